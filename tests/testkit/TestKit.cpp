@@ -1,0 +1,4 @@
+#include "testkit/TestKit.h"
+namespace tk {
+void installTestServices() {}
+}
