@@ -1,0 +1,638 @@
+#include "runtime/TextFile.h"
+
+#include "runtime/Variant.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rt {
+
+// ---- Errors -------------------------------------------------------------------------
+
+QString errorDescription(int number)
+{
+    switch (number) {
+    case 5: return QStringLiteral("Invalid procedure call or argument");
+    case 6: return QStringLiteral("Overflow");
+    case 7: return QStringLiteral("Out of memory");
+    case 9: return QStringLiteral("Subscript out of range");
+    case 11: return QStringLiteral("Division by zero");
+    case 13: return QStringLiteral("Type mismatch");
+    case 52: return QStringLiteral("Bad file name or number");
+    case 53: return QStringLiteral("File not found");
+    case 54: return QStringLiteral("Bad file mode");
+    case 55: return QStringLiteral("File already open");
+    case 57: return QStringLiteral("Device I/O error");
+    case 58: return QStringLiteral("File already exists");
+    case 61: return QStringLiteral("Disk full");
+    case 62: return QStringLiteral("Input past end of file");
+    case 67: return QStringLiteral("Too many files");
+    case 68: return QStringLiteral("Device unavailable");
+    case 70: return QStringLiteral("Permission denied");
+    case 71: return QStringLiteral("Disk not ready");
+    case 74: return QStringLiteral("Can't rename with different drive");
+    case 75: return QStringLiteral("Path/File access error");
+    case 76: return QStringLiteral("Path not found");
+    case 481: return QStringLiteral("Invalid picture");
+    case 50003: return QStringLiteral("Unexpected error");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+static int errorNumberFromErrno(int e)
+{
+    switch (e) {
+    case ENOENT: return err::FileNotFound;
+    case ENOTDIR: return err::PathNotFound;
+    case EEXIST:
+    case ENOTEMPTY: return err::FileAlreadyExists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return err::PathFileAccessError;
+    case ETXTBSY:
+    case EBUSY: return err::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return err::DiskFull;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ESTALE: return err::DeviceUnavailable;
+    case EIO: return err::DeviceIOError;
+    case EMFILE:
+    case ENFILE: return err::TooManyFiles;
+    case EXDEV: return err::RenameAcrossDrives;
+    case ENOMEM: return err::OutOfMemory;
+    default: return err::PathFileAccessError;
+    }
+}
+
+FileError fileErrorFromErrno(int e)
+{
+    const int number = errorNumberFromErrno(e);
+    return FileError{number, errorDescription(number)};
+}
+
+RuntimeError::RuntimeError(int number, const QString& description)
+    : m_number(number),
+      m_description(description.isEmpty() ? errorDescription(number) : description),
+      m_what(QStringLiteral("Run-time error '%1': %2").arg(number).arg(m_description).toStdString())
+{
+}
+
+RuntimeError::RuntimeError(const FileError& error) : RuntimeError(error.number, error.description) {}
+
+namespace {
+
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+bool isDirectory(const QByteArray& path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QByteArray parentOf(const QByteArray& path)
+{
+    QByteArray p = path;
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    const qsizetype slash = p.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return p.left(slash);
+}
+
+// Throws the error of errno `e` met on `path`; a missing folder gives 76, not 53.
+[[noreturn]] void fail(int e, const QByteArray& path)
+{
+    if (e == ENOENT && !isDirectory(parentOf(path)))
+        throw RuntimeError(err::PathNotFound);
+    throw RuntimeError(fileErrorFromErrno(e));
+}
+
+struct WriteFailure {
+    qint64 afterBytes;
+    int error;
+};
+std::optional<WriteFailure> g_writeFailure;
+
+// A file written beside its target and renamed over it by commit(); dropped otherwise.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& target)
+    {
+        m_target = nativePath(target);
+        struct stat st;
+        if (::lstat(m_target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (char* real = ::realpath(m_target.constData(), nullptr)) {
+                m_target = real;
+                ::free(real);
+            }
+        }
+        mode_t mode = 0666;
+        if (::stat(m_target.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                throw RuntimeError(err::PathFileAccessError);
+            if (::access(m_target.constData(), W_OK) != 0)
+                fail(errno, m_target);
+            mode = st.st_mode & 07777;
+        }
+        const QByteArray folder = parentOf(m_target);
+        QByteArray base = m_target.mid(m_target.lastIndexOf('/') + 1);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_temp = folder + '/' + '.' + base + ".tmp" +
+                     QByteArray::number(QRandomGenerator::global()->generate(), 16);
+            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0 || errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0) {
+            const int e = errno;
+            m_temp.clear();
+            if (e == ENOENT || e == ENOTDIR)
+                throw RuntimeError(err::PathNotFound);
+            fail(e, m_target);
+        }
+        if (mode != 0666)
+            ::fchmod(m_fd, mode);
+    }
+
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    ~AtomicFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_temp.isEmpty())
+            ::unlink(m_temp.constData());
+    }
+
+    void write(const char* data, qint64 size)
+    {
+        if (g_writeFailure && m_written + size > g_writeFailure->afterBytes) {
+            const qint64 allowed = qMax<qint64>(0, g_writeFailure->afterBytes - m_written);
+            writeAll(data, allowed);
+            throw RuntimeError(fileErrorFromErrno(g_writeFailure->error));
+        }
+        writeAll(data, size);
+    }
+
+    void commit()
+    {
+        if (::fsync(m_fd) != 0)
+            throw RuntimeError(fileErrorFromErrno(errno));
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            throw RuntimeError(fileErrorFromErrno(errno));
+        if (::rename(m_temp.constData(), m_target.constData()) != 0)
+            fail(errno, m_target);
+        m_temp.clear();
+        const int dirFd = ::open(parentOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+
+private:
+    void writeAll(const char* data, qint64 size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size_t(size));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw RuntimeError(fileErrorFromErrno(errno));
+            }
+            data += n;
+            size -= n;
+            m_written += n;
+        }
+    }
+
+    QByteArray m_target;
+    QByteArray m_temp;
+    int m_fd = -1;
+    qint64 m_written = 0;
+};
+
+// A file opened for reading, closed when it goes out of scope.
+class ReadFile {
+public:
+    explicit ReadFile(const QString& path)
+    {
+        const QByteArray p = nativePath(path);
+        m_fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            fail(errno, p);
+        struct stat st;
+        if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(m_fd);
+            throw RuntimeError(err::PathFileAccessError);
+        }
+    }
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+    ~ReadFile() { ::close(m_fd); }
+
+    // Returns 0 at the end of the file.
+    qint64 read(char* buffer, qint64 size)
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, size_t(size));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR)
+                throw RuntimeError(fileErrorFromErrno(errno));
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace
+
+void setWriteFailure(qint64 afterBytes, int error) { g_writeFailure = WriteFailure{afterBytes, error}; }
+void clearWriteFailure() { g_writeFailure.reset(); }
+
+// ---- Windows-1252 -------------------------------------------------------------------
+
+namespace {
+
+// Unicode of the bytes 0x80 to 0x9F; the unassigned ones keep their own value.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr std::array<char16_t, 256> makeTable()
+{
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = char16_t(b);
+    for (int b = 0; b < 32; ++b)
+        table[0x80 + b] = kHighControls[b];
+    return table;
+}
+
+constexpr std::array<char16_t, 256> kCp1252 = makeTable();
+
+}  // namespace
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(kCp1252[uchar(bytes[i])]);
+    return text;
+}
+
+QByteArray toCp1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+            bytes.append(char(c));
+            continue;
+        }
+        char out = '?';
+        for (int b = 0; b < 32; ++b) {
+            if (kHighControls[b] == c) {
+                out = char(0x80 + b);
+                break;
+            }
+        }
+        bytes.append(out);
+        // A surrogate pair is one character: one "?".
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return bytes;
+}
+
+// ---- Text files ---------------------------------------------------------------------
+
+QStringList splitTextLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QStringList splitAtLineBreaks(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            lines.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray readFileBytes(const QString& path)
+{
+    ReadFile file(path);
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        const qint64 n = file.read(buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        data.append(buffer, n);
+    }
+    return data;
+}
+
+QStringList readTextLines(const QString& path) { return splitTextLines(fromCp1252(readFileBytes(path))); }
+
+void writeFileAtomically(const QString& path, const QByteArray& data)
+{
+    AtomicFile file(path);
+    file.write(data.constData(), data.size());
+    file.commit();
+}
+
+void writeTextFile(const QString& path, const QStringList& lines)
+{
+    QByteArray data;
+    for (const QString& line : lines) {
+        data += toCp1252(line);
+        data += "\r\n";
+    }
+    writeFileAtomically(path, data);
+}
+
+// ---- Numbers ------------------------------------------------------------------------
+
+QString printNumber(double number)
+{
+    QString text = numberText(number);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return (number < 0 ? QString() : QStringLiteral(" ")) + text + u' ';
+}
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+// Reads the number at the start of `text` (blanks anywhere skipped); `consumed` gets the
+// index after the last character that belonged to it.
+double scanNumber(const QString& text, bool* anyDigits, qsizetype* consumed)
+{
+    QByteArray s;  // the number without blanks, in C locale form
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skip = [&] {
+        while (i < n && isBlank(text[i]))
+            ++i;
+    };
+    bool digits = false;
+    skip();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        s += char(text[i].unicode());
+        ++i;
+    }
+    bool point = false;
+    qsizetype end = i;
+    for (;; ) {
+        skip();
+        if (i >= n)
+            break;
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            s += char(c.unicode());
+            digits = true;
+        } else if (c == u'.' && !point) {
+            s += '.';
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+        end = i;
+    }
+    if (digits && i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+        qsizetype j = i + 1;
+        QByteArray exponent = "E";
+        while (j < n && isBlank(text[j]))
+            ++j;
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            exponent += char(text[j++].unicode());
+        bool expDigits = false;
+        for (;;) {
+            while (j < n && isBlank(text[j]))
+                ++j;
+            if (j < n && text[j] >= u'0' && text[j] <= u'9') {
+                exponent += char(text[j++].unicode());
+                expDigits = true;
+            } else {
+                break;
+            }
+        }
+        if (expDigits) {
+            s += exponent;
+            end = j;
+        }
+    }
+    *anyDigits = digits;
+    *consumed = end;
+    if (!digits)
+        return 0.0;
+    if (s.startsWith('+'))
+        s.remove(0, 1);
+    bool ok = false;
+    const double value = s.toDouble(&ok);  // C locale, whatever the process locale
+    return ok ? value : std::strtod(s.constData(), nullptr);
+}
+
+}  // namespace
+
+double val(const QString& text)
+{
+    bool digits = false;
+    qsizetype consumed = 0;
+    return scanNumber(text, &digits, &consumed);
+}
+
+bool isNumeric(const QString& text)
+{
+    bool digits = false;
+    qsizetype consumed = 0;
+    scanNumber(text, &digits, &consumed);
+    if (!digits)
+        return false;
+    for (qsizetype i = consumed; i < text.size(); ++i) {
+        if (!isBlank(text[i]))
+            return false;
+    }
+    return true;
+}
+
+static int clampToInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= double(INT_MAX))
+        return INT_MAX;
+    if (x <= double(INT_MIN))
+        return INT_MIN;
+    return int(x);
+}
+
+int roundHalfEven(double number)
+{
+    double r = std::round(number);  // halves away from zero
+    if (std::fabs(number - std::trunc(number)) == 0.5)
+        r = 2.0 * std::round(number / 2.0);
+    return clampToInt(r);
+}
+
+int intFloor(double number) { return clampToInt(std::floor(number)); }
+
+// ---- File system --------------------------------------------------------------------
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    if (::stat(nativePath(a).constData(), &sa) != 0 || ::stat(nativePath(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void copyFile(const QString& src, const QString& dst)
+{
+    if (sameFile(src, dst))
+        throw RuntimeError(err::PermissionDenied);
+    ReadFile in(src);
+    AtomicFile out(dst);
+    char buffer[65536];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        out.write(buffer, n);
+    }
+    out.commit();
+}
+
+void makeDir(const QString& path)
+{
+    const QByteArray p = nativePath(path);
+    if (::mkdir(p.constData(), 0777) != 0) {
+        if (errno == ENOENT)
+            throw RuntimeError(err::PathNotFound);
+        fail(errno, p);
+    }
+}
+
+bool fileExists(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool dirExists(const QString& path) { return !path.isEmpty() && isDirectory(nativePath(path)); }
+
+void removeFile(const QString& path)
+{
+    const QByteArray p = nativePath(path);
+    if (::unlink(p.constData()) != 0)
+        fail(errno, p);
+}
+
+void setHidden(const QString& path, bool)
+{
+    const QByteArray p = nativePath(path);
+    struct stat st;
+    if (::stat(p.constData(), &st) != 0)
+        fail(errno, p);
+}
+
+QDateTime fileDate(const QString& path)
+{
+    const QByteArray p = nativePath(path);
+    struct stat st;
+    if (::stat(p.constData(), &st) != 0)
+        fail(errno, p);
+    const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+bool isBareFileName(const QString& name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    if (name.size() >= 2 && name[1] == u':' && name[0].isLetter())
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+// ---- Paths --------------------------------------------------------------------------
+
+static bool endsWithSeparator(const QString& folder)
+{
+    return folder.endsWith(QDir::separator()) || folder.endsWith(u'/') || folder.endsWith(u'\\');
+}
+
+QString withTrailingSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || endsWithSeparator(folder))
+        return folder;
+    return folder + QDir::separator();
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    return withTrailingSeparator(folder) + name;
+}
+
+}  // namespace rt

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include "runtime/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <unistd.h>
+
+using namespace rt;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+// Runs `action` and returns the error number it throws (0 when it throws none).
+template <typename F>
+int errorOf(F action)
+{
+    try {
+        action();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { clearWriteFailure(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(Cp1252, MapsTheHighControlRangeNotAsLatin1)
+{
+    const struct {
+        char16_t unicode;
+        uchar byte;
+    } cases[] = {{u'A', 'A'},     {0x00E9, 0xE9} /* é */, {0x20AC, 0x80} /* € */, {0x2019, 0x92} /* ’ */,
+                 {0x201C, 0x93},  {0x201D, 0x94},         {0x0178, 0x9F} /* Ÿ */, {0x00A0, 0xA0},
+                 {0x00FF, 0xFF},  {0x0081, 0x81} /* unassigned byte kept */};
+    for (const auto& c : cases) {
+        const QString text(QChar(c.unicode));
+        EXPECT_EQ(toCp1252(text), QByteArray(1, char(c.byte))) << int(c.unicode);
+        EXPECT_EQ(fromCp1252(QByteArray(1, char(c.byte))), text) << int(c.byte);
+    }
+}
+
+TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
+{
+    EXPECT_EQ(toCp1252(QString::fromUtf8("a\u0101b")), QByteArray("a?b"));          // ā
+    EXPECT_EQ(toCp1252(QString::fromUtf8("x\U0001F600y")), QByteArray("x?y"));     // one emoji, one "?"
+    EXPECT_EQ(toCp1252(QString(QChar(0x0080))), QByteArray("?"));                  // C1 control, not €
+}
+
+TEST(Cp1252, EveryByteReadsBackUnchanged)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+}
+
+TEST(TextLines, SplitsOnlyAtCrOrCrLf)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"a\nb\n", {"a\nb\n"}},       // LF-only: one line holding the LFs
+        {"a\r\n\nb", {"a", "\nb"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitTextLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+}
+
+TEST(TextLines, FieldListCutsAtEveryCrAndEveryLf)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {" 2 \nInstr\nA\nB\n", {" 2 ", "Instr", "A", "B"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\nb\n\n", {"a", "b", ""}},
+        {"a\r\nb", {"a", "", "b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitAtLineBreaks(QString::fromLatin1(c.text)), c.lines) << c.text;
+}
+
+TEST_F(TextFileTest, Cp1252FileReadsAndWritesBackByteIdentical)
+{
+    const QByteArray original = "caf\xE9\r\n\x80 5\r\n\x93Quoted\x94 it\x92s\r\n\r\n 3 \r\n";
+    writeBytes(path("in.QXL"), original);
+
+    const QStringList lines = readTextLines(path("in.QXL"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QString::fromUtf8("café"));
+    EXPECT_EQ(lines[1], QString::fromUtf8("€ 5"));
+    EXPECT_EQ(lines[2], QString::fromUtf8("“Quoted” it’s"));
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines[4], QStringLiteral(" 3 "));
+
+    writeTextFile(path("out.QXL"), lines);
+    EXPECT_EQ(readBytes(path("out.QXL")), original);
+}
+
+TEST_F(TextFileTest, LfOnlyFileReadsAsOneLine)
+{
+    writeBytes(path("lf.QXL"), " 2 \nInstructions\na\nb\n");
+    const QStringList lines = readTextLines(path("lf.QXL"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(splitAtLineBreaks(lines[0]), (QStringList{" 2 ", "Instructions", "a", "b"}));
+}
+
+TEST_F(TextFileTest, SaveThatFailsHalfWayLeavesTheOldFileAndNoTemporary)
+{
+    const QByteArray old = "old\r\ncontent\r\n";
+    writeBytes(path("ex.QXL"), old);
+
+    const struct {
+        qint64 afterBytes;
+        int error;
+        int expected;
+    } cases[] = {{5, ENOSPC, err::DiskFull}, {0, EACCES, err::PathFileAccessError}, {3, EIO, err::DeviceIOError}};
+    for (const auto& c : cases) {
+        setWriteFailure(c.afterBytes, c.error);
+        EXPECT_EQ(errorOf([&] { writeTextFile(path("ex.QXL"), {"new", "longer content here"}); }), c.expected);
+        EXPECT_EQ(readBytes(path("ex.QXL")), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ex.QXL"});
+    }
+
+    clearWriteFailure();
+    writeTextFile(path("ex.QXL"), {"new"});
+    EXPECT_EQ(readBytes(path("ex.QXL")), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ex.QXL"});
+}
+
+TEST_F(TextFileTest, SaveThroughASymlinkReplacesTheLinkedFile)
+{
+    writeBytes(path("real.QXL"), "old\r\n");
+    ASSERT_EQ(::symlink(QFile::encodeName(path("real.QXL")).constData(),
+                        QFile::encodeName(path("link.QXL")).constData()),
+              0);
+    writeTextFile(path("link.QXL"), {"new"});
+    EXPECT_TRUE(QFileInfo(path("link.QXL")).isSymLink());
+    EXPECT_EQ(readBytes(path("real.QXL")), QByteArray("new\r\n"));
+}
+
+TEST_F(TextFileTest, FileErrorsCarryTheirNumbers)
+{
+    writeBytes(path("there.txt"), "x\r\n");
+    EXPECT_EQ(errorOf([&] { readTextLines(path("missing.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { readTextLines(path("nofolder/missing.txt")); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { readTextLines(dir.path()); }), err::PathFileAccessError);
+    EXPECT_EQ(errorOf([&] { writeTextFile(path("nofolder/a.txt"), {"x"}); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { writeTextFile(dir.path(), {"x"}); }), err::PathFileAccessError);
+    EXPECT_EQ(errorOf([&] { makeDir(path("there.txt")); }), err::FileAlreadyExists);
+    EXPECT_EQ(errorOf([&] { makeDir(path("a/b")); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { removeFile(path("missing.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { fileDate(path("missing.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { setHidden(path("missing.txt"), true); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { copyFile(path("missing.txt"), path("copy.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { copyFile(path("there.txt"), path("nofolder/copy.txt")); }), err::PathNotFound);
+
+    try {
+        readTextLines(path("missing.txt"));
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("File not found"));
+    }
+}
+
+TEST(FileError, ErrnoMapsToTheNumbersCallersSwitchOn)
+{
+    const struct {
+        int e;
+        int number;
+        const char* description;
+    } cases[] = {
+        {ENOENT, 53, "File not found"},   {EEXIST, 58, "File already exists"},    {ENOSPC, 61, "Disk full"},
+        {ENXIO, 68, "Device unavailable"}, {EBUSY, 70, "Permission denied"},     {EACCES, 75, "Path/File access error"},
+        {EROFS, 75, "Path/File access error"}, {ENOTDIR, 76, "Path not found"}, {EIO, 57, "Device I/O error"},
+    };
+    for (const auto& c : cases) {
+        const FileError fe = fileErrorFromErrno(c.e);
+        EXPECT_EQ(fe.number, c.number) << c.e;
+        EXPECT_EQ(fe.description, QString::fromLatin1(c.description)) << c.e;
+    }
+    EXPECT_EQ(RuntimeError(err::UnexpectedError).description(), QStringLiteral("Unexpected error"));
+    EXPECT_EQ(RuntimeError(999, QStringLiteral("Custom")).description(), QStringLiteral("Custom"));
+}
+
+TEST_F(TextFileTest, CopyOntoItselfGivesError70AndLeavesTheFileIntact)
+{
+    const QByteArray clip(100000, 'w');
+    makeDir(path("ex_sounds"));
+    writeBytes(path("ex_sounds/dog.wav"), clip);
+
+    EXPECT_EQ(errorOf([&] { copyFile(path("ex_sounds/dog.wav"), path("ex_sounds/dog.wav")); }), err::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { copyFile(path("ex_sounds/dog.wav"), path("ex_sounds/../ex_sounds/./dog.wav")); }),
+              err::PermissionDenied);
+    EXPECT_EQ(readBytes(path("ex_sounds/dog.wav")), clip);
+}
+
+TEST_F(TextFileTest, CopyReplacesTheTargetOnlyWhenComplete)
+{
+    writeBytes(path("src.wav"), QByteArray(200000, 's'));
+    writeBytes(path("dst.wav"), "old");
+
+    setWriteFailure(70000);
+    EXPECT_EQ(errorOf([&] { copyFile(path("src.wav"), path("dst.wav")); }), err::DiskFull);
+    EXPECT_EQ(readBytes(path("dst.wav")), QByteArray("old"));
+
+    clearWriteFailure();
+    copyFile(path("src.wav"), path("dst.wav"));
+    EXPECT_EQ(readBytes(path("dst.wav")), QByteArray(200000, 's'));
+    EXPECT_TRUE(sameFile(path("dst.wav"), path("./dst.wav")));
+    EXPECT_FALSE(sameFile(path("dst.wav"), path("src.wav")));
+    EXPECT_FALSE(sameFile(path("dst.wav"), path("missing.wav")));
+}
+
+TEST_F(TextFileTest, FileSystemHelpers)
+{
+    makeDir(path("Test Results"));
+    EXPECT_TRUE(dirExists(path("Test Results")));
+    EXPECT_FALSE(fileExists(path("Test Results")));
+    writeTextFile(path("Test Results/Ann.TRS"), {"x"});
+    EXPECT_TRUE(fileExists(path("Test Results/Ann.TRS")));
+    EXPECT_FALSE(dirExists(path("Test Results/Ann.TRS")));
+    setHidden(path("Test Results/Ann.TRS"), true);
+    EXPECT_TRUE(fileExists(path("Test Results/Ann.TRS")));
+    EXPECT_LE(std::abs(fileDate(path("Test Results/Ann.TRS")).secsTo(QDateTime::currentDateTime())), 60);
+    removeFile(path("Test Results/Ann.TRS"));
+    EXPECT_FALSE(fileExists(path("Test Results/Ann.TRS")));
+    EXPECT_FALSE(fileExists(QString()));
+}
+
+TEST(Numbers, PrintNumberHasTheSignPlaceAndATrailingBlank)
+{
+    const struct {
+        double n;
+        const char* text;
+    } cases[] = {{5, " 5 "}, {-5, "-5 "}, {0, " 0 "}, {300, " 300 "}, {2.5, " 2.5 "}, {0.5, " .5 "}, {-0.5, "-.5 "}};
+    for (const auto& c : cases)
+        EXPECT_EQ(printNumber(c.n), QString::fromLatin1(c.text)) << c.n;
+}
+
+TEST(Numbers, ValIsLenient)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{" 12 ", 12},  {"12abc", 12}, {"abc", 0},  {"", 0},     {"-3.5", -3.5}, {" + 4", 4},
+                 {"1 2", 12},   {".5", 0.5},   {"1.2.3", 1.2}, {"1E2", 100}, {"1E", 1},  {"--1", 0},
+                 {"\t7\n", 7},  {" 600 ", 600}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(val(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(Numbers, IsNumericNeedsTheWholeTextToBeANumber)
+{
+    for (const char* yes : {"12", " 12 ", "-2.5", ".5", "1E3"})
+        EXPECT_TRUE(isNumeric(QString::fromLatin1(yes))) << yes;
+    for (const char* no : {"", " ", "abc", "12abc", "-", "."})
+        EXPECT_FALSE(isNumeric(QString::fromLatin1(no))) << no;
+}
+
+TEST(Numbers, RoundHalfEvenAndIntFloor)
+{
+    const struct {
+        double n;
+        int rounded;
+        int floored;
+    } cases[] = {{2.5, 2, 2},    {3.5, 4, 3},   {23.5, 24, 23}, {20.5, 20, 20}, {-2.5, -2, -3},
+                 {-3.5, -4, -4}, {2.49, 2, 2},  {2.51, 3, 2},   {-0.4, 0, -1},  {7, 7, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundHalfEven(c.n), c.rounded) << c.n;
+        EXPECT_EQ(intFloor(c.n), c.floored) << c.n;
+    }
+}
+
+TEST(Paths, IsBareFileName)
+{
+    const struct {
+        const char* name;
+        bool bare;
+    } cases[] = {
+        {"dog.wav", true},  {"my dog.JPG", true}, {"a..b.wav", true}, {".hidden", true}, {"caf\xC3\xA9.wav", true},
+        {"", false},        {".", false},         {"..", false},      {"a/b.wav", false}, {"a\\b.wav", false},
+        {"../x.wav", false}, {"..\\x.wav", false}, {"C:", false},     {"C:x.wav", false}, {"/etc/passwd", false},
+        {"a\tb", false},    {"a\nb", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isBareFileName(QString::fromUtf8(c.name)), c.bare) << c.name;
+}
+
+TEST(Paths, FoldersKeepATrailingSeparator)
+{
+    const QString sep = QDir::separator();
+    EXPECT_EQ(withTrailingSeparator("/home/t"), "/home/t" + sep);
+    EXPECT_EQ(withTrailingSeparator("/home/t/"), QStringLiteral("/home/t/"));
+    EXPECT_EQ(withTrailingSeparator(QString()), QString());
+    EXPECT_EQ(joinPath("/home/t", "a.QXL"), "/home/t" + sep + "a.QXL");
+    EXPECT_EQ(joinPath("/home/t/", "a.QXL"), QStringLiteral("/home/t/a.QXL"));
+    EXPECT_EQ(joinPath(QString(), "a.QXL"), QStringLiteral("a.QXL"));
+}
