@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <QPixmap>
+#include <QCursor>
+#include <QIcon>
+// Text of one table id, or "" when the table has none.
+QString LoadResString(int id);
+// Language-dependent text: baseId + languageOffset (0, 300, 600, 900); an id the
+// language block lacks gives the English text.
+QString LangString(int baseId, int languageOffset);
+// Exercise type picture 101..107 (200 x 145), and the custom pointer (icon 101).
+QPixmap LoadResPicture(int id);
+QCursor LoadResPointer();
+// The program icon of both programs.
+QIcon ProgramIcon();

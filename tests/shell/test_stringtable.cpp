@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "shell/StringTable.h"
+
+namespace {
+
+struct IdRange {
+    const char* block;
+    int first;
+    int last;
+    int missing; // the id of base 134 in this block
+};
+
+// Every language block holds its whole range except base id 134.
+const IdRange kBlocks[] = {
+    {"English", 101, 293, 134},
+    {"Welsh", 401, 593, 434},
+    {"French", 701, 857, 734},
+    {"Italian", 1001, 1159, 1034},
+};
+
+} // namespace
+
+TEST(StringTable, LanguageBlocksCoverTheirRanges)
+{
+    for (const IdRange& b : kBlocks) {
+        SCOPED_TRACE(b.block);
+        for (int id = b.first; id <= b.last; ++id) {
+            if (id == b.missing)
+                EXPECT_EQ(LoadResString(id), QString()) << id;
+            else
+                EXPECT_FALSE(LoadResString(id).isEmpty()) << id;
+        }
+    }
+    // Each block stops where its range ends.
+    EXPECT_EQ(LoadResString(858), QString());
+    EXPECT_EQ(LoadResString(1160), QString());
+    EXPECT_EQ(LoadResString(294), QString());
+}
+
+TEST(StringTable, KnownTextsInEachLanguage)
+{
+    struct Case {
+        int base;
+        int offset;
+        const char* text;
+    };
+    const Case cases[] = {
+        {101, 0, "Check"},
+        {224, 0, "Use \"Ctrl V\" to paste the letter into the exercise."},
+        {268, 0, "Close"},
+        {269, 0, "All exercises created using Corvandel"},
+        {293, 0, "Text Match: A series of exercises based on matching text items. You can look at the "
+                 "correct matches on this page before you start. Click on the images to access the "
+                 "various exercises."},
+        {101, 300, "Gwirio"},
+        {106, 300, "Yn ôl"},
+        {144, 300, "Wedi gorffen!!"},
+        {233, 300, "Yn ôl i'r brif dudalen"},
+        {268, 300, "Cau"},
+        {269, 300, "Pob ymarfer wedi ei greu yn defnyddio Corvandel"},
+        {284, 300, "Llusgwch i wneud pâr"},
+        {101, 600, "Vérifier"},
+        {144, 600, "Fini!"},
+        {187, 600, "Correcte!!"},
+        {233, 600, "Retour à Page Départ"},
+        {257, 600, "Football"},
+        {101, 900, "Controlla"},
+        {106, 900, "Inizio"},
+        {186, 900, "Senza titolo"},
+        {233, 900, "Ritorna alla pagina iniziale"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LangString(c.base, c.offset), QString::fromUtf8(c.text))
+            << c.base << " + " << c.offset;
+}
+
+TEST(StringTable, MissingLanguageTextFallsBackToEnglish)
+{
+    EXPECT_EQ(LangString(268, 600), QStringLiteral("Close"));
+    EXPECT_EQ(LangString(268, 900), QStringLiteral("Close"));
+    EXPECT_EQ(LangString(258, 600), QStringLiteral("First to "));
+    EXPECT_EQ(LangString(293, 900), LoadResString(293));
+    // The Italian block reaches further than the French one.
+    EXPECT_NE(LangString(259, 900), LoadResString(259));
+    EXPECT_FALSE(LangString(259, 900).isEmpty());
+}
+
+TEST(StringTable, UnknownIdsGiveEmptyText)
+{
+    for (int id : {0, -1, 100, 134, 5000, 9800, 9870, 9907, 65535})
+        EXPECT_EQ(LoadResString(id), QString()) << id;
+    for (int offset : {0, 300, 600, 900})
+        EXPECT_EQ(LangString(134, offset), QString()) << offset;
+}
+
+TEST(StringTable, TextsKeepTheirBlanks)
+{
+    EXPECT_EQ(LoadResString(173), QStringLiteral("Question "));
+    EXPECT_EQ(LoadResString(174), QStringLiteral(" of "));
+    EXPECT_EQ(LoadResString(200), QStringLiteral(" tiles correctly placed."));
+    EXPECT_EQ(LoadResString(270), QStringLiteral("Exercises created using Corvandel: "));
+    EXPECT_EQ(LangString(186, 300), QStringLiteral("Di-deitl "));
+
+    // Every translation keeps the blanks the English text has at either end.
+    for (int offset : {300, 600, 900}) {
+        for (int base = 101; base <= 293; ++base) {
+            const QString english = LoadResString(base);
+            const QString text = LoadResString(base + offset);
+            if (english.isEmpty() || text.isEmpty())
+                continue;
+            EXPECT_EQ(english.startsWith(u' '), text.startsWith(u' ')) << base + offset;
+            if (english.endsWith(u' '))
+                EXPECT_TRUE(text.endsWith(u' ')) << base + offset;
+        }
+    }
+}
+
+TEST(StringTable, HelpTextsAreOneTextForEveryLanguage)
+{
+    for (int id = 9801; id <= 9869; ++id)
+        EXPECT_FALSE(LoadResString(id).isEmpty()) << id;
+
+    EXPECT_EQ(LoadResString(9845),
+              QStringLiteral("Drag the items from the right into the centre to match with the items on "
+                             "the left. Click on the \"Check\" button to check your answers. Correct "
+                             "answers will be fixed in place and incorrect answers will be removed."));
+    EXPECT_TRUE(LoadResString(9827).endsWith(QStringLiteral("next to the picture. ")));
+    for (int id : {9811, 9822, 9833, 9846, 9858})
+        EXPECT_TRUE(LoadResString(id).startsWith(QStringLiteral(
+            "Your aim is to build a 15 storey tower block on the right of the screen.")))
+            << id;
+    for (int id : {9801, 9819})
+        EXPECT_TRUE(LoadResString(id).startsWith(QStringLiteral("You start with 3 lives."))) << id;
+    EXPECT_TRUE(LoadResString(9866).contains(QStringLiteral(" 8 roughly equal parts")));
+    EXPECT_TRUE(LoadResString(9867).contains(QStringLiteral(" 15 roughly equal parts")));
+    EXPECT_TRUE(LoadResString(9868).contains(QStringLiteral(" 24 roughly equal parts")));
+}
+
+TEST(StringTable, TypeNamesAndPictureTooltips)
+{
+    const char* names[] = {"Text Match", "Picture Match", "Sound Match", "Pic-Sound",
+                           "Dialogue",   "Mix & Gap",     "Multi-Choice"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(LoadResString(9900 + i), QString::fromUtf8(names[i]));
+    EXPECT_EQ(LoadResString(104 + 9799), QStringLiteral("Pic-Sound"));
+}
+
+TEST(StringTable, PicturesPointerAndIcon)
+{
+    for (int id = 101; id <= 107; ++id) {
+        const QPixmap pm = LoadResPicture(id);
+        ASSERT_FALSE(pm.isNull()) << id;
+        EXPECT_EQ(pm.size(), QSize(200, 145)) << id;
+    }
+    EXPECT_EQ(LoadResPicture(108).size(), QSize(21, 21));
+    EXPECT_TRUE(LoadResPicture(100).isNull());
+    EXPECT_TRUE(LoadResPicture(109).isNull());
+
+    // The seven type pictures are told apart by their colour.
+    QSet<QRgb> corners;
+    for (int id = 101; id <= 107; ++id)
+        corners.insert(LoadResPicture(id).toImage().pixel(20, 20));
+    EXPECT_EQ(corners.size(), 7);
+
+    const QCursor pointer = LoadResPointer();
+    EXPECT_EQ(pointer.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pointer.pixmap().size(), QSize(32, 32));
+    EXPECT_TRUE(pointer.pixmap().hasAlphaChannel());
+    EXPECT_EQ(pointer.pixmap().toImage().pixelColor(0, 0).alpha(), 0);
+
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(QSize(256, 256)).size(), QSize(256, 256));
+}
