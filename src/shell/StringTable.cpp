@@ -129,3 +129,10 @@ QIcon ProgramIcon()
     ensureResources();
     return QIcon(QStringLiteral(":/images/program.png"));
 }
+
+#include "shell/RORozoModule.h"
+
+QString LangString(int baseId)
+{
+    return LangString(baseId, RORozoModule.LanguageOffset.toInt());
+}

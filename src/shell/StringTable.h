@@ -13,3 +13,5 @@ QPixmap LoadResPicture(int id);
 QCursor LoadResPointer();
 // The program icon of both programs.
 QIcon ProgramIcon();
+// Language-dependent text in the exercise's output language (RORozoModule.LanguageOffset).
+QString LangString(int baseId);

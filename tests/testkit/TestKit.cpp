@@ -1,4 +1,401 @@
 #include "testkit/TestKit.h"
+
+#include "runtime/Surface.h"
+#include "shell/RORozoModule.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QKeyEvent>
+
 namespace tk {
-void installTestServices() {}
+
+void installTestServices()
+{
+    rt::App::setTestMode(true);
+    rt::App::init();
+    installDoubles();
 }
+
+void reset()
+{
+    rt::DragState::get().cancel();
+    rt::Forms::reset();
+    rt::Forms::flushGraveyard();
+    ResetRORozoModule();
+    rt::App::resetEnded();
+    installDoubles();
+}
+
+void ScreenTest::SetUp() { reset(); }
+
+void ScreenTest::TearDown()
+{
+    for (const QString& f : msgBox().failures)
+        ADD_FAILURE() << "message box: " << f.toStdString();
+    for (const QString& f : fileDialog().failures)
+        ADD_FAILURE() << "file dialog: " << f.toStdString();
+    if (!msgBox().answers.empty())
+        ADD_FAILURE() << msgBox().answers.size() << " scripted message box answer(s) not used";
+    if (!fileDialog().answers.empty())
+        ADD_FAILURE() << fileDialog().answers.size() << " scripted file dialog answer(s) not used";
+    reset();
+}
+
+namespace {
+
+// The widget that receives the mouse for a control and the point there (pixels).
+struct Spot {
+    QWidget* widget = nullptr;
+    QPoint local;
+};
+
+Spot spotOf(rt::Control& c, double fx = 0.5, double fy = 0.5)
+{
+    c.touch();
+    Spot s;
+    if (c.windowed()) {
+        s.widget = c.widget();
+        if (s.widget)
+            s.local = QPoint(int(s.widget->width() * fx), int(s.widget->height() * fy));
+        return s;
+    }
+    rt::Container* box = c.container();
+    s.widget = box ? box->surface() : nullptr;
+    s.local = QPoint(int(rt::px(c.Left() + c.Width() * fx)), int(rt::px(c.Top() + c.Height() * fy)));
+    return s;
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& local, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QPointer<QWidget> guard(w);
+    if (!guard)
+        return;
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+Qt::MouseButton qtButton(int b)
+{
+    return b == rt::vbRightButton ? Qt::RightButton : b == rt::vbMiddleButton ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+Qt::KeyboardModifiers qtMods(int shift)
+{
+    Qt::KeyboardModifiers m;
+    if (shift & rt::vbShiftMask) m |= Qt::ShiftModifier;
+    if (shift & rt::vbCtrlMask) m |= Qt::ControlModifier;
+    if (shift & rt::vbAltMask) m |= Qt::AltModifier;
+    return m;
+}
+
+bool requireOnScreen(rt::Control& c, const char* what)
+{
+    if (!c.form().Visible()) {
+        ADD_FAILURE() << what << ": form " << c.form().Name().toStdString() << " is not shown";
+        return false;
+    }
+    if (c.windowed() && !onScreen(c)) {
+        ADD_FAILURE() << what << ": " << c.Name().toStdString() << "(" << c.Index() << ") is not shown";
+        return false;
+    }
+    return true;
+}
+
+void keyEvent(QWidget* w, QEvent::Type type, int vbKey, int shift, bool autoRepeat, const QString& textOverride = QString())
+{
+    int qtKey = 0;
+    QString text;
+    Qt::KeyboardModifiers mods = qtMods(shift);
+    if (vbKey >= rt::vbKeyA && vbKey <= rt::vbKeyZ) {
+        qtKey = vbKey;
+        text = QString(QChar(shift & rt::vbShiftMask ? vbKey : vbKey + 32));
+    } else if (vbKey >= rt::vbKey0 && vbKey <= rt::vbKey0 + 9) {
+        qtKey = vbKey;
+        text = QString(QChar(vbKey));
+    } else if (vbKey >= rt::vbKeyNumpad0 && vbKey <= rt::vbKeyNumpad0 + 9) {
+        qtKey = Qt::Key_0 + (vbKey - rt::vbKeyNumpad0);
+        text = QString(QChar('0' + vbKey - rt::vbKeyNumpad0));
+        mods |= Qt::KeypadModifier;
+    } else if (vbKey >= rt::vbKeyF1 && vbKey < rt::vbKeyF1 + 12) {
+        qtKey = Qt::Key_F1 + (vbKey - rt::vbKeyF1);
+    } else {
+        switch (vbKey) {
+        case rt::vbKeyBack: qtKey = Qt::Key_Backspace; text = "\b"; break;
+        case rt::vbKeyTab: qtKey = Qt::Key_Tab; text = "\t"; break;
+        case rt::vbKeyReturn: qtKey = Qt::Key_Return; text = "\r"; break;
+        case rt::vbKeyShift: qtKey = Qt::Key_Shift; break;
+        case rt::vbKeyControl: qtKey = Qt::Key_Control; break;
+        case rt::vbKeyMenu: qtKey = Qt::Key_Alt; break;
+        case rt::vbKeyEscape: qtKey = Qt::Key_Escape; text = QString(QChar(27)); break;
+        case rt::vbKeySpace: qtKey = Qt::Key_Space; text = " "; break;
+        case rt::vbKeyPageUp: qtKey = Qt::Key_PageUp; break;
+        case rt::vbKeyPageDown: qtKey = Qt::Key_PageDown; break;
+        case rt::vbKeyEnd: qtKey = Qt::Key_End; break;
+        case rt::vbKeyHome: qtKey = Qt::Key_Home; break;
+        case rt::vbKeyLeft: qtKey = Qt::Key_Left; break;
+        case rt::vbKeyUp: qtKey = Qt::Key_Up; break;
+        case rt::vbKeyRight: qtKey = Qt::Key_Right; break;
+        case rt::vbKeyDown: qtKey = Qt::Key_Down; break;
+        case rt::vbKeyInsert: qtKey = Qt::Key_Insert; break;
+        case rt::vbKeyDelete: qtKey = Qt::Key_Delete; break;
+        case rt::vbKeyMultiply: qtKey = Qt::Key_Asterisk; text = "*"; mods |= Qt::KeypadModifier; break;
+        case rt::vbKeyAdd: qtKey = Qt::Key_Plus; text = "+"; mods |= Qt::KeypadModifier; break;
+        case rt::vbKeySubtract: qtKey = Qt::Key_Minus; text = "-"; mods |= Qt::KeypadModifier; break;
+        default: qtKey = vbKey; break;
+        }
+    }
+    if (!textOverride.isNull()) {
+        text = textOverride;
+        if (qtKey == 0)
+            qtKey = Qt::Key_unknown;
+    }
+    QPointer<QWidget> guard(w);
+    QKeyEvent e(type, qtKey, mods, type == QEvent::KeyPress ? text : QString(), autoRepeat);
+    if (guard)
+        QApplication::sendEvent(w, &e);
+}
+
+QWidget* keyTarget(rt::Form& f)
+{
+    f.Load();
+    if (!f.window())
+        return nullptr;
+    QWidget* w = f.window()->focusWidget();
+    if (!w || !w->isVisible() || !w->isEnabled())
+        w = f.window()->surface();
+    return w;
+}
+
+} // namespace
+
+void click(rt::Control& c, int button)
+{
+    if (!requireOnScreen(c, "click"))
+        return;
+    Spot s = spotOf(c);
+    if (!s.widget)
+        return;
+    sendMouse(s.widget, QEvent::MouseButtonPress, s.local, qtButton(button), qtButton(button));
+    sendMouse(s.widget, QEvent::MouseButtonRelease, s.local, qtButton(button), Qt::NoButton);
+}
+
+void dblClick(rt::Control& c)
+{
+    if (!requireOnScreen(c, "dblClick"))
+        return;
+    Spot s = spotOf(c);
+    if (!s.widget)
+        return;
+    sendMouse(s.widget, QEvent::MouseButtonPress, s.local, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(s.widget, QEvent::MouseButtonRelease, s.local, Qt::LeftButton, Qt::NoButton);
+    sendMouse(s.widget, QEvent::MouseButtonDblClick, s.local, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(s.widget, QEvent::MouseButtonRelease, s.local, Qt::LeftButton, Qt::NoButton);
+}
+
+void clickAt(rt::Form& f, double x, double y, int button)
+{
+    f.Load();
+    if (!f.Visible()) {
+        ADD_FAILURE() << "clickAt: form " << f.Name().toStdString() << " is not shown";
+        return;
+    }
+    QWidget* w = f.window()->surface();
+    QPoint local(int(rt::px(x)), int(rt::px(y)));
+    // A windowed control there takes the click itself.
+    if (QWidget* child = w->childAt(local)) {
+        QPoint l = child->mapFrom(w, local);
+        sendMouse(child, QEvent::MouseButtonPress, l, qtButton(button), qtButton(button));
+        sendMouse(child, QEvent::MouseButtonRelease, l, qtButton(button), Qt::NoButton);
+        return;
+    }
+    sendMouse(w, QEvent::MouseButtonPress, local, qtButton(button), qtButton(button));
+    sendMouse(w, QEvent::MouseButtonRelease, local, qtButton(button), Qt::NoButton);
+}
+
+void mouseDown(rt::Control& c, int button, int shift)
+{
+    if (!requireOnScreen(c, "mouseDown"))
+        return;
+    Spot s = spotOf(c);
+    sendMouse(s.widget, QEvent::MouseButtonPress, s.local, qtButton(button), qtButton(button), qtMods(shift));
+}
+
+void mouseUp(rt::Control& c, int button, int shift)
+{
+    Spot s = spotOf(c);
+    sendMouse(s.widget, QEvent::MouseButtonRelease, s.local, qtButton(button), Qt::NoButton, qtMods(shift));
+}
+
+void mouseMoveTo(rt::Form& f, double x, double y, int buttons)
+{
+    f.Load();
+    QWidget* w = f.window()->surface();
+    sendMouse(w, QEvent::MouseMove, QPoint(int(rt::px(x)), int(rt::px(y))), Qt::NoButton,
+              buttons ? Qt::LeftButton : Qt::NoButton);
+}
+
+namespace {
+void dragToGlobal(rt::Control& source, const QPoint& global)
+{
+    if (!requireOnScreen(source, "drag"))
+        return;
+    Spot s = spotOf(source);
+    if (!s.widget)
+        return;
+    QPointer<QWidget> w = s.widget;
+    sendMouse(w, QEvent::MouseButtonPress, s.local, Qt::LeftButton, Qt::LeftButton);
+    if (!w)
+        return;
+    const QPoint mid = (w->mapToGlobal(s.local) + global) / 2;
+    sendMouse(w, QEvent::MouseMove, w->mapFromGlobal(mid), Qt::NoButton, Qt::LeftButton);
+    if (!w)
+        return;
+    sendMouse(w, QEvent::MouseMove, w->mapFromGlobal(global), Qt::NoButton, Qt::LeftButton);
+    if (!w)
+        return;
+    sendMouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(global), Qt::LeftButton, Qt::NoButton);
+}
+} // namespace
+
+void drag(rt::Control& source, rt::Control& target)
+{
+    Spot t = spotOf(target);
+    if (!t.widget) {
+        ADD_FAILURE() << "drag: target not shown";
+        return;
+    }
+    dragToGlobal(source, t.widget->mapToGlobal(t.local));
+}
+
+void dragTo(rt::Control& source, rt::Form& form, double x, double y)
+{
+    form.Load();
+    QWidget* w = form.window()->surface();
+    dragToGlobal(source, w->mapToGlobal(QPoint(int(rt::px(x)), int(rt::px(y)))));
+}
+
+void clickMenu(rt::Menu& m)
+{
+    if (!m.action) {
+        ADD_FAILURE() << "clickMenu: " << m.Name().toStdString() << " is not on a menu bar";
+        return;
+    }
+    if (!m.action->isVisible() || !m.action->isEnabled()) {
+        ADD_FAILURE() << "clickMenu: " << m.Name().toStdString() << " cannot be chosen";
+        return;
+    }
+    if (m.menu)
+        emit m.menu->aboutToShow();
+    else
+        m.action->trigger();
+}
+
+void selectItem(rt::ListControl& list, int index)
+{
+    if (!requireOnScreen(list, "selectItem"))
+        return;
+    if (auto* l = qobject_cast<QListWidget*>(list.widget()))
+        l->setCurrentRow(index);
+    else if (auto* cb = qobject_cast<QComboBox*>(list.widget())) {
+        cb->setCurrentIndex(index);
+        emit cb->activated(index);
+    }
+}
+
+void closeWindow(rt::Form& f)
+{
+    if (!f.window()) {
+        ADD_FAILURE() << "closeWindow: form " << f.Name().toStdString() << " has no window";
+        return;
+    }
+    f.window()->close();
+}
+
+void pressKey(rt::Form& f, int vbKey, int shift)
+{
+    keyDown(f, vbKey, shift);
+    keyUp(f, vbKey, shift);
+}
+
+void keyDown(rt::Form& f, int vbKey, int shift, bool autoRepeat)
+{
+    if (QWidget* w = keyTarget(f))
+        keyEvent(w, QEvent::KeyPress, vbKey, shift, autoRepeat);
+}
+
+void keyUp(rt::Form& f, int vbKey, int shift)
+{
+    if (QWidget* w = keyTarget(f))
+        keyEvent(w, QEvent::KeyRelease, vbKey, shift, false);
+}
+
+void typeText(rt::TextBox& box, const QString& text)
+{
+    if (!requireOnScreen(box, "typeText"))
+        return;
+    QWidget* w = box.widget();
+    w->setFocus();
+    for (QChar ch : text) {
+        int key = ch.toUpper().unicode();
+        if (!(key >= 'A' && key <= 'Z') && !(key >= '0' && key <= '9'))
+            key = 0;
+        int shift = ch.isUpper() ? rt::vbShiftMask : 0;
+        if (ch == '\r' || ch == '\n') {
+            keyEvent(w, QEvent::KeyPress, rt::vbKeyReturn, 0, false);
+            keyEvent(w, QEvent::KeyRelease, rt::vbKeyReturn, 0, false);
+            continue;
+        }
+        keyEvent(w, QEvent::KeyPress, key, shift, false, QString(ch));
+        keyEvent(w, QEvent::KeyRelease, key, shift, false, QString(ch));
+    }
+}
+
+void advance(qint64 ms)
+{
+    VirtualClock& clock = virtualClock();
+    const qint64 target = clock.now + ms;
+    for (;;) {
+        const qint64 due = rt::nextTimerDue();
+        if (due < 0 || due > target || rt::App::ended())
+            break;
+        clock.now = std::max(clock.now, due);
+        rt::fireDueTimers();
+    }
+    clock.now = target;
+}
+
+void tick(rt::Timer& t, int n)
+{
+    if (!t.running()) {
+        ADD_FAILURE() << "tick: timer " << t.Name().toStdString() << " is not running";
+        return;
+    }
+    // One handler run holds the unloaded forms until it is done, so `t` stays valid.
+    rt::Timer* tp = &t;
+    rt::dispatch([tp, n] {
+        for (int i = 0; i < n && tp->running(); ++i)
+            tp->TimerEvent.fire(tp->Index());
+    });
+}
+
+bool ended() { return rt::App::ended(); }
+
+bool onScreen(const rt::Control& c) { return c.shown(); }
+
+QImage capture(rt::Form& f) { return f.capture(); }
+
+void saveCapture(rt::Form& f, const QString& name)
+{
+    const QByteArray dir = qgetenv("CORVANDEL_CAPTURE_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    f.capture().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+} // namespace tk

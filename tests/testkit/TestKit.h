@@ -1,5 +1,66 @@
 #pragma once
-// Test kit: drives screens through the runtime's seams (doubles, virtual clock, input).
+// Test kit: drives screens headless through the runtime's seams. Every test that touches
+// forms derives its fixture from tk::ScreenTest, which installs the doubles, resets the
+// forms and the exercise state, and fails the test on any unexpected message box or dialog.
+#include "runtime/Form.h"
+#include "testkit/Doubles.h"
+
+#include <gtest/gtest.h>
+
 namespace tk {
+
 void installTestServices();
-}
+
+// Back to a fresh program: no forms, start values, fresh doubles.
+void reset();
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// ---- Mouse ---------------------------------------------------------------------------
+// A click at the control's centre, as the mouse would do it: a hidden or disabled
+// windowless control lets it through to whatever lies beneath.
+void click(rt::Control& c, int button = rt::vbLeftButton);
+void dblClick(rt::Control& c);
+// A click at a point of a form (twips, client area).
+void clickAt(rt::Form& f, double x, double y, int button = rt::vbLeftButton);
+void mouseDown(rt::Control& c, int button = rt::vbLeftButton, int shift = 0);
+void mouseUp(rt::Control& c, int button = rt::vbLeftButton, int shift = 0);
+void mouseMoveTo(rt::Form& f, double x, double y, int buttons = 0);
+// Press on the source, move onto the target's centre (or a point of the form), release.
+void drag(rt::Control& source, rt::Control& target);
+void dragTo(rt::Control& source, rt::Form& form, double x, double y);
+void clickMenu(rt::Menu& m);
+// Chooses an item of a list as a click on it does.
+void selectItem(rt::ListControl& list, int index);
+// The window's close box.
+void closeWindow(rt::Form& f);
+
+// ---- Keyboard ------------------------------------------------------------------------
+// A key (Windows key code) pressed and released on the form's focused control, or on the
+// form itself when none has the focus.
+void pressKey(rt::Form& f, int vbKey, int shift = 0);
+void keyDown(rt::Form& f, int vbKey, int shift = 0, bool autoRepeat = false);
+void keyUp(rt::Form& f, int vbKey, int shift = 0);
+// Types text into a text box as keystrokes.
+void typeText(rt::TextBox& box, const QString& text);
+
+// ---- Time ----------------------------------------------------------------------------
+// Moves the virtual clock on, firing due timers in time order (ties in the order they
+// were armed).
+void advance(qint64 ms);
+// Fires one timer's event n times.
+void tick(rt::Timer& t, int n = 1);
+
+// ---- Looking ---------------------------------------------------------------------------
+bool ended();
+// The control is on screen: visible with its containers and its form.
+bool onScreen(const rt::Control& c);
+QImage capture(rt::Form& f);
+// Saves a capture when CORVANDEL_CAPTURE_DIR is set (for looking at screens).
+void saveCapture(rt::Form& f, const QString& name);
+
+} // namespace tk

@@ -1,0 +1,849 @@
+#pragma once
+// Controls of the forms runtime. Windowless controls (Label, Image, Shape, Line) are painted
+// by their container in z-order; windowed controls are real child widgets above them.
+// Properties read as Name() and are set with setName(); reading or setting a control of an
+// unloaded form loads the form.
+#include "runtime/Types.h"
+
+#include <QCursor>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace rt {
+
+class Form;
+class Control;
+class Container;
+class SurfaceWidget;
+class MediaClip;
+
+// An event handler slot. A handler may take the control's index first (control arrays)
+// or not: Label1(i).Click = [this](int index) { ... }; Command1.Click = [this] { ... };
+template <class... A>
+class Event {
+public:
+    Event& operator=(std::function<void(A...)> f)
+    {
+        if (f)
+            fn_ = [f = std::move(f)](int, A... a) { f(a...); };
+        else
+            fn_ = nullptr;
+        return *this;
+    }
+    Event& operator=(std::function<void(int, A...)> f)
+    {
+        fn_ = std::move(f);
+        return *this;
+    }
+    explicit operator bool() const { return bool(fn_); }
+    void fire(int index, A... a) const
+    {
+        if (fn_)
+            fn_(index, a...);
+    }
+
+private:
+    std::function<void(int, A...)> fn_;
+};
+
+// A picture held by Image, PictureBox and graphical buttons.
+using Picture = QPixmap;
+// LoadPicture: "" gives no picture; a missing file is error 53, an unreadable one 50003.
+Picture LoadPicture(const QString& path);
+
+// Something that holds controls: a form, a frame or a picture box.
+class Container {
+public:
+    virtual ~Container();
+    virtual Form& form() = 0;
+    const std::vector<Control*>& children() const { return children_; }
+
+    OleColor BackColor() const { return backColor_; }
+    void setBackColor(OleColor c);
+    OleColor ForeColor() const { return foreColor_; }
+    void setForeColor(OleColor c) { foreColor_ = c; }
+    const rt::Font& Font() const { return font_; }
+    void setFont(const rt::Font& f) { font_ = f; }
+    void setFontSize(double s) { font_.Size = s; }
+    void setFontBold(bool b) { font_.Bold = b; }
+    void setFontItalic(bool i) { font_.Italic = i; }
+    void setFontName(const QString& n) { font_.Name = n; }
+    double ScaleWidth() const { return clientW_; }
+    double ScaleHeight() const { return clientH_; }
+
+    // Drawing on the persistent layer under the controls (forms and picture boxes).
+    void Cls();
+    void PSet(double x, double y, OleColor color);
+    void PSet(double x, double y) { PSet(x, y, foreColor_); }
+    // Line (x1, y1)-(x2, y2), color[, B[F]]
+    void Line(double x1, double y1, double x2, double y2, OleColor color, bool box = false, bool fill = false);
+    void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, foreColor_); }
+    void Circle(double x, double y, double radius, OleColor color);
+    // Print at CurrentX/CurrentY; newline moves to the next line at x 0.
+    void Print(const QString& text, bool newline = true);
+    void PaintPicture(const Picture& p, double x, double y, double w = -1, double h = -1);
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
+    void setCurrentX(double x) { currentX_ = x; }
+    void setCurrentY(double y) { currentY_ = y; }
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
+    int DrawMode() const { return drawMode_; }
+    void setDrawMode(int m) { drawMode_ = m; }
+    int FillStyle() const { return fillStyle_; }
+    void setFillStyle(int s) { fillStyle_ = s; }
+    OleColor FillColor() const { return fillColor_; }
+    void setFillColor(OleColor c) { fillColor_ = c; }
+    double TextWidth(const QString& text) const { return textWidthTwips(font_, text); }
+    double TextHeight(const QString& text) const { return textHeightTwips(font_, text); }
+    // The colour the window shows at a point (back colour, drawing, opaque labels, shapes,
+    // pictures in z-order); -1 outside.
+    OleColor Point(double x, double y);
+
+    // Runtime internals.
+    void addChild(Control* c);
+    void removeChild(Control* c);
+    void raiseChild(Control* c, bool front);
+    void invalidate();
+    // Paints background, drawing layer and windowless controls in twips.
+    void renderWindowless(class QPainter& p);
+    virtual void renderDecoration(class QPainter& p) {}
+    SurfaceWidget* surface() const { return surface_; }
+    void setSurface(SurfaceWidget* s) { surface_ = s; }
+    // Topmost windowless control under a point (twips, this container's coordinates).
+    Control* windowlessAt(double x, double y, bool forMouse);
+    // The control (windowed or windowless, searching inside child containers) under a point.
+    Control* controlAt(double x, double y, Container** inner, double* ix, double* iy);
+    void setClientSizeInternal(double w, double h);
+    QImage& layer();
+    virtual void fireMouse(int kind, int button, int shift, double x, double y) = 0;
+    virtual void fireDragDrop(Control& source, double x, double y) = 0;
+    virtual void fireDragOver(Control& source, double x, double y, int state) = 0;
+    virtual Control* asControl() { return nullptr; }
+
+protected:
+    std::vector<Control*> children_;
+    OleColor backColor_ = vbButtonFace;
+    OleColor foreColor_ = vbButtonText;
+    rt::Font font_;
+    double clientW_ = 0, clientH_ = 0;
+    double currentX_ = 0, currentY_ = 0;
+    int drawWidth_ = 1;
+    int drawMode_ = vbCopyPen;
+    int fillStyle_ = 1;
+    OleColor fillColor_ = 0;
+    SurfaceWidget* surface_ = nullptr;
+    QImage layer_;
+    QImage composite_;
+    bool compositeDirty_ = true;
+    bool canDraw_ = true;
+    void drawOnLayer(const std::function<void(class QPainter&)>& paint);
+};
+
+class Control {
+public:
+    Control(Container* parent, const QString& name, int index = -1);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const QString& Name() const { return name_; }
+    int Index() const { return index_; }
+    Form& form() const;
+    Container* container() const { return parent_; }
+    void setContainer(Container* c);
+
+    double Left() const { touch(); return left_; }
+    double Top() const { touch(); return top_; }
+    double Width() const { touch(); return width_; }
+    double Height() const { touch(); return height_; }
+    virtual void setLeft(double v);
+    virtual void setTop(double v);
+    virtual void setWidth(double v);
+    virtual void setHeight(double v);
+    void Move(double left, double top, double width = -1, double height = -1);
+    bool Visible() const { touch(); return visible_; }
+    void setVisible(bool v);
+    bool Enabled() const { touch(); return enabled_; }
+    virtual void setEnabled(bool e);
+    QString Tag() const { touch(); return tag_; }
+    void setTag(const QString& t) { touch(); tag_ = t; }
+    QString ToolTipText() const { touch(); return toolTip_; }
+    void setToolTipText(const QString& t);
+    int TabIndex() const { return tabIndex_; }
+    void setTabIndex(int i) { tabIndex_ = i; }
+    bool TabStop() const { return tabStop_; }
+    void setTabStop(bool t);
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(int p);
+    void setMouseIcon(const QCursor& c);
+    int DragMode() const { return dragMode_; }
+    void setDragMode(int m) { dragMode_ = m; }
+    void ZOrder(int position = 0);
+    // Manual drag: vbBeginDrag (from MouseDown), vbEndDrag (drop here), vbCancel.
+    void Drag(int action = vbBeginDrag);
+    void SetFocus();
+    void Refresh();
+
+    // Font and colours (controls that show text).
+    const rt::Font& Font() const { touch(); return font_; }
+    void setFont(const rt::Font& f);
+    void setFontSize(double s);
+    void setFontBold(bool b);
+    void setFontItalic(bool i);
+    void setFontUnderline(bool u);
+    void setFontName(const QString& n);
+    double FontSize() const { return Font().Size; }
+    bool FontBold() const { return Font().Bold; }
+    OleColor BackColor() const { touch(); return backColor_; }
+    virtual void setBackColor(OleColor c);
+    OleColor ForeColor() const { touch(); return foreColor_; }
+    virtual void setForeColor(OleColor c);
+
+    Event<> Click, DblClick, Change, GotFocus, LostFocus;
+    Event<int, int, double, double> MouseDown, MouseMove, MouseUp;
+    Event<int&, int> KeyDown, KeyUp;
+    Event<int&> KeyPress;
+    Event<Control&, double, double> DragDrop;
+    Event<Control&, double, double, int> DragOver;
+
+    // Runtime internals.
+    virtual bool windowed() const { return false; }
+    // Shapes and lines let the mouse through.
+    virtual bool mouseTransparent() const { return false; }
+    virtual void paint(class QPainter& p) {}
+    virtual bool hit(double x, double y) const;
+    virtual Container* asContainer() { return nullptr; }
+    QWidget* widget() const { return widget_; }
+    void realize(QWidget* parentWidget);
+    void unrealize();
+    void touch() const;
+    void changed();
+    void fireMouse(int kind, int button, int shift, double x, double y);
+    // True when this control and every container up to its form are visible.
+    bool shown() const;
+    // Position relative to the form's client area.
+    QPointF formPos() const;
+    template <class T> void copyEventsFrom(const T& other) { copyBaseEvents(other); }
+    void copyBaseEvents(const Control& o);
+    void copyDesignFrom(const Control& o);
+
+protected:
+    virtual QWidget* createWidget(QWidget* parent) { return nullptr; }
+    virtual void syncWidget() {}
+    void applyGeometry();
+    void applyFont();
+    void applyCursor();
+    Container* parent_;
+    QString name_;
+    int index_;
+    double left_ = 0, top_ = 0, width_ = 1215, height_ = 495;
+    bool visible_ = true, enabled_ = true, tabStop_ = true;
+    QString tag_, toolTip_;
+    int tabIndex_ = 0, mousePointer_ = 0, dragMode_ = vbManual;
+    QCursor mouseIcon_;
+    rt::Font font_;
+    OleColor backColor_ = vbButtonFace;
+    OleColor foreColor_ = vbButtonText;
+    QPointer<QWidget> widget_;
+    bool syncing_ = false;
+};
+
+// Control arrays keep their indexes (any base, gaps).
+template <class T>
+class ControlArray {
+public:
+    ControlArray(Container* parent, const QString& name) : parent_(parent), name_(name) {}
+    T& operator()(int index) const;
+    T& add(int index)
+    {
+        auto c = std::make_unique<T>(parent_, name_, index);
+        T& ref = *c;
+        items_[index] = std::move(c);
+        return ref;
+    }
+    void add(int first, int last)
+    {
+        for (int i = first; i <= last; ++i)
+            add(i);
+    }
+    // Load X(i) at run time: a copy of the lowest element's design and handlers.
+    T& Load(int index)
+    {
+        T& src = *items_.begin()->second;
+        T& c = add(index);
+        c.copyDesignFrom(src);
+        c.copyEventsFrom(src);
+        c.setVisible(false);
+        if (src.widget())
+            c.realize(src.widget()->parentWidget());
+        return c;
+    }
+    void Unload(int index) { items_.erase(index); }
+    bool exists(int index) const { return items_.count(index) != 0; }
+    int LBound() const { return items_.empty() ? 0 : items_.begin()->first; }
+    int UBound() const { return items_.empty() ? -1 : items_.rbegin()->first; }
+    int Count() const { return int(items_.size()); }
+    const QString& Name() const { return name_; }
+
+    class iterator {
+    public:
+        using Base = typename std::map<int, std::unique_ptr<T>>::const_iterator;
+        explicit iterator(Base b) : b_(b) {}
+        T& operator*() const { return *b_->second; }
+        iterator& operator++() { ++b_; return *this; }
+        bool operator!=(const iterator& o) const { return b_ != o.b_; }
+    private:
+        Base b_;
+    };
+    iterator begin() const { return iterator(items_.begin()); }
+    iterator end() const { return iterator(items_.end()); }
+
+private:
+    Container* parent_;
+    QString name_;
+    std::map<int, std::unique_ptr<T>> items_;
+};
+
+[[noreturn]] void throwNoSuchElement(const QString& name, int index);
+
+template <class T>
+T& ControlArray<T>::operator()(int index) const
+{
+    auto it = items_.find(index);
+    if (it == items_.end())
+        throwNoSuchElement(name_, index);
+    return *it->second;
+}
+
+// ---- Windowless controls -------------------------------------------------------------
+
+class Label : public Control {
+public:
+    Label(Container* parent, const QString& name, int index = -1);
+    QString Caption() const { touch(); return caption_; }
+    void setCaption(const QString& c);
+    int Alignment() const { return alignment_; }
+    void setAlignment(int a);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool a);
+    bool WordWrap() const { return wordWrap_; }
+    void setWordWrap(bool w);
+    int BackStyle() const { return backStyle_; }   // 0 transparent, 1 opaque
+    void setBackStyle(int s);
+    int BorderStyle() const { return borderStyle_; }   // 0 none, 1 fixed single
+    void setBorderStyle(int s);
+    void setWidth(double v) override;
+    void paint(QPainter& p) override;
+    void copyDesignFrom(const Label& o);
+
+private:
+    void fit();
+    QString caption_;
+    int alignment_ = vbLeftJustify;
+    bool autoSize_ = false, wordWrap_ = false;
+    int backStyle_ = 1, borderStyle_ = 0;
+    friend class ControlArray<Label>;
+};
+
+class Image : public Control {
+public:
+    Image(Container* parent, const QString& name, int index = -1);
+    const rt::Picture& Picture() const { touch(); return picture_; }
+    void setPicture(const rt::Picture& p);
+    bool Stretch() const { return stretch_; }
+    void setStretch(bool s);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int s);
+    void paint(QPainter& p) override;
+
+private:
+    rt::Picture picture_;
+    bool stretch_ = false;
+    int borderStyle_ = 0;
+};
+
+class Shape : public Control {
+public:
+    enum { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };
+    Shape(Container* parent, const QString& name, int index = -1);
+    int ShapeKind() const { return shape_; }
+    void setShape(int s);
+    OleColor FillColor() const { return fillColor_; }
+    void setFillColor(OleColor c);
+    int FillStyle() const { return fillStyle_; }   // 0 solid, 1 transparent
+    void setFillStyle(int s);
+    OleColor BorderColor() const { return borderColor_; }
+    void setBorderColor(OleColor c);
+    int BorderWidth() const { return borderWidth_; }
+    void setBorderWidth(int w);
+    int BorderStyle() const { return borderStyle_; }   // 0 transparent, 1 solid
+    void setBorderStyle(int s);
+    int BackStyle() const { return backStyle_; }   // 0 transparent, 1 opaque
+    void setBackStyle(int s);
+    bool mouseTransparent() const override { return true; }
+    void paint(QPainter& p) override;
+    bool hit(double x, double y) const override;
+
+private:
+    int shape_ = Rectangle;
+    OleColor fillColor_ = 0, borderColor_ = vbWindowText;
+    int fillStyle_ = 1, borderWidth_ = 1, borderStyle_ = 1, backStyle_ = 0;
+};
+
+class Line : public Control {
+public:
+    Line(Container* parent, const QString& name, int index = -1);
+    double X1() const { touch(); return x1_; }
+    double Y1() const { touch(); return y1_; }
+    double X2() const { touch(); return x2_; }
+    double Y2() const { touch(); return y2_; }
+    void setX1(double v);
+    void setY1(double v);
+    void setX2(double v);
+    void setY2(double v);
+    void setPoints(double x1, double y1, double x2, double y2);
+    OleColor BorderColor() const { return borderColor_; }
+    void setBorderColor(OleColor c);
+    int BorderWidth() const { return borderWidth_; }
+    void setBorderWidth(int w);
+    bool mouseTransparent() const override { return true; }
+    void paint(QPainter& p) override;
+    bool hit(double x, double y) const override;
+
+private:
+    double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    OleColor borderColor_ = vbWindowText;
+    int borderWidth_ = 1;
+};
+
+// ---- Windowed controls ---------------------------------------------------------------
+
+class TextBox : public Control {
+public:
+    TextBox(Container* parent, const QString& name, int index = -1);
+    // Line breaks of a multi-line box read as CR LF.
+    QString Text() const;
+    void setText(const QString& t);
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int m);
+    bool MultiLine() const { return multiLine_; }
+    void setMultiLine(bool m);   // design time
+    int ScrollBars() const { return scrollBars_; }
+    void setScrollBars(int s);
+    QString PasswordChar() const { return passwordChar_; }
+    void setPasswordChar(const QString& c);
+    bool Locked() const { return locked_; }
+    void setLocked(bool l);
+    int Alignment() const { return alignment_; }
+    void setAlignment(int a);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int s);
+    int SelStart() const;
+    void setSelStart(int s);
+    int SelLength() const;
+    void setSelLength(int l);
+    QString SelText() const;
+    void setSelText(const QString& t);
+    bool windowed() const override { return true; }
+    void copyDesignFrom(const TextBox& o);
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+
+private:
+    QString text_;
+    int maxLength_ = 0, scrollBars_ = 0, alignment_ = 0, borderStyle_ = 1;
+    bool multiLine_ = false, locked_ = false;
+    QString passwordChar_;
+    int selStart_ = 0, selLength_ = 0;
+};
+
+class CommandButton : public Control {
+public:
+    CommandButton(Container* parent, const QString& name, int index = -1);
+    QString Caption() const { touch(); return caption_; }
+    void setCaption(const QString& c);
+    bool Default() const { return default_; }
+    void setDefault(bool d) { default_ = d; }
+    bool Cancel() const { return cancel_; }
+    void setCancel(bool c) { cancel_ = c; }
+    int Style() const { return style_; }   // 0 standard, 1 graphical
+    void setStyle(int s);
+    const rt::Picture& Picture() const { return picture_; }
+    void setPicture(const rt::Picture& p);
+    // Setting Value to true clicks the button.
+    void setValue(bool v);
+    bool windowed() const override { return true; }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+
+private:
+    QString caption_;
+    bool default_ = false, cancel_ = false;
+    int style_ = 0;
+    rt::Picture picture_;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Container* parent, const QString& name, int index = -1);
+    QString Caption() const { touch(); return caption_; }
+    void setCaption(const QString& c);
+    int Value() const { touch(); return value_; }
+    // A change of Value raises Click.
+    void setValue(int v);
+    int Alignment() const { return alignment_; }
+    void setAlignment(int a) { alignment_ = a; }
+    bool windowed() const override { return true; }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+
+private:
+    QString caption_;
+    int value_ = 0, alignment_ = 0;
+};
+
+class OptionButton : public Control {
+public:
+    OptionButton(Container* parent, const QString& name, int index = -1);
+    QString Caption() const { touch(); return caption_; }
+    void setCaption(const QString& c);
+    bool Value() const { touch(); return value_; }
+    // Setting Value to true clears the other options of the container and raises Click.
+    void setValue(bool v);
+    bool windowed() const override { return true; }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+
+private:
+    QString caption_;
+    bool value_ = false;
+};
+
+// A list: ListBox, ComboBox and the file system lists share the item handling.
+class ListControl : public Control {
+public:
+    ListControl(Container* parent, const QString& name, int index);
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const { touch(); return int(items_.size()); }
+    QString List(int index) const;
+    void setList(int index, const QString& text);
+    int ListIndex() const { touch(); return listIndex_; }
+    // Setting ListIndex selects the item and raises Click.
+    void setListIndex(int i);
+    int ItemData(int index) const;
+    void setItemData(int index, int data);
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool s) { sorted_ = s; }
+    QString Text() const;
+    int TopIndex() const { return topIndex_; }
+    void setTopIndex(int t);
+    bool windowed() const override { return true; }
+
+protected:
+    void setItems(const QStringList& items);
+    virtual void itemsChanged() {}
+    virtual void selectionChanged() {}
+    void selectFromWidget(int i);
+    QStringList items_;
+    std::vector<int> itemData_;
+    int listIndex_ = -1;
+    int topIndex_ = 0;
+    bool sorted_ = false;
+};
+
+class ListBox : public ListControl {
+public:
+    ListBox(Container* parent, const QString& name, int index = -1);
+    int MultiSelect() const { return multiSelect_; }   // 0 none, 1 simple, 2 extended
+    void setMultiSelect(int m);
+    bool Selected(int index) const;
+    void setSelected(int index, bool s);
+    int SelCount() const;
+    // Tab stops in twips for texts holding tabs.
+    void setTabStops(const std::vector<double>& stops);
+    bool Style() const { return false; }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+    void itemsChanged() override;
+    void selectionChanged() override;
+    std::vector<bool> selected_;
+    int multiSelect_ = 0;
+    std::vector<double> tabStops_;
+    friend class FileListBox;
+};
+
+class ComboBox : public ListControl {
+public:
+    ComboBox(Container* parent, const QString& name, int index = -1);
+    int Style() const { return style_; }   // 0 drop-down combo, 2 drop-down list
+    void setStyle(int s) { style_ = s; }
+    QString Text() const;
+    void setText(const QString& t);
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+    void itemsChanged() override;
+    void selectionChanged() override;
+    int style_ = 0;
+    QString text_;
+};
+
+class FileListBox : public ListBox {
+public:
+    FileListBox(Container* parent, const QString& name, int index = -1);
+    QString Path() const { touch(); return path_; }
+    void setPath(const QString& p);
+    QString Pattern() const { return pattern_; }
+    // ";"-joined patterns, matched without regard to case.
+    void setPattern(const QString& p);
+    QString FileName() const;
+    void setFileName(const QString& f);
+    void Refresh();
+    Event<> PathChange, PatternChange;
+
+private:
+    void reread();
+    QString path_, pattern_ = QStringLiteral("*.*");
+};
+
+class DirListBox : public ListBox {
+public:
+    DirListBox(Container* parent, const QString& name, int index = -1);
+    QString Path() const { touch(); return path_; }
+    // Raises Change. A missing folder is error 76.
+    void setPath(const QString& p);
+    // List(-1) is the current folder, List(0..) its subfolders; parents at -2, -3, ...
+    QString DirList(int index) const;
+    int DirListCount() const { return int(subdirs_.size()); }
+    void Refresh();
+
+private:
+    void reread();
+    QString path_;
+    QStringList parents_, subdirs_;
+};
+
+class DriveListBox : public ComboBox {
+public:
+    DriveListBox(Container* parent, const QString& name, int index = -1);
+    QString Drive() const { touch(); return drive_; }
+    // A volume that is not ready is error 68. Raises Change.
+    void setDrive(const QString& d);
+    void Refresh();
+
+private:
+    QString drive_;
+};
+
+class Frame : public Control, public Container {
+public:
+    Frame(Container* parent, const QString& name, int index = -1);
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int s);
+    bool windowed() const override { return true; }
+    Container* asContainer() override { return this; }
+    Control* asControl() override { return this; }
+    Form& form() override { return Control::form(); }
+    void setBackColor(OleColor c) override;
+    void setWidth(double v) override;
+    void setHeight(double v) override;
+    void renderDecoration(QPainter& p) override;
+    void fireMouse(int kind, int button, int shift, double x, double y) override;
+    void fireDragDrop(Control& source, double x, double y) override;
+    void fireDragOver(Control& source, double x, double y, int state) override;
+    using Control::BackColor;
+    using Control::ForeColor;
+    using Control::Font;
+    using Control::setFont;
+    using Control::setForeColor;
+    using Control::setFontSize;
+    using Control::setFontBold;
+    using Control::setFontItalic;
+    using Control::setFontName;
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+
+private:
+    QString caption_;
+    int borderStyle_ = 1;
+};
+
+class PictureBox : public Control, public Container {
+public:
+    PictureBox(Container* parent, const QString& name, int index = -1);
+    const rt::Picture& Picture() const { touch(); return picture_; }
+    void setPicture(const rt::Picture& p);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool a);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int s);
+    bool windowed() const override { return true; }
+    Container* asContainer() override { return this; }
+    Control* asControl() override { return this; }
+    Form& form() override { return Control::form(); }
+    void setBackColor(OleColor c) override;
+    void setForeColor(OleColor c) override;
+    void setWidth(double v) override;
+    void setHeight(double v) override;
+    void renderDecoration(QPainter& p) override;
+    void fireMouse(int kind, int button, int shift, double x, double y) override;
+    void fireDragDrop(Control& source, double x, double y) override;
+    void fireDragOver(Control& source, double x, double y, int state) override;
+    using Control::BackColor;
+    using Control::ForeColor;
+    using Control::Font;
+    using Control::setFont;
+    using Control::setFontSize;
+    using Control::setFontBold;
+    using Control::setFontItalic;
+    using Control::setFontName;
+    Event<> Paint;
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+
+private:
+    rt::Picture picture_;
+    bool autoSize_ = false;
+    int borderStyle_ = 1;
+};
+
+class Timer : public Control {
+public:
+    Timer(Container* parent, const QString& name, int index = -1);
+    ~Timer() override;
+    int Interval() const { return interval_; }
+    void setInterval(int ms);
+    // Enabled on a timer starts or stops it; counting restarts from the change.
+    void setEnabled(bool e) override;
+    Event<> TimerEvent;   // the Timer event
+
+    // Runtime internals.
+    bool running() const;
+    qint64 due = 0;
+    qint64 seq = 0;
+    void reschedule();
+
+private:
+    int interval_ = 0;
+};
+
+// Menu bar titles and items. A bar title without items is a command.
+class Menu {
+public:
+    Menu(Form* form, const QString& name, int index = -1);
+    Menu(Menu* parent, const QString& name, int index = -1);
+    const QString& Name() const { return name_; }
+    int Index() const { return index_; }
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c);
+    bool Visible() const { return visible_; }
+    void setVisible(bool v);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool Checked() const { return checked_; }
+    void setChecked(bool c);
+    Event<> Click;
+    Menu* parentMenu() const { return parent_; }
+    const std::vector<Menu*>& items() const { return items_; }
+    class QAction* action = nullptr;
+    class QMenu* menu = nullptr;
+    void sync();
+
+private:
+    Form* form_;
+    Menu* parent_ = nullptr;
+    QString name_;
+    int index_;
+    QString caption_;
+    bool visible_ = true, enabled_ = true, checked_ = false;
+    std::vector<Menu*> items_;
+};
+
+// The sound player with a small transport bar.
+class MediaPlayer : public Control {
+public:
+    MediaPlayer(Container* parent, const QString& name, int index = -1);
+    ~MediaPlayer() override;
+    QString FileName() const { touch(); return fileName_; }
+    // Loads the clip ("" clears it) and plays it when AutoStart is on.
+    void setFileName(const QString& f);
+    bool AutoStart() const { return autoStart_; }
+    void setAutoStart(bool a) { autoStart_ = a; }
+    void Play();
+    void Stop();
+    // Length of the loaded clip in seconds, known without playing.
+    double Duration();
+    bool playing() const;
+    bool windowed() const override { return true; }
+    Event<> EndOfStream;
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+
+private:
+    MediaClip& clip();
+    QString fileName_;
+    bool autoStart_ = true;
+    std::unique_ptr<MediaClip> clip_;
+};
+
+// Open and Save As dialogs.
+class CommonDialog : public Control {
+public:
+    CommonDialog(Container* parent, const QString& name, int index = -1);
+    QString Filter() const { return filter_; }
+    void setFilter(const QString& f) { filter_ = f; }
+    int FilterIndex() const { return filterIndex_; }
+    void setFilterIndex(int i) { filterIndex_ = i; }
+    QString InitDir() const { return initDir_; }
+    void setInitDir(const QString& d) { initDir_ = d; }
+    QString FileName() const { return fileName_; }
+    void setFileName(const QString& f) { fileName_ = f; }
+    QString FileTitle() const { return fileTitle_; }
+    void setFileTitle(const QString& t) { fileTitle_ = t; }
+    QString DialogTitle() const { return dialogTitle_; }
+    void setDialogTitle(const QString& t) { dialogTitle_ = t; }
+    bool CancelError() const { return cancelError_; }
+    void setCancelError(bool c) { cancelError_ = c; }
+    int Flags() const { return flags_; }
+    void setFlags(int f) { flags_ = f; }
+    // Cancel leaves FileName empty (error 32755 when CancelError is on).
+    void ShowOpen();
+    void ShowSave();
+
+private:
+    void show(bool save);
+    QString filter_, initDir_, fileName_, fileTitle_, dialogTitle_;
+    int filterIndex_ = 1, flags_ = 0;
+    bool cancelError_ = false;
+};
+
+} // namespace rt

@@ -1,0 +1,600 @@
+#include "runtime/Form.h"
+
+#include "runtime/Services.h"
+#include "runtime/Surface.h"
+#include "runtime/TextFile.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QMenuBar>
+#include <QScreen>
+#include <map>
+
+namespace rt {
+
+namespace {
+
+struct Registry {
+    std::map<QString, Forms::Factory> factories;
+    std::map<QString, std::unique_ptr<Form>> instances;
+    std::vector<std::unique_ptr<Form>> graveyard;
+};
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+int g_depth = 0;
+bool g_ended = false;
+bool g_testMode = false;
+bool g_everShown = false;
+int g_serial = 0;
+QString g_title = QStringLiteral("Corvandel");
+App::Program g_program = App::Program::Create;
+int g_screenPointer = 0;
+
+// Timers that run: ordered by due time, then by when they were armed.
+std::vector<Timer*>& activeTimers()
+{
+    static std::vector<Timer*> v;
+    return v;
+}
+qint64 g_timerSeq = 0;
+
+void armClock()
+{
+    qint64 next = -1;
+    for (Timer* t : activeTimers())
+        if (next < 0 || t->due < next)
+            next = t->due;
+    if (next >= 0 && services().clock)
+        services().clock->armWakeUp(next);
+}
+
+bool anyVisible()
+{
+    for (auto& [name, f] : registry().instances)
+        if (f && f->loaded() && f->Visible())
+            return true;
+    return false;
+}
+
+void endNow()
+{
+    g_ended = true;
+    DragState::get().cancel();
+    Forms::reset();
+    if (!g_testMode)
+        QCoreApplication::exit(0);
+}
+
+} // namespace
+
+// ---- Program -------------------------------------------------------------------------
+
+namespace App {
+QString Title() { return g_title; }
+void setTitle(const QString& t) { g_title = t; }
+bool ended() { return g_ended; }
+bool testMode() { return g_testMode; }
+void setTestMode(bool on) { g_testMode = on; }
+void resetEnded()
+{
+    g_ended = false;
+    g_everShown = false;
+}
+Program program() { return g_program; }
+void setProgram(Program p) { g_program = p; }
+void init()
+{
+    // Arial and the dialog font measure as Liberation Sans, whose metrics match Arial's.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QApplication::setFont(Font().toQFont());
+}
+} // namespace App
+
+void End()
+{
+    g_ended = true;
+    throw ProgramEnded{};
+}
+
+int dispatchDepth() { return g_depth; }
+
+void dispatch(const std::function<void()>& handler)
+{
+    if (g_ended && g_depth == 0 && !g_testMode)
+        return;
+    ++g_depth;
+    bool endedHere = false;
+    try {
+        handler();
+    } catch (const ProgramEnded&) {
+        endedHere = true;
+    } catch (const RuntimeError& e) {
+        if (!g_ended) {
+            try {
+                MsgBox(QStringLiteral("Run-time error '%1':\r\r%2").arg(e.number()).arg(e.description()), vbCritical);
+            } catch (const ProgramEnded&) {
+                endedHere = true;
+            }
+        }
+    }
+    --g_depth;
+    if (endedHere && g_depth > 0)
+        throw ProgramEnded{};   // unwind the handler that called this one too
+    if (g_depth == 0) {
+        if (endedHere || g_ended) {
+            endNow();
+        } else if (g_everShown && !anyVisible()) {
+            // Never run on unseen.
+            endNow();
+        }
+        Forms::flushGraveyard();
+    }
+}
+
+void DoEvents()
+{
+    if (!g_testMode)
+        QCoreApplication::processEvents();
+    if (g_ended)
+        throw ProgramEnded{};
+}
+
+void setScreenMousePointer(int pointer)
+{
+    if (g_screenPointer != 0)
+        QApplication::restoreOverrideCursor();
+    g_screenPointer = pointer;
+    if (pointer == vbHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (pointer == vbArrowHourglass)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else if (pointer != 0)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+int screenMousePointer() { return g_screenPointer; }
+
+// ---- Timers --------------------------------------------------------------------------
+
+void Timer::reschedule()
+{
+    auto& v = activeTimers();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (running()) {
+        due = services().clock->nowMs() + interval_;
+        seq = ++g_timerSeq;
+        v.push_back(this);
+    }
+    armClock();
+}
+
+qint64 nextTimerDue()
+{
+    qint64 next = -1;
+    for (Timer* t : activeTimers())
+        if (next < 0 || t->due < next)
+            next = t->due;
+    return next;
+}
+
+namespace {
+QPoint g_lastMouse;
+}
+QPoint lastMouseGlobal() { return g_lastMouse; }
+void setLastMouseGlobal(const QPoint& p) { g_lastMouse = p; }
+
+void fireDueTimers()
+{
+    if (!services().clock)
+        return;
+    const qint64 now = services().clock->nowMs();
+    for (;;) {
+        Timer* next = nullptr;
+        for (Timer* t : activeTimers())
+            if (t->due <= now && (!next || t->due < next->due || (t->due == next->due && t->seq < next->seq)))
+                next = t;
+        if (!next)
+            break;
+        // The next tick counts from this one; a late tick does not queue more.
+        next->due = std::max(next->due + next->Interval(), now + 1);
+        next->seq = ++g_timerSeq;
+        Timer* t = next;
+        dispatch([t] { t->TimerEvent.fire(t->Index()); });
+        if (g_ended)
+            break;
+    }
+    armClock();
+}
+
+// ---- Form ----------------------------------------------------------------------------
+
+Form::Form(const char* name) : name_(QString::fromLatin1(name))
+{
+    backColor_ = vbButtonFace;
+    foreColor_ = vbButtonText;
+    clientW_ = 11880;
+    clientH_ = 8205;
+}
+
+Form::~Form()
+{
+    for (Timer* t : timers_) {
+        auto& v = activeTimers();
+        v.erase(std::remove(v.begin(), v.end(), t), v.end());
+    }
+    if (window_) {
+        window_->detach();
+        window_->surface()->detach();
+        window_->hide();
+        window_->deleteLater();
+        window_ = nullptr;
+    }
+    // Members (controls) go before the container base: nothing may repaint meanwhile.
+    surface_ = nullptr;
+}
+
+void Form::setCaption(const QString& c)
+{
+    caption_ = c;
+    if (window_)
+        window_->setWindowTitle(c);
+}
+
+void Form::setEnabled(bool e)
+{
+    enabled_ = e;
+    if (window_)
+        window_->setEnabled(e);
+}
+
+void Form::setClientSize(double w, double h)
+{
+    setClientSizeInternal(w, h);
+    updateWindowSize();
+}
+
+void Form::updateWindowSize()
+{
+    if (window_)
+        window_->setClientSize(qRound(px(clientW_)), qRound(px(clientH_)));
+}
+
+double Form::Left() const { return window_ ? twips(window_->x()) : std::max(0.0, left_); }
+double Form::Top() const { return window_ ? twips(window_->y()) : std::max(0.0, top_); }
+double Form::Width() const { return window_ ? twips(window_->frameGeometry().width()) : clientW_ + 120; }
+double Form::Height() const { return window_ ? twips(window_->frameGeometry().height()) : clientH_ + 405; }
+void Form::setLeft(double l) { Move(l, top_ < 0 ? Top() : top_); }
+void Form::setTop(double t) { Move(left_ < 0 ? Left() : left_, t); }
+
+void Form::Move(double left, double top)
+{
+    left_ = left;
+    top_ = top;
+    if (window_)
+        window_->move(qRound(px(left)), qRound(px(top)));
+}
+
+void Form::setMousePointer(int p)
+{
+    mousePointer_ = p;
+    if (!window_)
+        return;
+    if (p == vbCustom)
+        window_->setCursor(mouseIcon_);
+    else if (p == vbHourglass)
+        window_->setCursor(Qt::WaitCursor);
+    else if (p == vbArrowHourglass)
+        window_->setCursor(Qt::BusyCursor);
+    else
+        window_->unsetCursor();
+}
+
+void Form::SetFocus()
+{
+    Load();
+    if (window_) {
+        window_->activateWindow();
+        window_->surface()->setFocus();
+    }
+}
+
+void Form::Refresh()
+{
+    if (window_)
+        window_->surface()->repaint();
+}
+
+void Form::ZOrder(int position)
+{
+    if (window_)
+        position == 0 ? window_->raise() : window_->lower();
+}
+
+QImage Form::capture()
+{
+    Load();
+    if (!window_)
+        return QImage();
+    return window_->grab().toImage();
+}
+
+void Form::createWindow()
+{
+    window_ = new FormWindow(this);
+    window_->setWindowTitle(caption_);
+    window_->setWindowIcon(QApplication::windowIcon());
+    setSurface(window_->surface());
+    if (layer_.isNull() || layer_.size() != QSize(qRound(px(clientW_)), qRound(px(clientH_))))
+        setClientSizeInternal(clientW_, clientH_);
+    window_->rebuildMenus();
+    for (Control* c : children_)
+        c->realize(window_->surface());
+    updateWindowSize();
+    setMousePointer(mousePointer_);
+    window_->setEnabled(enabled_);
+    if (left_ >= 0 && top_ >= 0) {
+        window_->move(qRound(px(left_)), qRound(px(top_)));
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect avail = s->availableGeometry();
+        QSize sz = window_->size();
+        window_->move(avail.center() - QPoint(sz.width() / 2, sz.height() / 2));
+    }
+}
+
+void Form::Load()
+{
+    if (loaded_ || loading_ || dead_)
+        return;
+    loading_ = true;
+    loaded_ = true;
+    createWindow();
+    for (Timer* t : timers_)
+        t->reschedule();
+    struct Done {
+        Form* f;
+        ~Done() { f->loading_ = false; }
+    } done{this};
+    Form_Load();
+    if (unloadedDuringLoad_ || dead_)
+        throw RuntimeError(364, QStringLiteral("Object was unloaded"));
+}
+
+void Form::Show(int modal)
+{
+    Load();
+    if (dead_)
+        throw RuntimeError(364, QStringLiteral("Object was unloaded"));
+    if (!window_)
+        return;
+    const bool wasVisible = visible_;
+    visible_ = true;
+    g_everShown = true;
+    showSerial_ = ++g_serial;
+    window_->show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window_->raise();
+        window_->activateWindow();
+    }
+    if (!wasVisible && g_testMode)
+        Form_Activate();
+    if (modal && !g_testMode) {
+        // A modal form: wait here until it is hidden or unloaded.
+        QEventLoop loop;
+        QPointer<FormWindow> w = window_;
+        while (w && w->isVisible() && !g_ended)
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        if (g_ended)
+            throw ProgramEnded{};
+    }
+}
+
+void Form::Hide()
+{
+    Load();
+    visible_ = false;
+    if (window_)
+        window_->hide();
+}
+
+void Form::Unload()
+{
+    if (!loaded_ || unloading_ || dead_)
+        return;
+    unloading_ = true;
+    int cancel = 0;
+    try {
+        Form_QueryUnload(cancel, vbFormCode);
+        if (!cancel)
+            Form_Unload(cancel);
+    } catch (...) {
+        unloading_ = false;
+        throw;
+    }
+    unloading_ = false;
+    if (cancel)
+        return;
+    if (loading_)
+        unloadedDuringLoad_ = true;
+    destroyQuietly();
+}
+
+void Form::destroyQuietly()
+{
+    if (dead_)
+        return;
+    dead_ = true;
+    loaded_ = false;
+    visible_ = false;
+    for (Timer* t : timers_) {
+        auto& v = activeTimers();
+        v.erase(std::remove(v.begin(), v.end(), t), v.end());
+    }
+    for (Control* c : children_) {
+        DragState::get().forget(c);
+        if (auto* m = dynamic_cast<MediaPlayer*>(c))
+            m->Stop();
+    }
+    for (Control* c : children_)
+        c->unrealize();
+    if (window_) {
+        window_->detach();
+        window_->surface()->detach();
+        window_->hide();
+        window_->deleteLater();
+        window_ = nullptr;
+    }
+    surface_ = nullptr;
+    Forms::retire(this);
+}
+
+void Form::closeBoxPressed()
+{
+    dispatch([this] {
+        if (closeBox) {
+            closeBox();
+            return;
+        }
+        int cancel = 0;
+        Form_QueryUnload(cancel, vbFormControlMenu);
+        if (cancel)
+            return;
+        unloading_ = true;
+        try {
+            Form_Unload(cancel);
+        } catch (...) {
+            unloading_ = false;
+            throw;
+        }
+        unloading_ = false;
+        if (!cancel)
+            destroyQuietly();
+    });
+}
+
+void Form::fireMouse(int kind, int button, int shift, double x, double y)
+{
+    switch (kind) {
+    case 0: Form_MouseDown(button, shift, x, y); break;
+    case 1: Form_MouseMove(button, shift, x, y); break;
+    case 2: Form_MouseUp(button, shift, x, y); break;
+    case 3: Form_Click(); break;
+    case 4: Form_DblClick(); break;
+    }
+}
+
+void Form::fireDragDrop(Control& source, double x, double y) { Form_DragDrop(source, x, y); }
+void Form::fireDragOver(Control& source, double x, double y, int state) { Form_DragOver(source, x, y, state); }
+
+void Form::registerTimer(Timer* t) { timers_.push_back(t); }
+
+void Form::unregisterTimer(Timer* t)
+{
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+    auto& v = activeTimers();
+    v.erase(std::remove(v.begin(), v.end(), t), v.end());
+}
+
+void Form::registerMenu(Menu* m) { menus_.push_back(m); }
+
+void Form::menusChanged()
+{
+    if (window_) {
+        window_->rebuildMenus();
+        updateWindowSize();
+    }
+}
+
+// ---- Forms ---------------------------------------------------------------------------
+
+bool Forms::add(const char* name, Factory factory)
+{
+    registry().factories[QString::fromLatin1(name)] = std::move(factory);
+    return true;
+}
+
+bool Forms::exists(const QString& name) { return registry().factories.count(name) != 0; }
+
+Form& Forms::get(const QString& name)
+{
+    auto& r = registry();
+    auto it = r.instances.find(name);
+    if (it != r.instances.end() && it->second)
+        return *it->second;
+    auto f = r.factories.find(name);
+    if (f == r.factories.end())
+        throw RuntimeError(424, QStringLiteral("Object required: ") + name);
+    std::unique_ptr<Form> form = f->second();
+    form->designing_ = false;
+    Form& ref = *form;
+    r.instances[name] = std::move(form);
+    return ref;
+}
+
+std::vector<Form*> Forms::loadedForms()
+{
+    std::vector<Form*> v;
+    for (auto& [name, f] : registry().instances)
+        if (f && f->loaded())
+            v.push_back(f.get());
+    return v;
+}
+
+Form* Forms::formAt(const QPoint& global)
+{
+    Form* best = nullptr;
+    for (auto& [name, f] : registry().instances) {
+        if (!f || !f->loaded() || !f->Visible() || !f->window())
+            continue;
+        QRect r(f->window()->surface()->mapToGlobal(QPoint(0, 0)), f->window()->surface()->size());
+        if (r.contains(global) && (!best || f->showSerial() > best->showSerial()))
+            best = f.get();
+    }
+    return best;
+}
+
+void Forms::retire(Form* f)
+{
+    auto& r = registry();
+    auto it = r.instances.find(f->Name());
+    if (it != r.instances.end() && it->second.get() == f) {
+        r.graveyard.push_back(std::move(it->second));
+        r.instances.erase(it);
+    }
+    if (g_depth == 0 && !g_testMode)
+        flushGraveyard();
+}
+
+void Forms::flushGraveyard()
+{
+    auto& g = registry().graveyard;
+    while (!g.empty()) {
+        std::vector<std::unique_ptr<Form>> dead;
+        dead.swap(g);
+        dead.clear();
+    }
+}
+
+void Forms::reset()
+{
+    auto& r = registry();
+    std::vector<Form*> all;
+    for (auto& [name, f] : r.instances)
+        if (f)
+            all.push_back(f.get());
+    for (Form* f : all)
+        f->destroyQuietly();
+    r.instances.clear();
+    if (g_depth == 0)
+        flushGraveyard();
+    activeTimers().clear();
+}
+
+} // namespace rt

@@ -1,0 +1,189 @@
+#pragma once
+// Forms by name, their life cycle, event dispatch and ending the program.
+#include "runtime/Controls.h"
+
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rt {
+
+class FormWindow;
+
+// Thrown by End(): unwinds the running handler and every handler that called it.
+struct ProgramEnded {};
+
+class Form : public Container {
+public:
+    explicit Form(const char* name);
+    ~Form() override;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const QString& Name() const { return name_; }
+
+    // Life cycle. Load of a loaded form does nothing; Unload of an unloaded one does nothing
+    // and runs no load. A form unloaded during its own Form_Load makes Load (and Show) throw
+    // RuntimeError 364.
+    void Load();
+    void Show(int modal = 0);
+    void Hide();
+    void Unload();
+    bool loaded() const { return loaded_; }
+    // True once this instance was unloaded: its name now reaches a fresh instance.
+    bool dead() const { return dead_; }
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c);
+    bool Visible() const { return visible_; }
+    void setVisible(bool v) { v ? Show() : Hide(); }
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    // Outer position and size in twips; the client size is fixed per form.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double l);
+    void setTop(double t);
+    void Move(double left, double top);
+    void setClientSize(double w, double h);
+    bool KeyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool k) { keyPreview_ = k; }
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(int p);
+    void setMouseIcon(const QCursor& c) { mouseIcon_ = c; setMousePointer(mousePointer_); }
+    void SetFocus();
+    void Refresh();
+    void ZOrder(int position = 0);
+    // The window as it looks now, for tests and tile pictures.
+    QImage capture();
+
+    // The screen's own way out (Return, Close, Cancel, Exit) run by the window's close box;
+    // without one the close box unloads the form.
+    std::function<void()> closeBox;
+
+    // Events.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) {}
+    virtual void Form_Unload(int& Cancel) {}
+    virtual void Form_Click() {}
+    virtual void Form_DblClick() {}
+    virtual void Form_MouseDown(int Button, int Shift, double X, double Y) {}
+    virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {}
+    virtual void Form_MouseUp(int Button, int Shift, double X, double Y) {}
+    virtual void Form_KeyDown(int& KeyCode, int Shift) {}
+    virtual void Form_KeyUp(int& KeyCode, int Shift) {}
+    virtual void Form_KeyPress(int& KeyAscii) {}
+    virtual void Form_DragDrop(Control& Source, double X, double Y) {}
+    virtual void Form_DragOver(Control& Source, double X, double Y, int State) {}
+    virtual void Form_Paint() {}
+
+    // Runtime internals.
+    Form& form() override { return *this; }
+    bool designing() const { return designing_; }
+    bool loading() const { return loading_; }
+    FormWindow* window() const { return window_; }
+    void closeBoxPressed();
+    void fireMouse(int kind, int button, int shift, double x, double y) override;
+    void fireDragDrop(Control& source, double x, double y) override;
+    void fireDragOver(Control& source, double x, double y, int state) override;
+    void registerTimer(class Timer* t);
+    void unregisterTimer(class Timer* t);
+    void registerMenu(class Menu* m);
+    const std::vector<class Menu*>& menus() const { return menus_; }
+    void menusChanged();
+    void destroyQuietly();   // End: no events
+    int showSerial() const { return showSerial_; }
+
+private:
+    friend class Forms;
+    void createWindow();
+    void updateWindowSize();
+    QString name_;
+    QString caption_;
+    bool designing_ = true;
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool unloading_ = false;
+    bool dead_ = false;
+    bool unloadedDuringLoad_ = false;
+    bool visible_ = false;
+    bool enabled_ = true;
+    bool keyPreview_ = false;
+    int mousePointer_ = 0;
+    QCursor mouseIcon_;
+    double left_ = -1, top_ = -1;   // -1: centred on the screen
+    std::vector<class Timer*> timers_;
+    std::vector<class Menu*> menus_;
+    FormWindow* window_ = nullptr;
+    int showSerial_ = 0;
+};
+
+class Forms {
+public:
+    using Factory = std::function<std::unique_ptr<Form>()>;
+    static bool add(const char* name, Factory factory);
+    // The current instance of a form by name, created with its design-time values when none.
+    static Form& get(const QString& name);
+    template <class T> static T& get() { return static_cast<T&>(get(QString::fromLatin1(T::FormName))); }
+    static bool exists(const QString& name);
+    static std::vector<Form*> loadedForms();
+    // The form whose window is topmost at a global point.
+    static Form* formAt(const QPoint& global);
+    // Tests and End: drop every instance without running events.
+    static void reset();
+    static void flushGraveyard();
+    static void retire(Form* f);
+};
+
+template <class T> T& F() { return Forms::get<T>(); }
+
+#define RT_FORM(T) public: static constexpr const char* FormName = #T;
+#define RT_REGISTER_FORM(T) \
+    static const bool rt_registered_##T = rt::Forms::add(T::FormName, [] { return std::unique_ptr<rt::Form>(new T()); });
+
+// Unload frmX / Load frmX in the original's words.
+inline void Unload(Form& f) { f.Unload(); }
+inline void Load(Form& f) { f.Load(); }
+
+// ---- Program and event dispatch ------------------------------------------------------
+namespace App {
+QString Title();
+void setTitle(const QString& t);
+bool ended();
+bool testMode();
+void setTestMode(bool on);
+// Clears the ended state (tests).
+void resetEnded();
+// Which program is running.
+enum class Program { Create, Play };
+Program program();
+void setProgram(Program p);
+// Font aliases and other start-up of the runtime.
+void init();
+}
+
+// Ends the program at once: no further line of the running handler, or of its callers, runs.
+[[noreturn]] void End();
+
+// Runs one event's handler: traps End, reports an untrapped run-time error, and when the
+// outermost handler is done frees unloaded forms and ends the program if no window is
+// visible.
+void dispatch(const std::function<void()>& handler);
+int dispatchDepth();
+// Earliest due time of a running Timer control, or -1 (the virtual clock steps to it).
+qint64 nextTimerDue();
+// Where the last mouse event happened (drags start there).
+QPoint lastMouseGlobal();
+void setLastMouseGlobal(const QPoint& p);
+// Lets pending window events run (no-op in tests).
+void DoEvents();
+// Screen.MousePointer.
+void setScreenMousePointer(int pointer);
+int screenMousePointer();
+
+} // namespace rt

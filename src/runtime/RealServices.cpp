@@ -1,0 +1,528 @@
+// Real platform services over Qt: message and input boxes, file dialogs, settings,
+// file-type registration, system facts, clock and random numbers; the service registry
+// and the functions the screens call.
+#include "runtime/Services.h"
+#include "runtime/ServicesImpl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTime>
+#include <QTimer>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstring>
+#include <random>
+
+namespace rt {
+
+// ---- Helpers ---------------------------------------------------------------------------
+
+QStringList toQtNameFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt reads the patterns from the last bracketed group, so a description that
+        // names its patterns in brackets itself still works.
+        QString desc = parts[i].trimmed();
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            if (!t.isEmpty())
+                patterns << t;
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        if (desc.isEmpty())
+            desc = patterns.join(QLatin1Char(' '));
+        result << QStringLiteral("%1 (%2)").arg(desc, patterns.join(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+QString toQtLineBreaks(const QString& text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QString mimeTypeForExtension(const QString& extension)
+{
+    return QStringLiteral("application/x-corvandel-") + extension.toLower();
+}
+
+namespace {
+
+QString programTitle()
+{
+    QString t = QGuiApplication::applicationDisplayName();
+    if (t.isEmpty())
+        t = QCoreApplication::applicationName();
+    return t;
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString withTrailingSeparator(const QString& path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+// ---- Message box and input box -------------------------------------------------------------
+
+class RealMessageBox : public MessageBoxService {
+public:
+    int show(const QString& prompt, int style, const std::optional<QString>& title) override
+    {
+        QMessageBox box(dialogParent());
+        box.setWindowTitle(title ? *title : programTitle());
+        box.setText(toQtLineBreaks(prompt));
+        box.setTextFormat(Qt::PlainText);
+
+        switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+
+        struct Button { QMessageBox::StandardButton qt; int result; };
+        std::vector<Button> buttons;
+        switch (style & 0x7) {
+        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const Button& b : buttons)
+            set |= b.qt;
+        box.setStandardButtons(set);
+
+        std::size_t def = static_cast<std::size_t>((style & 0x300) >> 8);
+        if (def >= buttons.size())
+            def = 0;
+        box.setDefaultButton(buttons[def].qt);
+
+        box.exec();
+        const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+        for (const Button& b : buttons)
+            if (b.qt == clicked)
+                return b.result;
+        for (const Button& b : buttons)
+            if (b.result == vbCancel)
+                return vbCancel;
+        return buttons.back().result;
+    }
+
+    QString input(const QString& prompt, const QString& title, const QString& deflt) override
+    {
+        QInputDialog dlg(dialogParent());
+        dlg.setInputMode(QInputDialog::TextInput);
+        dlg.setWindowTitle(title.isNull() ? programTitle() : title);
+        dlg.setLabelText(toQtLineBreaks(prompt));
+        dlg.setTextValue(deflt);
+        if (dlg.exec() != QDialog::Accepted)
+            return QString();
+        return dlg.textValue();
+    }
+};
+
+// ---- File dialogs ----------------------------------------------------------------------------
+
+class RealFileDialog : public FileDialogService {
+public:
+    QString choose(const FileDialogRequest& request) override
+    {
+        QFileDialog dlg(dialogParent());
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+        dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setDefaultSuffix(QString());
+        if (!request.title.isEmpty())
+            dlg.setWindowTitle(request.title);
+        // Extensions match in any case: a file may arrive as "x.qxl" or "X.QXL".
+        dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+
+        const QStringList filters = toQtNameFilters(request.filter);
+        if (!filters.isEmpty()) {
+            dlg.setNameFilters(filters);
+            const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size()
+                ? request.filterIndex - 1 : 0;
+            dlg.selectNameFilter(filters[index]);
+        }
+
+        if (!request.initDir.isEmpty() && QFileInfo(request.initDir).isDir())
+            dlg.setDirectory(request.initDir);
+        if (!request.fileName.isEmpty())
+            dlg.selectFile(request.fileName);
+
+        if (dlg.exec() != QDialog::Accepted)
+            return QString();
+        const QStringList files = dlg.selectedFiles();
+        return files.isEmpty() ? QString() : files.first();
+    }
+};
+
+// ---- Settings ------------------------------------------------------------------------------
+
+class RealSettings : public SettingsService {
+public:
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& deflt) override
+    {
+        QSettings s(QStringLiteral("Corvandel"), app);
+        s.beginGroup(section);
+        return s.value(key, deflt).toString();
+    }
+    void save(const QString& app, const QString& section, const QString& key,
+              const QString& value) override
+    {
+        QSettings s(QStringLiteral("Corvandel"), app);
+        s.beginGroup(section);
+        s.setValue(key, value);
+        s.endGroup();
+        s.sync();
+    }
+};
+
+// ---- File-type registration (XDG shared-mime-info and desktop entry) ------------------------
+
+QString xdgDataHome()
+{
+    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!env.isEmpty() && QDir::isAbsolutePath(env))
+        return env;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+// One Exec argument, quoted as desktop entries require.
+QString quoteExecArgument(const QString& arg)
+{
+    QString quoted;
+    for (const QChar c : arg) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    // The string-value escape applies on top of the quoting rule; '%' introduces field codes.
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(data);
+    return f.commit();
+}
+
+void runDetached(const QString& tool, const QString& folder)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty())
+        return;
+    QProcess p;
+    p.setProgram(exe);
+    p.setArguments({folder});
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.startDetached();
+}
+
+class RealRegistration : public RegistrationService {
+public:
+    void registerFileTypes(const QString& program, const QStringList& extensions) override
+    {
+        QStringList exts;
+        for (QString e : extensions) {
+            if (e.startsWith(QLatin1Char('.')))
+                e.remove(0, 1);
+            if (e.isEmpty())
+                continue;
+            bool dup = false;
+            for (const QString& x : exts)
+                dup = dup || x.compare(e, Qt::CaseInsensitive) == 0;
+            if (!dup)
+                exts << e;
+        }
+
+        const QString data = xdgDataHome();
+        const QString mimeDir = data + QStringLiteral("/mime");
+        const QString packagesDir = mimeDir + QStringLiteral("/packages");
+        const QString appsDir = data + QStringLiteral("/applications");
+
+        QStringList types;
+        for (const QString& e : exts)
+            types << mimeTypeForExtension(e);
+
+        bool mimeWritten = false;
+        if (QDir().mkpath(packagesDir)) {
+            QByteArray xml;
+            QXmlStreamWriter w(&xml);
+            w.setAutoFormatting(true);
+            w.writeStartDocument();
+            w.writeStartElement(QStringLiteral("mime-info"));
+            w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+            for (const QString& e : exts) {
+                w.writeStartElement(QStringLiteral("mime-type"));
+                w.writeAttribute(QStringLiteral("type"), mimeTypeForExtension(e));
+                w.writeTextElement(QStringLiteral("comment"),
+                                   QStringLiteral("Corvandel exercise (.%1)").arg(e.toUpper()));
+                const QString upper = QStringLiteral("*.") + e.toUpper();
+                const QString lower = QStringLiteral("*.") + e.toLower();
+                w.writeEmptyElement(QStringLiteral("glob"));
+                w.writeAttribute(QStringLiteral("pattern"), upper);
+                if (lower != upper) {
+                    w.writeEmptyElement(QStringLiteral("glob"));
+                    w.writeAttribute(QStringLiteral("pattern"), lower);
+                }
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+            w.writeEndDocument();
+            mimeWritten = writeFile(packagesDir + QLatin1Char('/') + QLatin1String(kMimePackageFile), xml);
+        }
+
+        bool desktopWritten = false;
+        if (QDir().mkpath(appsDir)) {
+            QString entry;
+            entry += QStringLiteral("[Desktop Entry]\n");
+            entry += QStringLiteral("Type=Application\n");
+            entry += QStringLiteral("Name=Corvandel Play\n");
+            entry += QStringLiteral("Exec=") + quoteExecArgument(program) + QStringLiteral(" %f\n");
+            entry += QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n");
+            entry += QStringLiteral("Terminal=false\n");
+            entry += QStringLiteral("NoDisplay=true\n");
+            desktopWritten = writeFile(appsDir + QLatin1Char('/') + QLatin1String(kDesktopFile), entry.toUtf8());
+        }
+
+        if (mimeWritten)
+            runDetached(QStringLiteral("update-mime-database"), mimeDir);
+        if (desktopWritten)
+            runDetached(QStringLiteral("update-desktop-database"), appsDir);
+    }
+};
+
+// ---- System ----------------------------------------------------------------------------------
+
+class RealSystem : public SystemService {
+public:
+    void setClipboardText(const QString& text) override
+    {
+        if (QClipboard* c = QGuiApplication::clipboard())
+            c->setText(text);
+    }
+    QString clipboardText() override
+    {
+        QClipboard* c = QGuiApplication::clipboard();
+        return c ? c->text() : QString();
+    }
+    void clearClipboard() override
+    {
+        if (QClipboard* c = QGuiApplication::clipboard())
+            c->clear();
+    }
+    void beep() override { QApplication::beep(); }
+    int twipsPerPixelX() override { return perPixel(true); }
+    int twipsPerPixelY() override { return perPixel(false); }
+    QString programFolder() override
+    {
+        QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (path.isEmpty())
+            path = QCoreApplication::applicationDirPath();
+        QDir().mkpath(path);
+        return withTrailingSeparator(QDir::cleanPath(path));
+    }
+    QString documentsFolder() override
+    {
+        QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (path.isEmpty() || !QFileInfo(path).isDir())
+            path = QDir::homePath();
+        return withTrailingSeparator(QDir::cleanPath(path));
+    }
+    QString commandLine() override
+    {
+        return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    }
+    QString programPath() override { return QCoreApplication::applicationFilePath(); }
+
+private:
+    static int perPixel(bool x)
+    {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        if (!s)
+            return 15;
+        const double dpi = x ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
+        if (dpi <= 0)
+            return 15;
+        return static_cast<int>(std::lround(1440.0 / dpi));
+    }
+};
+
+// ---- Clock and random ------------------------------------------------------------------------
+
+class RealClock : public ClockService {
+public:
+    RealClock() { m_elapsed.start(); }
+    qint64 nowMs() override { return m_elapsed.elapsed(); }
+    double secondsSinceMidnight() override
+    {
+        return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    }
+    void armWakeUp(qint64 dueMs) override
+    {
+        if (!m_timer) {
+            m_timer = std::make_unique<QTimer>();
+            m_timer->setSingleShot(true);
+            m_timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(m_timer.get(), &QTimer::timeout, [] { fireDueTimers(); });
+        }
+        const qint64 wait = std::max<qint64>(0, dueMs - nowMs());
+        m_timer->start(static_cast<int>(std::min<qint64>(wait, std::numeric_limits<int>::max())));
+    }
+
+private:
+    QElapsedTimer m_elapsed;
+    std::unique_ptr<QTimer> m_timer;
+};
+
+class RealRandom : public RandomService {
+public:
+    RealRandom()
+    {
+        std::random_device rd;
+        std::seed_seq seq{rd(), static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay()),
+                          static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu)};
+        m_gen.seed(seq);
+    }
+    double next() override
+    {
+        return m_gen() / 4294967296.0;
+    }
+    void seed(double s) override
+    {
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof s);
+        std::memcpy(&bits, &s, sizeof bits);
+        std::seed_seq seq{static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
+        m_gen.seed(seq);
+    }
+
+private:
+    std::mt19937 m_gen;
+};
+
+} // namespace
+
+// ---- Registry and factories --------------------------------------------------------------------
+
+Services& services()
+{
+    static Services s;
+    return s;
+}
+
+std::unique_ptr<MessageBoxService> makeRealMessageBox() { return std::make_unique<RealMessageBox>(); }
+std::unique_ptr<FileDialogService> makeRealFileDialog() { return std::make_unique<RealFileDialog>(); }
+std::unique_ptr<SettingsService> makeRealSettings() { return std::make_unique<RealSettings>(); }
+std::unique_ptr<RegistrationService> makeRealRegistration() { return std::make_unique<RealRegistration>(); }
+std::unique_ptr<SystemService> makeRealSystem() { return std::make_unique<RealSystem>(); }
+std::unique_ptr<ClockService> makeRealClock() { return std::make_unique<RealClock>(); }
+std::unique_ptr<RandomService> makeRealRandom() { return std::make_unique<RealRandom>(); }
+
+void installRealServices()
+{
+    // Media goes through the ffmpeg backend unless the user chose another.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    Services& s = services();
+    s.messageBox = makeRealMessageBox();
+    s.fileDialog = makeRealFileDialog();
+    s.printer = makeRealPrinter();
+    s.media = makeRealMedia();
+    s.settings = makeRealSettings();
+    s.registration = makeRealRegistration();
+    s.system = makeRealSystem();
+    s.clock = makeRealClock();
+    s.random = makeRealRandom();
+}
+
+// ---- What screens call -----------------------------------------------------------------------
+
+int MsgBox(const QString& prompt, int style)
+{
+    return services().messageBox->show(prompt, style, std::nullopt);
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    return services().messageBox->show(prompt, style, title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& deflt)
+{
+    return services().messageBox->input(prompt, title, deflt);
+}
+
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& deflt)
+{
+    return services().settings->get(app, section, key, deflt);
+}
+
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    services().settings->save(app, section, key, value);
+}
+
+void Beep() { services().system->beep(); }
+
+double Rnd() { return services().random->next(); }
+
+void Randomize() { services().random->seed(TimerSeconds()); }
+
+void Randomize(double seed) { services().random->seed(seed); }
+
+double TimerSeconds() { return services().clock->secondsSinceMidnight(); }
+
+PrinterService& Printer() { return *services().printer; }
+
+SystemService& System() { return *services().system; }
+
+} // namespace rt

@@ -1,0 +1,200 @@
+#pragma once
+// The platform services the screens use, each behind an interface with a real
+// implementation (Qt) and a test double (tests/testkit). Screens call the free
+// functions at the bottom; tests swap the implementations through rt::services().
+#include <QString>
+#include <QStringList>
+#include <QFont>
+#include <QPixmap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rt {
+
+// ---- Message box and input box -------------------------------------------------------
+// Button sets and icons as the original numbers them; results likewise.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    // title: nullopt = none given (the program's title shows); "" = explicitly empty.
+    virtual int show(const QString& prompt, int style, const std::optional<QString>& title) = 0;
+    // Returns the typed text, or "" on Cancel.
+    virtual QString input(const QString& prompt, const QString& title, const QString& deflt) = 0;
+};
+
+// ---- File dialogs (the common dialog control's Open and Save As) ------------------------
+struct FileDialogRequest {
+    bool save = false;
+    QString title;        // DialogTitle
+    QString filter;       // "Desc|*.A;*.B|Desc2|*.C"
+    int filterIndex = 1;
+    QString initDir;
+    QString fileName;     // preset name
+};
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // Chosen full path, or "" when cancelled. Adds no extension, asks no overwrite question.
+    virtual QString choose(const FileDialogRequest& request) = 0;
+};
+
+// ---- Printer -------------------------------------------------------------------------
+// Units are twips. Coordinates are relative to the page's printable origin; ScaleLeft
+// shifts the origin as the original's does (x_device = x - ScaleLeft).
+class PrinterService {
+public:
+    virtual ~PrinterService() = default;
+    // Every call may fail; a failure throws rt::RuntimeError (number, description).
+    virtual void setFont(const QString& name, double size, bool bold, bool italic, bool underline) = 0;
+    virtual void setCopies(int copies) = 0;
+    virtual void setPortrait(bool portrait) = 0;
+    virtual void setScaleLeft(double twips) = 0;
+    virtual double scaleLeft() const = 0;
+    virtual void setCurrentX(double x) = 0;
+    virtual void setCurrentY(double y) = 0;
+    virtual double currentX() const = 0;
+    virtual double currentY() const = 0;
+    // Print text at CurrentX/CurrentY; newline=true moves to the start of the next line.
+    virtual void print(const QString& text, bool newline) = 0;
+    virtual double textWidth(const QString& text) = 0;
+    virtual double textHeight(const QString& text) = 0;
+    virtual void line(double x1, double y1, double x2, double y2, bool box) = 0;
+    virtual void paintPicture(const QPixmap& picture, double x, double y, double w, double h) = 0;
+    virtual void newPage() = 0;
+    virtual void endDoc() = 0;
+    virtual void killDoc() = 0;
+    virtual double scaleWidth() const = 0;
+    virtual double scaleHeight() const = 0;
+};
+
+// ---- Media ---------------------------------------------------------------------------
+class MediaClip {
+public:
+    virtual ~MediaClip() = default;
+    // Loads a clip ("" clears). Throws rt::RuntimeError on a missing file.
+    virtual void open(const QString& path) = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    // Length in seconds, known right after open without playing; 0 when none.
+    virtual double duration() = 0;
+    virtual bool playing() const = 0;
+    // Called when a clip has played to its end.
+    std::function<void()> onEnd;
+};
+class MediaService {
+public:
+    virtual ~MediaService() = default;
+    virtual std::unique_ptr<MediaClip> createClip() = 0;
+};
+
+// ---- Settings, registration, system --------------------------------------------------
+class SettingsService {
+public:
+    virtual ~SettingsService() = default;
+    // Per-user setting store: application, section, key.
+    virtual QString get(const QString& app, const QString& section, const QString& key,
+                        const QString& deflt) = 0;
+    virtual void save(const QString& app, const QString& section, const QString& key,
+                      const QString& value) = 0;
+};
+
+class RegistrationService {
+public:
+    virtual ~RegistrationService() = default;
+    // Registers `program` as the opener of files with these extensions (no dot, e.g. "QXL").
+    // Results are ignored by callers; failures are silent.
+    virtual void registerFileTypes(const QString& program, const QStringList& extensions) = 0;
+};
+
+class SystemService {
+public:
+    virtual ~SystemService() = default;
+    virtual void setClipboardText(const QString& text) = 0;
+    virtual QString clipboardText() = 0;
+    virtual void clearClipboard() = 0;
+    virtual void beep() = 0;
+    virtual int twipsPerPixelX() = 0;
+    virtual int twipsPerPixelY() = 0;
+    // Where the program keeps its own data (per-user data folder), trailing separator.
+    virtual QString programFolder() = 0;
+    // The user's documents folder (home when none), trailing separator.
+    virtual QString documentsFolder() = 0;
+    // The command line after the program name, as one string.
+    virtual QString commandLine() = 0;
+    // Path of the running executable (for file-type registration).
+    virtual QString programPath() = 0;
+};
+
+// ---- Time and chance -----------------------------------------------------------------
+class ClockService {
+public:
+    virtual ~ClockService() = default;
+    // Monotonic milliseconds that drive the Timer controls.
+    virtual qint64 nowMs() = 0;
+    // Seconds since midnight (the Timer function).
+    virtual double secondsSinceMidnight() = 0;
+    // Called by the scheduler when the next timer falls due at `dueMs` (real clock arms a
+    // QTimer; the virtual clock waits for the test to advance).
+    virtual void armWakeUp(qint64 dueMs) = 0;
+};
+
+class RandomService {
+public:
+    virtual ~RandomService() = default;
+    virtual double next() = 0;              // [0, 1)
+    virtual void seed(double seed) = 0;     // Randomize
+};
+
+// Fires every Timer control that has fallen due (Form.cpp); the real clock calls it.
+void fireDueTimers();
+
+struct Services {
+    std::unique_ptr<MessageBoxService> messageBox;
+    std::unique_ptr<FileDialogService> fileDialog;
+    std::unique_ptr<PrinterService> printer;
+    std::unique_ptr<MediaService> media;
+    std::unique_ptr<SettingsService> settings;
+    std::unique_ptr<RegistrationService> registration;
+    std::unique_ptr<SystemService> system;
+    std::unique_ptr<ClockService> clock;
+    std::unique_ptr<RandomService> random;
+};
+Services& services();
+// Installs the real implementations (done by both programs' main()).
+void installRealServices();
+// Factories of the real implementations (RealServices.cpp, Printer.cpp, Media.cpp).
+std::unique_ptr<MessageBoxService> makeRealMessageBox();
+std::unique_ptr<FileDialogService> makeRealFileDialog();
+std::unique_ptr<PrinterService> makeRealPrinter();
+std::unique_ptr<MediaService> makeRealMedia();
+std::unique_ptr<SettingsService> makeRealSettings();
+std::unique_ptr<RegistrationService> makeRealRegistration();
+std::unique_ptr<SystemService> makeRealSystem();
+std::unique_ptr<ClockService> makeRealClock();
+std::unique_ptr<RandomService> makeRealRandom();
+
+// ---- What screens call ----------------------------------------------------------------
+int MsgBox(const QString& prompt, int style = vbOKOnly);
+int MsgBox(const QString& prompt, int style, const QString& title);
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& deflt = QString());
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& deflt = QString());
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+void Beep();
+double Rnd();
+void Randomize();                 // seeds from the Timer function
+void Randomize(double seed);
+double TimerSeconds();            // the Timer function: seconds since midnight
+PrinterService& Printer();
+SystemService& System();
+
+} // namespace rt

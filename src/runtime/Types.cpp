@@ -1,0 +1,107 @@
+#include "runtime/Types.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPalette>
+
+namespace rt {
+
+QColor toQColor(OleColor c)
+{
+    if (c & 0x80000000LL) {
+        const QPalette pal = QApplication::palette();
+        switch (int(c & 0xFF)) {
+        case 0x00: return pal.color(QPalette::Button);
+        case 0x01: return QColor(0x3A, 0x6E, 0xA5);
+        case 0x02: return pal.color(QPalette::Highlight);
+        case 0x05: return pal.color(QPalette::Base);
+        case 0x06: return QColor(Qt::black);
+        case 0x07: return pal.color(QPalette::WindowText);
+        case 0x08: return pal.color(QPalette::Text);
+        case 0x0D: return pal.color(QPalette::Highlight);
+        case 0x0E: return pal.color(QPalette::HighlightedText);
+        case 0x0F: return pal.color(QPalette::Button);
+        case 0x10: return pal.color(QPalette::Dark);
+        case 0x11: return pal.color(QPalette::Disabled, QPalette::Text);
+        case 0x12: return pal.color(QPalette::ButtonText);
+        case 0x14: return pal.color(QPalette::Light);
+        case 0x17: return pal.color(QPalette::ToolTipText);
+        case 0x18: return pal.color(QPalette::ToolTipBase);
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+OleColor fromQColor(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+OleColor QBColor(int index)
+{
+    static const OleColor table[16] = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    return table[index & 15];
+}
+
+QFont Font::toQFont() const
+{
+    QFont f(Name);
+    f.setPointSizeF(Size > 0 ? Size : 8.25);
+    f.setBold(Bold);
+    f.setItalic(Italic);
+    f.setUnderline(Underline);
+    f.setStrikeOut(Strikethrough);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+Font font(const QString& name, double size, bool bold, bool italic, bool underline)
+{
+    Font f;
+    f.Name = name;
+    f.Size = size;
+    f.Bold = bold;
+    f.Italic = italic;
+    f.Underline = underline;
+    return f;
+}
+
+namespace {
+// A 96-DPI device, so that every machine measures texts alike.
+const QImage& measureDevice()
+{
+    static QImage img = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(96.0 / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
+} // namespace
+
+double textWidthTwips(const Font& f, const QString& text)
+{
+    QFontMetricsF fm(f.toQFont(), &measureDevice());
+    double w = 0;
+    for (const QString& line : QString(text).replace("\r\n", "\r").replace('\n', '\r').split('\r'))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return twips(w);
+}
+
+double textHeightTwips(const Font& f, const QString& text)
+{
+    QFontMetricsF fm(f.toQFont(), &measureDevice());
+    int lines = 1;
+    if (!text.isEmpty())
+        lines = QString(text).replace("\r\n", "\r").replace('\n', '\r').split('\r').size();
+    return twips(fm.height()) * lines;
+}
+
+} // namespace rt

@@ -1,0 +1,255 @@
+// The forms runtime: life cycle, input, drag and drop, timers, drawing and reading back.
+#include "testkit/TestKit.h"
+
+#include "runtime/TextFile.h"
+
+using namespace rt;
+
+namespace {
+
+class frmProbe : public Form {
+    RT_FORM(frmProbe)
+public:
+    frmProbe() : Form(FormName)
+    {
+        setClientSize(6000, 4000);
+        Label1.add(0, 2);
+        for (auto& l : Label1) {
+            l.Move(300 + 1500 * l.Index(), 300, 1200, 600);
+            l.setCaption(QStringLiteral("L%1").arg(l.Index()));
+            l.DragDrop = [this](int index, Control& source, double, double) { drops << QStringLiteral("%1<-%2(%3)").arg(index).arg(source.Name()).arg(source.Index()); };
+            l.MouseDown = [this](int index, int, int, double, double) { Label1(index).Drag(vbBeginDrag); };
+            l.Click = [this](int index) { clicks << index; };
+        }
+        Shape1.Move(300, 2000, 1500, 900);
+        Shape1.setFillStyle(0);
+        Shape1.setFillColor(RGB(0, 128, 255));
+        Label2.Move(3000, 2000, 1000, 400);
+        Label2.setBackColor(RGB(10, 20, 30));
+        Command1.Move(4500, 3000, 1200, 400);
+        Command1.setCaption("Restart");
+        Command1.Click = [this] { Command1_Click(); };
+        Timer1.setInterval(100);
+        Timer1.setEnabled(false);
+        Timer1.TimerEvent = [this] { ++ticks; };
+    }
+    ControlArray<Label> Label1{this, "Label1"};
+    Shape Shape1{this, "Shape1"};
+    Label Label2{this, "Label2"};
+    CommandButton Command1{this, "Command1"};
+    Timer Timer1{this, "Timer1"};
+    QStringList drops;
+    QList<int> clicks;
+    QStringList formDrops;
+    int ticks = 0;
+    int loads = 0;
+    bool unloadInLoad = false;
+    bool endInClick = false;
+    bool afterEnd = false;
+
+    void Form_Load() override
+    {
+        ++loads;
+        if (unloadInLoad)
+            Unload();
+    }
+    void Form_DragDrop(Control& source, double, double) override { formDrops << source.Name(); }
+    void Command1_Click()
+    {
+        if (endInClick) {
+            End();
+            afterEnd = true;
+        }
+        // Restart: unload, load and show again, then carry on in the old instance.
+        Unload();
+        F<frmProbe>().Show();
+        drops << QStringLiteral("after restart");
+    }
+};
+RT_REGISTER_FORM(frmProbe)
+
+using FormsTest = tk::ScreenTest;
+
+TEST_F(FormsTest, ReadingAControlLoadsTheFormAndUnloadOfAnUnloadedFormRunsNoLoad)
+{
+    frmProbe& f = F<frmProbe>();
+    EXPECT_FALSE(f.loaded());
+    f.Unload();
+    EXPECT_EQ(f.loads, 0);
+    EXPECT_EQ(f.Label1(1).Caption(), "L1");
+    EXPECT_TRUE(f.loaded());
+    EXPECT_EQ(f.loads, 1);
+    f.Load();
+    EXPECT_EQ(f.loads, 1);
+}
+
+TEST_F(FormsTest, AFormUnloadingItselfInItsLoadFailsThatLoad)
+{
+    F<frmProbe>().unloadInLoad = true;
+    try {
+        F<frmProbe>().Show();
+        FAIL() << "the load should fail";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 364);
+    }
+    EXPECT_FALSE(F<frmProbe>().loaded());
+    EXPECT_FALSE(F<frmProbe>().unloadInLoad);   // a fresh instance with design-time values
+}
+
+TEST_F(FormsTest, RestartInsideTheFormsOwnClickLeavesOneFreshInstance)
+{
+    frmProbe* old = &F<frmProbe>();
+    old->Show();
+    old->Label1(0).setCaption("changed");
+    tk::click(old->Command1);
+    frmProbe& now = F<frmProbe>();
+    EXPECT_NE(&now, old);
+    EXPECT_TRUE(now.loaded());
+    EXPECT_TRUE(now.Visible());
+    EXPECT_EQ(now.Label1(0).Caption(), "L0");
+    EXPECT_EQ(now.loads, 1);
+    EXPECT_EQ(rt::Forms::loadedForms().size(), 1u);
+    EXPECT_FALSE(tk::ended());
+}
+
+TEST_F(FormsTest, EndStopsTheRunningHandler)
+{
+    F<frmProbe>().Show();
+    F<frmProbe>().endInClick = true;
+    tk::click(F<frmProbe>().Command1);
+    EXPECT_TRUE(tk::ended());
+    EXPECT_TRUE(rt::Forms::loadedForms().empty());
+}
+
+TEST_F(FormsTest, NoVisibleWindowAfterAnEventEndsTheProgram)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Show();
+    f.Label2.Click = [&] { f.Hide(); };
+    tk::click(f.Label2);
+    EXPECT_TRUE(tk::ended());
+}
+
+TEST_F(FormsTest, AutoSizeLabelGrowsWithItsCaptionAsTheFontMeasures)
+{
+    frmProbe& f = F<frmProbe>();
+    Label& l = f.Label2;
+    l.setFont(rt::font("Arial", 12));
+    l.setAutoSize(true);
+    l.setCaption("Short");
+    const double shortWidth = l.Width();
+    const double left = l.Left();
+    l.setCaption("A much longer caption");
+    EXPECT_GT(l.Width(), shortWidth);
+    EXPECT_NEAR(l.Width(), textWidthTwips(l.Font(), "A much longer caption"), 15);
+    EXPECT_EQ(l.Left(), left);
+    l.setCaption("Two\rlines");
+    EXPECT_NEAR(l.Height(), 2 * textHeightTwips(l.Font()), 30);
+}
+
+TEST_F(FormsTest, DraggedLabelDropsOnAnotherWithItsSourceAndOnAShapeReachesTheForm)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Show();
+    tk::drag(f.Label1(0), f.Label1(2));
+    ASSERT_EQ(f.drops.size(), 1);
+    EXPECT_EQ(f.drops[0], "2<-Label1(0)");
+    tk::drag(f.Label1(1), f.Shape1);
+    EXPECT_EQ(f.formDrops, QStringList{"Label1"});
+    EXPECT_TRUE(f.clicks.isEmpty());
+}
+
+TEST_F(FormsTest, DisabledLabelNeitherClicksNorDrags)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Show();
+    f.Label1(0).setEnabled(false);
+    tk::click(f.Label1(0));
+    tk::drag(f.Label1(0), f.Label1(2));
+    EXPECT_TRUE(f.clicks.isEmpty());
+    EXPECT_TRUE(f.drops.isEmpty());
+    f.Label1(0).setEnabled(true);
+    tk::click(f.Label1(0));   // the press starts a drag, the release drops it on itself
+    EXPECT_EQ(f.drops, QStringList{"0<-Label1(0)"});
+}
+
+TEST_F(FormsTest, TimerFiresOnlyWhileItsFormIsLoadedAndItIsEnabled)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Timer1.setEnabled(true);   // loads the form: counting starts now
+    tk::advance(350);
+    EXPECT_EQ(f.ticks, 3);
+    f.Timer1.setEnabled(false);
+    tk::advance(500);
+    EXPECT_EQ(f.ticks, 3);
+    f.Timer1.setEnabled(true);
+    tk::advance(100);
+    EXPECT_EQ(f.ticks, 4);
+    f.Show();
+    f.Unload();
+    tk::advance(1000);
+    EXPECT_EQ(rt::nextTimerDue(), -1);
+}
+
+TEST_F(FormsTest, TimersFallingDueTogetherFireInTheOrderTheyWereArmed)
+{
+    frmProbe& f = F<frmProbe>();
+    QStringList order;
+    Timer second(&f, "Timer2");
+    f.Timer1.TimerEvent = [&] { order << "1"; };
+    second.TimerEvent = [&] { order << "2"; };
+    second.setInterval(100);
+    f.Timer1.setEnabled(true);
+    second.setEnabled(true);
+    f.Timer1.setEnabled(true);   // re-armed after Timer2
+    tk::advance(100);
+    EXPECT_EQ(order, (QStringList{"2", "1"}));
+}
+
+TEST_F(FormsTest, PointReadsShapesOpaqueLabelsAndAnXorLineThatASecondDrawRemoves)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Show();
+    EXPECT_EQ(f.Point(1000, 2400), RGB(0, 128, 255));
+    EXPECT_EQ(f.Point(3500, 2100), RGB(10, 20, 30));
+    EXPECT_EQ(f.Point(-15, 10), -1);
+    const OleColor back = f.Point(5000, 600);
+    f.setDrawMode(vbXorPen);
+    f.Line(4500, 600, 5900, 600, RGB(255, 255, 255));
+    EXPECT_NE(f.Point(5000, 600), back);
+    f.Line(4500, 600, 5900, 600, RGB(255, 255, 255));
+    EXPECT_EQ(f.Point(5000, 600), back);
+    f.setDrawMode(vbCopyPen);
+    f.PSet(4000, 3600, RGB(1, 2, 3));
+    EXPECT_EQ(f.Point(4000, 3600), RGB(1, 2, 3));
+}
+
+TEST_F(FormsTest, MessageBoxDoubleReturnsScriptedAnswersAndRecordsAnUnexpectedBox)
+{
+    tk::msgBox().answer(vbNo, "Save changes");
+    EXPECT_EQ(MsgBox("Save changes to untitled ?", vbYesNoCancel + vbQuestion, "Text Match"), vbNo);
+    EXPECT_EQ(tk::msgBox().history.back().title.value(), "Text Match");
+    MsgBox("Nobody expects this");
+    ASSERT_EQ(tk::msgBox().failures.size(), 1u);
+    EXPECT_TRUE(tk::msgBox().failures[0].contains("Nobody expects this"));
+    tk::msgBox().failures.clear();
+    MsgBox("", vbOKOnly, "");
+    tk::msgBox().failures.clear();
+    EXPECT_EQ(tk::msgBox().history.back().title.value(), "");
+}
+
+TEST_F(FormsTest, CloseBoxRunsTheScreensWayOut)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Show();
+    bool ran = false;
+    f.closeBox = [&] { ran = true; };
+    tk::closeWindow(f);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(F<frmProbe>().loaded());
+    f.closeBox = nullptr;
+    tk::closeWindow(f);
+    EXPECT_TRUE(tk::ended());
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Services.h"
+#include "runtime/ServicesImpl.h"
+#include "runtime/TextFile.h"
+#include "testkit/Doubles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvOverride()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+TEST(Services, FileDialogFilterConversion)
+{
+    const struct {
+        QString in;
+        QStringList out;
+    } cases[] = {
+        {"Text Match (*.QXL)|*.QXL", {"Text Match (*.QXL) (*.QXL)"}},
+        {"Pictures|*.BMP;*.JPG;*.GIF|All|*.*", {"Pictures (*.BMP *.JPG *.GIF)", "All (*.*)"}},
+        {"Sounds|*.wav; *.mp3", {"Sounds (*.wav *.mp3)"}},
+        {"", {}},
+        {"Dangling description", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::toQtNameFilters(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
+{
+    QTemporaryDir data;
+    QTemporaryDir emptyPath;   // no update tools are found: nothing is started
+    ASSERT_TRUE(data.isValid() && emptyPath.isValid());
+    EnvOverride xdg("XDG_DATA_HOME", data.path().toUtf8());
+    EnvOverride path("PATH", emptyPath.path().toUtf8());
+
+    auto reg = rt::makeRealRegistration();
+    reg->registerFileTypes("/tmp/old place/CorvandelPlay", {"QXL", "QXP"});
+    reg->registerFileTypes("/opt/my apps/CorvandelPlay", {"QXL", "QTX", "_XL"});
+
+    // The package parses and declares one type per extension with both cases of glob.
+    const QString xml = readAll(data.path() + "/mime/packages/" + rt::kMimePackageFile);
+    std::map<QString, QStringList> globs;
+    QXmlStreamReader r(xml);
+    QString current;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == QLatin1String("mime-type"))
+            current = r.attributes().value("type").toString();
+        else if (r.name() == QLatin1String("glob"))
+            globs[current] << r.attributes().value("pattern").toString();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    const std::map<QString, QStringList> expected = {
+        {"application/x-corvandel-qxl", {"*.QXL", "*.qxl"}},
+        {"application/x-corvandel-qtx", {"*.QTX", "*.qtx"}},
+        {"application/x-corvandel-_xl", {"*._XL", "*._xl"}},
+    };
+    EXPECT_EQ(globs, expected);
+
+    // The desktop entry is rewritten with the new program, quoted because of the blank.
+    const QString desktop = readAll(data.path() + "/applications/" + rt::kDesktopFile);
+    EXPECT_TRUE(desktop.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(desktop.contains("\nName=Corvandel Play\n"));
+    EXPECT_TRUE(desktop.contains("\nExec=\"/opt/my apps/CorvandelPlay\" %f\n")) << desktop.toStdString();
+    EXPECT_TRUE(desktop.contains(
+        "\nMimeType=application/x-corvandel-qxl;application/x-corvandel-qtx;application/x-corvandel-_xl;\n"));
+    EXPECT_FALSE(desktop.contains("old place"));
+}
+
+TEST(Services, SettingsRoundTrip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+
+    auto settings = rt::makeRealSettings();
+    EXPECT_EQ(settings->get("Corvandel", "Run", "Third", "none"), "none");
+    settings->save("Corvandel", "Run", "Third", "/home/teacher/exercises/");
+    settings->save("Corvandel", "Other", "Third", "elsewhere");
+    EXPECT_EQ(settings->get("Corvandel", "Run", "Third", ""), "/home/teacher/exercises/");
+    EXPECT_EQ(rt::makeRealSettings()->get("Corvandel", "Other", "Third", ""), "elsewhere");
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/Corvandel/Corvandel.conf"));
+}
+
+TEST(Services, PrinterDoubleFailsAtTheChosenCall)
+{
+    tk::installDoubles();
+    rt::PrinterService& p = rt::Printer();
+    tk::printer().failAt(4);
+
+    p.setFont("Arial", 12, true, false, true);
+    p.print("Title", true);
+    const double lineHeight = p.textHeight("Title");
+    EXPECT_GT(lineHeight, 0);
+    EXPECT_EQ(p.currentX(), 0);
+    EXPECT_EQ(p.currentY(), lineHeight);
+    p.setCurrentX(800);
+    try {
+        p.print("1.  ", false);
+        FAIL() << "the fourth call did not fail";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 482);
+    }
+    p.killDoc();
+
+    const std::vector<QString> expected = {"setFont(Arial,12,bu)", "print(Title,nl)", "setCurrentX(800)",
+                                           "killDoc"};
+    EXPECT_EQ(tk::printer().calls, expected);
+    EXPECT_EQ(tk::printer().killedDocs, 1);
+    EXPECT_EQ(tk::printer().endedDocs, 0);
+    ASSERT_EQ(tk::printer().printed.size(), 1u);
+    EXPECT_TRUE(tk::printer().printed[0].bold && tk::printer().printed[0].underline);
+}
+
+TEST(Services, RealPrinterWritesPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.path() + "/worksheet.pdf";
+    EnvOverride target("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+
+    auto p = rt::makeRealPrinter();
+    p->setCopies(2);
+    p->setPortrait(true);
+    p->setFont("Arial", 12, false, false, false);
+    EXPECT_GT(p->scaleWidth(), 10000);
+    EXPECT_GT(p->scaleHeight(), 15000);
+    const double width = p->textWidth("Hello");
+    EXPECT_GT(width, 300);
+    EXPECT_LT(width, 900);
+
+    // A cancelled document leaves nothing behind.
+    p->print("dropped", true);
+    p->killDoc();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    p->print("\r", true);
+    EXPECT_EQ(p->currentX(), 0);
+    p->setCurrentX(1000);
+    p->print("Corvandel - lesson.QXL", false);
+    EXPECT_NEAR(p->currentX(), 1000 + p->textWidth("Corvandel - lesson.QXL"), 0.01);
+    p->print("", true);
+    p->line(1000, 2000, 6000, 2000, false);
+    p->line(1000, 2200, 6000, 4000, true);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    p->paintPicture(picture, 1000, 4500, 1440, 1440);
+    p->newPage();
+    EXPECT_EQ(p->currentY(), 0);
+    p->print("Page two", true);
+    p->endDoc();
+
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 1000);
+}

@@ -1,0 +1,87 @@
+// The accents palette, the text-measuring form and the launch shuffle.
+#include "testkit/TestKit.h"
+
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/frmAccents.h"
+#include "shell/frmFonts.h"
+
+#include <algorithm>
+
+using namespace rt;
+
+namespace {
+
+using ShellTest = tk::ScreenTest;
+
+TEST_F(ShellTest, ClickingALetterLeavesExactlyThatCharacterOnTheClipboard)
+{
+    frmAccents& f = F<frmAccents>();
+    f.Show();
+    tk::system().clipboard = "something else";
+    tk::click(f.Label1(28));
+    EXPECT_EQ(tk::system().clipboard, QString::fromUtf8("é"));
+    tk::click(f.Label1(45));
+    EXPECT_EQ(tk::system().clipboard, QString::fromUtf8("¡"));
+    EXPECT_FALSE(f.Label2(0).Visible());
+    EXPECT_FALSE(f.Label1.exists(43));
+}
+
+TEST_F(ShellTest, BoldMeasuresWiderThanRegularAndTheSameEverywhere)
+{
+    frmFonts& f = F<frmFonts>();
+    f.Load();
+    f.setFontSize(12);
+    f.setFontBold(false);
+    const double regular = f.TextWidth("Pelmanism");
+    f.setFontBold(true);
+    const double bold = f.TextWidth("Pelmanism");
+    EXPECT_GT(bold, regular);
+    // Liberation Sans (Arial's metrics) at 96 DPI.
+    EXPECT_NEAR(regular, 1186, 15);
+}
+
+TEST_F(ShellTest, FitFontSizeShrinksOnePointAtATimeUntilTheTextFits)
+{
+    const QString text = "A rather long answer text";
+    const double size = FitFontSize(text, 24, 2300);
+    frmFonts& f = F<frmFonts>();
+    f.setFontSize(size);
+    f.setFontBold(false);
+    EXPECT_LE(f.TextWidth(text), 2300);
+    f.setFontSize(size + 1);
+    EXPECT_GT(f.TextWidth(text), 2300);
+    EXPECT_EQ(FitFontSize("x", 24, 2300), 24);
+}
+
+TEST_F(ShellTest, TheShuffleIsAPermutationForEveryCount)
+{
+    auto& m = RORozoModule;
+    for (int n = 1; n <= 16; ++n) {
+        m.ItemCount = n;
+        m.JumbledItems.resize(n + 1);
+        m.ShuffledItems.resize(n + 1);
+        for (int i = 0; i < n; ++i)
+            m.JumbledItems[i] = QStringLiteral("item %1").arg(i);
+        DrawShuffledItems();
+        QStringList drawn, expected;
+        for (int i = 0; i < n; ++i) {
+            drawn << m.ShuffledItems[i].toString();
+            expected << m.JumbledItems[i].toString();
+        }
+        drawn.sort();
+        expected.sort();
+        EXPECT_EQ(drawn, expected) << "n = " << n;
+    }
+}
+
+TEST_F(ShellTest, ActivityCaptionNamesTheExerciseOrUntitled)
+{
+    RORozoModule.CaptionBanner = "Corvandel";
+    EXPECT_EQ(ActivityCaption(114), "Against the Clock - Corvandel - Untitled");
+    RORozoModule.ExerciseFileName = "fruit.QXL";
+    RORozoModule.LanguageOffset = 300;
+    EXPECT_TRUE(ActivityCaption(114).endsWith(" - Corvandel - fruit.QXL"));
+}
+
+} // namespace
