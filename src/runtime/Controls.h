@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
+#include <QWidget>
 
 namespace rt {
 
