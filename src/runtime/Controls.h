@@ -184,6 +184,7 @@ public:
     int MousePointer() const { return mousePointer_; }
     void setMousePointer(int p);
     void setMouseIcon(const QCursor& c);
+    const QCursor& mouseIcon() const { return mouseIcon_; }
     int DragMode() const { return dragMode_; }
     void setDragMode(int m) { dragMode_ = m; }
     void ZOrder(int position = 0);

@@ -350,6 +350,20 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
     const int button = vbButton(e->buttons());
     const int shift = vbShift(e->modifiers());
     Control* c = (button && (pressed_ || pressedOnOwner_)) ? pressed_ : target(x, y);
+    // A windowless control shows its own mouse pointer while the mouse is over it.
+    const int pointer = c ? c->MousePointer() : 0;
+    if (pointer == vbCustom)
+        setCursor(c->mouseIcon());
+    else if (pointer == vbHourglass)
+        setCursor(Qt::WaitCursor);
+    else if (pointer == vbUpArrow)
+        setCursor(Qt::UpArrowCursor);
+    else if (pointer == vbCrosshair)
+        setCursor(Qt::CrossCursor);
+    else if (pointer != 0)
+        setCursor(Qt::ArrowCursor);
+    else
+        unsetCursor();
     Container* owner = owner_;
     dispatch([&] {
         if (c)
