@@ -1822,6 +1822,18 @@ void Menu::setVisible(bool v) { visible_ = v; sync(); if (!parent_) form_->menus
 void Menu::setEnabled(bool e) { enabled_ = e; sync(); }
 void Menu::setChecked(bool c) { checked_ = c; sync(); }
 
+void Menu::setPosition(int position)
+{
+    if (!parent_) {
+        form_->moveMenu(this, position);
+        return;
+    }
+    auto& items = parent_->items_;
+    items.erase(std::remove(items.begin(), items.end(), this), items.end());
+    items.insert(items.begin() + std::clamp<std::ptrdiff_t>(position, 0, std::ptrdiff_t(items.size())), this);
+    form_->menusChanged();
+}
+
 void Menu::sync()
 {
     if (!action)

@@ -771,6 +771,9 @@ public:
     bool Checked() const { return checked_; }
     void setChecked(bool c);
     Event<> Click;
+    // Design time: moves this title (or item) to `position` on its menu bar (or in its menu),
+    // 0 being the first.
+    void setPosition(int position);
     Menu* parentMenu() const { return parent_; }
     const std::vector<Menu*>& items() const { return items_; }
     class QAction* action = nullptr;

@@ -504,6 +504,16 @@ void Form::unregisterTimer(Timer* t)
 
 void Form::registerMenu(Menu* m) { menus_.push_back(m); }
 
+void Form::moveMenu(Menu* m, int position)
+{
+    auto it = std::find(menus_.begin(), menus_.end(), m);
+    if (it == menus_.end())
+        return;
+    menus_.erase(it);
+    menus_.insert(menus_.begin() + std::clamp<std::ptrdiff_t>(position, 0, std::ptrdiff_t(menus_.size())), m);
+    menusChanged();
+}
+
 void Form::menusChanged()
 {
     if (window_) {

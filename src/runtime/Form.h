@@ -94,6 +94,7 @@ public:
     void registerTimer(class Timer* t);
     void unregisterTimer(class Timer* t);
     void registerMenu(class Menu* m);
+    void moveMenu(class Menu* m, int position);
     const std::vector<class Menu*>& menus() const { return menus_; }
     void menusChanged();
     void destroyQuietly();   // End: no events
