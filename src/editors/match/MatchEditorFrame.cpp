@@ -1,0 +1,405 @@
+#include "editors/match/MatchEditorFrame.h"
+
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+const QString kStartPage = QStringLiteral("frmCVCreateStart");
+
+// A loaded form of that name, or none.
+Form* loadedForm(const QString& name)
+{
+    if (name.isEmpty() || !Forms::exists(name))
+        return nullptr;
+    Form& f = Forms::get(name);
+    return f.loaded() ? &f : nullptr;
+}
+
+// The start page's file dialog, reached by name.
+CommonDialog* startPageDialog()
+{
+    if (!Forms::exists(kStartPage))
+        return nullptr;
+    for (Control* c : Forms::get(kStartPage).children())
+        if (c->Name() == QLatin1String("CommonDialog1"))
+            return dynamic_cast<CommonDialog*>(c);
+    return nullptr;
+}
+
+bool isFormatError(int number)
+{
+    return number == err::InputPastEndOfFile || number == err::TypeMismatch || number == err::SubscriptOutOfRange;
+}
+
+} // namespace
+
+MatchEditorFrame::MatchEditorFrame(const char* name, Params params) : Form(name), params_(std::move(params))
+{
+    setClientSize(11880, 7905);
+    setBackColor(0x8080FF);
+
+    mnuFile.setCaption("File");
+    mnuNewItem.setCaption("New");
+    mnuSaveItem.setCaption("Save");
+    mnuSaveAsItem.setCaption("Save As");
+    mnuOpenItem.setCaption("Open");
+    mnuReturnItem.setCaption("Close and Return to Corvandel front page");
+    mnuView.setCaption("View Exercises");
+    mnuHelp.setCaption("HELP");
+    mnuAccentsItem.setCaption("Accents+");
+    mnuLang.setCaption("[Output Language = English]");
+    mnuEnglishItem.setCaption("English");
+    mnuWelshItem.setCaption("Welsh");
+    mnuFrenchItem.setCaption("French");
+    mnuItalianItem.setCaption("Italian");
+    mnuWorksheets.setCaption("Worksheets");
+    mnuWorksheets.setVisible(!params_.worksheetForm.isEmpty());
+
+    mnuNewItem.Click = [this] { mnuNewItem_Click(); };
+    mnuSaveItem.Click = [this] { mnuSaveItem_Click(); };
+    mnuSaveAsItem.Click = [this] { mnuSaveAsItem_Click(); };
+    mnuOpenItem.Click = [this] { mnuOpenItem_Click(); };
+    mnuReturnItem.Click = [this] { mnuReturnItem_Click(); };
+    mnuHelp.Click = [this] { mnuHelp_Click(); };
+    mnuAccentsItem.Click = [this] { mnuAccentsItem_Click(); };
+    mnuEnglishItem.Click = [this] { mnuEnglishItem_Click(); };
+    mnuWelshItem.Click = [this] { mnuWelshItem_Click(); };
+    mnuFrenchItem.Click = [this] { mnuFrenchItem_Click(); };
+    mnuItalianItem.Click = [this] { mnuItalianItem_Click(); };
+}
+
+MatchEditorFrame& MatchEditorFrame::current() { return static_cast<MatchEditorFrame&>(Forms::get(Name())); }
+
+QString MatchEditorFrame::startFolder() const
+{
+    const QString folder = RORozoModule.ExerciseFolder.toString();
+    return folder.isEmpty() ? RORozoModule.DefaultFolder : folder;
+}
+
+QString MatchEditorFrame::mediaFolder() const
+{
+    return MatchMedia::folderOf(RORozoModule.ExerciseFolder.toString(), RORozoModule.ExerciseFileName,
+                                params_.mediaSuffix);
+}
+
+QString MatchEditorFrame::instructions() const { return RORozoModule.MatchInstructions.toString(); }
+
+void MatchEditorFrame::setInstructions(const QString& text) { RORozoModule.MatchInstructions = text; }
+
+// ---- Load -------------------------------------------------------------------------------
+
+void MatchEditorFrame::Form_Load()
+{
+    auto& m = RORozoModule;
+    CommonDialog1.setInitDir(startFolder());
+    if (instructions().isEmpty())
+        setInstructions(LangString(params_.instructionId));
+    instructionBox().setText(instructions());
+    setCaption(params_.caption + (m.ExerciseFileName.isEmpty() ? QStringLiteral("Untitled") : m.ExerciseFileName));
+    loadContent();
+    mnuFrenchItem.setVisible(false);
+    mnuItalianItem.setVisible(false);
+    if (m.LanguageOffset > 300)
+        m.LanguageOffset = 0;
+    setLanguageCaption();
+}
+
+void MatchEditorFrame::setLanguageCaption()
+{
+    const Variant& offset = RORozoModule.LanguageOffset;
+    QString name = QStringLiteral("English");
+    if (offset == 300)
+        name = QStringLiteral("Welsh");
+    else if (offset == 600)
+        name = QStringLiteral("French");
+    else if (offset == 900)
+        name = QStringLiteral("Italian");
+    mnuLang.setCaption(QStringLiteral("[Output Language = %1]").arg(name));
+}
+
+void MatchEditorFrame::setLanguage(int offset)
+{
+    RORozoModule.LanguageOffset = offset;
+    setLanguageCaption();
+    setInstructions(LangString(params_.instructionId));
+    instructionBox().setText(instructions());
+}
+
+// ---- Shared steps ------------------------------------------------------------------------
+
+void MatchEditorFrame::beginCommand(bool stopPlayer)
+{
+    if (Form* ws = loadedForm(params_.worksheetForm))
+        ws->Unload();
+    if (stopPlayer)
+        if (MediaPlayer* p = player())
+            p->Stop();
+}
+
+bool MatchEditorFrame::canSave(int count, bool)
+{
+    if (count == 0)
+        return false;
+    if (count == 1) {
+        MsgBox("You need to input more than one item.", vbOKOnly, "Too few items");
+        return false;
+    }
+    return true;
+}
+
+void MatchEditorFrame::reportFileError(const RuntimeError& e)
+{
+    switch (e.number()) {
+    case err::DeviceUnavailable:
+        MsgBox("Device not available", vbOKOnly, "Please Try Again");
+        return;
+    case err::PathFileAccessError:
+        MsgBox("Cannot save to the specified location.", vbOKOnly, "Path/File Access Error");
+        return;
+    case err::FileNotFound:
+        if (!CommonDialog1.FileName().isEmpty()) {
+            MsgBox("File Not Found", vbOKOnly, "");
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    MsgBox(QStringLiteral("Run-time error '%1':\r\r%2").arg(e.number()).arg(e.description()), vbCritical);
+}
+
+void MatchEditorFrame::setIdentity(const QString& path, const QString& fileName)
+{
+    auto& m = RORozoModule;
+    m.ExercisePath = path;
+    m.ExerciseFileName = fileName;
+    m.ExerciseFolder = path.left(path.size() - fileName.size());
+    m.ExerciseBaseName = MatchMedia::baseName(fileName);
+}
+
+QString MatchEditorFrame::chooseSaveFile()
+{
+    for (;;) {
+        CommonDialog1.setFilter(params_.filter);
+        CommonDialog1.setInitDir(startFolder());
+        CommonDialog1.ShowSave();
+        const QString path = CommonDialog1.FileName();
+        if (path.isEmpty())
+            return QString();
+        if (!fileExists(path))
+            return path;
+        const int answer = MsgBox(CommonDialog1.FileTitle() +
+                                      " : This file already exists. Do you want to replace the existing file?",
+                                  vbYesNo + vbExclamation, "Replace exisiting file?");
+        if (answer == vbYes)
+            return path;
+        CommonDialog1.setFileName(QString());
+    }
+}
+
+bool MatchEditorFrame::writeTo(const QString& path, const QString& fileName, bool pointAt)
+{
+    const QString folder = path.left(path.size() - fileName.size());
+    std::vector<MatchMedia::Result> copied;
+    try {
+        copied = MatchMedia::copyInto(MatchMedia::folderOf(folder, fileName, params_.mediaSuffix), media());
+        writeExercise(path, copied);
+    } catch (const RuntimeError& e) {
+        reportFileError(e);
+        return false;
+    }
+    if (pointAt)
+        pointAtCopies(copied);
+    for (const MatchMedia::Result& r : copied)
+        if (r.missing)
+            MsgBox(r.name + " could not be found, so it was not copied into the exercise's media folder.",
+                   vbOKOnly + vbExclamation, "File Not Found");
+    return true;
+}
+
+bool MatchEditorFrame::saveThroughDialog(bool pointAt)
+{
+    const QString path = chooseSaveFile();
+    if (path.isEmpty())
+        return false;
+    const QString fileName = CommonDialog1.FileTitle();
+    if (!writeTo(path, fileName, pointAt))
+        return false;
+    setIdentity(path, fileName);
+    setCaption((params_.savedCaption.isEmpty() ? params_.caption : params_.savedCaption) + fileName);
+    return true;
+}
+
+bool MatchEditorFrame::askSaveChanges()
+{
+    auto& m = RORozoModule;
+    if (!offersSave(gather(true)))
+        return true;
+    const QString name = m.ExerciseFileName.isEmpty() ? QStringLiteral("untitled") : m.ExerciseFileName;
+    const int answer =
+        MsgBox("Do you want to save changes to " + name + " ?", vbYesNoCancel + vbExclamation, "Save Changes?");
+    if (answer == vbCancel)
+        return false;
+    if (answer == vbNo)
+        return true;
+    if (!m.ExerciseFileName.isEmpty())
+        return writeTo(m.ExercisePath.toString(), m.ExerciseFileName, false);
+    return saveThroughDialog(false);
+}
+
+// ---- File menu ----------------------------------------------------------------------------
+
+void MatchEditorFrame::mnuSaveItem_Click()
+{
+    beginCommand();
+    if (!canSave(gather(true), false))
+        return;
+    auto& m = RORozoModule;
+    if (m.ExerciseFileName.isEmpty())
+        saveThroughDialog(true);
+    else
+        writeTo(m.ExercisePath.toString(), m.ExerciseFileName, true);
+}
+
+void MatchEditorFrame::mnuSaveAsItem_Click()
+{
+    beginCommand();
+    if (!canSave(gather(true), true))
+        return;
+    saveThroughDialog(true);
+}
+
+void MatchEditorFrame::mnuNewItem_Click()
+{
+    beginCommand();
+    if (!askSaveChanges())
+        return;
+    if (Form* screen = loadedForm(params_.matchScreen))
+        screen->Unload();
+    auto& m = RORozoModule;
+    m.MatchInstructions = QString();
+    m.ExerciseFileName.clear();
+    m.ItemCount = 0;
+    m.JumbledWordsAvailable = 0;
+    clearExercise(false);
+    Unload();
+    current().Show();
+}
+
+void MatchEditorFrame::mnuOpenItem_Click()
+{
+    beginCommand();
+    if (!askSaveChanges())
+        return;
+    CommonDialog1.setFilter(params_.filter);
+    CommonDialog1.setInitDir(startFolder());
+    CommonDialog1.ShowOpen();
+    const QString path = CommonDialog1.FileName();
+    if (path.isEmpty())
+        return;
+    const QString fileName = CommonDialog1.FileTitle();
+
+    // The whole file is read and checked before anything changes, so a file that fails
+    // half-way leaves the editor and its file name as they were.
+    std::function<void()> commit;
+    try {
+        commit = readExercise(path);
+    } catch (const RuntimeError& e) {
+        if (isFormatError(e.number()))
+            MsgBox(fileName + " could not be opened.", vbOKOnly + vbExclamation, "Cannot open exercise.");
+        else
+            reportFileError(e);
+        CommonDialog1.setFileName(QString());
+        return;
+    }
+    setIdentity(path, fileName);
+    commit();
+    auto& m = RORozoModule;
+    if (m.LanguageOffset > 300)
+        m.LanguageOffset = 0;
+
+    Unload();
+    MatchEditorFrame& editor = current();
+    editor.Load();
+    editor.fillRows();
+    editor.CommonDialog1.setFileName(QString());
+    editor.Show();
+    editor.setLanguageCaption();
+}
+
+void MatchEditorFrame::mnuReturnItem_Click()
+{
+    beginCommand();
+    if (!Forms::exists(kStartPage))
+        return;
+    if (!askSaveChanges())
+        return;
+    auto& m = RORozoModule;
+    CommonDialog* startDialog = startPageDialog();
+    if (!m.ExerciseFileName.isEmpty()) {
+        const QString& name = m.ExerciseFileName;
+        QString first;
+        if (name.size() >= 5 && name[name.size() - 5] == u']') {
+            m.ExerciseFolder = m.DefaultFolder;
+            first = m.DefaultFolder;
+        } else {
+            first = startFolder();
+        }
+        if (startDialog)
+            startDialog->setInitDir(first);
+    }
+    m.ExerciseFileName.clear();
+    if (startDialog)
+        startDialog->setFileName(QString());
+    if (Form* help = loadedForm(params_.helpForm))
+        help->Unload();
+
+    const int n = m.ItemCount.toInt();
+    for (QVector<Variant>* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
+        for (int i = 0; i < n && i < items->size(); ++i)
+            (*items)[i] = Variant();
+    m.MatchInstructions = QString();
+    m.ItemCount = 0;
+    m.JumbledWordsAvailable = 0;
+    clearExercise(true);
+    Unload();
+    Forms::get(kStartPage).Show();
+}
+
+// ---- HELP, Accents+ and launching ---------------------------------------------------------
+
+void MatchEditorFrame::mnuHelp_Click()
+{
+    if (Forms::exists(params_.helpForm))
+        Forms::get(params_.helpForm).Show();
+}
+
+void MatchEditorFrame::mnuAccentsItem_Click() { Forms::get("frmAccents").Show(); }
+
+void MatchEditorFrame::launch(const Launch& l)
+{
+    beginCommand(l.stopPlayer);
+    if (!l.audienceMode.isEmpty())
+        RORozoModule.AudienceMode = l.audienceMode;
+    const int n = gather(false);
+    if (n == 0 && l.nothingWhenEmpty)
+        return;
+    if (n < l.minimum) {
+        MsgBox(l.tooFew, vbOKOnly, l.tooFewTitle);
+        return;
+    }
+    if (l.shuffle)
+        DrawShuffledItems();
+    if (l.copyInstructions)
+        setInstructions(instructionBox().Text());
+    if (!Forms::exists(l.target))
+        return;
+    Hide();
+    Forms::get(l.target).Show();
+}

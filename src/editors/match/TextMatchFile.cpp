@@ -1,0 +1,99 @@
+#include "editors/match/TextMatchFile.h"
+
+#include "editors/match/MatchMedia.h"
+#include "runtime/TextFile.h"
+
+#include <cmath>
+
+using rt::RuntimeError;
+
+QStringList TextMatchFile::lines(const TextMatchExercise& ex)
+{
+    const int n = int(ex.fixedItems.size());
+    QStringList out;
+    out << rt::printNumber(n) << ex.instructions;
+    for (int i = 0; i < n; ++i)
+        out << ex.fixedItems[i];
+    for (int i = 0; i < n; ++i)
+        out << ex.jumbledItems.value(i);
+    out << ex.exerciseImage.toString();
+    out << QString::number(ex.jumbledWordsAvailable);
+    out << ex.soundName;
+    // A language read from a file goes back as the text of its line.
+    out << (ex.languageOffset.isText() ? ex.languageOffset.toString()
+                                       : rt::printNumber(ex.languageOffset.toDouble()));
+    return out;
+}
+
+void TextMatchFile::write(const QString& path, const TextMatchExercise& exercise)
+{
+    rt::writeTextFile(path, lines(exercise));
+}
+
+namespace {
+
+// The count of line 1: a whole number 0..16.
+int countOf(const QString& line)
+{
+    if (!rt::isNumeric(line))
+        throw RuntimeError(rt::err::TypeMismatch);
+    const double n = rt::val(line);
+    if (n != std::floor(n) || n < 0 || n > 16)
+        throw RuntimeError(rt::err::SubscriptOutOfRange);
+    return int(n);
+}
+
+// The flag line as a number; an empty line reads as 0.
+int flagOf(const QString& line)
+{
+    if (line.trimmed().isEmpty())
+        return 0;
+    if (!rt::isNumeric(line))
+        throw RuntimeError(rt::err::TypeMismatch);
+    return int(rt::val(line));
+}
+
+} // namespace
+
+TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
+{
+    const QString text = rt::fromCp1252(bytes);
+    QStringList lines = rt::splitTextLines(text);
+    if (lines.isEmpty())
+        throw RuntimeError(rt::err::InputPastEndOfFile);
+    const bool oneLine = lines.size() == 1;
+    if (oneLine)
+        lines = rt::splitAtLineBreaks(lines.first());
+    if (lfOnly)
+        *lfOnly = oneLine;
+
+    const int n = countOf(lines.first());
+    if (lines.size() < 2 * n + 5)
+        throw RuntimeError(rt::err::InputPastEndOfFile);
+
+    TextMatchExercise ex;
+    ex.itemCount = lines[0];
+    ex.instructions = lines[1];
+    for (int i = 0; i < n; ++i) {
+        ex.fixedItems << lines[2 + i];
+        ex.jumbledItems << lines[2 + n + i];
+    }
+    ex.exerciseImage = lines[2 * n + 2];
+    ex.jumbledWordsAvailable = flagOf(lines[2 * n + 3]);
+    ex.soundName = lines[2 * n + 4];
+    if (lines.size() > 2 * n + 5)
+        ex.languageOffset = lines[2 * n + 5];
+    else
+        ex.languageOffset = 0;
+    return ex;
+}
+
+TextMatchExercise TextMatchFile::read(const QString& path, bool* lfOnly)
+{
+    return parse(rt::readFileBytes(path), lfOnly);
+}
+
+QString TextMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_sounds"));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The Text Match exercise file (.QXL): Windows-1252 lines ended by CR LF.
+//
+//   1          item count N, printed number (" 3 ")
+//   2          instructions
+//   3..N+2     first column (FixedItems)
+//   N+3..2N+2  second column (JumbledItems)
+//   2N+3       exercise image, carried unchanged
+//   2N+4       jumbled-words flag, bare number ("1")
+//   2N+5       clip file name, no folder; empty = no clip
+//   2N+6       output language, printed number or the text read earlier; optional
+#include "runtime/Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+struct TextMatchExercise {
+    rt::Variant itemCount;          // the text of line 1 after a read
+    QString instructions;
+    QStringList fixedItems;         // N entries
+    QStringList jumbledItems;       // N entries
+    rt::Variant exerciseImage;
+    int jumbledWordsAvailable = 0;
+    QString soundName;
+    rt::Variant languageOffset;     // 0 when the file has no language line
+};
+
+class TextMatchFile {
+public:
+    // The lines the writer puts in the file.
+    static QStringList lines(const TextMatchExercise& exercise);
+    // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
+    static void write(const QString& path, const TextMatchExercise& exercise);
+
+    // Reads the whole file. A file that arrives as one line (LF-only line ends) is cut at
+    // every CR and LF instead, and `lfOnly` is set. Throws rt::RuntimeError: the file
+    // errors, 62 for a file that ends before line 2N+5, 13 for a count or flag that is not
+    // a number, 9 for a count outside 0..16.
+    static TextMatchExercise read(const QString& path, bool* lfOnly = nullptr);
+    static TextMatchExercise parse(const QByteArray& bytes, bool* lfOnly = nullptr);
+
+    // The media folder of an exercise file: its folder, its name without the last four
+    // characters, then "_sounds", with a trailing separator.
+    static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+};
