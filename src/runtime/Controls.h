@@ -345,6 +345,10 @@ public:
     void paint(QPainter& p) override;
     void copyDesignFrom(const Label& o);
 
+protected:
+    // A font change resizes an automatically sized label.
+    void syncWidget() override { fit(); }
+
 private:
     void fit();
     QString caption_;

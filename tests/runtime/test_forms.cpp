@@ -147,6 +147,18 @@ TEST_F(FormsTest, AutoSizeLabelGrowsWithItsCaptionAsTheFontMeasures)
     EXPECT_NEAR(l.Height(), 2 * textHeightTwips(l.Font()), 30);
 }
 
+TEST_F(FormsTest, AutoSizeLabelFollowsAFontChange)
+{
+    Label& l = F<frmProbe>().Label2;
+    l.setFont(rt::font("Arial", 14, true));
+    l.setAutoSize(true);
+    l.setCaption("A caption to shrink");
+    const double wide = l.Width();
+    l.setFontSize(10);
+    EXPECT_LT(l.Width(), wide);
+    EXPECT_NEAR(l.Width(), textWidthTwips(l.Font(), "A caption to shrink"), 15);
+}
+
 TEST_F(FormsTest, DraggedLabelDropsOnAnotherWithItsSourceAndOnAShapeReachesTheForm)
 {
     frmProbe& f = F<frmProbe>();
