@@ -1,6 +1,25 @@
+// CorvandelCreate: the teacher's authoring program. Its start-up object is the start page.
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "shell/StringTable.h"
+
 #include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Corvandel"));
+    QApplication::setApplicationName(QStringLiteral("CorvandelCreate"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvandel Create"));
+    QApplication::setWindowIcon(ProgramIcon());
+    rt::App::init();
+    rt::installRealServices();
+    rt::App::setProgram(rt::App::Program::Create);
+    rt::App::setTitle(QStringLiteral("Corvandel Create"));
+    rt::Randomize();
+
+    rt::dispatch([] { rt::Forms::get(QStringLiteral("frmCVCreateStart")).Load(); });
+    if (rt::App::ended())
+        return 0;
+    return app.exec();
 }

@@ -1,6 +1,28 @@
+// CorvandelPlay: the pupils' player. Its start-up object is the player's start page.
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "shell/StringTable.h"
+
 #include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Corvandel"));
+    QApplication::setApplicationName(QStringLiteral("CorvandelPlay"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvandel Play"));
+    QApplication::setWindowIcon(ProgramIcon());
+    rt::App::init();
+    rt::installRealServices();
+    rt::App::setProgram(rt::App::Program::Play);
+    rt::App::setTitle(QStringLiteral("Corvandel Play"));
+    rt::Randomize();
+
+    const QString startPage = QStringLiteral("frmRORozoStart");
+    if (!rt::Forms::exists(startPage))
+        return 0;
+    rt::dispatch([&] { rt::Forms::get(startPage).Load(); });
+    if (rt::App::ended())
+        return 0;
+    return app.exec();
 }

@@ -1,0 +1,275 @@
+#include "shell/TeacherPasswords.h"
+
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr unsigned long long kOps = 2;
+constexpr size_t kMem = 19u * 1024 * 1024;
+constexpr int kSaltBytes = crypto_pwhash_SALTBYTES;
+constexpr int kHashBytes = 32;
+constexpr int kMaxSlotLength = 1000;
+
+unsigned long long g_ops = kOps;
+size_t g_mem = kMem;
+int g_derivations = 0;
+
+const QString kPrefix = QStringLiteral("$argon2id$");
+
+void startSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw rt::RuntimeError(rt::err::OutOfMemory);
+}
+
+struct Hash {
+    unsigned long long ops = 0;
+    size_t mem = 0;   // bytes
+    QByteArray salt;
+    QByteArray key;
+
+    bool sameSalt(const Hash& o) const
+    {
+        return ops == o.ops && mem == o.mem && salt == o.salt && key.size() == o.key.size();
+    }
+};
+
+QByteArray base64(const QByteArray& bytes)
+{
+    return bytes.toBase64(QByteArray::OmitTrailingEquals);
+}
+
+// An Argon2id string as libsodium writes and verifies it; nullopt for anything else.
+std::optional<Hash> parse(const QString& text)
+{
+    if (!text.startsWith(kPrefix))
+        return std::nullopt;
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\$argon2id\$v=19\$m=(\d{1,7}),t=(\d{1,2}),p=1\$([A-Za-z0-9+/]+)\$([A-Za-z0-9+/]+)$)"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    Hash h;
+    const qulonglong kib = m.captured(1).toULongLong();
+    h.ops = m.captured(2).toULongLong();
+    const auto salt = QByteArray::fromBase64Encoding(m.captured(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key = QByteArray::fromBase64Encoding(m.captured(4).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || !key)
+        return std::nullopt;
+    h.salt = *salt;
+    h.key = *key;
+    // Bounds keep an edited file from asking for absurd work.
+    if (kib < 8 || kib > 1024 * 1024 || h.ops < 1 || h.ops > 20 || h.salt.size() != kSaltBytes ||
+        h.key.size() < 16 || h.key.size() > 64)
+        return std::nullopt;
+    h.mem = size_t(kib) * 1024;
+    return h;
+}
+
+QString encode(const Hash& h)
+{
+    return QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+        .arg(h.mem / 1024)
+        .arg(h.ops)
+        .arg(QString::fromLatin1(base64(h.salt)), QString::fromLatin1(base64(h.key)));
+}
+
+QByteArray derive(const QString& password, const Hash& params, int length)
+{
+    startSodium();
+    const QByteArray pw = password.toUtf8();
+    QByteArray out(length, '\0');
+    ++g_derivations;
+    if (crypto_pwhash(reinterpret_cast<unsigned char*>(out.data()), out.size(), pw.constData(), pw.size(),
+                      reinterpret_cast<const unsigned char*>(params.salt.constData()), params.ops, params.mem,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw rt::RuntimeError(rt::err::OutOfMemory);
+    return out;
+}
+
+// The cost and salt new hashes of a file take: those of a slot hashed at today's cost,
+// else a fresh salt.
+Hash sharedParams(const TeacherPasswords::Slots& passwords)
+{
+    for (int i = 0; i < TeacherPasswords::SlotCount; ++i) {
+        const auto h = parse(passwords[i]);
+        if (h && h->ops == g_ops && h->mem == g_mem && h->key.size() == kHashBytes)
+            return *h;
+    }
+    startSodium();
+    Hash h;
+    h.ops = g_ops;
+    h.mem = g_mem;
+    h.salt = QByteArray(kSaltBytes, '\0');
+    randombytes_buf(h.salt.data(), h.salt.size());
+    return h;
+}
+
+QString hashed(const QString& password, const Hash& params)
+{
+    Hash h = params;
+    h.key = derive(password, params, kHashBytes);
+    return encode(h);
+}
+
+// New files get owner-only permissions; the temporary file of the atomic write too.
+class OwnerOnly {
+public:
+    OwnerOnly() : old_(::umask(077)) {}
+    ~OwnerOnly() { ::umask(old_); }
+    OwnerOnly(const OwnerOnly&) = delete;
+    OwnerOnly& operator=(const OwnerOnly&) = delete;
+
+private:
+    mode_t old_;
+};
+
+} // namespace
+
+TeacherPasswords::TeacherPasswords(Slots& passwords, QString path) : slots_(passwords), path_(std::move(path)) {}
+
+QString TeacherPasswords::filePath()
+{
+    return rt::joinPath(rt::System().programFolder(), QStringLiteral("Zrc.dat"));
+}
+
+QString TeacherPasswords::defaultStem()
+{
+    const QString stem = rt::GetSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("Stem"),
+                                        QStringLiteral("rubyfox"));
+    return stem.isEmpty() ? QStringLiteral("rubyfox") : stem;
+}
+
+void TeacherPasswords::load()
+{
+    if (!rt::fileExists(path_)) {
+        const QString stem = defaultStem();
+        Slots fresh{};
+        const Hash params = sharedParams(fresh);
+        for (int i = 0; i < SlotCount; ++i)
+            fresh[i] = hashed(stem + QString::number(i), params);
+        write(fresh);
+        slots_ = fresh;
+        return;
+    }
+
+    const QStringList lines = rt::readTextLines(path_);
+    int at = 0;
+    auto number = [&](int max) {
+        if (at >= lines.size())
+            throw DamagedFile(path_);
+        const QString t = lines[at++].trimmed();
+        if (t.isEmpty() || t.size() > 6)
+            throw DamagedFile(path_);
+        for (const QChar c : t)
+            if (c < u'0' || c > u'9')
+                throw DamagedFile(path_);
+        const int v = t.toInt();
+        if (v > max)
+            throw DamagedFile(path_);
+        return v;
+    };
+    Slots read{};
+    for (int i = 0; i < SlotCount; ++i) {
+        const int length = number(kMaxSlotLength);
+        QByteArray bytes;
+        for (int k = 0; k < length; ++k)
+            bytes += char(number(255));
+        read[i] = rt::fromCp1252(bytes);
+        if (read[i].startsWith(kPrefix) && !parse(read[i]))
+            throw DamagedFile(path_);
+    }
+    slots_ = read;
+}
+
+int TeacherPasswords::find(const QString& typed) const
+{
+    if (typed.isEmpty())
+        return -1;
+    // One derivation per salt; a file written here has one salt for all slots.
+    std::vector<std::pair<Hash, QByteArray>> derived;
+    for (int i = 0; i < SlotCount; ++i) {
+        const QString& slot = slots_[i];
+        const auto h = parse(slot);
+        if (!h) {
+            if (slot == typed)
+                return i;
+            continue;
+        }
+        const QByteArray* key = nullptr;
+        for (const auto& [params, bytes] : derived)
+            if (params.sameSalt(*h))
+                key = &bytes;
+        if (!key) {
+            derived.emplace_back(*h, derive(typed, *h, h->key.size()));
+            key = &derived.back().second;
+        }
+        if (sodium_memcmp(key->constData(), h->key.constData(), size_t(h->key.size())) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool TeacherPasswords::hasPlainSlots() const
+{
+    for (int i = 0; i < SlotCount; ++i)
+        if (!parse(slots_[i]))
+            return true;
+    return false;
+}
+
+void TeacherPasswords::store(int slot, const QString& password)
+{
+    Slots next = slots_;
+    const Hash params = sharedParams(slots_);
+    for (int i = 0; i < SlotCount; ++i) {
+        if (i == slot)
+            next[i] = hashed(password, params);
+        else if (!parse(next[i]))
+            next[i] = hashed(next[i], params);
+    }
+    write(next);
+    slots_ = next;
+}
+
+void TeacherPasswords::write(const Slots& passwords) const
+{
+    QStringList lines;
+    for (int i = 0; i < SlotCount; ++i) {
+        const QByteArray bytes = rt::toCp1252(passwords[i]);
+        lines << QString::number(bytes.size());
+        for (const char c : bytes)
+            lines << QString::number(uchar(c));
+    }
+    const QByteArray native = QFile::encodeName(path_);
+    OwnerOnly guard;
+    if (rt::fileExists(path_))
+        ::chmod(native.constData(), 0600);   // the replacement copies the old file's mode
+    rt::writeTextFile(path_, lines);
+}
+
+void TeacherPasswords::setCost(unsigned long long opsLimit, size_t memLimitBytes)
+{
+    g_ops = opsLimit;
+    g_mem = memLimitBytes;
+}
+
+void TeacherPasswords::resetCost()
+{
+    g_ops = kOps;
+    g_mem = kMem;
+}
+
+int TeacherPasswords::derivations() { return g_derivations; }

@@ -1,0 +1,61 @@
+#pragma once
+// The ten teacher passwords and their file Zrc.dat.
+//
+// The file keeps its slot layout: for slot 0 to 9 a line with the slot's length, then one
+// line per character with the character's code (0 to 255). A slot holds an Argon2id string
+// ("$argon2id$v=19$m=...,t=...,p=1$salt$hash") rather than the password. All slots of a
+// file share one salt and one cost, so a typed password is derived once and compared
+// with every slot. A slot that is not such a string is a password kept in the clear by an
+// older file; it is accepted and hashed at the next write.
+#include "shell/RORozoModule.h"
+
+#include <QString>
+
+#include <exception>
+
+class TeacherPasswords {
+public:
+    static constexpr int SlotCount = 10;
+    using Slots = RORozoModule_t::Fixed<QString, 10>;   // slots 0..9 used
+
+    // The file cannot be read as ten slots (too short, not numbers, a broken hash).
+    struct DamagedFile : std::exception {
+        explicit DamagedFile(QString p) : path(std::move(p)) {}
+        const char* what() const noexcept override { return "damaged password file"; }
+        QString path;
+    };
+
+    explicit TeacherPasswords(Slots& passwords, QString path = filePath());
+
+    // Reads the file into the slots; a missing file is created with the default
+    // passwords (the stem followed by the slot's digit). Throws rt::RuntimeError for file
+    // errors and DamagedFile.
+    void load();
+    // The first slot whose password is `typed`, or -1. An empty text matches nothing.
+    // Costs one key derivation for all hashed slots.
+    int find(const QString& typed) const;
+    // Some slot still holds its password in the clear.
+    bool hasPlainSlots() const;
+    // Writes every slot hashed, slot `slot` (-1: none) set to `password`. The file is
+    // replaced only when complete and the slots change only then; a failure throws
+    // rt::RuntimeError and leaves file and slots as they were.
+    void store(int slot, const QString& password);
+
+    // <per-user data folder>Zrc.dat
+    static QString filePath();
+    // The stem of the default passwords: setting ("Corvandel", "Access", "Stem"),
+    // "rubyfox" when it is not set.
+    static QString defaultStem();
+
+    // Key derivation cost of new hashes (tests lower it); the default is Argon2id with
+    // 19 MiB and 2 passes.
+    static void setCost(unsigned long long opsLimit, size_t memLimitBytes);
+    static void resetCost();
+    // Key derivations run so far (tests).
+    static int derivations();
+
+private:
+    void write(const Slots& passwords) const;
+    Slots& slots_;
+    QString path_;
+};

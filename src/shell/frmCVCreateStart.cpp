@@ -1,0 +1,236 @@
+#include "shell/frmCVCreateStart.h"
+
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "shell/frmPassEnter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+using namespace rt;
+
+namespace {
+
+constexpr double kCardWidth = 2520;
+constexpr double kPictureHeight = 1500;   // the picture above the band's lower part
+constexpr double kBandHeight = 360;
+constexpr double kCardGap = 300;
+constexpr double kRow1Top = 2760;
+constexpr double kRow2Top = kRow1Top + kPictureHeight + kBandHeight + 360;
+
+// The type picture without its own name band, scaled to the card; the band's colour.
+struct Card {
+    Picture picture;
+    OleColor band = 0;
+};
+
+Card cardFor(int pictureId)
+{
+    const QImage source = LoadResPicture(pictureId).toImage();
+    Card card;
+    if (source.isNull())
+        return card;
+    // The picture's name band starts 112 pixels down; a few of its rows stay as the
+    // top of the card's band.
+    const int keep = std::min(source.height(), 119);
+    card.band = fromQColor(source.pixelColor(4, source.height() - 4));
+    const QImage top = source.copy(0, 0, source.width(), keep);
+    card.picture = QPixmap::fromImage(
+        top.scaled(int(px(kCardWidth)), int(px(kPictureHeight)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return card;
+}
+
+QString withoutTrailingSeparator(QString folder)
+{
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(QDir::separator())))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+frmCVCreateStart::frmCVCreateStart() : Form(FormName)
+{
+    setCaption("Corvandel Create : Front Page");
+    setClientSize(11880, 8205);
+    setBackColor(RGB(242, 245, 250));
+
+    Shape1.Move(0, 0, 11880, 1620);
+    Shape1.setFillStyle(0);
+    Shape1.setFillColor(RGB(28, 53, 94));
+    Shape1.setBorderStyle(0);
+
+    Label1.Move(600, 240, 8000, 780);
+    Label1.setCaption("Corvandel");
+    Label1.setFont(font("Arial", 30, true));
+    Label1.setForeColor(vbWhite);
+    Label1.setBackStyle(0);
+
+    Label2.Move(630, 1020, 8000, 420);
+    Label2.setCaption("Exercise Creator");
+    Label2.setFont(font("Arial", 15.75));
+    Label2.setForeColor(RGB(186, 206, 238));
+    Label2.setBackStyle(0);
+
+    Label11.Move(600, 1830, 10680, 600);
+    Label11.setCaption("Welcome to Corvandel Create. Click on one of the seven exercise types below to create a new "
+                       "exercise or edit an existing one.");
+    Label11.setFont(font("Arial", 11.25));
+    Label11.setForeColor(RGB(45, 52, 64));
+    Label11.setBackStyle(0);
+    Label11.setWordWrap(true);
+
+    // The panel behind the cards.
+    Shape2.add(0);
+    Shape2(0).Move(240, kRow1Top - 240, 11400, kRow2Top + kPictureHeight + kBandHeight + 240 - (kRow1Top - 240));
+    Shape2(0).setFillStyle(0);
+    Shape2(0).setFillColor(vbWhite);
+    Shape2(0).setBorderColor(RGB(210, 217, 228));
+    Shape2(0).ZOrder(1);
+    Shape1.ZOrder(1);
+
+    // Cards: four types of pairs on the first row, the three text types below.
+    struct Entry {
+        Label* label;
+        const char* caption;
+        int picture;
+        void (frmCVCreateStart::*click)();
+    };
+    const Entry entries[] = {
+        {&Label3, "Text Match", 101, &frmCVCreateStart::Label3_Click},
+        {&Label4, "Picture Match", 102, &frmCVCreateStart::Label4_Click},
+        {&Label7, "Sound Match", 103, &frmCVCreateStart::Label7_Click},
+        {&Label12, "Pic-Sound", 104, &frmCVCreateStart::Label12_Click},
+        {&Label6, "Mix + Gap", 106, &frmCVCreateStart::Label6_Click},
+        {&Label9, "Dialogues", 105, &frmCVCreateStart::Label9_Click},
+        {&Label5, "Multi Choice", 107, &frmCVCreateStart::Label5_Click},
+    };
+    const QCursor hand(Qt::PointingHandCursor);
+    for (int i = 0; i < 7; ++i) {
+        const Entry& e = entries[i];
+        const int row = i < 4 ? 0 : 1;
+        const int col = i < 4 ? i : i - 4;
+        const int perRow = row == 0 ? 4 : 3;
+        const double rowWidth = perRow * kCardWidth + (perRow - 1) * kCardGap;
+        const double left = (11880 - rowWidth) / 2 + col * (kCardWidth + kCardGap);
+        const double top = row == 0 ? kRow1Top : kRow2Top;
+        const Card card = cardFor(e.picture);
+        const auto click = [this, f = e.click] { (this->*f)(); };
+
+        Image& image = Image1.add(i);
+        image.Move(left, top, kCardWidth, kPictureHeight);
+        image.setPicture(card.picture);
+        image.setMousePointer(vbCustom);
+        image.setMouseIcon(hand);
+        image.Click = click;
+
+        Label& label = *e.label;
+        label.Move(left, top + kPictureHeight, kCardWidth, kBandHeight);
+        label.setCaption(e.caption);
+        label.setFont(font("Arial", 12, true));
+        label.setAlignment(vbCenter);
+        label.setForeColor(vbWhite);
+        label.setBackColor(card.band);
+        label.setMousePointer(vbCustom);
+        label.setMouseIcon(hand);
+        label.Click = click;
+    }
+
+    Command1.Move(10080, 7500, 1335, 495);
+    Command1.setCaption("Exit");
+    Command1.setFont(font("Arial", 9.75));
+    Command1.Click = [this] { Command1_Click(); };
+    closeBox = [this] { Command1_Click(); };
+}
+
+QString frmCVCreateStart::PlayerPath()
+{
+    return QFileInfo(System().programPath()).absolutePath() + QStringLiteral("/CorvandelPlay");
+}
+
+const QStringList& frmCVCreateStart::RegisteredExtensions()
+{
+    static const QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
+                                           "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
+    return extensions;
+}
+
+void frmCVCreateStart::Form_Load()
+{
+    try {
+        RORozoModule.LanguageOffset = 0;
+        RORozoModule.ExerciseFileName.clear();
+        RORozoModule.ExerciseImage = QString();
+        RORozoModule.AudienceMode = "teacher";
+        RORozoModule.PasswordAccepted = 0;
+        CommonDialog1.setFileName(QString());
+        RORozoModule.CaptionBanner = QStringLiteral("Corvandel Create");
+
+        if (System().twipsPerPixelX() > 15 || System().twipsPerPixelY() > 15) {
+            MsgBox("To run this program you must change your screen\r"
+                   "resolution to 800 x 600 pixels or greater.\r"
+                   "\r"
+                   "To do this you need to change the display settings\r"
+                   "of your desktop.",
+                   vbOKOnly, "Incorrect display settings!");
+            End();
+        }
+
+        RORozoModule.DefaultFolder = GetSetting("Corvandel", "Run", "Third", "");
+        if (RORozoModule.DefaultFolder.isEmpty()) {
+            const QString folder = withoutTrailingSeparator(System().documentsFolder());
+            SaveSetting("Corvandel", "Run", "Third", folder);
+            RORozoModule.DefaultFolder = folder;
+        }
+
+        services().registration->registerFileTypes(PlayerPath(), RegisteredExtensions());
+
+        Hide();
+        F<frmPassEnter>().Show();
+    } catch (const RuntimeError& e) {
+        if (e.number() == err::PathFileAccessError)
+            MsgBox("You need to install Corvandel Create on your computer's hard drive.\r"
+                   "Installation needs to be carried out by someone with full read / write permissions to your PC, "
+                   "laptop or network.",
+                   vbExclamation, "Cannot Access Corvandel Create.");
+        End();
+    }
+}
+
+void frmCVCreateStart::openEditor(const QString& name)
+{
+    if (!Forms::exists(name))
+        return;
+    Form& editor = Forms::get(name);
+    editor.Load();
+    Hide();
+    editor.Show();
+}
+
+void frmCVCreateStart::Label3_Click() { openEditor("frmSoundMatchIn"); }
+void frmCVCreateStart::Label4_Click() { openEditor("frmPicMatchIn"); }
+void frmCVCreateStart::Label7_Click() { openEditor("frmSepSoundIn"); }
+void frmCVCreateStart::Label12_Click() { openEditor("frmPicSoundIn"); }
+void frmCVCreateStart::Label6_Click() { openEditor("frmLongTextIn"); }
+void frmCVCreateStart::Label5_Click() { openEditor("frmMultiInput"); }
+
+void frmCVCreateStart::Label9_Click()
+{
+    // The Dialogue editor shows itself during its load.
+    if (!Forms::exists("frmDialogueIn"))
+        return;
+    Forms::get("frmDialogueIn").Load();
+    Hide();
+}
+
+void frmCVCreateStart::Command1_Click()
+{
+    if (!RORozoModule.ExerciseFolder.toString().isEmpty())
+        SaveSetting("Corvandel", "Run", "Third", RORozoModule.ExerciseFolder.toString());
+    End();
+}
+
+RT_REGISTER_FORM(frmCVCreateStart)

@@ -1,0 +1,97 @@
+#include "shell/frmPassChange.h"
+
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/TeacherPasswords.h"
+#include "shell/frmPassEnter.h"
+
+using namespace rt;
+
+frmPassChange::frmPassChange() : Form(FormName)
+{
+    setCaption("Change Password");
+    setClientSize(5760, 2760);
+
+    struct Row {
+        Label* label;
+        TextBox* box;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {&Label3, &Text3, "Enter Old Password"},
+        {&Label1, &Text1, "Enter New Password"},
+        {&Label2, &Text2, "Confirm New Password"},
+    };
+    double top = 300;
+    for (const Row& r : rows) {
+        r.label->Move(360, top + 60, 2400, 285);
+        r.label->setCaption(r.caption);
+        r.label->setFont(font("Arial", 9.75, true));
+        r.label->setBackStyle(0);
+        r.box->Move(2760, top, 2640, 375);
+        r.box->setFont(font("Arial", 11.25));
+        r.box->setPasswordChar("*");
+        r.box->setMaxLength(10);
+        top += 540;
+    }
+
+    Command1.Move(2760, 2040, 1260, 435);
+    Command1.setCaption("OK");
+    Command1.setDefault(true);
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Move(4140, 2040, 1260, 435);
+    Command2.setCaption("Cancel");
+    Command2.Click = [this] { Command2_Click(); };
+    closeBox = [this] { Command2_Click(); };
+}
+
+void frmPassChange::Command1_Click()
+{
+    TeacherPasswords passwords(RORozoModule.TeacherPasswords);
+    const int slot = passwords.find(Text3.Text());
+    if (slot >= 0) {
+        RORozoModule.PasswordSlot = slot;
+        RORozoModule.PasswordAccepted = -1;
+    }
+    if (RORozoModule.PasswordAccepted != -1) {
+        MsgBox("Incorrect Password", vbOKOnly, "Access Denied");
+        Unload();
+        F<frmPassChange>().Show();
+        return;
+    }
+
+    const QString fresh = Text1.Text();
+    if (fresh != Text2.Text()) {
+        MsgBox("Error entering password.", vbOKOnly, "");
+        Text1.setText(QString());
+        Text2.setText(QString());
+        return;
+    }
+    if (fresh.isEmpty())
+        return;
+
+    try {
+        passwords.store(RORozoModule.PasswordSlot, fresh);
+    } catch (const RuntimeError&) {
+        // The old file and the passwords in memory are kept.
+        MsgBox("You need to install Corvandel Create on your computer's hard drive.\rYour password cannot be changed.",
+               vbExclamation, "Cannot Change Password.");
+        Unload();
+        RORozoModule.PasswordAccepted = 0;
+        F<frmPassEnter>().Show();
+        return;
+    }
+    MsgBox("Your password has been changed.", vbOKOnly, "");
+    Unload();
+    Forms::get("frmCVCreateStart").Show();
+}
+
+void frmPassChange::Command2_Click()
+{
+    Unload();
+    RORozoModule.PasswordAccepted = 0;
+    F<frmPassEnter>().Show();
+}
+
+RT_REGISTER_FORM(frmPassChange)

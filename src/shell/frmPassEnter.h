@@ -1,0 +1,19 @@
+#pragma once
+// Teacher access: a password equal to one of the ten teacher passwords opens the start page.
+#include "runtime/Form.h"
+
+class frmPassEnter : public rt::Form {
+    RT_FORM(frmPassEnter)
+public:
+    frmPassEnter();
+    rt::Label Label1{this, "Label1"};
+    rt::TextBox Text1{this, "Text1"};
+    rt::CommandButton Command1{this, "Command1"};
+    rt::CommandButton Command2{this, "Command2"};
+    rt::CommandButton Command3{this, "Command3"};
+
+    void Form_Load() override;
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+};

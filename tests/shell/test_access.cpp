@@ -1,0 +1,439 @@
+// Teacher access: the password file, the access screen and the change screen.
+#include "testkit/TestKit.h"
+
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/TeacherPasswords.h"
+#include "shell/frmCVCreateStart.h"
+#include "shell/frmPassChange.h"
+#include "shell/frmPassEnter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sodium.h>
+#include <sys/stat.h>
+
+using namespace rt;
+
+namespace {
+
+class AccessTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        TeacherPasswords::setCost(1, 8192);   // cheap hashes; the real cost has its own test
+    }
+    void TearDown() override
+    {
+        clearWriteFailure();
+        TeacherPasswords::resetCost();
+        tk::ScreenTest::TearDown();
+    }
+
+    static QString path() { return TeacherPasswords::filePath(); }
+
+    static QByteArray bytes()
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The slot texts of the file, decoded from the length and code lines.
+    static QStringList slotsInFile()
+    {
+        const QStringList lines = readTextLines(path());
+        QStringList result;
+        int at = 0;
+        for (int i = 0; i < 10; ++i) {
+            const int length = lines.value(at++).toInt();
+            QByteArray text;
+            for (int k = 0; k < length; ++k)
+                text += char(lines.value(at++).toInt());
+            result << fromCp1252(text);
+        }
+        return result;
+    }
+
+    // A file of an older version: the passwords themselves in the slot layout.
+    static void writePlainFile(const QStringList& passwords)
+    {
+        QStringList lines;
+        for (const QString& p : passwords) {
+            const QByteArray codes = toCp1252(p);
+            lines << QString::number(codes.size());
+            for (char c : codes)
+                lines << QString::number(uchar(c));
+        }
+        writeTextFile(path(), lines);
+    }
+
+    static QStringList defaults(const QString& stem = "rubyfox")
+    {
+        QStringList d;
+        for (int i = 0; i < 10; ++i)
+            d << stem + QString::number(i);
+        return d;
+    }
+
+    static TeacherPasswords passwords() { return TeacherPasswords(RORozoModule.TeacherPasswords); }
+
+    // The program's start-up up to the access screen.
+    static void startUp()
+    {
+        dispatch([] { F<frmCVCreateStart>().Load(); });
+    }
+
+    static void enter(const QString& password)
+    {
+        tk::typeText(F<frmPassEnter>().Text1, password);
+        tk::click(F<frmPassEnter>().Command1);
+    }
+
+    static void change(const QString& old, const QString& fresh, const QString& confirm)
+    {
+        frmPassChange& c = F<frmPassChange>();
+        c.Text3.setText(old);
+        c.Text1.setText(fresh);
+        c.Text2.setText(confirm);
+        tk::click(c.Command1);
+    }
+
+    static bool admitted()
+    {
+        return F<frmCVCreateStart>().Visible() && RORozoModule.PasswordAccepted == -1;
+    }
+};
+
+// ---- The password file ------------------------------------------------------------------
+
+TEST_F(AccessTest, FirstLoadWritesTenHashedDefaultSlotsOwnerOnly)
+{
+    ASSERT_FALSE(fileExists(path()));
+    passwords().load();
+
+    const QStringList stored = slotsInFile();
+    ASSERT_EQ(stored.size(), 10);
+    const QString salt = stored[0].left(stored[0].lastIndexOf('$'));
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(stored[i].startsWith("$argon2id$v=19$"));
+        EXPECT_EQ(stored[i].left(stored[i].lastIndexOf('$')), salt);   // one salt, one cost
+        EXPECT_EQ(stored[i], RORozoModule.TeacherPasswords[i]);
+        const QByteArray hash = stored[i].toLatin1();
+        const QByteArray pw = ("rubyfox" + QString::number(i)).toLatin1();
+        EXPECT_EQ(crypto_pwhash_str_verify(hash.constData(), pw.constData(), pw.size()), 0);
+    }
+    EXPECT_FALSE(bytes().contains("rubyfox"));
+    EXPECT_FALSE(slotsInFile().join("").contains("rubyfox"));
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(AccessTest, RealCostHashesVerifyWithOneDerivationPerAttempt)
+{
+    TeacherPasswords::resetCost();
+    passwords().load();
+    const QByteArray first = RORozoModule.TeacherPasswords[0].toLatin1();
+    EXPECT_TRUE(first.contains("$m=19456,t=2,p=1$"));
+    EXPECT_EQ(crypto_pwhash_str_needs_rehash(first.constData(), 2, 19u * 1024 * 1024), 0);
+
+    const int before = TeacherPasswords::derivations();
+    EXPECT_EQ(passwords().find("rubyfox9"), 9);
+    EXPECT_EQ(TeacherPasswords::derivations() - before, 1);
+}
+
+TEST_F(AccessTest, FindMatchesExactlyOneSlotAtTheCostOfOneDerivation)
+{
+    passwords().load();
+    const struct {
+        QString typed;
+        int slot;
+    } cases[] = {
+        {"rubyfox0", 0}, {"rubyfox3", 3}, {"rubyfox9", 9},
+        {"rubyfox", -1}, {"Rubyfox3", -1}, {"rubyfox33", -1}, {"rubyfox3 ", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const int before = TeacherPasswords::derivations();
+        EXPECT_EQ(passwords().find(c.typed), c.slot);
+        EXPECT_EQ(TeacherPasswords::derivations() - before, 1);
+    }
+    const int before = TeacherPasswords::derivations();
+    EXPECT_EQ(passwords().find(""), -1);
+    EXPECT_EQ(TeacherPasswords::derivations(), before);
+}
+
+TEST_F(AccessTest, TheDefaultStemComesFromTheSetting)
+{
+    tk::settings().values[tk::FakeSettings::keyOf("Corvandel", "Access", "Stem")] = "bluecat";
+    passwords().load();
+    EXPECT_EQ(passwords().find("bluecat4"), 4);
+    EXPECT_EQ(passwords().find("rubyfox4"), -1);
+}
+
+TEST_F(AccessTest, StoringAPasswordRewritesOnlyItsSlot)
+{
+    passwords().load();
+    const QStringList before = slotsInFile();
+    passwords().store(4, QString::fromUtf8("nüwpass"));
+
+    const QStringList after = slotsInFile();
+    for (int i = 0; i < 10; ++i)
+        if (i != 4)
+            EXPECT_EQ(after[i], before[i]) << i;
+    EXPECT_NE(after[4], before[4]);
+    EXPECT_FALSE(bytes().contains("pass"));
+    EXPECT_EQ(passwords().find(QString::fromUtf8("nüwpass")), 4);
+    EXPECT_EQ(passwords().find("rubyfox4"), -1);
+
+    // Read back from the file.
+    RORozoModule.TeacherPasswords = {};
+    passwords().load();
+    EXPECT_EQ(passwords().find(QString::fromUtf8("nüwpass")), 4);
+    EXPECT_EQ(passwords().find("rubyfox5"), 5);
+}
+
+TEST_F(AccessTest, AFailedWriteKeepsTheOldFileAndThePasswordsInMemory)
+{
+    passwords().load();
+    const QByteArray file = bytes();
+    const auto memory = RORozoModule.TeacherPasswords;
+
+    setWriteFailure(10);
+    EXPECT_THROW(passwords().store(4, "secret"), RuntimeError);
+    clearWriteFailure();
+
+    EXPECT_EQ(bytes(), file);
+    EXPECT_EQ(RORozoModule.TeacherPasswords, memory);
+    EXPECT_EQ(passwords().find("rubyfox4"), 4);
+    EXPECT_TRUE(QDir(QFileInfo(path()).absolutePath()).entryList({".Zrc.dat*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(AccessTest, APlainFileIsReadAndHashedWhenStored)
+{
+    QStringList plain = defaults();
+    plain[2] = QString::fromUtf8("café€");   // codes 233 and 128 in the code page
+    writePlainFile(plain);
+
+    passwords().load();
+    EXPECT_TRUE(passwords().hasPlainSlots());
+    EXPECT_EQ(passwords().find(QString::fromUtf8("café€")), 2);
+    EXPECT_EQ(passwords().find("rubyfox7"), 7);
+
+    passwords().store(-1, QString());
+    EXPECT_FALSE(passwords().hasPlainSlots());
+    for (const QString& s : slotsInFile())
+        EXPECT_TRUE(s.startsWith("$argon2id$"));
+    EXPECT_FALSE(bytes().contains("\r\n233\r\n"));
+    EXPECT_EQ(passwords().find(QString::fromUtf8("café€")), 2);
+    EXPECT_EQ(passwords().find("rubyfox7"), 7);
+}
+
+TEST_F(AccessTest, ADamagedFileIsReportedWithItsPath)
+{
+    const QByteArray cases[] = {
+        "",                                   // no slot at all
+        "8\r\n114\r\n117\r\n",                // too short
+        "x\r\n",                              // not a number
+        "1\r\n300\r\n",                       // not a character code
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        writeFileAtomically(path(), cases[i]);
+        try {
+            passwords().load();
+            ADD_FAILURE() << "no error";
+        } catch (const TeacherPasswords::DamagedFile& e) {
+            EXPECT_EQ(e.path, path());
+        }
+    }
+    // A slot that claims to be a hash must be one.
+    QStringList broken = defaults();
+    broken[5] = "$argon2id$v=19$m=8,t=1,p=1$broken";
+    writePlainFile(broken);
+    EXPECT_THROW(passwords().load(), TeacherPasswords::DamagedFile);
+}
+
+// ---- The access screen --------------------------------------------------------------------
+
+TEST_F(AccessTest, StartUpShowsTheAccessScreenAndTheStemAndDigitAdmit)
+{
+    startUp();
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_FALSE(F<frmCVCreateStart>().Visible());
+    EXPECT_EQ(F<frmPassEnter>().Caption(), "Corvandel Create : Access");
+    ASSERT_TRUE(fileExists(path()));
+    tk::saveCapture(F<frmPassEnter>(), "access");
+
+    enter("rubyfox3");
+    EXPECT_TRUE(admitted());
+    EXPECT_EQ(RORozoModule.PasswordSlot, 3);
+    EXPECT_FALSE(Forms::get("frmPassEnter").loaded());
+    EXPECT_FALSE(tk::ended());
+}
+
+TEST_F(AccessTest, AWrongPasswordIsRefusedAndTheBoxComesBackEmpty)
+{
+    startUp();
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    enter("rubyfox");
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt, "Incorrect Password");
+    EXPECT_EQ(tk::msgBox().history[0].title, QString("Access Denied"));
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_EQ(F<frmPassEnter>().Text1.Text(), "");
+    EXPECT_FALSE(F<frmCVCreateStart>().Visible());
+    EXPECT_EQ(RORozoModule.PasswordAccepted, 0);
+
+    // An empty box does nothing.
+    tk::click(F<frmPassEnter>().Command1);
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+}
+
+TEST_F(AccessTest, CancelEndsTheProgram)
+{
+    startUp();
+    tk::click(F<frmPassEnter>().Command2);
+    EXPECT_TRUE(tk::ended());
+}
+
+TEST_F(AccessTest, APlainFileAdmitsAndIsRewrittenHashedAtLogin)
+{
+    writePlainFile(defaults());
+    startUp();
+    EXPECT_TRUE(bytes().contains("\r\n114\r\n117\r\n98\r\n"));   // "rub" in the clear
+    enter("rubyfox6");
+    EXPECT_TRUE(admitted());
+    for (const QString& s : slotsInFile())
+        EXPECT_TRUE(s.startsWith("$argon2id$"));
+    EXPECT_EQ(passwords().find("rubyfox6"), 6);
+}
+
+TEST_F(AccessTest, ADamagedFileNamesItselfAndEndsTheProgram)
+{
+    writeFileAtomically(path(), "8\r\n114\r\n");
+    tk::msgBox().answer(vbOK, QDir::toNativeSeparators(path()));
+    startUp();
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_TRUE(tk::msgBox().history[0].prompt.contains("damaged"));
+    EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+    EXPECT_TRUE(tk::ended());
+}
+
+TEST_F(AccessTest, AFolderThatCannotBeWrittenEndsTheProgramWithTheInstallMessage)
+{
+    setWriteFailure(0, EACCES);
+    tk::msgBox().answer(vbOK, "You need to install Corvandel Create on your computer's hard drive.");
+    startUp();
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+    EXPECT_EQ(tk::msgBox().history[0].style, vbExclamation);
+    EXPECT_TRUE(tk::ended());
+    EXPECT_FALSE(fileExists(path()));
+}
+
+// ---- The change screen --------------------------------------------------------------------
+
+TEST_F(AccessTest, ChangingThroughSlotFourChangesOnlySlotFourAndAdmits)
+{
+    startUp();
+    const QStringList before = slotsInFile();
+    tk::click(F<frmPassEnter>().Command3);
+    EXPECT_TRUE(F<frmPassChange>().Visible());
+    EXPECT_FALSE(F<frmPassEnter>().Visible());
+    tk::saveCapture(F<frmPassChange>(), "change-password");
+
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    change("rubyfox4", "newpass", "newpass");
+    EXPECT_EQ(tk::msgBox().history.back().title, QString(""));
+    EXPECT_TRUE(admitted());
+    EXPECT_EQ(RORozoModule.PasswordSlot, 4);
+    EXPECT_FALSE(Forms::get("frmPassChange").loaded());
+
+    const QStringList after = slotsInFile();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(after[i] == before[i], i != 4) << i;
+    EXPECT_EQ(passwords().find("newpass"), 4);
+    EXPECT_EQ(passwords().find("rubyfox4"), -1);
+}
+
+TEST_F(AccessTest, AMismatchedConfirmationEmptiesBothNewBoxes)
+{
+    startUp();
+    tk::click(F<frmPassEnter>().Command3);
+    const QByteArray file = bytes();
+    tk::msgBox().answer(vbOK, "Error entering password.");
+    change("rubyfox4", "newpass", "newpas");
+    EXPECT_EQ(tk::msgBox().history.back().title, QString(""));
+    frmPassChange& c = F<frmPassChange>();
+    EXPECT_TRUE(c.Visible());
+    EXPECT_EQ(c.Text1.Text(), "");
+    EXPECT_EQ(c.Text2.Text(), "");
+    EXPECT_EQ(c.Text3.Text(), "rubyfox4");
+    EXPECT_EQ(bytes(), file);
+
+    // Equal empty boxes do nothing.
+    tk::click(c.Command1);
+    EXPECT_TRUE(c.Visible());
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(bytes(), file);
+}
+
+TEST_F(AccessTest, AWrongOldPasswordReopensTheChangeScreenEmpty)
+{
+    startUp();
+    tk::click(F<frmPassEnter>().Command3);
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    change("rubyfox", "newpass", "newpass");
+    EXPECT_EQ(tk::msgBox().history.back().title, QString("Access Denied"));
+    frmPassChange& c = F<frmPassChange>();
+    EXPECT_TRUE(c.Visible());
+    EXPECT_EQ(c.Text1.Text() + c.Text2.Text() + c.Text3.Text(), "");
+    EXPECT_EQ(passwords().find("rubyfox4"), 4);
+}
+
+TEST_F(AccessTest, CancelReturnsToTheAccessScreenWithWhatWasTyped)
+{
+    startUp();
+    tk::typeText(F<frmPassEnter>().Text1, "rubyf");
+    tk::click(F<frmPassEnter>().Command3);
+    tk::click(F<frmPassChange>().Command2);
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_EQ(F<frmPassEnter>().Text1.Text(), "rubyf");
+    EXPECT_FALSE(Forms::get("frmPassChange").loaded());
+    EXPECT_EQ(RORozoModule.PasswordAccepted, 0);
+}
+
+TEST_F(AccessTest, AFailedWriteKeepsTheOldPasswordsAndSaysSo)
+{
+    startUp();
+    const QByteArray file = bytes();
+    const auto memory = RORozoModule.TeacherPasswords;
+    tk::click(F<frmPassEnter>().Command3);
+
+    setWriteFailure(0);
+    tk::msgBox().answer(vbOK, "Your password cannot be changed.");
+    change("rubyfox4", "newpass", "newpass");
+    clearWriteFailure();
+
+    const tk::MsgBoxCall& box = tk::msgBox().history.back();
+    EXPECT_EQ(box.prompt,
+              "You need to install Corvandel Create on your computer's hard drive.\rYour password cannot be changed.");
+    EXPECT_EQ(box.title, QString("Cannot Change Password."));
+    EXPECT_EQ(box.style, vbExclamation);
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_FALSE(F<frmCVCreateStart>().Visible());
+    EXPECT_EQ(RORozoModule.PasswordAccepted, 0);
+    EXPECT_EQ(bytes(), file);
+    EXPECT_EQ(RORozoModule.TeacherPasswords, memory);
+
+    enter("rubyfox4");
+    EXPECT_TRUE(admitted());
+}
+
+} // namespace

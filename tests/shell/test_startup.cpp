@@ -1,0 +1,199 @@
+// The authoring program's start-up and start page.
+#include "testkit/TestKit.h"
+
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/TeacherPasswords.h"
+#include "shell/frmCVCreateStart.h"
+#include "shell/frmPassEnter.h"
+
+#include <QFileInfo>
+
+using namespace rt;
+
+namespace {
+
+const QString kSetting = tk::FakeSettings::keyOf("Corvandel", "Run", "Third");
+
+class StartupTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        TeacherPasswords::setCost(1, 8192);
+    }
+    void TearDown() override
+    {
+        TeacherPasswords::resetCost();
+        tk::ScreenTest::TearDown();
+    }
+
+    static void startUp()
+    {
+        dispatch([] { F<frmCVCreateStart>().Load(); });
+    }
+
+    static void startAndAdmit()
+    {
+        startUp();
+        tk::typeText(F<frmPassEnter>().Text1, "rubyfox0");
+        tk::click(F<frmPassEnter>().Command1);
+        ASSERT_TRUE(F<frmCVCreateStart>().Visible());
+    }
+};
+
+TEST_F(StartupTest, TheDisplayCheckPassesAtFifteenTwipsPerPixelAndEndsAboveIt)
+{
+    const struct {
+        int x, y;
+        bool passes;
+    } cases[] = {{15, 15, true}, {16, 15, false}, {15, 16, false}, {8, 8, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " x " << c.y);
+        tk::reset();
+        tk::system().tppX = c.x;
+        tk::system().tppY = c.y;
+        if (!c.passes)
+            tk::msgBox().answer(vbOK, "To run this program");
+        startUp();
+        EXPECT_EQ(tk::ended(), !c.passes);
+        if (c.passes) {
+            EXPECT_TRUE(F<frmPassEnter>().Visible());
+            EXPECT_EQ(tk::registration().calls.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        const tk::MsgBoxCall& box = tk::msgBox().history[0];
+        EXPECT_EQ(box.title, QString("Incorrect display settings!"));
+        EXPECT_EQ(box.style, vbOKOnly);
+        EXPECT_EQ(box.prompt, "To run this program you must change your screen\r"
+                              "resolution to 800 x 600 pixels or greater.\r\r"
+                              "To do this you need to change the display settings\r"
+                              "of your desktop.");
+        // Ended before the setting, the registration and the password file.
+        EXPECT_EQ(tk::settings().saves, 0);
+        EXPECT_TRUE(tk::registration().calls.empty());
+        EXPECT_FALSE(fileExists(TeacherPasswords::filePath()));
+    }
+}
+
+TEST_F(StartupTest, StartUpSetsTheDefaultsAndHidesTheStartPage)
+{
+    auto& m = RORozoModule;
+    m.LanguageOffset = 300;
+    m.ExerciseFileName = "old.QXL";
+    m.ExerciseImage = "picture";
+    m.AudienceMode = "pupil";
+    m.PasswordAccepted = -1;
+    startUp();
+    EXPECT_EQ(m.LanguageOffset, 0);
+    EXPECT_EQ(m.ExerciseFileName, "");
+    EXPECT_EQ(m.ExerciseImage, "");
+    EXPECT_EQ(m.AudienceMode, "teacher");
+    EXPECT_EQ(m.PasswordAccepted, 0);
+    EXPECT_EQ(m.CaptionBanner, "Corvandel Create");
+    EXPECT_TRUE(F<frmCVCreateStart>().loaded());
+    EXPECT_FALSE(F<frmCVCreateStart>().Visible());
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+}
+
+TEST_F(StartupTest, AMissingLastFolderIsCreatedWithTheDocumentsFolderAndAPresentOneIsKept)
+{
+    startUp();
+    QString documents = tk::system().documentsDir;
+    documents.chop(1);   // written without the trailing separator
+    EXPECT_EQ(tk::settings().values[kSetting], documents);
+    EXPECT_EQ(RORozoModule.DefaultFolder, documents);
+
+    tk::reset();
+    tk::settings().values[kSetting] = "/home/teacher/Units/";
+    startUp();
+    EXPECT_EQ(RORozoModule.DefaultFolder, "/home/teacher/Units/");
+    EXPECT_EQ(tk::settings().saves, 0);
+}
+
+TEST_F(StartupTest, EveryStartRegistersThePlayerForTheFourteenExtensions)
+{
+    const QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
+                                    "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
+    const QString player = QFileInfo(tk::system().program).absolutePath() + "/CorvandelPlay";
+    startUp();
+    Forms::reset();
+    startUp();
+    ASSERT_EQ(tk::registration().calls.size(), 2u);
+    for (const auto& call : tk::registration().calls) {
+        EXPECT_EQ(call.program, player);
+        EXPECT_EQ(call.extensions, extensions);
+    }
+}
+
+TEST_F(StartupTest, ExitStoresTheExerciseFolderOnlyWhenThereIsOne)
+{
+    const struct {
+        QString exerciseFolder;
+        QString stored;
+    } cases[] = {{"", "/home/teacher/Old/"}, {"/home/teacher/Units/", "/home/teacher/Units/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exerciseFolder.toStdString());
+        tk::reset();
+        tk::settings().values[kSetting] = "/home/teacher/Old/";
+        startAndAdmit();
+        RORozoModule.ExerciseFolder = c.exerciseFolder;
+        tk::click(F<frmCVCreateStart>().Command1);
+        EXPECT_TRUE(tk::ended());
+        EXPECT_EQ(tk::settings().values[kSetting], c.stored);
+    }
+}
+
+TEST_F(StartupTest, TheStartPageShowsTheSevenTypes)
+{
+    startAndAdmit();
+    frmCVCreateStart& f = F<frmCVCreateStart>();
+    EXPECT_EQ(f.Caption(), "Corvandel Create : Front Page");
+    const std::pair<Label*, QString> labels[] = {
+        {&f.Label3, "Text Match"}, {&f.Label4, "Picture Match"}, {&f.Label7, "Sound Match"},
+        {&f.Label12, "Pic-Sound"}, {&f.Label6, "Mix + Gap"},     {&f.Label9, "Dialogues"},
+        {&f.Label5, "Multi Choice"},
+    };
+    for (const auto& [label, caption] : labels) {
+        EXPECT_EQ(label->Caption(), caption);
+        EXPECT_TRUE(tk::onScreen(*label));
+        EXPECT_LE(textWidthTwips(label->Font(), caption), label->Width());   // fits its card
+        // Nothing covers the card's band.
+        EXPECT_EQ(f.Point(label->Left() + 60, label->Top() + label->Height() / 2), label->BackColor());
+    }
+    EXPECT_EQ(f.Label1.Caption(), "Corvandel");
+    EXPECT_EQ(f.Label2.Caption(), "Exercise Creator");
+    EXPECT_EQ(f.Command1.Caption(), "Exit");
+    tk::saveCapture(f, "start-page");
+}
+
+TEST_F(StartupTest, EachTypeOpensItsEditorOnceItIsBuilt)
+{
+    const struct {
+        Label frmCVCreateStart::*label;
+        const char* editor;
+    } cases[] = {
+        {&frmCVCreateStart::Label3, "frmSoundMatchIn"}, {&frmCVCreateStart::Label4, "frmPicMatchIn"},
+        {&frmCVCreateStart::Label7, "frmSepSoundIn"},   {&frmCVCreateStart::Label12, "frmPicSoundIn"},
+        {&frmCVCreateStart::Label6, "frmLongTextIn"},   {&frmCVCreateStart::Label9, "frmDialogueIn"},
+        {&frmCVCreateStart::Label5, "frmMultiInput"},
+    };
+    startAndAdmit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        frmCVCreateStart& f = F<frmCVCreateStart>();
+        tk::click(f.*c.label);
+        if (!Forms::exists(c.editor)) {
+            // An editor that is not built yet: the label does nothing.
+            EXPECT_TRUE(f.Visible());
+            continue;
+        }
+        EXPECT_TRUE(Forms::get(c.editor).Visible());
+        EXPECT_FALSE(f.Visible());
+        Forms::get(c.editor).Unload();
+        f.Show();
+    }
+}
+
+} // namespace
