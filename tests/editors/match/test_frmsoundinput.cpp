@@ -1,0 +1,226 @@
+// The sound clip dialog and its callers.
+#include "editors/match/frmSoundInput.h"
+#include "editors/match/frmSoundMatchIn.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "testkit/TestKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace rt;
+
+namespace {
+
+// Stands in for the Sound Match editor's rows until that editor is built.
+class frmSepSoundInStandIn : public Form {
+public:
+    frmSepSoundInStandIn() : Form("frmSepSoundIn")
+    {
+        setClientSize(6000, 6000);
+        for (int i = 0; i < 16; ++i) {
+            Label2.add(i).setCaption("None");
+            Command1.add(i);
+            Text1.add(i);
+        }
+    }
+    ControlArray<Label> Label2{this, "Label2"};
+    ControlArray<CommandButton> Command1{this, "Command1"};
+    ControlArray<TextBox> Text1{this, "Text1"};
+};
+
+template <class T>
+T& rowControl(const QString& name, int index)
+{
+    for (Control* c : Forms::get("frmSepSoundIn").children())
+        if (c->Name() == name && c->Index() == index)
+            return *dynamic_cast<T*>(c);
+    throw RuntimeError(340);
+}
+
+class SoundInputTest : public tk::ScreenTest {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        RORozoModule.DefaultFolder = dir.path();
+    }
+    QString clip(const QString& folder, const QString& name)
+    {
+        QDir(dir.path()).mkpath(folder);
+        const QString p = dir.filePath(folder + "/" + name);
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("RIFF");
+        return p;
+    }
+    frmSoundInput& dialog() { return F<frmSoundInput>(); }
+    void pick(const QString& name)
+    {
+        frmSoundInput& d = dialog();
+        for (int i = 0; i < d.File1.ListCount(); ++i)
+            if (d.File1.List(i) == name) {
+                tk::selectItem(d.File1, i);
+                return;
+            }
+        ADD_FAILURE() << "no file " << name.toStdString();
+    }
+    // Sound Match rows 0..count-1 with clips c0.wav ... and texts t0 ...
+    void soundMatchRows(int count)
+    {
+        if (!Forms::exists("frmSepSoundIn"))
+            Forms::add("frmSepSoundIn", [] { return std::unique_ptr<Form>(new frmSepSoundInStandIn()); });
+        Forms::get("frmSepSoundIn").Show();
+        for (int i = 0; i < count; ++i) {
+            RORozoModule.SoundNames[i] = QStringLiteral("c%1.wav").arg(i);
+            RORozoModule.SoundPaths[i] = clip("rows", RORozoModule.SoundNames[i]);
+            rowControl<Label>("Label2", i).setCaption(RORozoModule.SoundNames[i]);
+            rowControl<CommandButton>("Command1", i).setTag("used");
+            rowControl<TextBox>("Text1", i).setText(QStringLiteral("t%1").arg(i));
+        }
+    }
+};
+
+TEST_F(SoundInputTest, OpensOnTheLastFolderAndOkGivesTheClipToTheTextMatchEditor)
+{
+    clip("clips", "bell.wav");
+    clip("clips", "song.MP3");
+    clip("clips", "notes.txt");
+    F<frmSoundMatchIn>().Show();
+    RORozoModule.MediaFolder = dir.filePath("clips");
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+
+    frmSoundInput& d = dialog();
+    EXPECT_TRUE(d.Visible());
+    EXPECT_EQ(RORozoModule.PickerCaller, "SoundMatchIn");
+    EXPECT_EQ(d.Dir1.Path(), dir.filePath("clips"));
+    EXPECT_EQ(d.File1.ListCount(), 2);
+    EXPECT_TRUE(d.Label2.Caption().isEmpty());
+    EXPECT_TRUE(d.chosenPath().isEmpty());
+
+    pick("bell.wav");
+    EXPECT_EQ(d.Label2.Caption(), "bell.wav");
+    EXPECT_EQ(d.MediaPlayer1.FileName(), dir.filePath("clips/bell.wav"));
+    EXPECT_TRUE(tk::media().log.back().startsWith("open("));   // loaded, not played
+    tk::click(d.Command1);
+
+    auto& m = RORozoModule;
+    EXPECT_FALSE(dialog().loaded());
+    EXPECT_EQ(m.TextMatchSoundName, "bell.wav");
+    EXPECT_EQ(m.TextMatchSoundPath, dir.filePath("clips/bell.wav"));
+    EXPECT_EQ(F<frmSoundMatchIn>().Label22.Caption(), "bell.wav");
+    EXPECT_EQ(F<frmSoundMatchIn>().MediaPlayer1.FileName(), dir.filePath("clips/bell.wav"));
+    EXPECT_EQ(m.MediaFolder, dir.filePath("clips"));
+    EXPECT_EQ(m.MediaFileName, "bell.wav");
+    EXPECT_FALSE(m.MediaDrive.isEmpty());
+
+    // Opened again on the clip: its folder, its name, nothing selected; OK keeps it.
+    m.MediaFolder = dir.path();
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    EXPECT_EQ(dialog().Dir1.Path(), dir.filePath("clips"));
+    EXPECT_EQ(dialog().Label2.Caption(), "bell.wav");
+    EXPECT_EQ(dialog().File1.ListIndex(), -1);
+    tk::click(dialog().Command1);
+    EXPECT_EQ(m.TextMatchSoundName, "bell.wav");
+    EXPECT_EQ(m.TextMatchSoundPath, dir.filePath("clips/bell.wav"));
+    EXPECT_TRUE(m.MediaFileName.isEmpty());
+}
+
+TEST_F(SoundInputTest, TheNameAlwaysComesFromTheChosenPathAndDeleteClipRemovesTheTextMatchClip)
+{
+    clip("clips", "bell.wav");
+    clip("other", "x.wav");
+    F<frmSoundMatchIn>().Show();
+    RORozoModule.MediaFolder = dir.filePath("clips");
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    pick("bell.wav");
+    dialog().Dir1.setPath(dir.filePath("other"));   // browsing on: no file selected there
+    EXPECT_TRUE(dialog().File1.FileName().isEmpty());
+    tk::click(dialog().Command1);
+    EXPECT_EQ(RORozoModule.TextMatchSoundName, "bell.wav");
+    EXPECT_EQ(RORozoModule.TextMatchSoundPath, dir.filePath("clips/bell.wav"));
+
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    tk::click(dialog().Command3);
+    EXPECT_FALSE(dialog().loaded());
+    EXPECT_TRUE(RORozoModule.TextMatchSoundName.isEmpty());
+    EXPECT_TRUE(RORozoModule.TextMatchSoundPath.isEmpty());
+    EXPECT_EQ(F<frmSoundMatchIn>().Label22.Caption(), "None");
+    EXPECT_TRUE(F<frmSoundMatchIn>().MediaPlayer1.FileName().isEmpty());
+}
+
+TEST_F(SoundInputTest, DeleteClipOnASoundMatchRowMovesTheRowsBelowUpWithTheirTexts)
+{
+    soundMatchRows(6);
+    rowControl<TextBox>("Text1", 7).setText("typed below the clips");
+    RORozoModule.EditRow = 3;
+    frmSoundInput::OpenFor("SepSoundIn");
+    EXPECT_EQ(dialog().Label2.Caption(), "c3.wav");
+
+    tk::msgBox().answer(vbNo, "Do you want to continue?");
+    tk::click(dialog().Command3);
+    EXPECT_TRUE(dialog().Visible());
+    EXPECT_TRUE(dialog().Label2.Caption().isEmpty());
+    tk::click(dialog().Command1);   // nothing chosen: the row stays
+    EXPECT_EQ(RORozoModule.SoundNames[3], "c3.wav");
+
+    frmSoundInput::OpenFor("SepSoundIn");
+    tk::msgBox().answer(vbYes, "If you remove the clip from the exercise");
+    tk::click(dialog().Command3);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Remove Sound Clip From Exercise?"));
+    EXPECT_FALSE(dialog().loaded());
+    auto& m = RORozoModule;
+    const QString expected[6] = {"c0.wav", "c1.wav", "c2.wav", "c4.wav", "c5.wav", ""};
+    const QString texts[6] = {"t0", "t1", "t2", "t4", "t5", ""};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(m.SoundNames[i], expected[i]) << i;
+        EXPECT_EQ(rowControl<TextBox>("Text1", i).Text(), texts[i]) << i;
+        EXPECT_EQ(rowControl<Label>("Label2", i).Caption(), expected[i].isEmpty() ? "None" : expected[i]) << i;
+        EXPECT_EQ(rowControl<CommandButton>("Command1", i).Tag(), i < 5 ? "used" : "") << i;
+    }
+    EXPECT_EQ(m.SoundPaths[4], dir.filePath("rows/c5.wav"));
+    EXPECT_TRUE(m.SoundPaths[5].isEmpty());
+    EXPECT_TRUE(rowControl<TextBox>("Text1", 7).Text().isEmpty());
+}
+
+TEST_F(SoundInputTest, OpenedForAnotherRowWhileOpenItPreparesForThatRow)
+{
+    soundMatchRows(2);
+    clip("clips", "new.wav");
+    RORozoModule.MediaFolder = dir.filePath("clips");
+    RORozoModule.EditRow = 0;
+    frmSoundInput::OpenFor("SepSoundIn");
+    EXPECT_EQ(dialog().Label2.Caption(), "c0.wav");
+
+    RORozoModule.EditRow = 2;   // the next free row, clicked while the dialog is open
+    frmSoundInput::OpenFor("SepSoundIn");
+    EXPECT_TRUE(dialog().Label2.Caption().isEmpty());
+    EXPECT_TRUE(dialog().chosenPath().isEmpty());
+    pick("new.wav");
+    tk::click(dialog().Command1);
+
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.SoundNames[0], "c0.wav");
+    EXPECT_EQ(m.SoundNames[2], "new.wav");
+    EXPECT_EQ(m.SoundPaths[2], dir.filePath("clips/new.wav"));
+    EXPECT_EQ(rowControl<Label>("Label2", 2).Caption(), "new.wav");
+    EXPECT_EQ(rowControl<CommandButton>("Command1", 2).Tag(), "used");
+}
+
+TEST_F(SoundInputTest, CancelChangesNothing)
+{
+    clip("clips", "bell.wav");
+    F<frmSoundMatchIn>().Show();
+    RORozoModule.MediaFolder = dir.filePath("clips");
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    pick("bell.wav");
+    tk::click(dialog().Command2);
+    EXPECT_FALSE(dialog().loaded());
+    EXPECT_TRUE(RORozoModule.TextMatchSoundName.isEmpty());
+    EXPECT_EQ(F<frmSoundMatchIn>().Label22.Caption(), "None");
+}
+
+} // namespace

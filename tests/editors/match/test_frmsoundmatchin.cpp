@@ -1,0 +1,544 @@
+// The Text Match editor on the match editor frame: File menu, questions, file errors,
+// language, media folder and launching.
+#include "editors/match/TextMatchFile.h"
+#include "editors/match/frmSoundInput.h"
+#include "editors/match/frmSoundMatchIn.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "testkit/TestKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace rt;
+
+namespace {
+
+const QString kUntitled = "Text Match - Edit/Create Exercises - Untitled";
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void putBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+class TextMatchEditorTest : public tk::ScreenTest {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        RORozoModule.DefaultFolder = dir.path();
+        RORozoModule.LanguageOffset = 0;
+    }
+    void TearDown() override
+    {
+        clearWriteFailure();
+        tk::ScreenTest::TearDown();
+    }
+
+    frmSoundMatchIn& editor() { return F<frmSoundMatchIn>(); }
+    frmSoundMatchIn& shown()
+    {
+        editor().Show();
+        return editor();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void typeRows(const std::vector<std::pair<QString, QString>>& rows, int from = 0)
+    {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            tk::typeText(editor().Text1(from + int(i)), rows[i].first);
+            tk::typeText(editor().Text2(from + int(i)), rows[i].second);
+        }
+    }
+    QString makeClip(const QString& folder, const QString& name, const QByteArray& content = "RIFF")
+    {
+        QDir(dir.path()).mkpath(folder);
+        const QString p = dir.filePath(folder + "/" + name);
+        putBytes(p, content);
+        return p;
+    }
+    // The clip through the Sound menu and the sound dialog.
+    void attachClip(const QString& clipPath)
+    {
+        RORozoModule.MediaFolder = QFileInfo(clipPath).absolutePath();
+        tk::clickMenu(editor().mnuAddSoundItem);
+        frmSoundInput& d = F<frmSoundInput>();
+        const QString name = QFileInfo(clipPath).fileName();
+        for (int i = 0; i < d.File1.ListCount(); ++i)
+            if (d.File1.List(i) == name)
+                tk::selectItem(d.File1, i);
+        tk::click(d.Command1);
+    }
+    void saveAs(const QString& file)
+    {
+        tk::fileDialog().answer(file);
+        tk::clickMenu(editor().mnuSaveItem);
+    }
+    void openFile(const QString& file)
+    {
+        tk::fileDialog().answer(file);
+        tk::clickMenu(editor().mnuOpenItem);
+    }
+    int lineCount(const QString& file) { return int(bytesOf(file).count("\r\n")); }
+};
+
+TEST_F(TextMatchEditorTest, LoadsWithItsCaptionDefaultsAndMenuBar)
+{
+    frmSoundMatchIn& e = shown();
+    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Text3.Text(), LoadResString(237));
+    EXPECT_EQ(RORozoModule.MatchInstructions.toString(), LoadResString(237));
+    EXPECT_EQ(e.Label22.Caption(), "None");
+    EXPECT_EQ(e.Check1.Value(), vbUnchecked);
+    QStringList bar;
+    for (Menu* m : e.menus())
+        if (m->Visible())
+            bar << m->Caption();
+    EXPECT_EQ(bar, QStringList({"File", "View Exercises", "Sound", "HELP", "Accents+", "[Output Language = English]",
+                                "Worksheets"}));
+    EXPECT_FALSE(e.mnuFrenchItem.Visible());
+    EXPECT_FALSE(e.mnuItalianItem.Visible());
+    EXPECT_EQ(e.ScaleWidth(), 11880);
+    EXPECT_EQ(e.ScaleHeight(), 7905);
+}
+
+TEST_F(TextMatchEditorTest, SaveNeedsTwoRowsAndARowWithAnEmptyFirstBoxEndsTheExercise)
+{
+    shown();
+    tk::clickMenu(editor().mnuSaveItem);   // nothing at all
+    typeRows({{"one", "1"}});
+    tk::typeText(editor().Text2(1), "orphan");
+    tk::msgBox().answer(vbOK, "You need to input more than one item.");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Too few items"));
+    EXPECT_TRUE(tk::fileDialog().requests.empty());
+
+    // Row 2 filled below an empty row 1 (index 2 after 0, 1): only rows 0-1 count.
+    typeRows({{"two", ""}}, 1);
+    tk::typeText(editor().Text1(3), "after the gap");
+    saveAs(path("gap.QXL"));
+    const TextMatchExercise ex = TextMatchFile::read(path("gap.QXL"));
+    EXPECT_EQ(ex.fixedItems, QStringList({"one", "two"}));
+    EXPECT_EQ(ex.jumbledItems, QStringList({"1", "orphan"}));
+}
+
+TEST_F(TextMatchEditorTest, UntitledSaveChoosesAFileCopiesTheClipAndASecondSaveAsksNothing)
+{
+    shown();
+    typeRows({{"cat", "gato"}, {"dog", "perro"}, {"bird", "pájaro"}});
+    tk::click(editor().Check1);
+    const QString source = makeClip("clips", "bell.wav", "BELL");
+    attachClip(source);
+    ASSERT_EQ(RORozoModule.TextMatchSoundPath, source);
+
+    saveAs(path("animals.QXL"));
+    EXPECT_EQ(tk::fileDialog().requests.back().filter, "Match Files (*.QXL)|*.QXL");
+    EXPECT_EQ(tk::fileDialog().requests.back().initDir, dir.path());
+    const QString copy = path("animals_sounds/bell.wav");
+    EXPECT_EQ(bytesOf(copy), "BELL");
+    EXPECT_EQ(RORozoModule.TextMatchSoundPath, copy);
+    EXPECT_EQ(editor().Caption(), "Text Match - Edit/Create Exercises - animals.QXL");
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "animals.QXL");
+    EXPECT_EQ(RORozoModule.ExercisePath.toString(), path("animals.QXL"));
+    EXPECT_EQ(RORozoModule.ExerciseFolder.toString(), dir.path() + "/");
+    EXPECT_EQ(lineCount(path("animals.QXL")), 12);
+    const TextMatchExercise ex = TextMatchFile::read(path("animals.QXL"));
+    EXPECT_EQ(ex.jumbledItems[2], QString::fromUtf8("pájaro"));
+    EXPECT_EQ(ex.jumbledWordsAvailable, 1);
+    EXPECT_EQ(ex.soundName, "bell.wav");
+
+    // The second Save writes in place; the clip is already in its folder.
+    tk::typeText(editor().Text1(3), "fish");
+    tk::typeText(editor().Text2(3), "pez");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 1u);
+    EXPECT_EQ(lineCount(path("animals.QXL")), 14);
+    EXPECT_EQ(bytesOf(copy), "BELL");
+    EXPECT_EQ(QDir(path("animals_sounds")).entryList(QDir::Files), QStringList({"bell.wav"}));
+}
+
+TEST_F(TextMatchEditorTest, TheReplaceQuestionShowsTheDialogAgainOnNoAndReplacesOnYes)
+{
+    putBytes(path("old.QXL"), "old");
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    tk::fileDialog().answer(path("old.QXL"));
+    tk::msgBox().answer(vbNo, "old.QXL : This file already exists. Do you want to replace the existing file?");
+    tk::fileDialog().answer(path("old.QXL"));
+    tk::msgBox().answer(vbYes, "old.QXL : This file already exists.");
+    tk::clickMenu(editor().mnuSaveAsItem);
+    ASSERT_EQ(tk::fileDialog().requests.size(), 2u);
+    EXPECT_TRUE(tk::fileDialog().requests[1].fileName.isEmpty());
+    EXPECT_EQ(tk::msgBox().history[0].title, std::optional<QString>("Replace exisiting file?"));
+    EXPECT_EQ(tk::msgBox().history[0].style, vbYesNo + vbExclamation);
+    EXPECT_EQ(lineCount(path("old.QXL")), 10);
+}
+
+TEST_F(TextMatchEditorTest, NewAsksToSaveAndCancelChangesNothing)
+{
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    frmSoundMatchIn* before = &editor();
+
+    tk::msgBox().answer(vbCancel, "Do you want to save changes to untitled ?");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Save Changes?"));
+    EXPECT_EQ(tk::msgBox().history.back().style, vbYesNoCancel + vbExclamation);
+    EXPECT_EQ(&editor(), before);
+    EXPECT_EQ(editor().Text1(1).Text(), "b");
+
+    // Yes, then cancelling the file choice abandons New too.
+    tk::msgBox().answer(vbYes, "untitled");
+    tk::fileDialog().answer("");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(&editor(), before);
+    EXPECT_EQ(editor().Text1(1).Text(), "b");
+
+    // No drops the rows: a fresh editor.
+    editor().Text3.setText("typed instructions");
+    tk::msgBox().answer(vbNo, "untitled");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_NE(&editor(), before);
+    EXPECT_TRUE(editor().Visible());
+    EXPECT_TRUE(editor().Text1(0).Text().isEmpty());
+    EXPECT_EQ(editor().Text3.Text(), LoadResString(237));
+    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(RORozoModule.ItemCount, 0);
+}
+
+TEST_F(TextMatchEditorTest, SaveBeforeOfATitledExerciseWritesInPlaceAndOneRowAsksNothing)
+{
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    saveAs(path("t.QXL"));
+    tk::typeText(editor().Text1(2), "c");
+    tk::msgBox().answer(vbYes, "Do you want to save changes to t.QXL ?");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 1u);
+    EXPECT_EQ(TextMatchFile::read(path("t.QXL")).fixedItems.size(), 3);
+    EXPECT_EQ(editor().Caption(), kUntitled);
+
+    typeRows({{"only", "one"}});
+    tk::clickMenu(editor().mnuNewItem);   // no question
+    EXPECT_TRUE(editor().Text1(0).Text().isEmpty());
+}
+
+TEST_F(TextMatchEditorTest, ASaveBeforeThatFailsStopsTheCommandAndKeepsTheRows)
+{
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    saveAs(path("t.QXL"));
+    const QByteArray good = bytesOf(path("t.QXL"));
+    frmSoundMatchIn* before = &editor();
+    tk::typeText(editor().Text1(2), "c");
+    setWriteFailure(5, ENOSPC);
+    tk::msgBox().answer(vbYes, "t.QXL");
+    tk::msgBox().answer(vbOK, "Run-time error '61':\r\rDisk full");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(&editor(), before);
+    EXPECT_EQ(editor().Text1(2).Text(), "c");
+    EXPECT_EQ(bytesOf(path("t.QXL")), good);
+}
+
+TEST_F(TextMatchEditorTest, PermissionDeniedKeepsTheNameAndCaption)
+{
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    setWriteFailure(0, EACCES);
+    tk::fileDialog().answer(path("locked.QXL"));
+    tk::msgBox().answer(vbOK, "Cannot save to the specified location.");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Path/File Access Error"));
+    EXPECT_TRUE(RORozoModule.ExerciseFileName.isEmpty());
+    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_FALSE(QFile::exists(path("locked.QXL")));
+}
+
+TEST_F(TextMatchEditorTest, AClipWhoseSourceIsGoneIsReportedAndTheRestIsSaved)
+{
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    const QString source = makeClip("clips", "gone.wav");
+    attachClip(source);
+    QFile::remove(source);
+    tk::fileDialog().answer(path("t.QXL"));
+    tk::msgBox().answer(vbOK, "gone.wav could not be found");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(TextMatchFile::read(path("t.QXL")).soundName, "gone.wav");
+    EXPECT_EQ(RORozoModule.TextMatchSoundName, "gone.wav");
+    EXPECT_EQ(editor().Label22.Caption(), "gone.wav");
+}
+
+TEST_F(TextMatchEditorTest, RemoveSoundFileWritesAnEmptyClipLineAndLeavesTheOldCopy)
+{
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    attachClip(makeClip("clips", "bell.wav"));
+    saveAs(path("t.QXL"));
+    tk::clickMenu(editor().mnuRemoveSoundItem);
+    EXPECT_EQ(editor().Label22.Caption(), "None");
+    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(TextMatchFile::read(path("t.QXL")).soundName.isEmpty());
+    EXPECT_TRUE(QFile::exists(path("t_sounds/bell.wav")));
+}
+
+// ---- Open ---------------------------------------------------------------------------------
+
+class TextMatchOpenTest : public TextMatchEditorTest {
+protected:
+    // A 16-row exercise with its clip in its media folder.
+    TextMatchExercise sixteen(const QString& base = "full")
+    {
+        TextMatchExercise ex;
+        ex.instructions = " Match, \"then\" check ";
+        for (int i = 0; i < 16; ++i) {
+            ex.fixedItems << QStringLiteral(" item %1, \"quoted\" ").arg(i);
+            ex.jumbledItems << (i == 7 ? QString() : QStringLiteral("match %1 ").arg(i));
+        }
+        ex.exerciseImage = "cover.bmp";
+        ex.jumbledWordsAvailable = 1;
+        ex.soundName = "bell.wav";
+        ex.languageOffset = 300;
+        makeClip(base + "_sounds", "bell.wav");
+        return ex;
+    }
+};
+
+TEST_F(TextMatchOpenTest, ASixteenRowExerciseOpensWhole_AndSavesBackByteIdentical)
+{
+    TextMatchFile::write(path("full.QXL"), sixteen());
+    const QByteArray original = bytesOf(path("full.QXL"));
+    shown();
+    openFile(path("full.QXL"));
+
+    frmSoundMatchIn& e = editor();
+    EXPECT_TRUE(e.Visible());
+    EXPECT_EQ(e.Caption(), "Text Match - Edit/Create Exercises - full.QXL");
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(e.Text1(i).Text(), QStringLiteral(" item %1, \"quoted\" ").arg(i));
+        EXPECT_EQ(e.Text2(i).Text(), i == 7 ? QString() : QStringLiteral("match %1 ").arg(i));
+    }
+    EXPECT_EQ(e.Text3.Text(), " Match, \"then\" check ");
+    EXPECT_EQ(e.Check1.Value(), vbChecked);
+    EXPECT_EQ(e.Label22.Caption(), "bell.wav");
+    EXPECT_EQ(RORozoModule.TextMatchSoundPath, path("full_sounds/bell.wav"));
+    EXPECT_EQ(e.MediaPlayer1.FileName(), path("full_sounds/bell.wav"));
+    EXPECT_EQ(e.mnuLang.Caption(), "[Output Language = Welsh]");
+    EXPECT_EQ(RORozoModule.ExerciseImage.toString(), "cover.bmp");
+    EXPECT_TRUE(e.CommonDialog1.FileName().isEmpty());
+
+    tk::clickMenu(e.mnuSaveItem);
+    EXPECT_EQ(bytesOf(path("full.QXL")), original);
+}
+
+TEST_F(TextMatchOpenTest, FrenchOpensAsEnglishAndNoLanguageLineAsZero)
+{
+    for (const QByteArray& language : {QByteArray(" 600 \r\n"), QByteArray()}) {
+        putBytes(path("fr.QXL"), " 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n" + language);
+        RORozoModule.LanguageOffset = 300;
+        shown();
+        openFile(path("fr.QXL"));
+        EXPECT_EQ(RORozoModule.LanguageOffset, 0);
+        EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = English]");
+        EXPECT_EQ(editor().Label22.Caption(), "None");
+        EXPECT_TRUE(RORozoModule.TextMatchSoundPath.isEmpty());
+        // Leave without a question for the next round.
+        for (int i = 0; i < 2; ++i)
+            editor().Text1(i).setText(QString());
+    }
+}
+
+TEST_F(TextMatchOpenTest, AnLfOnlyCopyOpensWithItsContentAndTheClipMessageOnce)
+{
+    TextMatchFile::write(path("full.QXL"), sixteen());
+    QByteArray lf = bytesOf(path("full.QXL"));
+    lf.replace("\r\n", "\n");
+    putBytes(path("full.QXL"), lf);
+    shown();
+    tk::msgBox().answer(vbOK, "The soundfile attached to this exercise could not be located.");
+    openFile(path("full.QXL"));
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_FALSE(tk::msgBox().history[0].title.has_value());
+    EXPECT_EQ(editor().Text1(15).Text(), " item 15, \"quoted\" ");
+    EXPECT_EQ(editor().Text2(15).Text(), "match 15 ");
+    EXPECT_EQ(editor().Check1.Value(), vbChecked);
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = Welsh]");
+    EXPECT_EQ(RORozoModule.TextMatchSoundPath, path("full_sounds/bell.wav"));
+}
+
+TEST_F(TextMatchOpenTest, AClipNameThatIsNoBareFileNameCountsAsMissingAndNothingIsWrittenOutside)
+{
+    QDir(dir.path()).mkpath("work/deep");
+    makeClip(".", "x.wav", "OUTSIDE");
+    TextMatchExercise ex = sixteen();
+    ex.soundName = "../../x.wav";
+    TextMatchFile::write(path("work/deep/crafted.QXL"), ex);
+    shown();
+    tk::msgBox().answer(vbOK, "The soundfile attached to this exercise could not be located.");
+    openFile(path("work/deep/crafted.QXL"));
+    EXPECT_EQ(editor().Label22.Caption(), "None");
+    EXPECT_TRUE(RORozoModule.TextMatchSoundPath.isEmpty());
+    EXPECT_TRUE(RORozoModule.TextMatchSoundName.isEmpty());
+
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(TextMatchFile::read(path("work/deep/crafted.QXL")).soundName.isEmpty());
+    EXPECT_EQ(bytesOf(path("x.wav")), "OUTSIDE");
+    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"deep"}));
+    EXPECT_EQ(QDir(path("work/deep")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"crafted.QXL"}));
+}
+
+TEST_F(TextMatchOpenTest, AReadThatFailsHalfWayKeepsTheEditorSoTheNextSaveWritesTheGoodExercise)
+{
+    TextMatchFile::write(path("good.QXL"), sixteen("good"));
+    const QByteArray good = bytesOf(path("good.QXL"));
+    putBytes(path("short.QXL"), good.left(good.indexOf("match 3")));
+    shown();
+    openFile(path("good.QXL"));
+    frmSoundMatchIn* before = &editor();
+
+    tk::msgBox().answer(vbYes, "Do you want to save changes to good.QXL ?");
+    tk::fileDialog().answer(path("short.QXL"));
+    tk::msgBox().answer(vbOK, "short.QXL could not be opened.");
+    tk::clickMenu(editor().mnuOpenItem);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
+    EXPECT_EQ(&editor(), before);
+    EXPECT_EQ(editor().Caption(), "Text Match - Edit/Create Exercises - good.QXL");
+    EXPECT_EQ(RORozoModule.ExercisePath.toString(), path("good.QXL"));
+    EXPECT_EQ(editor().Text1(15).Text(), " item 15, \"quoted\" ");
+
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(bytesOf(path("good.QXL")), good);
+}
+
+TEST_F(TextMatchOpenTest, OpenCancelledKeepsTheRowsAndAMissingFileSaysSo)
+{
+    shown();
+    typeRows({{"only", "one"}});
+    tk::fileDialog().answer("");
+    tk::clickMenu(editor().mnuOpenItem);
+    EXPECT_EQ(editor().Text1(0).Text(), "only");
+
+    tk::fileDialog().answer(path("nowhere.QXL"));
+    tk::msgBox().answer(vbOK, "File Not Found");
+    tk::clickMenu(editor().mnuOpenItem);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>(""));
+    EXPECT_TRUE(editor().CommonDialog1.FileName().isEmpty());
+    EXPECT_EQ(editor().Text1(0).Text(), "only");
+}
+
+// ---- Close and Return, language, launching -------------------------------------------------
+
+TEST_F(TextMatchEditorTest, CloseAndReturnAfterABrowserCacheNameGoesBackToTheDefaultFolder)
+{
+    if (!Forms::exists("frmCVCreateStart"))
+        GTEST_SKIP() << "no start page yet";
+    // The start page is loaded (and hidden) while an editor is open.
+    Forms::get("frmCVCreateStart").Load();
+    RORozoModule.DefaultFolder = dir.path();
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    attachClip(makeClip("clips", "bell.wav"));
+    saveAs(path("cache].QXL"));
+    RORozoModule.DefaultFolder = path("default");
+    tk::msgBox().answer(vbNo, "Do you want to save changes to cache].QXL ?");
+    tk::click(editor().Command3);
+
+    auto& m = RORozoModule;
+    EXPECT_FALSE(editor().loaded());
+    EXPECT_TRUE(Forms::get("frmCVCreateStart").Visible());
+    EXPECT_TRUE(m.ExerciseFileName.isEmpty());
+    EXPECT_EQ(m.ExerciseFolder.toString(), path("default"));
+    EXPECT_EQ(m.ItemCount, 0);
+    EXPECT_TRUE(m.FixedItems.value(0).toString().isEmpty());
+    EXPECT_TRUE(m.JumbledItems.value(1).toString().isEmpty());
+    EXPECT_TRUE(m.MatchInstructions.toString().isEmpty());
+    EXPECT_TRUE(m.TextMatchSoundName.isEmpty());
+    EXPECT_TRUE(m.TextMatchSoundPath.isEmpty());
+    for (Control* c : Forms::get("frmCVCreateStart").children())
+        if (c->Name() == "CommonDialog1") {
+            EXPECT_EQ(static_cast<CommonDialog*>(c)->InitDir(), path("default"));
+            EXPECT_TRUE(static_cast<CommonDialog*>(c)->FileName().isEmpty());
+        }
+}
+
+TEST_F(TextMatchEditorTest, WelshReplacesTheInstructionsWithItsDefault)
+{
+    shown();
+    editor().Text3.setText("my own words");
+    tk::clickMenu(editor().mnuWelshItem);
+    EXPECT_EQ(editor().Text3.Text(), LoadResString(537));
+    EXPECT_EQ(RORozoModule.MatchInstructions.toString(), LoadResString(537));
+    EXPECT_EQ(RORozoModule.LanguageOffset, 300);
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = Welsh]");
+    tk::clickMenu(editor().mnuEnglishItem);
+    EXPECT_EQ(editor().Text3.Text(), LoadResString(237));
+}
+
+TEST_F(TextMatchEditorTest, ViewExercisesGathersTheRowsAndOpensTheFrontPage)
+{
+    shown();
+    tk::click(editor().Command1);   // no rows: nothing
+    typeRows({{"a", "1"}});
+    tk::msgBox().answer(vbOK, "You need to input more than one item.");
+    tk::clickMenu(editor().mnuView);
+
+    typeRows({{"b", "2"}, {"c", "3"}}, 1);
+    editor().Text3.setText("Do it.");
+    tk::click(editor().Check1);
+    tk::click(editor().Command1);
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.ItemCount, 3);
+    EXPECT_EQ(m.FixedItems.size(), 4);
+    EXPECT_EQ(m.FixedItems[2].toString(), "c");
+    EXPECT_EQ(m.JumbledItems[1].toString(), "2");
+    EXPECT_EQ(m.MatchInstructions.toString(), "Do it.");
+    EXPECT_EQ(m.JumbledWordsAvailable, 1);
+    if (Forms::exists("frmTextFront")) {
+        EXPECT_FALSE(editor().Visible());
+        EXPECT_TRUE(Forms::get("frmTextFront").Visible());
+    } else {
+        EXPECT_TRUE(editor().Visible());
+    }
+}
+
+TEST_F(TextMatchEditorTest, WorksheetsNeedTwoRowsAndDrawAFreshShuffle)
+{
+    shown();
+    tk::msgBox().answer(vbOK, "You need to input more than one item to print a worksheet.");
+    tk::clickMenu(editor().mnuWorksheets);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Too few items"));
+
+    typeRows({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+    RORozoModule.AudienceMode = "pupil";
+    RORozoModule.MatchInstructions = "kept";
+    tk::clickMenu(editor().mnuWorksheets);
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.AudienceMode, "teacher");
+    EXPECT_EQ(m.MatchInstructions, "kept");
+    QStringList drawn;
+    for (int i = 0; i < 4; ++i)
+        drawn << m.ShuffledItems[i].toString();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, QStringList({"1", "2", "3", "4"}));
+    if (!Forms::exists("frmTextWS"))
+        EXPECT_TRUE(editor().Visible());
+}
+
+} // namespace
