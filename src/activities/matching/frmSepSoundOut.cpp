@@ -1,0 +1,159 @@
+#include "activities/matching/frmSepSoundOut.h"
+
+#include "runtime/Services.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+// Row tops: 600 + 440 i, snapped to 15 twips.
+constexpr double kRowTop[16] = {600, 1035, 1485, 1920, 2355, 2805, 3240, 3675,
+                                4125, 4560, 4995, 5445, 5880, 6315, 6765, 7200};
+} // namespace
+
+frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
+{
+    Shape1.Move(120, 240, 11655, 7695);
+    Shape1.setBackStyle(1);
+    Shape1.setBackColor(0xFF8080);
+    Shape1.setFillStyle(1);
+    Shape1.setBorderStyle(0);
+
+    Label4.Move(240, 120, 9900, 360);
+    Label4.setForeColor(vbWhite);
+    Label4.setBackStyle(0);
+    Label4.setFont(font("Arial", 9.75, true));
+    Label4.setAutoSize(true);
+    Label4.DragDrop = [this](Control& s, double, double) { dropHome(s, false); };
+
+    Label1.add(0, 15);
+    Label2.add(0, 15);
+    Label6.add(0, 15);
+    Label3.add(0, 15);
+    Command1.add(0, 15);
+    for (int i = 0; i < 16; ++i) {
+        const double top = kRowTop[i];
+        Label& number = Label1(i);
+        number.Move(240, top, 735, 375);
+        number.setCaption(QString::number(i + 1));
+        number.setBackColor(vbWhite);
+        number.setAlignment(vbCenter);
+        number.setFont(font("Arial", 14.25, true));
+        number.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
+
+        CommandButton& play = Command1(i);
+        play.Move(1080, top, 1095, 375);
+        play.setFont(font("Arial", 9.75, true));
+        play.Click = [this](int index) { Command1_Click(index); };
+        play.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
+
+        Label& slot = Label2(i);
+        slot.Move(2280, top, 4395, 345);
+        slot.setBackColor(vbWhite);
+        slot.setBackStyle(0);
+        slot.setFont(font("Arial", 14, true));
+        slot.MouseDown = [this](int index, int, int, double, double) { Label2_MouseDown(index); };
+        slot.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
+
+        Label& letter = Label6(i);
+        const bool wide = i == 12;   // "m."
+        letter.Move(wide ? 6720 : 6840, top, wide ? 375 : 255, 375);
+        letter.setCaption(QString(QChar(u'a' + i)) + ".");
+        letter.setForeColor(vbWhite);
+        letter.setBackStyle(0);
+        letter.setAlignment(vbRightJustify);
+        letter.setFont(font("Arial", 12, true));
+        letter.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
+
+        Label& tile = Label3(i);
+        tile.Move(7200, top, 4400, 340);
+        tile.setBackColor(vbWhite);
+        tile.setFont(font("Arial", 14, true));
+        tile.setTag(QString::number(i + 1));
+        tile.MouseDown = [this](int index, int, int, double, double) { Label3_MouseDown(index); };
+        tile.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
+    }
+
+    Command2.Move(5393, 7680, 1095, 375);
+    Command2.Click = [this] { Command2_Click(); };
+    Command2.DragDrop = [this](Control& s, double, double) { dropHome(s, false); };
+    Command4.Move(9240, 7680, 1095, 375);
+    Command4.Click = [this] { Command4_Click(); };
+    Command3.Move(10440, 7680, 1095, 375);
+    Command3.Click = [this] { Command3_Click(); };
+
+    designHelpPic(HelpPic, 8520, 7680);
+    HelpPic.Click = [this] { HelpPic_Click(); };
+
+    MediaPlayer1.Move(1560, 7680, 735, 495);
+    MediaPlayer1.setAutoStart(true);
+
+    closeBox = [this] { Command3_Click(); };
+}
+
+void frmSepSoundOut::Form_Load()
+{
+    auto& m = RORozoModule;
+    Command2.setCaption(LangString(101));
+    for (auto& play : Command1)
+        play.setCaption(LangString(191));
+    Command3.setCaption(returnCaption());
+    Command4.setCaption(LangString(102));
+    LastPlayed = -1;
+    setCaption(ActivityCaption(192));
+    Randomize();
+    m.MatchScore = 0;
+
+    const int n = itemCount();
+    for (int i = n; i < 16; ++i) {
+        Command1(i).setVisible(false);
+        for (Label* l : {&Label2(i), &Label3(i), &Label1(i), &Label6(i)})
+            l->setVisible(false);
+    }
+    for (int i = 0; i < n; ++i) {
+        Label3(i).setCaption(itemText(m.ShuffledItems, i));
+        Label6(i).setTop(Command1(i).Top());
+        Label2(i).setTop(Command1(i).Top());
+    }
+    for (int i = 0; i < n; ++i) {
+        Label3(i).setTop(Command1(i).Top());
+        fitSingleLine(Label3(i), 4400, 4350, 14, 340);
+        Label6(i).setFontSize(14);
+    }
+    Label4.setCaption(m.MatchInstructions.toString());
+}
+
+void frmSepSoundOut::Form_DragDrop(Control& Source, double, double) { dropHome(Source, false); }
+
+void frmSepSoundOut::Command1_Click(int index)
+{
+    Label1(index).setBackColor(vbGreen);
+    if (LastPlayed != -1 && LastPlayed != index)
+        Label1(LastPlayed).setBackColor(vbWhite);
+    LastPlayed = index;
+    playClip(MediaPlayer1, RORozoModule.SoundPaths[index]);
+}
+
+void frmSepSoundOut::Label2_MouseDown(int index) { startTileDrag(Label2(index)); }
+
+void frmSepSoundOut::Label3_MouseDown(int index) { startTileDrag(Label3(index)); }
+
+void frmSepSoundOut::Command2_Click()
+{
+    const int n = itemCount();
+    const int right = checkSlots();
+    if (n > 0 && right == n)
+        for (int i = 0; i < n; ++i)
+            Label1(i).setBackColor(vbWhite);
+    showScore(right, n);
+}
+
+void frmSepSoundOut::Command4_Click() { restartScreen(true); }
+
+void frmSepSoundOut::Command3_Click() { returnToFront("frmSoundFront", &MediaPlayer1); }
+
+void frmSepSoundOut::HelpPic_Click() { showHelp(9840, &MediaPlayer1); }
+
+RT_REGISTER_FORM(frmSepSoundOut)

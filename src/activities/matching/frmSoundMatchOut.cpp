@@ -1,0 +1,141 @@
+#include "activities/matching/frmSoundMatchOut.h"
+
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
+{
+    Shape1.Move(560, 240, 11055, 7575);
+    Shape1.setBackStyle(1);
+    Shape1.setBackColor(0xFF8080);
+    Shape1.setFillStyle(1);
+    Shape1.setBorderStyle(0);
+
+    Label4.Move(240, 120, 10815, 255);
+    Label4.setBackStyle(0);
+    Label4.setFont(font("Arial", 9.75, true));
+    Label4.DragDrop = [this](Control& s, double, double) { dropHome(s, false); };
+
+    Label5.add(0, 15);
+    Label1.add(0, 15);
+    Label2.add(0, 15);
+    Label6.add(0, 15);
+    Label3.add(0, 15);
+    for (int i = 0; i < 16; ++i) {
+        const double top = 1200 + 360 * i;
+        Label& number = Label5(i);
+        number.Move(120, top, 375, 375);
+        number.setCaption(QStringLiteral("%1.").arg(i + 1));
+        number.setBackStyle(0);
+        number.setAlignment(vbRightJustify);
+        number.setFont(font("Arial", 12, true));
+        number.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
+
+        Label& prompt = Label1(i);
+        prompt.Move(540, top, 3495, 340);
+        prompt.setBackColor(vbWhite);
+        prompt.setAlignment(vbRightJustify);
+        prompt.setFont(font("Arial", 14, true));
+        prompt.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
+
+        Label& slot = Label2(i);
+        slot.Move(4140, top, 3495, 340);
+        slot.setBackColor(vbWhite);
+        slot.setBackStyle(0);
+        slot.setFont(font("Arial", 14, true));
+        slot.MouseDown = [this](int index, int, int, double, double) { Label2_MouseDown(index); };
+        slot.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
+
+        Label& letter = Label6(i);
+        const bool wide = i == 12;   // "m."
+        letter.Move(wide ? 7620 : 7740, top, wide ? 375 : 255, 375);
+        letter.setCaption(QString(QChar(u'a' + i)) + ".");
+        letter.setForeColor(vbWhite);
+        letter.setBackStyle(0);
+        letter.setAlignment(vbRightJustify);
+        letter.setFont(font("Arial", 12, true));
+        letter.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
+
+        Label& tile = Label3(i);
+        tile.Move(8100, top, 3495, 340);
+        tile.setBackColor(vbWhite);
+        tile.setFont(font("Arial", 14, true));
+        tile.setTag(QString::number(i + 1));
+        tile.MouseDown = [this](int index, int, int, double, double) { Label3_MouseDown(index); };
+        tile.DragDrop = [this](int, Control& s, double, double) { dropHome(s, true); };
+    }
+
+    Command1.Move(5333, 7200, 1215, 495);
+    Command1.setFont(font("Arial", 11.25, true));
+    Command1.Click = [this] { Command1_Click(); };
+    Command3.Move(9600, 7200, 855, 495);
+    Command3.Click = [this] { Command3_Click(); };
+    Command2.Move(10680, 7200, 855, 495);
+    Command2.Click = [this] { Command2_Click(); };
+    for (CommandButton* b : {&Command1, &Command2, &Command3})
+        b->DragDrop = [this](Control& s, double, double) { dropHome(s, false); };
+
+    designHelpPic(HelpPic, 9000, 7320);
+    HelpPic.Click = [this] { HelpPic_Click(); };
+
+    MediaPlayer1.Move(3833, 480, 4215, 615);
+    MediaPlayer1.setAutoStart(true);
+    MediaPlayer1.DragDrop = [this](Control& s, double, double) { dropHome(s, false); };
+
+    closeBox = [this] { Command2_Click(); };
+}
+
+void frmSoundMatchOut::Form_Load()
+{
+    auto& m = RORozoModule;
+    Command1.setCaption(LangString(101));
+    Command3.setCaption(LangString(102));
+    Command2.setCaption(returnCaption());
+    setCaption(ActivityCaption(133));
+
+    if (!m.TextMatchSoundPath.isEmpty()) {
+        MediaPlayer1.setVisible(true);
+        playClip(MediaPlayer1, m.TextMatchSoundPath);
+    } else {
+        MediaPlayer1.setVisible(false);
+    }
+
+    const int n = itemCount();
+    for (int i = n; i < 16; ++i)
+        for (Label* l : {&Label1(i), &Label2(i), &Label3(i), &Label5(i), &Label6(i)})
+            l->setVisible(false);
+
+    for (int i = 0; i < n; ++i) {
+        Label1(i).setCaption(itemText(m.FixedItems, i));
+        Label3(i).setCaption(itemText(m.ShuffledItems, i));
+    }
+    Label4.setCaption(m.MatchInstructions.toString());
+
+    for (int i = 0; i < n; ++i) {
+        fitSingleLine(Label1(i), 3495, 3450, 14, 340);
+        fitSingleLine(Label3(i), 3495, 3450, 14, 340);
+        Label5(i).setFontSize(14);
+        Label6(i).setFontSize(14);
+        Label2(i).setHeight(340);
+        Label2(i).setLeft(Label2(i).Left() - 40);
+    }
+}
+
+void frmSoundMatchOut::Form_DragDrop(Control& Source, double, double) { dropHome(Source, true); }
+
+void frmSoundMatchOut::Label2_MouseDown(int index) { startTileDrag(Label2(index)); }
+
+void frmSoundMatchOut::Label3_MouseDown(int index) { startTileDrag(Label3(index)); }
+
+void frmSoundMatchOut::Command1_Click() { showScore(checkSlots(), itemCount()); }
+
+void frmSoundMatchOut::Command3_Click() { restartScreen(true); }
+
+void frmSoundMatchOut::Command2_Click() { returnToFront("frmTextFront", &MediaPlayer1); }
+
+void frmSoundMatchOut::HelpPic_Click() { showHelp(9845, &MediaPlayer1); }
+
+RT_REGISTER_FORM(frmSoundMatchOut)

@@ -1,0 +1,310 @@
+// The Text Match screen: tiles dragged into slots, Check, Restart, Return, Help, the clip.
+#include "MatchFixture.h"
+
+#include "activities/matching/frmSoundMatchOut.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+using namespace matchtest;
+
+namespace {
+
+class TextMatchTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ensureFrontPage("frmTextFront");
+        // Answers stand at home in the order: "cat", "dog", "cow" (homes 0, 1, 2).
+        setMatchData({"miaow", "woof", "moo"}, {"dog", "cat", "cow"}, {"cat", "dog", "cow"});
+    }
+    frmSoundMatchOut& screen() { return F<frmSoundMatchOut>(); }
+    frmSoundMatchOut& open()
+    {
+        screen().Show();
+        return screen();
+    }
+    // The label that now shows a tile's text (a home place or a slot).
+    Label* tileShowing(const QString& text)
+    {
+        for (auto* arr : {&screen().Label2, &screen().Label3})
+            for (auto& l : *arr)
+                if (l.Visible() && l.BackStyle() == 1 && l.Caption() == text)
+                    return &l;
+        return nullptr;
+    }
+    void place(const QString& text, int slot)
+    {
+        tk::drag(*tileShowing(text), screen().Label2(slot));
+    }
+};
+
+TEST_F(TextMatchTest, FiveItemsShowRowsOneToFiveWithLettersAToE)
+{
+    setGeneratedData(5);
+    frmSoundMatchOut& f = open();
+    EXPECT_EQ(f.Caption(), "Text Match - Corvandel - animals.QXL");
+    for (int i = 0; i < 16; ++i) {
+        const bool shown = i < 5;
+        EXPECT_EQ(f.Label1(i).Visible(), shown) << i;
+        EXPECT_EQ(f.Label2(i).Visible(), shown) << i;
+        EXPECT_EQ(f.Label3(i).Visible(), shown) << i;
+        EXPECT_EQ(f.Label5(i).Visible(), shown) << i;
+        EXPECT_EQ(f.Label6(i).Visible(), shown) << i;
+    }
+    QStringList numbers, letters;
+    for (int i = 0; i < 5; ++i) {
+        numbers << f.Label5(i).Caption();
+        letters << f.Label6(i).Caption();
+    }
+    EXPECT_EQ(numbers, (QStringList{"1.", "2.", "3.", "4.", "5."}));
+    EXPECT_EQ(letters, (QStringList{"a.", "b.", "c.", "d.", "e."}));
+    EXPECT_EQ(f.Label1(0).Caption(), "prompt 1");
+    EXPECT_EQ(f.Label3(0).Caption(), "answer 5");
+    EXPECT_EQ(f.Label3(0).Tag(), "1");
+    EXPECT_EQ(f.Label2(0).Left(), 4100);
+    EXPECT_FALSE(f.MediaPlayer1.Visible());
+}
+
+TEST_F(TextMatchTest, SixteenItemsHideNothingAndLongTextsShrinkOnOneLine)
+{
+    setGeneratedData(16);
+    RORozoModule.FixedItems[3] = "a prompt far too long to stand on one line of this narrow column";
+    frmSoundMatchOut& f = open();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(f.Label1(i).Visible() && f.Label3(i).Visible() && f.Label5(i).Visible() && f.Label6(i).Visible()) << i;
+    EXPECT_EQ(f.Label6(15).Caption(), "p.");
+    EXPECT_EQ(f.Label1(0).FontSize(), 14);
+    EXPECT_LT(f.Label1(3).FontSize(), 14);
+    EXPECT_TRUE(f.Label1(3).FontBold());
+    EXPECT_LE(textWidthTwips(f.Label1(3).Font(), f.Label1(3).Caption()), 3450 + 15);
+    EXPECT_EQ(f.Label1(3).Width(), 3495);
+    EXPECT_EQ(f.Label1(3).Height(), 340);
+}
+
+TEST_F(TextMatchTest, ATileDroppedOnAnEmptySlotMovesThereAndOnAFilledSlotStays)
+{
+    frmSoundMatchOut& f = open();
+    tk::drag(f.Label3(1), f.Label2(0));   // "dog" into row 1
+    EXPECT_EQ(f.Label2(0).Caption(), "dog");
+    EXPECT_EQ(f.Label2(0).BackStyle(), 1);
+    EXPECT_EQ(f.Label2(0).Tag(), "2");
+    EXPECT_EQ(f.Label2(0).FontSize(), f.Label3(1).FontSize());
+    EXPECT_EQ(f.Label3(1).Caption(), "");
+    EXPECT_EQ(f.Label3(1).BackStyle(), 0);
+    EXPECT_FALSE(f.Label5(0).Visible());
+    EXPECT_FALSE(f.Label6(1).Visible());
+    EXPECT_EQ(f.Label2(0).ForeColor(), vbButtonText);
+
+    tk::drag(f.Label3(0), f.Label2(0));   // "cat" onto the filled slot
+    EXPECT_EQ(f.Label2(0).Caption(), "dog");
+    EXPECT_EQ(f.Label3(0).Caption(), "cat");
+    EXPECT_EQ(f.Label3(0).BackStyle(), 1);
+    EXPECT_EQ(f.Label3(0).ForeColor(), vbButtonText);
+
+    tk::drag(f.Label3(0), f.Label1(1));   // a prompt drops into its own slot
+    EXPECT_EQ(f.Label2(1).Caption(), "cat");
+}
+
+TEST_F(TextMatchTest, ASlotTileMovesToAnotherSlotAndGoesHomeFromTheBackgroundOrAHomePlace)
+{
+    frmSoundMatchOut& f = open();
+    tk::drag(f.Label3(1), f.Label2(0));
+    tk::drag(f.Label2(0), f.Label2(2));   // slot to slot: row 1 gets its number back
+    EXPECT_EQ(f.Label2(2).Caption(), "dog");
+    EXPECT_EQ(f.Label2(0).BackStyle(), 0);
+    EXPECT_TRUE(f.Label5(0).Visible());
+    EXPECT_FALSE(f.Label5(2).Visible());
+
+    tk::dragTo(f.Label2(2), f, 3000, 7500);   // the panel counts as the background
+    EXPECT_EQ(f.Label3(1).Caption(), "dog");
+    EXPECT_EQ(f.Label3(1).BackStyle(), 1);
+    EXPECT_TRUE(f.Label6(1).Visible());
+    EXPECT_TRUE(f.Label5(2).Visible());
+    EXPECT_EQ(f.Label2(2).BackStyle(), 0);
+
+    tk::drag(f.Label3(1), f.Label2(2));
+    tk::drag(f.Label2(2), f.Label3(0));   // any home place: the tile goes to its own
+    EXPECT_EQ(f.Label3(1).Caption(), "dog");
+    EXPECT_EQ(f.Label3(0).Caption(), "cat");
+
+    tk::drag(f.Label3(1), f.Command1);   // from home to a button: stays at home
+    EXPECT_EQ(f.Label3(1).Caption(), "dog");
+    EXPECT_EQ(f.Label3(1).BackStyle(), 1);
+    EXPECT_EQ(f.Label3(1).ForeColor(), vbButtonText);
+}
+
+TEST_F(TextMatchTest, ATileDroppedOnTheHelpPictureStaysRedUntilItsNextHandledDrop)
+{
+    frmSoundMatchOut& f = open();
+    tk::drag(f.Label3(2), f.Label2(0));
+    tk::drag(f.Label2(0), f.HelpPic);
+    EXPECT_EQ(f.Label2(0).Caption(), "cow");
+    EXPECT_EQ(f.Label2(0).ForeColor(), vbRed);
+    tk::drag(f.Label2(0), f.Label4);
+    EXPECT_EQ(f.Label3(2).Caption(), "cow");
+    EXPECT_EQ(f.Label2(0).ForeColor(), vbButtonText);
+}
+
+TEST_F(TextMatchTest, CheckScoresLocksRightSlotsAndSendsWrongTilesHome)
+{
+    frmSoundMatchOut& f = open();
+    place("dog", 0);   // right
+    place("cow", 1);   // wrong
+    place("cat", 2);   // wrong
+
+    tk::msgBox().answer(vbOK, "Score = 33%");
+    tk::click(f.Command1);
+    EXPECT_EQ(tk::msgBox().history.back().title.value(), "Some answers incorrect.");
+    EXPECT_EQ(RORozoModule.MatchScore, 1);
+    EXPECT_FALSE(f.Label2(0).Enabled());
+    EXPECT_EQ(f.Label2(0).Caption(), "dog");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(f.Label2(i).Caption(), "") << i;
+        EXPECT_EQ(f.Label2(i).BackStyle(), 0) << i;
+        EXPECT_TRUE(f.Label5(i).Visible()) << i;
+    }
+    EXPECT_EQ(f.Label3(0).Caption(), "cat");
+    EXPECT_EQ(f.Label3(2).Caption(), "cow");
+    EXPECT_TRUE(f.Label6(0).Visible() && f.Label6(2).Visible());
+    EXPECT_FALSE(f.Label6(1).Visible());
+
+    // A locked slot cannot be dragged out, and takes no other tile.
+    tk::drag(f.Label2(0), f.Label2(1));
+    EXPECT_EQ(f.Label2(0).Caption(), "dog");
+    EXPECT_EQ(f.Label2(1).Caption(), "");
+    tk::drag(f.Label3(0), f.Label2(0));
+    EXPECT_EQ(f.Label2(0).Caption(), "dog");
+    EXPECT_EQ(f.Label3(0).Caption(), "cat");
+    EXPECT_EQ(f.Label3(0).ForeColor(), vbButtonText);
+
+    place("cat", 1);
+    tk::msgBox().answer(vbOK, "Score = 66%");
+    tk::click(f.Command1);
+    EXPECT_EQ(tk::msgBox().history.back().prompt, "Score = 66%");
+    EXPECT_EQ(tk::msgBox().history.back().title.value(), "Some answers incorrect.");
+
+    place("cow", 2);
+    tk::msgBox().answer(vbOK);
+    tk::click(f.Command1);
+    EXPECT_EQ(tk::msgBox().history.back().prompt, "Score = 100%");
+    EXPECT_EQ(tk::msgBox().history.back().title.value(), "Well done!");
+    EXPECT_EQ(RORozoModule.MatchScore, 3);
+}
+
+TEST_F(TextMatchTest, CheckWithNothingRightOrNothingToScore)
+{
+    frmSoundMatchOut& f = open();
+    place("cat", 0);
+    tk::msgBox().answer(vbOK);
+    tk::click(f.Command1);
+    EXPECT_EQ(tk::msgBox().history.back().prompt, "Score = 0%");
+    EXPECT_EQ(tk::msgBox().history.back().title.value(), "No correct answers!");
+    EXPECT_EQ(f.Label3(0).Caption(), "cat");
+
+    tk::reset();
+    ensureFrontPage("frmTextFront");
+    RORozoModule.ItemCount = 0;
+    F<frmSoundMatchOut>().Show();
+    tk::click(F<frmSoundMatchOut>().Command1);   // no message box
+    EXPECT_TRUE(tk::msgBox().history.empty());
+}
+
+TEST_F(TextMatchTest, OneRightOfSixteenScoresSix)
+{
+    setGeneratedData(16);
+    frmSoundMatchOut& f = open();
+    tk::drag(f.Label3(15), f.Label2(0));   // "answer 1" stands at home 15
+    tk::msgBox().answer(vbOK, "Score = 6%");
+    tk::click(f.Command1);
+}
+
+TEST_F(TextMatchTest, TwoPromptsWithTheSameAnswerAcceptEitherTile)
+{
+    setMatchData({"hund", "chien", "gato"}, {"dog", "dog", "cat"}, {"dog", "cat", "dog"});
+    frmSoundMatchOut& f = open();
+    tk::drag(f.Label3(2), f.Label2(0));
+    tk::drag(f.Label3(0), f.Label2(1));
+    tk::drag(f.Label3(1), f.Label2(2));
+    tk::msgBox().answer(vbOK, "Score = 100%");
+    tk::click(f.Command1);
+}
+
+TEST_F(TextMatchTest, RestartDrawsANewOrderAndLoadsAFreshScreen)
+{
+    frmSoundMatchOut* before = &open();
+    tk::drag(before->Label3(0), before->Label2(1));
+    tk::fakeRandom().script({0.9, 0.1, 0.5});   // draws JumbledItems 2, 0, 1
+    tk::click(before->Command3);
+    frmSoundMatchOut& f = screen();
+    EXPECT_NE(&f, before);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(RORozoModule.ShuffledItems[0], "cow");
+    EXPECT_EQ(f.Label3(0).Caption(), "cow");
+    EXPECT_EQ(f.Label3(1).Caption(), "dog");
+    EXPECT_EQ(f.Label3(2).Caption(), "cat");
+    EXPECT_EQ(f.Label2(1).Caption(), "");
+    EXPECT_FALSE(tk::fakeRandom().seeds.empty());
+}
+
+TEST_F(TextMatchTest, ReturnShowsTheFrontPageAndUnloadsTheScreen)
+{
+    frmSoundMatchOut& f = open();
+    EXPECT_EQ(f.Command2.Caption(), "Return");
+    tk::click(f.Command2);
+    EXPECT_FALSE(screen().loaded());
+    EXPECT_TRUE(Forms::get("frmTextFront").Visible());
+    EXPECT_FALSE(tk::ended());
+}
+
+TEST_F(TextMatchTest, InThePlayerASingleGameClosesWithTheFrontPage)
+{
+    App::setProgram(App::Program::Play);
+    RORozoModule.SingleGameCode = "_mat_";
+    RORozoModule.LanguageOffset = 300;
+    Forms::get("frmTextFront").Load();
+    frmSoundMatchOut& f = open();
+    EXPECT_EQ(f.Command2.Caption(), "Cau");
+    tk::click(f.Command2);
+    App::setProgram(App::Program::Create);
+    EXPECT_FALSE(screen().loaded());
+    EXPECT_FALSE(Forms::get("frmTextFront").loaded());
+}
+
+TEST_F(TextMatchTest, WelshButtonsAndScoreWord)
+{
+    RORozoModule.LanguageOffset = 300;
+    frmSoundMatchOut& f = open();
+    EXPECT_EQ(f.Command1.Caption(), "Gwirio");
+    // The Welsh block's Restart (the table's text for id 402).
+    EXPECT_EQ(f.Command3.Caption(), LoadResString(402));
+    EXPECT_EQ(f.Command2.Caption(), QString::fromUtf8("Yn ôl"));
+    tk::msgBox().answer(vbOK);
+    tk::click(f.Command1);
+    EXPECT_EQ(tk::msgBox().history.back().prompt, QString::fromUtf8("Sgôr = 0%"));
+}
+
+TEST_F(TextMatchTest, TheClipStartsAtLoadHelpStopsItAndRestartStartsItAgain)
+{
+    RORozoModule.TextMatchSoundPath = writeClip("farm.wav");
+    frmSoundMatchOut& f = open();
+    EXPECT_TRUE(f.MediaPlayer1.Visible());
+    EXPECT_TRUE(f.MediaPlayer1.playing());
+    tk::msgBox().answer(vbOK, "Drag the items from the right into the centre");
+    tk::click(f.HelpPic);
+    EXPECT_FALSE(f.MediaPlayer1.playing());
+    EXPECT_EQ(tk::msgBox().history.back().title.value(), "Instructions");
+    tk::click(f.Command3);
+    EXPECT_TRUE(screen().MediaPlayer1.playing());
+}
+
+TEST_F(TextMatchTest, AClipThatCannotBeOpenedLeavesTheScreenSilent)
+{
+    RORozoModule.TextMatchSoundPath = tk::system().documentsDir + "missing.wav";
+    frmSoundMatchOut& f = open();
+    EXPECT_TRUE(f.Visible());
+    EXPECT_FALSE(f.MediaPlayer1.playing());
+    EXPECT_EQ(f.Label3(0).Caption(), "cat");
+}
+
+} // namespace
