@@ -1038,12 +1038,39 @@ QWidget* CommandButton::createWidget(QWidget* parent)
     return b;
 }
 
+// A caption wider than its button breaks at blanks onto further lines, as button captions
+// do on the original platform.
+static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, int width)
+{
+    if (caption.contains(u'\n') || fm.horizontalAdvance(caption) <= width)
+        return caption;
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    lines << line;
+    return lines.join(u'\n');
+}
+
+void CommandButton::setWidth(double v)
+{
+    Control::setWidth(v);
+    syncWidget();
+}
+
 void CommandButton::syncWidget()
 {
     auto* b = qobject_cast<QPushButton*>(widget_);
     if (!b)
         return;
-    b->setText(caption_);
+    b->setText(wrappedCaption(caption_, b->fontMetrics(), int(px(width_)) - 8));
     if (style_ == 1 && !picture_.isNull()) {
         b->setIcon(QIcon(picture_));
         b->setIconSize(picture_.size());

@@ -487,6 +487,7 @@ public:
     void setPicture(const rt::Picture& p);
     // Setting Value to true clicks the button.
     void setValue(bool v);
+    void setWidth(double v) override;
     bool windowed() const override { return true; }
 
 protected:
