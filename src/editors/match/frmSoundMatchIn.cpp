@@ -25,7 +25,7 @@ MatchEditorFrame::Params textMatchParams()
 }
 
 constexpr OleColor kRowText = 0x80;            // dark red
-constexpr OleColor kPanel = 0xC0C0FF;           // the clip panel, a lighter shade of the window
+constexpr OleColor kPanel = 0xC0C0FF;           // the clip panel: a lighter shade of the window
 constexpr double kRowTop = 480, kRowStep = 360;
 
 // Sets a player's clip; a clip that cannot be loaded leaves the player empty.
@@ -102,19 +102,25 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label20.setCaption("Click here to make a jumbled words exercise available based on these inputs when you save your "
                        "exercise.");
 
-    Label21.Move(8520, 480, 1935, 255);
+    // The clip, framed below the buttons.
+    Shape1.Move(8400, 3960, 3360, 2925);
+    Shape1.setBackStyle(1);
+    Shape1.setFillStyle(0);
+    Shape1.setFillColor(kPanel);
+    Shape1.setBorderColor(kRowText);
+    Label21.Move(8520, 4080, 3120, 255);
     Label21.setCaption("Current Sound Clip :");
     Label21.setBackStyle(0);
     Label21.setFont(font("Arial", 9, true));
-    Label22.Move(8520, 780, 1935, 495);
+    Label22.Move(8520, 4380, 3120, 495);
     Label22.setCaption("None");
-    Label22.setBackColor(kPanel);
+    Label22.setBackColor(vbWhite);
     Label22.setBorderStyle(1);
     Label22.setWordWrap(true);
     Label22.setToolTipText("Displays the name of the sound file linked to this exercise.");
-    MediaPlayer1.Move(8520, 1380, 1935, 405);
+    MediaPlayer1.Move(8520, 4995, 3120, 405);
     MediaPlayer1.setAutoStart(false);
-    Label23.Move(8520, 1920, 1935, 1815);
+    Label23.Move(8520, 5520, 3120, 1215);
     Label23.setBackStyle(0);
     Label23.setWordWrap(true);
     Label23.setCaption("If you include a sound clip with your exercise, you will only have access to the basic drag "

@@ -21,6 +21,7 @@ public:
     rt::TextBox Text3{this, "Text3"};
     rt::CheckBox Check1{this, "Check1"};
     rt::Label Label20{this, "Label20"};
+    rt::Shape Shape1{this, "Shape1"};
     rt::Label Label21{this, "Label21"};
     rt::Label Label22{this, "Label22"};
     rt::MediaPlayer MediaPlayer1{this, "MediaPlayer1"};

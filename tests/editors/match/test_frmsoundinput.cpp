@@ -224,3 +224,28 @@ TEST_F(SoundInputTest, CancelChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Writes the screens as a user sees them (CORVANDEL_CAPTURE_DIR).
+TEST_F(SoundInputTest, Captures)
+{
+    clip("clips", "a_rather_long_clip_name_for_the_lesson.wav");
+    clip("clips", "bell.wav");
+    frmSoundMatchIn& e = F<frmSoundMatchIn>();
+    e.Show();
+    for (int i = 0; i < 16; ++i) {
+        e.Text1(i).setText(QStringLiteral("Fixed item number %1").arg(i + 1));
+        e.Text2(i).setText(QStringLiteral("Jumbled item number %1").arg(i + 1));
+    }
+    e.Check1.setValue(vbChecked);
+    RORozoModule.MediaFolder = dir.filePath("clips");
+    tk::clickMenu(e.mnuAddSoundItem);
+    pick("a_rather_long_clip_name_for_the_lesson.wav");
+    tk::saveCapture(dialog(), "frmSoundInput");
+    tk::click(dialog().Command1);
+    tk::saveCapture(e, "frmSoundMatchIn");
+    EXPECT_EQ(e.Label22.Caption(), "a_rather_long_clip_name_for_the_lesson.wav");
+}
+
+} // namespace
