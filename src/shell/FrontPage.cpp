@@ -1,0 +1,404 @@
+#include "shell/FrontPage.h"
+
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr double kTileWidth = 2175, kTileHeight = 1575;
+constexpr double kStripTop = 0, kStripHeight = 135;
+constexpr double kNameTop = 120, kNameHeight = 495;
+constexpr double kReasonTop = 615, kReasonHeight = 975;
+constexpr double kClientWidth = 11880, kClientHeight = 8205;
+
+// A colour between c and white; share is white's part (0..1).
+OleColor tint(OleColor c, double share)
+{
+    const QColor q = toQColor(c);
+    auto mix = [share](int v) { return int(v + (255 - v) * share + 0.5); };
+    return RGB(mix(q.red()), mix(q.green()), mix(q.blue()));
+}
+
+double luminance(OleColor c)
+{
+    const QColor q = toQColor(c);
+    return 0.299 * q.red() + 0.587 * q.green() + 0.114 * q.blue();
+}
+
+OleColor darker(const CardColours& c) { return luminance(c.back) < luminance(c.fore) ? c.back : c.fore; }
+
+} // namespace
+
+// ---- FrontPage ------------------------------------------------------------------------
+
+FrontPage::FrontPage(const char* name, std::vector<FrontTile> tiles, std::vector<double> columns,
+                     std::vector<double> rows, CardColours colours, const char* editor, bool matchPage, bool cards)
+    : Form(name), colours_(colours), tiles_(std::move(tiles)), columns_(std::move(columns)), rows_(std::move(rows)),
+      editor_(editor), matchPage_(matchPage), cards_(cards)
+{
+    setClientSize(kClientWidth, kClientHeight);
+    setBackColor(tint(darker(colours_), 0.88));
+
+    const int perRow = int(columns_.size());
+    for (const FrontTile& t : tiles_) {
+        const int i = t.index;
+        const int cell = t.cell < 0 ? i : t.cell;
+        const double left = columns_[cell % perRow];
+        const double top = rows_[cell / perRow];
+        if (cards_) {
+            Label& strip = Label102.add(i);
+            strip.Move(left, top + kStripTop, kTileWidth, kStripHeight);
+            Label& title = Label101.add(i);
+            title.Move(left, top + kNameTop, kTileWidth, kNameHeight);
+            title.setFont(font("Arial", 12, true));
+            title.setAlignment(vbCenter);
+            Label& reason = Label100.add(i);
+            reason.Move(left, top + kReasonTop, kTileWidth, kReasonHeight);
+            reason.setFont(font("Arial", 9, true));
+            reason.setAlignment(vbCenter);
+            reason.setWordWrap(true);
+            reason.setCaption("Made with Corvandel");
+            for (Label* l : {&strip, &title, &reason}) {
+                l->MouseDown = [this](int index, int, int, double, double) { peek(index, true); };
+                l->MouseUp = [this](int index, int, int, double, double) { peek(index, false); };
+            }
+        }
+        Image& image = Image1.add(i);
+        image.setStretch(true);
+        image.Move(left, top, kTileWidth, kTileHeight);
+        image.setToolTipText(QString::fromUtf8(t.name));
+        image.setPicture(QPixmap(QStringLiteral(":/tiles/%1").arg(QString::fromLatin1(t.picture))));
+        image.Click = [this](int index) { Image1_Click(index); };
+    }
+
+    Text2.setMultiLine(true);
+    Text2.setLocked(true);
+    Text2.setTabStop(false);
+    Text2.setFont(font("Arial", 8.25));
+    Text2.setBackColor(vbWhite);
+    Command1.setCaption("<<<  Edit");
+    Command1.setFont(font("Arial", 9.75, true));
+    Command1.Click = [this] { Command1_Click(); };
+}
+
+const FrontTile* FrontPage::tile(int index) const
+{
+    for (const FrontTile& t : tiles_)
+        if (t.index == index)
+            return &t;
+    return nullptr;
+}
+
+void FrontPage::nameTiles()
+{
+    for (const FrontTile& t : tiles_) {
+        const int i = t.index;
+        Label& name = Label101(i);
+        const double left = name.Left(), height = name.Height(), width = name.Width();
+        name.setAutoSize(true);
+        name.setCaption(Image1(i).ToolTipText());
+        for (Label* l : {&Label101(i), &Label100(i), &Label102(i)}) {
+            l->setToolTipText("Hold mouse down to see image.");
+            l->setBackColor(colours_.back);
+            l->setForeColor(colours_.fore);
+        }
+        Label102(i).setBackColor(colours_.fore);
+        shrinkToWidth(name, width);
+        name.setAutoSize(false);
+        name.Move(left, name.Top(), width, height);
+    }
+}
+
+void FrontPage::hideTile(int index, const QString& reason)
+{
+    Image1(index).setVisible(false);
+    Label100(index).setCaption(reason);
+}
+
+void FrontPage::hideTile(int index) { Image1(index).setVisible(false); }
+
+QString FrontPage::bannerText()
+{
+    const auto& m = RORozoModule;
+    const QString unit = m.DemoUnitCount < 2 ? QStringLiteral(" ") : QStringLiteral(" Unit %1 - ").arg(m.DemoUnit);
+    return unit + m.CaptionBanner + " ";
+}
+
+QString FrontPage::titleText()
+{
+    const QString& name = RORozoModule.ExerciseFileName;
+    return name.isEmpty() ? QStringLiteral(" Untitled Exercise ") : " " + name + " ";
+}
+
+void FrontPage::setPageCaption(const QString& typeName)
+{
+    const auto& m = RORozoModule;
+    if (m.ExerciseFileName.isEmpty())
+        setCaption(typeName + " - " + m.CaptionBanner + " - Untitled Exercise");
+    else
+        setCaption(typeName + " - " + m.CaptionBanner + " - " + m.ExerciseFileName);
+}
+
+void FrontPage::setTileTooltips()
+{
+    for (const FrontTile& t : tiles_)
+        Image1(t.index).setToolTipText(LangString(t.tooltipId));
+}
+
+void FrontPage::shrinkToWidth(Label& label, double limit)
+{
+    while (label.Width() > limit && label.FontSize() > 1)
+        label.setFontSize(label.FontSize() - 1);
+}
+
+void FrontPage::fitBanner(Label& banner, double limit, Label& frame, double width)
+{
+    banner.setAutoSize(true);
+    banner.setCaption(bannerText());
+    while (banner.Width() > limit && banner.FontSize() > 1) {
+        banner.setFontSize(banner.FontSize() - 1);
+        banner.setCaption(bannerText());
+    }
+    banner.setAutoSize(false);
+    banner.setWidth(width);
+    banner.setTop(frame.Top() + (frame.Height() - banner.Height()) / 2);
+}
+
+void FrontPage::fitTitle(Label& title, const QString& text)
+{
+    const double width = title.Width(), height = title.Height();
+    title.setAutoSize(true);
+    title.setCaption(text);
+    shrinkToWidth(title, width - 30);
+    title.setAutoSize(false);
+    title.setWidth(width);
+    title.setHeight(height);
+}
+
+void FrontPage::fitOnFrame(Label& label, const QString& text, Label& frame)
+{
+    label.setAutoSize(true);
+    label.setCaption(text);
+    shrinkToWidth(label, frame.Width() - 100);
+    label.setAutoSize(false);
+    label.setWidth(frame.Width());
+    label.setLeft(frame.Left());
+    label.setTop(frame.Top() + (frame.Height() - label.Height()) / 2);
+}
+
+void FrontPage::fitKeepingLeft(Label& label, const QString& text)
+{
+    const double left = label.Left(), top = label.Top(), width = label.Width();
+    label.setAutoSize(true);
+    label.setCaption(text);
+    shrinkToWidth(label, width);
+    label.setLeft(left);
+    label.setTop(top);
+}
+
+void FrontPage::fitToRightEdge(Label& label, const QString& text)
+{
+    const double left = label.Left(), top = label.Top(), width = label.Width();
+    label.setAutoSize(true);
+    label.setCaption(text);
+    shrinkToWidth(label, width);
+    label.setLeft(left + width - label.Width());
+    label.setTop(top);
+}
+
+void FrontPage::placeCreditCard(int cell, int index, ControlArray<Label>& strip, ControlArray<Label>& name,
+                                ControlArray<Label>& text, const QString& title)
+{
+    const int perRow = int(columns_.size());
+    const double left = columns_[cell % perRow];
+    const double top = rows_[cell / perRow];
+    Label& s = strip.add(index);
+    s.Move(left, top + kStripTop, kTileWidth, kStripHeight);
+    s.setBackColor(colours_.fore);
+    Label& n = name.add(index);
+    n.Move(left, top + kNameTop, kTileWidth, kNameHeight);
+    n.setFont(font("Arial", 12, true));
+    n.setAlignment(vbCenter);
+    n.setCaption(title);
+    Label& t = text.add(index);
+    t.Move(left, top + kReasonTop, kTileWidth, kReasonHeight);
+    t.setFont(font("Arial", 9, true));
+    t.setAlignment(vbCenter);
+    t.setWordWrap(true);
+    for (Label* l : {&n, &t}) {
+        l->setBackColor(colours_.back);
+        l->setForeColor(colours_.fore);
+    }
+}
+
+void FrontPage::peek(int index, bool down) { Image1(index).setVisible(down); }
+
+void FrontPage::Image1_Click(int index)
+{
+    const FrontTile* t = tile(index);
+    if (!t || !Forms::exists(QString::fromLatin1(t->activity)))
+        return;
+    if (!prepareLaunch(index))
+        return;
+    launch(*t);
+}
+
+void FrontPage::launch(const FrontTile& t)
+{
+    auto& m = RORozoModule;
+    const QString name = QString::fromLatin1(t.activity);
+    // Each step on its own when errors are ignored.
+    auto step = [&t](const std::function<void()>& fn) {
+        if (t.guard != FrontTile::IgnoreErrors) {
+            fn();
+            return;
+        }
+        try {
+            fn();
+        } catch (const RuntimeError&) {
+        }
+    };
+    auto load = [&] { step([&] { Forms::get(name).Load(); }); };
+    auto hide = [&] { step([&] { Hide(); }); };
+    auto show = [&] { step([&] { Forms::get(name).Show(); }); };
+
+    if (t.launchCode != -1)
+        m.LaunchCode = t.launchCode;
+    if (t.questionSide)
+        m.QuestionSide = QString::fromLatin1(t.questionSide);
+    if (t.hourglass)
+        setMousePointer(vbHourglass);
+    try {
+        switch (t.order) {
+        case FrontTile::LoadHideShow:
+            load();
+            hide();
+            if (t.show)
+                show();
+            break;
+        case FrontTile::HideLoad:
+            hide();
+            load();
+            if (t.show)
+                show();
+            break;
+        case FrontTile::LoadHide:
+            load();
+            hide();
+            break;
+        }
+    } catch (const RuntimeError&) {
+        if (t.hourglass)
+            setMousePointer(vbDefault);
+        if (t.guard == FrontTile::Refusal) {
+            Image1(t.index).setVisible(false);
+            Label100(t.index).setCaption(QString::fromUtf8(t.refusal));
+            m.SingleGameCode.clear();
+            return;
+        }
+        if (t.guard == FrontTile::Swallow)
+            return;
+        throw;
+    }
+    if (t.hourglass && !dead())
+        setMousePointer(vbDefault);
+}
+
+void FrontPage::openWorksheet(const char* form, bool shuffle)
+{
+    const QString name = QString::fromLatin1(form);
+    if (!Forms::exists(name))
+        return;
+    if (shuffle)
+        DrawShuffledItems();
+    RORozoModule.AudienceMode = "pupil";
+    Hide();
+    Forms::get(name).Show();
+}
+
+void FrontPage::Command1_Click() { Unload(); }
+
+void FrontPage::Form_Unload(int& Cancel)
+{
+    if (matchPage_)
+        RORozoModule.DemoExercisePath.clear();
+    const QString editor = QString::fromLatin1(editor_);
+    if (Forms::exists(editor))
+        Forms::get(editor).Show();
+}
+
+// ---- HeadedFrontPage --------------------------------------------------------------------
+
+HeadedFrontPage::HeadedFrontPage(const char* name, std::vector<FrontTile> tiles, std::vector<double> columns,
+                                 std::vector<double> rows, CardColours colours, const char* editor, bool matchPage)
+    : FrontPage(name, std::move(tiles), std::move(columns), std::move(rows), colours, editor, matchPage)
+{
+    const OleColor accent = darker(colours_);
+    Label5.add(1).Move(240, 240, 11295, 420);
+    Label5(1).setBackColor(accent);
+    Label5.add(0).Move(240, 270, 11295, 360);
+    Label5(0).setBackStyle(0);
+    Label5(0).setForeColor(vbWhite);
+    Label5(0).setFont(font("Arial", 18, true));
+    Label5(0).setAlignment(vbCenter);
+    Label5(0).setCaption(" Corvandel ");
+
+    Label6.Move(240, 720, 5175, 405);
+    Label6.setBackStyle(0);
+    Label6.setForeColor(accent);
+    Label6.setFont(font("Arial", 15.75, true));
+    Label6.setCaption(" Untitled Exercise ");
+
+    Label2.Move(240, 30, 5175, 195);
+    Label2.setBackStyle(0);
+    Label2.setForeColor(RGB(96, 96, 96));
+    Label2.setFont(font("Arial", 7.5));
+    Label2.setCaption("All exercises created using Corvandel");
+
+    Label1.add(1);
+    Label1(1).setBackColor(tint(accent, 0.65));
+    Label1.add(0);
+    Label1(0).setBackStyle(0);
+    Label1(0).setForeColor(accent);
+    Label1(0).setFont(font("Arial", 12, true, true));
+    Label1(0).setAlignment(vbCenter);
+    Label1(0).setCaption("All exercises created using Corvandel");
+}
+
+void HeadedFrontPage::layoutHeading(double footerTop, double label1Left, double label1Width)
+{
+    Label1(1).Move(label1Left, footerTop, label1Width, 495);
+    Label1(0).Move(label1Left, footerTop + 90, label1Width, 315);
+    Command1.Move(9360, footerTop, 2175, 495);
+}
+
+void HeadedFrontPage::styleContentHeading(Label& heading, double left, double top, double width)
+{
+    heading.Move(left, top, width, 255);
+    heading.setBackStyle(0);
+    heading.setAlignment(vbRightJustify);
+    heading.setFont(font("Arial", 9.75, true));
+    heading.setForeColor(darker(colours_));
+}
+
+void HeadedFrontPage::fillHeadingAndShow(const QString& typeName, const QString& label1Text, Label& heading,
+                                         int headingId, int descriptionId, CommandButton* worksheets)
+{
+    fitBanner(Label5(0), Label5(1).Width(), Label5(1), Label5(1).Width());
+    fitTitle(Label6, titleText());
+    setPageCaption(typeName);
+    setTileTooltips();
+    Text2.setText(LangString(descriptionId));
+    fitOnFrame(Label1(0), label1Text, Label1(1));
+    Command1.setCaption("<<<  " + LangString(180));
+    if (worksheets)
+        worksheets->setCaption(LangString(275));
+    fitKeepingLeft(Label2, LangString(269));
+    fitToRightEdge(heading, LangString(headingId));
+    Show();
+}

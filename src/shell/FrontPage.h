@@ -1,0 +1,132 @@
+#pragma once
+// What the six exercise front pages share: the grid of activity tiles with the card behind
+// each picture, the launch of an activity from a tile, the fitting of the heading texts,
+// Edit and the way back to the editor.
+#include "runtime/Form.h"
+
+#include <vector>
+
+// One activity tile of a front page.
+struct FrontTile {
+    // The order of a launch's steps after LaunchCode and QuestionSide are set.
+    enum Order {
+        LoadHideShow,   // load the activity, hide the page, show the activity
+        HideLoad,       // hide the page, load the activity (and show it)
+        LoadHide,       // load the activity, hide the page
+    };
+    // What a failed load of the activity does.
+    enum Guard {
+        NoTrap,         // the error goes on up
+        Refusal,        // the tile turns into its card with the refusal text
+        IgnoreErrors,   // every step runs on, nothing is marked
+        Swallow,        // the launch stops, nothing is marked
+    };
+
+    int index;
+    const char* activity;           // form name
+    const char* name;               // English name on the card (the design tooltip)
+    int tooltipId;                  // tooltip in the output language
+    const char* picture;            // file under :/tiles/
+    Order order = LoadHideShow;
+    bool show = true;               // the page shows the activity after loading it
+    Guard guard = NoTrap;
+    const char* refusal = nullptr;
+    int launchCode = -1;            // LaunchCode set before loading; -1 none
+    const char* questionSide = nullptr;
+    bool hourglass = false;         // hourglass on the page while the activity loads
+    int cell = -1;                  // grid cell, counted row by row; -1: the index
+};
+
+// Card colours of a page, &H00BBGGRR.
+struct CardColours {
+    rt::OleColor back;
+    rt::OleColor fore;
+};
+
+class FrontPage : public rt::Form {
+public:
+    rt::ControlArray<rt::Label> Label102{this, "Label102"};
+    rt::ControlArray<rt::Label> Label101{this, "Label101"};
+    rt::ControlArray<rt::Label> Label100{this, "Label100"};
+    rt::ControlArray<rt::Image> Image1{this, "Image1"};
+    rt::TextBox Text2{this, "Text2"};
+    rt::CommandButton Command1{this, "Command1"};
+
+    const std::vector<FrontTile>& tiles() const { return tiles_; }
+
+    // Starts the tile's activity; a tile whose activity is not built does nothing.
+    void Image1_Click(int index);
+    void Command1_Click();
+    void Form_Unload(int& Cancel) override;
+
+protected:
+    // columns and rows: lefts and tops of the grid cells, filled row by row. Pages whose
+    // tiles have no cards pass cards = false.
+    FrontPage(const char* name, std::vector<FrontTile> tiles, std::vector<double> columns,
+              std::vector<double> rows, CardColours colours, const char* editor, bool matchPage,
+              bool cards = true);
+
+    // The page's own first steps of a tile click; false ends the click there.
+    virtual bool prepareLaunch(int index) { return true; }
+
+    // Load steps of the frame.
+    void nameTiles();
+    void hideTile(int index, const QString& reason);
+    void hideTile(int index);
+    static QString bannerText();
+    static QString titleText();
+    // The window caption: type name, banner and exercise, or "Untitled Exercise".
+    void setPageCaption(const QString& typeName);
+    void setTileTooltips();
+    // Shrinks an automatically sized label 1 point at a time while wider than limit.
+    static void shrinkToWidth(rt::Label& label, double limit);
+    // The banner fitted to limit, then given frame's width and centred vertically on it.
+    static void fitBanner(rt::Label& banner, double limit, rt::Label& frame, double width);
+    static void fitTitle(rt::Label& title, const QString& text);
+    // The text fitted to frame's width less 100, then frame's width and left, centred
+    // vertically on it.
+    static void fitOnFrame(rt::Label& label, const QString& text, rt::Label& frame);
+    static void fitKeepingLeft(rt::Label& label, const QString& text);
+    static void fitToRightEdge(rt::Label& label, const QString& text);
+    // Worksheets: hide the page and open the worksheet screen in pupil mode.
+    void openWorksheet(const char* form, bool shuffle);
+
+    // A card in a free cell of the grid, its labels at index.
+    void placeCreditCard(int cell, int index, rt::ControlArray<rt::Label>& strip, rt::ControlArray<rt::Label>& name,
+                         rt::ControlArray<rt::Label>& text, const QString& title);
+
+    CardColours colours_;
+
+private:
+    void launch(const FrontTile& tile);
+    const FrontTile* tile(int index) const;
+    void peek(int index, bool down);
+
+    std::vector<FrontTile> tiles_;
+    std::vector<double> columns_, rows_;
+    const char* editor_;
+    bool matchPage_;
+    bool cards_;
+};
+
+// The five pages with the common heading: banner Label5(0) on its frame Label5(1), title
+// Label6, Label1(0) on its frame Label1(1) and the credit line Label2.
+class HeadedFrontPage : public FrontPage {
+public:
+    rt::ControlArray<rt::Label> Label5{this, "Label5"};
+    rt::Label Label6{this, "Label6"};
+    rt::ControlArray<rt::Label> Label1{this, "Label1"};
+    rt::Label Label2{this, "Label2"};
+
+protected:
+    HeadedFrontPage(const char* name, std::vector<FrontTile> tiles, std::vector<double> columns,
+                    std::vector<double> rows, CardColours colours, const char* editor, bool matchPage);
+    // Lays out the heading controls; footerTop is the top of the button row.
+    void layoutHeading(double footerTop, double label1Left, double label1Width);
+    // Banner, title, caption, tooltips, description, Label1(0), Edit, Label2 and the
+    // content heading, then shows the page.
+    void fillHeadingAndShow(const QString& typeName, const QString& label1Text, rt::Label& heading,
+                            int headingId, int descriptionId, rt::CommandButton* worksheets);
+    // Style of a content heading (Label7, or Label3 on the Mix & Gap page).
+    void styleContentHeading(rt::Label& heading, double left, double top, double width);
+};

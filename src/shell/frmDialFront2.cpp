@@ -1,0 +1,168 @@
+#include "shell/frmDialFront2.h"
+
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+using T = FrontTile;
+
+std::vector<FrontTile> dialogueTiles()
+{
+    return {
+        {.index = 0, .activity = "frmDialogueOut", .name = "Line Jumble", .tooltipId = 225, .picture = "line_jumble.png",
+         .order = T::LoadHide, .show = false},
+        {.index = 1, .activity = "frmDialogueHalves", .name = "Half Lines", .tooltipId = 226,
+         .picture = "half_lines.png", .order = T::LoadHide, .show = false, .guard = T::Swallow},
+        {.index = 2, .activity = "frmDialogueSepMix", .name = "Word Jumble", .tooltipId = 227,
+         .picture = "word_jumble.png", .order = T::LoadHide, .show = false, .guard = T::Swallow},
+        {.index = 3, .activity = "frmDialogueDDStart", .name = "Gap Dialogue", .tooltipId = 228,
+         .picture = "gap_dialogue.png", .order = T::LoadHide, .show = false, .guard = T::Swallow},
+    };
+}
+
+constexpr double kLinesTop = 1425, kLineStep = 330;
+constexpr OleColor kAccent = RGB(0x20, 0x60, 0x90);
+
+} // namespace
+
+frmDialFront2::frmDialFront2()
+    : FrontPage(FormName, dialogueTiles(), {9360}, {360, 2160, 3960, 5760}, {RGB(0xD0, 0xE4, 0xF4), kAccent},
+                "frmDialogueIn", false, false)
+{
+    setCaption("Dialogues");
+    Label10.Move(240, 105, 9015, 480);
+    Label10.setBackColor(kAccent);
+    Label4.Move(240, 165, 9015, 360);
+    Label4.setBackStyle(0);
+    Label4.setForeColor(vbWhite);
+    Label4.setFont(font("Arial", 18, true));
+    Label4.setAlignment(vbCenter);
+    Label4.setCaption(" Corvandel ");
+    Label5.Move(240, 660, 9015, 420);
+    Label5.setBackStyle(0);
+    Label5.setForeColor(kAccent);
+    Label5.setFont(font("Arial", 15.75, true));
+    Label5.setCaption(" Untitled Exercise ");
+    Label8.Move(240, 1110, 9015, 255);
+    Label8.setBackStyle(0);
+    Label8.setForeColor(kAccent);
+    Label8.setFont(font("Arial", 9.75, true));
+    Label8.setCaption("All exercises are based on the following dialogue:");
+
+    for (int i = 0; i < 7; ++i) {
+        const double topA = kLinesTop + 2 * i * kLineStep, topB = topA + kLineStep;
+        Label& numberA = Label6.add(i);
+        numberA.Move(240, topA + 15, 720, 285);
+        numberA.setCaption(QStringLiteral("%1 A:").arg(i + 1));
+        Label& lineA = Label1.add(i);
+        lineA.Move(1020, topA, 7000, 315);
+        Label& numberB = Label7.add(i);
+        numberB.Move(240, topB + 15, 720, 285);
+        numberB.setCaption(QStringLiteral("%1 B:").arg(i + 1));
+        Label& lineB = Label2.add(i);
+        lineB.Move(1020, topB, 7000, 315);
+        for (Label* n : {&numberA, &numberB}) {
+            n->setBackStyle(0);
+            n->setFont(font("Arial", 11, true));
+        }
+        numberA.setForeColor(kAccent);
+        numberB.setForeColor(RGB(0x90, 0x40, 0x20));
+        for (Label* l : {&lineA, &lineB}) {
+            l->setBackStyle(0);
+            l->setForeColor(vbBlack);
+            l->setFont(font("Arial", 13, true));
+        }
+    }
+
+    Text2.Move(240, 6705, 4815, 1260);
+    MediaPlayer1.Move(4080, 6705, 975, 405);
+    MediaPlayer1.setAutoStart(false);
+    MediaPlayer1.setVisible(false);
+    Label9.add(1).Move(5280, 6705, 3975, 495);
+    Label9(1).setBackColor(RGB(0xB8, 0xD0, 0xE8));
+    Label9.add(0).Move(5280, 6795, 3975, 315);
+    Label9(0).setBackStyle(0);
+    Label9(0).setForeColor(kAccent);
+    Label9(0).setFont(font("Arial", 12, true, true));
+    Label9(0).setAlignment(vbCenter);
+    Label9(0).setCaption("All exercises created using Corvandel");
+    Command4.Move(5280, 7470, 1935, 495);
+    Command4.setFont(font("Arial", 9.75, true));
+    Command4.setCaption("Worksheets");
+    Command4.Click = [this] { Command4_Click(); };
+    Command1.Move(7320, 7470, 1935, 495);
+}
+
+void frmDialFront2::Form_Load()
+{
+    auto& m = RORozoModule;
+    if (!m.DialogueSoundName.isEmpty()) {
+        Text2.setWidth(3735);
+        MediaPlayer1.setVisible(true);
+        try {
+            MediaPlayer1.setFileName(m.DialogueSoundPath);
+        } catch (const RuntimeError&) {
+            // A clip that cannot be opened leaves the player empty.
+        }
+    } else {
+        Text2.setWidth(4815);
+    }
+
+    const int countA = std::clamp(m.SpeakerACount, 0, 7), countB = std::clamp(m.SpeakerBCount, 0, 7);
+    for (int i = 0; i < countA; ++i) {
+        Label1(i).setAutoSize(true);
+        Label1(i).setCaption(m.SpeakerALines[i]);
+    }
+    for (int i = 0; i < countB; ++i) {
+        Label2(i).setAutoSize(true);
+        Label2(i).setCaption(m.SpeakerBLines[i]);
+    }
+    for (int i = countA; i <= 6; ++i) {
+        Label1(i).setCaption("");
+        Label6(i).setVisible(false);
+        m.SpeakerALines[i].clear();
+    }
+    for (int i = countB; i <= 6; ++i) {
+        Label2(i).setCaption("");
+        Label7(i).setVisible(false);
+        m.SpeakerBLines[i].clear();
+    }
+    auto fitLine = [](Label& line) {
+        line.setFontBold(true);
+        line.setFontSize(13);
+        shrinkToWidth(line, 7000);
+    };
+    for (int i = 0; i < countA; ++i)
+        fitLine(Label1(i));
+    for (int i = 0; i < countB; ++i)
+        fitLine(Label2(i));
+
+    setPageCaption("Dialogues");
+    Label8.setCaption(LangString(236));
+    fitBanner(Label4, 9000, Label10, 9015);
+    fitTitle(Label5, titleText());
+    fitOnFrame(Label9(0), LangString(269), Label9(1));
+    setTileTooltips();
+    Text2.setText(LangString(288));
+    Command1.setCaption("<<<  " + LangString(180));
+    Command4.setCaption(LangString(275));
+    Show();
+}
+
+bool frmDialFront2::prepareLaunch(int index)
+{
+    MediaPlayer1.Stop();
+    return true;
+}
+
+void frmDialFront2::Command4_Click()
+{
+    MediaPlayer1.Stop();
+    openWorksheet("frmDialWS", false);
+}
+
+RT_REGISTER_FORM(frmDialFront2)

@@ -1,0 +1,185 @@
+#include "shell/frmPSFront.h"
+
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+using T = FrontTile;
+
+std::vector<FrontTile> picSoundTiles()
+{
+    return {
+        {.index = 0, .activity = "frmPicSoundOut", .name = "Click & Match", .tooltipId = 283, .picture = "click_match.png"},
+        {.index = 1, .activity = "frmPS3inRow", .name = "3 in a Row", .tooltipId = 104, .picture = "three_in_row.png"},
+        {.index = 2, .activity = "frmPSClock", .name = "Against the Clock", .tooltipId = 114, .picture = "clock.png",
+         .hourglass = true},
+        {.index = 3, .activity = "frmPSPel1", .name = "Pelmanism - 1 Player", .tooltipId = 108, .picture = "pelmanism1.png"},
+        {.index = 4, .activity = "frmPSPel2", .name = "Pelmanism - 2 Players", .tooltipId = 112, .picture = "pelmanism2.png"},
+        {.index = 5, .activity = "frmPSTorF", .name = "True or False?", .tooltipId = 178, .picture = "true_false.png",
+         .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. All of the images are the same.", .launchCode = 3},
+        {.index = 6, .activity = "frmPSMultiMatch", .name = "Multi-Match", .tooltipId = 177, .picture = "multi_match.png",
+         .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 3 different images.", .launchCode = 3},
+        {.index = 7, .activity = "frmPSMillion", .name = "Tower Block", .tooltipId = 249, .picture = "tower_block.png",
+         .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 4 different images.", .launchCode = 3},
+        {.index = 8, .activity = "frmPSPool", .name = "Pool", .tooltipId = 254, .picture = "pool.png",
+         .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 6 different images.", .launchCode = 3},
+        {.index = 9, .activity = "frmSoccer", .name = "Football", .tooltipId = 257, .picture = "football.png",
+         .order = T::HideLoad, .show = false, .guard = T::IgnoreErrors, .launchCode = 40},
+    };
+}
+
+// The picture of a path, or none when it cannot be read.
+Picture pictureOf(const QString& path)
+{
+    try {
+        return LoadPicture(path);
+    } catch (const RuntimeError&) {
+        return Picture();
+    }
+}
+
+constexpr double kRowTop = 2520, kRowHeight = 987;
+
+} // namespace
+
+frmPSFront::frmPSFront()
+    : HeadedFrontPage(FormName, picSoundTiles(), {240, 2520, 4800, 7080}, {2520, 4200, 5880},
+                      {RGB(0x80, 0x00, 0x80), RGB(0xC0, 0x00, 0xC0)}, "frmPicSoundIn", true)
+{
+    setCaption("Pic-Sound");
+    Text2.Move(5520, 735, 6015, 1410);
+    MediaPlayer1.Move(240, 1740, 5175, 405);
+    MediaPlayer1.setAutoStart(true);
+
+    styleContentHeading(Label7, 5520, 2235, 6015);
+    Label7.setCaption("Exercises are based on the following items:");
+    Shape1.Move(9360, kRowTop, 2175, 5 * kRowHeight - 30);
+    Shape1.setBackStyle(1);
+    Shape1.setFillStyle(0);
+    Shape1.setFillColor(vbWhite);
+    Shape1.setBorderColor(Label5(1).BackColor());
+    for (int r = 0; r < 5; ++r) {
+        const double top = kRowTop + r * kRowHeight;
+        Label& frame = Label3.add(r);
+        frame.Move(9405, top + 45, 2085, kRowHeight - 120);
+        frame.setBackColor(r % 2 ? RGB(0xF8, 0xEE, 0xF8) : vbWhite);
+        Image& picture = Image2.add(r);
+        picture.Move(9450, top + 75, 1110, kRowHeight - 180);
+        picture.setStretch(true);
+        picture.setBorderStyle(1);
+        Label& play = Label9.add(r);
+        play.Move(10635, top + (kRowHeight - 360) / 2 - 15, 810, 330);
+        play.setFont(font("Arial", 9.75, true));
+        play.setAlignment(vbCenter);
+        play.setBorderStyle(1);
+        play.setBackColor(vbWhite);
+        play.setForeColor(Label5(1).BackColor());
+        play.setCaption("Play");
+        play.setMousePointer(vbUpArrow);
+        play.Click = [this](int index) { Label9_Click(index); };
+    }
+    Command2.Move(9360, 7560, 1035, 495);
+    Command2.setCaption(QString::fromUtf8("\u25B2"));
+    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
+    Command3.Move(10500, 7560, 1035, 495);
+    Command3.setCaption(QString::fromUtf8("\u25BC"));
+    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
+
+    placeCreditCard(10, 12, Label202, Label201, Label200, "Corvandel");
+    Label200(12).setCaption("Pictures and sounds to match: make your own with Corvandel.");
+    layoutHeading(1215, 240, 5175);
+    Command1.Move(7080, 7560, 2175, 495);
+}
+
+void frmPSFront::Form_Load()
+{
+    count_ = PicSoundItemCount();
+    position_ = 0;
+    if (count_ > 4) {
+        showPictures(5);
+    } else {
+        for (int r = count_; r <= 4; ++r) {
+            Label3(r).setVisible(false);
+            Label9(r).setVisible(false);
+            Image2(r).setVisible(false);
+        }
+        Command2.setVisible(false);
+        Command3.setVisible(false);
+        Shape1.setVisible(false);
+        showPictures(count_);
+    }
+
+    nameTiles();
+    const int n = count_;
+    if (n < 16)
+        hideTile(1, "Not Available. This exercise requires 16 inputs.");
+    if (n < 3)
+        hideTile(6, "Not Available. This exercise requires 3 inputs.");
+    if (n < 15)
+        hideTile(7, "Not Available. This exercise requires 15 inputs.");
+    if (n < 6)
+        hideTile(8, "Not Available. This exercise requires 6 inputs.");
+    if (n < 12)
+        hideTile(9, "Not Available. This exercise requires 12 inputs.");
+    for (auto& l : Label9)
+        l.setCaption(LangString(274));
+    fillHeadingAndShow(LoadResString(9903), LangString(270) + "Pic-Sound", Label7, 272, 291, nullptr);
+}
+
+void frmPSFront::showPictures(int count)
+{
+    for (int r = 0; r < count; ++r)
+        Image2(r).setPicture(pictureOf(RORozoModule.PSPicturePaths[position_ + r]));
+}
+
+void frmPSFront::Label9_Click(int index)
+{
+    for (auto& l : Label9)
+        l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
+    try {
+        MediaPlayer1.setFileName(RORozoModule.PSSoundPaths[position_ + index]);
+    } catch (const RuntimeError&) {
+        // A clip that cannot be opened plays nothing.
+    }
+}
+
+void frmPSFront::afterMove()
+{
+    for (auto& l : Label9)
+        l.setBackColor(vbWhite);
+    showPictures(5);
+}
+
+void frmPSFront::Command2_MouseDown(int Button, int Shift, double X, double Y)
+{
+    MediaPlayer1.Stop();
+    if (position_ == 0)
+        return;
+    --position_;
+    afterMove();
+}
+
+void frmPSFront::Command3_MouseDown(int Button, int Shift, double X, double Y)
+{
+    MediaPlayer1.Stop();
+    if (count_ == position_ + 5)
+        return;
+    ++position_;
+    afterMove();
+}
+
+bool frmPSFront::prepareLaunch(int index)
+{
+    RORozoModule.ChosenTile = index;
+    return true;
+}
+
+RT_REGISTER_FORM(frmPSFront)

@@ -1,0 +1,177 @@
+#include "shell/frmSoundFront.h"
+
+#include "runtime/TextFile.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+using T = FrontTile;
+
+std::vector<FrontTile> soundTiles()
+{
+    return {
+        {.index = 0, .activity = "frmSepSoundOut", .name = "Drag & Match", .tooltipId = 284, .picture = "drag_match.png",
+         .guard = T::IgnoreErrors},
+        {.index = 1, .activity = "frmSound3inRow", .name = "3 in a Row", .tooltipId = 104, .picture = "three_in_row.png",
+         .guard = T::IgnoreErrors, .questionSide = "right"},
+        {.index = 2, .activity = "frmSoundClock", .name = "Against the Clock", .tooltipId = 114, .picture = "clock.png",
+         .guard = T::IgnoreErrors, .hourglass = true},
+        {.index = 3, .activity = "frmSoundPel1", .name = "Pelmanism - 1 Player", .tooltipId = 108,
+         .picture = "pelmanism1.png", .guard = T::IgnoreErrors},
+        {.index = 4, .activity = "frmSoundPel2", .name = "Pelmanism - 2 Players", .tooltipId = 112,
+         .picture = "pelmanism2.png", .guard = T::IgnoreErrors},
+        {.index = 5, .activity = "frmSoundTorF", .name = "True or False?", .tooltipId = 178, .picture = "true_false.png",
+         .order = T::HideLoad, .guard = T::Refusal, .refusal = "Not Available. All of the text items are the same.",
+         .launchCode = 3},
+        {.index = 6, .activity = "frmMultiSoundMatch", .name = "Multi-Match", .tooltipId = 177,
+         .picture = "multi_match.png", .order = T::HideLoad, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 3 different text items."},
+        {.index = 7, .activity = "frmSoundMillion", .name = "Tower Block", .tooltipId = 249, .picture = "tower_block.png",
+         .order = T::HideLoad, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 4 different text items.", .launchCode = 123},
+        {.index = 8, .activity = "frmSoundPool", .name = "Pool", .tooltipId = 254, .picture = "pool.png",
+         .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 6 different text items.", .launchCode = 123},
+        {.index = 9, .activity = "frmSoundType", .name = "Type", .tooltipId = 255, .picture = "type.png",
+         .order = T::LoadHide, .show = false, .guard = T::IgnoreErrors},
+        {.index = 10, .activity = "frmSoccer", .name = "Football", .tooltipId = 257, .picture = "football.png",
+         .order = T::HideLoad, .show = false, .guard = T::IgnoreErrors, .launchCode = 30},
+        {.index = 11, .activity = "frmSMatchMix", .name = "Jumbled Words", .tooltipId = 132,
+         .picture = "jumbled_words.png", .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 2 words per line."},
+    };
+}
+
+} // namespace
+
+frmSoundFront::frmSoundFront()
+    : HeadedFrontPage(FormName, soundTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
+                      {RGB(0x00, 0x80, 0x00), RGB(0x00, 0xC0, 0x00)}, "frmSepSoundIn", true)
+{
+    setCaption("Sound Match");
+    Text2.Move(240, 1170, 5175, 1170);
+    MediaPlayer1.Move(240, 7545, 2175, 405);
+    MediaPlayer1.setAutoStart(true);
+
+    styleContentHeading(Label7, 5520, 735, 6015);
+    Label7.setCaption("Exercises are based on the following items:");
+    Shape1.Move(5520, 1020, 6015, 1320);
+    Shape1.setBackStyle(1);
+    Shape1.setFillStyle(0);
+    Shape1.setFillColor(vbWhite);
+    Shape1.setBorderColor(Label5(1).BackColor());
+    for (int r = 0; r < 4; ++r) {
+        const double top = 1065 + 300 * r;
+        CommandButton& play = Command4.add(r);
+        play.Move(5580, top, 555, 285);
+        play.setCaption(QString::fromUtf8("\u25B6"));
+        play.setToolTipText("Play");
+        play.Click = [this](int index) { Command4_Click(index); };
+        Label& text = Label4.add(r);
+        text.Move(6195, top, 4935, 285);
+        text.setFont(font("Arial", 9.75, true));
+        text.setBackColor(vbWhite);
+        text.setForeColor(vbBlack);
+    }
+    Command2.Move(11175, 1065, 315, 585);
+    Command2.setCaption(QString::fromUtf8("\u25B2"));
+    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
+    Command3.Move(11175, 1665, 315, 585);
+    Command3.setCaption(QString::fromUtf8("\u25BC"));
+    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
+
+    placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel");
+    Label200(12).setCaption("Listen, read and match: make your own sound exercises with Corvandel.");
+
+    layoutHeading(7500, 2520, 6735);
+}
+
+void frmSoundFront::Form_Load()
+{
+    const auto& m = RORozoModule;
+    const Variant& n = m.ItemCount;
+    nameTiles();
+    if (n < 16)
+        hideTile(1, "Not Available. This exercise requires 16 inputs.");
+    if (n < 3)
+        hideTile(6, "Not Available. This exercise requires 3 inputs.");
+    if (n < 15)
+        hideTile(7, "Not Available. This exercise requires 15 inputs.");
+    if (n < 6)
+        hideTile(8, "Not Available. This exercise requires 6 inputs.");
+    if (m.JumbledWordsAvailable == 0)
+        hideTile(11, "You have not made this exercise available.");
+    if (n < 12)
+        hideTile(10, "Not Available. This exercise requires 12 inputs.");
+
+    position_ = 0;
+    if (n < 4) {
+        for (int r = n.toInt(); r <= 3; ++r) {
+            Command4(r).setVisible(false);
+            Label4(r).setVisible(false);
+        }
+        Command2.setVisible(false);
+        Command3.setVisible(false);
+        Shape1.setVisible(false);
+    }
+    fillRows();
+    fillHeadingAndShow(LoadResString(9902), LangString(270) + "Sound Match", Label7, 272, 292, nullptr);
+}
+
+void frmSoundFront::fillRows()
+{
+    const auto& m = RORozoModule;
+    const int rows = std::min(4, m.ItemCount.toInt());
+    for (int r = 0; r < rows; ++r) {
+        const int p = position_ + r;
+        Label4(r).setCaption(" " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()));
+    }
+}
+
+void frmSoundFront::Command4_Click(int index)
+{
+    for (auto& l : Label4)
+        l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
+    const int p = position_ + index;
+    try {
+        MediaPlayer1.setFileName(p < 16 ? RORozoModule.SoundPaths[p] : QString());
+    } catch (const RuntimeError&) {
+        // A clip that cannot be opened plays nothing.
+    }
+}
+
+void frmSoundFront::Command2_MouseDown(int Button, int Shift, double X, double Y)
+{
+    MediaPlayer1.Stop();
+    if (position_ == 0)
+        return;
+    --position_;
+    for (auto& l : Label4)
+        l.setBackColor(vbWhite);
+    fillRows();
+}
+
+void frmSoundFront::Command3_MouseDown(int Button, int Shift, double X, double Y)
+{
+    MediaPlayer1.Stop();
+    if (position_ + 3 == RORozoModule.ItemCount.toInt() - 1)
+        return;
+    ++position_;
+    for (auto& l : Label4)
+        l.setBackColor(vbWhite);
+    fillRows();
+}
+
+bool frmSoundFront::prepareLaunch(int index)
+{
+    MediaPlayer1.Stop();
+    RORozoModule.ChosenTile = index;
+    DrawShuffledItems();
+    return true;
+}
+
+RT_REGISTER_FORM(frmSoundFront)

@@ -1,0 +1,203 @@
+#include "shell/frmTextFront.h"
+
+#include "runtime/TextFile.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+using T = FrontTile;
+
+const char* const kNeeds3 = "Not Available. This exercise requires 3 inputs.";
+
+std::vector<FrontTile> textTiles()
+{
+    return {
+        {.index = 0, .activity = "frmSoundMatchOut", .name = "Drag & Match", .tooltipId = 284, .picture = "drag_match.png"},
+        {.index = 1, .activity = "frmText3inRow", .name = "3 in a Row", .tooltipId = 104, .picture = "three_in_row.png",
+         .questionSide = "left"},
+        {.index = 2, .activity = "frmTextClock", .name = "Against the Clock", .tooltipId = 114, .picture = "clock.png"},
+        {.index = 3, .activity = "frmTextPel1", .name = "Pelmanism - 1 Player", .tooltipId = 108, .picture = "pelmanism1.png"},
+        {.index = 4, .activity = "frmTextPel2", .name = "Pelmanism - 2 Players", .tooltipId = 112, .picture = "pelmanism2.png"},
+        {.index = 5, .activity = "frmTextTorF", .name = "True or False?", .tooltipId = 178, .picture = "true_false.png",
+         .order = T::HideLoad, .guard = T::Refusal, .refusal = "Not Available. All of the right matches are the same.",
+         .launchCode = 3},
+        {.index = 6, .activity = "frmMultiMatch", .name = "Multi-Match", .tooltipId = 177, .picture = "multi_match.png",
+         .order = T::HideLoad, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 3 different matches.", .launchCode = 123},
+        {.index = 7, .activity = "frmTextInvaders", .name = "Invaders", .tooltipId = 119, .picture = "invaders.png"},
+        {.index = 8, .activity = "frmTextPacMan", .name = "Maze", .tooltipId = 127, .picture = "maze.png",
+         .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 3 different matches.", .launchCode = 123},
+        {.index = 9, .activity = "frmAsteroids", .name = "Asteroids", .tooltipId = 128, .picture = "asteroids.png",
+         .show = false},
+        {.index = 10, .activity = "frmTextMillion", .name = "Tower Block", .tooltipId = 249, .picture = "tower_block.png",
+         .order = T::HideLoad, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 4 different matches.", .launchCode = 123},
+        {.index = 11, .activity = "frmTextPool", .name = "Pool", .tooltipId = 254, .picture = "pool.png",
+         .order = T::HideLoad, .show = false, .guard = T::Refusal,
+         .refusal = "Not Available. There are fewer than 6 different matches.", .launchCode = 123},
+        {.index = 12, .activity = "frmTextType", .name = "Type", .tooltipId = 255, .picture = "type.png",
+         .order = T::LoadHide, .show = false, .guard = T::IgnoreErrors},
+        {.index = 13, .activity = "frmSoccer", .name = "Football", .tooltipId = 257, .picture = "football.png",
+         .order = T::HideLoad, .show = false, .guard = T::IgnoreErrors, .launchCode = 10},
+        {.index = 14, .activity = "frmTMatchMix", .name = "Jumbled Words", .tooltipId = 132, .picture = "jumbled_words.png",
+         .order = T::HideLoad, .show = false, .guard = T::IgnoreErrors},
+    };
+}
+
+QString itemText(const QVector<Variant>& items, int i) { return i < items.size() ? items[i].toString() : QString(); }
+
+} // namespace
+
+frmTextFront::frmTextFront()
+    : HeadedFrontPage(FormName, textTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
+                      {RGB(0xC0, 0xC0, 0xFF), RGB(0x80, 0x80, 0xFF)}, "frmSoundMatchIn", true)
+{
+    setCaption("Text Match");
+    Text2.Move(240, 1170, 5175, 705);
+
+    styleContentHeading(Label7, 5520, 735, 6015);
+    Label7.setCaption("Exercises are based on the following matching items:");
+    Shape1.Move(5520, 1020, 6015, 1320);
+    Shape1.setBackStyle(1);
+    Shape1.setFillStyle(0);
+    Shape1.setFillColor(vbWhite);
+    Shape1.setBorderColor(Label5(1).BackColor());
+    for (int r = 0; r < 4; ++r) {
+        const double top = 1065 + 300 * r;
+        Label& fixed = Label3.add(r);
+        fixed.Move(5580, top, 2745, 285);
+        Label& match = Label4.add(r);
+        match.Move(8385, top, 2745, 285);
+        for (Label* l : {&fixed, &match}) {
+            l->setFont(font("Arial", 9.75));
+            l->setBackColor(r % 2 ? RGB(0xF0, 0xF0, 0xFF) : vbWhite);
+            l->setForeColor(vbBlack);
+        }
+        fixed.setFontBold(true);
+    }
+    Command2.Move(11175, 1065, 315, 585);
+    Command2.setCaption(QString::fromUtf8("\u25B2"));
+    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
+    Command3.Move(11175, 1665, 315, 585);
+    Command3.setCaption(QString::fromUtf8("\u25BC"));
+    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
+
+    Label8.Move(240, 1920, 5175, 420);
+    Label8.setBackColor(Label1(1).BackColor());
+    Label9.Move(360, 2002, 1455, 255);
+    Label9.setBackStyle(0);
+    Label9.setFont(font("Arial", 9.75, true));
+    Label9.setForeColor(Label5(1).BackColor());
+    Label9.setCaption("Sound clip:");
+    MediaPlayer1.Move(1860, 1927, 3495, 405);
+    MediaPlayer1.setAutoStart(false);
+    for (Control* c : std::initializer_list<Control*>{&Label8, &Label9, &MediaPlayer1})
+        c->setVisible(false);
+
+    layoutHeading(7500, 2520, 6735);
+    Command4.Move(240, 7500, 2175, 495);
+    Command4.setFont(font("Arial", 9.75, true));
+    Command4.setCaption("Worksheets");
+    Command4.Click = [this] { Command4_Click(); };
+}
+
+void frmTextFront::Form_Load()
+{
+    auto& m = RORozoModule;
+    nameTiles();
+
+    const Variant& n = m.ItemCount;
+    if (!m.TextMatchSoundPath.isEmpty()) {
+        for (int i = 1; i <= 13; ++i)
+            if (i != 12)
+                hideTile(i, "Not available when there is a sound file attached.");
+        if (m.JumbledWordsAvailable == 0)
+            hideTile(14, "You have not made this exercise available.");
+        Label8.setVisible(true);
+        Label9.setVisible(true);
+        MediaPlayer1.setVisible(true);
+        try {
+            MediaPlayer1.setFileName(m.TextMatchSoundPath);
+        } catch (const RuntimeError&) {
+            // A clip that cannot be opened leaves the player empty.
+        }
+    } else {
+        if (n < 16)
+            hideTile(1, "Not Available. This exercise requires 16 inputs.");
+        if (n < 3)
+            hideTile(6, kNeeds3);
+        if (n < 3)
+            hideTile(8, kNeeds3);
+        if (n < 15)
+            hideTile(10, "Not Available. This exercise requires 15 inputs.");
+        if (n < 6)
+            hideTile(11, "Not Available. This exercise requires 6 inputs.");
+        if (m.JumbledWordsAvailable == 0)
+            hideTile(14, "You have not made this exercise available.");
+        if (n < 12)
+            hideTile(13, "Not Available. This exercise requires 12 inputs.");
+    }
+
+    position_ = 0;
+    if (n < 4) {
+        for (int r = n.toInt(); r <= 3; ++r) {
+            Label3(r).setVisible(false);
+            Label4(r).setVisible(false);
+        }
+        Command2.setVisible(false);
+        Command3.setVisible(false);
+        Shape1.setVisible(false);
+    }
+    fillRows();
+
+    fillHeadingAndShow(LoadResString(9900), LangString(269), Label7, 271, 293, &Command4);
+}
+
+void frmTextFront::fillRows()
+{
+    const auto& m = RORozoModule;
+    const int rows = std::min(4, m.ItemCount.toInt());
+    for (int r = 0; r < rows; ++r) {
+        Label3(r).setCaption(" " + itemText(m.FixedItems, position_ + r));
+        Label4(r).setCaption(" " + itemText(m.JumbledItems, position_ + r));
+    }
+}
+
+void frmTextFront::Command2_MouseDown(int Button, int Shift, double X, double Y)
+{
+    if (position_ == 0)
+        return;
+    --position_;
+    fillRows();
+}
+
+void frmTextFront::Command3_MouseDown(int Button, int Shift, double X, double Y)
+{
+    if (position_ + 3 == RORozoModule.ItemCount.toInt() - 1)
+        return;
+    ++position_;
+    fillRows();
+}
+
+bool frmTextFront::prepareLaunch(int index)
+{
+    auto& m = RORozoModule;
+    m.ChosenTile = index;
+    DrawShuffledItems();
+    MediaPlayer1.Stop();
+    if (!m.TextMatchSoundPath.isEmpty() && index >= 1 && index <= 13 && index != 12) {
+        if (index == 1)
+            m.QuestionSide = "left";
+        return false;
+    }
+    return true;
+}
+
+void frmTextFront::Command4_Click() { openWorksheet("frmTextWS", true); }
+
+RT_REGISTER_FORM(frmTextFront)

@@ -1,0 +1,482 @@
+// The Picture, Sound, Pic-Sound, Mix & Gap and Dialogue front pages, and captures of all six.
+#include "testkit/TestKit.h"
+
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "shell/frmDialFront2.h"
+#include "shell/frmExampPupStart.h"
+#include "shell/frmPSFront.h"
+#include "shell/frmPicFront.h"
+#include "shell/frmSoundFront.h"
+#include "shell/frmTextFront.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <map>
+
+using namespace rt;
+
+namespace {
+
+const char* const kWords[] = {"apple", "bread", "cheese", "grapes", "lemon", "melon", "orange", "pear",
+                              "cherry", "banana", "carrot", "tomato", "onion", "pepper", "potato", "plum"};
+const QColor kColours[] = {QColor("#E5533D"), QColor("#E9A23B"), QColor("#F2D15C"), QColor("#7A4FA0"),
+                           QColor("#F5E35A"), QColor("#8CC152"), QColor("#F39C32"), QColor("#A8C34A"),
+                           QColor("#C0392B"), QColor("#F4D03F"), QColor("#E67E22"), QColor("#D64541"),
+                           QColor("#BFA6C9"), QColor("#27AE60"), QColor("#C9A66B"), QColor("#8E44AD")};
+
+class FrontPagesTest : public tk::ScreenTest {
+protected:
+    QTemporaryDir dir;
+
+    // A small picture of item i: a fruit-like round shape on a soft background.
+    QString picture(int i)
+    {
+        const QString path = dir.filePath(QStringLiteral("pic%1.png").arg(i));
+        QImage img(160, 120, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv((i * 37) % 360, 30, 250));
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kColours[i].darker(150), 3));
+        p.setBrush(kColours[i]);
+        p.drawEllipse(QPointF(80, 66), 38, 36);
+        p.setPen(QPen(QColor("#3C6E2F"), 4));
+        p.drawLine(80, 30, 88, 16);
+        p.setBrush(QColor("#5DA130"));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(96, 20), 10, 5);
+        p.end();
+        img.save(path);
+        return path;
+    }
+
+    QString clip(int i)
+    {
+        const QString path = dir.filePath(QStringLiteral("clip%1.wav").arg(i));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("RIFF");
+        return path;
+    }
+
+    void matchItems(int n)
+    {
+        auto& m = RORozoModule;
+        m.ItemCount = n;
+        m.FixedItems.resize(n + 1);
+        m.JumbledItems.resize(n + 1);
+        m.ShuffledItems.resize(n + 1);
+        for (int i = 0; i < n; ++i)
+            m.JumbledItems[i] = QString::fromLatin1(kWords[i]);
+        m.CaptionBanner = "Corvandel";
+        m.ExerciseFileName = "fruit.qxp";
+    }
+
+    void words(int w)
+    {
+        auto& m = RORozoModule;
+        m.WordCount = w;
+        m.TextWords.resize(w + 1);
+        for (int i = 1; i <= w; ++i)
+            m.TextWords[i] = QStringLiteral("w%1").arg(i);
+        m.CaptionBanner = "Corvandel";
+    }
+};
+
+// ---- Picture Match --------------------------------------------------------------------------
+
+TEST_F(FrontPagesTest, PicturePageBrowsesThePicturesAndAMissingPictureLeavesAnEmptyFrame)
+{
+    matchItems(3);
+    auto& m = RORozoModule;
+    m.PicturePaths[0] = picture(0);
+    m.PicturePaths[1] = dir.filePath("gone.png");
+    m.PicturePaths[2] = picture(2);
+    m.JumbledItems[2] = "a much longer text that cannot fit the frame at fourteen points";
+    frmPicFront& page = F<frmPicFront>();
+    page.Show();
+    EXPECT_TRUE(page.Visible());
+    EXPECT_FALSE(page.Image2.Picture().isNull());
+    EXPECT_EQ(page.Label4.Caption(), " apple");
+    EXPECT_EQ(page.Label4.FontSize(), 14);
+
+    tk::click(page.Command3);
+    EXPECT_TRUE(page.Image2.Picture().isNull());
+    EXPECT_EQ(page.Label4.Caption(), " bread");
+    tk::click(page.Command3);
+    EXPECT_FALSE(page.Image2.Picture().isNull());
+    EXPECT_LT(page.Label4.FontSize(), 14);
+    EXPECT_LE(page.Label4.Width(), 3975);
+    EXPECT_NEAR(page.Label4.Top() + page.Label4.Height() / 2, page.Label9.Top() + page.Label9.Height() / 2, 1);
+    tk::click(page.Command3);
+    EXPECT_EQ(page.Label4.Caption(), " " + m.JumbledItems[2].toString());
+    tk::click(page.Command2);
+    EXPECT_EQ(page.Label4.Caption(), " bread");
+
+    for (int i : {1, 10, 11, 13})
+        EXPECT_FALSE(page.Image1(i).Visible()) << "tile " << i;
+    for (int i : {0, 6, 8, 12})
+        EXPECT_TRUE(page.Image1(i).Visible()) << "tile " << i;
+    EXPECT_EQ(page.Label100(11).Caption(), "Not Available. This exercise requires 6 inputs.");
+    EXPECT_EQ(page.Label200(14).Caption(), LangString(285, 0));
+    EXPECT_EQ(page.Caption(), "Picture Match - Corvandel - fruit.qxp");
+    EXPECT_EQ(page.Image1(7).ToolTipText(), LangString(190, 0));
+}
+
+TEST_F(FrontPagesTest, PicturePageWithOneItemDoesNotBrowse)
+{
+    matchItems(1);
+    RORozoModule.PicturePaths[0] = picture(0);
+    frmPicFront& page = F<frmPicFront>();
+    page.Show();
+    tk::click(page.Command3);
+    tk::click(page.Command2);
+    EXPECT_EQ(page.Label4.Caption(), " apple");
+}
+
+// ---- Sound Match ----------------------------------------------------------------------------
+
+TEST_F(FrontPagesTest, SoundPagePlaysTheClipOfTheRowAfterScrollingAndScrollingStopsIt)
+{
+    matchItems(6);
+    for (int i = 0; i < 6; ++i)
+        RORozoModule.SoundPaths[i] = clip(i);
+    RORozoModule.JumbledWordsAvailable = 0;
+    frmSoundFront& page = F<frmSoundFront>();
+    page.Show();
+    EXPECT_EQ(page.Label1(0).Caption(), LangString(270, 0) + "Sound Match");
+    EXPECT_TRUE(page.Command4(3).Visible());
+
+    tk::click(page.Command3);
+    tk::click(page.Command4(2));
+    EXPECT_EQ(page.MediaPlayer1.FileName(), RORozoModule.SoundPaths[3]);
+    EXPECT_TRUE(page.MediaPlayer1.playing());
+    EXPECT_EQ(page.Label4(2).BackColor(), vbYellow);
+    EXPECT_EQ(page.Label4(1).BackColor(), vbWhite);
+    EXPECT_EQ(page.Label4(2).Caption(), " grapes");
+
+    tk::click(page.Command3);
+    EXPECT_FALSE(page.MediaPlayer1.playing());
+    EXPECT_EQ(page.Label4(2).BackColor(), vbWhite);
+    EXPECT_EQ(page.Label4(0).Caption(), " cheese");
+    tk::click(page.Command3);
+    EXPECT_EQ(page.Label4(0).Caption(), " cheese");
+
+    const std::map<int, QString> cards = {
+        {1, "Not Available. This exercise requires 16 inputs."},
+        {7, "Not Available. This exercise requires 15 inputs."},
+        {10, "Not Available. This exercise requires 12 inputs."},
+        {11, "You have not made this exercise available."},
+    };
+    for (int i = 0; i <= 11; ++i) {
+        EXPECT_EQ(page.Image1(i).Visible(), !cards.count(i)) << "tile " << i;
+        if (cards.count(i))
+            EXPECT_EQ(page.Label100(i).Caption(), cards.at(i));
+    }
+}
+
+TEST_F(FrontPagesTest, SoundPageWithTwoItemsHidesTheLowerRowsAndAMissingClipPlaysNothing)
+{
+    matchItems(2);
+    RORozoModule.SoundPaths[0] = dir.filePath("gone.wav");
+    frmSoundFront& page = F<frmSoundFront>();
+    page.Show();
+    for (int r : {2, 3}) {
+        EXPECT_FALSE(page.Command4(r).Visible());
+        EXPECT_FALSE(page.Label4(r).Visible());
+    }
+    EXPECT_FALSE(page.Shape1.Visible());
+    tk::click(page.Command4(0));
+    EXPECT_FALSE(page.MediaPlayer1.playing());
+    EXPECT_TRUE(page.Visible());
+}
+
+// ---- Pic-Sound ------------------------------------------------------------------------------
+
+TEST_F(FrontPagesTest, PicSoundPageCountsTheCompletePairsAndScrollsUntilTheLastFive)
+{
+    struct Case {
+        int pictures, clips, count;
+        bool scroll;
+        int downMoves;
+    };
+    for (const Case& c : {Case{5, 4, 4, false, 0}, Case{5, 5, 5, true, 0}, Case{7, 9, 7, true, 2}}) {
+        tk::reset();
+        for (int i = 0; i < c.pictures; ++i)
+            RORozoModule.PSPicturePaths[i] = picture(i);
+        for (int i = 0; i < c.clips; ++i)
+            RORozoModule.PSSoundPaths[i] = clip(i);
+        frmPSFront& page = F<frmPSFront>();
+        page.Show();
+        EXPECT_EQ(page.itemCount(), c.count);
+        EXPECT_EQ(page.Command3.Visible(), c.scroll);
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(page.Image2(r).Visible(), r < c.count) << "row " << r;
+            EXPECT_EQ(page.Label9(r).Visible(), r < c.count) << "row " << r;
+        }
+        const Picture first = page.Image2(0).Picture();
+        int moves = 0;
+        for (int k = 0; k < 4; ++k) {
+            const qint64 before = page.Image2(0).Picture().cacheKey();
+            if (c.scroll)
+                tk::click(page.Command3);
+            if (page.Image2(0).Picture().cacheKey() != before)
+                ++moves;
+        }
+        EXPECT_EQ(moves, c.downMoves) << c.pictures << " pictures";
+        EXPECT_EQ(page.Image1(6).Visible(), c.count >= 3);
+        EXPECT_EQ(page.Image1(8).Visible(), c.count >= 6);
+        for (int i : {1, 7, 9})
+            EXPECT_FALSE(page.Image1(i).Visible()) << "tile " << i;
+        EXPECT_EQ(page.Label9(0).Caption(), LangString(274, 0));
+    }
+}
+
+TEST_F(FrontPagesTest, PicSoundPlayLabelPlaysTheClipOfItsRowAndTheTileDrawsNoShuffle)
+{
+    for (int i = 0; i < 7; ++i) {
+        RORozoModule.PSPicturePaths[i] = picture(i);
+        RORozoModule.PSSoundPaths[i] = clip(i);
+    }
+    frmPSFront& page = F<frmPSFront>();
+    page.Show();
+    tk::click(page.Command3);
+    tk::click(page.Label9(1));
+    EXPECT_EQ(page.MediaPlayer1.FileName(), RORozoModule.PSSoundPaths[2]);
+    EXPECT_TRUE(page.MediaPlayer1.playing());
+    EXPECT_EQ(page.Label9(1).BackColor(), vbYellow);
+    EXPECT_EQ(page.Label9(0).BackColor(), vbWhite);
+    tk::click(page.Command2);
+    EXPECT_FALSE(page.MediaPlayer1.playing());
+    EXPECT_EQ(page.Label9(1).BackColor(), vbWhite);
+}
+
+// ---- Mix & Gap ------------------------------------------------------------------------------
+
+TEST_F(FrontPagesTest, MixAndGapWithSevenWordsHidesTileZeroAndWorksheetsAndShowsFiveCards)
+{
+    words(7);
+    RORozoModule.GapCount = 2;
+    frmExampPupStart& page = F<frmExampPupStart>();
+    page.Show();
+    EXPECT_FALSE(page.Image1(0).Visible());
+    EXPECT_FALSE(page.Command4.Visible());
+    EXPECT_EQ(page.Label1(0).Left(), 240);
+    EXPECT_EQ(page.Label1(1).Left(), 240);
+    EXPECT_EQ(page.Label1(1).Width(), 9015);
+    const std::map<int, QString> cards = {
+        {1, "Not Available. This exercise requires at least 15 words."},
+        {2, "Not Available. This exercise requires at least 24 words."},
+        {3, "Not Available. This exercise requires at least 10 words."},
+        {9, "Not Available. This exercise requires at least 16 words."},
+        {11, "Not Available. This exercise requires at least 10 words."},
+    };
+    for (const auto& [i, reason] : cards) {
+        EXPECT_FALSE(page.Image1(i).Visible()) << "tile " << i;
+        EXPECT_EQ(page.Label100(i).Caption(), reason) << "tile " << i;
+    }
+    for (int i : {4, 5, 6, 7, 8, 10})
+        EXPECT_TRUE(page.Image1(i).Visible()) << "tile " << i;
+    EXPECT_EQ(page.Text1.Text(), "w1 w2 w3 w4 w5 w6 w7 ");
+    EXPECT_EQ(page.Text1.Height(), 2955);
+    EXPECT_EQ(page.Caption(), "Mix and Gap - Corvandel - Untitled Exercise");
+}
+
+TEST_F(FrontPagesTest, MixAndGapDoesNotOpenOutsideTwoTo250Words)
+{
+    for (int w : {251, 1}) {
+        tk::reset();
+        words(w);
+        try {
+            F<frmExampPupStart>().Show();
+            ADD_FAILURE() << w << " words: the page opened";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 364);
+        }
+        EXPECT_FALSE(F<frmExampPupStart>().loaded());
+    }
+}
+
+TEST_F(FrontPagesTest, MixAndGapWordLimitsOfGapFillAndMixSingleAndTheClip)
+{
+    struct Case {
+        int words, gaps;
+        bool gapFill, mixSingle;
+        QString gapReason;
+    };
+    const QString designText = "Made with Corvandel";
+    for (const Case& c : {Case{81, 3, true, false, designText}, Case{201, 3, false, false, designText},
+                          Case{30, 0, false, true, "Not Available. You have not created a gap-fill exercise."}}) {
+        tk::reset();
+        words(c.words);
+        RORozoModule.GapCount = c.gaps;
+        RORozoModule.MixGapSoundPath = clip(0);
+        frmExampPupStart& page = F<frmExampPupStart>();
+        page.Show();
+        EXPECT_EQ(page.Image1(4).Visible(), c.gapFill) << c.words;
+        EXPECT_EQ(page.Label100(4).Caption(), c.gapReason) << c.words;
+        EXPECT_EQ(page.Image1(5).Visible(), c.mixSingle) << c.words;
+        if (!c.mixSingle)
+            EXPECT_EQ(page.Label100(5).Caption(), "Not Available. This exercise requires a maximum of 80 words.");
+        EXPECT_TRUE(page.MediaPlayer1.Enabled());
+        EXPECT_EQ(page.Text1.Height(), 1695);
+        EXPECT_EQ(page.MediaPlayer1.FileName(), RORozoModule.MixGapSoundPath);
+    }
+}
+
+// ---- Dialogue -------------------------------------------------------------------------------
+
+TEST_F(FrontPagesTest, DialogueHidesTheUnusedLinesAndEmptiesTheirEntries)
+{
+    auto& m = RORozoModule;
+    for (int i = 0; i < 7; ++i) {
+        m.SpeakerALines[i] = QStringLiteral("old A %1").arg(i);
+        m.SpeakerBLines[i] = QStringLiteral("old B %1").arg(i);
+    }
+    m.SpeakerACount = 3;
+    m.SpeakerBCount = 2;
+    m.CaptionBanner = "Corvandel";
+    m.SpeakerALines[0] = "Hello, how are you today? I have been looking for you all over the town since this morning";
+    frmDialFront2& page = F<frmDialFront2>();
+    page.Show();
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(page.Label6(i).Visible(), i < 3) << i;
+        EXPECT_EQ(page.Label7(i).Visible(), i < 2) << i;
+        if (i >= 3) {
+            EXPECT_TRUE(m.SpeakerALines[i].isEmpty()) << i;
+            EXPECT_TRUE(page.Label1(i).Caption().isEmpty()) << i;
+        }
+        if (i >= 2) {
+            EXPECT_TRUE(m.SpeakerBLines[i].isEmpty()) << i;
+            EXPECT_TRUE(page.Label2(i).Caption().isEmpty()) << i;
+        }
+    }
+    EXPECT_EQ(page.Label1(2).Caption(), "old A 2");
+    EXPECT_EQ(page.Label2(1).Caption(), "old B 1");
+    EXPECT_LT(page.Label1(0).FontSize(), 13);
+    EXPECT_LE(page.Label1(0).Width(), 7000);
+    EXPECT_EQ(page.Label1(1).FontSize(), 13);
+    EXPECT_TRUE(page.Label1(1).FontBold());
+    EXPECT_EQ(page.Text2.Width(), 4815);
+    EXPECT_FALSE(page.MediaPlayer1.Visible());
+    EXPECT_EQ(page.Caption(), "Dialogues - Corvandel - Untitled Exercise");
+    EXPECT_EQ(page.Label8.Caption(), LangString(236, 0));
+}
+
+TEST_F(FrontPagesTest, DialogueWithAClipNarrowsTheDescriptionForThePlayer)
+{
+    auto& m = RORozoModule;
+    m.SpeakerACount = 1;
+    m.SpeakerALines[0] = "Hi!";
+    m.DialogueSoundName = "hi.wav";
+    m.DialogueSoundPath = clip(0);
+    frmDialFront2& page = F<frmDialFront2>();
+    page.Show();
+    EXPECT_EQ(page.Text2.Width(), 3735);
+    EXPECT_TRUE(page.MediaPlayer1.Visible());
+    EXPECT_EQ(page.MediaPlayer1.FileName(), m.DialogueSoundPath);
+    EXPECT_FALSE(page.MediaPlayer1.playing());
+}
+
+// ---- Captures of the six pages ----------------------------------------------------------
+
+TEST_F(FrontPagesTest, CapturesOfTheSixPages)
+{
+    auto& m = RORozoModule;
+    m.CaptionBanner = "Corvandel";
+
+    // Text Match: 12 pairs, jumbled words offered.
+    m.ItemCount = 12;
+    m.FixedItems.resize(13);
+    m.JumbledItems.resize(13);
+    m.ShuffledItems.resize(13);
+    const char* english[] = {"the house", "the garden", "the kitchen", "the window", "the door", "the table",
+                             "the chair", "the bed", "the street", "the school", "the shop", "the car"};
+    const char* french[] = {"la maison", "le jardin", "la cuisine", "la fenêtre", "la porte", "la table",
+                            "la chaise", "le lit", "la rue", "l'école", "le magasin", "la voiture"};
+    for (int i = 0; i < 12; ++i) {
+        m.FixedItems[i] = QString::fromUtf8(english[i]);
+        m.JumbledItems[i] = QString::fromUtf8(french[i]);
+    }
+    m.JumbledWordsAvailable = 1;
+    m.ExerciseFileName = "at home.qxl";
+    F<frmTextFront>().Show();
+    tk::saveCapture(F<frmTextFront>(), "front_text");
+    F<frmTextFront>().Unload();
+
+    // Picture Match: 8 fruit.
+    matchItems(8);
+    for (int i = 0; i < 8; ++i)
+        m.PicturePaths[i] = picture(i);
+    F<frmPicFront>().Show();
+    tk::saveCapture(F<frmPicFront>(), "front_picture");
+    F<frmPicFront>().Unload();
+
+    // Sound Match: 16 words with clips.
+    matchItems(16);
+    m.ExerciseFileName = "fruit sounds.qxs";
+    for (int i = 0; i < 16; ++i)
+        m.SoundPaths[i] = clip(i);
+    F<frmSoundFront>().Show();
+    tk::click(F<frmSoundFront>().Command4(1));
+    tk::saveCapture(F<frmSoundFront>(), "front_sound");
+    F<frmSoundFront>().Unload();
+
+    // Pic-Sound: 7 pairs.
+    m.ExerciseFileName = "fruit.qss";
+    for (int i = 0; i < 7; ++i) {
+        m.PSPicturePaths[i] = picture(i);
+        m.PSSoundPaths[i] = clip(i);
+    }
+    F<frmPSFront>().Show();
+    tk::saveCapture(F<frmPSFront>(), "front_picsound");
+    F<frmPSFront>().Unload();
+
+    // Mix & Gap: a short story with a clip.
+    const QString story = "Once upon a time there was a little red hen who lived on a farm with a lazy cat, a "
+                          "sleepy dog and a noisy duck. One day the little red hen found some grains of wheat "
+                          "and asked her friends who would help her plant them.";
+    const QStringList storyWords = story.split(' ');
+    m.WordCount = int(storyWords.size());
+    m.TextWords.resize(m.WordCount + 1);
+    for (int i = 0; i < m.WordCount; ++i)
+        m.TextWords[i + 1] = storyWords[i];
+    m.GapCount = 3;
+    m.MixGapSoundPath = clip(0);
+    m.ExerciseFileName = "little red hen.qtx";
+    F<frmExampPupStart>().Show();
+    tk::saveCapture(F<frmExampPupStart>(), "front_mixgap");
+    F<frmExampPupStart>().Unload();
+
+    // Dialogue: 4 A and 3 B lines with a clip.
+    const char* a[] = {"Good morning! Can I help you?", "Which size would you like?",
+                       "Here you are. That's two euros fifty.", "Have a nice day!"};
+    const char* b[] = {"Yes, I'd like a loaf of bread, please.", "A large one, please.",
+                       "Thank you. Here's three euros."};
+    m.SpeakerACount = 4;
+    m.SpeakerBCount = 3;
+    for (int i = 0; i < 4; ++i)
+        m.SpeakerALines[i] = QString::fromUtf8(a[i]);
+    for (int i = 0; i < 3; ++i)
+        m.SpeakerBLines[i] = QString::fromUtf8(b[i]);
+    m.DialogueSoundName = "bakery.wav";
+    m.DialogueSoundPath = clip(1);
+    m.ExerciseFileName = "at the bakery.qxd";
+    F<frmDialFront2>().Show();
+    tk::saveCapture(F<frmDialFront2>(), "front_dialogue");
+
+    // A Text Match page with two pairs, a clip and Welsh texts shows its cards.
+    F<frmDialFront2>().Unload();
+    m.ItemCount = 2;
+    m.TextMatchSoundPath = clip(2);
+    m.LanguageOffset = 300;
+    m.ExerciseFileName.clear();
+    F<frmTextFront>().Show();
+    tk::saveCapture(F<frmTextFront>(), "front_text_cards");
+    SUCCEED();
+}
+
+} // namespace

@@ -1,0 +1,485 @@
+// The front-page frame, through the Text Match page: cards and their reasons, press to
+// peek, the launch of a tile, refusals, headings, scrolling, Edit and Worksheets.
+#include "testkit/TestKit.h"
+
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "shell/frmTextFront.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
+
+using namespace rt;
+
+namespace {
+
+// ---- Stand-in activities ------------------------------------------------------------------
+// An activity that is not built yet is stood in for by a form that records what it saw at
+// its load, shows itself or not, and may refuse the way real activities do: show the front
+// page and unload itself during its load.
+
+struct SeenAtLoad {
+    QString form;
+    bool pageVisible = false;
+    QString launchCode;
+    QString questionSide;
+    int chosenTile = -1;
+};
+
+struct StandInSpec {
+    QString page;           // the front page it shows when it refuses
+    bool refuse = false;
+    bool showsItself = false;
+};
+
+std::vector<SeenAtLoad> g_seen;
+std::map<QString, StandInSpec> g_specs;
+std::set<QString> g_standIns;
+
+class StandIn : public Form {
+public:
+    explicit StandIn(const QByteArray& name) : Form(name.constData()) { setClientSize(11880, 8205); }
+    void Form_Load() override
+    {
+        const StandInSpec spec = g_specs[Name()];
+        const auto& m = RORozoModule;
+        g_seen.push_back({Name(), Forms::get(spec.page).Visible(), m.LaunchCode.toString(), m.QuestionSide.toString(),
+                          m.ChosenTile});
+        if (spec.refuse) {
+            Forms::get(spec.page).Show();
+            Unload();
+            return;
+        }
+        if (spec.showsItself)
+            Show();
+    }
+};
+
+// Stands in for `name` unless the real activity is built; true when the stand-in runs.
+bool standIn(const char* name, const char* page, bool refuse = false, bool showsItself = false)
+{
+    const QString n = QString::fromLatin1(name);
+    if (Forms::exists(n) && !g_standIns.count(n))
+        return false;
+    if (!g_standIns.count(n)) {
+        const QByteArray key(name);
+        Forms::add(name, [key] { return std::unique_ptr<Form>(new StandIn(key)); });
+        g_standIns.insert(n);
+    }
+    g_specs[n] = {QString::fromLatin1(page), refuse, showsItself};
+    return true;
+}
+
+// ---- Content --------------------------------------------------------------------------------
+
+void fillPairs(int n, const QString& answer = QString())
+{
+    auto& m = RORozoModule;
+    m.ItemCount = n;
+    m.FixedItems.clear();
+    m.JumbledItems.clear();
+    m.ShuffledItems.clear();
+    m.FixedItems.resize(n + 1);
+    m.JumbledItems.resize(n + 1);
+    m.ShuffledItems.resize(n + 1);
+    for (int i = 0; i < n; ++i) {
+        m.FixedItems[i] = QStringLiteral("word %1").arg(i + 1);
+        m.JumbledItems[i] = answer.isEmpty() ? QStringLiteral("mot %1").arg(i + 1) : answer;
+    }
+    m.JumbledWordsAvailable = 1;
+    m.CaptionBanner = "Corvandel";
+    m.LanguageOffset = 0;
+}
+
+frmTextFront& openPage()
+{
+    frmTextFront& page = F<frmTextFront>();
+    page.Show();
+    return page;
+}
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+QStringList shuffledItems(int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << RORozoModule.ShuffledItems[i].toString();
+    return l;
+}
+
+QStringList jumbledItems(int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << RORozoModule.JumbledItems[i].toString();
+    return l;
+}
+
+class TextFrontTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        g_seen.clear();
+    }
+};
+
+const QString kSoundAttached = "Not available when there is a sound file attached.";
+
+// ---- Cards at load ----------------------------------------------------------------------
+
+TEST_F(TextFrontTest, TwoPairsHideTheLowerRowsAndTurnTheTilesTheyCannotSupportIntoCards)
+{
+    fillPairs(2);
+    frmTextFront& page = openPage();
+    EXPECT_TRUE(page.Visible());
+    for (int r : {0, 1}) {
+        EXPECT_TRUE(page.Label3(r).Visible());
+        EXPECT_EQ(page.Label3(r).Caption(), QStringLiteral(" word %1").arg(r + 1));
+        EXPECT_EQ(page.Label4(r).Caption(), QStringLiteral(" mot %1").arg(r + 1));
+    }
+    for (int r : {2, 3}) {
+        EXPECT_FALSE(page.Label3(r).Visible());
+        EXPECT_FALSE(page.Label4(r).Visible());
+    }
+    EXPECT_FALSE(page.Command2.Visible());
+    EXPECT_FALSE(page.Command3.Visible());
+    EXPECT_FALSE(page.Shape1.Visible());
+
+    const std::map<int, QString> cards = {
+        {1, "Not Available. This exercise requires 16 inputs."},
+        {6, "Not Available. This exercise requires 3 inputs."},
+        {8, "Not Available. This exercise requires 3 inputs."},
+        {10, "Not Available. This exercise requires 15 inputs."},
+        {11, "Not Available. This exercise requires 6 inputs."},
+        {13, "Not Available. This exercise requires 12 inputs."},
+    };
+    for (int i = 0; i <= 14; ++i) {
+        const bool card = cards.count(i) != 0;
+        EXPECT_EQ(page.Image1(i).Visible(), !card) << "tile " << i;
+        if (card)
+            EXPECT_EQ(page.Label100(i).Caption(), cards.at(i)) << "tile " << i;
+    }
+    EXPECT_EQ(page.Label101(13).Caption(), "Football");
+    EXPECT_FALSE(page.MediaPlayer1.Visible());
+    EXPECT_FALSE(page.Label8.Visible());
+}
+
+TEST_F(TextFrontTest, SixteenPairsKeepEveryPictureButJumbledWordsWhenItIsNotOffered)
+{
+    for (int offered : {1, 0}) {
+        fillPairs(16);
+        RORozoModule.JumbledWordsAvailable = offered;
+        frmTextFront& page = openPage();
+        for (int i = 0; i <= 13; ++i) {
+            EXPECT_TRUE(page.Image1(i).Visible()) << "tile " << i;
+            EXPECT_FALSE(page.Image1(i).Picture().isNull()) << "tile " << i;
+        }
+        EXPECT_EQ(page.Image1(14).Visible(), offered == 1);
+        if (!offered)
+            EXPECT_EQ(page.Label100(14).Caption(), "You have not made this exercise available.");
+        EXPECT_TRUE(page.Command3.Visible());
+        page.Unload();
+    }
+}
+
+TEST_F(TextFrontTest, WithAClipOnlyTheMatchTypeAndJumbledWordsTilesKeepTheirPictures)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("hello.wav");
+    QFile f(clip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF");
+    f.close();
+
+    fillPairs(16);
+    RORozoModule.TextMatchSoundPath = clip;
+    const bool mine = standIn("frmTextTorF", "frmTextFront");
+    frmTextFront& page = openPage();
+    for (int i = 0; i <= 14; ++i) {
+        const bool kept = i == 0 || i == 12 || i == 14;
+        EXPECT_EQ(page.Image1(i).Visible(), kept) << "tile " << i;
+        if (!kept)
+            EXPECT_EQ(page.Label100(i).Caption(), kSoundAttached) << "tile " << i;
+    }
+    EXPECT_TRUE(page.MediaPlayer1.Visible());
+    EXPECT_TRUE(page.Label8.Visible());
+    EXPECT_TRUE(page.Label9.Visible());
+    EXPECT_EQ(page.MediaPlayer1.FileName(), clip);
+    EXPECT_FALSE(page.MediaPlayer1.playing());
+
+    // Clicking a card starts nothing.
+    tk::click(page.Label101(5));
+    tk::click(page.Label100(5));
+    EXPECT_TRUE(page.Visible());
+    EXPECT_FALSE(page.Image1(5).Visible());
+    if (mine)
+        EXPECT_TRUE(g_seen.empty());
+    EXPECT_FALSE(Forms::get("frmTextTorF").Visible());
+}
+
+TEST_F(TextFrontTest, WithAClipTheHiddenTilesLaunchNothingAndThreeInARowOnlySetsItsSide)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("hello.wav");
+    QFile f(clip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    fillPairs(16);
+    RORozoModule.TextMatchSoundPath = clip;
+    RORozoModule.QuestionSide = "right";
+    if (!standIn("frmText3inRow", "frmTextFront"))
+        GTEST_SKIP() << "the three-in-a-row screen is built";
+    frmTextFront& page = openPage();
+    page.Image1_Click(1);   // as the player's single-game dispatch runs it
+    EXPECT_EQ(RORozoModule.QuestionSide.toString(), "left");
+    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(page.Visible());
+}
+
+TEST_F(TextFrontTest, PressingACardShowsItsPictureAndReleasingHidesItWithoutALaunch)
+{
+    fillPairs(2);
+    const bool mine = standIn("frmTextPacMan", "frmTextFront");
+    frmTextFront& page = openPage();
+    ASSERT_FALSE(page.Image1(8).Visible());
+    for (Label* l : {&page.Label100(8), &page.Label101(8), &page.Label102(8)}) {
+        tk::mouseDown(*l);
+        EXPECT_TRUE(page.Image1(8).Visible());
+        tk::mouseUp(*l);
+        EXPECT_FALSE(page.Image1(8).Visible());
+    }
+    EXPECT_TRUE(page.Visible());
+    if (mine)
+        EXPECT_TRUE(g_seen.empty());
+    EXPECT_FALSE(Forms::get("frmTextPacMan").loaded());
+}
+
+// ---- Launching ----------------------------------------------------------------------------
+
+TEST_F(TextFrontTest, ARefusedActivityTurnsItsTileIntoTheRefusalCardUntilThePageIsLoadedAgain)
+{
+    fillPairs(4, "same");
+    RORozoModule.SingleGameCode = "_tof_";
+    const bool mine = standIn("frmTextTorF", "frmTextFront", true);
+    frmTextFront& page = openPage();
+    ASSERT_TRUE(page.Image1(5).Visible());
+
+    tk::click(page.Image1(5));
+    EXPECT_TRUE(page.Visible());
+    EXPECT_FALSE(page.Image1(5).Visible());
+    EXPECT_EQ(page.Label100(5).Caption(), "Not Available. All of the right matches are the same.");
+    EXPECT_EQ(RORozoModule.LaunchCode, 3);
+    EXPECT_EQ(RORozoModule.ChosenTile, 5);
+    EXPECT_TRUE(RORozoModule.SingleGameCode.isEmpty());
+    EXPECT_FALSE(Forms::get("frmTextTorF").loaded());
+    if (mine) {
+        ASSERT_EQ(g_seen.size(), 1u);
+        EXPECT_FALSE(g_seen[0].pageVisible);   // the guarded tiles hide the page first
+        EXPECT_EQ(g_seen[0].launchCode, "3");
+    }
+    EXPECT_FALSE(tk::ended());
+
+    // The card stays for the page's life; a new load shows the picture again.
+    page.Hide();
+    page.Show();
+    EXPECT_FALSE(page.Image1(5).Visible());
+    page.Unload();
+    EXPECT_TRUE(openPage().Image1(5).Visible());
+}
+
+TEST_F(TextFrontTest, EachTileSetsWhatItsActivityReadsAndLoadsItInItsOwnOrder)
+{
+    struct Case {
+        int tile;
+        const char* form;
+        bool showsItself;
+        bool pageVisibleAtLoad;
+        const char* launchCode;
+        const char* questionSide;
+    };
+    const Case cases[] = {
+        {1, "frmText3inRow", false, true, "", "left"},
+        {4, "frmTextPel2", false, true, "", ""},
+        {6, "frmMultiMatch", false, false, "123", ""},
+        {7, "frmTextInvaders", false, true, "", ""},
+        {9, "frmAsteroids", true, true, "", ""},
+        {11, "frmTextPool", true, false, "123", ""},
+        {12, "frmTextType", true, true, "", ""},
+        {13, "frmSoccer", true, false, "10", ""},
+        {14, "frmTMatchMix", true, false, "", ""},
+    };
+    int tested = 0;
+    for (const Case& c : cases) {
+        tk::reset();
+        g_seen.clear();
+        fillPairs(16);
+        if (!standIn(c.form, "frmTextFront", false, c.showsItself))
+            continue;
+        ++tested;
+        frmTextFront& page = openPage();
+        tk::click(page.Image1(c.tile));
+        ASSERT_EQ(g_seen.size(), 1u) << c.form;
+        EXPECT_EQ(g_seen[0].pageVisible, c.pageVisibleAtLoad) << c.form;
+        EXPECT_EQ(g_seen[0].launchCode, c.launchCode) << c.form;
+        EXPECT_EQ(g_seen[0].questionSide, c.questionSide) << c.form;
+        EXPECT_EQ(g_seen[0].chosenTile, c.tile) << c.form;
+        EXPECT_FALSE(page.Visible()) << c.form;
+        EXPECT_TRUE(Forms::get(c.form).Visible()) << c.form;
+        EXPECT_EQ(sorted(shuffledItems(16)), sorted(jumbledItems(16))) << c.form;
+    }
+    if (!tested)
+        GTEST_SKIP() << "every activity is built";
+}
+
+TEST_F(TextFrontTest, TileZeroOpensTheMatchScreenAsAClickDoes)
+{
+    fillPairs(5);
+    standIn("frmSoundMatchOut", "frmTextFront");
+    frmTextFront& page = openPage();
+    tk::click(page.Image1(0));
+    EXPECT_EQ(RORozoModule.ChosenTile, 0);
+    EXPECT_FALSE(page.Visible());
+    EXPECT_TRUE(page.loaded());
+    EXPECT_TRUE(Forms::get("frmSoundMatchOut").Visible());
+    EXPECT_EQ(sorted(shuffledItems(5)), sorted(jumbledItems(5)));
+}
+
+TEST_F(TextFrontTest, ATileWhoseActivityIsNotBuiltDoesNothing)
+{
+    fillPairs(16);
+    frmTextFront& page = openPage();
+    for (const FrontTile& t : page.tiles()) {
+        if (Forms::exists(QString::fromLatin1(t.activity)))
+            continue;
+        RORozoModule.ChosenTile = -1;
+        tk::click(page.Image1(t.index));
+        EXPECT_TRUE(page.Visible()) << t.activity;
+        EXPECT_EQ(RORozoModule.ChosenTile, -1) << t.activity;
+        return;
+    }
+    GTEST_SKIP() << "every activity is built";
+}
+
+TEST_F(TextFrontTest, TheTileShuffleIsAPermutationForEveryCount)
+{
+    tk::fakeRandom().honourSeeds = true;
+    if (!standIn("frmTextType", "frmTextFront", false, true))
+        GTEST_SKIP() << "the Type game is built";
+    for (int n = 1; n <= 16; ++n) {
+        fillPairs(n);
+        frmTextFront& page = openPage();
+        tk::click(page.Image1(12));
+        EXPECT_EQ(sorted(shuffledItems(n)), sorted(jumbledItems(n))) << "n = " << n;
+        Forms::get("frmTextType").Unload();
+        page.Unload();
+    }
+}
+
+// ---- Headings -------------------------------------------------------------------------------
+
+TEST_F(TextFrontTest, WelshCardsKeepTheEnglishNameWhileTheTooltipsAreWelsh)
+{
+    fillPairs(2);
+    RORozoModule.LanguageOffset = 300;
+    frmTextFront& page = openPage();
+    ASSERT_FALSE(page.Image1(1).Visible());
+    EXPECT_EQ(page.Label101(1).Caption(), "3 in a Row");
+    EXPECT_EQ(page.Image1(1).ToolTipText(), LangString(104, 300));
+    EXPECT_NE(page.Image1(1).ToolTipText(), LangString(104, 0));
+    EXPECT_EQ(page.Label101(0).Caption(), "Drag & Match");
+    EXPECT_EQ(page.Label100(1).ToolTipText(), "Hold mouse down to see image.");
+    EXPECT_EQ(page.Command1.Caption(), "<<<  " + LangString(180, 300));
+    EXPECT_EQ(page.Command4.Caption(), LangString(275, 300));
+    EXPECT_EQ(page.Text2.Text(), LangString(293, 300));
+    EXPECT_EQ(page.Label7.Caption(), LangString(271, 300));
+}
+
+TEST_F(TextFrontTest, BannerTitleAndCaptionNameTheUnitAndTheExercise)
+{
+    fillPairs(4);
+    auto& m = RORozoModule;
+    m.CaptionBanner = "Corvandel Demo";
+    m.DemoUnitCount = 2;
+    m.DemoUnit = 1;
+    m.ExerciseFileName = "animals.qxl";
+    frmTextFront& page = openPage();
+    EXPECT_EQ(page.Label5(0).Caption(), " Unit 1 - Corvandel Demo ");
+    EXPECT_EQ(page.Label5(0).Width(), page.Label5(1).Width());
+    EXPECT_EQ(page.Label6.Caption(), " animals.qxl ");
+    EXPECT_EQ(page.Caption(), "Text Match - Corvandel Demo - animals.qxl");
+    page.Unload();
+
+    m.DemoUnitCount = 1;
+    m.ExerciseFileName.clear();
+    m.CaptionBanner = QString("A banner far too long to fit its frame at the starting size ").repeated(2);
+    frmTextFront& again = openPage();
+    EXPECT_EQ(again.Label5(0).Caption(), " " + m.CaptionBanner + " ");
+    EXPECT_LT(again.Label5(0).FontSize(), 18);
+    EXPECT_LE(textWidthTwips(again.Label5(0).Font(), again.Label5(0).Caption()), again.Label5(1).Width());
+    EXPECT_EQ(again.Label6.Caption(), " Untitled Exercise ");
+    EXPECT_EQ(again.Caption(), "Text Match - " + m.CaptionBanner + " - Untitled Exercise");
+}
+
+// ---- Scrolling, Edit, Worksheets ----------------------------------------------------------
+
+TEST_F(TextFrontTest, WithSixPairsTheDownButtonScrollsTwiceAndThenDoesNothing)
+{
+    fillPairs(6);
+    frmTextFront& page = openPage();
+    auto firstRow = [&] { return page.Label3(0).Caption(); };
+    EXPECT_EQ(firstRow(), " word 1");
+    tk::click(page.Command3);
+    EXPECT_EQ(firstRow(), " word 2");
+    tk::click(page.Command3);
+    EXPECT_EQ(firstRow(), " word 3");
+    EXPECT_EQ(page.Label4(3).Caption(), " mot 6");
+    tk::click(page.Command3);
+    EXPECT_EQ(firstRow(), " word 3");
+    tk::click(page.Command2);
+    tk::click(page.Command2);
+    tk::click(page.Command2);
+    EXPECT_EQ(firstRow(), " word 1");
+}
+
+TEST_F(TextFrontTest, EditUnloadsThePageAndShowsTheHiddenEditorAsItWas)
+{
+    fillPairs(3);
+    RORozoModule.DemoExercisePath = "/demo/unit1/animals.qxl";
+    if (!Forms::exists("frmSoundMatchIn"))
+        standIn("frmSoundMatchIn", "frmTextFront");
+    Form& editor = Forms::get("frmSoundMatchIn");
+    editor.Load();
+    editor.Hide();
+    frmTextFront& page = openPage();
+    tk::click(page.Command1);
+    EXPECT_FALSE(F<frmTextFront>().loaded());
+    EXPECT_EQ(&Forms::get("frmSoundMatchIn"), &editor);
+    EXPECT_TRUE(editor.Visible());
+    EXPECT_FALSE(editor.dead());
+    EXPECT_TRUE(RORozoModule.DemoExercisePath.isEmpty());
+}
+
+TEST_F(TextFrontTest, WorksheetsOpensTheWorksheetInPupilModeWithAFreshShuffle)
+{
+    fillPairs(8);
+    RORozoModule.AudienceMode = "teacher";
+    if (!standIn("frmTextWS", "frmTextFront", false, false))
+        GTEST_SKIP() << "the worksheet is built";
+    frmTextFront& page = openPage();
+    tk::click(page.Command4);
+    EXPECT_EQ(RORozoModule.AudienceMode.toString(), "pupil");
+    EXPECT_FALSE(page.Visible());
+    EXPECT_TRUE(Forms::get("frmTextWS").Visible());
+    EXPECT_EQ(sorted(shuffledItems(8)), sorted(jumbledItems(8)));
+}
+
+} // namespace
