@@ -103,4 +103,15 @@ TEST_F(MatchCaptures, AllFourScreensWithFiveAndSixteenItems)
     }
 }
 
+TEST_F(MatchCaptures, WelshButtons)
+{
+    fill(5);
+    RORozoModule.LanguageOffset = 300;
+    F<frmSoundMatchOut>().Show();
+    tk::saveCapture(F<frmSoundMatchOut>(), "text-match-welsh");
+    F<frmSoundMatchOut>().Unload();
+    F<frmSepSoundOut>().Show();
+    tk::saveCapture(F<frmSepSoundOut>(), "sound-match-welsh");
+}
+
 } // namespace
