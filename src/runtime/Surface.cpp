@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRubberBand>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace rt {
@@ -297,6 +298,22 @@ void SurfaceWidget::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     owner_->renderWindowless(p);
+}
+
+bool SurfaceWidget::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip || !owner_)
+        return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    Control* c = owner_->windowlessAt(twips(help->pos().x()), twips(help->pos().y()), true);
+    const QString tip = c ? c->ToolTipText() : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 Control* SurfaceWidget::target(double x, double y)

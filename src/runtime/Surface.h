@@ -21,6 +21,8 @@ public:
     void detach() { owner_ = nullptr; }
 
 protected:
+    // Tooltips of the windowless controls.
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
