@@ -2,12 +2,16 @@
 // peek, the launch of a tile, refusals, headings, scrolling, Edit and Worksheets.
 #include "testkit/TestKit.h"
 
+#include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/frmTextFront.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <map>
 #include <set>
@@ -401,6 +405,14 @@ TEST_F(TextFrontTest, WelshCardsKeepTheEnglishNameWhileTheTooltipsAreWelsh)
     EXPECT_EQ(page.Command4.Caption(), LangString(275, 300));
     EXPECT_EQ(page.Text2.Text(), LangString(293, 300));
     EXPECT_EQ(page.Label7.Caption(), LangString(271, 300));
+
+    // Resting the mouse on a tile shows its tooltip.
+    QWidget* surface = page.Image1(2).container()->surface();
+    const QPoint spot(int(px(page.Image1(2).Left() + 300)), int(px(page.Image1(2).Top() + 300)));
+    QHelpEvent help(QEvent::ToolTip, spot, surface->mapToGlobal(spot));
+    QApplication::sendEvent(surface, &help);
+    EXPECT_EQ(QToolTip::text(), LangString(114, 300));
+    QToolTip::hideText();
 }
 
 TEST_F(TextFrontTest, BannerTitleAndCaptionNameTheUnitAndTheExercise)
