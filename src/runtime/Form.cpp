@@ -106,6 +106,32 @@ void End()
 
 int dispatchDepth() { return g_depth; }
 
+namespace {
+// Load, Show and Unload called outside any handler (start-up code, tests) run as an event of
+// their own for End, while a failed load still reaches the caller.
+template <class F>
+void outermost(F&& f)
+{
+    if (g_depth > 0) {
+        f();
+        return;
+    }
+    ++g_depth;
+    try {
+        f();
+    } catch (const ProgramEnded&) {
+        --g_depth;
+        endNow();
+        Forms::flushGraveyard();
+        return;
+    } catch (...) {
+        --g_depth;
+        throw;
+    }
+    --g_depth;
+}
+} // namespace
+
 void dispatch(const std::function<void()>& handler)
 {
     if (g_ended && g_depth == 0 && !g_testMode)
@@ -129,7 +155,7 @@ void dispatch(const std::function<void()>& handler)
     if (endedHere && g_depth > 0)
         throw ProgramEnded{};   // unwind the handler that called this one too
     if (g_depth == 0) {
-        if (endedHere || g_ended) {
+        if (endedHere) {
             endNow();
         } else if (g_everShown && !anyVisible()) {
             // Never run on unseen.
@@ -353,6 +379,10 @@ void Form::Load()
 {
     if (loaded_ || loading_ || dead_)
         return;
+    if (g_depth == 0) {
+        outermost([this] { Load(); });
+        return;
+    }
     loading_ = true;
     loaded_ = true;
     createWindow();
@@ -369,6 +399,10 @@ void Form::Load()
 
 void Form::Show(int modal)
 {
+    if (g_depth == 0) {
+        outermost([this, modal] { Show(modal); });
+        return;
+    }
     Load();
     if (dead_)
         throw RuntimeError(364, QStringLiteral("Object was unloaded"));
@@ -408,6 +442,10 @@ void Form::Unload()
 {
     if (!loaded_ || unloading_ || dead_)
         return;
+    if (g_depth == 0) {
+        outermost([this] { Unload(); });
+        return;
+    }
     unloading_ = true;
     int cancel = 0;
     try {

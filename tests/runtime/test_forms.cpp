@@ -46,10 +46,13 @@ public:
     bool unloadInLoad = false;
     bool endInClick = false;
     bool afterEnd = false;
+    bool endInLoad = false;
 
     void Form_Load() override
     {
         ++loads;
+        if (endInLoad)
+            End();
         if (unloadInLoad)
             Unload();
     }
@@ -119,6 +122,16 @@ TEST_F(FormsTest, EndStopsTheRunningHandler)
     tk::click(F<frmProbe>().Command1);
     EXPECT_TRUE(tk::ended());
     EXPECT_TRUE(rt::Forms::loadedForms().empty());
+}
+
+TEST_F(FormsTest, EndDuringAStartUpLoadEndsTheProgramAndLeavesNoForm)
+{
+    F<frmProbe>().endInLoad = true;
+    F<frmProbe>().Show();   // as a program's start-up does, outside any handler
+    EXPECT_TRUE(tk::ended());
+    EXPECT_TRUE(rt::Forms::loadedForms().empty());
+    F<frmProbe>().Unload();   // a fresh instance: nothing to unload
+    EXPECT_FALSE(F<frmProbe>().loaded());
 }
 
 TEST_F(FormsTest, NoVisibleWindowAfterAnEventEndsTheProgram)
