@@ -632,17 +632,6 @@ int labelFlags(int alignment, bool wrap)
     f |= alignment == vbRightJustify ? Qt::AlignRight : alignment == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     return f | Qt::AlignTop;
 }
-const QImage& device96()
-{
-    static QImage img = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(96.0 / 0.0254);
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }();
-    return img;
-}
 } // namespace
 
 void Label::fit()
@@ -651,7 +640,7 @@ void Label::fit()
         return;
     const double border = borderStyle_ ? 2 * kTwipsPerPixel : 0;
     const QString text = breaksToNewlines(caption_);
-    QFontMetricsF fm(font_.toQFont(), &device96());
+    QFontMetricsF fm(font_.toQFont(), &measureDevice());
     if (wordWrap_) {
         double w = std::max(1.0, px(width_ - border));
         QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e6), labelFlags(alignment_, true), text.isEmpty() ? QStringLiteral(" ") : text);
@@ -1685,7 +1674,7 @@ void DriveListBox::setDrive(const QString& d)
 
 // ---- Frame and PictureBox --------------------------------------------------------------
 
-Frame::Frame(Container* parent, const QString& name, int index) : Control(parent, name, index)
+ContainerControl::ContainerControl(Container* parent, const QString& name, int index) : Control(parent, name, index)
 {
     if (parent)
         Container::backColor_ = parent->BackColor();
@@ -1695,19 +1684,30 @@ Frame::Frame(Container* parent, const QString& name, int index) : Control(parent
     clientH_ = height_;
 }
 
-QWidget* Frame::createWidget(QWidget* parent)
+QWidget* ContainerControl::createWidget(QWidget* parent)
 {
     auto* s = new SurfaceWidget(this, parent);
     setClientSizeInternal(width_, height_);
     return s;
 }
 
-void Frame::syncWidget() { invalidate(); }
+void ContainerControl::syncWidget() { invalidate(); }
+void ContainerControl::setBorderStyle(int s) { touch(); borderStyle_ = s; invalidate(); }
+void ContainerControl::setBackColor(OleColor c) { Control::setBackColor(c); Container::setBackColor(c); }
+void ContainerControl::setForeColor(OleColor c) { Control::setForeColor(c); Container::setForeColor(c); }
+void ContainerControl::setWidth(double v) { Control::setWidth(v); setClientSizeInternal(width_, height_); }
+void ContainerControl::setHeight(double v) { Control::setHeight(v); setClientSizeInternal(width_, height_); }
+
+void ContainerControl::fireMouse(int kind, int button, int shift, double x, double y)
+{
+    Control::fireMouse(kind, button, shift, x, y);
+}
+void ContainerControl::fireDragDrop(Control& source, double x, double y) { DragDrop.fire(index_, source, x, y); }
+void ContainerControl::fireDragOver(Control& source, double x, double y, int state) { DragOver.fire(index_, source, x, y, state); }
+
+Frame::Frame(Container* parent, const QString& name, int index) : ContainerControl(parent, name, index) {}
+
 void Frame::setCaption(const QString& c) { touch(); caption_ = c; invalidate(); }
-void Frame::setBorderStyle(int s) { touch(); borderStyle_ = s; invalidate(); }
-void Frame::setBackColor(OleColor c) { Control::setBackColor(c); Container::setBackColor(c); }
-void Frame::setWidth(double v) { Control::setWidth(v); setClientSizeInternal(width_, height_); }
-void Frame::setHeight(double v) { Control::setHeight(v); setClientSizeInternal(width_, height_); }
 
 void Frame::renderDecoration(QPainter& p)
 {
@@ -1730,28 +1730,10 @@ void Frame::renderDecoration(QPainter& p)
     p.restore();
 }
 
-void Frame::fireMouse(int kind, int button, int shift, double x, double y)
+PictureBox::PictureBox(Container* parent, const QString& name, int index) : ContainerControl(parent, name, index)
 {
-    Control::fireMouse(kind, button, shift, x, y);
+    Container::backColor_ = Control::backColor_ = vbButtonFace;
 }
-void Frame::fireDragDrop(Control& source, double x, double y) { DragDrop.fire(index_, source, x, y); }
-void Frame::fireDragOver(Control& source, double x, double y, int state) { DragOver.fire(index_, source, x, y, state); }
-
-PictureBox::PictureBox(Container* parent, const QString& name, int index) : Control(parent, name, index)
-{
-    Container::font_ = Control::font_;
-    clientW_ = width_;
-    clientH_ = height_;
-}
-
-QWidget* PictureBox::createWidget(QWidget* parent)
-{
-    auto* s = new SurfaceWidget(this, parent);
-    setClientSizeInternal(width_, height_);
-    return s;
-}
-
-void PictureBox::syncWidget() { invalidate(); }
 
 void PictureBox::setPicture(const rt::Picture& p)
 {
@@ -1766,11 +1748,6 @@ void PictureBox::setPicture(const rt::Picture& p)
 }
 
 void PictureBox::setAutoSize(bool a) { autoSize_ = a; setPicture(picture_); }
-void PictureBox::setBorderStyle(int s) { touch(); borderStyle_ = s; invalidate(); }
-void PictureBox::setBackColor(OleColor c) { Control::setBackColor(c); Container::setBackColor(c); }
-void PictureBox::setForeColor(OleColor c) { Control::setForeColor(c); Container::setForeColor(c); }
-void PictureBox::setWidth(double v) { Control::setWidth(v); setClientSizeInternal(width_, height_); }
-void PictureBox::setHeight(double v) { Control::setHeight(v); setClientSizeInternal(width_, height_); }
 
 void PictureBox::renderDecoration(QPainter& p)
 {
@@ -1795,13 +1772,6 @@ void PictureBox::renderDecoration(QPainter& p)
         p.restore();
     }
 }
-
-void PictureBox::fireMouse(int kind, int button, int shift, double x, double y)
-{
-    Control::fireMouse(kind, button, shift, x, y);
-}
-void PictureBox::fireDragDrop(Control& source, double x, double y) { DragDrop.fire(index_, source, x, y); }
-void PictureBox::fireDragOver(Control& source, double x, double y, int state) { DragOver.fire(index_, source, x, y, state); }
 
 // ---- Timer ---------------------------------------------------------------------------
 

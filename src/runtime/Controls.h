@@ -662,50 +662,10 @@ private:
     QString drive_;
 };
 
-class Frame : public Control, public Container {
+// A windowed control that holds other controls: frames and picture boxes.
+class ContainerControl : public Control, public Container {
 public:
-    Frame(Container* parent, const QString& name, int index = -1);
-    QString Caption() const { return caption_; }
-    void setCaption(const QString& c);
-    int BorderStyle() const { return borderStyle_; }
-    void setBorderStyle(int s);
-    bool windowed() const override { return true; }
-    Container* asContainer() override { return this; }
-    Control* asControl() override { return this; }
-    Form& form() override { return Control::form(); }
-    void setBackColor(OleColor c) override;
-    void setWidth(double v) override;
-    void setHeight(double v) override;
-    void renderDecoration(QPainter& p) override;
-    void fireMouse(int kind, int button, int shift, double x, double y) override;
-    void fireDragDrop(Control& source, double x, double y) override;
-    void fireDragOver(Control& source, double x, double y, int state) override;
-    using Control::BackColor;
-    using Control::ForeColor;
-    using Control::Font;
-    using Control::setFont;
-    using Control::setForeColor;
-    using Control::setFontSize;
-    using Control::setFontBold;
-    using Control::setFontItalic;
-    using Control::setFontName;
-
-protected:
-    QWidget* createWidget(QWidget* parent) override;
-    void syncWidget() override;
-
-private:
-    QString caption_;
-    int borderStyle_ = 1;
-};
-
-class PictureBox : public Control, public Container {
-public:
-    PictureBox(Container* parent, const QString& name, int index = -1);
-    const rt::Picture& Picture() const { touch(); return picture_; }
-    void setPicture(const rt::Picture& p);
-    bool AutoSize() const { return autoSize_; }
-    void setAutoSize(bool a);
+    ContainerControl(Container* parent, const QString& name, int index);
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int s);
     bool windowed() const override { return true; }
@@ -716,7 +676,6 @@ public:
     void setForeColor(OleColor c) override;
     void setWidth(double v) override;
     void setHeight(double v) override;
-    void renderDecoration(QPainter& p) override;
     void fireMouse(int kind, int button, int shift, double x, double y) override;
     void fireDragDrop(Control& source, double x, double y) override;
     void fireDragOver(Control& source, double x, double y, int state) override;
@@ -728,16 +687,37 @@ public:
     using Control::setFontBold;
     using Control::setFontItalic;
     using Control::setFontName;
-    Event<> Paint;
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;
+    int borderStyle_ = 1;
+};
+
+class Frame : public ContainerControl {
+public:
+    Frame(Container* parent, const QString& name, int index = -1);
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c);
+    void renderDecoration(QPainter& p) override;
+
+private:
+    QString caption_;
+};
+
+class PictureBox : public ContainerControl {
+public:
+    PictureBox(Container* parent, const QString& name, int index = -1);
+    const rt::Picture& Picture() const { touch(); return picture_; }
+    void setPicture(const rt::Picture& p);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool a);
+    void renderDecoration(QPainter& p) override;
+    Event<> Paint;
 
 private:
     rt::Picture picture_;
     bool autoSize_ = false;
-    int borderStyle_ = 1;
 };
 
 class Timer : public Control {

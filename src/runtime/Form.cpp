@@ -43,6 +43,12 @@ std::vector<Timer*>& activeTimers()
 }
 qint64 g_timerSeq = 0;
 
+void stopTimer(Timer* t)
+{
+    auto& v = activeTimers();
+    v.erase(std::remove(v.begin(), v.end(), t), v.end());
+}
+
 void armClock()
 {
     qint64 next = -1;
@@ -192,12 +198,11 @@ int screenMousePointer() { return g_screenPointer; }
 
 void Timer::reschedule()
 {
-    auto& v = activeTimers();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    stopTimer(this);
     if (running()) {
         due = services().clock->nowMs() + interval_;
         seq = ++g_timerSeq;
-        v.push_back(this);
+        activeTimers().push_back(this);
     }
     armClock();
 }
@@ -252,10 +257,8 @@ Form::Form(const char* name) : name_(QString::fromLatin1(name))
 
 Form::~Form()
 {
-    for (Timer* t : timers_) {
-        auto& v = activeTimers();
-        v.erase(std::remove(v.begin(), v.end(), t), v.end());
-    }
+    for (Timer* t : timers_)
+        stopTimer(t);
     if (window_) {
         window_->detach();
         window_->surface()->detach();
@@ -471,10 +474,8 @@ void Form::destroyQuietly()
     dead_ = true;
     loaded_ = false;
     visible_ = false;
-    for (Timer* t : timers_) {
-        auto& v = activeTimers();
-        v.erase(std::remove(v.begin(), v.end(), t), v.end());
-    }
+    for (Timer* t : timers_)
+        stopTimer(t);
     for (Control* c : children_) {
         DragState::get().forget(c);
         if (auto* m = dynamic_cast<MediaPlayer*>(c))
@@ -536,8 +537,7 @@ void Form::registerTimer(Timer* t) { timers_.push_back(t); }
 void Form::unregisterTimer(Timer* t)
 {
     timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
-    auto& v = activeTimers();
-    v.erase(std::remove(v.begin(), v.end(), t), v.end());
+    stopTimer(t);
 }
 
 void Form::registerMenu(Menu* m) { menus_.push_back(m); }

@@ -472,51 +472,28 @@ public:
         if (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseMove || ev->type() == QEvent::MouseButtonRelease)
             setLastMouseGlobal(static_cast<QMouseEvent*>(ev)->globalPosition().toPoint());
         switch (ev->type()) {
-        case QEvent::MouseButtonPress: {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
             auto* e = static_cast<QMouseEvent*>(ev);
+            const bool press = ev->type() == QEvent::MouseButtonPress;
+            const bool move = ev->type() == QEvent::MouseMove;
             if (d.active()) {
-                d.drop(e->globalPosition().toPoint());
+                move ? d.move(e->globalPosition().toPoint()) : d.drop(e->globalPosition().toPoint());
                 return true;
             }
             if (dynamic_cast<SurfaceWidget*>(obj))
                 return false;   // frames and picture boxes do their own
-            if (c_->DragMode() == vbAutomatic) {
+            if (press && c_->DragMode() == vbAutomatic) {
                 d.begin(c_, e->globalPosition().toPoint());
                 return true;
             }
             QPointF pos = static_cast<QWidget*>(obj)->mapTo(c_->widget(), e->position().toPoint());
-            const int b = vbButton(e->button()), s = vbShift(e->modifiers());
+            const int b = vbButton(move ? e->buttons() : e->button()), s = vbShift(e->modifiers());
+            const int kind = press ? kMouseDown : move ? kMouseMove : kMouseUp;
             Control* c = c_;
-            dispatch([&] { c->fireMouse(kMouseDown, b, s, twips(pos.x()), twips(pos.y())); });
-            return d.active();
-        }
-        case QEvent::MouseMove: {
-            auto* e = static_cast<QMouseEvent*>(ev);
-            if (d.active()) {
-                d.move(e->globalPosition().toPoint());
-                return true;
-            }
-            if (dynamic_cast<SurfaceWidget*>(obj))
-                return false;
-            QPointF pos = static_cast<QWidget*>(obj)->mapTo(c_->widget(), e->position().toPoint());
-            const int b = vbButton(e->buttons()), s = vbShift(e->modifiers());
-            Control* c = c_;
-            dispatch([&] { c->fireMouse(kMouseMove, b, s, twips(pos.x()), twips(pos.y())); });
-            return false;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* e = static_cast<QMouseEvent*>(ev);
-            if (d.active()) {
-                d.drop(e->globalPosition().toPoint());
-                return true;
-            }
-            if (dynamic_cast<SurfaceWidget*>(obj))
-                return false;
-            QPointF pos = static_cast<QWidget*>(obj)->mapTo(c_->widget(), e->position().toPoint());
-            const int b = vbButton(e->button()), s = vbShift(e->modifiers());
-            Control* c = c_;
-            dispatch([&] { c->fireMouse(kMouseUp, b, s, twips(pos.x()), twips(pos.y())); });
-            return false;
+            dispatch([&] { c->fireMouse(kind, b, s, twips(pos.x()), twips(pos.y())); });
+            return press && d.active();
         }
         case QEvent::KeyPress:
         case QEvent::KeyRelease:

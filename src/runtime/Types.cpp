@@ -71,8 +71,6 @@ Font font(const QString& name, double size, bool bold, bool italic, bool underli
     return f;
 }
 
-namespace {
-// A 96-DPI device, so that every machine measures texts alike.
 const QImage& measureDevice()
 {
     static QImage img = [] {
@@ -84,7 +82,6 @@ const QImage& measureDevice()
     }();
     return img;
 }
-} // namespace
 
 double textWidthTwips(const Font& f, const QString& text)
 {

@@ -39,6 +39,8 @@ struct Font {
 };
 Font font(const QString& name, double size, bool bold = false, bool italic = false, bool underline = false);
 
+// A 96-DPI paint device: texts are measured and laid out on it on every machine.
+const class QImage& measureDevice();
 // Text width and height in twips as a 96-DPI screen measures them.
 double textWidthTwips(const Font& f, const QString& text);
 double textHeightTwips(const Font& f, const QString& text = QString());
