@@ -207,6 +207,7 @@ bool MatchEditorFrame::writeTo(const QString& path, const QString& fileName, boo
 {
     const QString folder = path.left(path.size() - fileName.size());
     std::vector<MatchMedia::Result> copied;
+    aboutToWrite();
     try {
         copied = MatchMedia::copyInto(MatchMedia::folderOf(folder, fileName, params_.mediaSuffix), media());
         writeExercise(path, copied);
@@ -315,6 +316,10 @@ void MatchEditorFrame::mnuOpenItem_Click()
             MsgBox(fileName + " could not be opened.", vbOKOnly + vbExclamation, "Cannot open exercise.");
         else
             reportFileError(e);
+        CommonDialog1.setFileName(QString());
+        return;
+    }
+    if (!commit) {
         CommonDialog1.setFileName(QString());
         return;
     }

@@ -74,13 +74,16 @@ protected:
     virtual rt::MediaPlayer* player() { return nullptr; }
     // Load: the type's media display, check box and the like.
     virtual void loadContent() {}
+    // Every writer runs this first (a notice before a slow save, for instance).
+    virtual void aboutToWrite() {}
     // The media to copy into the media folder, and what to store after the copy.
     virtual std::vector<MatchMedia::Medium> media() const = 0;
     virtual void writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media) = 0;
     // Save and Save As point the media at their copies.
     virtual void pointAtCopies(const std::vector<MatchMedia::Result>& media) = 0;
     // Reads and checks the whole file (throws rt::RuntimeError) and returns what puts its
-    // content into the exercise state; that runs once the file's name is taken.
+    // content into the exercise state; that runs once the file's name is taken. An empty
+    // result refuses the file quietly (the editor has said why).
     virtual std::function<void()> readExercise(const QString& path) = 0;
     // After Open reloaded the editor: the rows and the media display from the state.
     virtual void fillRows() = 0;
