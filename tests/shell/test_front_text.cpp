@@ -5,6 +5,11 @@
 #include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/frmDialFront2.h"
+#include "shell/frmExampPupStart.h"
+#include "shell/frmPSFront.h"
+#include "shell/frmPicFront.h"
+#include "shell/frmSoundFront.h"
 #include "shell/frmTextFront.h"
 
 #include <QApplication>
@@ -492,6 +497,98 @@ TEST_F(TextFrontTest, WorksheetsOpensTheWorksheetInPupilModeWithAFreshShuffle)
     EXPECT_FALSE(page.Visible());
     EXPECT_TRUE(Forms::get("frmTextWS").Visible());
     EXPECT_EQ(sorted(shuffledItems(8)), sorted(jumbledItems(8)));
+}
+
+// ---- Every page ---------------------------------------------------------------------------
+
+// Content on which every page opens with all its tiles.
+void fillEverything()
+{
+    fillPairs(16);
+    auto& m = RORozoModule;
+    for (int i = 0; i < 16; ++i) {
+        m.PSPicturePaths[i] = QStringLiteral("/nowhere/p%1.png").arg(i);
+        m.PSSoundPaths[i] = QStringLiteral("/nowhere/s%1.wav").arg(i);
+    }
+    m.WordCount = 30;
+    m.TextWords.resize(31);
+    for (int i = 1; i <= 30; ++i)
+        m.TextWords[i] = QStringLiteral("w%1").arg(i);
+    m.GapCount = 2;
+    m.SpeakerACount = 2;
+    m.SpeakerBCount = 2;
+}
+
+TEST_F(TextFrontTest, ARefusalOnEachPageShowsThatTilesOwnReason)
+{
+    struct Case {
+        const char* page;
+        int tile;
+        const char* activity;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"frmPicFront", 6, "frmMultiPicMatch", "Not Available. There are fewer than 3 different text items."},
+        {"frmSoundFront", 11, "frmSMatchMix", "Not Available. There are fewer than 2 words per line."},
+        {"frmSoundFront", 5, "frmSoundTorF", "Not Available. All of the text items are the same."},
+        {"frmPSFront", 5, "frmPSTorF", "Not Available. All of the images are the same."},
+        {"frmExampPupStart", 3, "frmMaG1in3", "Not Available. There are too few different pieces of text."},
+        {"frmExampPupStart", 11, "frmClicker", "Not Available. There are too few different words in the text."},
+    };
+    int tested = 0;
+    for (const Case& c : cases) {
+        tk::reset();
+        fillEverything();
+        if (!standIn(c.activity, c.page, true))
+            continue;
+        ++tested;
+        auto& page = static_cast<FrontPage&>(Forms::get(c.page));
+        page.Show();
+        ASSERT_TRUE(page.Image1(c.tile).Visible()) << c.activity;
+        tk::click(page.Image1(c.tile));
+        EXPECT_TRUE(page.Visible()) << c.activity;
+        EXPECT_FALSE(page.Image1(c.tile).Visible()) << c.activity;
+        EXPECT_EQ(page.Label100(c.tile).Caption(), c.reason) << c.activity;
+    }
+    if (!tested)
+        GTEST_SKIP() << "every activity is built";
+}
+
+TEST_F(TextFrontTest, ADialogueActivityThatFailsToLoadLeavesThePageAsItWas)
+{
+    fillEverything();
+    if (!standIn("frmDialogueHalves", "frmDialFront2", true))
+        GTEST_SKIP() << "the Half Lines screen is built";
+    frmDialFront2& page = F<frmDialFront2>();
+    page.Show();
+    tk::click(page.Image1(1));
+    EXPECT_TRUE(page.Visible());
+    EXPECT_TRUE(page.Image1(1).Visible());
+    EXPECT_FALSE(F<frmDialFront2>().dead());
+    EXPECT_FALSE(tk::ended());
+}
+
+TEST_F(TextFrontTest, EditOnEveryPageShowsItsOwnEditor)
+{
+    const std::pair<const char*, const char*> pages[] = {
+        {"frmPicFront", "frmPicMatchIn"},     {"frmSoundFront", "frmSepSoundIn"},
+        {"frmPSFront", "frmPicSoundIn"},      {"frmExampPupStart", "frmLongTextIn"},
+        {"frmDialFront2", "frmDialogueIn"},
+    };
+    for (const auto& [pageName, editorName] : pages) {
+        tk::reset();
+        fillEverything();
+        if (!Forms::exists(editorName))
+            standIn(editorName, pageName);
+        Form& editor = Forms::get(editorName);
+        editor.Load();
+        editor.Hide();
+        auto& page = static_cast<FrontPage&>(Forms::get(pageName));
+        page.Show();
+        tk::click(page.Command1);
+        EXPECT_FALSE(Forms::get(pageName).loaded()) << pageName;
+        EXPECT_TRUE(editor.Visible()) << pageName;
+    }
 }
 
 } // namespace
