@@ -320,7 +320,7 @@ protected:
     }
 };
 
-TEST_F(TextMatchOpenTest, ASixteenRowExerciseOpensWhole_AndSavesBackByteIdentical)
+TEST_F(TextMatchOpenTest, ASixteenRowExerciseOpensWholeAndSavesBackByteIdentical)
 {
     TextMatchFile::write(path("full.QXL"), sixteen());
     const QByteArray original = bytesOf(path("full.QXL"));
