@@ -570,6 +570,18 @@ bool Forms::add(const char* name, Factory factory)
 
 bool Forms::exists(const QString& name) { return registry().factories.count(name) != 0; }
 
+void Forms::remove(const QString& name)
+{
+    auto& r = registry();
+    auto it = r.instances.find(name);
+    if (it != r.instances.end()) {
+        if (it->second)
+            it->second->destroyQuietly();
+        r.instances.erase(it);
+    }
+    r.factories.erase(name);
+}
+
 Form& Forms::get(const QString& name)
 {
     auto& r = registry();

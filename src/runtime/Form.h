@@ -132,6 +132,9 @@ public:
     static Form& get(const QString& name);
     template <class T> static T& get() { return static_cast<T&>(get(QString::fromLatin1(T::FormName))); }
     static bool exists(const QString& name);
+    // Tests: forgets a name added by the test (a stand-in for a screen not built yet) and
+    // drops its instance without running events.
+    static void remove(const QString& name);
     static std::vector<Form*> loadedForms();
     // The form whose window is topmost at a global point.
     static Form* formAt(const QPoint& global);
