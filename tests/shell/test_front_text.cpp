@@ -139,6 +139,15 @@ protected:
         tk::ScreenTest::SetUp();
         g_seen.clear();
     }
+    // The stand-ins leave with their test.
+    void TearDown() override
+    {
+        tk::ScreenTest::TearDown();
+        for (const QString& name : g_standIns)
+            Forms::remove(name);
+        g_standIns.clear();
+        g_specs.clear();
+    }
 };
 
 const QString kSoundAttached = "Not available when there is a sound file attached.";
