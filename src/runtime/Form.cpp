@@ -574,11 +574,9 @@ void Forms::remove(const QString& name)
 {
     auto& r = registry();
     auto it = r.instances.find(name);
-    if (it != r.instances.end()) {
-        if (it->second)
-            it->second->destroyQuietly();
-        r.instances.erase(it);
-    }
+    if (it != r.instances.end() && it->second)
+        it->second->destroyQuietly();   // retires the instance: `it` is gone
+    r.instances.erase(name);
     r.factories.erase(name);
 }
 
