@@ -680,7 +680,10 @@ void Label::paint(QPainter& p)
     p.setFont(qf);
     p.setPen(toQColor(enabled_ ? foreColor_ : vbGrayText));
     p.setClipRect(pr);
-    p.drawText(pr, labelFlags(alignment_, true), breaksToNewlines(caption_));
+    // A label sized to its one-line text never wraps it (italic overhang would push the last
+    // word onto a line of its own); any other label wraps at word boundaries.
+    const bool wrap = !autoSize_ || wordWrap_;
+    p.drawText(pr, labelFlags(alignment_, wrap), breaksToNewlines(caption_));
     p.restore();
 }
 
