@@ -122,6 +122,13 @@ void FrontPage::hideTile(int index, const QString& reason)
 
 void FrontPage::hideTile(int index) { Image1(index).setVisible(false); }
 
+void FrontPage::hideTilesNeeding(double count, std::initializer_list<InputNeed> needs)
+{
+    for (const InputNeed& need : needs)
+        if (count < need.inputs)
+            hideTile(need.tile, QStringLiteral("Not Available. This exercise requires %1 inputs.").arg(need.inputs));
+}
+
 QString FrontPage::bannerText()
 {
     const auto& m = RORozoModule;
@@ -212,7 +219,7 @@ void FrontPage::fitToRightEdge(Label& label, const QString& text)
 }
 
 void FrontPage::placeCreditCard(int cell, int index, ControlArray<Label>& strip, ControlArray<Label>& name,
-                                ControlArray<Label>& text, const QString& title)
+                                ControlArray<Label>& text, const QString& title, const QString& body)
 {
     const int perRow = int(columns_.size());
     const double left = columns_[cell % perRow];
@@ -234,6 +241,7 @@ void FrontPage::placeCreditCard(int cell, int index, ControlArray<Label>& strip,
         l->setBackColor(colours_.back);
         l->setForeColor(colours_.fore);
     }
+    t.setCaption(body);
 }
 
 void FrontPage::peek(int index, bool down) { Image1(index).setVisible(down); }
@@ -401,4 +409,56 @@ void HeadedFrontPage::fillHeadingAndShow(const QString& typeName, const QString&
     fitKeepingLeft(Label2, LangString(269));
     fitToRightEdge(heading, LangString(headingId));
     Show();
+}
+
+// ---- ItemsFrontPage ---------------------------------------------------------------------
+
+void ItemsFrontPage::frameItems(double headingTop, const char* heading, double left, double top, double width,
+                                double height)
+{
+    styleContentHeading(Label7, 5520, headingTop, 6015);
+    Label7.setCaption(heading);
+    Shape1.Move(left, top, width, height);
+    Shape1.setBackStyle(1);
+    Shape1.setFillStyle(0);
+    Shape1.setFillColor(vbWhite);
+    Shape1.setBorderColor(Label5(1).BackColor());
+}
+
+void ItemsFrontPage::placeScrollButtons(double backLeft, double backTop, double onLeft, double onTop, double width,
+                                        double height)
+{
+    Command2.Move(backLeft, backTop, width, height);
+    Command2.setCaption(QString::fromUtf8("\u25B2"));
+    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
+    Command3.Move(onLeft, onTop, width, height);
+    Command3.setCaption(QString::fromUtf8("\u25BC"));
+    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
+}
+
+void ItemsFrontPage::hideUnusedRows(int from, int rows, const std::function<void(int)>& hideRow)
+{
+    for (int r = from; r < rows; ++r)
+        hideRow(r);
+    Command2.setVisible(false);
+    Command3.setVisible(false);
+    Shape1.setVisible(false);
+}
+
+void ItemsFrontPage::Command2_MouseDown(int Button, int Shift, double X, double Y)
+{
+    beforeScroll();
+    if (position_ == 0)
+        return;
+    --position_;
+    showItems();
+}
+
+void ItemsFrontPage::Command3_MouseDown(int Button, int Shift, double X, double Y)
+{
+    beforeScroll();
+    if (atLastItems())
+        return;
+    ++position_;
+    showItems();
 }

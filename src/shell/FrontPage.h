@@ -4,6 +4,8 @@
 // Edit and the way back to the editor.
 #include "runtime/Form.h"
 
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 // One activity tile of a front page.
@@ -35,6 +37,12 @@ struct FrontTile {
     const char* questionSide = nullptr;
     bool hourglass = false;         // hourglass on the page while the activity loads
     int cell = -1;                  // grid cell, counted row by row; -1: the index
+};
+
+// A tile whose exercise needs at least `inputs` items.
+struct InputNeed {
+    int tile;
+    int inputs;
 };
 
 // Card colours of a page, &H00BBGGRR.
@@ -73,6 +81,8 @@ protected:
     void nameTiles();
     void hideTile(int index, const QString& reason);
     void hideTile(int index);
+    // Hides each tile that needs more inputs than count: "... requires N inputs."
+    void hideTilesNeeding(double count, std::initializer_list<InputNeed> needs);
     static QString bannerText();
     static QString titleText();
     // The window caption: type name, banner and exercise, or "Untitled Exercise".
@@ -93,7 +103,7 @@ protected:
 
     // A card in a free cell of the grid, its labels at index.
     void placeCreditCard(int cell, int index, rt::ControlArray<rt::Label>& strip, rt::ControlArray<rt::Label>& name,
-                         rt::ControlArray<rt::Label>& text, const QString& title);
+                         rt::ControlArray<rt::Label>& text, const QString& title, const QString& body);
 
     CardColours colours_;
 
@@ -129,4 +139,35 @@ protected:
                             int headingId, int descriptionId, rt::CommandButton* worksheets);
     // Style of a content heading (Label7, or Label3 on the Mix & Gap page).
     void styleContentHeading(rt::Label& heading, double left, double top, double width);
+};
+
+// The four pages that list the exercise's items under the content heading Label7: the white
+// frame Shape1 behind them and the scroll buttons Command2 (back) and Command3 (on).
+class ItemsFrontPage : public HeadedFrontPage {
+public:
+    rt::Label Label7{this, "Label7"};
+    rt::Shape Shape1{this, "Shape1"};
+    rt::CommandButton Command2{this, "Command2"};
+    rt::CommandButton Command3{this, "Command3"};
+
+    void Command2_MouseDown(int Button, int Shift, double X, double Y);
+    void Command3_MouseDown(int Button, int Shift, double X, double Y);
+
+protected:
+    using HeadedFrontPage::HeadedFrontPage;
+    // Label7 with its text at headingTop, above Shape1 at its place.
+    void frameItems(double headingTop, const char* heading, double left, double top, double width, double height);
+    // Command2 and Command3 with the arrow captions, wired to scroll.
+    void placeScrollButtons(double backLeft, double backTop, double onLeft, double onTop, double width,
+                            double height);
+    // Fewer items than rows: hides rows from..rows-1, the scroll buttons and the frame.
+    void hideUnusedRows(int from, int rows, const std::function<void(int)>& hideRow);
+
+    // What a scroll button does first, whether the last items show, and the items from
+    // position_ on.
+    virtual void beforeScroll() {}
+    virtual bool atLastItems() const = 0;
+    virtual void showItems() = 0;
+
+    int position_ = 0;
 };

@@ -51,7 +51,7 @@ constexpr double kRowTop = 2520, kRowHeight = 987;
 } // namespace
 
 frmPSFront::frmPSFront()
-    : HeadedFrontPage(FormName, picSoundTiles(), {240, 2520, 4800, 7080}, {2520, 4200, 5880},
+    : ItemsFrontPage(FormName, picSoundTiles(), {240, 2520, 4800, 7080}, {2520, 4200, 5880},
                       {RGB(0x80, 0x00, 0x80), RGB(0xC0, 0x00, 0xC0)}, "frmPicSoundIn", true)
 {
     setCaption("Pic-Sound");
@@ -59,13 +59,7 @@ frmPSFront::frmPSFront()
     MediaPlayer1.Move(240, 1740, 5175, 405);
     MediaPlayer1.setAutoStart(true);
 
-    styleContentHeading(Label7, 5520, 2235, 6015);
-    Label7.setCaption("Exercises are based on the following items:");
-    Shape1.Move(9360, kRowTop, 2175, 5 * kRowHeight - 30);
-    Shape1.setBackStyle(1);
-    Shape1.setFillStyle(0);
-    Shape1.setFillColor(vbWhite);
-    Shape1.setBorderColor(Label5(1).BackColor());
+    frameItems(2235, "Exercises are based on the following items:", 9360, kRowTop, 2175, 5 * kRowHeight - 30);
     for (int r = 0; r < 5; ++r) {
         const double top = kRowTop + r * kRowHeight;
         Label& frame = Label3.add(r);
@@ -86,15 +80,10 @@ frmPSFront::frmPSFront()
         play.setMousePointer(vbUpArrow);
         play.Click = [this](int index) { Label9_Click(index); };
     }
-    Command2.Move(9360, 7560, 1035, 495);
-    Command2.setCaption(QString::fromUtf8("\u25B2"));
-    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
-    Command3.Move(10500, 7560, 1035, 495);
-    Command3.setCaption(QString::fromUtf8("\u25BC"));
-    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
+    placeScrollButtons(9360, 7560, 10500, 7560, 1035, 495);
 
-    placeCreditCard(10, 12, Label202, Label201, Label200, "Corvandel");
-    Label200(12).setCaption("Pictures and sounds to match: make your own with Corvandel.");
+    placeCreditCard(10, 12, Label202, Label201, Label200, "Corvandel",
+                    "Pictures and sounds to match: make your own with Corvandel.");
     layoutHeading(1215, 240, 5175);
     Command1.Move(7080, 7560, 2175, 495);
 }
@@ -106,29 +95,16 @@ void frmPSFront::Form_Load()
     if (count_ > 4) {
         showPictures(5);
     } else {
-        for (int r = count_; r <= 4; ++r) {
+        hideUnusedRows(count_, 5, [this](int r) {
             Label3(r).setVisible(false);
             Label9(r).setVisible(false);
             Image2(r).setVisible(false);
-        }
-        Command2.setVisible(false);
-        Command3.setVisible(false);
-        Shape1.setVisible(false);
+        });
         showPictures(count_);
     }
 
     nameTiles();
-    const int n = count_;
-    if (n < 16)
-        hideTile(1, "Not Available. This exercise requires 16 inputs.");
-    if (n < 3)
-        hideTile(6, "Not Available. This exercise requires 3 inputs.");
-    if (n < 15)
-        hideTile(7, "Not Available. This exercise requires 15 inputs.");
-    if (n < 6)
-        hideTile(8, "Not Available. This exercise requires 6 inputs.");
-    if (n < 12)
-        hideTile(9, "Not Available. This exercise requires 12 inputs.");
+    hideTilesNeeding(count_, {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {9, 12}});
     for (auto& l : Label9)
         l.setCaption(LangString(274));
     fillHeadingAndShow(LoadResString(9903), LangString(270) + "Pic-Sound", Label7, 272, 291, nullptr);
@@ -151,29 +127,15 @@ void frmPSFront::Label9_Click(int index)
     }
 }
 
-void frmPSFront::afterMove()
+void frmPSFront::beforeScroll() { MediaPlayer1.Stop(); }
+
+bool frmPSFront::atLastItems() const { return count_ == position_ + 5; }
+
+void frmPSFront::showItems()
 {
     for (auto& l : Label9)
         l.setBackColor(vbWhite);
     showPictures(5);
-}
-
-void frmPSFront::Command2_MouseDown(int Button, int Shift, double X, double Y)
-{
-    MediaPlayer1.Stop();
-    if (position_ == 0)
-        return;
-    --position_;
-    afterMove();
-}
-
-void frmPSFront::Command3_MouseDown(int Button, int Shift, double X, double Y)
-{
-    MediaPlayer1.Stop();
-    if (count_ == position_ + 5)
-        return;
-    ++position_;
-    afterMove();
 }
 
 bool frmPSFront::prepareLaunch(int index)

@@ -11,7 +11,6 @@ namespace {
 
 using T = FrontTile;
 
-const char* const kNeeds3 = "Not Available. This exercise requires 3 inputs.";
 const char* const kFewerThan3 = "Not Available. There are fewer than 3 different text items.";
 
 std::vector<FrontTile> pictureTiles()
@@ -48,19 +47,13 @@ std::vector<FrontTile> pictureTiles()
 } // namespace
 
 frmPicFront::frmPicFront()
-    : HeadedFrontPage(FormName, pictureTiles(), {240, 2520, 4800, 7080, 9360}, {2520, 4200, 5880},
+    : ItemsFrontPage(FormName, pictureTiles(), {240, 2520, 4800, 7080, 9360}, {2520, 4200, 5880},
                       {RGB(0x00, 0x80, 0x80), RGB(0x00, 0xC0, 0xC0)}, "frmPicMatchIn", true)
 {
     setCaption("Picture Match");
     Text2.Move(240, 1170, 5175, 1245);
 
-    styleContentHeading(Label7, 5520, 735, 6015);
-    Label7.setCaption("Exercises are based on the following items:");
-    Shape1.Move(5520, 1020, 6015, 1395);
-    Shape1.setBackStyle(1);
-    Shape1.setFillStyle(0);
-    Shape1.setFillColor(vbWhite);
-    Shape1.setBorderColor(Label5(1).BackColor());
+    frameItems(735, "Exercises are based on the following items:", 5520, 1020, 6015, 1395);
     Image2.Move(5595, 1080, 1800, 1275);
     Image2.setStretch(true);
     Image2.setBorderStyle(1);
@@ -70,17 +63,13 @@ frmPicFront::frmPicFront()
     Label4.setBackStyle(0);
     Label4.setForeColor(vbBlack);
     Label4.setFont(font("Arial", 14, true));
-    Command2.Move(7500, 1890, 1935, 465);
+    placeScrollButtons(7500, 1890, 9540, 1890, 1935, 465);
     Command2.setFont(font("Arial", 9.75, true));
     Command2.setCaption(QString::fromUtf8("\u25C0  Previous"));
-    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
-    Command3.Move(9540, 1890, 1935, 465);
     Command3.setFont(font("Arial", 9.75, true));
     Command3.setCaption(QString::fromUtf8("Next  \u25B6"));
-    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
 
-    placeCreditCard(14, 14, Label202, Label201, Label200, "Corvandel");
-    Label200(14).setCaption("Made with Corvandel authoring software");
+    placeCreditCard(14, 14, Label202, Label201, Label200, "Corvandel", "Made with Corvandel authoring software");
 
     layoutHeading(7620, 2520, 6735);
     Command4.Move(240, 7620, 2175, 495);
@@ -93,27 +82,17 @@ void frmPicFront::Form_Load()
 {
     const Variant& n = RORozoModule.ItemCount;
     nameTiles();
-    if (n < 16)
-        hideTile(1, "Not Available. This exercise requires 16 inputs.");
-    if (n < 3)
-        hideTile(6, kNeeds3);
-    if (n < 3)
-        hideTile(8, kNeeds3);
-    if (n < 15)
-        hideTile(10, "Not Available. This exercise requires 15 inputs.");
-    if (n < 6)
-        hideTile(11, "Not Available. This exercise requires 6 inputs.");
-    if (n < 12)
-        hideTile(13, "Not Available. This exercise requires 12 inputs.");
+    hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
     position_ = 0;
-    showItem(0);
+    showItems();
     Label200(14).setCaption(LangString(285));
     fillHeadingAndShow(LoadResString(9901), LangString(269), Label7, 272, 290, &Command4);
 }
 
-void frmPicFront::showItem(int p)
+void frmPicFront::showItems()
 {
     const auto& m = RORozoModule;
+    const int p = position_;
     try {
         Image2.setPicture(LoadPicture(m.PicturePaths[p].toString()));
     } catch (const RuntimeError&) {
@@ -127,21 +106,7 @@ void frmPicFront::showItem(int p)
     Label4.setTop(Label9.Top() + (Label9.Height() - Label4.Height()) / 2);
 }
 
-void frmPicFront::Command2_MouseDown(int Button, int Shift, double X, double Y)
-{
-    if (position_ == 0)
-        return;
-    --position_;
-    showItem(position_);
-}
-
-void frmPicFront::Command3_MouseDown(int Button, int Shift, double X, double Y)
-{
-    if (position_ >= RORozoModule.ItemCount.toInt() - 1)
-        return;
-    ++position_;
-    showItem(position_);
-}
+bool frmPicFront::atLastItems() const { return position_ >= RORozoModule.ItemCount.toInt() - 1; }
 
 bool frmPicFront::prepareLaunch(int index)
 {

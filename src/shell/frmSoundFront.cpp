@@ -49,7 +49,7 @@ std::vector<FrontTile> soundTiles()
 } // namespace
 
 frmSoundFront::frmSoundFront()
-    : HeadedFrontPage(FormName, soundTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
+    : ItemsFrontPage(FormName, soundTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
                       {RGB(0x00, 0x80, 0x00), RGB(0x00, 0xC0, 0x00)}, "frmSepSoundIn", true)
 {
     setCaption("Sound Match");
@@ -57,13 +57,7 @@ frmSoundFront::frmSoundFront()
     MediaPlayer1.Move(240, 7545, 2175, 405);
     MediaPlayer1.setAutoStart(true);
 
-    styleContentHeading(Label7, 5520, 735, 6015);
-    Label7.setCaption("Exercises are based on the following items:");
-    Shape1.Move(5520, 1020, 6015, 1320);
-    Shape1.setBackStyle(1);
-    Shape1.setFillStyle(0);
-    Shape1.setFillColor(vbWhite);
-    Shape1.setBorderColor(Label5(1).BackColor());
+    frameItems(735, "Exercises are based on the following items:", 5520, 1020, 6015, 1320);
     for (int r = 0; r < 4; ++r) {
         const double top = 1065 + 300 * r;
         CommandButton& play = Command4.add(r);
@@ -77,15 +71,10 @@ frmSoundFront::frmSoundFront()
         text.setBackColor(vbWhite);
         text.setForeColor(vbBlack);
     }
-    Command2.Move(11175, 1065, 315, 585);
-    Command2.setCaption(QString::fromUtf8("\u25B2"));
-    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
-    Command3.Move(11175, 1665, 315, 585);
-    Command3.setCaption(QString::fromUtf8("\u25BC"));
-    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
+    placeScrollButtons(11175, 1065, 11175, 1665, 315, 585);
 
-    placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel");
-    Label200(12).setCaption("Listen, read and match: make your own sound exercises with Corvandel.");
+    placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel",
+                    "Listen, read and match: make your own sound exercises with Corvandel.");
 
     layoutHeading(7500, 2520, 6735);
 }
@@ -95,28 +84,16 @@ void frmSoundFront::Form_Load()
     const auto& m = RORozoModule;
     const Variant& n = m.ItemCount;
     nameTiles();
-    if (n < 16)
-        hideTile(1, "Not Available. This exercise requires 16 inputs.");
-    if (n < 3)
-        hideTile(6, "Not Available. This exercise requires 3 inputs.");
-    if (n < 15)
-        hideTile(7, "Not Available. This exercise requires 15 inputs.");
-    if (n < 6)
-        hideTile(8, "Not Available. This exercise requires 6 inputs.");
+    hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {10, 12}});
     if (m.JumbledWordsAvailable == 0)
         hideTile(11, "You have not made this exercise available.");
-    if (n < 12)
-        hideTile(10, "Not Available. This exercise requires 12 inputs.");
 
     position_ = 0;
     if (n < 4) {
-        for (int r = n.toInt(); r <= 3; ++r) {
+        hideUnusedRows(n.toInt(), 4, [this](int r) {
             Command4(r).setVisible(false);
             Label4(r).setVisible(false);
-        }
-        Command2.setVisible(false);
-        Command3.setVisible(false);
-        Shape1.setVisible(false);
+        });
     }
     fillRows();
     fillHeadingAndShow(LoadResString(9902), LangString(270) + "Sound Match", Label7, 272, 292, nullptr);
@@ -144,23 +121,12 @@ void frmSoundFront::Command4_Click(int index)
     }
 }
 
-void frmSoundFront::Command2_MouseDown(int Button, int Shift, double X, double Y)
-{
-    MediaPlayer1.Stop();
-    if (position_ == 0)
-        return;
-    --position_;
-    for (auto& l : Label4)
-        l.setBackColor(vbWhite);
-    fillRows();
-}
+void frmSoundFront::beforeScroll() { MediaPlayer1.Stop(); }
 
-void frmSoundFront::Command3_MouseDown(int Button, int Shift, double X, double Y)
+bool frmSoundFront::atLastItems() const { return position_ + 3 == RORozoModule.ItemCount.toInt() - 1; }
+
+void frmSoundFront::showItems()
 {
-    MediaPlayer1.Stop();
-    if (position_ + 3 == RORozoModule.ItemCount.toInt() - 1)
-        return;
-    ++position_;
     for (auto& l : Label4)
         l.setBackColor(vbWhite);
     fillRows();

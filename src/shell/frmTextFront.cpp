@@ -11,8 +11,6 @@ namespace {
 
 using T = FrontTile;
 
-const char* const kNeeds3 = "Not Available. This exercise requires 3 inputs.";
-
 std::vector<FrontTile> textTiles()
 {
     return {
@@ -54,19 +52,13 @@ QString itemText(const QVector<Variant>& items, int i) { return i < items.size()
 } // namespace
 
 frmTextFront::frmTextFront()
-    : HeadedFrontPage(FormName, textTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
+    : ItemsFrontPage(FormName, textTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
                       {RGB(0xC0, 0xC0, 0xFF), RGB(0x80, 0x80, 0xFF)}, "frmSoundMatchIn", true)
 {
     setCaption("Text Match");
     Text2.Move(240, 1170, 5175, 705);
 
-    styleContentHeading(Label7, 5520, 735, 6015);
-    Label7.setCaption("Exercises are based on the following matching items:");
-    Shape1.Move(5520, 1020, 6015, 1320);
-    Shape1.setBackStyle(1);
-    Shape1.setFillStyle(0);
-    Shape1.setFillColor(vbWhite);
-    Shape1.setBorderColor(Label5(1).BackColor());
+    frameItems(735, "Exercises are based on the following matching items:", 5520, 1020, 6015, 1320);
     for (int r = 0; r < 4; ++r) {
         const double top = 1065 + 300 * r;
         Label& fixed = Label3.add(r);
@@ -80,12 +72,7 @@ frmTextFront::frmTextFront()
         }
         fixed.setFontBold(true);
     }
-    Command2.Move(11175, 1065, 315, 585);
-    Command2.setCaption(QString::fromUtf8("\u25B2"));
-    Command2.MouseDown = [this](int b, int s, double x, double y) { Command2_MouseDown(b, s, x, y); };
-    Command3.Move(11175, 1665, 315, 585);
-    Command3.setCaption(QString::fromUtf8("\u25BC"));
-    Command3.MouseDown = [this](int b, int s, double x, double y) { Command3_MouseDown(b, s, x, y); };
+    placeScrollButtons(11175, 1065, 11175, 1665, 315, 585);
 
     Label8.Move(240, 1920, 5175, 420);
     Label8.setBackColor(Label1(1).BackColor());
@@ -127,38 +114,24 @@ void frmTextFront::Form_Load()
             // A clip that cannot be opened leaves the player empty.
         }
     } else {
-        if (n < 16)
-            hideTile(1, "Not Available. This exercise requires 16 inputs.");
-        if (n < 3)
-            hideTile(6, kNeeds3);
-        if (n < 3)
-            hideTile(8, kNeeds3);
-        if (n < 15)
-            hideTile(10, "Not Available. This exercise requires 15 inputs.");
-        if (n < 6)
-            hideTile(11, "Not Available. This exercise requires 6 inputs.");
+        hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
         if (m.JumbledWordsAvailable == 0)
             hideTile(14, "You have not made this exercise available.");
-        if (n < 12)
-            hideTile(13, "Not Available. This exercise requires 12 inputs.");
     }
 
     position_ = 0;
     if (n < 4) {
-        for (int r = n.toInt(); r <= 3; ++r) {
+        hideUnusedRows(n.toInt(), 4, [this](int r) {
             Label3(r).setVisible(false);
             Label4(r).setVisible(false);
-        }
-        Command2.setVisible(false);
-        Command3.setVisible(false);
-        Shape1.setVisible(false);
+        });
     }
-    fillRows();
+    showItems();
 
     fillHeadingAndShow(LoadResString(9900), LangString(269), Label7, 271, 293, &Command4);
 }
 
-void frmTextFront::fillRows()
+void frmTextFront::showItems()
 {
     const auto& m = RORozoModule;
     const int rows = std::min(4, m.ItemCount.toInt());
@@ -168,21 +141,7 @@ void frmTextFront::fillRows()
     }
 }
 
-void frmTextFront::Command2_MouseDown(int Button, int Shift, double X, double Y)
-{
-    if (position_ == 0)
-        return;
-    --position_;
-    fillRows();
-}
-
-void frmTextFront::Command3_MouseDown(int Button, int Shift, double X, double Y)
-{
-    if (position_ + 3 == RORozoModule.ItemCount.toInt() - 1)
-        return;
-    ++position_;
-    fillRows();
-}
+bool frmTextFront::atLastItems() const { return position_ + 3 == RORozoModule.ItemCount.toInt() - 1; }
 
 bool frmTextFront::prepareLaunch(int index)
 {
