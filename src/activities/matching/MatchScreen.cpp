@@ -90,6 +90,15 @@ void MatchScreen::showPicture(Image& image, const QString& path)
     }
 }
 
+void MatchScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)
+{
+    shape.Move(left, top, width, height);
+    shape.setBackStyle(1);
+    shape.setBackColor(colour);
+    shape.setFillStyle(1);
+    shape.setBorderStyle(0);
+}
+
 void MatchScreen::designHelpPic(Image& helpPic, double left, double top)
 {
     helpPic.setStretch(true);
@@ -144,6 +153,36 @@ Label* DragMatchScreen::tileSource(Control& source)
         return nullptr;
     auto* tile = dynamic_cast<Label*>(&source);
     return tile && homeIndex(*tile) >= 0 ? tile : nullptr;
+}
+
+void DragMatchScreen::layoutTileRow(int i, double top, const TileRow& row)
+{
+    Label& s = slot(i);
+    s.Move(row.slotLeft, top, row.slotWidth, row.slotHeight);
+    s.setBackColor(vbWhite);
+    s.setBackStyle(0);
+    s.setFont(font("Arial", 14, true));
+    s.MouseDown = [this](int index, int, int, double, double) { Label2_MouseDown(index); };
+    s.DragDrop = [this](int index, Control& source, double, double) { dropIntoSlot(source, index); };
+
+    Label& letter = homeLetter(i);
+    const bool wide = i == 12;   // "m."
+    letter.Move(wide ? row.letterLeft - 120 : row.letterLeft, top, wide ? 375 : 255, 375);
+    letter.setCaption(QString(QChar(u'a' + i)) + ".");
+    letter.setForeColor(vbWhite);
+    letter.setBackStyle(0);
+    letter.setAlignment(vbRightJustify);
+    letter.setFont(font("Arial", 12, true));
+    letter.DragDrop = [this](int, Control& source, double, double) { dropHome(source, false); };
+
+    Label& tile = home(i);
+    tile.Move(row.tileLeft, top, row.tileWidth, 340);
+    tile.setBackColor(vbWhite);
+    tile.setFont(font("Arial", 14, true));
+    tile.setTag(QString::number(i + 1));
+    tile.MouseDown = [this](int index, int, int, double, double) { Label3_MouseDown(index); };
+    const bool copy = row.homeDropCopiesFontSize;
+    tile.DragDrop = [this, copy](int, Control& source, double, double) { dropHome(source, copy); };
 }
 
 void DragMatchScreen::startTileDrag(Label& l)

@@ -28,6 +28,9 @@ protected:
     static void playClip(rt::MediaPlayer& player, const QString& path);
     // A picture that cannot be opened leaves the image empty.
     static void showPicture(rt::Image& image, const QString& path);
+    // A filled shape without border at its place.
+    static void paintPanel(rt::Shape& shape, double left, double top, double width, double height,
+                           rt::OleColor colour);
     // The help picture: the design picture and tooltip of every HelpPic.
     static void designHelpPic(rt::Image& helpPic, double left, double top);
 
@@ -44,6 +47,9 @@ class DragMatchScreen : public MatchScreen {
 public:
     using MatchScreen::MatchScreen;
 
+    void Label2_MouseDown(int index) { startTileDrag(slot(index)); }
+    void Label3_MouseDown(int index) { startTileDrag(home(index)); }
+
 protected:
     // The slot of row i (Label2), the home place and home letter of tile k (Label3, Label6)
     // and, where the screen has them, the row numbers (Label5).
@@ -53,6 +59,17 @@ protected:
     virtual rt::Label* rowNumber(int i) { return nullptr; }
 
     static bool holdsTile(rt::Label& l) { return l.BackStyle() == 1; }
+
+    // Where a row's slot, letter and tile stand; whether a tile dropped on a home place
+    // keeps its font size.
+    struct TileRow {
+        double slotLeft, slotWidth, slotHeight;
+        double letterLeft;
+        double tileLeft, tileWidth;
+        bool homeDropCopiesFontSize;
+    };
+    // Row i at top: the slot, the letter "a." .. "p." and the tile numbered i + 1.
+    void layoutTileRow(int i, double top, const TileRow& row);
 
     // MouseDown on a slot or home place: a tile turns red and is dragged.
     void startTileDrag(rt::Label& l);

@@ -18,11 +18,7 @@ constexpr OleColor kSelectedText = 0x000080;
 
 frmNewPicOut::frmNewPicOut() : MatchScreen(FormName, 0xC0C000)
 {
-    Shape4.Move(120, 120, 11655, 7695);
-    Shape4.setBackStyle(1);
-    Shape4.setBackColor(vbWhite);
-    Shape4.setFillStyle(1);
-    Shape4.setBorderStyle(0);
+    paintPanel(Shape4, 120, 120, 11655, 7695, vbWhite);
 
     Label8.Move(120, 120, 7575, 375);
     Label8.setBackStyle(0);
@@ -56,12 +52,7 @@ frmNewPicOut::frmNewPicOut() : MatchScreen(FormName, 0xC0C000)
     Label2.add(0, 15);
     for (int j = 0; j < 16; ++j) {
         const double top = 1320 + 360 * j;
-        Shape& bar = Shape1(j);
-        bar.Move(7320, top, 4500, 375);
-        bar.setBackStyle(1);
-        bar.setBackColor(kBarGreen);
-        bar.setFillStyle(1);
-        bar.setBorderStyle(0);
+        paintPanel(Shape1(j), 7320, top, 4500, 375, kBarGreen);
 
         Label& number = Label7(j);
         number.Move(7320, top, 510, 375);

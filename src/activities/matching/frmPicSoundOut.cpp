@@ -20,11 +20,7 @@ frmPicSoundOut::frmPicSoundOut() : MatchScreen(FormName, 0x0040C0)
 {
     order.fill(-1);
 
-    Shape1.Move(533, 120, 10815, 7815);
-    Shape1.setBackStyle(1);
-    Shape1.setBackColor(0x0000C0);
-    Shape1.setFillStyle(1);
-    Shape1.setBorderStyle(0);
+    paintPanel(Shape1, 533, 120, 10815, 7815, 0x0000C0);
 
     Label4.Move(5318, 240, 1245, 285);
     Label4.setCaption("Instructions");

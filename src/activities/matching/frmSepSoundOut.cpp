@@ -15,11 +15,7 @@ constexpr double kRowTop[16] = {600, 1035, 1485, 1920, 2355, 2805, 3240, 3675,
 
 frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
 {
-    Shape1.Move(120, 240, 11655, 7695);
-    Shape1.setBackStyle(1);
-    Shape1.setBackColor(0xFF8080);
-    Shape1.setFillStyle(1);
-    Shape1.setBorderStyle(0);
+    paintPanel(Shape1, 120, 240, 11655, 7695, 0xFF8080);
 
     Label4.Move(240, 120, 9900, 360);
     Label4.setForeColor(vbWhite);
@@ -49,31 +45,8 @@ frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
         play.Click = [this](int index) { Command1_Click(index); };
         play.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
 
-        Label& slot = Label2(i);
-        slot.Move(2280, top, 4395, 345);
-        slot.setBackColor(vbWhite);
-        slot.setBackStyle(0);
-        slot.setFont(font("Arial", 14, true));
-        slot.MouseDown = [this](int index, int, int, double, double) { Label2_MouseDown(index); };
-        slot.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
-
-        Label& letter = Label6(i);
-        const bool wide = i == 12;   // "m."
-        letter.Move(wide ? 6720 : 6840, top, wide ? 375 : 255, 375);
-        letter.setCaption(QString(QChar(u'a' + i)) + ".");
-        letter.setForeColor(vbWhite);
-        letter.setBackStyle(0);
-        letter.setAlignment(vbRightJustify);
-        letter.setFont(font("Arial", 12, true));
-        letter.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
-
-        Label& tile = Label3(i);
-        tile.Move(7200, top, 4400, 340);
-        tile.setBackColor(vbWhite);
-        tile.setFont(font("Arial", 14, true));
-        tile.setTag(QString::number(i + 1));
-        tile.MouseDown = [this](int index, int, int, double, double) { Label3_MouseDown(index); };
-        tile.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
+        layoutTileRow(i, top, {.slotLeft = 2280, .slotWidth = 4395, .slotHeight = 345, .letterLeft = 6840,
+                               .tileLeft = 7200, .tileWidth = 4400, .homeDropCopiesFontSize = false});
     }
 
     Command2.Move(5393, 7680, 1095, 375);
@@ -135,10 +108,6 @@ void frmSepSoundOut::Command1_Click(int index)
     LastPlayed = index;
     playClip(MediaPlayer1, RORozoModule.SoundPaths[index]);
 }
-
-void frmSepSoundOut::Label2_MouseDown(int index) { startTileDrag(Label2(index)); }
-
-void frmSepSoundOut::Label3_MouseDown(int index) { startTileDrag(Label3(index)); }
 
 void frmSepSoundOut::Command2_Click()
 {

@@ -25,8 +25,6 @@ public:
     void Form_Load() override;
     void Form_DragDrop(rt::Control& Source, double X, double Y) override;
     void Command1_Click(int index);
-    void Label2_MouseDown(int index);
-    void Label3_MouseDown(int index);
     void Command2_Click();
     void Command4_Click();
     void Command3_Click();

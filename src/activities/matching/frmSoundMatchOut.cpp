@@ -8,11 +8,7 @@ using namespace rt;
 
 frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
 {
-    Shape1.Move(560, 240, 11055, 7575);
-    Shape1.setBackStyle(1);
-    Shape1.setBackColor(0xFF8080);
-    Shape1.setFillStyle(1);
-    Shape1.setBorderStyle(0);
+    paintPanel(Shape1, 560, 240, 11055, 7575, 0xFF8080);
 
     Label4.Move(240, 120, 10815, 255);
     Label4.setBackStyle(0);
@@ -41,31 +37,8 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
         prompt.setFont(font("Arial", 14, true));
         prompt.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
 
-        Label& slot = Label2(i);
-        slot.Move(4140, top, 3495, 340);
-        slot.setBackColor(vbWhite);
-        slot.setBackStyle(0);
-        slot.setFont(font("Arial", 14, true));
-        slot.MouseDown = [this](int index, int, int, double, double) { Label2_MouseDown(index); };
-        slot.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
-
-        Label& letter = Label6(i);
-        const bool wide = i == 12;   // "m."
-        letter.Move(wide ? 7620 : 7740, top, wide ? 375 : 255, 375);
-        letter.setCaption(QString(QChar(u'a' + i)) + ".");
-        letter.setForeColor(vbWhite);
-        letter.setBackStyle(0);
-        letter.setAlignment(vbRightJustify);
-        letter.setFont(font("Arial", 12, true));
-        letter.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
-
-        Label& tile = Label3(i);
-        tile.Move(8100, top, 3495, 340);
-        tile.setBackColor(vbWhite);
-        tile.setFont(font("Arial", 14, true));
-        tile.setTag(QString::number(i + 1));
-        tile.MouseDown = [this](int index, int, int, double, double) { Label3_MouseDown(index); };
-        tile.DragDrop = [this](int, Control& s, double, double) { dropHome(s, true); };
+        layoutTileRow(i, top, {.slotLeft = 4140, .slotWidth = 3495, .slotHeight = 340, .letterLeft = 7740,
+                               .tileLeft = 8100, .tileWidth = 3495, .homeDropCopiesFontSize = true});
     }
 
     Command1.Move(5333, 7200, 1215, 495);
@@ -125,10 +98,6 @@ void frmSoundMatchOut::Form_Load()
 }
 
 void frmSoundMatchOut::Form_DragDrop(Control& Source, double, double) { dropHome(Source, true); }
-
-void frmSoundMatchOut::Label2_MouseDown(int index) { startTileDrag(Label2(index)); }
-
-void frmSoundMatchOut::Label3_MouseDown(int index) { startTileDrag(Label3(index)); }
 
 void frmSoundMatchOut::Command1_Click() { showScore(checkSlots(), itemCount()); }
 

@@ -21,8 +21,6 @@ public:
 
     void Form_Load() override;
     void Form_DragDrop(rt::Control& Source, double X, double Y) override;
-    void Label2_MouseDown(int index);
-    void Label3_MouseDown(int index);
     void Command1_Click();
     void Command3_Click();
     void Command2_Click();
