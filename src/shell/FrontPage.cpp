@@ -86,6 +86,42 @@ FrontPage::FrontPage(const char* name, std::vector<FrontTile> tiles, std::vector
     Command1.Click = [this] { Command1_Click(); };
 }
 
+void FrontPage::styleBanner(Label& banner, Label& frame, OleColor accent)
+{
+    frame.setBackColor(accent);
+    banner.setBackStyle(0);
+    banner.setForeColor(vbWhite);
+    banner.setFont(font("Arial", 18, true));
+    banner.setAlignment(vbCenter);
+    banner.setCaption(" Corvandel ");
+}
+
+void FrontPage::styleTitle(Label& title, OleColor accent)
+{
+    title.setBackStyle(0);
+    title.setForeColor(accent);
+    title.setFont(font("Arial", 15.75, true));
+    title.setCaption(" Untitled Exercise ");
+}
+
+void FrontPage::styleMadeWith(Label& line, OleColor accent)
+{
+    line.setBackStyle(0);
+    line.setForeColor(accent);
+    line.setFont(font("Arial", 12, true, true));
+    line.setAlignment(vbCenter);
+    line.setCaption("All exercises created using Corvandel");
+}
+
+void FrontPage::placeWorksheets(CommandButton& button, double left, double top, double width,
+                                std::function<void()> click)
+{
+    button.Move(left, top, width, 495);
+    button.setFont(font("Arial", 9.75, true));
+    button.setCaption("Worksheets");
+    button.Click = std::move(click);
+}
+
 const FrontTile* FrontPage::tile(int index) const
 {
     for (const FrontTile& t : tiles_)
@@ -348,19 +384,11 @@ HeadedFrontPage::HeadedFrontPage(const char* name, std::vector<FrontTile> tiles,
 {
     const OleColor accent = darker(colours_);
     Label5.add(1).Move(240, 240, 11295, 420);
-    Label5(1).setBackColor(accent);
     Label5.add(0).Move(240, 270, 11295, 360);
-    Label5(0).setBackStyle(0);
-    Label5(0).setForeColor(vbWhite);
-    Label5(0).setFont(font("Arial", 18, true));
-    Label5(0).setAlignment(vbCenter);
-    Label5(0).setCaption(" Corvandel ");
+    styleBanner(Label5(0), Label5(1), accent);
 
     Label6.Move(240, 720, 5175, 405);
-    Label6.setBackStyle(0);
-    Label6.setForeColor(accent);
-    Label6.setFont(font("Arial", 15.75, true));
-    Label6.setCaption(" Untitled Exercise ");
+    styleTitle(Label6, accent);
 
     Label2.Move(240, 30, 5175, 195);
     Label2.setBackStyle(0);
@@ -371,11 +399,7 @@ HeadedFrontPage::HeadedFrontPage(const char* name, std::vector<FrontTile> tiles,
     Label1.add(1);
     Label1(1).setBackColor(tint(accent, 0.65));
     Label1.add(0);
-    Label1(0).setBackStyle(0);
-    Label1(0).setForeColor(accent);
-    Label1(0).setFont(font("Arial", 12, true, true));
-    Label1(0).setAlignment(vbCenter);
-    Label1(0).setCaption("All exercises created using Corvandel");
+    styleMadeWith(Label1(0), accent);
 }
 
 void HeadedFrontPage::layoutHeading(double footerTop, double label1Left, double label1Width)

@@ -77,6 +77,15 @@ protected:
     // The page's own first steps of a tile click; false ends the click there.
     virtual bool prepareLaunch(int index) { return true; }
 
+    // The heading styles: the banner " Corvandel " on its frame in the accent colour, the
+    // exercise title, and the line "All exercises created using Corvandel" on its frame.
+    static void styleBanner(rt::Label& banner, rt::Label& frame, rt::OleColor accent);
+    static void styleTitle(rt::Label& title, rt::OleColor accent);
+    static void styleMadeWith(rt::Label& line, rt::OleColor accent);
+    // The Worksheets button at its place.
+    static void placeWorksheets(rt::CommandButton& button, double left, double top, double width,
+                                std::function<void()> click);
+
     // Load steps of the frame.
     void nameTiles();
     void hideTile(int index, const QString& reason);

@@ -35,18 +35,10 @@ frmDialFront2::frmDialFront2()
 {
     setCaption("Dialogues");
     Label10.Move(240, 105, 9015, 480);
-    Label10.setBackColor(kAccent);
     Label4.Move(240, 165, 9015, 360);
-    Label4.setBackStyle(0);
-    Label4.setForeColor(vbWhite);
-    Label4.setFont(font("Arial", 18, true));
-    Label4.setAlignment(vbCenter);
-    Label4.setCaption(" Corvandel ");
+    styleBanner(Label4, Label10, kAccent);
     Label5.Move(240, 660, 9015, 420);
-    Label5.setBackStyle(0);
-    Label5.setForeColor(kAccent);
-    Label5.setFont(font("Arial", 15.75, true));
-    Label5.setCaption(" Untitled Exercise ");
+    styleTitle(Label5, kAccent);
     Label8.Move(240, 1110, 9015, 255);
     Label8.setBackStyle(0);
     Label8.setForeColor(kAccent);
@@ -85,15 +77,8 @@ frmDialFront2::frmDialFront2()
     Label9.add(1).Move(5280, 6705, 3975, 495);
     Label9(1).setBackColor(RGB(0xB8, 0xD0, 0xE8));
     Label9.add(0).Move(5280, 6795, 3975, 315);
-    Label9(0).setBackStyle(0);
-    Label9(0).setForeColor(kAccent);
-    Label9(0).setFont(font("Arial", 12, true, true));
-    Label9(0).setAlignment(vbCenter);
-    Label9(0).setCaption("All exercises created using Corvandel");
-    Command4.Move(5280, 7470, 1935, 495);
-    Command4.setFont(font("Arial", 9.75, true));
-    Command4.setCaption("Worksheets");
-    Command4.Click = [this] { Command4_Click(); };
+    styleMadeWith(Label9(0), kAccent);
+    placeWorksheets(Command4, 5280, 7470, 1935, [this] { Command4_Click(); });
     Command1.Move(7320, 7470, 1935, 495);
 }
 

@@ -72,10 +72,7 @@ frmPicFront::frmPicFront()
     placeCreditCard(14, 14, Label202, Label201, Label200, "Corvandel", "Made with Corvandel authoring software");
 
     layoutHeading(7620, 2520, 6735);
-    Command4.Move(240, 7620, 2175, 495);
-    Command4.setFont(font("Arial", 9.75, true));
-    Command4.setCaption("Worksheets");
-    Command4.Click = [this] { Command4_Click(); };
+    placeWorksheets(Command4, 240, 7620, 2175, [this] { Command4_Click(); });
 }
 
 void frmPicFront::Form_Load()

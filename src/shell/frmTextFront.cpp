@@ -87,10 +87,7 @@ frmTextFront::frmTextFront()
         c->setVisible(false);
 
     layoutHeading(7500, 2520, 6735);
-    Command4.Move(240, 7500, 2175, 495);
-    Command4.setFont(font("Arial", 9.75, true));
-    Command4.setCaption("Worksheets");
-    Command4.Click = [this] { Command4_Click(); };
+    placeWorksheets(Command4, 240, 7500, 2175, [this] { Command4_Click(); });
 }
 
 void frmTextFront::Form_Load()
