@@ -259,6 +259,11 @@ Form::~Form()
 {
     for (Timer* t : timers_)
         stopTimer(t);
+    dropWindow();
+}
+
+void Form::dropWindow()
+{
     if (window_) {
         window_->detach();
         window_->surface()->detach();
@@ -266,8 +271,7 @@ Form::~Form()
         window_->deleteLater();
         window_ = nullptr;
     }
-    // Members (controls) go before the container base: nothing may repaint meanwhile.
-    surface_ = nullptr;
+    surface_ = nullptr;   // the controls' repaints go nowhere from now on
 }
 
 void Form::setCaption(const QString& c)
@@ -483,14 +487,7 @@ void Form::destroyQuietly()
     }
     for (Control* c : children_)
         c->unrealize();
-    if (window_) {
-        window_->detach();
-        window_->surface()->detach();
-        window_->hide();
-        window_->deleteLater();
-        window_ = nullptr;
-    }
-    surface_ = nullptr;
+    dropWindow();
     Forms::retire(this);
 }
 

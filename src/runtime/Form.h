@@ -103,6 +103,7 @@ public:
 private:
     friend class Forms;
     void createWindow();
+    void dropWindow();
     void updateWindowSize();
     QString name_;
     QString caption_;

@@ -345,11 +345,17 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* e)
         d.begin(c, e->globalPosition().toPoint());
         return;
     }
+    fireAt(c, kMouseDown, button, shift, x, y);
+}
+
+void SurfaceWidget::fireAt(Control* c, int kind, int button, int shift, double x, double y)
+{
+    Container* owner = owner_;
     dispatch([&] {
         if (c)
-            c->fireMouse(kMouseDown, button, shift, x - c->Left(), y - c->Top());
+            c->fireMouse(kind, button, shift, x - c->Left(), y - c->Top());
         else
-            owner_->fireMouse(kMouseDown, button, shift, x, y);
+            owner->fireMouse(kind, button, shift, x, y);
     });
 }
 
@@ -381,13 +387,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
         setCursor(Qt::ArrowCursor);
     else
         unsetCursor();
-    Container* owner = owner_;
-    dispatch([&] {
-        if (c)
-            c->fireMouse(kMouseMove, button, shift, x - c->Left(), y - c->Top());
-        else
-            owner->fireMouse(kMouseMove, button, shift, x, y);
-    });
+    fireAt(c, kMouseMove, button, shift, x, y);
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e)
@@ -439,13 +439,7 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e)
     pressedOnOwner_ = c == nullptr;
     const int button = vbButton(e->button());
     const int shift = vbShift(e->modifiers());
-    Container* owner = owner_;
-    dispatch([&] {
-        if (c)
-            c->fireMouse(kDblClick, button, shift, x - c->Left(), y - c->Top());
-        else
-            owner->fireMouse(kDblClick, button, shift, x, y);
-    });
+    fireAt(c, kDblClick, button, shift, x, y);
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* e)

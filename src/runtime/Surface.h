@@ -34,6 +34,8 @@ protected:
 private:
     // The windowless control (or the container itself when null) that took MouseDown.
     Control* target(double x, double y);
+    // Raises a mouse event on a windowless control, or on the container when c is null.
+    void fireAt(Control* c, int kind, int button, int shift, double x, double y);
     Container* owner_;
     QPointer<SurfaceWidget> self_;
     Control* pressed_ = nullptr;
