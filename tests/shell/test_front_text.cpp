@@ -38,14 +38,14 @@ struct SeenAtLoad {
     int chosenTile = -1;
 };
 
-struct StandInSpec {
+struct StandInPlan {
     QString page;           // the front page it shows when it refuses
     bool refuse = false;
     bool showsItself = false;
 };
 
 std::vector<SeenAtLoad> g_seen;
-std::map<QString, StandInSpec> g_specs;
+std::map<QString, StandInPlan> g_plans;
 std::set<QString> g_standIns;
 
 class StandIn : public Form {
@@ -53,16 +53,16 @@ public:
     explicit StandIn(const QByteArray& name) : Form(name.constData()) { setClientSize(11880, 8205); }
     void Form_Load() override
     {
-        const StandInSpec spec = g_specs[Name()];
+        const StandInPlan plan = g_plans[Name()];
         const auto& m = RORozoModule;
-        g_seen.push_back({Name(), Forms::get(spec.page).Visible(), m.LaunchCode.toString(), m.QuestionSide.toString(),
+        g_seen.push_back({Name(), Forms::get(plan.page).Visible(), m.LaunchCode.toString(), m.QuestionSide.toString(),
                           m.ChosenTile});
-        if (spec.refuse) {
-            Forms::get(spec.page).Show();
+        if (plan.refuse) {
+            Forms::get(plan.page).Show();
             Unload();
             return;
         }
-        if (spec.showsItself)
+        if (plan.showsItself)
             Show();
     }
 };
@@ -78,7 +78,7 @@ bool standIn(const char* name, const char* page, bool refuse = false, bool shows
         Forms::add(name, [key] { return std::unique_ptr<Form>(new StandIn(key)); });
         g_standIns.insert(n);
     }
-    g_specs[n] = {QString::fromLatin1(page), refuse, showsItself};
+    g_plans[n] = {QString::fromLatin1(page), refuse, showsItself};
     return true;
 }
 
@@ -146,7 +146,7 @@ protected:
         for (const QString& name : g_standIns)
             Forms::remove(name);
         g_standIns.clear();
-        g_specs.clear();
+        g_plans.clear();
     }
 };
 
