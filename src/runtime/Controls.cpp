@@ -71,7 +71,7 @@ void Container::setBackColor(OleColor c)
 {
     backColor_ = c;
     if (!layer_.isNull())
-        layer_.fill(toQColor(c));
+        paintBackground(layer_);
     invalidate();
 }
 
@@ -111,7 +111,7 @@ void Container::setClientSizeInternal(double w, double h)
     if (layer_.isNull() || layer_.size() != sz) {
         QImage old = layer_;
         layer_ = QImage(sz, QImage::Format_RGB32);
-        layer_.fill(toQColor(backColor_));
+        paintBackground(layer_);
         if (!old.isNull()) {
             QPainter p(&layer_);
             p.drawImage(0, 0, old);
@@ -125,6 +125,11 @@ QImage& Container::layer()
     if (layer_.isNull())
         setClientSizeInternal(clientW_ > 0 ? clientW_ : 15, clientH_ > 0 ? clientH_ : 15);
     return layer_;
+}
+
+void Container::paintBackground(QImage& img)
+{
+    img.fill(toQColor(backColor_));
 }
 
 void Container::drawOnLayer(const std::function<void(QPainter&)>& paint)
@@ -147,7 +152,7 @@ void Container::drawOnLayer(const std::function<void(QPainter&)>& paint)
 
 void Container::Cls()
 {
-    layer().fill(toQColor(backColor_));
+    paintBackground(layer());
     currentX_ = currentY_ = 0;
     invalidate();
 }
@@ -1747,27 +1752,25 @@ void PictureBox::setPicture(const rt::Picture& p)
         setWidth(twips(p.width()) + b);
         setHeight(twips(p.height()) + b);
     }
+    // A new picture replaces the background and what was drawn on it.
+    paintBackground(layer());
     invalidate();
 }
 
 void PictureBox::setAutoSize(bool a) { autoSize_ = a; setPicture(picture_); }
 
+void PictureBox::paintBackground(QImage& img)
+{
+    // The picture lies under the drawing and the controls; Cls keeps it.
+    Container::paintBackground(img);
+    if (!picture_.isNull()) {
+        QPainter p(&img);
+        p.drawPixmap(0, 0, picture_);
+    }
+}
+
 void PictureBox::renderDecoration(QPainter& p)
 {
-    if (!picture_.isNull()) {
-        // The picture lies under the drawing and the controls, so paint it first: redraw
-        // it, then the windowless children again over it.
-        p.save();
-        p.drawPixmap(0, 0, picture_);
-        p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-        for (Control* c : children_)
-            if (!c->windowed() && c->Visible()) {
-                p.save();
-                c->paint(p);
-                p.restore();
-            }
-        p.restore();
-    }
     if (borderStyle_) {
         p.save();
         p.setPen(QColor(128, 128, 128));

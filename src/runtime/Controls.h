@@ -115,6 +115,9 @@ public:
     // Paints background, drawing layer and windowless controls in twips.
     void renderWindowless(class QPainter& p);
     virtual void renderDecoration(class QPainter& p) {}
+    // Fills the drawing layer with what lies under every drawing: the back colour (and a
+    // picture box's picture).
+    virtual void paintBackground(QImage& img);
     SurfaceWidget* surface() const { return surface_; }
     void setSurface(SurfaceWidget* s) { surface_ = s; }
     // Topmost windowless control under a point (twips, this container's coordinates).
@@ -713,6 +716,7 @@ public:
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool a);
     void renderDecoration(QPainter& p) override;
+    void paintBackground(QImage& img) override;
     Event<> Paint;
 
 private:

@@ -278,3 +278,35 @@ TEST_F(FormsTest, CloseBoxRunsTheScreensWayOut)
 }
 
 } // namespace
+
+namespace {
+
+class frmCanvas : public Form {
+    RT_FORM(frmCanvas)
+public:
+    frmCanvas() : Form(FormName)
+    {
+        setClientSize(3000, 3000);
+        Picture1.Move(150, 150, 1500, 1500);
+        Picture1.setBorderStyle(0);
+    }
+    PictureBox Picture1{this, "Picture1"};
+};
+RT_REGISTER_FORM(frmCanvas)
+
+TEST_F(FormsTest, APictureBoxDrawsOverItsPictureAndClsKeepsThePicture)
+{
+    frmCanvas& f = F<frmCanvas>();
+    f.Show();
+    QPixmap red(40, 40);
+    red.fill(QColor(255, 0, 0));
+    f.Picture1.setPicture(red);
+    f.Picture1.PSet(150, 150, RGB(0, 0, 255));
+    EXPECT_EQ(f.Picture1.Point(150, 150), RGB(0, 0, 255));
+    EXPECT_EQ(f.Picture1.Point(300, 300), RGB(255, 0, 0));
+    EXPECT_EQ(f.Picture1.Point(1200, 1200), f.Picture1.Point(1300, 1300));   // back colour beyond it
+    f.Picture1.Cls();
+    EXPECT_EQ(f.Picture1.Point(150, 150), RGB(255, 0, 0));
+}
+
+} // namespace
