@@ -92,6 +92,11 @@ void resetEnded()
     g_everShown = false;
 }
 Program program() { return g_program; }
+std::function<void(Form&)>& modalHandler()
+{
+    static std::function<void(Form&)> handler;
+    return handler;
+}
 void setProgram(Program p) { g_program = p; }
 void init()
 {
@@ -426,7 +431,15 @@ void Form::Show(int modal)
     }
     if (!wasVisible && g_testMode)
         Form_Activate();
-    if (modal && !g_testMode) {
+    if (modal && g_testMode) {
+        // Tests answer a modal form as they answer a message box.
+        if (App::modalHandler())
+            App::modalHandler()(*this);
+        if (g_ended)
+            throw ProgramEnded{};
+        return;
+    }
+    if (modal) {
         // A modal form: wait here until it is hidden or unloaded.
         QEventLoop loop;
         QPointer<FormWindow> w = window_;

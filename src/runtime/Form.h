@@ -168,6 +168,8 @@ void resetEnded();
 enum class Program { Create, Play };
 Program program();
 void setProgram(Program p);
+// Tests: runs while a form is shown modally, in place of waiting for it to close.
+std::function<void(Form&)>& modalHandler();
 // Font aliases and other start-up of the runtime.
 void init();
 }

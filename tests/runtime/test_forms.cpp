@@ -310,3 +310,21 @@ TEST_F(FormsTest, APictureBoxDrawsOverItsPictureAndClsKeepsThePicture)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormsTest, AModalFormRunsItsScriptedAnswerBeforeTheCallerGoesOn)
+{
+    frmCanvas& dialog = F<frmCanvas>();
+    QStringList order;
+    tk::answerModal([&](Form& f) {
+        order << (f.Visible() ? "shown" : "hidden");
+        f.Unload();
+    });
+    dialog.Show(1);
+    order << "after";
+    EXPECT_EQ(order, (QStringList{"shown", "after"}));
+    EXPECT_FALSE(F<frmCanvas>().loaded());
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "testkit/TestKit.h"
 
+#include <deque>
+
 #include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 
@@ -20,8 +22,26 @@ void installTestServices()
     installDoubles();
 }
 
+namespace {
+std::deque<std::function<void(rt::Form&)>> g_modalAnswers;
+std::vector<QString> g_modalFailures;
+} // namespace
+
+void answerModal(std::function<void(rt::Form&)> answer) { g_modalAnswers.push_back(std::move(answer)); }
+
 void reset()
 {
+    g_modalAnswers.clear();
+    g_modalFailures.clear();
+    rt::App::modalHandler() = [](rt::Form& f) {
+        if (g_modalAnswers.empty()) {
+            g_modalFailures.push_back(f.Name());
+            return;
+        }
+        auto answer = std::move(g_modalAnswers.front());
+        g_modalAnswers.pop_front();
+        answer(f);
+    };
     rt::DragState::get().cancel();
     rt::Forms::reset();
     rt::Forms::flushGraveyard();
@@ -40,6 +60,10 @@ void ScreenTest::TearDown()
         ADD_FAILURE() << "file dialog: " << f.toStdString();
     if (!msgBox().answers.empty())
         ADD_FAILURE() << msgBox().answers.size() << " scripted message box answer(s) not used";
+    for (const QString& f : g_modalFailures)
+        ADD_FAILURE() << "unexpected modal form: " << f.toStdString();
+    if (!g_modalAnswers.empty())
+        ADD_FAILURE() << g_modalAnswers.size() << " scripted modal answer(s) not used";
     if (!fileDialog().answers.empty())
         ADD_FAILURE() << fileDialog().answers.size() << " scripted file dialog answer(s) not used";
     reset();

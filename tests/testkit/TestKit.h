@@ -39,6 +39,10 @@ void selectItem(rt::ListControl& list, int index);
 // The window's close box.
 void closeWindow(rt::Form& f);
 
+// A form shown modally runs this (to click through it) where the program would wait
+// for it to close; a modal form with no answer scripted fails the test.
+void answerModal(std::function<void(rt::Form&)> answer);
+
 // ---- Keyboard ------------------------------------------------------------------------
 // A key (Windows key code) pressed and released on the form's focused control, or on the
 // form itself when none has the focus.
