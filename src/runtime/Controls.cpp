@@ -1025,7 +1025,7 @@ void TextBox::setSelText(const QString& t)
 
 // ---- CommandButton -------------------------------------------------------------------
 
-CommandButton::CommandButton(Container* parent, const QString& name, int index) : Control(parent, name, index) {}
+CommandButton::CommandButton(Container* parent, const QString& name, int index) : CaptionedControl(parent, name, index) {}
 
 QWidget* CommandButton::createWidget(QWidget* parent)
 {
@@ -1081,7 +1081,7 @@ void CommandButton::syncWidget()
     }
 }
 
-void CommandButton::setCaption(const QString& c) { touch(); caption_ = c; syncWidget(); }
+void CaptionedControl::setCaption(const QString& c) { touch(); caption_ = c; syncWidget(); }
 void CommandButton::setStyle(int s) { style_ = s; syncWidget(); }
 void CommandButton::setPicture(const rt::Picture& p) { touch(); picture_ = p; syncWidget(); }
 
@@ -1094,7 +1094,7 @@ void CommandButton::setValue(bool v)
 
 // ---- CheckBox and OptionButton -------------------------------------------------------
 
-CheckBox::CheckBox(Container* parent, const QString& name, int index) : Control(parent, name, index) {}
+CheckBox::CheckBox(Container* parent, const QString& name, int index) : CaptionedControl(parent, name, index) {}
 
 QWidget* CheckBox::createWidget(QWidget* parent)
 {
@@ -1124,7 +1124,6 @@ void CheckBox::syncWidget()
     syncing_ = false;
 }
 
-void CheckBox::setCaption(const QString& c) { touch(); caption_ = c; syncWidget(); }
 
 void CheckBox::setValue(int v)
 {
@@ -1136,7 +1135,7 @@ void CheckBox::setValue(int v)
     Click.fire(index_);
 }
 
-OptionButton::OptionButton(Container* parent, const QString& name, int index) : Control(parent, name, index) {}
+OptionButton::OptionButton(Container* parent, const QString& name, int index) : CaptionedControl(parent, name, index) {}
 
 QWidget* OptionButton::createWidget(QWidget* parent)
 {
@@ -1165,7 +1164,6 @@ void OptionButton::syncWidget()
     syncing_ = false;
 }
 
-void OptionButton::setCaption(const QString& c) { touch(); caption_ = c; syncWidget(); }
 
 void OptionButton::setValue(bool v)
 {
@@ -1294,6 +1292,14 @@ void ListControl::setTopIndex(int t)
             l->scrollToItem(l->item(t), QAbstractItemView::PositionAtTop);
 }
 
+QStringList ListControl::shownItems(int count, const std::function<QString(int)>& text)
+{
+    QStringList shown;
+    for (int i = 0; i < count; ++i)
+        shown << text(i);
+    return shown;
+}
+
 void ListControl::setItems(const QStringList& items)
 {
     items_ = items;
@@ -1361,12 +1367,7 @@ void ListBox::syncWidget()
     l->setSelectionMode(multiSelect_ == 0 ? QAbstractItemView::SingleSelection
                         : multiSelect_ == 1 ? QAbstractItemView::MultiSelection
                                             : QAbstractItemView::ExtendedSelection);
-    if (l->count() != items_.size() || [&] {
-            for (int i = 0; i < l->count(); ++i)
-                if (l->item(i)->text() != items_[i])
-                    return true;
-            return false;
-        }()) {
+    if (shownItems(l->count(), [l](int i) { return l->item(i)->text(); }) != items_) {
         l->clear();
         l->addItems(items_);
     }
@@ -1451,12 +1452,7 @@ void ComboBox::syncWidget()
     if (!c)
         return;
     syncing_ = true;
-    if (c->count() != items_.size() || [&] {
-            for (int i = 0; i < c->count(); ++i)
-                if (c->itemText(i) != items_[i])
-                    return true;
-            return false;
-        }()) {
+    if (shownItems(c->count(), [c](int i) { return c->itemText(i); }) != items_) {
         c->clear();
         c->addItems(items_);
     }

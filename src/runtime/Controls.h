@@ -475,11 +475,21 @@ private:
     int selStart_ = 0, selLength_ = 0;
 };
 
-class CommandButton : public Control {
+// A windowed control with a caption: command buttons, check boxes and option buttons.
+class CaptionedControl : public Control {
 public:
-    CommandButton(Container* parent, const QString& name, int index = -1);
+    using Control::Control;
     QString Caption() const { touch(); return caption_; }
     void setCaption(const QString& c);
+    bool windowed() const override { return true; }
+
+protected:
+    QString caption_;
+};
+
+class CommandButton : public CaptionedControl {
+public:
+    CommandButton(Container* parent, const QString& name, int index = -1);
     bool Default() const { return default_; }
     void setDefault(bool d) { default_ = d; }
     bool Cancel() const { return cancel_; }
@@ -491,56 +501,46 @@ public:
     // Setting Value to true clicks the button.
     void setValue(bool v);
     void setWidth(double v) override;
-    bool windowed() const override { return true; }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;
 
 private:
-    QString caption_;
     bool default_ = false, cancel_ = false;
     int style_ = 0;
     rt::Picture picture_;
 };
 
-class CheckBox : public Control {
+class CheckBox : public CaptionedControl {
 public:
     CheckBox(Container* parent, const QString& name, int index = -1);
-    QString Caption() const { touch(); return caption_; }
-    void setCaption(const QString& c);
     int Value() const { touch(); return value_; }
     // A change of Value raises Click.
     void setValue(int v);
     int Alignment() const { return alignment_; }
     void setAlignment(int a) { alignment_ = a; }
-    bool windowed() const override { return true; }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;
 
 private:
-    QString caption_;
     int value_ = 0, alignment_ = 0;
 };
 
-class OptionButton : public Control {
+class OptionButton : public CaptionedControl {
 public:
     OptionButton(Container* parent, const QString& name, int index = -1);
-    QString Caption() const { touch(); return caption_; }
-    void setCaption(const QString& c);
     bool Value() const { touch(); return value_; }
     // Setting Value to true clears the other options of the container and raises Click.
     void setValue(bool v);
-    bool windowed() const override { return true; }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;
 
 private:
-    QString caption_;
     bool value_ = false;
 };
 
@@ -568,6 +568,8 @@ public:
 
 protected:
     void setItems(const QStringList& items);
+    // The items a list widget shows now, to compare with ours.
+    static QStringList shownItems(int count, const std::function<QString(int)>& text);
     virtual void itemsChanged() {}
     virtual void selectionChanged() {}
     void selectFromWidget(int i);
