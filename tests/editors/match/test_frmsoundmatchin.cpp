@@ -478,6 +478,20 @@ TEST_F(TextMatchEditorTest, CloseAndReturnAfterABrowserCacheNameGoesBackToTheDef
         }
 }
 
+TEST_F(TextMatchEditorTest, HelpShowsTheTextMatchPageAndCloseAndReturnUnloadsIt)
+{
+    ASSERT_TRUE(Forms::exists("frmHelpTMatch"));
+    Forms::get("frmCVCreateStart").Load();
+    shown();
+    tk::clickMenu(editor().mnuHelp);
+    EXPECT_TRUE(Forms::get("frmHelpTMatch").Visible());
+    EXPECT_EQ(Forms::get("frmHelpTMatch").Caption(), "How to Make Text Match Exercises");
+
+    tk::click(editor().Command3);
+    EXPECT_FALSE(Forms::get("frmHelpTMatch").loaded());
+    EXPECT_TRUE(Forms::get("frmCVCreateStart").Visible());
+}
+
 TEST_F(TextMatchEditorTest, WelshReplacesTheInstructionsWithItsDefault)
 {
     shown();
