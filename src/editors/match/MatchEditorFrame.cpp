@@ -328,10 +328,13 @@ void MatchEditorFrame::mnuOpenItem_Click()
     auto& m = RORozoModule;
     if (m.LanguageOffset > 300)
         m.LanguageOffset = 0;
+    // The box shows the file's instructions, also when they are empty.
+    const QString instructionsRead = instructions();
 
     Unload();
     MatchEditorFrame& editor = current();
     editor.Load();
+    editor.setInstructions(instructionsRead);
     editor.fillRows();
     editor.CommonDialog1.setFileName(QString());
     editor.Show();

@@ -347,6 +347,18 @@ TEST_F(TextMatchOpenTest, ASixteenRowExerciseOpensWholeAndSavesBackByteIdentical
     EXPECT_EQ(bytesOf(path("full.QXL")), original);
 }
 
+TEST_F(TextMatchOpenTest, EmptyInstructionsOpenEmptyAndSaveBackUnchanged)
+{
+    const QByteArray file = " 2 \r\n\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n 0 \r\n";
+    putBytes(path("bare.QXL"), file);
+    shown();
+    openFile(path("bare.QXL"));
+    EXPECT_EQ(editor().Text3.Text(), "");
+    EXPECT_EQ(RORozoModule.MatchInstructions.toString(), "");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(bytesOf(path("bare.QXL")), file);
+}
+
 TEST_F(TextMatchOpenTest, FrenchOpensAsEnglishAndNoLanguageLineAsZero)
 {
     for (const QByteArray& language : {QByteArray(" 600 \r\n"), QByteArray()}) {
