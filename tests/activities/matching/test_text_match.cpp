@@ -2,7 +2,6 @@
 #include "MatchFixture.h"
 
 #include "activities/matching/frmSoundMatchOut.h"
-#include "shell/StringTable.h"
 
 using namespace rt;
 using namespace matchtest;
@@ -276,8 +275,7 @@ TEST_F(TextMatchTest, WelshButtonsAndScoreWord)
     RORozoModule.LanguageOffset = 300;
     frmSoundMatchOut& f = open();
     EXPECT_EQ(f.Command1.Caption(), "Gwirio");
-    // The Welsh block's Restart (the table's text for id 402).
-    EXPECT_EQ(f.Command3.Caption(), LoadResString(402));
+    EXPECT_EQ(f.Command3.Caption(), "Eto");
     EXPECT_EQ(f.Command2.Caption(), QString::fromUtf8("Yn ôl"));
     tk::msgBox().answer(vbOK);
     tk::click(f.Command1);
