@@ -2,6 +2,8 @@
 // peek, the launch of a tile, refusals, headings, scrolling, Edit and Worksheets.
 #include "testkit/TestKit.h"
 
+#include "editors/match/frmSoundMatchIn.h"
+
 #include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -476,21 +478,38 @@ TEST_F(TextFrontTest, WithSixPairsTheDownButtonScrollsTwiceAndThenDoesNothing)
     EXPECT_EQ(firstRow(), " word 1");
 }
 
-TEST_F(TextFrontTest, EditUnloadsThePageAndShowsTheHiddenEditorAsItWas)
+TEST_F(TextFrontTest, ViewExercisesShowsTheTypedPairsAndEditGoesBackToTheHiddenEditorWithItsRows)
 {
-    fillPairs(3);
+    RORozoModule.CaptionBanner = "Corvandel";
+    frmSoundMatchIn& editor = F<frmSoundMatchIn>();
+    editor.Show();
+    const std::pair<QString, QString> rows[] = {{"cat", "chat"}, {"dog", "chien"}, {"bird", "oiseau"}};
+    for (int r = 0; r < 3; ++r) {
+        tk::typeText(editor.Text1(r), rows[r].first);
+        tk::typeText(editor.Text2(r), rows[r].second);
+    }
+    tk::click(editor.Command1);   // View Exercises
+    frmTextFront& page = F<frmTextFront>();
+    ASSERT_TRUE(page.Visible());
+    EXPECT_FALSE(editor.Visible());
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(page.Label3(r).Caption(), " " + rows[r].first);
+        EXPECT_EQ(page.Label4(r).Caption(), " " + rows[r].second);
+    }
+    EXPECT_FALSE(page.Label3(3).Visible());
+    EXPECT_TRUE(page.Image1(0).Visible());
+    EXPECT_TRUE(page.Image1(6).Visible());
+    EXPECT_FALSE(page.Image1(11).Visible());
     RORozoModule.DemoExercisePath = "/demo/unit1/animals.qxl";
-    if (!Forms::exists("frmSoundMatchIn"))
-        standIn("frmSoundMatchIn", "frmTextFront");
-    Form& editor = Forms::get("frmSoundMatchIn");
-    editor.Load();
-    editor.Hide();
-    frmTextFront& page = openPage();
+
     tk::click(page.Command1);
     EXPECT_FALSE(F<frmTextFront>().loaded());
-    EXPECT_EQ(&Forms::get("frmSoundMatchIn"), &editor);
+    EXPECT_EQ(&F<frmSoundMatchIn>(), &editor);
     EXPECT_TRUE(editor.Visible());
-    EXPECT_FALSE(editor.dead());
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(editor.Text1(r).Text(), rows[r].first);
+        EXPECT_EQ(editor.Text2(r).Text(), rows[r].second);
+    }
     EXPECT_TRUE(RORozoModule.DemoExercisePath.isEmpty());
 }
 
