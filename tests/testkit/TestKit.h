@@ -64,6 +64,9 @@ bool ended();
 // The control is on screen: visible with its containers and its form.
 bool onScreen(const rt::Control& c);
 QImage capture(rt::Form& f);
+// A file's bytes, and writing them (a test fails when the file cannot be written).
+QByteArray fileBytes(const QString& path);
+void putFileBytes(const QString& path, const QByteArray& data);
 // Saves a capture when CORVANDEL_CAPTURE_DIR is set (for looking at screens).
 void saveCapture(rt::Form& f, const QString& name);
 

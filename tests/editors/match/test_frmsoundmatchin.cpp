@@ -20,19 +20,6 @@ namespace {
 
 const QString kUntitled = "Text Match - Edit/Create Exercises - Untitled";
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void putBytes(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 class TextMatchEditorTest : public tk::ScreenTest {
 protected:
@@ -69,7 +56,7 @@ protected:
     {
         QDir(dir.path()).mkpath(folder);
         const QString p = dir.filePath(folder + "/" + name);
-        putBytes(p, content);
+        tk::putFileBytes(p, content);
         return p;
     }
     // The clip through the Sound menu and the sound dialog.
@@ -94,7 +81,7 @@ protected:
         tk::fileDialog().answer(file);
         tk::clickMenu(editor().mnuOpenItem);
     }
-    int lineCount(const QString& file) { return int(bytesOf(file).count("\r\n")); }
+    int lineCount(const QString& file) { return int(tk::fileBytes(file).count("\r\n")); }
 };
 
 TEST_F(TextMatchEditorTest, LoadsWithItsCaptionDefaultsAndMenuBar)
@@ -150,7 +137,7 @@ TEST_F(TextMatchEditorTest, UntitledSaveChoosesAFileCopiesTheClipAndASecondSaveA
     EXPECT_EQ(tk::fileDialog().requests.back().filter, "Match Files (*.QXL)|*.QXL");
     EXPECT_EQ(tk::fileDialog().requests.back().initDir, dir.path());
     const QString copy = path("animals_sounds/bell.wav");
-    EXPECT_EQ(bytesOf(copy), "BELL");
+    EXPECT_EQ(tk::fileBytes(copy), "BELL");
     EXPECT_EQ(RORozoModule.TextMatchSoundPath, copy);
     EXPECT_EQ(editor().Caption(), "Text Match - Edit/Create Exercises - animals.QXL");
     EXPECT_EQ(RORozoModule.ExerciseFileName, "animals.QXL");
@@ -168,13 +155,13 @@ TEST_F(TextMatchEditorTest, UntitledSaveChoosesAFileCopiesTheClipAndASecondSaveA
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(tk::fileDialog().requests.size(), 1u);
     EXPECT_EQ(lineCount(path("animals.QXL")), 14);
-    EXPECT_EQ(bytesOf(copy), "BELL");
+    EXPECT_EQ(tk::fileBytes(copy), "BELL");
     EXPECT_EQ(QDir(path("animals_sounds")).entryList(QDir::Files), QStringList({"bell.wav"}));
 }
 
 TEST_F(TextMatchEditorTest, TheReplaceQuestionShowsTheDialogAgainOnNoAndReplacesOnYes)
 {
-    putBytes(path("old.QXL"), "old");
+    tk::putFileBytes(path("old.QXL"), "old");
     shown();
     typeRows({{"a", "1"}, {"b", "2"}});
     tk::fileDialog().answer(path("old.QXL"));
@@ -243,7 +230,7 @@ TEST_F(TextMatchEditorTest, ASaveBeforeThatFailsStopsTheCommandAndKeepsTheRows)
     shown();
     typeRows({{"a", "1"}, {"b", "2"}});
     saveAs(path("t.QXL"));
-    const QByteArray good = bytesOf(path("t.QXL"));
+    const QByteArray good = tk::fileBytes(path("t.QXL"));
     frmSoundMatchIn* before = &editor();
     tk::typeText(editor().Text1(2), "c");
     setWriteFailure(5, ENOSPC);
@@ -252,7 +239,7 @@ TEST_F(TextMatchEditorTest, ASaveBeforeThatFailsStopsTheCommandAndKeepsTheRows)
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_EQ(&editor(), before);
     EXPECT_EQ(editor().Text1(2).Text(), "c");
-    EXPECT_EQ(bytesOf(path("t.QXL")), good);
+    EXPECT_EQ(tk::fileBytes(path("t.QXL")), good);
 }
 
 TEST_F(TextMatchEditorTest, PermissionDeniedKeepsTheNameAndCaption)
@@ -323,7 +310,7 @@ protected:
 TEST_F(TextMatchOpenTest, ASixteenRowExerciseOpensWholeAndSavesBackByteIdentical)
 {
     TextMatchFile::write(path("full.QXL"), sixteen());
-    const QByteArray original = bytesOf(path("full.QXL"));
+    const QByteArray original = tk::fileBytes(path("full.QXL"));
     shown();
     openFile(path("full.QXL"));
 
@@ -344,25 +331,25 @@ TEST_F(TextMatchOpenTest, ASixteenRowExerciseOpensWholeAndSavesBackByteIdentical
     EXPECT_TRUE(e.CommonDialog1.FileName().isEmpty());
 
     tk::clickMenu(e.mnuSaveItem);
-    EXPECT_EQ(bytesOf(path("full.QXL")), original);
+    EXPECT_EQ(tk::fileBytes(path("full.QXL")), original);
 }
 
 TEST_F(TextMatchOpenTest, EmptyInstructionsOpenEmptyAndSaveBackUnchanged)
 {
     const QByteArray file = " 2 \r\n\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n 0 \r\n";
-    putBytes(path("bare.QXL"), file);
+    tk::putFileBytes(path("bare.QXL"), file);
     shown();
     openFile(path("bare.QXL"));
     EXPECT_EQ(editor().Text3.Text(), "");
     EXPECT_EQ(RORozoModule.MatchInstructions.toString(), "");
     tk::clickMenu(editor().mnuSaveItem);
-    EXPECT_EQ(bytesOf(path("bare.QXL")), file);
+    EXPECT_EQ(tk::fileBytes(path("bare.QXL")), file);
 }
 
 TEST_F(TextMatchOpenTest, FrenchOpensAsEnglishAndNoLanguageLineAsZero)
 {
     for (const QByteArray& language : {QByteArray(" 600 \r\n"), QByteArray()}) {
-        putBytes(path("fr.QXL"), " 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n" + language);
+        tk::putFileBytes(path("fr.QXL"), " 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n" + language);
         RORozoModule.LanguageOffset = 300;
         shown();
         openFile(path("fr.QXL"));
@@ -379,9 +366,9 @@ TEST_F(TextMatchOpenTest, FrenchOpensAsEnglishAndNoLanguageLineAsZero)
 TEST_F(TextMatchOpenTest, AnLfOnlyCopyOpensWithItsContentAndTheClipMessageOnce)
 {
     TextMatchFile::write(path("full.QXL"), sixteen());
-    QByteArray lf = bytesOf(path("full.QXL"));
+    QByteArray lf = tk::fileBytes(path("full.QXL"));
     lf.replace("\r\n", "\n");
-    putBytes(path("full.QXL"), lf);
+    tk::putFileBytes(path("full.QXL"), lf);
     shown();
     tk::msgBox().answer(vbOK, "The soundfile attached to this exercise could not be located.");
     openFile(path("full.QXL"));
@@ -410,7 +397,7 @@ TEST_F(TextMatchOpenTest, AClipNameThatIsNoBareFileNameCountsAsMissingAndNothing
 
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_TRUE(TextMatchFile::read(path("work/deep/crafted.QXL")).soundName.isEmpty());
-    EXPECT_EQ(bytesOf(path("x.wav")), "OUTSIDE");
+    EXPECT_EQ(tk::fileBytes(path("x.wav")), "OUTSIDE");
     EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"deep"}));
     EXPECT_EQ(QDir(path("work/deep")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"crafted.QXL"}));
@@ -419,8 +406,8 @@ TEST_F(TextMatchOpenTest, AClipNameThatIsNoBareFileNameCountsAsMissingAndNothing
 TEST_F(TextMatchOpenTest, AReadThatFailsHalfWayKeepsTheEditorSoTheNextSaveWritesTheGoodExercise)
 {
     TextMatchFile::write(path("good.QXL"), sixteen("good"));
-    const QByteArray good = bytesOf(path("good.QXL"));
-    putBytes(path("short.QXL"), good.left(good.indexOf("match 3")));
+    const QByteArray good = tk::fileBytes(path("good.QXL"));
+    tk::putFileBytes(path("short.QXL"), good.left(good.indexOf("match 3")));
     shown();
     openFile(path("good.QXL"));
     frmSoundMatchIn* before = &editor();
@@ -436,7 +423,7 @@ TEST_F(TextMatchOpenTest, AReadThatFailsHalfWayKeepsTheEditorSoTheNextSaveWrites
     EXPECT_EQ(editor().Text1(15).Text(), " item 15, \"quoted\" ");
 
     tk::clickMenu(editor().mnuSaveItem);
-    EXPECT_EQ(bytesOf(path("good.QXL")), good);
+    EXPECT_EQ(tk::fileBytes(path("good.QXL")), good);
 }
 
 TEST_F(TextMatchOpenTest, OpenCancelledKeepsTheRowsAndAMissingFileSaysSo)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/TestKit.h"
+
 namespace {
 
 TextMatchExercise exerciseOf(int n)
@@ -23,19 +25,6 @@ TextMatchExercise exerciseOf(int n)
     return ex;
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void putBytes(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 class TextMatchFileTest : public ::testing::Test {
 protected:
@@ -49,7 +38,7 @@ TEST_F(TextMatchFileTest, WritesTwoNPlusSixCrLfLinesInWindows1252WithThePrintedC
         TextMatchExercise ex = exerciseOf(n);
         ex.fixedItems[0] = QString::fromUtf8("caf\u00e9 \u20ac5");
         TextMatchFile::write(path("a.QXL"), ex);
-        const QByteArray data = bytesOf(path("a.QXL"));
+        const QByteArray data = tk::fileBytes(path("a.QXL"));
         EXPECT_EQ(data.count("\r\n"), 2 * n + 6) << n;
         EXPECT_EQ(data.count('\n'), 2 * n + 6) << "no LF without its CR";
         EXPECT_TRUE(data.startsWith(QByteArray(" ") + QByteArray::number(n) + " \r\nMatch them.\r\ncaf\xE9 \x80"
@@ -83,7 +72,7 @@ TEST_F(TextMatchFileTest, ASixteenRowExerciseReadsBackAndWritesTheSameBytes)
     EXPECT_EQ(back.languageOffset.toString(), " 300 ");
 
     TextMatchFile::write(path("b.QXL"), back);
-    EXPECT_EQ(bytesOf(path("b.QXL")), bytesOf(path("a.QXL")));
+    EXPECT_EQ(tk::fileBytes(path("b.QXL")), tk::fileBytes(path("a.QXL")));
 }
 
 TEST_F(TextMatchFileTest, TheLanguageLineIsOptionalAndKeepsItsTextAndLaterLinesAreIgnored)
@@ -97,7 +86,7 @@ TEST_F(TextMatchFileTest, TheLanguageLineIsOptionalAndKeepsItsTextAndLaterLinesA
         {" 300 \r\nextra\r\nlines\r\n", " 300 "},
     };
     for (const Case& c : cases) {
-        putBytes(path("l.QXL"), " 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n" + c.tail);
+        tk::putFileBytes(path("l.QXL"), " 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n" + c.tail);
         const TextMatchExercise ex = TextMatchFile::read(path("l.QXL"));
         EXPECT_EQ(ex.languageOffset.toString(), c.language) << c.tail.constData();
         EXPECT_EQ(ex.fixedItems, QStringList({"a", "b"}));
@@ -113,9 +102,9 @@ TEST_F(TextMatchFileTest, AnLfOnlyCopyReadsTheSameContent)
     ex.soundName = "bell.wav";
     ex.languageOffset = 300;
     TextMatchFile::write(path("crlf.QXL"), ex);
-    QByteArray lf = bytesOf(path("crlf.QXL"));
+    QByteArray lf = tk::fileBytes(path("crlf.QXL"));
     lf.replace("\r\n", "\n");
-    putBytes(path("lf.QXL"), lf);
+    tk::putFileBytes(path("lf.QXL"), lf);
 
     bool lfOnly = false;
     const TextMatchExercise back = TextMatchFile::read(path("lf.QXL"), &lfOnly);
@@ -129,7 +118,7 @@ TEST_F(TextMatchFileTest, AnLfOnlyCopyReadsTheSameContent)
 
     // Without its language line (2N+5 lines) the language is 0.
     lf.chop(QByteArray(" 300 \n").size());
-    putBytes(path("lf.QXL"), lf);
+    tk::putFileBytes(path("lf.QXL"), lf);
     EXPECT_EQ(TextMatchFile::read(path("lf.QXL"), &lfOnly).languageOffset, 0);
     EXPECT_TRUE(lfOnly);
 
@@ -150,7 +139,7 @@ TEST_F(TextMatchFileTest, ShortOrMalformedFilesFailWithTheirErrorNumbers)
         {" 17 \r\n" + QByteArray("x\r\n").repeated(40), rt::err::SubscriptOutOfRange},
     };
     for (const Case& c : cases) {
-        putBytes(path("bad.QXL"), c.data);
+        tk::putFileBytes(path("bad.QXL"), c.data);
         try {
             TextMatchFile::read(path("bad.QXL"));
             ADD_FAILURE() << "read " << c.data.constData();
@@ -168,7 +157,7 @@ protected:
     {
         QDir(dir.path()).mkpath(folder);
         const QString p = dir.filePath(folder + "/" + name);
-        putBytes(p, content);
+        tk::putFileBytes(p, content);
         return p;
     }
     QString media() const { return dir.filePath("lesson_sounds") + "/"; }
@@ -188,13 +177,13 @@ TEST_F(MatchMediaTest, CopiesIntoAFolderMadeOnceAndLeavesMediaAlreadyThereInPlac
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].path, media() + "bell.wav");
     EXPECT_FALSE(first[0].missing);
-    EXPECT_EQ(bytesOf(media() + "bell.wav"), "BELL");
+    EXPECT_EQ(tk::fileBytes(media() + "bell.wav"), "BELL");
     EXPECT_TRUE(first[1].path.isEmpty());
 
     // Again from the copy itself: nothing to copy, no error; the folder is accepted.
     auto again = MatchMedia::copyInto(media(), {{"bell.wav", first[0].path}});
     EXPECT_EQ(again[0].path, media() + "bell.wav");
-    EXPECT_EQ(bytesOf(media() + "bell.wav"), "BELL");
+    EXPECT_EQ(tk::fileBytes(media() + "bell.wav"), "BELL");
 }
 
 TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSourceIsShared)
@@ -205,9 +194,9 @@ TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSo
     // The new a.wav comes first, but the one already in the folder keeps its name.
     auto r = MatchMedia::copyInto(media(), {{"a.wav", other}, {"a.wav", inPlace}, {"b.wav", same}, {"b.wav", same}});
     EXPECT_EQ(r[0].name, "a_2.wav");
-    EXPECT_EQ(bytesOf(media() + "a_2.wav"), "NEW");
+    EXPECT_EQ(tk::fileBytes(media() + "a_2.wav"), "NEW");
     EXPECT_EQ(r[1].name, "a.wav");
-    EXPECT_EQ(bytesOf(media() + "a.wav"), "OLD");
+    EXPECT_EQ(tk::fileBytes(media() + "a.wav"), "OLD");
     EXPECT_EQ(r[2].path, r[3].path);
     EXPECT_EQ(r[3].name, "b.wav");
 
