@@ -324,16 +324,23 @@ Control* SurfaceWidget::target(double x, double y)
     return c;
 }
 
+bool SurfaceWidget::dragTook(QMouseEvent* e)
+{
+    const QPoint global = e->globalPosition().toPoint();
+    setLastMouseGlobal(global);
+    DragState& d = DragState::get();
+    if (!d.active())
+        return false;
+    // While a drag is on, a move moves it and a press or release drops it.
+    e->type() == QEvent::MouseMove ? d.move(global) : d.drop(global);
+    return true;
+}
+
 void SurfaceWidget::mousePressEvent(QMouseEvent* e)
 {
-    setLastMouseGlobal(e->globalPosition().toPoint());
-    if (!owner_)
+    if (!owner_ || dragTook(e))
         return;
     DragState& d = DragState::get();
-    if (d.active()) {
-        d.drop(e->globalPosition().toPoint());
-        return;
-    }
     const double x = twips(e->position().x()), y = twips(e->position().y());
     Control* c = target(x, y);
     pressed_ = c;
@@ -361,14 +368,8 @@ void SurfaceWidget::fireAt(Control* c, int kind, int button, int shift, double x
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
 {
-    setLastMouseGlobal(e->globalPosition().toPoint());
-    if (!owner_)
+    if (!owner_ || dragTook(e))
         return;
-    DragState& d = DragState::get();
-    if (d.active()) {
-        d.move(e->globalPosition().toPoint());
-        return;
-    }
     const double x = twips(e->position().x()), y = twips(e->position().y());
     const int button = vbButton(e->buttons());
     const int shift = vbShift(e->modifiers());
@@ -392,12 +393,9 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e)
 {
-    setLastMouseGlobal(e->globalPosition().toPoint());
     if (!owner_)
         return;
-    DragState& d = DragState::get();
-    if (d.active()) {
-        d.drop(e->globalPosition().toPoint());
+    if (dragTook(e)) {
         pressed_ = nullptr;
         pressedOnOwner_ = false;
         return;

@@ -34,6 +34,8 @@ protected:
 private:
     // The windowless control (or the container itself when null) that took MouseDown.
     Control* target(double x, double y);
+    // Notes where the mouse is; true when a drag in progress took the event.
+    bool dragTook(QMouseEvent* e);
     // Raises a mouse event on a windowless control, or on the container when c is null.
     void fireAt(Control* c, int kind, int button, int shift, double x, double y);
     Container* owner_;
