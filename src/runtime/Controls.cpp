@@ -3,7 +3,7 @@
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 #include <QCheckBox>
 #include <QComboBox>

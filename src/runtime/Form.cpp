@@ -2,7 +2,7 @@
 
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -588,6 +588,18 @@ void Forms::remove(const QString& name)
         it->second->destroyQuietly();   // retires the instance: `it` is gone
     r.instances.erase(name);
     r.factories.erase(name);
+}
+
+Forms::Factory Forms::replace(const QString& name, Factory factory)
+{
+    auto& r = registry();
+    Factory old;
+    if (auto f = r.factories.find(name); f != r.factories.end())
+        old = f->second;
+    remove(name);
+    if (factory)
+        r.factories[name] = std::move(factory);
+    return old;
 }
 
 Form& Forms::get(const QString& name)

@@ -136,6 +136,10 @@ public:
     // Tests: forgets a name added by the test (a stand-in for a screen not built yet) and
     // drops its instance without running events.
     static void remove(const QString& name);
+    // Tests: puts `factory` under `name` (an empty one forgets the name), drops the current
+    // instance without running events and gives back the factory that was there (empty
+    // when none), so that a stand-in can be put in for one test and the screen restored.
+    static Factory replace(const QString& name, Factory factory);
     static std::vector<Form*> loadedForms();
     // The form whose window is topmost at a global point.
     static Form* formAt(const QPoint& global);

@@ -1,6 +1,6 @@
 // The real media clip: QMediaPlayer with its own audio output.
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

@@ -2,7 +2,7 @@
 // default printer (or to the PDF file named by CORVANDEL_PRINT_PDF) at EndDoc, so that
 // KillDoc can drop it whatever the printer driver supports.
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 #include <QFile>
 #include <QFontMetricsF>

@@ -1,6 +1,8 @@
 #pragma once
-// Files and values: the Windows-1252 text files of the exercises, number fields,
-// file-system helpers and the numbered run-time errors they raise.
+// Files: the Windows-1252 text files of the exercises and the file-system helpers, which
+// raise the numbered run-time errors of runtime/Errors.h.
+#include "runtime/Errors.h"
+#include "runtime/Numbers.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -8,77 +10,8 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <exception>
-#include <string>
 
 namespace rt {
-
-// ---- Errors -------------------------------------------------------------------------
-
-// Run-time error numbers that callers switch on.
-namespace err {
-constexpr int InvalidCall = 5;
-constexpr int Overflow = 6;
-constexpr int OutOfMemory = 7;
-constexpr int SubscriptOutOfRange = 9;
-constexpr int TypeMismatch = 13;
-constexpr int BadFileName = 52;
-constexpr int FileNotFound = 53;
-constexpr int DeviceIOError = 57;
-constexpr int FileAlreadyExists = 58;
-constexpr int DiskFull = 61;
-constexpr int InputPastEndOfFile = 62;
-constexpr int TooManyFiles = 67;
-constexpr int DeviceUnavailable = 68;
-constexpr int PermissionDenied = 70;
-constexpr int RenameAcrossDrives = 74;
-constexpr int PathFileAccessError = 75;
-constexpr int PathNotFound = 76;
-constexpr int InvalidPicture = 481;
-constexpr int UnexpectedError = 50003;  // a picture file that cannot be loaded
-}  // namespace err
-
-struct FileError {
-    int number;
-    QString description;
-};
-
-// Standard description of an error number ("File not found" for 53, ...).
-QString errorDescription(int number);
-
-// Maps a Linux errno to the error number and description:
-//   ENOENT                                   -> 53 File not found
-//   ENOTDIR                                  -> 76 Path not found
-//   EEXIST, ENOTEMPTY                        -> 58 File already exists
-//   EACCES, EPERM, EROFS, EISDIR,
-//   ENAMETOOLONG, ELOOP                      -> 75 Path/File access error
-//   ETXTBSY, EBUSY                           -> 70 Permission denied (file in use)
-//   ENOSPC, EDQUOT, EFBIG                    -> 61 Disk full
-//   ENXIO, ENODEV, ENOMEDIUM, ESTALE         -> 68 Device unavailable
-//   EIO                                      -> 57 Device I/O error
-//   EMFILE, ENFILE                           -> 67 Too many files
-//   EXDEV                                    -> 74 Can't rename with different drive
-//   ENOMEM                                   -> 7  Out of memory
-//   anything else                            -> 75 Path/File access error
-// The file helpers below refine ENOENT to 76 Path not found when the folder itself is
-// missing.
-FileError fileErrorFromErrno(int e);
-
-class RuntimeError : public std::exception {
-public:
-    // An empty description takes the standard one of the number.
-    explicit RuntimeError(int number, const QString& description = QString());
-    explicit RuntimeError(const FileError& error);
-
-    int number() const { return m_number; }
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return m_what.c_str(); }
-
-private:
-    int m_number;
-    QString m_description;
-    std::string m_what;
-};
 
 // ---- Windows-1252 -------------------------------------------------------------------
 
@@ -114,25 +47,6 @@ void writeTextFile(const QString& path, const QStringList& lines);
 // file have been written (0 = at the first byte), until clearWriteFailure().
 void setWriteFailure(qint64 afterBytes, int error = ENOSPC);
 void clearWriteFailure();
-
-// ---- Numbers ------------------------------------------------------------------------
-
-// A number as a file line prints it: a blank (or "-") before, a blank after: " 5 ",
-// "-3 ", " 2.5 ", " .5 ".
-QString printNumber(double number);
-
-// Lenient number reading: blanks, tabs and LFs anywhere are skipped; an optional sign,
-// digits with at most one decimal point and an optional exponent (E or D) are read up to
-// the first other character. No digits gives 0. " 12 " -> 12, "3abc" -> 3, "x" -> 0.
-double val(const QString& text);
-
-// True when the whole text (blanks around it allowed) is one number: "12", " -2.5 ".
-bool isNumeric(const QString& text);
-
-// Nearest integer, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-int roundHalfEven(double number);
-// Largest integer not above the number (-2.5 -> -3).
-int intFloor(double number);
 
 // ---- File system --------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "runtime/Variant.h"
 
-#include "runtime/TextFile.h"
+#include "runtime/Numbers.h"
 
 namespace rt {
 

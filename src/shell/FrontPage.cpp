@@ -1,7 +1,7 @@
 #include "shell/FrontPage.h"
 
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"

@@ -1,7 +1,7 @@
 #include "shell/HowToPage.h"
 
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 using namespace rt;
 

@@ -1,7 +1,7 @@
 #include "shell/Launch.h"
 
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Numbers.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 

@@ -1,7 +1,7 @@
 #include "shell/frmCVCreateStart.h"
 
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/frmPassEnter.h"

@@ -1,6 +1,6 @@
 #include "shell/frmExampPupStart.h"
 
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 

@@ -1,7 +1,7 @@
 #include "shell/frmPassEnter.h"
 
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 #include "shell/frmPassChange.h"

@@ -1,6 +1,6 @@
 #include "shell/frmPicFront.h"
 
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"

@@ -1,7 +1,7 @@
 // The forms runtime: life cycle, input, drag and drop, timers, drawing and reading back.
 #include "testkit/TestKit.h"
 
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 using namespace rt;
 

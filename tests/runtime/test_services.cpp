@@ -2,7 +2,7 @@
 
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "testkit/Doubles.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The Picture, Sound, Pic-Sound, Mix & Gap and Dialogue front pages, and captures of all six.
 #include "testkit/TestKit.h"
 
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/frmDialFront2.h"

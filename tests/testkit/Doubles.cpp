@@ -1,6 +1,6 @@
 #include "testkit/Doubles.h"
 
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "activities/matching/MatchRules.h"
 
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Numbers.h"
 #include "shell/StringTable.h"
 
 int MatchRules::ScorePercent(int right, int n)

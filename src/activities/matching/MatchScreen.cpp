@@ -2,7 +2,7 @@
 
 #include "activities/matching/MatchRules.h"
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"

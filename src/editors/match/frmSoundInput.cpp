@@ -1,7 +1,7 @@
 #include "editors/match/frmSoundInput.h"
 
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>

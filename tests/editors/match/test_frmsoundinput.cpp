@@ -1,7 +1,7 @@
 // The sound clip dialog and its callers.
 #include "editors/match/frmSoundInput.h"
 #include "editors/match/frmSoundMatchIn.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "testkit/TestKit.h"
 

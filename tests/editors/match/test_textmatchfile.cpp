@@ -1,7 +1,7 @@
 // The Text Match exercise file and the media folder copy.
 #include "editors/match/MatchMedia.h"
 #include "editors/match/TextMatchFile.h"
-#include "runtime/TextFile.h"
+#include "runtime/Errors.h"
 
 #include <QDir>
 #include <QFile>
