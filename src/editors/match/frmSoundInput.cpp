@@ -236,6 +236,7 @@ void frmSoundInput::Command1_Click()
         if (!newPath.isEmpty() && caller.path) {
             *caller.path = newPath;
             *caller.name = newName;
+            m.SoundSeconds = 0;   // the clips' total is measured again
             setCallerCaption(caller.form, QStringLiteral("Label2"), row, newName);
             if (auto* edit = callerControl<CommandButton>(caller.form, QStringLiteral("Command1"), row))
                 edit->setTag("used");
@@ -296,6 +297,7 @@ void frmSoundInput::removeSoundMatchRow(int row)
     }
     m.SoundNames[15].clear();
     m.SoundPaths[15].clear();
+    m.SoundSeconds = 0;   // the clips' total is measured again
     int filled = 0;
     while (filled < 16 && !m.SoundNames[filled].isEmpty())
         ++filled;

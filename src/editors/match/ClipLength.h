@@ -1,0 +1,22 @@
+#pragma once
+// The total length in whole seconds of an exercise's sound clips, measured through a
+// form's media player when the exercise is saved.
+#include <QStringList>
+
+namespace rt {
+class Form;
+class MediaPlayer;
+}
+
+class ClipLength {
+public:
+    // The largest total a file holds (a 16-bit count of seconds).
+    static constexpr int kMaxSeconds = 32767;
+
+    // Loads each clip into `player` with its automatic start off and adds its length, the
+    // running sum made whole after every clip (halves to the even neighbour), so two clips
+    // of 2.5 seconds give 4. A clip that cannot be loaded adds 0. The total is held at
+    // kMaxSeconds. `form` shows the hourglass meanwhile; the player is cleared afterwards
+    // and gets its automatic start back.
+    static int totalSeconds(rt::MediaPlayer& player, const QStringList& paths, rt::Form& form);
+};

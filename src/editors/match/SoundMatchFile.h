@@ -1,0 +1,61 @@
+#pragma once
+// The Sound Match exercise file (.QXS): Windows-1252 lines ended by CR LF.
+//
+//   1          item count N, printed number (" 3 ")
+//   2          instructions
+//   3..N+2     clip file names, no folder (SoundNames)
+//   N+3..2N+2  texts (JumbledItems)
+//   2N+3       exercise image, carried unchanged
+//   2N+4       jumbled-words flag, bare number ("1")
+//   2N+5       total length of the clips in whole seconds, bare number ("37")
+//   2N+6       output language, printed number or the text read earlier; optional
+#include "runtime/Errors.h"
+#include "runtime/Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+struct SoundMatchExercise {
+    QString instructions;
+    QStringList soundNames;         // N entries
+    QStringList texts;              // N entries
+    rt::Variant exerciseImage;
+    int jumbledWordsAvailable = 0;
+    int soundSeconds = 0;
+    rt::Variant languageOffset;     // 0 when the file has no language line
+
+    int itemCount() const { return int(soundNames.size()); }
+};
+
+class SoundMatchFile {
+public:
+    // A file that arrives as one line: its line ends were turned into LF only (as some
+    // downloads do), or it was cut after its first line. Such a file cannot be read.
+    class Altered : public rt::RuntimeError {
+    public:
+        Altered() : RuntimeError(rt::err::InputPastEndOfFile) {}
+    };
+    static const QString kAlteredMessage;   // "The format of this exercise has been altered, ..."
+    static const QString kAlteredTitle;     // "Cannot open exercise."
+
+    // The lines the writer puts in the file.
+    static QStringList lines(const SoundMatchExercise& exercise);
+    // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
+    static void write(const QString& path, const SoundMatchExercise& exercise);
+
+    // Reads the whole file. A line 1 that is not a number gives N = 0. Throws Altered for a
+    // file of one line, rt::RuntimeError for the file errors, 62 for an empty file or one
+    // that ends before line 2N+5, 9 for a count outside 0..16, 13 for a flag or a length
+    // that is not a whole number in range or a clip name that is no bare file name.
+    static SoundMatchExercise read(const QString& path);
+    static SoundMatchExercise parse(const QByteArray& bytes);
+
+    // Puts a read exercise into the exercise state: the count, instructions, texts, clip
+    // names with their paths in `mediaFolder`, image, flag, length and language, every
+    // other clip row emptied.
+    static void toState(const SoundMatchExercise& exercise, const QString& mediaFolder);
+
+    // The media folder of an exercise file: its folder, its name without the last four
+    // characters, then "_sounds", with a trailing separator.
+    static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+};

@@ -1,0 +1,462 @@
+// The Sound Match editor: rows of clips and texts, saving with the clips' total length,
+// opening, and the front page.
+#include "editors/match/MatchMedia.h"
+#include "editors/match/SoundMatchFile.h"
+#include "editors/match/frmSepSoundIn.h"
+#include "editors/match/frmSoundInput.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "shell/frmSoundFront.h"
+#include "testkit/TestKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace rt;
+
+namespace {
+
+const QString kUntitled = "Sound Match - Edit/Create Sound Exercise - Untitled";
+
+class SoundMatchEditorTest : public tk::ScreenTest {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        RORozoModule.DefaultFolder = dir.path();
+        RORozoModule.LanguageOffset = 0;
+    }
+
+    frmSepSoundIn& editor() { return F<frmSepSoundIn>(); }
+    frmSepSoundIn& shown()
+    {
+        editor().Show();
+        return editor();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString makeClip(const QString& folder, const QString& name, const QByteArray& content = "RIFF")
+    {
+        QDir(dir.path()).mkpath(folder);
+        const QString p = dir.filePath(folder + "/" + name);
+        tk::putFileBytes(p, content);
+        return p;
+    }
+    // A clip for a row through its Edit button and the sound dialog.
+    void setClip(int row, const QString& clipPath)
+    {
+        RORozoModule.MediaFolder = QFileInfo(clipPath).absolutePath();
+        tk::click(editor().Command1(row));
+        frmSoundInput& d = F<frmSoundInput>();
+        // A row with a clip opens the dialog on that clip's folder.
+        d.Dir1.setPath(QFileInfo(clipPath).absolutePath());
+        const QString name = QFileInfo(clipPath).fileName();
+        for (int i = 0; i < d.File1.ListCount(); ++i)
+            if (d.File1.List(i) == name)
+                tk::selectItem(d.File1, i);
+        tk::click(d.Command1);
+    }
+    // Rows 0.. with clips made in `folder` and their texts.
+    void rows(const QStringList& texts, const QString& folder = "clips")
+    {
+        for (int i = 0; i < texts.size(); ++i) {
+            setClip(i, makeClip(folder, QStringLiteral("c%1.wav").arg(i), QByteArray::number(i)));
+            tk::typeText(editor().Text1(i), texts[i]);
+        }
+    }
+    void save(Menu& item, const QString& file = QString())
+    {
+        tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+        if (!file.isEmpty())
+            tk::fileDialog().answer(file);
+        tk::clickMenu(item);
+    }
+    void openFile(const QString& file)
+    {
+        tk::fileDialog().answer(file);
+        tk::clickMenu(editor().mnuOpenItem);
+    }
+    QStringList fileLines(const QString& file) { return readTextLines(file); }
+};
+
+TEST_F(SoundMatchEditorTest, LoadsWithItsCaptionRowsAndMenus)
+{
+    frmSepSoundIn& e = shown();
+    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Text2.Text(), LoadResString(239));
+    EXPECT_EQ(e.ScaleWidth(), 11880);
+    EXPECT_EQ(e.ScaleHeight(), 7905);
+    for (int i : {0, 15}) {
+        EXPECT_EQ(e.Label1(i).Caption(), QString::number(i + 1));
+        for (Control* c : std::initializer_list<Control*>{&e.Label1(i), &e.Command1(i), &e.Command2(i), &e.Label2(i),
+                                                          &e.Text1(i)})
+            EXPECT_EQ(c->Top(), 840 + 360 * i) << c->Name().toStdString();
+        EXPECT_EQ(e.Label2(i).Caption(), "None");
+        EXPECT_TRUE(e.Command1(i).Tag().isEmpty());
+    }
+    EXPECT_TRUE(e.MediaPlayer1.AutoStart());
+    EXPECT_EQ(e.Check1.Value(), vbUnchecked);
+
+    QStringList bar, file;
+    for (Menu* m : e.menus())
+        if (m->Visible())
+            bar << m->Caption();
+    for (Menu* m : e.mnuFile.items())
+        file << m->Caption();
+    EXPECT_EQ(bar, QStringList({"File", "View Exercises", "HELP", "Accents+", "[Output Language = English]"}));
+    EXPECT_EQ(file, QStringList({"Open", "Save", "Save As", "New", "Close and Return to Corvandel front page"}));
+}
+
+TEST_F(SoundMatchEditorTest, EditStartsAtTheFirstFreeRowAndRowZeroAlwaysOpensTheDialog)
+{
+    shown();
+    tk::msgBox().answer(vbOK, "You need to start with the first available Edit button.");
+    tk::click(editor().Command1(5));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot add sound clip to this question."));
+    EXPECT_FALSE(Forms::get("frmSoundInput").loaded());
+
+    tk::click(editor().Command1(0));
+    EXPECT_TRUE(F<frmSoundInput>().Visible());
+    EXPECT_EQ(RORozoModule.PickerCaller, "SepSoundIn");
+    EXPECT_EQ(RORozoModule.EditRow, 0);
+    tk::click(F<frmSoundInput>().Command2);
+
+    rows({"one"});
+    EXPECT_EQ(editor().Label2(0).Caption(), "c0.wav");
+    EXPECT_EQ(editor().Command1(0).Tag(), "used");
+    tk::click(editor().Command1(1));
+    EXPECT_EQ(RORozoModule.EditRow, 1);
+    EXPECT_TRUE(F<frmSoundInput>().Visible());
+}
+
+TEST_F(SoundMatchEditorTest, PlayGivesTheRowsClipToThePlayer)
+{
+    shown();
+    rows({"one"});
+    tk::click(editor().Command2(0));
+    EXPECT_EQ(editor().MediaPlayer1.FileName(), path("clips/c0.wav"));
+    EXPECT_EQ(tk::media().log.back(), "play(" + path("clips/c0.wav") + ")");
+    tk::click(editor().Command2(1));   // no clip: nothing plays
+    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+}
+
+TEST_F(SoundMatchEditorTest, SaveNeedsTwoClipsAndATextBelowAClipLessRowIsDropped)
+{
+    shown();
+    tk::typeText(editor().Text1(0), "text without a clip");
+    tk::clickMenu(editor().mnuSaveItem);   // nothing at all
+    EXPECT_TRUE(tk::msgBox().history.empty());
+
+    editor().Text1(0).setText(QString());
+    rows({"one"});
+    tk::msgBox().answer(vbOK, "You need to input more than one item.");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Too few items"));
+    EXPECT_TRUE(tk::fileDialog().requests.empty());
+
+    setClip(1, makeClip("clips", "c1.wav"));
+    tk::typeText(editor().Text1(2), "orphan");
+    save(editor().mnuSaveItem, path("gap.QXS"));
+    const SoundMatchExercise ex = SoundMatchFile::read(path("gap.QXS"));
+    EXPECT_EQ(ex.texts, QStringList({"one", ""}));
+
+    // Nor does the front page show it.
+    editor().Text2.setText("Listen.");
+    tk::click(editor().Command3);
+    frmSoundFront& page = F<frmSoundFront>();
+    EXPECT_FALSE(editor().Visible());
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(RORozoModule.ItemCount, 2);
+    EXPECT_EQ(RORozoModule.MatchInstructions.toString(), "Listen.");
+    EXPECT_EQ(page.Label4(0).Caption(), " one");
+    EXPECT_FALSE(page.Label4(2).Visible());
+}
+
+// Records whether the media folder was there when the delay notice showed.
+class NoticeWatch : public tk::FakeMessageBox {
+public:
+    QString folder;
+    std::optional<bool> folderAtNotice;
+    int show(const QString& prompt, int style, const std::optional<QString>& title) override
+    {
+        if (prompt == frmSepSoundIn::kDelayNotice)
+            folderAtNotice = QDir(folder).exists();
+        return FakeMessageBox::show(prompt, style, title);
+    }
+};
+
+TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayNotice)
+{
+    auto watch = std::make_unique<NoticeWatch>();
+    watch->folder = path("birds_sounds");
+    NoticeWatch& notice = *watch;
+    services().messageBox = std::move(watch);
+
+    shown();
+    rows({"robin", "wren"});
+    editor().Text2.setText("Which bird?");
+    tk::click(editor().Check1);
+    save(editor().mnuSaveAsItem, path("birds.QXS"));
+
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].title, std::optional<QString>("Corvandel Create"));
+    EXPECT_EQ(tk::msgBox().history[0].style, vbOKOnly + vbExclamation);
+    EXPECT_EQ(notice.folderAtNotice, std::optional<bool>(false));
+    EXPECT_EQ(tk::fileDialog().requests.back().filter, "Sound Match Files (*.QXS)|*.QXS");
+    EXPECT_EQ(fileLines(path("birds.QXS")), QStringList({" 2 ", "Which bird?", "c0.wav", "c1.wav", "robin", "wren", "",
+                                                         "1", "4", " 0 "}));
+    EXPECT_EQ(tk::fileBytes(path("birds_sounds/c0.wav")), "0");
+    EXPECT_EQ(tk::fileBytes(path("birds_sounds/c1.wav")), "1");
+    EXPECT_EQ(RORozoModule.SoundPaths[1], path("birds_sounds/c1.wav"));
+    EXPECT_EQ(RORozoModule.SoundSeconds, 4);
+    EXPECT_EQ(editor().Caption(), "Sound Match - Edit/Create Sound Match Exercise - birds.QXS");
+    EXPECT_EQ(editor().MousePointer(), vbDefault);
+    EXPECT_TRUE(editor().MediaPlayer1.AutoStart());
+    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+}
+
+TEST_F(SoundMatchEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndHeldAt32767)
+{
+    const struct {
+        std::vector<double> lengths;
+        QString stored;
+    } cases[] = {
+        {{2.5, 2.5}, "4"}, {{2.4, 2.4}, "4"}, {{3.5, 1.0}, "5"}, {{20000, 20000}, "32767"}, {{1.5, 0, 0.5}, "2"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        tk::reset();
+        RORozoModule.DefaultFolder = dir.path();
+        shown();
+        QStringList texts;
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+            texts << QString::number(i);
+        const QString folder = QStringLiteral("set%1").arg(round++);
+        rows(texts, folder);
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+            tk::media().setDuration(QStringLiteral("c%1.wav").arg(i), c.lengths[i]);
+        save(editor().mnuSaveAsItem, path(folder + ".QXS"));
+        const QStringList lines = fileLines(path(folder + ".QXS"));
+        EXPECT_EQ(lines.value(lines.size() - 2), c.stored) << c.lengths[0] << " + " << c.lengths[1];
+        EXPECT_EQ(RORozoModule.SoundSeconds, c.stored.toInt());
+    }
+}
+
+TEST_F(SoundMatchEditorTest, AClipThatCannotBeMeasuredAddsNothingAndIsReported)
+{
+    shown();
+    rows({"a", "b", "c"});
+    tk::media().defaultDuration = 3;
+    QFile::remove(path("clips/c1.wav"));
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::fileDialog().answer(path("t.QXS"));
+    tk::msgBox().answer(vbOK, "c1.wav could not be found");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(fileLines(path("t.QXS")).value(10), "6");
+    EXPECT_EQ(SoundMatchFile::read(path("t.QXS")).soundNames, QStringList({"c0.wav", "c1.wav", "c2.wav"}));
+}
+
+TEST_F(SoundMatchEditorTest, SameNamedClipsFromTwoFoldersEndAsTwoFiles)
+{
+    shown();
+    setClip(0, makeClip("x", "a.wav", "XXX"));
+    setClip(1, makeClip("y", "a.wav", "YYY"));
+    save(editor().mnuSaveAsItem, path("birds.QXS"));
+    const SoundMatchExercise ex = SoundMatchFile::read(path("birds.QXS"));
+    ASSERT_EQ(ex.soundNames.size(), 2);
+    EXPECT_NE(ex.soundNames[0], ex.soundNames[1]);
+    EXPECT_EQ(tk::fileBytes(path("birds_sounds/" + ex.soundNames[0])), "XXX");
+    EXPECT_EQ(tk::fileBytes(path("birds_sounds/" + ex.soundNames[1])), "YYY");
+    EXPECT_EQ(editor().Label2(1).Caption(), ex.soundNames[1]);
+}
+
+TEST_F(SoundMatchEditorTest, SaveKeepsTheDialogsFileNameAndSaveAsClearsIt)
+{
+    shown();
+    rows({"a", "b"});
+    editor().CommonDialog1.setFileName(path("offered.QXS"));
+    save(editor().mnuSaveItem, path("first.QXS"));
+    EXPECT_EQ(tk::fileDialog().requests.back().fileName, path("offered.QXS"));
+
+    save(editor().mnuSaveAsItem, path("second.QXS"));
+    EXPECT_TRUE(tk::fileDialog().requests.back().fileName.isEmpty());
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "second.QXS");
+
+    // A titled Save asks nothing but the notice and keeps the caption.
+    save(editor().mnuSaveItem);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 2u);
+    EXPECT_EQ(editor().Caption(), "Sound Match - Edit/Create Sound Match Exercise - second.QXS");
+}
+
+TEST_F(SoundMatchEditorTest, WelshSetsItsDefaultInstructions)
+{
+    shown();
+    editor().Text2.setText("my own words");
+    tk::clickMenu(editor().mnuWelshItem);
+    EXPECT_EQ(editor().Text2.Text(), LoadResString(539));
+    EXPECT_EQ(RORozoModule.MatchInstructions.toString(), LoadResString(539));
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = Welsh]");
+}
+
+// ---- Open ---------------------------------------------------------------------------------
+
+class SoundMatchOpenTest : public SoundMatchEditorTest {
+protected:
+    // A 16-row exercise with its clips in its media folder.
+    void writeSixteen(const QString& file, int seconds = 32)
+    {
+        SoundMatchExercise ex;
+        ex.instructions = " Hear, \"then\" match ";
+        for (int i = 0; i < 16; ++i) {
+            ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+            ex.texts << (i == 7 ? QString() : QStringLiteral(" text %1 ").arg(i));
+            makeClip(MatchMedia::baseName(file) + "_sounds", ex.soundNames.last(), QByteArray::number(i));
+        }
+        ex.exerciseImage = "cover.bmp";
+        ex.jumbledWordsAvailable = 1;
+        ex.soundSeconds = seconds;
+        ex.languageOffset = 300;
+        SoundMatchFile::write(path(file), ex);
+    }
+};
+
+TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndWritesTheSameLines)
+{
+    writeSixteen("full.QXS");
+    const QByteArray original = tk::fileBytes(path("full.QXS"));
+    shown();
+    openFile(path("full.QXS"));
+
+    frmSepSoundIn& e = editor();
+    EXPECT_TRUE(e.Visible());
+    EXPECT_EQ(e.Caption(), "Sound Match - Edit/Create Sound Exercise - full.QXS");
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(e.Label2(i).Caption(), QStringLiteral("s%1.wav").arg(i));
+        EXPECT_EQ(e.Text1(i).Text(), i == 7 ? QString() : QStringLiteral(" text %1 ").arg(i));
+        EXPECT_EQ(e.Command1(i).Tag(), "used");
+    }
+    EXPECT_EQ(e.Text2.Text(), " Hear, \"then\" match ");
+    EXPECT_EQ(e.Check1.Value(), vbChecked);
+    EXPECT_EQ(e.mnuLang.Caption(), "[Output Language = Welsh]");
+    EXPECT_EQ(RORozoModule.SoundPaths[15], path("full_sounds/s15.wav"));
+    EXPECT_EQ(RORozoModule.SoundSeconds, 32);
+
+    // A second name for a clip's file: a copy over it would leave the name on the old file.
+    ASSERT_EQ(::link(QFile::encodeName(path("full_sounds/s3.wav")).constData(),
+                     QFile::encodeName(path("s3-link")).constData()),
+              0);
+    save(e.mnuSaveItem);   // sixteen clips of two seconds
+    EXPECT_EQ(tk::fileBytes(path("full.QXS")), original);
+    EXPECT_EQ(QDir(path("full_sounds")).entryList(QDir::Files).size(), 16);
+    EXPECT_TRUE(sameFile(path("full_sounds/s3.wav"), path("s3-link")));
+}
+
+TEST_F(SoundMatchOpenTest, NoLanguageLineOpensAsEnglishAndFrenchToo)
+{
+    shown();
+    for (const QByteArray& language : {QByteArray(), QByteArray(" 600 \r\n")}) {
+        tk::putFileBytes(path("x.QXS"), " 2 \r\ni\r\na.wav\r\nb.wav\r\nA\r\nB\r\n\r\n0\r\n5\r\n" + language);
+        RORozoModule.LanguageOffset = 300;
+        if (!language.isEmpty())
+            tk::msgBox().answer(vbNo, "Do you want to save changes to x.QXS ?");
+        openFile(path("x.QXS"));
+        EXPECT_EQ(RORozoModule.LanguageOffset, 0);
+        EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = English]");
+        EXPECT_EQ(editor().Label2(1).Caption(), "b.wav");
+    }
+}
+
+TEST_F(SoundMatchOpenTest, AnLfOnlyOrDamagedFileIsRefusedAndTheExerciseShownStays)
+{
+    writeSixteen("full.QXS");
+    QByteArray lf = tk::fileBytes(path("full.QXS"));
+    lf.replace("\r\n", "\n");
+    tk::putFileBytes(path("lf.QXS"), lf);
+    tk::putFileBytes(path("big.QXS"), " 17 \r\ni\r\n");
+    shown();
+    rows({"one", "two"});
+    save(editor().mnuSaveAsItem, path("mine.QXS"));
+    frmSepSoundIn* before = &editor();
+
+    tk::msgBox().answer(vbNo, "Do you want to save changes to mine.QXS ?");
+    tk::msgBox().answer(vbOK, SoundMatchFile::kAlteredMessage);
+    openFile(path("lf.QXS"));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
+
+    tk::msgBox().answer(vbNo, "Do you want to save changes to mine.QXS ?");
+    tk::msgBox().answer(vbOK, "big.QXS could not be opened.");
+    openFile(path("big.QXS"));
+
+    EXPECT_EQ(&editor(), before);
+    EXPECT_EQ(editor().Text1(1).Text(), "two");
+    EXPECT_EQ(editor().Label2(1).Caption(), "c1.wav");
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "mine.QXS");
+    EXPECT_EQ(RORozoModule.SoundPaths[1], path("mine_sounds/c1.wav"));
+    EXPECT_TRUE(RORozoModule.SoundPaths[2].isEmpty());
+}
+
+TEST_F(SoundMatchOpenTest, SettingChangingOrRemovingAClipMakesTheTotalBeMeasuredAgain)
+{
+    writeSixteen("full.QXS", 37);
+    shown();
+    openFile(path("full.QXS"));
+    ASSERT_EQ(RORozoModule.SoundSeconds, 37);
+    setClip(2, makeClip("other", "new.wav"));
+    EXPECT_EQ(RORozoModule.SoundSeconds, 0);
+    EXPECT_EQ(editor().Label2(2).Caption(), "new.wav");
+
+    RORozoModule.SoundSeconds = 37;
+    tk::click(editor().Command1(4));
+    tk::msgBox().answer(vbYes, "Do you want to continue?");
+    tk::click(F<frmSoundInput>().Command3);
+    EXPECT_EQ(RORozoModule.SoundSeconds, 0);
+    EXPECT_EQ(editor().Label2(4).Caption(), "s5.wav");
+    EXPECT_EQ(editor().Text1(4).Text(), " text 5 ");
+    EXPECT_EQ(editor().Label2(15).Caption(), "None");
+}
+
+// ---- New and Close and Return ---------------------------------------------------------------
+
+TEST_F(SoundMatchEditorTest, NewSavesATitledExerciseInPlaceThenClearsTheRowsAndTheTotal)
+{
+    shown();
+    rows({"a", "b"});
+    save(editor().mnuSaveAsItem, path("t.QXS"));
+    setClip(2, makeClip("clips", "c2.wav"));
+    tk::msgBox().answer(vbYes, "Do you want to save changes to t.QXS ?");
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(SoundMatchFile::read(path("t.QXS")).itemCount(), 3);
+
+    auto& m = RORozoModule;
+    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(editor().Label2(0).Caption(), "None");
+    EXPECT_TRUE(editor().Text1(0).Text().isEmpty());
+    EXPECT_TRUE(m.SoundPaths[0].isEmpty());
+    EXPECT_TRUE(m.SoundNames[2].isEmpty());
+    EXPECT_EQ(m.SoundSeconds, 0);
+    EXPECT_EQ(m.ItemCount, 0);
+    EXPECT_EQ(m.ExercisePath.toString(), path("t.QXS"));
+}
+
+TEST_F(SoundMatchEditorTest, CloseAndReturnClearsTheExerciseAndShowsTheStartPage)
+{
+    Forms::get("frmCVCreateStart").Load();
+    shown();
+    rows({"only"});
+    tk::click(editor().Command4);   // one clip: no question
+    auto& m = RORozoModule;
+    EXPECT_FALSE(editor().loaded());
+    EXPECT_TRUE(Forms::get("frmCVCreateStart").Visible());
+    EXPECT_TRUE(m.SoundPaths[0].isEmpty());
+    EXPECT_TRUE(m.SoundNames[0].isEmpty());
+    EXPECT_EQ(m.SoundSeconds, 0);
+    EXPECT_EQ(m.ItemCount, 0);
+}
+
+} // namespace
