@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace rt;
@@ -190,12 +192,32 @@ public:
     }
 };
 
+// Records the editor's mouse pointer whenever a clip's length is read.
+class PointerWatch : public tk::FakeMedia {
+public:
+    std::vector<int> pointers;
+    class Clip : public tk::FakeClip {
+    public:
+        Clip(PointerWatch* w, int id) : FakeClip(w, id), watch(w) {}
+        double duration() override
+        {
+            watch->pointers.push_back(F<frmSepSoundIn>().MousePointer());
+            return FakeClip::duration();
+        }
+        PointerWatch* watch;
+    };
+    std::unique_ptr<rt::MediaClip> createClip() override { return std::make_unique<Clip>(this, ++created); }
+};
+
 TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayNotice)
 {
     auto watch = std::make_unique<NoticeWatch>();
     watch->folder = path("birds_sounds");
     NoticeWatch& notice = *watch;
     services().messageBox = std::move(watch);
+    auto media = std::make_unique<PointerWatch>();
+    PointerWatch& measured = *media;
+    services().media = std::move(media);
 
     shown();
     rows({"robin", "wren"});
@@ -215,6 +237,10 @@ TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayN
     EXPECT_EQ(RORozoModule.SoundPaths[1], path("birds_sounds/c1.wav"));
     EXPECT_EQ(RORozoModule.SoundSeconds, 4);
     EXPECT_EQ(editor().Caption(), "Sound Match - Edit/Create Sound Match Exercise - birds.QXS");
+    // Measured under the hourglass, without playing.
+    EXPECT_EQ(measured.pointers, std::vector<int>({vbHourglass, vbHourglass}));
+    EXPECT_TRUE(std::none_of(measured.log.begin(), measured.log.end(),
+                             [](const QString& entry) { return entry.startsWith("play("); }));
     EXPECT_EQ(editor().MousePointer(), vbDefault);
     EXPECT_TRUE(editor().MediaPlayer1.AutoStart());
     EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
