@@ -354,7 +354,7 @@ protected:
 TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndWritesTheSameLines)
 {
     writeSixteen("full.QXS");
-    const QByteArray original = tk::fileBytes(path("full.QXS"));
+    const QByteArray written = tk::fileBytes(path("full.QXS"));
     shown();
     openFile(path("full.QXS"));
 
@@ -377,7 +377,7 @@ TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndW
                      QFile::encodeName(path("s3-link")).constData()),
               0);
     save(e.mnuSaveItem);   // sixteen clips of two seconds
-    EXPECT_EQ(tk::fileBytes(path("full.QXS")), original);
+    EXPECT_EQ(tk::fileBytes(path("full.QXS")), written);
     EXPECT_EQ(QDir(path("full_sounds")).entryList(QDir::Files).size(), 16);
     EXPECT_TRUE(sameFile(path("full_sounds/s3.wav"), path("s3-link")));
 }

@@ -4,7 +4,10 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,18 @@ TEST_F(SoundMatchFileTest, OneLineFilesAreRefusedAsAlteredAndDamagedFilesFailWit
         } catch (const rt::RuntimeError& e) {
             EXPECT_EQ(e.number(), d.number) << d.bytes.constData();
         }
+    }
+}
+
+TEST_F(SoundMatchFileTest, OnlyAPlainFileIsRead)
+{
+    // A pipe named like an exercise would keep the reader waiting for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.QXS")).constData(), 0600), 0);
+    try {
+        SoundMatchFile::read(path("pipe.QXS"));
+        ADD_FAILURE() << "a pipe was read";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), rt::err::PathFileAccessError);
     }
 }
 
