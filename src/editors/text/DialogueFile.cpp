@@ -32,22 +32,22 @@ DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& m
     try {
         textfmt::FieldReader r(bytes);
         out.lfOnly = r.lfOnly();
-        const int a = r.count(QStringLiteral("speaker A's line count"), 0, kMaxLines);
-        const int b = r.count(QStringLiteral("speaker B's line count"), 0, kMaxLines);
-        ex.lineJumbleInstructions = r.next(QStringLiteral("the Line Jumble instructions"));
-        ex.halfLinesInstructions = r.next(QStringLiteral("the Half Lines instructions"));
-        ex.wordJumbleInstructions = r.next(QStringLiteral("the Word Jumble instructions"));
-        ex.gapDialogueInstructions = r.next(QStringLiteral("the Gap Dialogue instructions"));
+        const int a = r.count("speaker A's line count", 0, kMaxLines);
+        const int b = r.count("speaker B's line count", 0, kMaxLines);
+        ex.lineJumbleInstructions = r.next("the Line Jumble instructions");
+        ex.halfLinesInstructions = r.next("the Half Lines instructions");
+        ex.wordJumbleInstructions = r.next("the Word Jumble instructions");
+        ex.gapDialogueInstructions = r.next("the Gap Dialogue instructions");
         for (int i = 1; i <= a; ++i)
-            ex.speakerA << r.next(QStringLiteral("line %1 of %2 of speaker A").arg(i).arg(a));
+            ex.speakerA << r.next(textfmt::What("line %1 of %2 of speaker A", i, a));
         for (int i = 1; i <= b; ++i)
-            ex.speakerB << r.next(QStringLiteral("line %1 of %2 of speaker B").arg(i).arg(b));
+            ex.speakerB << r.next(textfmt::What("line %1 of %2 of speaker B", i, b));
         // Both closing lines are optional; lines after them are not read.
         if (!r.atEnd()) {
-            const QString language = QStringLiteral("the language");
+            const textfmt::What language("the language");
             ex.languageOffset = textfmt::smallNumber(r.next(language), language);
             if (!r.atEnd())
-                ex.soundName = r.next(QStringLiteral("the sound file line"));
+                ex.soundName = r.next("the sound file line");
         }
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, ex);

@@ -32,7 +32,7 @@ namespace {
 
 // A gap line: a double quote, the word, a double quote, a comma and the word number.
 // Without the opening quote the word runs to the first comma.
-MixGapExercise::Gap gapOf(const QString& field, const QString& what)
+MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
 {
     MixGapExercise::Gap gap;
     QString rest;
@@ -61,23 +61,23 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
     try {
         textfmt::FieldReader r(bytes);
         out.lfOnly = r.lfOnly();
-        const int w = r.count(QStringLiteral("the word count"), kMinWords, kMaxWords);
+        const int w = r.count("the word count", kMinWords, kMaxWords);
         ex.words.reserve(w);
         for (int i = 1; i <= w; ++i)
-            ex.words << r.next(QStringLiteral("word %1 of %2").arg(i).arg(w));
-        ex.tileInstructions = r.next(QStringLiteral("the tile instructions"));
-        ex.mixInstructions = r.next(QStringLiteral("the mix instructions"));
-        ex.soundName = r.next(QStringLiteral("the sound file line"));
-        const int g = r.count(QStringLiteral("the gap count"), 0, kMaxGaps);
+            ex.words << r.next(textfmt::What("word %1 of %2", i, w));
+        ex.tileInstructions = r.next("the tile instructions");
+        ex.mixInstructions = r.next("the mix instructions");
+        ex.soundName = r.next("the sound file line");
+        const int g = r.count("the gap count", 0, kMaxGaps);
         ex.gaps.reserve(g);
         for (int i = 1; i <= g; ++i) {
-            const QString what = QStringLiteral("gap %1 of %2").arg(i).arg(g);
+            const textfmt::What what("gap %1 of %2", i, g);
             ex.gaps.push_back(gapOf(r.next(what), what));
         }
         if (g > 0)
-            ex.gapInstructions = r.next(QStringLiteral("the gap-fill instructions"));
+            ex.gapInstructions = r.next("the gap-fill instructions");
         // The language is the next line; of an LF-only file, only when it is the last field.
-        const QString language = QStringLiteral("the language");
+        const textfmt::What language("the language");
         if (r.lfOnly() ? r.left() == 1 : !r.atEnd())
             ex.languageOffset = textfmt::smallNumber(r.next(language), language);
     } catch (const textfmt::DamagedFile& e) {

@@ -39,33 +39,32 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
     try {
         textfmt::FieldReader r(bytes);
         out.lfOnly = r.lfOnly();
-        quiz.title = r.next(QStringLiteral("the quiz title"));
-        quiz.instructions = r.next(QStringLiteral("the instructions"));
-        const int n = r.count(QStringLiteral("the question count"), 0, kMaxQuestions);
+        quiz.title = r.next("the quiz title");
+        quiz.instructions = r.next("the instructions");
+        const int n = r.count("the question count", 0, kMaxQuestions);
         quiz.questions.reserve(n);
         for (int q = 1; q <= n; ++q) {
             MultiChoiceQuiz::Question question;
-            question.text = r.next(QStringLiteral("question %1 of %2").arg(q).arg(n));
-            const int k = r.count(QStringLiteral("the answer count of question %1").arg(q), 0, kMaxAnswers);
+            question.text = r.next(textfmt::What("question %1 of %2", q, n));
+            const int k = r.count(textfmt::What("the answer count of question %1", q), 0, kMaxAnswers);
             quiz.questions.push_back(question);
             std::vector<MultiChoiceQuiz::Answer>& answers = quiz.questions.back().answers;
             answers.reserve(k);
             for (int a = 1; a <= k; ++a) {
-                const QString what = QStringLiteral("answer %1 of question %2").arg(a).arg(q);
                 MultiChoiceQuiz::Answer answer;
-                answer.text = r.next(what);
-                answer.feedback = r.next(QStringLiteral("the response to ") + what);
-                answer.correct = r.next(QStringLiteral("the mark of ") + what);
+                answer.text = r.next(textfmt::What("answer %1 of question %2", a, q));
+                answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q));
+                answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q));
                 answers.push_back(answer);
             }
         }
 
         // The layout shows in what follows the questions.
-        const QString language = QStringLiteral("the language");
+        const textfmt::What language("the language");
         if (r.atEnd()) {
             quiz.layout = Layout::QuestionsOnly;
         } else {
-            const QString first = r.next(QString());
+            const QString first = r.next("the line after the questions");
             if (r.atEnd()) {
                 quiz.layout = Layout::LanguageLine;
                 quiz.languageOffset = textfmt::smallNumber(first, language);
@@ -73,9 +72,9 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
                 quiz.layout = Layout::Full;
                 quiz.soundName = first;
                 for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].soundName = r.next(QStringLiteral("the sound of question %1").arg(q));
+                    quiz.questions[q - 1].soundName = r.next(textfmt::What("the sound of question %1", q));
                 for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].pictureName = r.next(QStringLiteral("the picture of question %1").arg(q));
+                    quiz.questions[q - 1].pictureName = r.next(textfmt::What("the picture of question %1", q));
                 if (!r.atEnd())
                     quiz.languageOffset = textfmt::smallNumber(r.next(language), language);
             }

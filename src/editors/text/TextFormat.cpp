@@ -31,6 +31,16 @@ struct Fd {
 
 } // namespace
 
+QString What::text() const
+{
+    const QString s = QString::fromUtf8(format);
+    if (s.contains(QLatin1String("%2")))
+        return s.arg(QString::number(a), QString::number(b));
+    if (s.contains(QLatin1String("%1")))
+        return s.arg(QString::number(a));
+    return s;
+}
+
 DamagedFile::DamagedFile(int number, const QString& reason) : rt::RuntimeError(number, reason) {}
 
 QByteArray readExerciseBytes(const QString& path)
@@ -89,33 +99,33 @@ FieldReader::FieldReader(const QByteArray& bytes)
     }
 }
 
-QString FieldReader::next(const QString& what)
+QString FieldReader::next(const What& what)
 {
     if (atEnd())
-        throw DamagedFile(rt::err::InputPastEndOfFile, kDamaged + QStringLiteral("it ends before %1.").arg(what));
+        throw DamagedFile(rt::err::InputPastEndOfFile, kDamaged + QStringLiteral("it ends before %1.").arg(what.text()));
     return fields_[next_++];
 }
 
-int FieldReader::count(const QString& what, int low, int high)
+int FieldReader::count(const What& what, int low, int high)
 {
     const QString field = next(what);
     if (!rt::isNumeric(field))
         throw DamagedFile(rt::err::TypeMismatch,
-                          kDamaged + QStringLiteral("%1 is not a number (\"%2\").").arg(what, field.left(40)));
+                          kDamaged + QStringLiteral("%1 is not a number (\"%2\").").arg(what.text(), field.left(40)));
     const double v = rt::val(field);
     const double whole = std::abs(v) < 1e9 ? double(rt::roundHalfEven(v)) : v;
     if (!(whole >= low && whole <= high))
         throw DamagedFile(rt::err::SubscriptOutOfRange,
                           kDamaged + QStringLiteral("%1 is %2, but it must be %3 to %4.")
-                                         .arg(what, shown(v), QString::number(low), QString::number(high)));
+                                         .arg(what.text(), shown(v), QString::number(low), QString::number(high)));
     return int(whole);
 }
 
-int smallNumber(const QString& field, const QString& what)
+int smallNumber(const QString& field, const What& what)
 {
     const double v = rt::val(field);
     if (!(v >= -32768.5 && v < 32767.5))
-        throw DamagedFile(rt::err::Overflow, kDamaged + QStringLiteral("%1 is too large (%2).").arg(what, shown(v)));
+        throw DamagedFile(rt::err::Overflow, kDamaged + QStringLiteral("%1 is too large (%2).").arg(what.text(), shown(v)));
     return rt::roundHalfEven(v);
 }
 

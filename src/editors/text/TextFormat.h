@@ -54,6 +54,14 @@ private:
     Fields partial_;
 };
 
+// Names a field for a message ("word 3 of 57"); the text is made only when it is shown.
+struct What {
+    What(const char* format, int a = 0, int b = 0) : format(format), a(a), b(b) {}
+    QString text() const;
+    const char* format;   // with %1 standing for a and %2 for b
+    int a, b;
+};
+
 // Reads a whole exercise file: a regular file (a folder, a pipe or a device gives 75) of
 // at most kMaxFileBytes (a larger one is a DamagedFile). Throws rt::RuntimeError 53, 76,
 // 75 ... as the other file helpers do.
@@ -70,11 +78,11 @@ public:
     bool atEnd() const { return next_ >= fields_.size(); }
     qsizetype left() const { return fields_.size() - next_; }
 
-    // The next field; `what` names it for the message when the file has ended ("word 3").
-    QString next(const QString& what);
+    // The next field; `what` names it for the message when the file has ended.
+    QString next(const What& what);
     // The next field as a count: a number (blanks around it allowed), rounded to a whole
     // one, within low..high.
-    int count(const QString& what, int low, int high);
+    int count(const What& what, int low, int high);
 
 private:
     QStringList fields_;
@@ -84,7 +92,7 @@ private:
 
 // A field's number (blanks skipped, no digits = 0) as a 16-bit whole number; a larger
 // one is a DamagedFile.
-int smallNumber(const QString& field, const QString& what);
+int smallNumber(const QString& field, const What& what);
 
 // The text on one line: each line break (CR LF, a lone CR or a lone LF) becomes one blank.
 QString oneLine(const QString& text);
