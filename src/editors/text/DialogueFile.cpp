@@ -1,0 +1,123 @@
+#include "editors/text/DialogueFile.h"
+
+#include "runtime/Numbers.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+using textfmt::oneLine;
+
+QStringList DialogueFile::lines(const DialogueExercise& ex)
+{
+    QStringList out;
+    out << rt::printNumber(double(ex.speakerA.size())) << rt::printNumber(double(ex.speakerB.size()));
+    out << oneLine(ex.lineJumbleInstructions) << oneLine(ex.halfLinesInstructions)
+        << oneLine(ex.wordJumbleInstructions) << oneLine(ex.gapDialogueInstructions);
+    for (const QString& line : ex.speakerA)
+        out << oneLine(line);
+    for (const QString& line : ex.speakerB)
+        out << oneLine(line);
+    out << rt::printNumber(ex.languageOffset) << oneLine(ex.soundName);
+    return out;
+}
+
+void DialogueFile::write(const QString& path, const DialogueExercise& exercise)
+{
+    rt::writeTextFile(path, lines(exercise));
+}
+
+DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& mediaFolder)
+{
+    Read out;
+    DialogueExercise& ex = out.fields;
+    try {
+        textfmt::FieldReader r(bytes);
+        out.lfOnly = r.lfOnly();
+        const int a = r.count("speaker A's line count", 0, kMaxLines);
+        const int b = r.count("speaker B's line count", 0, kMaxLines);
+        ex.lineJumbleInstructions = r.next("the Line Jumble instructions");
+        ex.halfLinesInstructions = r.next("the Half Lines instructions");
+        ex.wordJumbleInstructions = r.next("the Word Jumble instructions");
+        ex.gapDialogueInstructions = r.next("the Gap Dialogue instructions");
+        for (int i = 1; i <= a; ++i)
+            ex.speakerA << r.next(textfmt::What("line %1 of %2 of speaker A", i, a));
+        for (int i = 1; i <= b; ++i)
+            ex.speakerB << r.next(textfmt::What("line %1 of %2 of speaker B", i, b));
+        // Both closing lines are optional; lines after them are not read.
+        if (!r.atEnd()) {
+            const textfmt::What language("the language");
+            ex.languageOffset = textfmt::smallNumber(r.next(language), language);
+            if (!r.atEnd())
+                ex.soundName = r.next("the sound file line");
+        }
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, ex);
+    }
+    textfmt::attachMedium(ex.soundName, ex.soundPath, mediaFolder, out.lfOnly, textfmt::DroppedMedium::Sound,
+                          out.dropped);
+    return out;
+}
+
+DialogueFile::Read DialogueFile::read(const QString& path, const QString& mediaFolder)
+{
+    QByteArray bytes;
+    try {
+        bytes = textfmt::readExerciseBytes(path);
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, {});
+    }
+    return parse(bytes, mediaFolder);
+}
+
+QString DialogueFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_dialsound"));
+}
+
+std::vector<MatchMedia::Medium> DialogueFile::media(const DialogueExercise& ex)
+{
+    return {{ex.soundName, ex.soundPath}};
+}
+
+std::vector<MatchMedia::Result> DialogueFile::save(const QString& path, const QString& mediaFolder,
+                                                   DialogueExercise& ex)
+{
+    const std::vector<MatchMedia::Result> copied = MatchMedia::copyInto(mediaFolder, media(ex));
+    ex.soundName = copied[0].name;
+    ex.soundPath = copied[0].path;
+    write(path, ex);
+    return copied;
+}
+
+void DialogueFile::store(const DialogueExercise& ex, RORozoModule_t& m)
+{
+    m.SpeakerACount = int(qMin<qsizetype>(ex.speakerA.size(), kMaxLines));
+    m.SpeakerBCount = int(qMin<qsizetype>(ex.speakerB.size(), kMaxLines));
+    for (int k = 0; k < kMaxLines; ++k) {
+        m.SpeakerALines[k] = ex.speakerA.value(k);
+        m.SpeakerBLines[k] = ex.speakerB.value(k);
+    }
+    m.LineJumbleInstructions = ex.lineJumbleInstructions;
+    m.HalfLinesInstructions = ex.halfLinesInstructions;
+    m.WordJumbleInstructions = ex.wordJumbleInstructions;
+    m.GapDialogueInstructions = ex.gapDialogueInstructions;
+    m.LanguageOffset = ex.languageOffset;
+    m.DialogueSoundName = ex.soundName;
+    m.DialogueSoundPath = ex.soundPath;
+}
+
+DialogueExercise DialogueFile::fromModule(const RORozoModule_t& m)
+{
+    DialogueExercise ex;
+    for (int k = 0; k < qBound(0, m.SpeakerACount, kMaxLines); ++k)
+        ex.speakerA << m.SpeakerALines[k];
+    for (int k = 0; k < qBound(0, m.SpeakerBCount, kMaxLines); ++k)
+        ex.speakerB << m.SpeakerBLines[k];
+    ex.lineJumbleInstructions = m.LineJumbleInstructions;
+    ex.halfLinesInstructions = m.HalfLinesInstructions;
+    ex.wordJumbleInstructions = m.WordJumbleInstructions;
+    ex.gapDialogueInstructions = m.GapDialogueInstructions;
+    ex.languageOffset = m.LanguageOffset.toInt();
+    ex.soundName = m.DialogueSoundName;
+    ex.soundPath = m.DialogueSoundPath;
+    return ex;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The Dialogue exercise file (.QXD, single game ._XD): Windows-1252 lines ended by CR LF.
+//
+//   1          speaker A's line count a, printed number (" 2 "), 0..7
+//   2          speaker B's line count b, printed number, 0..7
+//   3..6       instructions: Line Jumble, Half Lines, Word Jumble, Gap Dialogue
+//   7..6+a     speaker A's lines (SpeakerALines 0..a-1)
+//   next b     speaker B's lines (SpeakerBLines 0..b-1)
+//   next       language, printed number; optional
+//   next       clip name (empty = no clip); optional
+// The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first.
+#include "editors/match/MatchMedia.h"
+#include "editors/text/TextFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct RORozoModule_t;
+
+struct DialogueExercise {
+    QStringList speakerA;           // at most 7
+    QStringList speakerB;           // at most 7
+    QString lineJumbleInstructions;
+    QString halfLinesInstructions;
+    QString wordJumbleInstructions;
+    QString gapDialogueInstructions;
+    int languageOffset = 0;         // as read
+    QString soundName;              // bare file name; empty = no clip
+    QString soundPath;              // not stored: the media folder + the name
+};
+
+class DialogueFile {
+public:
+    using Read = textfmt::ReadResult<DialogueExercise>;
+    // Its partial() holds the instructions and the lines read before the file failed; the
+    // Dialogue editor shows them.
+    using Damaged = textfmt::DamagedExercise<DialogueExercise>;
+    static constexpr int kMaxLines = 7;   // per speaker
+
+    // The lines the writer puts in the file; a line break inside a text becomes a blank.
+    static QStringList lines(const DialogueExercise& exercise);
+    // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
+    static void write(const QString& path, const DialogueExercise& exercise);
+
+    // Reads the fields; the clip path is the media folder + its name (see
+    // textfmt::attachMedium). Pure: no file is looked at. Throws Damaged.
+    static Read parse(const QByteArray& bytes, const QString& mediaFolder);
+    // Reads the file at `path`. Throws Damaged or the file errors.
+    static Read read(const QString& path, const QString& mediaFolder);
+
+    // The exercise media folder: the folder, the file name without its last four
+    // characters, "_dialsound", a trailing separator.
+    static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+
+    // The clip as MatchMedia copies it (attached when its path is set).
+    static std::vector<MatchMedia::Medium> media(const DialogueExercise& exercise);
+    // Copies the clip into `mediaFolder`, takes the copy's name and path into `exercise`,
+    // then writes the file. Returns the copy results. Throws rt::RuntimeError.
+    static std::vector<MatchMedia::Result> save(const QString& path, const QString& mediaFolder,
+                                                DialogueExercise& exercise);
+
+    // The fields into the shared exercise state; the slots beyond the counts are emptied.
+    static void store(const DialogueExercise& exercise, RORozoModule_t& m);
+    static DialogueExercise fromModule(const RORozoModule_t& m);
+};

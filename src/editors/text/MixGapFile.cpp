@@ -1,0 +1,161 @@
+#include "editors/text/MixGapFile.h"
+
+#include "runtime/Numbers.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+using textfmt::oneLine;
+
+QStringList MixGapFile::lines(const MixGapExercise& ex)
+{
+    QStringList out;
+    out.reserve(int(ex.words.size() + ex.gaps.size()) + 7);
+    out << QString::number(ex.words.size());
+    for (const QString& w : ex.words)
+        out << oneLine(w);
+    out << oneLine(ex.tileInstructions) << oneLine(ex.mixInstructions) << oneLine(ex.soundName);
+    out << QString::number(ex.gaps.size());
+    for (const MixGapExercise::Gap& g : ex.gaps)
+        out << QStringLiteral("\"%1\",%2").arg(oneLine(g.word), QString::number(g.position));
+    if (!ex.gaps.empty())
+        out << oneLine(ex.gapInstructions);
+    out << rt::printNumber(ex.languageOffset);
+    return out;
+}
+
+void MixGapFile::write(const QString& path, const MixGapExercise& exercise)
+{
+    rt::writeTextFile(path, lines(exercise));
+}
+
+namespace {
+
+// A gap line: a double quote, the word, a double quote, a comma and the word number.
+// Without the opening quote the word runs to the first comma.
+MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
+{
+    MixGapExercise::Gap gap;
+    QString rest;
+    if (field.startsWith(u'"')) {
+        const qsizetype close = field.indexOf(u'"', 1);
+        gap.word = close < 0 ? field.mid(1) : field.mid(1, close - 1);
+        rest = close < 0 ? QString() : field.mid(close + 1);
+    } else {
+        const qsizetype comma = field.indexOf(u',');
+        gap.word = comma < 0 ? field : field.left(comma);
+        rest = comma < 0 ? QString() : field.mid(comma);
+    }
+    rest = rest.trimmed();
+    if (rest.startsWith(u','))
+        rest.remove(0, 1);
+    gap.position = textfmt::smallNumber(rest, what);
+    return gap;
+}
+
+} // namespace
+
+MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& mediaFolder)
+{
+    Read out;
+    MixGapExercise& ex = out.fields;
+    try {
+        textfmt::FieldReader r(bytes);
+        out.lfOnly = r.lfOnly();
+        const int w = r.count("the word count", kMinWords, kMaxWords);
+        ex.words.reserve(w);
+        for (int i = 1; i <= w; ++i)
+            ex.words << r.next(textfmt::What("word %1 of %2", i, w));
+        ex.tileInstructions = r.next("the tile instructions");
+        ex.mixInstructions = r.next("the mix instructions");
+        ex.soundName = r.next("the sound file line");
+        const int g = r.count("the gap count", 0, kMaxGaps);
+        ex.gaps.reserve(g);
+        for (int i = 1; i <= g; ++i) {
+            const textfmt::What what("gap %1 of %2", i, g);
+            ex.gaps.push_back(gapOf(r.next(what), what));
+        }
+        if (g > 0)
+            ex.gapInstructions = r.next("the gap-fill instructions");
+        // The language is the next line; of an LF-only file, only when it is the last field.
+        const textfmt::What language("the language");
+        if (r.lfOnly() ? r.left() == 1 : !r.atEnd())
+            ex.languageOffset = textfmt::smallNumber(r.next(language), language);
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, ex);
+    }
+    textfmt::attachMedium(ex.soundName, ex.soundPath, mediaFolder, out.lfOnly, textfmt::DroppedMedium::Sound,
+                          out.dropped);
+    return out;
+}
+
+MixGapFile::Read MixGapFile::read(const QString& path, const QString& mediaFolder)
+{
+    QByteArray bytes;
+    try {
+        bytes = textfmt::readExerciseBytes(path);
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, {});
+    }
+    return parse(bytes, mediaFolder);
+}
+
+QString MixGapFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_sounds"));
+}
+
+std::vector<MatchMedia::Medium> MixGapFile::media(const MixGapExercise& ex)
+{
+    return {{ex.soundName, ex.soundPath}};
+}
+
+std::vector<MatchMedia::Result> MixGapFile::save(const QString& path, const QString& mediaFolder, MixGapExercise& ex)
+{
+    const std::vector<MatchMedia::Result> copied = MatchMedia::copyInto(mediaFolder, media(ex));
+    ex.soundName = copied[0].name;
+    ex.soundPath = copied[0].path;
+    write(path, ex);
+    return copied;
+}
+
+void MixGapFile::store(const MixGapExercise& ex, RORozoModule_t& m)
+{
+    const int w = int(ex.words.size());
+    m.WordCount = w;
+    m.TextWords = QVector<QString>(w + 1);
+    m.WordLengths = QVector<int>(w + 1);
+    for (int i = 1; i <= w; ++i) {
+        m.TextWords[i] = ex.words[i - 1];
+        m.WordLengths[i] = int(ex.words[i - 1].size());
+    }
+    m.TileInstructions = ex.tileInstructions;
+    m.MixInstructions = ex.mixInstructions;
+    m.MixGapSoundName = ex.soundName;
+    m.MixGapSoundPath = ex.soundPath;
+    const int g = qMin(int(ex.gaps.size()), kMaxGaps);
+    m.GapCount = g;
+    m.GapWords.fill(QString());
+    m.GapPositions.fill(0);
+    for (int i = 1; i <= g; ++i) {
+        m.GapWords[i] = ex.gaps[i - 1].word;
+        m.GapPositions[i] = ex.gaps[i - 1].position;
+    }
+    m.GapInstructions = ex.gapInstructions;
+    m.LanguageOffset = ex.languageOffset;
+}
+
+MixGapExercise MixGapFile::fromModule(const RORozoModule_t& m)
+{
+    MixGapExercise ex;
+    for (int i = 1; i <= m.WordCount && i < m.TextWords.size(); ++i)
+        ex.words << m.TextWords[i];
+    ex.tileInstructions = m.TileInstructions;
+    ex.mixInstructions = m.MixInstructions;
+    ex.soundName = m.MixGapSoundName;
+    ex.soundPath = m.MixGapSoundPath;
+    for (int i = 1; i <= qMin(m.GapCount, kMaxGaps); ++i)
+        ex.gaps.push_back({m.GapWords[i], m.GapPositions[i]});
+    ex.gapInstructions = ex.gaps.empty() ? QString() : m.GapInstructions;
+    ex.languageOffset = m.LanguageOffset.toInt();
+    return ex;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The Mix & Gap exercise file (.QTX, single game ._TX): Windows-1252 lines ended by CR LF.
+//
+//   1          word count W, bare digits ("57"), 2..250
+//   2..W+1     the words (TextWords 1..W)
+//   next 3     tile instructions, mix instructions, clip name (empty = no clip)
+//   next       gap count G, bare digits, 0..60
+//   next G     "word",position  (GapWords / GapPositions 1..G)
+//   next       gap instructions, only when G > 0
+//   last       language, printed number (" 300 "); optional
+#include "editors/match/MatchMedia.h"
+#include "editors/text/TextFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct RORozoModule_t;
+
+struct MixGapExercise {
+    struct Gap {
+        QString word;
+        int position = 0;   // word number as read; the gap editor drops those outside 1..W
+        bool operator==(const Gap&) const = default;
+    };
+    QStringList words;              // TextWords 1..W
+    QString tileInstructions;
+    QString mixInstructions;
+    QString soundName;              // bare file name; empty = no clip
+    QString soundPath;              // not stored: the media folder + the name
+    std::vector<Gap> gaps;          // gaps 1..G
+    QString gapInstructions;        // stored only with gaps; empty without them
+    int languageOffset = 0;         // as read: 0, 300, 600, 900
+};
+
+class MixGapFile {
+public:
+    using Read = textfmt::ReadResult<MixGapExercise>;
+    using Damaged = textfmt::DamagedExercise<MixGapExercise>;
+    static constexpr int kMinWords = 2, kMaxWords = 250, kMaxGaps = 60;
+
+    // The lines the writer puts in the file; a line break inside a text becomes a blank.
+    static QStringList lines(const MixGapExercise& exercise);
+    // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
+    static void write(const QString& path, const MixGapExercise& exercise);
+
+    // Reads the fields; the clip path is the media folder + its name (see
+    // textfmt::attachMedium). Pure: no file is looked at. Throws Damaged.
+    static Read parse(const QByteArray& bytes, const QString& mediaFolder);
+    // Reads the file at `path`. Throws Damaged or the file errors.
+    static Read read(const QString& path, const QString& mediaFolder);
+
+    // The exercise media folder: the folder, the file name without its last four
+    // characters, "_sounds", a trailing separator.
+    static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+
+    // The clip as MatchMedia copies it (attached when its path is set).
+    static std::vector<MatchMedia::Medium> media(const MixGapExercise& exercise);
+    // Copies the clip into `mediaFolder` (MatchMedia::copyInto), takes the name and path of
+    // the copy into `exercise`, then writes the file. Returns the copy results, so that the
+    // caller can report a missing clip. Throws rt::RuntimeError.
+    static std::vector<MatchMedia::Result> save(const QString& path, const QString& mediaFolder,
+                                                MixGapExercise& exercise);
+
+    // The fields into the shared exercise state: the words at 1..W with their lengths, the
+    // gaps at 1..G with the rest of the 60 emptied, and the language as read.
+    static void store(const MixGapExercise& exercise, RORozoModule_t& m);
+    static MixGapExercise fromModule(const RORozoModule_t& m);
+};

@@ -1,0 +1,205 @@
+#include "editors/text/MultiChoiceFile.h"
+
+#include "runtime/Numbers.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+using textfmt::oneLine;
+using Layout = MultiChoiceQuiz::Layout;
+
+QStringList MultiChoiceFile::lines(const MultiChoiceQuiz& quiz)
+{
+    QStringList out;
+    const qsizetype n = qsizetype(quiz.questions.size());
+    out.reserve(5 + 2 * n + 2 * n + 3 * n * kMaxAnswers);
+    out << oneLine(quiz.title) << oneLine(quiz.instructions) << rt::printNumber(double(n));
+    for (const MultiChoiceQuiz::Question& q : quiz.questions) {
+        out << oneLine(q.text) << rt::printNumber(double(q.answers.size()));
+        for (const MultiChoiceQuiz::Answer& a : q.answers)
+            out << oneLine(a.text) << oneLine(a.feedback) << oneLine(a.correct);
+    }
+    out << oneLine(quiz.soundName);
+    for (const MultiChoiceQuiz::Question& q : quiz.questions)
+        out << oneLine(q.soundName);
+    for (const MultiChoiceQuiz::Question& q : quiz.questions)
+        out << oneLine(q.pictureName);
+    out << rt::printNumber(quiz.languageOffset);
+    return out;
+}
+
+void MultiChoiceFile::write(const QString& path, const MultiChoiceQuiz& quiz)
+{
+    rt::writeTextFile(path, lines(quiz));
+}
+
+MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QString& mediaFolder)
+{
+    Read out;
+    MultiChoiceQuiz& quiz = out.fields;
+    try {
+        textfmt::FieldReader r(bytes);
+        out.lfOnly = r.lfOnly();
+        quiz.title = r.next("the quiz title");
+        quiz.instructions = r.next("the instructions");
+        const int n = r.count("the question count", 0, kMaxQuestions);
+        quiz.questions.reserve(n);
+        for (int q = 1; q <= n; ++q) {
+            MultiChoiceQuiz::Question question;
+            question.text = r.next(textfmt::What("question %1 of %2", q, n));
+            const int k = r.count(textfmt::What("the answer count of question %1", q), 0, kMaxAnswers);
+            quiz.questions.push_back(question);
+            std::vector<MultiChoiceQuiz::Answer>& answers = quiz.questions.back().answers;
+            answers.reserve(k);
+            for (int a = 1; a <= k; ++a) {
+                MultiChoiceQuiz::Answer answer;
+                answer.text = r.next(textfmt::What("answer %1 of question %2", a, q));
+                answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q));
+                answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q));
+                answers.push_back(answer);
+            }
+        }
+
+        // The layout shows in what follows the questions.
+        const textfmt::What language("the language");
+        if (r.atEnd()) {
+            quiz.layout = Layout::QuestionsOnly;
+        } else {
+            const QString first = r.next("the line after the questions");
+            if (r.atEnd()) {
+                quiz.layout = Layout::LanguageLine;
+                quiz.languageOffset = textfmt::smallNumber(first, language);
+            } else {
+                quiz.layout = Layout::Full;
+                quiz.soundName = first;
+                for (int q = 1; q <= n; ++q)
+                    quiz.questions[q - 1].soundName = r.next(textfmt::What("the sound of question %1", q));
+                for (int q = 1; q <= n; ++q)
+                    quiz.questions[q - 1].pictureName = r.next(textfmt::What("the picture of question %1", q));
+                if (!r.atEnd())
+                    quiz.languageOffset = textfmt::smallNumber(r.next(language), language);
+            }
+        }
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, quiz);
+    }
+
+    using textfmt::DroppedMedium;
+    textfmt::attachMedium(quiz.soundName, quiz.soundPath, mediaFolder, out.lfOnly, DroppedMedium::Sound, out.dropped);
+    for (MultiChoiceQuiz::Question& q : quiz.questions)
+        textfmt::attachMedium(q.soundName, q.soundPath, mediaFolder, out.lfOnly, DroppedMedium::Sound, out.dropped);
+    for (MultiChoiceQuiz::Question& q : quiz.questions)
+        textfmt::attachMedium(q.pictureName, q.picturePath, mediaFolder, out.lfOnly, DroppedMedium::Picture,
+                              out.dropped);
+    return out;
+}
+
+MultiChoiceFile::Read MultiChoiceFile::read(const QString& path, const QString& mediaFolder)
+{
+    QByteArray bytes;
+    try {
+        bytes = textfmt::readExerciseBytes(path);
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, {});
+    }
+    return parse(bytes, mediaFolder);
+}
+
+QString MultiChoiceFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_files"));
+}
+
+std::vector<MatchMedia::Medium> MultiChoiceFile::media(const MultiChoiceQuiz& quiz)
+{
+    std::vector<MatchMedia::Medium> out;
+    out.reserve(1 + 2 * quiz.questions.size());
+    out.push_back({quiz.soundName, quiz.soundPath});
+    // A question's medium counts only when it has a name.
+    for (const MultiChoiceQuiz::Question& q : quiz.questions)
+        out.push_back({q.soundName, q.soundName.isEmpty() ? QString() : q.soundPath});
+    for (const MultiChoiceQuiz::Question& q : quiz.questions)
+        out.push_back({q.pictureName, q.pictureName.isEmpty() ? QString() : q.picturePath});
+    return out;
+}
+
+std::vector<MatchMedia::Result> MultiChoiceFile::save(const QString& path, const QString& mediaFolder,
+                                                      MultiChoiceQuiz& quiz)
+{
+    const std::vector<MatchMedia::Result> copied = MatchMedia::copyInto(mediaFolder, media(quiz));
+    const size_t n = quiz.questions.size();
+    quiz.soundName = copied[0].name;
+    quiz.soundPath = copied[0].path;
+    for (size_t q = 0; q < n; ++q) {
+        MultiChoiceQuiz::Question& question = quiz.questions[q];
+        if (!question.soundName.isEmpty()) {
+            question.soundName = copied[1 + q].name;
+            question.soundPath = copied[1 + q].path;
+        }
+        if (!question.pictureName.isEmpty()) {
+            question.pictureName = copied[1 + n + q].name;
+            question.picturePath = copied[1 + n + q].path;
+        }
+    }
+    write(path, quiz);
+    return copied;
+}
+
+void MultiChoiceFile::store(const MultiChoiceQuiz& quiz, RORozoModule_t& m)
+{
+    const int n = qMin(int(quiz.questions.size()), kMaxQuestions);
+    m.QuizTitle = quiz.title;
+    m.QuizInstructions = quiz.instructions;
+    m.QuestionCount = n;
+    m.QuizSoundName = quiz.soundName;
+    m.QuizSoundPath = quiz.soundPath;
+    m.QuestionSoundNames[0].clear();
+    m.QuestionSoundPaths[0].clear();
+    m.QuestionPictureNames[0].clear();
+    m.QuestionPicturePaths[0].clear();
+    for (int q = 0; q <= kMaxQuestions; ++q) {
+        const MultiChoiceQuiz::Question* question = q < n ? &quiz.questions[q] : nullptr;
+        const int k = question ? qMin(int(question->answers.size()), kMaxAnswers) : 0;
+        m.QuestionTexts[q] = question ? question->text : QString();
+        m.AnswerCounts[q] = k;
+        for (int a = 0; a <= kMaxAnswers; ++a) {
+            const MultiChoiceQuiz::Answer* answer = a < k ? &question->answers[a] : nullptr;
+            m.AnswerTexts[q][a] = answer ? answer->text : QString();
+            m.AnswerFeedback[q][a] = answer ? answer->feedback : QString();
+            m.AnswerCorrect[q][a] = answer ? answer->correct : QString();
+            m.AnswerFlags[q][a] = 0;
+        }
+        m.QuestionFlags[q] = 0;
+        // Media are counted from 1: question q + 1 keeps its sound and picture at q + 1.
+        if (q < kMaxQuestions) {
+            m.QuestionSoundNames[q + 1] = question ? question->soundName : QString();
+            m.QuestionSoundPaths[q + 1] = question ? question->soundPath : QString();
+            m.QuestionPictureNames[q + 1] = question ? question->pictureName : QString();
+            m.QuestionPicturePaths[q + 1] = question ? question->picturePath : QString();
+        }
+    }
+    m.LanguageOffset = quiz.languageOffset;
+}
+
+MultiChoiceQuiz MultiChoiceFile::fromModule(const RORozoModule_t& m)
+{
+    MultiChoiceQuiz quiz;
+    quiz.title = m.QuizTitle.toString();
+    quiz.instructions = m.QuizInstructions;
+    quiz.soundName = m.QuizSoundName;
+    quiz.soundPath = m.QuizSoundPath;
+    const int n = qBound(0, m.QuestionCount, kMaxQuestions);
+    for (int q = 0; q < n; ++q) {
+        MultiChoiceQuiz::Question question;
+        question.text = m.QuestionTexts[q];
+        for (int a = 0; a < qBound(0, m.AnswerCounts[q], kMaxAnswers); ++a)
+            question.answers.push_back(
+                {m.AnswerTexts[q][a], m.AnswerFeedback[q][a], m.AnswerCorrect[q][a].toString()});
+        question.soundName = m.QuestionSoundNames[q + 1];
+        question.soundPath = m.QuestionSoundPaths[q + 1];
+        question.pictureName = m.QuestionPictureNames[q + 1];
+        question.picturePath = m.QuestionPicturePaths[q + 1];
+        quiz.questions.push_back(question);
+    }
+    quiz.languageOffset = m.LanguageOffset.toInt();
+    return quiz;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The Multi-Choice exercise file (.QXM, single game ._XM): Windows-1252 lines ended by CR LF.
+//
+//   1, 2       quiz title, instructions
+//   3          question count N, printed number (" 12 "), 0..100
+//   per question: its text, its answer count k (printed, 0..10), then per answer three
+//              lines: answer text, response text, "True" or "False"
+//   next       quiz sound name
+//   next N     sound names of questions 1..N
+//   next N     picture names of questions 1..N
+//   last       language, printed number; optional
+// Two older layouts are read, never written: the file ends after the questions
+// (questions-only), or one line follows them, the language (language-line); neither
+// has media.
+#include "editors/match/MatchMedia.h"
+#include "editors/text/TextFormat.h"
+
+#include <QString>
+
+#include <vector>
+
+struct RORozoModule_t;
+
+struct MultiChoiceQuiz {
+    struct Answer {
+        QString text;
+        QString feedback;           // the response shown when it is clicked; may be empty
+        QString correct;            // "True" or "False"; only the exact "True" counts
+        bool operator==(const Answer&) const = default;
+    };
+    struct Question {
+        QString text;
+        std::vector<Answer> answers;    // at most 10
+        QString soundName, soundPath;   // the paths are not stored
+        QString pictureName, picturePath;
+        bool operator==(const Question&) const = default;
+    };
+    enum class Layout { Full, QuestionsOnly, LanguageLine };
+
+    QString title;
+    QString instructions;
+    std::vector<Question> questions;    // at most 100
+    QString soundName, soundPath;       // the sound of the whole quiz
+    int languageOffset = 0;             // as read
+    Layout layout = Layout::Full;       // how the file ended; writing always gives Full
+};
+
+class MultiChoiceFile {
+public:
+    using Read = textfmt::ReadResult<MultiChoiceQuiz>;
+    using Damaged = textfmt::DamagedExercise<MultiChoiceQuiz>;
+    static constexpr int kMaxQuestions = 100, kMaxAnswers = 10;
+
+    // The lines the writer puts in the file (full layout); a line break inside a text
+    // becomes a blank.
+    static QStringList lines(const MultiChoiceQuiz& quiz);
+    // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
+    static void write(const QString& path, const MultiChoiceQuiz& quiz);
+
+    // Reads any of the three layouts; each path is the media folder + its name (see
+    // textfmt::attachMedium); the dropped names come as quiz sound, question sounds,
+    // question pictures. Pure: no file is looked at. Throws Damaged.
+    static Read parse(const QByteArray& bytes, const QString& mediaFolder);
+    // Reads the file at `path`. Throws Damaged or the file errors.
+    static Read read(const QString& path, const QString& mediaFolder);
+
+    // The exercise media folder: the folder, the file name without its last four
+    // characters, "_files", a trailing separator.
+    static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+
+    // The media as MatchMedia copies them, in file order: the quiz sound (attached when its
+    // path is set), the question sounds, the question pictures (attached when their name
+    // is set).
+    static std::vector<MatchMedia::Medium> media(const MultiChoiceQuiz& quiz);
+    // Copies the media into `mediaFolder`, takes the copies' names and paths into `quiz`,
+    // then writes the file. Returns the copy results in the order of media(). Throws
+    // rt::RuntimeError.
+    static std::vector<MatchMedia::Result> save(const QString& path, const QString& mediaFolder,
+                                                MultiChoiceQuiz& quiz);
+
+    // The fields into the shared exercise state: question n's text and answers at index
+    // n-1, its sound and picture at index n; every question from N on (texts, answers,
+    // counts, media) emptied; the question and answer flags set to 0.
+    static void store(const MultiChoiceQuiz& quiz, RORozoModule_t& m);
+    static MultiChoiceQuiz fromModule(const RORozoModule_t& m);
+};

@@ -1,0 +1,162 @@
+// The Multi-Choice exercise file: its lines, its three layouts, the two index bases of the
+// shared exercise state and the copying of its media.
+#include "editors/text/MultiChoiceFile.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "testkit/TestKit.h"
+
+namespace {
+
+using Layout = MultiChoiceQuiz::Layout;
+const QString kMedia = QStringLiteral("/m/");
+
+MultiChoiceQuiz quizOf(int questions)
+{
+    MultiChoiceQuiz quiz;
+    quiz.title = "Quiz";
+    quiz.instructions = "Choose.";
+    for (int q = 1; q <= questions; ++q) {
+        MultiChoiceQuiz::Question question;
+        question.text = QStringLiteral("Question %1").arg(q);
+        question.answers = {{QStringLiteral("right %1").arg(q), "Yes!", "True"},
+                            {QStringLiteral("wrong %1").arg(q), "", "False"}};
+        quiz.questions.push_back(question);
+    }
+    return quiz;
+}
+
+TEST(MultiChoiceFileTest, AQuizOfOneQuestionWithTwoAnswersIsFifteenLines)
+{
+    MultiChoiceQuiz quiz = quizOf(1);
+    quiz.questions[0].text = "typed on\r\ntwo lines";
+    const QStringList lines = MultiChoiceFile::lines(quiz);
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[2], " 1 ");
+    EXPECT_EQ(lines[3], "typed on two lines");
+    EXPECT_EQ(lines[4], " 2 ");
+    EXPECT_EQ(lines[6], "Yes!");
+    EXPECT_EQ(lines[7], "True");
+    EXPECT_EQ(lines[9], "") << "an empty response is an empty line";
+    EXPECT_EQ(lines[10], "False");
+    EXPECT_EQ(lines.mid(11, 3), QStringList({"", "", ""})) << "no media";
+    EXPECT_EQ(lines[14], " 0 ");
+}
+
+TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
+{
+    const QByteArray body = "Quiz\r\nChoose.\r\n 2 \r\n"
+                            "Q1\r\n 1 \r\na\r\n\r\nTrue\r\n"
+                            "Q2\r\n 2 \r\nb\r\nno\r\nFalse\r\nc\r\nyes\r\nTrue\r\n";
+    struct Case {
+        const char* what;
+        QByteArray tail;
+        Layout layout;
+        int language;
+        QString quizSound, picture2;
+    } cases[] = {
+        {"questions only", "", Layout::QuestionsOnly, 0, "", ""},
+        {"a language line", " 300 \r\n", Layout::LanguageLine, 300, "", ""},
+        {"full without a language", "intro.wav\r\n\r\n\r\n\r\npic.png\r\n", Layout::Full, 0, "intro.wav", "pic.png"},
+        {"full in French", "\r\n\r\n\r\n\r\npic.png\r\n 600 \r\n", Layout::Full, 600, "", "pic.png"},
+        {"full with later lines", "\r\n\r\n\r\n\r\n\r\n 900 \r\nmore\r\n", Layout::Full, 900, "", ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool lf : {false, true}) {
+            QByteArray file = body + c.tail;
+            if (lf)
+                file.replace("\r\n", "\n");
+            const MultiChoiceFile::Read r = MultiChoiceFile::parse(file, kMedia);
+            const MultiChoiceQuiz& quiz = r.fields;
+            EXPECT_EQ(quiz.layout, c.layout) << c.what;
+            EXPECT_EQ(quiz.languageOffset, c.language) << c.what;
+            ASSERT_EQ(quiz.questions.size(), 2u) << c.what;
+            EXPECT_EQ(quiz.questions[1].answers[1], (MultiChoiceQuiz::Answer{"c", "yes", "True"})) << c.what;
+            EXPECT_EQ(quiz.soundName, c.quizSound) << c.what;
+            EXPECT_EQ(quiz.questions[1].pictureName, c.picture2) << c.what;
+            EXPECT_TRUE(quiz.questions[0].pictureName.isEmpty()) << c.what;
+            const QString path = c.picture2.isEmpty() || lf ? QString() : kMedia + c.picture2;
+            EXPECT_EQ(quiz.questions[1].picturePath, path) << c.what;
+        }
+    }
+}
+
+TEST(MultiChoiceFileTest, StoringThreeQuestionsAfterFiveEmptiesQuestionsFourAndFive)
+{
+    RORozoModule_t m;
+    MultiChoiceQuiz five = quizOf(5);
+    for (int q = 0; q < 5; ++q) {
+        five.questions[q].soundName = QStringLiteral("s%1.wav").arg(q + 1);
+        five.questions[q].pictureName = QStringLiteral("p%1.png").arg(q + 1);
+        five.questions[q].picturePath = kMedia + five.questions[q].pictureName;
+    }
+    MultiChoiceFile::store(five, m);
+    m.QuestionFlags[4] = -1;
+    m.AnswerFlags[1][1] = -1;
+    // Texts and answers count from 0, media from 1.
+    EXPECT_EQ(m.QuestionTexts[0], "Question 1");
+    EXPECT_EQ(m.AnswerTexts[0][1], "wrong 1");
+    EXPECT_EQ(m.QuestionSoundNames[1], "s1.wav");
+    EXPECT_EQ(m.QuestionPicturePaths[5], kMedia + "p5.png");
+    EXPECT_TRUE(m.QuestionSoundNames[0].isEmpty());
+
+    const MultiChoiceQuiz three = quizOf(3);
+    MultiChoiceFile::store(three, m);
+    EXPECT_EQ(m.QuestionCount, 3);
+    for (int q : {3, 4}) {
+        EXPECT_TRUE(m.QuestionTexts[q].isEmpty()) << q;
+        EXPECT_EQ(m.AnswerCounts[q], 0) << q;
+        EXPECT_TRUE(m.AnswerTexts[q][0].isEmpty()) << q;
+        EXPECT_TRUE(m.AnswerCorrect[q][0].toString().isEmpty()) << q;
+        EXPECT_TRUE(m.QuestionPictureNames[q + 1].isEmpty()) << q;
+        EXPECT_TRUE(m.QuestionPicturePaths[q + 1].isEmpty()) << q;
+    }
+    EXPECT_EQ(m.QuestionFlags[4], 0);
+    EXPECT_EQ(m.AnswerFlags[1][1], 0);
+    EXPECT_EQ(m.AnswerCounts[2], 2);
+    EXPECT_EQ(MultiChoiceFile::lines(MultiChoiceFile::fromModule(m)), MultiChoiceFile::lines(three));
+}
+
+TEST(MultiChoiceFileTest, SavingCopiesNamedMediaOnceAndAClashingNameReachesTheFileAsAFreeName)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("x");
+    QDir(dir.path()).mkpath("y");
+    tk::putFileBytes(dir.filePath("x/a.png"), "X");
+    tk::putFileBytes(dir.filePath("y/a.png"), "Y");
+    tk::putFileBytes(dir.filePath("x/intro.wav"), "W");
+    const QString folder = MultiChoiceFile::mediaFolder(dir.path() + "/", "quiz.QXM");
+
+    MultiChoiceQuiz quiz = quizOf(3);
+    quiz.soundName = "intro.wav";
+    quiz.soundPath = dir.filePath("x/intro.wav");
+    quiz.questions[0].pictureName = "a.png";
+    quiz.questions[0].picturePath = dir.filePath("x/a.png");
+    quiz.questions[1].pictureName = "a.png";
+    quiz.questions[1].picturePath = dir.filePath("y/a.png");
+    quiz.questions[2].soundPath = dir.filePath("x/intro.wav");   // no name: not attached
+    const QString path = dir.filePath("quiz.QXM");
+    MultiChoiceFile::save(path, folder, quiz);
+
+    const MultiChoiceFile::Read back = MultiChoiceFile::read(path, folder);
+    EXPECT_EQ(back.fields.soundPath, folder + "intro.wav");
+    EXPECT_EQ(back.fields.questions[0].pictureName, "a.png");
+    EXPECT_EQ(back.fields.questions[1].pictureName, "a_2.png");
+    EXPECT_EQ(tk::fileBytes(folder + "a_2.png"), "Y");
+    EXPECT_EQ(quiz.questions[1].picturePath, folder + "a_2.png");
+    EXPECT_TRUE(back.fields.questions[2].soundName.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+
+    // Saved again from the copies: nothing new is copied and the file stays the same.
+    const QByteArray before = tk::fileBytes(path);
+    MultiChoiceFile::save(path, folder, quiz);
+    EXPECT_EQ(tk::fileBytes(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
+} // namespace
