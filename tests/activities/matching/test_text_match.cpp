@@ -209,6 +209,24 @@ TEST_F(TextMatchTest, CheckWithNothingRightOrNothingToScore)
     EXPECT_TRUE(tk::msgBox().history.empty());
 }
 
+TEST_F(TextMatchTest, ARowWithoutAnAnswerScoresOnlyWhenItsEmptyTileLiesInItsSlot)
+{
+    setMatchData({"miaow", "woof", "moo", "quack", "oink", "baa", "neigh"},
+                 {"cat", "dog", "cow", "duck", "pig", "sheep", ""},
+                 {"cat", "dog", "cow", "duck", "pig", "sheep", ""});
+    frmSoundMatchOut& f = open();
+    tk::msgBox().answer(vbOK, "Score = 0%");
+    tk::click(f.Command1);   // nothing placed: nothing right
+    EXPECT_EQ(RORozoModule.MatchScore, 0);
+    EXPECT_TRUE(f.Label2(6).Enabled());
+
+    tk::drag(f.Label3(6), f.Label2(6));
+    tk::msgBox().answer(vbOK, "Score = 14%");
+    tk::click(f.Command1);
+    EXPECT_EQ(RORozoModule.MatchScore, 1);
+    EXPECT_FALSE(f.Label2(6).Enabled());
+}
+
 TEST_F(TextMatchTest, OneRightOfSixteenScoresSix)
 {
     setGeneratedData(16);
