@@ -75,4 +75,7 @@ private:
     std::string m_what;
 };
 
+// Runs a step whose failure is ignored on purpose: a run-time error ends the step, nothing else.
+template <class Step> inline void ignoreFailure(Step&& step) { try { step(); } catch (const RuntimeError&) {} }
+
 }  // namespace rt

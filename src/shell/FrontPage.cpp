@@ -5,6 +5,9 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
+
+#include <algorithm>
 
 using namespace rt;
 
@@ -136,15 +139,13 @@ void FrontPage::nameTiles()
         const int i = t.index;
         Label& name = Label101(i);
         const double left = name.Left(), height = name.Height(), width = name.Width();
-        name.setAutoSize(true);
-        name.setCaption(Image1(i).ToolTipText());
         for (Label* l : {&Label101(i), &Label100(i), &Label102(i)}) {
             l->setToolTipText("Hold mouse down to see image.");
             l->setBackColor(colours_.back);
             l->setForeColor(colours_.fore);
         }
         Label102(i).setBackColor(colours_.fore);
-        shrinkToWidth(name, width);
+        textfit::shrinkLabel(name, Image1(i).ToolTipText(), width);
         name.setAutoSize(false);
         name.Move(left, name.Top(), width, height);
     }
@@ -193,20 +194,9 @@ void FrontPage::setTileTooltips()
         Image1(t.index).setToolTipText(LangString(t.tooltipId));
 }
 
-void FrontPage::shrinkToWidth(Label& label, double limit)
-{
-    while (label.Width() > limit && label.FontSize() > 1)
-        label.setFontSize(label.FontSize() - 1);
-}
-
 void FrontPage::fitBanner(Label& banner, double limit, Label& frame, double width)
 {
-    banner.setAutoSize(true);
-    banner.setCaption(bannerText());
-    while (banner.Width() > limit && banner.FontSize() > 1) {
-        banner.setFontSize(banner.FontSize() - 1);
-        banner.setCaption(bannerText());
-    }
+    textfit::shrinkLabel(banner, bannerText(), limit);
     banner.setAutoSize(false);
     banner.setWidth(width);
     banner.setTop(frame.Top() + (frame.Height() - banner.Height()) / 2);
@@ -215,9 +205,7 @@ void FrontPage::fitBanner(Label& banner, double limit, Label& frame, double widt
 void FrontPage::fitTitle(Label& title, const QString& text)
 {
     const double width = title.Width(), height = title.Height();
-    title.setAutoSize(true);
-    title.setCaption(text);
-    shrinkToWidth(title, width - 30);
+    textfit::shrinkLabel(title, text, width - 30);
     title.setAutoSize(false);
     title.setWidth(width);
     title.setHeight(height);
@@ -225,33 +213,20 @@ void FrontPage::fitTitle(Label& title, const QString& text)
 
 void FrontPage::fitOnFrame(Label& label, const QString& text, Label& frame)
 {
-    label.setAutoSize(true);
-    label.setCaption(text);
-    shrinkToWidth(label, frame.Width() - 100);
+    textfit::shrinkLabel(label, text, frame.Width() - 100);
     label.setAutoSize(false);
     label.setWidth(frame.Width());
     label.setLeft(frame.Left());
     label.setTop(frame.Top() + (frame.Height() - label.Height()) / 2);
 }
 
-void FrontPage::fitKeepingLeft(Label& label, const QString& text)
-{
-    const double left = label.Left(), top = label.Top(), width = label.Width();
-    label.setAutoSize(true);
-    label.setCaption(text);
-    shrinkToWidth(label, width);
-    label.setLeft(left);
-    label.setTop(top);
-}
+void FrontPage::fitKeepingLeft(Label& label, const QString& text) { textfit::shrinkLabel(label, text, label.Width()); }
 
 void FrontPage::fitToRightEdge(Label& label, const QString& text)
 {
-    const double left = label.Left(), top = label.Top(), width = label.Width();
-    label.setAutoSize(true);
-    label.setCaption(text);
-    shrinkToWidth(label, width);
+    const double left = label.Left(), width = label.Width();
+    textfit::shrinkLabel(label, text, width);
     label.setLeft(left + width - label.Width());
-    label.setTop(top);
 }
 
 void FrontPage::placeCreditCard(int cell, int index, ControlArray<Label>& strip, ControlArray<Label>& name,
@@ -297,15 +272,18 @@ void FrontPage::launch(const FrontTile& t)
     auto& m = RORozoModule;
     const QString name = QString::fromLatin1(t.activity);
     // Each step on its own when errors are ignored.
-    auto step = [&t](const std::function<void()>& fn) {
+    bool stepFailed = false;
+    auto step = [&](const std::function<void()>& fn) {
         if (t.guard != FrontTile::IgnoreErrors) {
             fn();
             return;
         }
-        try {
+        bool done = false;
+        ignoreFailure([&] {
             fn();
-        } catch (const RuntimeError&) {
-        }
+            done = true;
+        });
+        stepFailed = stepFailed || !done;
     };
     auto load = [&] { step([&] { Forms::get(name).Load(); }); };
     auto hide = [&] { step([&] { Hide(); }); };
@@ -339,6 +317,7 @@ void FrontPage::launch(const FrontTile& t)
     } catch (const RuntimeError&) {
         if (t.hourglass)
             setMousePointer(vbDefault);
+        showAgainIfNothingShows();
         if (t.guard == FrontTile::Refusal) {
             Image1(t.index).setVisible(false);
             Label100(t.index).setCaption(QString::fromUtf8(t.refusal));
@@ -349,8 +328,19 @@ void FrontPage::launch(const FrontTile& t)
             return;
         throw;
     }
+    if (stepFailed)
+        showAgainIfNothingShows();
     if (t.hourglass && !dead())
         setMousePointer(vbDefault);
+}
+
+void FrontPage::showAgainIfNothingShows()
+{
+    if (dead())
+        return;
+    const auto forms = Forms::loadedForms();
+    if (std::none_of(forms.begin(), forms.end(), [](const Form* f) { return f->Visible(); }))
+        Show();
 }
 
 void FrontPage::openWorksheet(const char* form, bool shuffle)

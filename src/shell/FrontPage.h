@@ -97,8 +97,6 @@ protected:
     // The window caption: type name, banner and exercise, or "Untitled Exercise".
     void setPageCaption(const QString& typeName);
     void setTileTooltips();
-    // Shrinks an automatically sized label 1 point at a time while wider than limit.
-    static void shrinkToWidth(rt::Label& label, double limit);
     // The banner fitted to limit, then given frame's width and centred vertically on it.
     static void fitBanner(rt::Label& banner, double limit, rt::Label& frame, double width);
     static void fitTitle(rt::Label& title, const QString& text);
@@ -118,6 +116,9 @@ protected:
 
 private:
     void launch(const FrontTile& tile);
+    // After a failed launch: the page shows again when no window would be left on screen
+    // (the program would end, and a hidden editor with it).
+    void showAgainIfNothingShows();
     const FrontTile* tile(int index) const;
     void peek(int index, bool down);
 

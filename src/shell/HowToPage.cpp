@@ -73,10 +73,7 @@ void HowToPage::Command1_Click()
         }
         printer.endDoc();
     } catch (const RuntimeError&) {
-        try {
-            printer.killDoc();
-        } catch (const RuntimeError&) {
-        }
+        ignoreFailure([&] { printer.killDoc(); });
         MsgBox("Exercise could not be printed. There may be an error with the printer.", vbOKOnly, "Print Aborted.");
     }
 }

@@ -3,6 +3,7 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -88,11 +89,8 @@ void frmDialFront2::Form_Load()
     if (!m.DialogueSoundName.isEmpty()) {
         Text2.setWidth(3735);
         MediaPlayer1.setVisible(true);
-        try {
-            MediaPlayer1.setFileName(m.DialogueSoundPath);
-        } catch (const RuntimeError&) {
-            // A clip that cannot be opened leaves the player empty.
-        }
+        // A clip that cannot be opened leaves the player empty.
+        ignoreFailure([&] { MediaPlayer1.setFileName(m.DialogueSoundPath); });
     } else {
         Text2.setWidth(4815);
     }
@@ -118,8 +116,7 @@ void frmDialFront2::Form_Load()
     }
     auto fitLine = [](Label& line) {
         line.setFontBold(true);
-        line.setFontSize(13);
-        shrinkToWidth(line, 7000);
+        textfit::shrinkLabel(line, line.Caption(), 7000, {.start = 13});
     };
     for (int i = 0; i < countA; ++i)
         fitLine(Label1(i));

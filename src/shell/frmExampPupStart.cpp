@@ -111,11 +111,8 @@ void frmExampPupStart::Form_Load()
     if (!m.MixGapSoundPath.isEmpty()) {
         MediaPlayer1.setEnabled(true);
         MediaPlayer1.setVisible(true);
-        try {
-            MediaPlayer1.setFileName(m.MixGapSoundPath);
-        } catch (const RuntimeError&) {
-            // A clip that cannot be opened leaves the player empty.
-        }
+        // A clip that cannot be opened leaves the player empty.
+        ignoreFailure([&] { MediaPlayer1.setFileName(m.MixGapSoundPath); });
     }
     if (MediaPlayer1.Enabled())
         Text1.setHeight(1695);

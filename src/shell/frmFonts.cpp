@@ -7,17 +7,3 @@ frmFonts::frmFonts() : Form(FormName)
 }
 
 RT_REGISTER_FORM(frmFonts)
-
-double FitFontSize(const QString& text, double start, double limit, bool bold, bool boldBelow15)
-{
-    frmFonts& f = rt::F<frmFonts>();
-    f.Load();
-    double size = start;
-    for (;;) {
-        f.setFontSize(size);
-        f.setFontBold(bold || (boldBelow15 && size < 15));
-        if (f.TextWidth(text) <= limit || size <= 1)
-            return size;
-        size -= 1;
-    }
-}

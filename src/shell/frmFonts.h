@@ -1,5 +1,6 @@
 #pragma once
-// The text-measuring form: never shown; callers set its font and ask text widths.
+// The text-measuring form: never shown; callers set its font and ask text widths (the
+// fitting itself is in shell/TextFit.h).
 #include "runtime/Form.h"
 
 class frmFonts : public rt::Form {
@@ -7,8 +8,3 @@ class frmFonts : public rt::Form {
 public:
     frmFonts();
 };
-
-// The largest size from `start` down, one point at a time, at which `text` is no wider
-// than `limit` twips in Arial (bold as given; boldBelow15 turns bold below 15 points).
-// Never goes below 1 point.
-double FitFontSize(const QString& text, double start, double limit, bool bold = false, bool boldBelow15 = false);

@@ -120,11 +120,8 @@ void frmPSFront::Label9_Click(int index)
 {
     for (auto& l : Label9)
         l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
-    try {
-        MediaPlayer1.setFileName(RORozoModule.PSSoundPaths[position_ + index]);
-    } catch (const RuntimeError&) {
-        // A clip that cannot be opened plays nothing.
-    }
+    // A clip that cannot be opened plays nothing.
+    ignoreFailure([&] { MediaPlayer1.setFileName(RORozoModule.PSSoundPaths[position_ + index]); });
 }
 
 void frmPSFront::beforeScroll() { MediaPlayer1.Stop(); }

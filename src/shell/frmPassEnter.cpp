@@ -68,10 +68,7 @@ void frmPassEnter::Command1_Click()
         if (passwords.hasPlainSlots()) {
             // An older file with passwords in the clear is hashed now; if that fails it
             // stays as it was and is tried again at the next login.
-            try {
-                passwords.store(-1, QString());
-            } catch (const RuntimeError&) {
-            }
+            ignoreFailure([&] { passwords.store(-1, QString()); });
         }
         Hide();
         Forms::get("frmCVCreateStart").Show();

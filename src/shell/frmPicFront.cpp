@@ -4,6 +4,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -96,10 +97,8 @@ void frmPicFront::showItems()
         // A picture that cannot be read leaves the frame empty.
         Image2.setPicture(Picture());
     }
-    Label4.setFontSize(14);
-    Label4.setAutoSize(true);
-    Label4.setCaption(" " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()));
-    shrinkToWidth(Label4, 3975);
+    textfit::shrinkLabel(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()),
+                         Label9.Width(), {.start = 14});
     Label4.setTop(Label9.Top() + (Label9.Height() - Label4.Height()) / 2);
 }
 

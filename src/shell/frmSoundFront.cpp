@@ -4,6 +4,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -105,7 +106,9 @@ void frmSoundFront::fillRows()
     const int rows = std::min(4, m.ItemCount.toInt());
     for (int r = 0; r < rows; ++r) {
         const int p = position_ + r;
-        Label4(r).setCaption(" " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()));
+        // A long item shows cut with "…", whole as its tooltip.
+        textfit::showOnOneLine(Label4(r), " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()),
+                               Label4(r).Width());
     }
 }
 
@@ -114,11 +117,8 @@ void frmSoundFront::Command4_Click(int index)
     for (auto& l : Label4)
         l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
     const int p = position_ + index;
-    try {
-        MediaPlayer1.setFileName(p < 16 ? RORozoModule.SoundPaths[p] : QString());
-    } catch (const RuntimeError&) {
-        // A clip that cannot be opened plays nothing.
-    }
+    // A clip that cannot be opened plays nothing.
+    ignoreFailure([&] { MediaPlayer1.setFileName(p < 16 ? RORozoModule.SoundPaths[p] : QString()); });
 }
 
 void frmSoundFront::beforeScroll() { MediaPlayer1.Stop(); }

@@ -4,6 +4,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -105,11 +106,8 @@ void frmTextFront::Form_Load()
         Label8.setVisible(true);
         Label9.setVisible(true);
         MediaPlayer1.setVisible(true);
-        try {
-            MediaPlayer1.setFileName(m.TextMatchSoundPath);
-        } catch (const RuntimeError&) {
-            // A clip that cannot be opened leaves the player empty.
-        }
+        // A clip that cannot be opened leaves the player empty.
+        ignoreFailure([&] { MediaPlayer1.setFileName(m.TextMatchSoundPath); });
     } else {
         hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
         if (m.JumbledWordsAvailable == 0)
@@ -133,8 +131,9 @@ void frmTextFront::showItems()
     const auto& m = RORozoModule;
     const int rows = std::min(4, m.ItemCount.toInt());
     for (int r = 0; r < rows; ++r) {
-        Label3(r).setCaption(" " + itemText(m.FixedItems, position_ + r));
-        Label4(r).setCaption(" " + itemText(m.JumbledItems, position_ + r));
+        // A long item shows cut with "…", whole as its tooltip.
+        textfit::showOnOneLine(Label3(r), " " + itemText(m.FixedItems, position_ + r), Label3(r).Width());
+        textfit::showOnOneLine(Label4(r), " " + itemText(m.JumbledItems, position_ + r), Label4(r).Width());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/frmAccents.h"
+#include "shell/TextFit.h"
 #include "shell/frmFonts.h"
 
 #include <algorithm>
@@ -41,17 +42,17 @@ TEST_F(ShellTest, BoldMeasuresWiderThanRegularAndTheSameEverywhere)
     EXPECT_NEAR(regular, 1186, 15);
 }
 
-TEST_F(ShellTest, FitFontSizeShrinksOnePointAtATimeUntilTheTextFits)
+TEST_F(ShellTest, TheMeasuredSizeShrinksOnePointAtATimeUntilTheTextFits)
 {
     const QString text = "A rather long answer text";
-    const double size = FitFontSize(text, 24, 2300);
+    const double size = textfit::measuredSize(text, 24, 2300);
     frmFonts& f = F<frmFonts>();
     f.setFontSize(size);
     f.setFontBold(false);
     EXPECT_LE(f.TextWidth(text), 2300);
     f.setFontSize(size + 1);
     EXPECT_GT(f.TextWidth(text), 2300);
-    EXPECT_EQ(FitFontSize("x", 24, 2300), 24);
+    EXPECT_EQ(textfit::measuredSize("x", 24, 2300), 24);
 }
 
 TEST_F(ShellTest, TheShuffleIsAPermutationForEveryCount)

@@ -9,6 +9,12 @@ class MatchRules {
 public:
     // A text answer is right only when it is exactly the expected text (case and blanks count).
     static bool SameText(const QString& given, const QString& expected) { return given == expected; }
+    // A slot is right only when a tile lies in it and its text is the expected one: an empty
+    // slot is never right, not even against an empty answer.
+    static bool RightSlot(bool holdsTile, const QString& given, const QString& expected)
+    {
+        return holdsTile && SameText(given, expected);
+    }
 
     // Score of a Check: Int(100 x right / n); -1 when there is nothing to score (n <= 0).
     static int ScorePercent(int right, int n);

@@ -2,139 +2,37 @@
 
 #include "activities/matching/MatchRules.h"
 #include "runtime/Services.h"
-#include "runtime/Errors.h"
-#include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
-
-#include <QPainter>
+#include "shell/TextFit.h"
 
 #include <algorithm>
 
 using namespace rt;
 
-namespace {
-
-// A round yellow button with a question mark, 25 pixels across.
-const Picture& helpPicture()
-{
-    static const Picture picture = [] {
-        QPixmap pm(50, 50);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x80, 0x60, 0x00), 3));
-        p.setBrush(QColor(0xFF, 0xE0, 0x40));
-        p.drawEllipse(QRectF(2.5, 2.5, 45, 45));
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(34);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(QColor(0x00, 0x00, 0x80));
-        p.drawText(QRectF(0, 1, 50, 50), Qt::AlignCenter, QStringLiteral("?"));
-        return pm;
-    }();
-    return picture;
-}
-
-} // namespace
-
-MatchScreen::MatchScreen(const char* name, OleColor background) : Form(name)
-{
-    setClientSize(11880, 8205);
-    setBackColor(background);
-}
-
 int MatchScreen::itemCount() { return std::clamp(RORozoModule.ItemCount.toInt(), 0, 16); }
 
 QString MatchScreen::itemText(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 
-bool MatchScreen::singleGame()
-{
-    return App::program() == App::Program::Play && !RORozoModule.SingleGameCode.isEmpty();
-}
-
-QString MatchScreen::returnCaption() { return LangString(singleGame() ? 268 : 106); }
-
 void MatchScreen::fitSingleLine(Label& label, double width, double limit, double start, double height)
 {
     const double left = label.Left(), top = label.Top();
-    label.setWidth(width);
     label.setFontBold(true);
-    label.setFontSize(start);
-    label.setWordWrap(false);
-    label.setAutoSize(true);
-    while (label.Width() > limit && label.FontSize() > 1) {
-        label.setFontSize(label.FontSize() - 1);
-        label.Move(left, top);
-    }
+    textfit::shrinkLabel(label, label.Caption(), limit, {.start = start});
     label.setAutoSize(false);
     label.Move(left, top, width, height);
 }
 
-void MatchScreen::playClip(MediaPlayer& player, const QString& path)
+void MatchScreen::showInstructions(Label& label, const QString& text, double limit)
 {
-    try {
-        player.setFileName(path);
-    } catch (const RuntimeError&) {
-        // The clip stays silent.
+    const bool fixed = !label.AutoSize();
+    const double width = label.Width(), height = label.Height();
+    textfit::shrinkLabel(label, text, limit);
+    if (fixed) {
+        label.setAutoSize(false);
+        label.setWidth(width);
+        label.setHeight(height);
     }
-}
-
-void MatchScreen::showPicture(Image& image, const QString& path)
-{
-    try {
-        image.setPicture(LoadPicture(path));
-    } catch (const RuntimeError&) {
-        image.setPicture(Picture());
-    }
-}
-
-void MatchScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)
-{
-    shape.Move(left, top, width, height);
-    shape.setBackStyle(1);
-    shape.setBackColor(colour);
-    shape.setFillStyle(1);
-    shape.setBorderStyle(0);
-}
-
-void MatchScreen::designHelpPic(Image& helpPic, double left, double top)
-{
-    helpPic.setStretch(true);
-    helpPic.setPicture(helpPicture());
-    helpPic.Move(left, top, 375, 375);
-    helpPic.setToolTipText("Click for instructions.");
-}
-
-void MatchScreen::showHelp(int helpId, MediaPlayer* player)
-{
-    if (player)
-        player->Stop();
-    MsgBox(LoadResString(helpId), vbOKOnly, "Instructions");
-}
-
-void MatchScreen::restartScreen(bool drawShuffle)
-{
-    if (drawShuffle)
-        DrawShuffledItems();
-    const QString name = Name();
-    Unload();
-    Forms::get(name).Show();
-}
-
-void MatchScreen::returnToFront(const char* frontPage, MediaPlayer* player)
-{
-    if (player)
-        player->Stop();
-    const QString front = QString::fromLatin1(frontPage);
-    Unload();
-    if (!Forms::exists(front))
-        return;
-    if (singleGame())
-        Forms::get(front).Unload();
-    else
-        Forms::get(front).Show();
 }
 
 // ---- The tiles of the drag screens ---------------------------------------------------------
@@ -253,7 +151,7 @@ int DragMatchScreen::checkSlots()
     int right = 0;
     for (int i = 0; i < n; ++i) {
         Label& s = slot(i);
-        if (MatchRules::SameText(s.Caption(), itemText(m.JumbledItems, i))) {
+        if (MatchRules::RightSlot(holdsTile(s), s.Caption(), itemText(m.JumbledItems, i))) {
             ++right;
             s.setEnabled(false);
         } else if (holdsTile(s) && homeIndex(s) >= 0) {

@@ -5,6 +5,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -128,24 +129,19 @@ void frmNewPicOut::Form_Load()
         Label2(i).setCaption(itemText(m.ShuffledItems, i));
     }
 
+    // A text that fits at 15 points keeps its designed top; a smaller one is centred on its
+    // number.
     for (int j = 0; j < n; ++j) {
         Label& text = Label2(j);
-        Label& number = Label7(j);
-        text.setWidth(3975);
+        const Label& number = Label7(j);
         text.setFontBold(false);
-        text.setFontSize(15);
-        text.setAutoSize(true);
-        while (text.Width() > 3975 && text.FontSize() > 1) {
-            text.setFontSize(text.FontSize() - 1);
+        if (textfit::shrinkLabel(text, text.Caption(), 3975, {.start = 15, .boldBelow15 = true}) < 15)
             text.setTop(number.Top() + (number.Height() - text.Height()) / 2);
-            if (text.FontSize() < 15)
-                text.setFontBold(true);
-        }
         text.setAutoSize(false);
         text.setWidth(3975);
     }
 
-    Label8.setCaption(m.MatchInstructions.toString());
+    showInstructions(Label8, m.MatchInstructions.toString(), Label8.Width());
     Show();
 
     for (int i = n; i < 16; ++i) {

@@ -104,7 +104,7 @@ void frmPicSoundOut::Form_Load()
         Label3(j).setCaption(QString(QChar(65 + j)));
     }
 
-    Label4.setCaption(m.PSInstructions);
+    showInstructions(Label4, m.PSInstructions, Shape1.Width() - 240);
     // A long instruction that would run past the panel moves left to end inside it.
     const double right = Shape1.Left() + Shape1.Width() - 120;
     if (Label4.Left() + Label4.Width() > right)

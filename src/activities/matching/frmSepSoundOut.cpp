@@ -95,7 +95,8 @@ void frmSepSoundOut::Form_Load()
         fitSingleLine(Label3(i), 4400, 4350, 14, 340);
         Label6(i).setFontSize(14);
     }
-    Label4.setCaption(m.MatchInstructions.toString());
+    // Growing right, it ends inside the window.
+    showInstructions(Label4, m.MatchInstructions.toString(), ScaleWidth() - 2 * Label4.Left());
 }
 
 void frmSepSoundOut::Form_DragDrop(Control& Source, double, double) { dropHome(Source, false); }

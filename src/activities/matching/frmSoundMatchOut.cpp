@@ -85,7 +85,7 @@ void frmSoundMatchOut::Form_Load()
         Label1(i).setCaption(itemText(m.FixedItems, i));
         Label3(i).setCaption(itemText(m.ShuffledItems, i));
     }
-    Label4.setCaption(m.MatchInstructions.toString());
+    showInstructions(Label4, m.MatchInstructions.toString(), Label4.Width());
 
     for (int i = 0; i < n; ++i) {
         fitSingleLine(Label1(i), 3495, 3450, 14, 340);

@@ -61,19 +61,7 @@ void setCallerCaption(const QString& form, const QString& name, int index, const
 void giveClip(const QString& form, const QString& path)
 {
     if (MediaPlayer* p = callerControl<MediaPlayer>(form, QStringLiteral("MediaPlayer1")))
-        try {
-            p->setFileName(path);
-        } catch (const RuntimeError&) {
-        }
-}
-
-template <class F>
-void ignoringErrors(F&& step)
-{
-    try {
-        step();
-    } catch (const RuntimeError&) {
-    }
+        ignoreFailure([&] { p->setFileName(path); });
 }
 
 } // namespace
@@ -146,13 +134,13 @@ void frmSoundInput::prepare()
     QString start = m.ExerciseFolder.toString();
     if (start.isEmpty())
         start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
-    ignoringErrors([&] { Drive1.setDrive(driveOf(Drive1, start)); });
-    ignoringErrors([&] { Dir1.setPath(start); });
+    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, start)); });
+    ignoreFailure([&] { Dir1.setPath(start); });
     if (!m.MediaDrive.isEmpty())
-        ignoringErrors([&] { Drive1.setDrive(m.MediaDrive); });
+        ignoreFailure([&] { Drive1.setDrive(m.MediaDrive); });
     if (!m.MediaFolder.isEmpty()) {
-        ignoringErrors([&] { Dir1.setPath(m.MediaFolder); });
-        ignoringErrors([&] { File1.setPath(m.MediaFolder); });
+        ignoreFailure([&] { Dir1.setPath(m.MediaFolder); });
+        ignoreFailure([&] { File1.setPath(m.MediaFolder); });
     }
 
     const Caller caller = callerOf(m.PickerCaller);
@@ -161,12 +149,12 @@ void frmSoundInput::prepare()
     chosenPath_ = path;
     if (!path.isEmpty()) {
         const QString folder = QFileInfo(path).absolutePath();
-        ignoringErrors([&] { Drive1.setDrive(driveOf(Drive1, path)); });
-        ignoringErrors([&] { Dir1.setPath(folder); });
-        ignoringErrors([&] { File1.setPath(folder); });
+        ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, path)); });
+        ignoreFailure([&] { Dir1.setPath(folder); });
+        ignoreFailure([&] { File1.setPath(folder); });
     }
     Label2.setCaption(name);
-    ignoringErrors([&] { MediaPlayer1.setFileName(chosenPath_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
@@ -183,7 +171,7 @@ void frmSoundInput::Drive1_Click()
         if (e.number() == err::DeviceUnavailable)
             MsgBox("Device not available", vbOKOnly, "Please Try Again");
         Drive1.Refresh();
-        ignoringErrors([&] { Drive1.setDrive(before); });
+        ignoreFailure([&] { Drive1.setDrive(before); });
     }
 }
 
@@ -201,7 +189,7 @@ void frmSoundInput::Drive1_Change()
 
 void frmSoundInput::Dir1_Change()
 {
-    ignoringErrors([&] { File1.setPath(Dir1.Path()); });
+    ignoreFailure([&] { File1.setPath(Dir1.Path()); });
 }
 
 void frmSoundInput::File1_Click()
@@ -212,7 +200,7 @@ void frmSoundInput::File1_Click()
         return;
     chosenPath_ = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
     Label2.setCaption(file);
-    ignoringErrors([&] { MediaPlayer1.setFileName(chosenPath_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
 }
 
 // ---- OK, Cancel, Delete Clip ---------------------------------------------------------------

@@ -31,10 +31,7 @@ constexpr double kRowTop = 480, kRowStep = 360;
 // Sets a player's clip; a clip that cannot be loaded leaves the player empty.
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    try {
-        player.setFileName(path);
-    } catch (const RuntimeError&) {
-    }
+    ignoreFailure([&] { player.setFileName(path); });
 }
 
 } // namespace

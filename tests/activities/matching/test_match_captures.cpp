@@ -103,6 +103,23 @@ TEST_F(MatchCaptures, AllFourScreensWithFiveAndSixteenItems)
     }
 }
 
+TEST_F(MatchCaptures, AFinishedTextMatchBoard)
+{
+    setMatchData(kPrompts, kAnswers, kAnswers);
+    RORozoModule.MatchInstructions =
+        "Drag each answer on the right into the empty box beside its prompt, then press Check to see "
+        "how many you have matched; the right answers stay in place and the wrong ones go back home.";
+    frmSoundMatchOut& f = F<frmSoundMatchOut>();
+    f.Show();
+    for (int i = 0; i < 16; ++i)
+        tk::drag(f.Label3(i), f.Label2(i));
+    tk::msgBox().answer(vbOK, "Score = 100%");
+    tk::click(f.Command1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FALSE(f.Label2(i).Enabled()) << i;
+    tk::saveCapture(f, "text_match_finished");
+}
+
 TEST_F(MatchCaptures, WelshButtons)
 {
     fill(5);

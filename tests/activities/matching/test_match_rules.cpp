@@ -40,6 +40,25 @@ TEST_F(MatchRulesTest, TextsMatchOnlyExactly)
     EXPECT_FALSE(MatchRules::SameText("dog ", "dog"));
 }
 
+TEST_F(MatchRulesTest, ASlotIsRightOnlyWithATileWhoseTextIsTheAnswer)
+{
+    struct Case {
+        bool holdsTile;
+        const char* given;
+        const char* expected;
+        bool right;
+    } cases[] = {
+        {true, "dog", "dog", true},
+        {true, "cat", "dog", false},
+        {false, "", "", false},   // an empty slot never scores, not even against an empty answer
+        {true, "", "", true},     // the empty tile of an empty answer does
+        {false, "dog", "dog", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchRules::RightSlot(c.holdsTile, c.given, c.expected), c.right)
+            << c.holdsTile << " '" << c.given << "' '" << c.expected << "'";
+}
+
 TEST_F(MatchRulesTest, PicturesAreLetteredInReadingOrderOfTheGrid)
 {
     const auto five = MatchRules::PictureLetters(5);

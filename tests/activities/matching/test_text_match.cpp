@@ -74,11 +74,31 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndLongTextsShrinkOnOneLine)
         EXPECT_TRUE(f.Label1(i).Visible() && f.Label3(i).Visible() && f.Label5(i).Visible() && f.Label6(i).Visible()) << i;
     EXPECT_EQ(f.Label6(15).Caption(), "p.");
     EXPECT_EQ(f.Label1(0).FontSize(), 14);
-    EXPECT_LT(f.Label1(3).FontSize(), 14);
+    EXPECT_EQ(f.Label1(3).FontSize(), 6);   // too long even at 6 points: cut
     EXPECT_TRUE(f.Label1(3).FontBold());
-    EXPECT_LE(textWidthTwips(f.Label1(3).Font(), f.Label1(3).Caption()), 3450 + 15);
+    EXPECT_TRUE(f.Label1(3).Caption().endsWith(QChar(0x2026)));
+    EXPECT_EQ(f.Label1(3).ToolTipText(), RORozoModule.FixedItems[3].toString());
+    EXPECT_LE(textWidthTwips(f.Label1(3).Font(), f.Label1(3).Caption()), 3450);
     EXPECT_EQ(f.Label1(3).Width(), 3495);
     EXPECT_EQ(f.Label1(3).Height(), 340);
+}
+
+TEST_F(TextMatchTest, ALongPromptShrinksToTheSizeItFitsAtAndLongInstructionsStayOnTheirLine)
+{
+    setGeneratedData(3);
+    RORozoModule.FixedItems[1] = "the small brown dog under the kitchen table";
+    RORozoModule.MatchInstructions = "Drag each answer on the right into the empty box beside its prompt, "
+                                     "then press Check to see how many of them you have matched.";
+    frmSoundMatchOut& f = open();
+    EXPECT_EQ(f.Label1(1).FontSize(), 7);
+    EXPECT_EQ(f.Label1(1).Caption(), "the small brown dog under the kitchen table");
+    EXPECT_TRUE(f.Label1(1).ToolTipText().isEmpty());
+    // The instructions keep their one line of 10815 x 255 twips, shrunk until they fit.
+    EXPECT_EQ(f.Label4.FontSize(), 7.75);
+    EXPECT_EQ(f.Label4.Caption(), RORozoModule.MatchInstructions.toString());
+    EXPECT_LE(textWidthTwips(f.Label4.Font(), f.Label4.Caption()), 10815);
+    EXPECT_EQ(f.Label4.Width(), 10815);
+    EXPECT_EQ(f.Label4.Height(), 255);
 }
 
 TEST_F(TextMatchTest, ATileDroppedOnAnEmptySlotMovesThereAndOnAFilledSlotStays)
@@ -207,6 +227,24 @@ TEST_F(TextMatchTest, CheckWithNothingRightOrNothingToScore)
     F<frmSoundMatchOut>().Show();
     tk::click(F<frmSoundMatchOut>().Command1);   // no message box
     EXPECT_TRUE(tk::msgBox().history.empty());
+}
+
+TEST_F(TextMatchTest, ARowWithoutAnAnswerScoresOnlyWhenItsEmptyTileLiesInItsSlot)
+{
+    setMatchData({"miaow", "woof", "moo", "quack", "oink", "baa", "neigh"},
+                 {"cat", "dog", "cow", "duck", "pig", "sheep", ""},
+                 {"cat", "dog", "cow", "duck", "pig", "sheep", ""});
+    frmSoundMatchOut& f = open();
+    tk::msgBox().answer(vbOK, "Score = 0%");
+    tk::click(f.Command1);   // nothing placed: nothing right
+    EXPECT_EQ(RORozoModule.MatchScore, 0);
+    EXPECT_TRUE(f.Label2(6).Enabled());
+
+    tk::drag(f.Label3(6), f.Label2(6));
+    tk::msgBox().answer(vbOK, "Score = 14%");
+    tk::click(f.Command1);
+    EXPECT_EQ(RORozoModule.MatchScore, 1);
+    EXPECT_FALSE(f.Label2(6).Enabled());
 }
 
 TEST_F(TextMatchTest, OneRightOfSixteenScoresSix)

@@ -1,0 +1,123 @@
+#include "activities/ActivityScreen.h"
+
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+#include <QPainter>
+
+using namespace rt;
+
+namespace {
+
+// A round yellow button with a question mark, 25 pixels across.
+const Picture& helpPicture()
+{
+    static const Picture picture = [] {
+        QPixmap pm(50, 50);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x80, 0x60, 0x00), 3));
+        p.setBrush(QColor(0xFF, 0xE0, 0x40));
+        p.drawEllipse(QRectF(2.5, 2.5, 45, 45));
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(34);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(0x00, 0x00, 0x80));
+        p.drawText(QRectF(0, 1, 50, 50), Qt::AlignCenter, QStringLiteral("?"));
+        return pm;
+    }();
+    return picture;
+}
+
+void closeForm(const QString& name)
+{
+    if (Forms::exists(name))
+        Forms::get(name).Unload();
+}
+
+} // namespace
+
+ActivityScreen::ActivityScreen(const char* name, OleColor background) : Form(name)
+{
+    setClientSize(11880, 8205);
+    setBackColor(background);
+}
+
+bool ActivityScreen::singleGame()
+{
+    return App::program() == App::Program::Play && !RORozoModule.SingleGameCode.isEmpty();
+}
+
+QString ActivityScreen::returnCaption() { return LangString(singleGame() ? 268 : 106); }
+
+void ActivityScreen::playClip(MediaPlayer& player, const QString& path)
+{
+    ignoreFailure([&] { player.setFileName(path); });
+}
+
+void ActivityScreen::showPicture(Image& image, const QString& path)
+{
+    try {
+        image.setPicture(LoadPicture(path));
+    } catch (const RuntimeError&) {
+        image.setPicture(Picture());
+    }
+}
+
+void ActivityScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)
+{
+    shape.Move(left, top, width, height);
+    shape.setBackStyle(1);
+    shape.setBackColor(colour);
+    shape.setFillStyle(1);
+    shape.setBorderStyle(0);
+}
+
+void ActivityScreen::designHelpPic(Image& helpPic, double left, double top)
+{
+    helpPic.setStretch(true);
+    helpPic.setPicture(helpPicture());
+    helpPic.Move(left, top, 375, 375);
+    helpPic.setToolTipText("Click for instructions.");
+}
+
+void ActivityScreen::showHelp(int helpId, MediaPlayer* player)
+{
+    if (player)
+        player->Stop();
+    MsgBox(LoadResString(helpId), vbOKOnly, "Instructions");
+}
+
+void ActivityScreen::restartScreen(bool drawShuffle)
+{
+    if (drawShuffle)
+        DrawShuffledItems();
+    const QString name = Name();
+    Unload();
+    Forms::get(name).Show();
+}
+
+void ActivityScreen::returnToFront(const char* frontPage, MediaPlayer* player, const char* matchScreen)
+{
+    if (player)
+        player->Stop();
+    const QString front = QString::fromLatin1(frontPage);
+    const QString match = matchScreen ? QString::fromLatin1(matchScreen) : QString();
+    if (singleGame()) {
+        Unload();
+        if (!match.isEmpty())
+            closeForm(match);
+        closeForm(front);
+        return;
+    }
+    if (Forms::exists(front))
+        Forms::get(front).Show();
+    Unload();
+    if (!match.isEmpty())
+        closeForm(match);
+}

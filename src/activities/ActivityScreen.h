@@ -1,0 +1,37 @@
+#pragma once
+// What every activity window shares: its fixed window, the help picture and Help, Restart's
+// fresh screen, Return to the front page (Close of the player's single game), clips that stay
+// silent and pictures that show empty when their file cannot be opened.
+#include "runtime/Form.h"
+
+class ActivityScreen : public rt::Form {
+public:
+    // A fixed window of 11880 x 8205 twips on the given background.
+    ActivityScreen(const char* name, rt::OleColor background);
+
+protected:
+    // True in the player while a single-game file runs.
+    static bool singleGame();
+    // String 106 "Return", or 268 "Close" for a single-game file in the player.
+    static QString returnCaption();
+
+    // Gives a player a clip; a clip that cannot be opened leaves it silent.
+    static void playClip(rt::MediaPlayer& player, const QString& path);
+    // A picture that cannot be opened leaves the image empty.
+    static void showPicture(rt::Image& image, const QString& path);
+    // A filled shape without border at its place.
+    static void paintPanel(rt::Shape& shape, double left, double top, double width, double height,
+                           rt::OleColor colour);
+    // The help picture: the design picture and tooltip of every HelpPic.
+    static void designHelpPic(rt::Image& helpPic, double left, double top);
+
+    // Help: stops the clip (when the screen has one) and shows the help text titled
+    // "Instructions".
+    void showHelp(int helpId, rt::MediaPlayer* player);
+    // Restart: draws ShuffledItems again when asked, then a fresh screen is loaded and shown.
+    void restartScreen(bool drawShuffle);
+    // Return: stops the clip, shows the front page and unloads the screen and the family's
+    // match screen (when named). For a single-game file in the player it closes the screen,
+    // the match screen and, last, the front page, which ends the player.
+    void returnToFront(const char* frontPage, rt::MediaPlayer* player, const char* matchScreen = nullptr);
+};

@@ -1,0 +1,101 @@
+#include "shell/TextFit.h"
+
+#include "shell/frmFonts.h"
+
+#include <algorithm>
+
+using namespace rt;
+
+namespace textfit {
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+double smaller(double size) { return std::max(kFloor, size - 1); }
+
+// True when the label shows a text an earlier fit cut, with the whole text as its tooltip.
+bool cutEarlier(const Label& label)
+{
+    const QString caption = label.Caption();
+    return caption.endsWith(kEllipsis) && !label.ToolTipText().isEmpty() &&
+           label.ToolTipText().startsWith(caption.chopped(1));
+}
+
+// Gives the label what it shows of `text`, with the whole text as the tooltip when it had to
+// be cut; a tooltip an earlier cut gave is taken away when the text now shows whole.
+void setShown(Label& label, const QString& text, const QString& shown, bool wasCut)
+{
+    label.setCaption(shown);
+    if (shown != text)
+        label.setToolTipText(text);
+    else if (wasCut)
+        label.setToolTipText(QString());
+}
+
+} // namespace
+
+QString elided(const Font& font, const QString& text, double limit)
+{
+    if (textWidthTwips(font, text) <= limit)
+        return text;
+    QString cut = text;
+    while (!cut.isEmpty()) {
+        cut.chop(1);
+        while (cut.endsWith(u' '))
+            cut.chop(1);
+        const QString shown = cut + kEllipsis;
+        if (textWidthTwips(font, shown) <= limit)
+            return shown;
+    }
+    return QString(kEllipsis);
+}
+
+double shrinkLabel(Label& label, const QString& text, double limit, Shrink how)
+{
+    const double left = label.Left(), top = label.Top();
+    const bool wasCut = cutEarlier(label);
+    if (how.start > 0)
+        label.setFontSize(how.start);
+    label.setWordWrap(false);
+    label.setAutoSize(true);
+    label.setCaption(text);
+    while (label.Width() > limit && label.FontSize() > kFloor) {
+        label.setFontSize(smaller(label.FontSize()));
+        if (how.boldBelow15 && label.FontSize() < 15)
+            label.setFontBold(true);
+    }
+    setShown(label, text, elided(label.Font(), text, limit), wasCut);
+    label.Move(left, top);
+    return label.FontSize();
+}
+
+double measuredSize(const QString& text, double start, double limit, bool bold, bool boldBelow15)
+{
+    frmFonts& f = F<frmFonts>();
+    f.Load();
+    double size = start;
+    for (;;) {
+        f.setFontSize(size);
+        f.setFontBold(bold || (boldBelow15 && size < 15));
+        if (f.TextWidth(text) <= limit || size <= kFloor)
+            return size;
+        size = smaller(size);
+    }
+}
+
+double fitMeasured(Label& label, const QString& text, double start, double limit, bool bold, bool boldBelow15)
+{
+    const double size = measuredSize(text, start, limit, bold, boldBelow15);
+    label.setFontSize(size);
+    label.setFontBold(bold || (boldBelow15 && size < 15));
+    showOnOneLine(label, text, limit);
+    return size;
+}
+
+void showOnOneLine(Label& label, const QString& text, double limit)
+{
+    setShown(label, text, elided(label.Font(), text, limit), cutEarlier(label));
+}
+
+} // namespace textfit

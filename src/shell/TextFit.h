@@ -1,0 +1,40 @@
+#pragma once
+// Fitting a text to a width: one point smaller at a time until it fits, never below 6 points;
+// a text that does not fit even then is cut with "…" and shows whole as its tooltip.
+#include "runtime/Controls.h"
+
+namespace textfit {
+
+// The smallest size a fitted text takes.
+inline constexpr double kFloor = 6;
+
+// Where the shrinking starts (0: the label's present size) and whether the text turns bold
+// once it is below 15 points.
+struct Shrink {
+    double start = 0;
+    bool boldBelow15 = false;
+};
+
+// By the label's own automatic size: the label shows `text` on one line, sized to it, and its
+// font shrinks one point at a time while the label is wider than `limit` twips, down to 6
+// points; a text still too wide is cut with "…" to fit `limit`. The label stays sized to its
+// text at its left and top. Returns the size reached.
+double shrinkLabel(rt::Label& label, const QString& text, double limit, Shrink how = {});
+
+// By the measuring form: the size from `start` down, one point at a time, at which `text`
+// measures no wider than `limit` twips in Arial, bold as given or once below 15 points;
+// 6 points when it fits at no larger size.
+double measuredSize(const QString& text, double start, double limit, bool bold = false, bool boldBelow15 = false);
+// The measured size given to a label (bold as measured) with `text` shown on one line within
+// `limit`, cut with "…" when it does not fit even at 6 points. Returns the size.
+double fitMeasured(rt::Label& label, const QString& text, double start, double limit, bool bold = false,
+                   bool boldBelow15 = false);
+
+// `text` as it shows within `limit` twips in `font` on one line: whole when it fits, else cut
+// at the end with "…".
+QString elided(const rt::Font& font, const QString& text, double limit);
+// Shows `text` in a label on one line within `limit` twips at the label's font: whole when it
+// fits, else cut with "…" and whole as the label's tooltip.
+void showOnOneLine(rt::Label& label, const QString& text, double limit);
+
+} // namespace textfit

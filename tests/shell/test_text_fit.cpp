@@ -1,0 +1,179 @@
+// Fitting texts: the size the one-point steps reach (Arial measures as Liberation Sans), the
+// 6-point floor with its "…" and tooltip, and long items on the front pages' lists.
+#include "testkit/TestKit.h"
+
+#include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
+#include "shell/frmSoundFront.h"
+#include "shell/frmTextFront.h"
+
+using namespace rt;
+
+namespace {
+
+// A plain window holding the label a test fits.
+class FitTrial : public Form {
+public:
+    FitTrial() : Form("frmFitTrial") { setClientSize(11880, 8205); }
+    Label Label1{this, "Label1"};
+};
+
+class TextFitTest : public tk::ScreenTest {
+protected:
+    // A fresh label, placed and sized as the screens design one.
+    Label& label(const Font& f, double width = 3495)
+    {
+        form_ = std::make_unique<FitTrial>();
+        Label& l = form_->Label1;
+        l.Move(540, 1200, width, 340);
+        l.setFont(f);
+        return l;
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        ScreenTest::TearDown();
+    }
+    std::unique_ptr<FitTrial> form_;
+};
+
+const QString kLongPrompt = "the small brown dog under the kitchen table";
+const QString kEndless = "a text that goes on and on and on and will not fit in this place even at the very "
+                         "smallest size a pupil could still read, however hard we try to make it fit";
+
+TEST_F(TextFitTest, TheLabelShrinksOnePointAtATimeToTheSizeAtWhichItFits)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        Font font;
+        textfit::Shrink how;
+        double limit;
+        double size;
+        bool bold;
+    } cases[] = {
+        {"fits at its start", "Pelmanism", font("Arial", 9.75, true), {.start = 14}, 3450, 14, true},
+        {"a long prompt", kLongPrompt, font("Arial", 9.75, true), {.start = 14}, 3450, 7, true},
+        {"the present size", kLongPrompt, font("Arial", 9.75, true), {}, 3450, 7.75, true},
+        {"bold once below 15", kLongPrompt, font("Arial", 9.75), {.start = 15, .boldBelow15 = true}, 3975, 9, true},
+        {"regular while it fits at 15", "a red thing", font("Arial", 9.75), {.start = 15, .boldBelow15 = true}, 3975, 15,
+         false},
+    };
+    for (const Case& c : cases) {
+        Label& l = label(c.font);
+        EXPECT_EQ(textfit::shrinkLabel(l, c.text, c.limit, c.how), c.size) << c.name;
+        EXPECT_EQ(l.FontSize(), c.size) << c.name;
+        EXPECT_EQ(l.FontBold(), c.bold) << c.name;
+        EXPECT_EQ(l.Caption(), c.text) << c.name;
+        EXPECT_TRUE(l.ToolTipText().isEmpty()) << c.name;
+        EXPECT_EQ(l.Left(), 540) << c.name;
+        EXPECT_EQ(l.Top(), 1200) << c.name;
+    }
+}
+
+TEST_F(TextFitTest, BelowSixPointsTheTextIsCutWithAnEllipsisAndShowsWholeAsItsTooltip)
+{
+    Label& l = label(font("Arial", 14, true));
+    l.setToolTipText("Hold mouse down to see image.");
+    EXPECT_EQ(textfit::shrinkLabel(l, kEndless, 3450), 6);
+    EXPECT_TRUE(l.Caption().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(kEndless.startsWith(l.Caption().chopped(1)));
+    EXPECT_LE(l.Width(), 3450 + 15);
+    EXPECT_EQ(l.ToolTipText(), kEndless);
+
+    // Fitted again with a text that fits, the label loses the tooltip the cut gave it.
+    textfit::shrinkLabel(l, "cat", 3450, {.start = 14});
+    EXPECT_EQ(l.Caption(), "cat");
+    EXPECT_EQ(l.FontSize(), 14);
+    EXPECT_TRUE(l.ToolTipText().isEmpty());
+
+    // A tooltip of its own stays while the text fits.
+    l.setToolTipText("Click for instructions.");
+    textfit::shrinkLabel(l, "dog", 3450, {.start = 14});
+    EXPECT_EQ(l.ToolTipText(), "Click for instructions.");
+}
+
+TEST_F(TextFitTest, TheMeasuringFormGivesTheSizeOfTheStepsAndStopsAtSixPoints)
+{
+    struct Case {
+        QString text;
+        double start, limit;
+        bool bold, boldBelow15;
+        double size;
+    } cases[] = {
+        {"x", 24, 2300, false, false, 24},
+        {"A rather long answer text", 24, 2300, false, false, 10},
+        {"A rather long answer text", 24, 2300, true, false, 9},
+        {"A rather long answer text", 18, 2300, false, true, 9},
+        {kEndless, 18, 2055, false, true, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textfit::measuredSize(c.text, c.start, c.limit, c.bold, c.boldBelow15), c.size) << c.text.toStdString();
+}
+
+TEST_F(TextFitTest, AMeasuredFitCutsWhatDoesNotFitAtSixPoints)
+{
+    Label& l = label(font("Arial", 18), 2055);
+    EXPECT_EQ(textfit::fitMeasured(l, "A rather long answer text", 18, 2055, false, true), 8);
+    EXPECT_TRUE(l.FontBold());
+    EXPECT_EQ(l.Caption(), "A rather long answer text");
+
+    EXPECT_EQ(textfit::fitMeasured(l, kEndless, 18, 2055, false, true), 6);
+    EXPECT_TRUE(l.Caption().endsWith(QChar(0x2026)));
+    EXPECT_LE(textWidthTwips(l.Font(), l.Caption()), 2055);
+    EXPECT_EQ(l.ToolTipText(), kEndless);
+}
+
+// ---- Front pages ------------------------------------------------------------------------------
+
+void fillPairs(const QStringList& fixed, const QStringList& jumbled)
+{
+    auto& m = RORozoModule;
+    const int n = int(fixed.size());
+    m.ItemCount = n;
+    m.FixedItems.resize(n + 1);
+    m.JumbledItems.resize(n + 1);
+    m.ShuffledItems.resize(n + 1);
+    for (int i = 0; i < n; ++i) {
+        m.FixedItems[i] = fixed[i];
+        m.JumbledItems[i] = jumbled[i];
+    }
+    m.CaptionBanner = "Corvandel";
+    m.ExerciseFileName = "animals.QXL";
+}
+
+const QString kLongItem = "the small brown dog that always sleeps under the kitchen table after lunch";
+
+TEST_F(TextFitTest, ALongItemOnAFrontPageListShowsCutOnItsOneLineAndWholeAsItsTooltip)
+{
+    fillPairs({"cat", kLongItem, "cow", "hen", "pig", "fox"}, {"chat", "chien", kLongItem, "poule", "cochon", "renard"});
+    frmTextFront& page = F<frmTextFront>();
+    page.Show();
+    Label& row = page.Label3(1);
+    EXPECT_TRUE(row.Caption().startsWith(" the small brown dog"));
+    EXPECT_TRUE(row.Caption().endsWith(QChar(0x2026)));
+    EXPECT_LE(textWidthTwips(row.Font(), row.Caption()), row.Width());
+    EXPECT_EQ(row.ToolTipText(), " " + kLongItem);
+    EXPECT_EQ(page.Label4(2).ToolTipText(), " " + kLongItem);
+    EXPECT_EQ(page.Label3(0).Caption(), " cat");
+    EXPECT_TRUE(page.Label3(0).ToolTipText().isEmpty());
+    tk::saveCapture(page, "text_front_long_item");
+
+    // Scrolled on, the row shows a short item whole and the tooltip goes.
+    tk::mouseDown(page.Command3);
+    EXPECT_EQ(page.Label3(1).Caption(), " cow");
+    EXPECT_TRUE(page.Label3(1).ToolTipText().isEmpty());
+    EXPECT_EQ(page.Label3(0).ToolTipText(), " " + kLongItem);
+}
+
+TEST_F(TextFitTest, ALongItemOnTheSoundPageListShowsCut)
+{
+    fillPairs({"a", "b"}, {kLongItem + " " + kLongItem, "cat"});
+    frmSoundFront& page = F<frmSoundFront>();
+    page.Show();
+    EXPECT_TRUE(page.Label4(0).Caption().endsWith(QChar(0x2026)));
+    EXPECT_LE(textWidthTwips(page.Label4(0).Font(), page.Label4(0).Caption()), page.Label4(0).Width());
+    EXPECT_EQ(page.Label4(1).Caption(), " cat");
+}
+
+} // namespace
