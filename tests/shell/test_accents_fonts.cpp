@@ -2,6 +2,7 @@
 #include "testkit/TestKit.h"
 
 #include "shell/Launch.h"
+#include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/frmAccents.h"
 #include "shell/TextFit.h"
@@ -53,6 +54,41 @@ TEST_F(ShellTest, TheMeasuredSizeShrinksOnePointAtATimeUntilTheTextFits)
     f.setFontSize(size + 1);
     EXPECT_GT(f.TextWidth(text), 2300);
     EXPECT_EQ(textfit::measuredSize("x", 24, 2300), 24);
+}
+
+TEST_F(ShellTest, ANameBoxShortensATooLongNameInTheMiddleUntilItFitsAndKeepsItsTipOtherwise)
+{
+    struct Probe : Form {
+        Probe() : Form("NameBoxProbe") {}
+        Label Label1{this, "Label1"};
+    } probe;
+    Label& box = probe.Label1;
+    box.Move(0, 0, 1800, 255);
+    box.setBorderStyle(1);
+    const QString tip = "The clip's name.";
+    const QString name = "a_very_long_recording_of_the_lesson_dialogue.wav";
+
+    NameBox::show(box, name, tip);
+    const QString shown = box.Caption();
+    EXPECT_TRUE(shown.startsWith("a_very")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(".wav")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("..."));
+    EXPECT_LE(textWidthTwips(box.Font(), shown), 1800 - 30);
+    EXPECT_EQ(box.ToolTipText(), name);
+    // As long as it can be: one more character would not fit.
+    const qsizetype more = shown.size() - 3 + 1;
+    const QString longer = name.left(more - more / 2) + "..." + name.right(more / 2);
+    EXPECT_GT(textWidthTwips(box.Font(), longer), 1800 - 30);
+
+    NameBox::show(box, "bell.wav", tip);
+    EXPECT_EQ(box.Caption(), "bell.wav");
+    EXPECT_EQ(box.ToolTipText(), tip);
+
+    // A box of two wrapping lines takes a name with blanks whole.
+    box.Move(0, 0, 1800, 495);
+    box.setWordWrap(true);
+    NameBox::show(box, "lesson two dialogue.wav", tip);
+    EXPECT_EQ(box.Caption(), "lesson two dialogue.wav");
 }
 
 TEST_F(ShellTest, TheShuffleIsAPermutationForEveryCount)

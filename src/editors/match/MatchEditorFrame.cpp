@@ -1,5 +1,6 @@
 #include "editors/match/MatchEditorFrame.h"
 
+#include "editors/ExerciseFile.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/Launch.h"
@@ -11,6 +12,7 @@ using namespace rt;
 namespace {
 
 const QString kStartPage = QStringLiteral("frmCVCreateStart");
+const QString kAccents = QStringLiteral("frmAccents");
 
 // A loaded form of that name, or none.
 Form* loadedForm(const QString& name)
@@ -91,6 +93,18 @@ QString MatchEditorFrame::mediaFolder() const
 QString MatchEditorFrame::instructions() const { return RORozoModule.MatchInstructions.toString(); }
 
 void MatchEditorFrame::setInstructions(const QString& text) { RORozoModule.MatchInstructions = text; }
+
+QStringList MatchEditorFrame::savedTexts() const
+{
+    const auto& m = RORozoModule;
+    QStringList texts{instructions()};
+    const int n = m.ItemCount.toInt();
+    for (int i = 0; i < n; ++i)
+        texts << m.FixedItems.value(i).toString() << m.JumbledItems.value(i).toString();
+    for (const MatchMedia::Medium& medium : media())
+        texts << medium.name;
+    return texts;
+}
 
 // ---- Load -------------------------------------------------------------------------------
 
@@ -180,33 +194,22 @@ void MatchEditorFrame::setIdentity(const QString& path, const QString& fileName)
     m.ExercisePath = path;
     m.ExerciseFileName = fileName;
     m.ExerciseFolder = path.left(path.size() - fileName.size());
-    m.ExerciseBaseName = MatchMedia::baseName(fileName);
+    m.ExerciseBaseName = ExerciseFile::baseName(fileName);
 }
 
 QString MatchEditorFrame::chooseSaveFile()
 {
-    for (;;) {
-        CommonDialog1.setFilter(params_.filter);
-        CommonDialog1.setInitDir(startFolder());
-        CommonDialog1.ShowSave();
-        const QString path = CommonDialog1.FileName();
-        if (path.isEmpty())
-            return QString();
-        if (!fileExists(path))
-            return path;
-        const int answer = MsgBox(CommonDialog1.FileTitle() +
-                                      " : This file already exists. Do you want to replace the existing file?",
-                                  vbYesNo + vbExclamation, "Replace exisiting file?");
-        if (answer == vbYes)
-            return path;
-        CommonDialog1.setFileName(QString());
-    }
+    return ExerciseFile::chooseSaveFile(CommonDialog1, params_.filter, startFolder());
 }
+
+void MatchEditorFrame::leaveExercise() { ExerciseFile::leaveExercise(params_.choosers); }
 
 bool MatchEditorFrame::writeTo(const QString& path, const QString& fileName, bool pointAt)
 {
     const QString folder = path.left(path.size() - fileName.size());
     std::vector<MatchMedia::Result> copied;
+    if (!ExerciseFile::confirmUnkeptCharacters(savedTexts()))
+        return false;
     aboutToWrite();
     try {
         copied = MatchMedia::copyInto(MatchMedia::folderOf(folder, fileName, params_.mediaSuffix), media());
@@ -279,6 +282,7 @@ void MatchEditorFrame::mnuSaveAsItem_Click()
 void MatchEditorFrame::mnuNewItem_Click()
 {
     beginCommand();
+    leaveExercise();
     if (!askSaveChanges())
         return;
     if (Form* screen = loadedForm(params_.matchScreen))
@@ -296,6 +300,7 @@ void MatchEditorFrame::mnuNewItem_Click()
 void MatchEditorFrame::mnuOpenItem_Click()
 {
     beginCommand();
+    leaveExercise();
     if (!askSaveChanges())
         return;
     CommonDialog1.setFilter(params_.filter);
@@ -346,6 +351,7 @@ void MatchEditorFrame::mnuReturnItem_Click()
     beginCommand();
     if (!Forms::exists(kStartPage))
         return;
+    leaveExercise();
     if (!askSaveChanges())
         return;
     auto& m = RORozoModule;
@@ -365,8 +371,10 @@ void MatchEditorFrame::mnuReturnItem_Click()
     m.ExerciseFileName.clear();
     if (startDialog)
         startDialog->setFileName(QString());
-    if (Form* help = loadedForm(params_.helpForm))
-        help->Unload();
+    // The editor's windows go with it; the palette comes back on the next Accents+.
+    for (const QString& form : {params_.helpForm, kAccents})
+        if (Form* f = loadedForm(form))
+            f->Unload();
 
     const int n = m.ItemCount.toInt();
     for (QVector<Variant>* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})

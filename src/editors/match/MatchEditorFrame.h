@@ -6,6 +6,8 @@
 #include "editors/match/MatchMedia.h"
 #include "runtime/Form.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -24,6 +26,10 @@ public:
         QString worksheetForm;  // empty: none
         QString helpForm;
         QString matchScreen;    // unloaded by New
+        // The editor's media choosers ("frmSoundInput", picture choosers): New, Open and
+        // Close and Return unload any that is open, and one left open applies nothing to
+        // the next exercise.
+        QStringList choosers;
     };
     MatchEditorFrame(const char* name, Params params);
 
@@ -76,6 +82,10 @@ protected:
     virtual void loadContent() {}
     // Every writer runs this first (a notice before a slow save, for instance).
     virtual void aboutToWrite() {}
+    // The texts the file will hold, checked for characters Windows-1252 cannot keep before
+    // anything is written: by default the instructions, the gathered FixedItems and
+    // JumbledItems and the names of media().
+    virtual QStringList savedTexts() const;
     // The media to copy into the media folder, and what to store after the copy.
     virtual std::vector<MatchMedia::Medium> media() const = 0;
     virtual void writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media) = 0;
@@ -99,8 +109,11 @@ protected:
     bool writeTo(const QString& path, const QString& fileName, bool pointAt);
     // File choice, writing, name and caption; false when cancelled or failed.
     bool saveThroughDialog(bool pointAt);
-    // The Save dialog with the replace question; "" when cancelled.
+    // The Save dialog (ExerciseFile::chooseSaveFile: the filter's extension, the replace
+    // question); "" when cancelled.
     QString chooseSaveFile();
+    // New, Open and Close and Return: the open choosers go, another exercise begins.
+    void leaveExercise();
     void setIdentity(const QString& path, const QString& fileName);
     void reportFileError(const rt::RuntimeError& e);
     void setLanguage(int offset);

@@ -1,15 +1,13 @@
 #include "editors/match/MatchMedia.h"
 
+#include "editors/ExerciseFile.h"
 #include "runtime/TextFile.h"
 
 #include <QFileInfo>
 
 #include <map>
 
-QString MatchMedia::baseName(const QString& fileName)
-{
-    return fileName.left(qMax<qsizetype>(0, fileName.size() - 4));
-}
+QString MatchMedia::baseName(const QString& fileName) { return ExerciseFile::baseName(fileName); }
 
 QString MatchMedia::folderOf(const QString& exerciseFolder, const QString& fileName, const QString& suffix)
 {

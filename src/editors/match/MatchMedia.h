@@ -7,7 +7,7 @@
 
 class MatchMedia {
 public:
-    // A file name without its last four characters (the extension with its dot).
+    // A file name without its extension (ExerciseFile::baseName).
     static QString baseName(const QString& fileName);
     // exerciseFolder + baseName(fileName) + suffix ("_sounds", "_pics", "_files"), with a
     // trailing separator.

@@ -1,5 +1,6 @@
 #include "editors/match/TextMatchFile.h"
 
+#include "editors/ExerciseFile.h"
 #include "editors/match/MatchMedia.h"
 #include "runtime/TextFile.h"
 
@@ -80,7 +81,7 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
     }
     ex.exerciseImage = lines[2 * n + 2];
     ex.jumbledWordsAvailable = flagOf(lines[2 * n + 3]);
-    ex.soundName = lines[2 * n + 4];
+    ex.soundName = ExerciseFile::mediaName(lines[2 * n + 4], &ex.soundNameRejected);
     if (lines.size() > 2 * n + 5)
         ex.languageOffset = lines[2 * n + 5];
     else

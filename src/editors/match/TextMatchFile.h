@@ -21,7 +21,8 @@ struct TextMatchExercise {
     QStringList jumbledItems;       // N entries
     rt::Variant exerciseImage;
     int jumbledWordsAvailable = 0;
-    QString soundName;
+    QString soundName;              // empty when the line holds no bare file name
+    bool soundNameRejected = false; // the line named something other than a bare file name
     rt::Variant languageOffset;     // 0 when the file has no language line
 };
 
@@ -35,11 +36,12 @@ public:
     // Reads the whole file. A file that arrives as one line (LF-only line ends) is cut at
     // every CR and LF instead, and `lfOnly` is set. Throws rt::RuntimeError: the file
     // errors, 62 for a file that ends before line 2N+5, 13 for a count or flag that is not
-    // a number, 9 for a count outside 0..16.
+    // a number, 9 for a count outside 0..16. A clip line that is not a bare file name gives
+    // no clip and sets soundNameRejected (ExerciseFile::mediaName).
     static TextMatchExercise read(const QString& path, bool* lfOnly = nullptr);
     static TextMatchExercise parse(const QByteArray& bytes, bool* lfOnly = nullptr);
 
-    // The media folder of an exercise file: its folder, its name without the last four
-    // characters, then "_sounds", with a trailing separator.
+    // The media folder of an exercise file: its folder, its name without its extension,
+    // then "_sounds", with a trailing separator.
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
 };

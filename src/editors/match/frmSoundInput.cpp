@@ -1,7 +1,9 @@
 #include "editors/match/frmSoundInput.h"
 
+#include "editors/ExerciseFile.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
@@ -12,27 +14,34 @@ using namespace rt;
 
 namespace {
 
-// The editor form of a caller tag, and where its clip lives in the exercise state.
+const QString kNameTip = QStringLiteral("Displays the name of the sound file which is currently selected.");
+const QString kSeriesTip = QStringLiteral("Displays the name of the sound file currently linked to this series of exercises.");
+const QString kRowTip = QStringLiteral("Displays the name of the current sound clip.");
+
+// The editor form of a caller tag, where its clip lives in the exercise state, and the
+// tooltip of the editor's clip-name box.
 struct Caller {
     QString form;
     QString* name = nullptr;
     QString* path = nullptr;
+    QString tip;
 };
 
 Caller callerOf(const QString& tag)
 {
     auto& m = RORozoModule;
     if (tag == QLatin1String("SoundMatchIn"))
-        return {QStringLiteral("frmSoundMatchIn"), &m.TextMatchSoundName, &m.TextMatchSoundPath};
+        return {QStringLiteral("frmSoundMatchIn"), &m.TextMatchSoundName, &m.TextMatchSoundPath,
+                QStringLiteral("Displays the name of the sound file linked to this exercise.")};
     if (tag == QLatin1String("LongTextIn"))
-        return {QStringLiteral("frmLongTextIn"), &m.MixGapSoundName, &m.MixGapSoundPath};
+        return {QStringLiteral("frmLongTextIn"), &m.MixGapSoundName, &m.MixGapSoundPath, kSeriesTip};
     if (tag == QLatin1String("DialogueIn"))
-        return {QStringLiteral("frmDialogueIn"), &m.DialogueSoundName, &m.DialogueSoundPath};
+        return {QStringLiteral("frmDialogueIn"), &m.DialogueSoundName, &m.DialogueSoundPath, kSeriesTip};
     if (tag == QLatin1String("SepSoundIn")) {
         const int row = m.EditRow.toInt();
         if (row >= 0 && row < 16)
-            return {QStringLiteral("frmSepSoundIn"), &m.SoundNames[row], &m.SoundPaths[row]};
-        return {QStringLiteral("frmSepSoundIn")};
+            return {QStringLiteral("frmSepSoundIn"), &m.SoundNames[row], &m.SoundPaths[row], kRowTip};
+        return {QStringLiteral("frmSepSoundIn"), nullptr, nullptr, kRowTip};
     }
     return {};
 }
@@ -52,10 +61,10 @@ T* callerControl(const QString& form, const QString& name, int index = -1)
     return nullptr;
 }
 
-void setCallerCaption(const QString& form, const QString& name, int index, const QString& text)
+void setCallerCaption(const Caller& caller, const QString& name, int index, const QString& text)
 {
-    if (Label* l = callerControl<Label>(form, name, index))
-        l->setCaption(text);
+    if (Label* l = callerControl<Label>(caller.form, name, index))
+        NameBox::show(*l, text, caller.tip);
 }
 
 void giveClip(const QString& form, const QString& path)
@@ -82,7 +91,7 @@ frmSoundInput::frmSoundInput() : Form(FormName)
     Label2.setWordWrap(true);
     Label2.setBorderStyle(1);
     Label2.setBackColor(vbWindowBackground);
-    Label2.setToolTipText("Displays the name of the sound file which is currently selected.");
+    Label2.setToolTipText(kNameTip);
     MediaPlayer1.Move(2760, 2760, 4215, 615);
     MediaPlayer1.setAutoStart(false);
     Command3.Move(2760, 5160, 1215, 495);
@@ -114,7 +123,8 @@ void frmSoundInput::OpenFor(const QString& caller)
 
 void frmSoundInput::Form_Load() { prepare(); }
 
-// The drive (a volume root of the drive list) that holds a path.
+// The drive of the list that holds a path: the longest listed root it lies under; the
+// drive shown now when none does.
 static QString driveOf(const DriveListBox& drives, const QString& path)
 {
     QString best;
@@ -124,7 +134,7 @@ static QString driveOf(const DriveListBox& drives, const QString& path)
         if ((path == root || path.startsWith(prefix)) && root.size() > best.size())
             best = root;
     }
-    return best.isEmpty() ? QStorageInfo(path).rootPath() : best;
+    return best.isEmpty() ? drives.Drive() : best;
 }
 
 // Every step runs even when an earlier one fails.
@@ -143,7 +153,9 @@ void frmSoundInput::prepare()
         ignoreFailure([&] { File1.setPath(m.MediaFolder); });
     }
 
-    const Caller caller = callerOf(m.PickerCaller);
+    caller_ = m.PickerCaller;
+    exercise_ = ExerciseFile::currentExercise();
+    const Caller caller = callerOf(caller_);
     const QString path = caller.path ? *caller.path : QString();
     const QString name = caller.name ? *caller.name : QString();
     chosenPath_ = path;
@@ -153,9 +165,11 @@ void frmSoundInput::prepare()
         ignoreFailure([&] { Dir1.setPath(folder); });
         ignoreFailure([&] { File1.setPath(folder); });
     }
-    Label2.setCaption(name);
+    NameBox::show(Label2, name, kNameTip);
     ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
 }
+
+bool frmSoundInput::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
 
 // ---- Lists ----------------------------------------------------------------------------------
 
@@ -177,6 +191,8 @@ void frmSoundInput::Drive1_Click()
 
 void frmSoundInput::Drive1_Change()
 {
+    if (followingFolder_)
+        return;
     try {
         Dir1.setPath(Drive1.Drive());
     } catch (const RuntimeError& e) {
@@ -187,9 +203,13 @@ void frmSoundInput::Drive1_Change()
     }
 }
 
+// The file list follows the folder, and the drive box shows the drive that holds it.
 void frmSoundInput::Dir1_Change()
 {
     ignoreFailure([&] { File1.setPath(Dir1.Path()); });
+    followingFolder_ = true;
+    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, Dir1.Path())); });
+    followingFolder_ = false;
 }
 
 void frmSoundInput::File1_Click()
@@ -199,7 +219,7 @@ void frmSoundInput::File1_Click()
     if (file.isEmpty())
         return;
     chosenPath_ = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
-    Label2.setCaption(file);
+    NameBox::show(Label2, file, kNameTip);
     ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
 }
 
@@ -208,6 +228,10 @@ void frmSoundInput::File1_Click()
 void frmSoundInput::Command1_Click()
 {
     auto& m = RORozoModule;
+    if (!forItsExercise()) {
+        Unload();
+        return;
+    }
     QString newPath, newName;
     if (!chosenPath_.isEmpty()) {
         // The name is always the last part of the path it names.
@@ -217,7 +241,7 @@ void frmSoundInput::Command1_Click()
         m.MediaFolder = Dir1.Path();
         m.MediaFileName = File1.FileName();
     }
-    const QString tag = m.PickerCaller;
+    const QString tag = caller_;
     const Caller caller = callerOf(tag);
     if (tag == QLatin1String("SepSoundIn")) {
         const int row = m.EditRow.toInt();
@@ -225,14 +249,14 @@ void frmSoundInput::Command1_Click()
             *caller.path = newPath;
             *caller.name = newName;
             m.SoundSeconds = 0;   // the clips' total is measured again
-            setCallerCaption(caller.form, QStringLiteral("Label2"), row, newName);
+            setCallerCaption(caller, QStringLiteral("Label2"), row, newName);
             if (auto* edit = callerControl<CommandButton>(caller.form, QStringLiteral("Command1"), row))
                 edit->setTag("used");
         }
     } else if (caller.path) {
         *caller.name = newName;
         *caller.path = newPath;
-        setCallerCaption(caller.form, QStringLiteral("Label22"), -1, newName.isEmpty() ? QStringLiteral("None") : newName);
+        setCallerCaption(caller, QStringLiteral("Label22"), -1, newName.isEmpty() ? QStringLiteral("None") : newName);
         giveClip(caller.form, newPath);
     }
     Unload();
@@ -243,11 +267,15 @@ void frmSoundInput::Command2_Click() { Unload(); }
 void frmSoundInput::Command3_Click()
 {
     auto& m = RORozoModule;
+    if (!forItsExercise()) {
+        Unload();
+        return;
+    }
     chosenPath_.clear();
-    Label2.setCaption(QString());
+    NameBox::show(Label2, QString(), kNameTip);
     MediaPlayer1.setFileName(QString());
 
-    const QString tag = m.PickerCaller;
+    const QString tag = caller_;
     const Caller caller = callerOf(tag);
     if (tag == QLatin1String("SepSoundIn")) {
         if (caller.name && !caller.name->isEmpty()) {
@@ -261,7 +289,7 @@ void frmSoundInput::Command3_Click()
     } else if (caller.path) {
         caller.name->clear();
         caller.path->clear();
-        setCallerCaption(caller.form, QStringLiteral("Label22"), -1, QStringLiteral("None"));
+        setCallerCaption(caller, QStringLiteral("Label22"), -1, QStringLiteral("None"));
         giveClip(caller.form, QString());
     } else {
         return;
@@ -275,11 +303,12 @@ void frmSoundInput::removeSoundMatchRow(int row)
 {
     auto& m = RORozoModule;
     const QString form = QStringLiteral("frmSepSoundIn");
+    const Caller rows = callerOf(QStringLiteral("SepSoundIn"));
     auto text = [&](int i) { return callerControl<TextBox>(form, QStringLiteral("Text1"), i); };
     for (int i = row; i < 15; ++i) {
         m.SoundNames[i] = m.SoundNames[i + 1];
         m.SoundPaths[i] = m.SoundPaths[i + 1];
-        setCallerCaption(form, QStringLiteral("Label2"), i, m.SoundNames[i]);
+        setCallerCaption(rows, QStringLiteral("Label2"), i, m.SoundNames[i]);
         if (text(i) && text(i + 1))
             text(i)->setText(text(i + 1)->Text());
     }
@@ -298,7 +327,7 @@ void frmSoundInput::removeSoundMatchRow(int row)
         }
         if (edit)
             edit->setTag(QString());
-        setCallerCaption(form, QStringLiteral("Label2"), i, QStringLiteral("None"));
+        setCallerCaption(rows, QStringLiteral("Label2"), i, QStringLiteral("None"));
         if (text(i))
             text(i)->setText(QString());
     }

@@ -2,7 +2,8 @@
 // The sound clip dialog of the Text Match, Sound Match, Mix & Gap and Dialogue editors:
 // browse drives, folders and sound files, listen, and attach, change or remove a clip.
 // PickerCaller names the editor it works for: "SoundMatchIn", "SepSoundIn", "LongTextIn"
-// or "DialogueIn".
+// or "DialogueIn". The dialog notes that editor and its exercise when it opens; once
+// another exercise has begun, OK and Delete Clip apply nothing.
 #include "runtime/Form.h"
 
 class frmSoundInput : public rt::Form {
@@ -36,8 +37,16 @@ public:
     // The full path OK will apply; empty = nothing.
     const QString& chosenPath() const { return chosenPath_; }
 
+    // The caller tag the dialog works for (PickerCaller when it opened).
+    const QString& caller() const { return caller_; }
+
 private:
     void prepare();
+    // Still the exercise the dialog was opened for.
+    bool forItsExercise() const;
     void removeSoundMatchRow(int row);
     QString chosenPath_;
+    QString caller_;
+    int exercise_ = -1;
+    bool followingFolder_ = false;   // the drive box is set to the folder's drive
 };

@@ -4,6 +4,7 @@
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -21,12 +22,14 @@ MatchEditorFrame::Params textMatchParams()
     p.worksheetForm = QStringLiteral("frmTextWS");
     p.helpForm = QStringLiteral("frmHelpTMatch");
     p.matchScreen = QStringLiteral("frmSoundMatchOut");
+    p.choosers = {QStringLiteral("frmSoundInput")};
     return p;
 }
 
 constexpr OleColor kRowText = 0x80;            // dark red
 constexpr OleColor kPanel = 0xC0C0FF;           // the clip panel: a lighter shade of the window
 constexpr double kRowTop = 480, kRowStep = 360;
+const QString kClipTip = QStringLiteral("Displays the name of the sound file linked to this exercise.");
 
 // Sets a player's clip; a clip that cannot be loaded leaves the player empty.
 void giveClip(MediaPlayer& player, const QString& path)
@@ -114,7 +117,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label22.setBackColor(vbWhite);
     Label22.setBorderStyle(1);
     Label22.setWordWrap(true);
-    Label22.setToolTipText("Displays the name of the sound file linked to this exercise.");
+    Label22.setToolTipText(kClipTip);
     MediaPlayer1.Move(8520, 4995, 3120, 405);
     MediaPlayer1.setAutoStart(false);
     Label23.Move(8520, 5520, 3120, 1215);
@@ -153,7 +156,7 @@ void frmSoundMatchIn::loadContent()
 
 void frmSoundMatchIn::showClip(const QString& name, const QString& path)
 {
-    Label22.setCaption(name.isEmpty() ? QStringLiteral("None") : name);
+    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kClipTip);
     giveClip(MediaPlayer1, path);
 }
 
@@ -209,7 +212,7 @@ void frmSoundMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media
     auto& m = RORozoModule;
     m.TextMatchSoundName = media.front().name;
     m.TextMatchSoundPath = media.front().path;
-    Label22.setCaption(m.TextMatchSoundName);
+    NameBox::show(Label22, m.TextMatchSoundName, kClipTip);
 }
 
 std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
@@ -230,13 +233,10 @@ std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
         }
         m.ExerciseImage = ex.exerciseImage;
         m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
-        // Only a bare file name is looked for in the media folder.
-        QString name = ex.soundName;
-        const bool unusable = !name.isEmpty() && !isBareFileName(name);
-        if ((lfOnly && !name.isEmpty()) || unusable)
+        // A clip line that names no bare file name counts as a clip that cannot be found.
+        const QString& name = ex.soundName;
+        if ((lfOnly && !name.isEmpty()) || ex.soundNameRejected)
             MsgBox("The soundfile attached to this exercise could not be located.");
-        if (unusable)
-            name.clear();
         m.TextMatchSoundName = name;
         m.TextMatchSoundPath = name.isEmpty() ? QString() : mediaFolder() + name;
         m.LanguageOffset = ex.languageOffset;
@@ -295,7 +295,7 @@ void frmSoundMatchIn::mnuRemoveSoundItem_Click()
 {
     RORozoModule.TextMatchSoundName.clear();
     RORozoModule.TextMatchSoundPath.clear();
-    Label22.setCaption("None");
+    NameBox::show(Label22, QStringLiteral("None"), kClipTip);
     MediaPlayer1.setFileName(QString());
 }
 

@@ -1,4 +1,5 @@
 // The sound clip dialog and its callers.
+#include "editors/ExerciseFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "editors/match/frmSoundMatchIn.h"
 #include "runtime/Errors.h"
@@ -210,6 +211,94 @@ TEST_F(SoundInputTest, OpenedForAnotherRowWhileOpenItPreparesForThatRow)
     EXPECT_EQ(rowControl<CommandButton>("Command1", 2).Tag(), "used");
 }
 
+TEST_F(SoundInputTest, OkAndDeleteClipReachOnlyTheExerciseAndEditorTheDialogWasOpenedFor)
+{
+    clip("clips", "old.wav");
+    clip("clips", "pick.wav");
+    const QString next = clip("next_sounds", "next.wav");
+    auto& m = RORozoModule;
+    for (bool deleteClip : {false, true}) {
+        F<frmSoundMatchIn>().Show();
+        m.TextMatchSoundName = "old.wav";
+        m.TextMatchSoundPath = dir.filePath("clips/old.wav");
+        m.MediaFolder = dir.filePath("clips");
+        tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+        pick("pick.wav");
+        // Another exercise begins while the dialog stays open (a caller that does not
+        // close it), and it has a clip of its own.
+        ExerciseFile::leaveExercise({});
+        m.TextMatchSoundName = "next.wav";
+        m.TextMatchSoundPath = next;
+        tk::click(deleteClip ? dialog().Command3 : dialog().Command1);
+        EXPECT_FALSE(dialog().loaded());
+        EXPECT_EQ(m.TextMatchSoundName, "next.wav");
+        EXPECT_EQ(m.TextMatchSoundPath, next);
+    }
+
+    // Another caller tag set while the dialog is open does not redirect its OK.
+    m.TextMatchSoundName.clear();
+    m.TextMatchSoundPath.clear();
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    pick("pick.wav");
+    m.PickerCaller = "LongTextIn";
+    tk::click(dialog().Command1);
+    EXPECT_EQ(m.TextMatchSoundName, "pick.wav");
+    EXPECT_TRUE(m.MixGapSoundName.isEmpty());
+}
+
+TEST_F(SoundInputTest, TheDriveBoxShowsTheListedDriveThatHoldsTheFolderShown)
+{
+    frmSoundInput& d = dialog();
+    d.Show();
+    // The longest listed drive root a folder lies under.
+    auto driveHolding = [&](const QString& folder) {
+        QString best;
+        for (int i = 0; i < d.Drive1.ListCount(); ++i) {
+            const QString root = d.Drive1.List(i);
+            const QString prefix = root.endsWith('/') ? root : root + '/';
+            if ((folder == root || folder.startsWith(prefix)) && root.size() > best.size())
+                best = root;
+        }
+        return best;
+    };
+    for (const QString& folder : {QDir::homePath(), dir.path(), QStringLiteral("/")}) {
+        d.Dir1.setPath(folder);
+        EXPECT_EQ(d.Dir1.Path(), folder);
+        EXPECT_EQ(d.Drive1.Drive(), driveHolding(folder)) << folder.toStdString();
+    }
+}
+
+TEST_F(SoundInputTest, ALongClipNameIsShortenedInTheMiddleWithTheWholeNameAsTooltip)
+{
+    const QString longName = "week_twelve_listening_practice_for_the_spring_term_recording.wav";
+    clip("clips", longName);
+    clip("clips", "bell.wav");
+    F<frmSoundMatchIn>().Show();
+    RORozoModule.MediaFolder = dir.filePath("clips");
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    pick(longName);
+    frmSoundInput& d = dialog();
+    EXPECT_TRUE(d.Label2.Caption().startsWith("week_"));
+    EXPECT_TRUE(d.Label2.Caption().endsWith("recording.wav"));
+    EXPECT_TRUE(d.Label2.Caption().contains("..."));
+    EXPECT_EQ(d.Label2.ToolTipText(), longName);
+    EXPECT_EQ(d.chosenPath(), dir.filePath("clips/" + longName));
+
+    pick("bell.wav");
+    EXPECT_EQ(d.Label2.Caption(), "bell.wav");
+    EXPECT_EQ(d.Label2.ToolTipText(), "Displays the name of the sound file which is currently selected.");
+
+    pick(longName);
+    tk::click(d.Command1);
+    frmSoundMatchIn& e = F<frmSoundMatchIn>();
+    EXPECT_EQ(RORozoModule.TextMatchSoundName, longName);
+    EXPECT_NE(e.Label22.Caption(), longName);
+    EXPECT_EQ(e.Label22.ToolTipText(), longName);
+    tk::clickMenu(e.mnuRemoveSoundItem);
+    EXPECT_EQ(e.Label22.Caption(), "None");
+    EXPECT_EQ(e.Label22.ToolTipText(), "Displays the name of the sound file linked to this exercise.");
+}
+
 TEST_F(SoundInputTest, CancelChangesNothing)
 {
     clip("clips", "bell.wav");
@@ -245,7 +334,7 @@ TEST_F(SoundInputTest, Captures)
     tk::saveCapture(dialog(), "frmSoundInput");
     tk::click(dialog().Command1);
     tk::saveCapture(e, "frmSoundMatchIn");
-    EXPECT_EQ(e.Label22.Caption(), "a_rather_long_clip_name_for_the_lesson.wav");
+    EXPECT_EQ(e.Label22.ToolTipText(), "a_rather_long_clip_name_for_the_lesson.wav");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The Text Match editor on the match editor frame: File menu, questions, file errors,
 // language, media folder and launching.
 #include "editors/match/TextMatchFile.h"
+#include "shell/frmAccents.h"
+#include "shell/frmCVCreateStart.h"
 #include "editors/match/frmSoundInput.h"
 #include "editors/match/frmSoundMatchIn.h"
 #include "runtime/TextFile.h"
@@ -287,6 +289,112 @@ TEST_F(TextMatchEditorTest, RemoveSoundFileWritesAnEmptyClipLineAndLeavesTheOldC
 
 // ---- Open ---------------------------------------------------------------------------------
 
+TEST_F(TextMatchEditorTest, SaveAsANameWithoutExtensionWritesAQxlFileThatOpenListsWithItsMediaFolder)
+{
+    shown();
+    typeRows({{"cat", "gato"}, {"dog", "perro"}});
+    attachClip(makeClip("clips", "bell.wav", "BELL"));
+    tk::fileDialog().answer(path("animals"));
+    tk::clickMenu(editor().mnuSaveAsItem);
+
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.QXL"}, QDir::Files), QStringList({"animals.QXL"}));
+    EXPECT_FALSE(QFile::exists(path("animals")));
+    EXPECT_EQ(tk::fileBytes(path("animals_sounds/bell.wav")), "BELL");
+    EXPECT_EQ(editor().Caption(), "Text Match - Edit/Create Exercises - animals.QXL");
+    EXPECT_EQ(RORozoModule.ExercisePath.toString(), path("animals.QXL"));
+    EXPECT_EQ(RORozoModule.ExerciseBaseName.toString(), "animals");
+    EXPECT_EQ(RORozoModule.TextMatchSoundPath, path("animals_sounds/bell.wav"));
+
+    // The same name typed again is the same file: the replace question names it.
+    tk::fileDialog().answer(path("animals"));
+    tk::msgBox().answer(vbNo, "animals.QXL : This file already exists.");
+    tk::fileDialog().answer(path("farm.qxl"));
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_TRUE(QFile::exists(path("farm.qxl")));
+    EXPECT_EQ(tk::fileBytes(path("farm_sounds/bell.wav")), "BELL");
+
+    tk::msgBox().answer(vbNo, "Do you want to save changes to farm.qxl ?");
+    openFile(path("animals.QXL"));
+    EXPECT_EQ(editor().Text1(1).Text(), "dog");
+    EXPECT_EQ(editor().Label22.Caption(), "bell.wav");
+}
+
+TEST_F(TextMatchEditorTest, CharactersWindows1252CannotHoldAreNamedBeforeTheSaveWhichTheTeacherMayCancel)
+{
+    shown();
+    typeRows({{QString::fromUtf8("Łódź"), "city"}, {"grape", QString::fromUtf8("szőlő")}});
+    tk::fileDialog().answer(path("pl.QXL"));
+    tk::msgBox().answer(vbCancel, QString::fromUtf8("cannot be kept in the exercise file: Ł ź ő"));
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_FALSE(QFile::exists(path("pl.QXL")));
+    EXPECT_EQ(editor().Caption(), kUntitled);
+
+    tk::fileDialog().answer(path("pl.QXL"));
+    tk::msgBox().answer(vbOK, QString::fromUtf8("Ł ź ő"));
+    tk::clickMenu(editor().mnuSaveItem);
+    const TextMatchExercise ex = TextMatchFile::read(path("pl.QXL"));
+    EXPECT_EQ(ex.fixedItems[0], QString::fromUtf8("?ód?"));
+    EXPECT_EQ(ex.jumbledItems[1], "sz?l?");
+
+    // A titled save asks again; text the code page holds asks nothing.
+    tk::msgBox().answer(vbCancel, QString::fromUtf8("Ł ź ő"));
+    tk::clickMenu(editor().mnuSaveItem);
+    editor().Text1(0).setText(QString::fromUtf8("Lodz"));
+    editor().Text2(1).setText(QString::fromUtf8("szölö"));
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(TextMatchFile::read(path("pl.QXL")).jumbledItems[1], QString::fromUtf8("szölö"));
+}
+
+TEST_F(TextMatchEditorTest, TheClipDialogGoesWithItsExerciseAndTheNextOneHasNoClip)
+{
+    Forms::get("frmCVCreateStart").Load();
+    const QString bell = makeClip("clips", "bell.wav");
+    RORozoModule.MediaFolder = QFileInfo(bell).absolutePath();
+
+    // New and Open end the dialog too, also when the Open dialog is then cancelled.
+    for (bool open : {false, true}) {
+        shown();
+        tk::clickMenu(editor().mnuAddSoundItem);
+        ASSERT_TRUE(F<frmSoundInput>().Visible());
+        if (open)
+            tk::fileDialog().answer("");
+        tk::clickMenu(open ? editor().mnuOpenItem : editor().mnuNewItem);
+        EXPECT_FALSE(F<frmSoundInput>().loaded());
+    }
+
+    tk::clickMenu(editor().mnuAddSoundItem);
+    frmSoundInput& d = F<frmSoundInput>();
+    for (int i = 0; i < d.File1.ListCount(); ++i)
+        if (d.File1.List(i) == "bell.wav")
+            tk::selectItem(d.File1, i);
+    ASSERT_EQ(d.chosenPath(), bell);
+    tk::click(editor().Command3);
+    EXPECT_FALSE(F<frmSoundInput>().loaded());
+
+    tk::click(F<frmCVCreateStart>().Label3);
+    EXPECT_TRUE(editor().Visible());
+    EXPECT_EQ(editor().Label22.Caption(), "None");
+    EXPECT_TRUE(RORozoModule.TextMatchSoundPath.isEmpty());
+    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+}
+
+TEST_F(TextMatchEditorTest, TheAccentsPaletteLeavesWithTheEditorAndComesBackWhenAskedFor)
+{
+    Forms::get("frmCVCreateStart").Load();
+    shown();
+    tk::clickMenu(editor().mnuAccentsItem);
+    EXPECT_TRUE(F<frmAccents>().Visible());
+    tk::click(editor().Command3);
+    EXPECT_FALSE(F<frmAccents>().loaded());
+    EXPECT_TRUE(Forms::get("frmCVCreateStart").Visible());
+
+    tk::click(F<frmCVCreateStart>().Label3);
+    tk::clickMenu(editor().mnuAccentsItem);
+    EXPECT_TRUE(F<frmAccents>().Visible());
+    tk::click(F<frmAccents>().Label1(28));
+    EXPECT_EQ(tk::system().clipboard, QString::fromUtf8("é"));
+}
+
 class TextMatchOpenTest : public TextMatchEditorTest {
 protected:
     // A 16-row exercise with its clip in its media folder.
@@ -446,8 +554,6 @@ TEST_F(TextMatchOpenTest, OpenCancelledKeepsTheRowsAndAMissingFileSaysSo)
 
 TEST_F(TextMatchEditorTest, CloseAndReturnAfterABrowserCacheNameGoesBackToTheDefaultFolder)
 {
-    if (!Forms::exists("frmCVCreateStart"))
-        GTEST_SKIP() << "no start page yet";
     // The start page is loaded (and hidden) while an editor is open.
     Forms::get("frmCVCreateStart").Load();
     RORozoModule.DefaultFolder = dir.path();

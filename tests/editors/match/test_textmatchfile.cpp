@@ -149,6 +149,28 @@ TEST_F(TextMatchFileTest, ShortOrMalformedFilesFailWithTheirErrorNumbers)
     }
 }
 
+TEST_F(TextMatchFileTest, AClipLineThatIsNoBareFileNameReadsAsNoClipAndSaysSo)
+{
+    struct Case {
+        QByteArray line;
+        QString name;
+        bool rejected;
+    } cases[] = {
+        {"bell.wav", "bell.wav", false},
+        {"", "", false},
+        {"../bell.wav", "", true},
+        {"sub/bell.wav", "", true},
+        {"C:\\sounds\\bell.wav", "", true},
+        {"/etc/passwd", "", true},
+        {"..", "", true},
+    };
+    for (const Case& c : cases) {
+        const TextMatchExercise ex = TextMatchFile::parse(" 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n" + c.line + "\r\n");
+        EXPECT_EQ(ex.soundName, c.name) << c.line.constData();
+        EXPECT_EQ(ex.soundNameRejected, c.rejected) << c.line.constData();
+    }
+}
+
 // ---- Media folder ----------------------------------------------------------------------------
 
 class MatchMediaTest : public TextMatchFileTest {
@@ -166,7 +188,8 @@ protected:
 TEST_F(MatchMediaTest, TheFolderIsNamedAfterTheBaseName)
 {
     EXPECT_EQ(MatchMedia::folderOf("/w/", "lesson.QXL", "_sounds"), "/w/lesson_sounds/");
-    EXPECT_EQ(MatchMedia::folderOf("/w/", "lesson", "_pics"), "/w/le_pics/");
+    // A name without an extension loses nothing.
+    EXPECT_EQ(MatchMedia::folderOf("/w/", "lesson", "_pics"), "/w/lesson_pics/");
     EXPECT_EQ(TextMatchFile::mediaFolder("/w/", "a.QXL"), "/w/a_sounds/");
 }
 

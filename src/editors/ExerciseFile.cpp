@@ -1,0 +1,152 @@
+#include "editors/ExerciseFile.h"
+
+#include "runtime/Controls.h"
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+
+#include <QFileInfo>
+
+using namespace rt;
+
+namespace {
+
+int g_exercise = 0;
+
+// The name part of a path (after its last separator).
+qsizetype nameStart(const QString& path)
+{
+    return qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+}
+
+} // namespace
+
+// ---- Names ----------------------------------------------------------------------------------
+
+QString ExerciseFile::filterExtension(const QString& filter, int filterIndex)
+{
+    const QStringList parts = filter.split(u'|');
+    const int at = 2 * (filterIndex >= 1 ? filterIndex - 1 : 0) + 1;
+    if (at >= parts.size())
+        return QString();
+    const QStringList patterns = parts[at].split(u';', Qt::SkipEmptyParts);
+    if (patterns.size() != 1)
+        return QString();
+    const QString pattern = patterns.first().trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString ext = pattern.mid(1);
+    if (ext.size() < 2 || ext.contains(u'*') || ext.contains(u'?') || ext.indexOf(u'.', 1) >= 0)
+        return QString();
+    return ext;
+}
+
+QString ExerciseFile::withSaveExtension(const QString& path, const QString& filter, int filterIndex)
+{
+    const QString ext = filterExtension(filter, filterIndex);
+    if (ext.isEmpty() || path.isEmpty())
+        return path;
+    QString result = path;
+    const qsizetype start = nameStart(result);
+    while (result.size() > start && result.endsWith(u'.'))
+        result.chop(1);
+    if (result.size() == start)   // nothing but dots: leave the dialog's answer alone
+        return path;
+    if (result.endsWith(ext, Qt::CaseInsensitive))
+        return result;
+    return result + ext;
+}
+
+QString ExerciseFile::baseName(const QString& fileName)
+{
+    const QString name = fileName.mid(nameStart(fileName));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString ExerciseFile::chooseSaveFile(CommonDialog& dialog, const QString& filter, const QString& initDir)
+{
+    for (;;) {
+        dialog.setFilter(filter);
+        dialog.setInitDir(initDir);
+        dialog.ShowSave();
+        const QString typed = dialog.FileName();
+        if (typed.isEmpty())
+            return QString();
+        const QString path = withSaveExtension(typed, filter, dialog.FilterIndex());
+        dialog.setFileName(path);
+        dialog.setFileTitle(path.mid(nameStart(path)));
+        if (!fileExists(path))
+            return path;
+        const int answer = MsgBox(dialog.FileTitle() +
+                                      " : This file already exists. Do you want to replace the existing file?",
+                                  vbYesNo + vbExclamation, "Replace exisiting file?");
+        if (answer == vbYes)
+            return path;
+        dialog.setFileName(QString());
+    }
+}
+
+// ---- Windows-1252 ---------------------------------------------------------------------------
+
+QString ExerciseFile::unkeptCharacters(const QStringList& texts)
+{
+    QString unkept;
+    for (const QString& text : texts) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString ch = text.mid(i, width);
+            i += width - 1;
+            if (fromCp1252(toCp1252(ch)) != ch && !unkept.contains(ch))
+                unkept += ch;
+        }
+    }
+    return unkept;
+}
+
+bool ExerciseFile::confirmUnkeptCharacters(const QStringList& texts)
+{
+    const QString unkept = unkeptCharacters(texts);
+    if (unkept.isEmpty())
+        return true;
+    // Named one by one, at most twenty of them.
+    QStringList shown;
+    for (qsizetype i = 0; i < unkept.size() && shown.size() < 20; ++i) {
+        const qsizetype width = unkept[i].isHighSurrogate() && i + 1 < unkept.size() ? 2 : 1;
+        shown << unkept.mid(i, width);
+        i += width - 1;
+    }
+    QString list = shown.join(u' ');
+    if (shown.join(QString()).size() < unkept.size())
+        list += QStringLiteral(" ...");
+    const int answer = MsgBox("These characters cannot be kept in the exercise file: " + list +
+                                  "\r\rThey will be saved as \"?\". Do you want to save anyway?",
+                              vbOKCancel + vbExclamation, "Characters Not Kept");
+    return answer == vbOK;
+}
+
+// ---- Media names ----------------------------------------------------------------------------
+
+QString ExerciseFile::mediaName(const QString& line, bool* rejected)
+{
+    const bool bad = !line.isEmpty() && !isBareFileName(line);
+    if (rejected)
+        *rejected = bad;
+    return bad ? QString() : line;
+}
+
+// ---- Choosers -------------------------------------------------------------------------------
+
+int ExerciseFile::currentExercise() { return g_exercise; }
+
+void ExerciseFile::leaveExercise(const QStringList& choosers)
+{
+    ++g_exercise;
+    for (const QString& name : choosers) {
+        if (!Forms::exists(name))
+            continue;
+        Form& chooser = Forms::get(name);
+        if (chooser.loaded())
+            chooser.Unload();
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What every exercise editor and exercise file shares around saving and reading: the name a
+// Save dialog gives, the base name of the media folder, the Windows-1252 check before a
+// save, the media names a file may hold, and the choosers that belong to one exercise.
+#include <QString>
+#include <QStringList>
+
+namespace rt {
+class CommonDialog;
+}
+
+class ExerciseFile {
+public:
+    // ---- Names ----
+    // The one extension a dialog filter names at `filterIndex` ("Match Files (*.QXL)|*.QXL"
+    // gives ".QXL"); empty when that filter names several patterns or a wildcard extension.
+    static QString filterExtension(const QString& filter, int filterIndex = 1);
+    // A path typed in a Save dialog with the filter's extension appended when its name lacks
+    // it in any case ("animals" -> "animals.QXL", "a.qxl" stays, "notes.txt" ->
+    // "notes.txt.QXL"); trailing dots of the name go first.
+    static QString withSaveExtension(const QString& path, const QString& filter, int filterIndex = 1);
+    // A file name without its extension ("animals.QXL" -> "animals"; "animals" stays whole).
+    static QString baseName(const QString& fileName);
+
+    // The Save dialog of an exercise: shows it with `filter`, starting in `initDir`, appends
+    // the filter's extension and asks before replacing a file; No shows the dialog again.
+    // Returns the full path ("" when cancelled) and leaves the dialog's FileName and
+    // FileTitle naming the file that will be written.
+    static QString chooseSaveFile(rt::CommonDialog& dialog, const QString& filter, const QString& initDir);
+
+    // ---- Windows-1252 ----
+    // The characters of `texts` that an exercise file cannot hold, each once, in order.
+    static QString unkeptCharacters(const QStringList& texts);
+    // Before a save: when some characters cannot be kept, names them and lets the teacher
+    // go on (they are saved as "?") or cancel. True when the save may go on.
+    static bool confirmUnkeptCharacters(const QStringList& texts);
+
+    // ---- Media names read from a file ----
+    // A media name as a file gives it: kept when it is empty or a bare file name, otherwise
+    // "" with *rejected set, so that no reader looks for media outside the media folder.
+    static QString mediaName(const QString& line, bool* rejected = nullptr);
+
+    // ---- Choosers ----
+    // The exercise the editors hold now. A chooser (sound clip, picture) notes it when it
+    // opens and applies nothing once another exercise has begun.
+    static int currentExercise();
+    // New, Open and Close and Return: the loaded choosers among `choosers` (form names)
+    // are unloaded and another exercise begins.
+    static void leaveExercise(const QStringList& choosers);
+};
