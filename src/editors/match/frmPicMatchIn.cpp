@@ -90,9 +90,10 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
 
 // ---- Rows ---------------------------------------------------------------------------------
 
+// A refused click leaves EditRow alone, so that a chooser open for another row still
+// works on that row.
 void frmPicMatchIn::Image1_Click(int index)
 {
-    RORozoModule.EditRow = index;
     if (index != 0 && Image1(index - 1).Tag() != kUsed) {
         MsgBox("You must start with the first available picture box.", vbOKOnly,
                "Cannot add picture at this point in the exercise.");

@@ -184,8 +184,21 @@ TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)
     EXPECT_EQ(tk::msgBox().history.back().title,
               std::optional<QString>("Cannot add picture at this point in the exercise."));
     EXPECT_FALSE(F<frmPicInput>().loaded());
+
+    // A refused click while the chooser is open for row 3 leaves the chooser on row 3.
     tk::click(editor().Image1(3));
     EXPECT_TRUE(F<frmPicInput>().Visible());
+    tk::msgBox().answer(vbOK, "You must start with the first available picture box.");
+    tk::click(editor().Image1(5));
+    frmPicInput& d = F<frmPicInput>();
+    for (int i = 0; i < d.File1.ListCount(); ++i)
+        if (d.File1.List(i) == "p0.bmp")
+            tk::selectItem(d.File1, i);
+    tk::click(d.Command1);
+    EXPECT_EQ(RORozoModule.PictureNames[3].toString(), "p0.bmp");
+    EXPECT_EQ(editor().Image1(3).Tag(), "used");
+    EXPECT_TRUE(RORozoModule.PicturePaths[5].toString().isEmpty());
+    EXPECT_TRUE(editor().Image1(5).Tag().isEmpty());
 }
 
 TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
