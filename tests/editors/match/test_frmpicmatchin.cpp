@@ -319,7 +319,7 @@ TEST_F(PicMatchOpenTest, SixteenPicturesOpenWholeAndSaveBackByteIdentical)
     for (int i = 0; i < 16; ++i)
         names << QStringLiteral("p%1.jpg").arg(i);
     writeExercise("full.QXP", names, names, 300);
-    const QByteArray original = tk::fileBytes(path("full.QXP"));
+    const QByteArray written = tk::fileBytes(path("full.QXP"));
     shown();
     openFile(path("full.QXP"));
 
@@ -337,7 +337,7 @@ TEST_F(PicMatchOpenTest, SixteenPicturesOpenWholeAndSaveBackByteIdentical)
     EXPECT_EQ(RORozoModule.ExerciseImage.toString(), "cover.bmp");
 
     tk::clickMenu(e.mnuSaveItem);
-    EXPECT_EQ(tk::fileBytes(path("full.QXP")), original);
+    EXPECT_EQ(tk::fileBytes(path("full.QXP")), written);
     EXPECT_EQ(files("full_pics").size(), 16);
 }
 
