@@ -1,0 +1,56 @@
+#pragma once
+// The Picture Match exercise file (.QXP) and the pictures of its media folder.
+//
+// Windows-1252 lines ended by CR LF, with N = the item count:
+//   1          item count N, printed number (" 2 "), 0..16
+//   2          instructions
+//   3..N+2     picture file names, no folder (PictureNames)
+//   N+3..2N+2  the text of each picture, may be empty (JumbledItems)
+//   2N+3       exercise image, carried unchanged
+//   2N+4       output language, printed number or the text read earlier; optional
+#include "runtime/Variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct PictureMatchExercise {
+    QString instructions;
+    QStringList pictureNames;       // N entries
+    QStringList texts;              // N entries, one per picture
+    rt::Variant exerciseImage;
+    rt::Variant languageOffset;     // the text of its line after a read; 0 when absent
+    // The file ended right after its first line (typically a copy whose lines end in LF
+    // alone): nothing else was read and the file is refused.
+    bool endsAfterFirstLine = false;
+};
+
+class PictureMatchFile {
+public:
+    static constexpr int kMaxItems = 16;
+    // No exercise file comes near this size; a larger one is not read.
+    static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+
+    // The lines the writer puts in the file.
+    static QStringList lines(const PictureMatchExercise& exercise);
+    // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
+    static void write(const QString& path, const PictureMatchExercise& exercise);
+
+    // Reads the whole file. A file that ends after its first line comes back with
+    // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like);
+    // 62 for a file that is empty or ends before line 2N+3; 9 for a count that is not a
+    // whole number 0..16; 13 for something that is no regular file or is far too large.
+    static PictureMatchExercise read(const QString& path);
+    static PictureMatchExercise parse(const QByteArray& bytes);
+
+    // The media folder of an exercise file: its folder, its name without the last four
+    // characters, then "_pics", with a trailing separator.
+    static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+
+    // The path of the picture named `name`: the media folder and the last part of the name
+    // (after any "/" or "\"), so that no name leads out of the folder.
+    static QString picturePath(const QString& mediaFolder, const QString& name);
+    // Whether the picture named `name` may be read from the media folder: a bare file name
+    // of a regular file that is not a link leading out of the folder.
+    static bool mayRead(const QString& mediaFolder, const QString& name);
+};

@@ -1,0 +1,299 @@
+#include "editors/match/frmPicInput.h"
+
+#include "editors/match/frmPicMatchIn.h"
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStorageInfo>
+
+using namespace rt;
+
+namespace {
+
+const QString kUsed = QStringLiteral("used");
+
+// The editor whose rows the chooser works on, when it is loaded.
+frmPicMatchIn* editor()
+{
+    if (!Forms::exists(QStringLiteral("frmPicMatchIn")))
+        return nullptr;
+    Form& f = Forms::get(QStringLiteral("frmPicMatchIn"));
+    return f.loaded() ? dynamic_cast<frmPicMatchIn*>(&f) : nullptr;
+}
+
+template <class F>
+void ignoringErrors(F&& step)
+{
+    try {
+        step();
+    } catch (const RuntimeError&) {
+    }
+}
+
+// A row's picture from its path; one that cannot be loaded leaves the box empty.
+void showRowPicture(Image& box, const QString& path)
+{
+    try {
+        box.setPicture(LoadPictureFile(path, box));
+    } catch (const RuntimeError&) {
+        box.setPicture(Picture());
+    }
+}
+
+// The drive (a volume root of the drive list) that holds a path.
+QString driveOf(const DriveListBox& drives, const QString& path)
+{
+    QString best;
+    for (int i = 0; i < drives.ListCount(); ++i) {
+        const QString root = drives.List(i);
+        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+        if ((path == root || path.startsWith(prefix)) && root.size() > best.size())
+            best = root;
+    }
+    return best.isEmpty() ? QStorageInfo(path).rootPath() : best;
+}
+
+int editRow()
+{
+    const int row = RORozoModule.EditRow.toInt();
+    return row >= 0 && row < 16 ? row : 0;
+}
+
+} // namespace
+
+Picture LoadPictureFile(const QString& path, const Image& shownIn)
+{
+    if (path.isEmpty())
+        return Picture();
+    if (!QFileInfo(path).isFile())
+        throw RuntimeError(err::FileNotFound);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > box.width() || full.height() > box.height()))
+        reader.setScaledSize(box);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw RuntimeError(err::UnexpectedError, QStringLiteral("Unexpected error"));
+    return Picture::fromImage(image);
+}
+
+frmPicInput::frmPicInput() : Form(FormName)
+{
+    setCaption("Picture input");
+    setClientSize(6510, 5640);
+
+    Drive1.Move(120, 120, 2415, 315);
+    Dir1.Move(120, 600, 2415, 2565);
+    File1.Move(120, 3240, 2415, 2235);
+    File1.setPattern("*.bmp;*.jpg;*.gif;*.wmf");
+    Label1.Move(2880, 120, 900, 240);
+    Label1.setCaption("Preview:");
+    Label1.setFont(font("MS Sans Serif", 9.75, true));
+    Label2.Move(2880, 600, 3375, 255);
+    Label2.setFont(font("Arial", 8.25));
+    Label2.setAlignment(vbCenter);
+    Image1.Move(2880, 1080, 3375, 3135);
+    Image1.setStretch(true);
+    Image1.setBorderStyle(1);
+    Image1.setToolTipText("Displays a preview of the picture selected.");
+    Command3.Move(2880, 4920, 975, 495);
+    Command3.setCaption("Delete Pic");
+    Command3.setToolTipText("Remove the current picture from the exercise.");
+    Command1.Move(4080, 4920, 975, 495);
+    Command1.setCaption("OK");
+    Command2.Move(5280, 4920, 975, 495);
+    Command2.setCaption("Cancel");
+
+    Drive1.Click = [this] { Drive1_Click(); };
+    Drive1.Change = [this] { Drive1_Change(); };
+    Dir1.Change = [this] { Dir1_Change(); };
+    File1.Click = [this] { File1_Click(); };
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
+    closeBox = [this] { Command2_Click(); };
+}
+
+void frmPicInput::OpenFor(int row)
+{
+    RORozoModule.EditRow = row;
+    frmPicInput& dialog = F<frmPicInput>();
+    if (dialog.loaded())
+        dialog.prepare();
+    dialog.Show();
+}
+
+void frmPicInput::Form_Load() { prepare(); }
+
+// Every step runs even when an earlier one fails.
+void frmPicInput::prepare()
+{
+    auto& m = RORozoModule;
+    QString start = m.ExerciseFolder.toString();
+    if (start.isEmpty())
+        start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
+    ignoringErrors([&] { Drive1.setDrive(driveOf(Drive1, start)); });
+    ignoringErrors([&] { Dir1.setPath(start); });
+    if (!m.MediaDrive.isEmpty())
+        ignoringErrors([&] { Drive1.setDrive(m.MediaDrive); });
+    if (!m.MediaFolder.isEmpty()) {
+        ignoringErrors([&] { Dir1.setPath(m.MediaFolder); });
+        ignoringErrors([&] { File1.setPath(m.MediaFolder); });
+    }
+
+    const int row = editRow();
+    frmPicMatchIn* e = editor();
+    chosenPath_.clear();
+    Label2.setCaption(QString());
+    Image1.setPicture(Picture());
+    if (!e || e->Image1(row).Tag() != kUsed)
+        return;
+
+    const QString path = m.PicturePaths[row].toString();
+    ignoringErrors([&] { Image1.setPicture(LoadPictureFile(path, Image1)); });
+    chosenPath_ = path;
+    const QString folder = QFileInfo(path).absolutePath();
+    ignoringErrors([&] { Drive1.setDrive(driveOf(Drive1, path)); });
+    ignoringErrors([&] { Dir1.setPath(folder); });
+    ignoringErrors([&] { File1.setPath(folder); });
+    Label2.setCaption(m.PictureNames[row].toString());
+}
+
+// ---- Lists ----------------------------------------------------------------------------------
+
+void frmPicInput::Drive1_Click()
+{
+    const QString picked = Drive1.Text();
+    const QString before = Drive1.Drive();
+    if (picked.isEmpty() || picked == before)
+        return;
+    try {
+        Drive1.setDrive(picked);
+    } catch (const RuntimeError& e) {
+        if (e.number() == err::DeviceUnavailable)
+            MsgBox("Device not available", vbOKOnly, "Please Try Again");
+        Drive1.Refresh();
+        ignoringErrors([&] { Drive1.setDrive(before); });
+    }
+}
+
+void frmPicInput::Drive1_Change()
+{
+    try {
+        Dir1.setPath(Drive1.Drive());
+    } catch (const RuntimeError& e) {
+        if (e.number() == err::DeviceUnavailable) {
+            MsgBox("Device not available", vbOKOnly, "Please Try Again");
+            Drive1.Refresh();
+        }
+    }
+}
+
+void frmPicInput::Dir1_Change()
+{
+    ignoringErrors([&] { File1.setPath(Dir1.Path()); });
+}
+
+void frmPicInput::File1_Click()
+{
+    const QString folder = File1.Path();
+    const QString file = File1.FileName();
+    if (file.isEmpty())
+        return;
+    chosenPath_ = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
+    Label2.setCaption(file);
+    // A file that is gone or is no picture leaves the preview as it was.
+    ignoringErrors([&] { Image1.setPicture(LoadPictureFile(chosenPath_, Image1)); });
+}
+
+// ---- OK, Cancel, Delete Pic ----------------------------------------------------------------
+
+void frmPicInput::Command1_Click()
+{
+    auto& m = RORozoModule;
+    frmPicMatchIn* e = editor();
+    if (!chosenPath_.isEmpty() && e) {
+        // The row changes only when its new picture can be shown.
+        Picture picture;
+        try {
+            picture = LoadPictureFile(chosenPath_, e->Image1(editRow()));
+        } catch (const RuntimeError&) {
+            MsgBox(QFileInfo(chosenPath_).fileName() + " could not be opened as a picture. Please choose another.",
+                   vbOKOnly + vbExclamation, "Picture input");
+            return;
+        }
+        const int row = editRow();
+        e->Image1(row).setPicture(picture);
+        m.PicturePaths[row] = chosenPath_;
+        // The name is always the last part of the path it names.
+        m.PictureNames[row] = QFileInfo(chosenPath_).fileName();
+        e->Image1(row).setTag(kUsed);
+        m.MediaDrive = Drive1.Drive();
+        m.MediaFolder = Dir1.Path();
+        m.MediaFileName = File1.FileName();
+    }
+    Unload();
+}
+
+void frmPicInput::Command2_Click() { Unload(); }
+
+void frmPicInput::Command3_Click()
+{
+    auto& m = RORozoModule;
+    const int row = editRow();
+    if (!m.PicturePaths[row].toString().isEmpty()) {
+        const int answer = MsgBox("If you remove the picture from the exercise, any pictures or text below the removed "
+                                  "picture will be shifted up to fill the space. Do you want to continue?",
+                                  vbYesNo, "Remove Picture From Exercise?");
+        if (answer != vbYes)
+            return;
+        removeRow(row);
+    }
+    chosenPath_.clear();
+    Unload();
+}
+
+// Row `row` goes; the rows below move up with their texts. Rows from the first one
+// without a picture on are emptied.
+void frmPicInput::removeRow(int row)
+{
+    auto& m = RORozoModule;
+    frmPicMatchIn* e = editor();
+    for (int i = row; i < 15; ++i) {
+        m.PictureNames[i] = m.PictureNames[i + 1];
+        m.PicturePaths[i] = m.PicturePaths[i + 1];
+        if (e) {
+            showRowPicture(e->Image1(i), m.PicturePaths[i].toString());
+            e->Text1(i).setText(e->Text1(i + 1).Text());
+        }
+    }
+    m.PictureNames[15] = QString();
+    m.PicturePaths[15] = QString();
+    if (e) {
+        e->Image1(15).setPicture(Picture());
+        e->Text1(15).setText(QString());
+    }
+
+    int filled = 0;
+    while (filled < 16 && !m.PicturePaths[filled].toString().isEmpty())
+        ++filled;
+    if (!e)
+        return;
+    for (int i = 0; i < 16; ++i) {
+        if (i < filled) {
+            e->Image1(i).setTag(kUsed);
+            continue;
+        }
+        e->Image1(i).setTag(QString());
+        e->Image1(i).setPicture(Picture());
+        e->Text1(i).setText(QString());
+    }
+}
+
+RT_REGISTER_FORM(frmPicInput)

@@ -1,0 +1,252 @@
+#include "editors/match/frmPicMatchIn.h"
+
+#include "editors/match/PictureMatchFile.h"
+#include "editors/match/frmPicInput.h"
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+MatchEditorFrame::Params pictureMatchParams()
+{
+    MatchEditorFrame::Params p;
+    p.caption = QStringLiteral("Picture Match - Edit/Create Picture Exercise - ");
+    p.savedCaption = QStringLiteral("Picture Match - Edit/Create Pic Match Exercise - ");
+    p.filter = QStringLiteral("Pic Match Files (*.QXP)|*.QXP");
+    p.instructionId = 238;
+    p.mediaSuffix = QStringLiteral("_pics");
+    p.worksheetForm = QStringLiteral("frmPicWS");
+    p.helpForm = QStringLiteral("frmHelpPMatch");
+    p.matchScreen = QStringLiteral("frmNewPicOut");
+    return p;
+}
+
+const QString kUsed = QStringLiteral("used");
+
+// The rows from row 0 up to the first one without a picture.
+int picturesCounted()
+{
+    int n = 0;
+    while (n < 16 && !RORozoModule.PicturePaths[n].toString().isEmpty())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams())
+{
+    mnuView.Click = [this] { mnuView_Click(); };
+    mnuWorksheets.Click = [this] { mnuWorksheets_Click(); };
+
+    Label2.Move(960, 120, 1455, 255);
+    Label2.setCaption("Instructions:");
+    Label2.setFont(font("MS Sans Serif", 9.75, true));
+    Label2.setForeColor(0x4040);
+    Label2.setAlignment(vbRightJustify);
+    Label2.setBackStyle(0);
+    Text2.Move(2400, 120, 6615, 405);
+    Text2.setText("Match the pictures with the text by clicking on them in any order.");
+    Text2.setTabIndex(16);
+
+    for (int i = 0; i < 16; ++i) {
+        const bool odd = i % 2 == 1;
+        const double line = 840.0 * (i / 2);
+        Label& number = Label1.add(i);
+        number.Move(odd ? 5760 : 240, 840 + line, 375, 495);
+        number.setCaption(QString::number(i + 1));
+        number.setFont(font("Arial", 12, true));
+        number.setForeColor(0x80);
+        number.setAlignment(vbRightJustify);
+        number.setBackStyle(0);
+
+        Image& picture = Image1.add(i);
+        picture.Move(odd ? 6240 : 720, 720 + line, 855, 855);
+        picture.setStretch(true);
+        picture.setBorderStyle(1);
+        picture.setToolTipText("Click here to add, change or remove a picture.");
+        picture.Click = [this](int index) { Image1_Click(index); };
+
+        TextBox& text = Text1.add(i);
+        text.Move(odd ? 7200 : 1680, 840 + line, 3855, 375);
+        text.setFont(font("Arial", 9));
+        text.setToolTipText("Text items will be jumbled when you start an exercise.");
+        text.setTabIndex(i);
+    }
+
+    Command2.Move(10080, 120, 975, 495);
+    Command2.setCaption("View Exercises");
+    Command2.setToolTipText("Click here to see what your exercise will look like.");
+    Command2.Click = [this] { Command2_Click(); };
+    Command1.Move(10080, 7200, 975, 495);
+    Command1.setCaption("Close and Return");
+    Command1.Click = [this] { Command1_Click(); };
+    closeBox = [this] { Command1_Click(); };
+}
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+// A refused click leaves EditRow alone, so that a chooser open for another row still
+// works on that row.
+void frmPicMatchIn::Image1_Click(int index)
+{
+    if (index != 0 && Image1(index - 1).Tag() != kUsed) {
+        MsgBox("You must start with the first available picture box.", vbOKOnly,
+               "Cannot add picture at this point in the exercise.");
+        return;
+    }
+    frmPicInput::OpenFor(index);
+}
+
+// ---- Frame parts --------------------------------------------------------------------------
+
+void frmPicMatchIn::loadContent()
+{
+    const int n = qBound(0, RORozoModule.ItemCount.toInt(), 16);
+    for (int i = 0; i < n; ++i)
+        Image1(i).setTag(kUsed);
+}
+
+int frmPicMatchIn::gather(bool withInstructions)
+{
+    auto& m = RORozoModule;
+    const int n = picturesCounted();
+    m.ItemCount = n;
+    m.JumbledItems = QVector<Variant>(n + 1);
+    m.ShuffledItems = QVector<Variant>(n + 1);
+    for (int i = 0; i < n; ++i)
+        m.JumbledItems[i] = Text1(i).Text();
+    if (withInstructions)
+        m.MatchInstructions = Text2.Text();
+    return n;
+}
+
+std::vector<MatchMedia::Medium> frmPicMatchIn::media() const
+{
+    const auto& m = RORozoModule;
+    std::vector<MatchMedia::Medium> out;
+    const int n = qBound(0, m.ItemCount.toInt(), 16);
+    for (int i = 0; i < n; ++i)
+        out.push_back({m.PictureNames[i].toString(), m.PicturePaths[i].toString()});
+    return out;
+}
+
+void frmPicMatchIn::writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media)
+{
+    const auto& m = RORozoModule;
+    PictureMatchExercise ex;
+    ex.instructions = m.MatchInstructions.toString();
+    for (size_t i = 0; i < media.size(); ++i) {
+        ex.pictureNames << media[i].name;
+        ex.texts << m.JumbledItems.value(int(i)).toString();
+    }
+    ex.exerciseImage = m.ExerciseImage;
+    ex.languageOffset = m.LanguageOffset;
+    PictureMatchFile::write(path, ex);
+}
+
+void frmPicMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
+{
+    auto& m = RORozoModule;
+    for (size_t i = 0; i < media.size() && i < 16; ++i) {
+        m.PictureNames[i] = media[i].name;
+        m.PicturePaths[i] = media[i].path;
+    }
+}
+
+std::function<void()> frmPicMatchIn::readExercise(const QString& path)
+{
+    const PictureMatchExercise ex = PictureMatchFile::read(path);
+    if (ex.endsAfterFirstLine) {
+        MsgBox("The format of this exercise has been altered, typically due to internet download, and it cannot be "
+               "opened.",
+               vbOKOnly, "Cannot open exercise.");
+        return {};
+    }
+    return [this, ex] {
+        auto& m = RORozoModule;
+        const int n = int(ex.pictureNames.size());
+        m.ItemCount = n;
+        m.MatchInstructions = ex.instructions;
+        m.FixedItems = QVector<Variant>(n + 1);
+        m.JumbledItems = QVector<Variant>(n + 1);
+        m.ShuffledItems = QVector<Variant>(n + 1);
+        const QString folder = mediaFolder();
+        for (int i = 0; i < 16; ++i) {
+            m.PicturePaths[i] = i < n ? PictureMatchFile::picturePath(folder, ex.pictureNames[i]) : QString();
+            if (i < n)
+                m.PictureNames[i] = ex.pictureNames[i];
+        }
+        for (int i = 0; i < n; ++i)
+            m.JumbledItems[i] = ex.texts[i];
+        m.ExerciseImage = ex.exerciseImage;
+        m.LanguageOffset = ex.languageOffset;
+    };
+}
+
+void frmPicMatchIn::fillRows()
+{
+    const auto& m = RORozoModule;
+    const int n = qBound(0, m.ItemCount.toInt(), 16);
+    const QString folder = mediaFolder();
+    bool missing = false;
+    for (int i = 0; i < n; ++i) {
+        // A picture that is gone, is no picture or lies outside the media folder shows empty;
+        // the row keeps its place.
+        Picture picture;
+        try {
+            if (!PictureMatchFile::mayRead(folder, m.PictureNames[i].toString()))
+                throw RuntimeError(err::FileNotFound);
+            picture = LoadPictureFile(m.PicturePaths[i].toString(), Image1(i));
+        } catch (const RuntimeError&) {
+            missing = true;
+        }
+        Image1(i).setPicture(picture);
+        Image1(i).setTag(kUsed);
+        Text1(i).setText(m.JumbledItems.value(i).toString());
+    }
+    Text2.setText(m.MatchInstructions.toString());
+    if (missing)
+        MsgBox("The picture file attached to this exercise could not be opened.", vbOKOnly + vbExclamation);
+}
+
+void frmPicMatchIn::clearExercise(bool)
+{
+    auto& m = RORozoModule;
+    // Every row goes, also one left behind a row without a picture, so that no old path
+    // comes back when rows move up.
+    for (auto& path : m.PicturePaths)
+        path = QString();
+    for (QVector<Variant>* items : {&m.JumbledItems, &m.ShuffledItems})
+        for (Variant& item : *items)
+            item = Variant();
+}
+
+// ---- View Exercises and Worksheets ----------------------------------------------------------
+
+void frmPicMatchIn::mnuView_Click()
+{
+    Launch l;
+    l.tooFew = QStringLiteral("You need to input more than one item.");
+    l.copyInstructions = true;
+    l.target = QStringLiteral("frmPicFront");
+    launch(l);
+}
+
+void frmPicMatchIn::mnuWorksheets_Click()
+{
+    Launch l;
+    l.nothingWhenEmpty = false;
+    l.tooFew = QStringLiteral("You need at least 2 matching items to print a worksheet.");
+    l.stopPlayer = false;
+    l.shuffle = true;
+    l.audienceMode = QStringLiteral("teacher");
+    l.target = QStringLiteral("frmPicWS");
+    launch(l);
+}
+
+RT_REGISTER_FORM(frmPicMatchIn)

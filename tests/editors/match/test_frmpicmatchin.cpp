@@ -1,0 +1,445 @@
+// The Picture Match editor on the match editor frame: rows of pictures and texts, the file
+// with its media folder, Open of damaged and hostile files, and launching.
+#include "editors/match/PictureMatchFile.h"
+#include "editors/match/frmPicInput.h"
+#include "editors/match/frmPicMatchIn.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "testkit/TestKit.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace rt;
+
+namespace {
+
+const QString kUntitled = "Picture Match - Edit/Create Picture Exercise - Untitled";
+const QString kExample = "Match the pictures with the text by clicking on them in any order.";
+
+class PicMatchEditorTest : public tk::ScreenTest {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        RORozoModule.DefaultFolder = dir.path();
+        RORozoModule.LanguageOffset = 0;
+    }
+
+    frmPicMatchIn& editor() { return F<frmPicMatchIn>(); }
+    frmPicMatchIn& shown()
+    {
+        editor().Show();
+        return editor();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
+
+    // A small picture of one colour; JPEG or BMP by the name's extension.
+    QString picture(const QString& folder, const QString& name, QColor colour)
+    {
+        QDir(dir.path()).mkpath(folder);
+        const QString p = path(folder + "/" + name);
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(colour);
+        EXPECT_TRUE(img.save(p, name.endsWith(".jpg") ? "JPEG" : "BMP"));
+        return p;
+    }
+    static QColor colourOf(const Picture& p) { return p.isNull() ? QColor() : p.toImage().pixelColor(20, 15); }
+    static bool near(const QColor& a, const QColor& b)
+    {
+        return a.isValid() && qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 &&
+               qAbs(a.blue() - b.blue()) < 12;
+    }
+    // Row `row` gets the picture through its picture box and the chooser.
+    void choose(int row, const QString& picturePath)
+    {
+        RORozoModule.MediaFolder = QFileInfo(picturePath).absolutePath();
+        tk::click(editor().Image1(row));
+        frmPicInput& d = F<frmPicInput>();
+        const QString name = QFileInfo(picturePath).fileName();
+        for (int i = 0; i < d.File1.ListCount(); ++i)
+            if (d.File1.List(i) == name)
+                tk::selectItem(d.File1, i);
+        tk::click(d.Command1);
+    }
+    // Rows from `from` on with pictures p<row>.bmp and the given texts.
+    void fillRows(const QStringList& texts, int from = 0)
+    {
+        for (int k = 0; k < texts.size(); ++k) {
+            const int i = from + k;
+            choose(i, picture("src", QStringLiteral("p%1.bmp").arg(i), QColor::fromHsv(i * 20, 200, 200)));
+            tk::typeText(editor().Text1(i), texts[k]);
+        }
+    }
+    void saveAs(const QString& file)
+    {
+        tk::fileDialog().answer(file);
+        tk::clickMenu(editor().mnuSaveAsItem);
+    }
+    void openFile(const QString& file)
+    {
+        tk::fileDialog().answer(file);
+        tk::clickMenu(editor().mnuOpenItem);
+    }
+};
+
+TEST_F(PicMatchEditorTest, LoadsWithItsCaptionDefaultsTwoColumnsOfRowsAndMenuBar)
+{
+    frmPicMatchIn& e = shown();
+    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Text2.Text(), kExample);
+    EXPECT_EQ(LoadResString(238), kExample);
+    EXPECT_EQ(e.ScaleWidth(), 11880);
+    EXPECT_EQ(e.ScaleHeight(), 7905);
+    QStringList bar;
+    for (Menu* m : e.menus())
+        if (m->Visible())
+            bar << m->Caption();
+    EXPECT_EQ(bar, QStringList({"File", "View Exercises", "HELP", "Accents+", "[Output Language = English]",
+                                "Worksheets"}));
+
+    struct Row {
+        int index;
+        double numberLeft, pictureLeft, textLeft, top;
+    } rows[] = {{0, 240, 720, 1680, 840}, {1, 5760, 6240, 7200, 840}, {6, 240, 720, 1680, 3360},
+                {15, 5760, 6240, 7200, 6720}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(e.Label1(r.index).Left(), r.numberLeft) << r.index;
+        EXPECT_EQ(e.Label1(r.index).Top(), r.top) << r.index;
+        EXPECT_EQ(e.Label1(r.index).Caption(), QString::number(r.index + 1));
+        EXPECT_EQ(e.Image1(r.index).Left(), r.pictureLeft) << r.index;
+        EXPECT_EQ(e.Image1(r.index).Top(), r.top - 120) << r.index;
+        EXPECT_EQ(e.Image1(r.index).Width(), 855);
+        EXPECT_EQ(e.Image1(r.index).Height(), 855);
+        EXPECT_EQ(e.Text1(r.index).Left(), r.textLeft) << r.index;
+        EXPECT_EQ(e.Text1(r.index).Top(), r.top) << r.index;
+        EXPECT_TRUE(e.Image1(r.index).Tag().isEmpty());
+    }
+    EXPECT_EQ(e.Command2.Caption(), "View Exercises");
+    EXPECT_EQ(e.Command1.Caption(), "Close and Return");
+}
+
+TEST_F(PicMatchEditorTest, TheTwoItemExampleSavesWithItsPicturesAndASecondSaveCopiesNothing)
+{
+    shown();
+    choose(0, picture("src", "cat.jpg", Qt::red));
+    choose(1, picture("src", "dog.jpg", Qt::blue));
+    tk::typeText(editor().Text1(0), "the cat");
+    tk::typeText(editor().Text1(1), "the dog");
+
+    tk::fileDialog().answer(path("animals.QXP"));
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::fileDialog().requests.back().filter, "Pic Match Files (*.QXP)|*.QXP");
+    const QByteArray example = " 2 \r\nMatch the pictures with the text by clicking on them in any order.\r\n"
+                               "cat.jpg\r\ndog.jpg\r\nthe cat\r\nthe dog\r\n\r\n 0 \r\n";
+    EXPECT_EQ(tk::fileBytes(path("animals.QXP")), example);
+    EXPECT_EQ(files("animals_pics"), QStringList({"cat.jpg", "dog.jpg"}));
+    EXPECT_EQ(tk::fileBytes(path("animals_pics/cat.jpg")), tk::fileBytes(path("src/cat.jpg")));
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.PicturePaths[0].toString(), path("animals_pics/cat.jpg"));
+    EXPECT_EQ(m.PicturePaths[1].toString(), path("animals_pics/dog.jpg"));
+    EXPECT_EQ(editor().Caption(), "Picture Match - Edit/Create Pic Match Exercise - animals.QXP");
+
+    // The rows point at the copies: the sources may go.
+    QDir(path("src")).removeRecursively();
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 1u);
+    EXPECT_EQ(tk::fileBytes(path("animals.QXP")), example);
+    EXPECT_EQ(files("animals_pics"), QStringList({"cat.jpg", "dog.jpg"}));
+
+    // Save As elsewhere copies into the new folder and leaves the old one alone.
+    const QByteArray oldCat = tk::fileBytes(path("animals_pics/cat.jpg"));
+    QDir(dir.path()).mkpath("other");
+    saveAs(path("other/pets.QXP"));
+    EXPECT_EQ(files("other/pets_pics"), QStringList({"cat.jpg", "dog.jpg"}));
+    EXPECT_EQ(m.PicturePaths[1].toString(), path("other/pets_pics/dog.jpg"));
+    EXPECT_EQ(files("animals_pics"), QStringList({"cat.jpg", "dog.jpg"}));
+    EXPECT_EQ(tk::fileBytes(path("animals_pics/cat.jpg")), oldCat);
+    EXPECT_EQ(editor().Caption(), "Picture Match - Edit/Create Pic Match Exercise - pets.QXP");
+}
+
+TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)
+{
+    shown();
+    fillRows({"t0", "", "t2"});
+    tk::typeText(editor().Text1(3), "only a text");
+    saveAs(path("count.QXP"));
+    const PictureMatchExercise ex = PictureMatchFile::read(path("count.QXP"));
+    EXPECT_TRUE(tk::fileBytes(path("count.QXP")).startsWith(" 3 \r\n"));
+    EXPECT_EQ(ex.pictureNames, QStringList({"p0.bmp", "p1.bmp", "p2.bmp"}));
+    EXPECT_EQ(ex.texts, QStringList({"t0", "", "t2"}));
+    EXPECT_EQ(RORozoModule.ItemCount, 3);
+
+    tk::msgBox().answer(vbOK, "You must start with the first available picture box.");
+    tk::click(editor().Image1(4));
+    EXPECT_EQ(tk::msgBox().history.back().title,
+              std::optional<QString>("Cannot add picture at this point in the exercise."));
+    EXPECT_FALSE(F<frmPicInput>().loaded());
+
+    // A refused click while the chooser is open for row 3 leaves the chooser on row 3.
+    tk::click(editor().Image1(3));
+    EXPECT_TRUE(F<frmPicInput>().Visible());
+    tk::msgBox().answer(vbOK, "You must start with the first available picture box.");
+    tk::click(editor().Image1(5));
+    frmPicInput& d = F<frmPicInput>();
+    for (int i = 0; i < d.File1.ListCount(); ++i)
+        if (d.File1.List(i) == "p0.bmp")
+            tk::selectItem(d.File1, i);
+    tk::click(d.Command1);
+    EXPECT_EQ(RORozoModule.PictureNames[3].toString(), "p0.bmp");
+    EXPECT_EQ(editor().Image1(3).Tag(), "used");
+    EXPECT_TRUE(RORozoModule.PicturePaths[5].toString().isEmpty());
+    EXPECT_TRUE(editor().Image1(5).Tag().isEmpty());
+}
+
+TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
+{
+    shown();
+    choose(0, picture("a", "cat.jpg", Qt::red));
+    choose(1, picture("b", "cat.jpg", Qt::blue));
+    saveAs(path("cats.QXP"));
+    EXPECT_EQ(files("cats_pics"), QStringList({"cat.jpg", "cat_2.jpg"}));
+    EXPECT_EQ(PictureMatchFile::read(path("cats.QXP")).pictureNames, QStringList({"cat.jpg", "cat_2.jpg"}));
+
+    tk::msgBox().answer(vbNo, "Do you want to save changes to cats.QXP ?");
+    openFile(path("cats.QXP"));
+    EXPECT_TRUE(near(colourOf(editor().Image1(0).Picture()), Qt::red));
+    EXPECT_TRUE(near(colourOf(editor().Image1(1).Picture()), Qt::blue));
+}
+
+TEST_F(PicMatchEditorTest, AMissingSourceAtSaveIsReportedAndTheRestIsSaved)
+{
+    shown();
+    fillRows({"a", "b", "c"});
+    QFile::remove(path("src/p1.bmp"));
+    tk::fileDialog().answer(path("t.QXP"));
+    tk::msgBox().answer(vbOK, "p1.bmp could not be found");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(PictureMatchFile::read(path("t.QXP")).pictureNames, QStringList({"p0.bmp", "p1.bmp", "p2.bmp"}));
+    EXPECT_EQ(files("t_pics"), QStringList({"p0.bmp", "p2.bmp"}));
+}
+
+TEST_F(PicMatchEditorTest, ViewExercisesAndWorksheetsCountPictures)
+{
+    shown();
+    tk::click(editor().Command2);   // no picture: nothing at all
+    EXPECT_TRUE(editor().Visible());
+    tk::msgBox().answer(vbOK, "You need at least 2 matching items to print a worksheet.");
+    tk::clickMenu(editor().mnuWorksheets);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Too few items"));
+
+    fillRows({"one"});
+    tk::msgBox().answer(vbOK, "You need to input more than one item.");
+    tk::click(editor().Command2);
+
+    fillRows({"two", "three"}, 1);
+    RORozoModule.AudienceMode = "pupil";
+    RORozoModule.MatchInstructions = "kept";
+    tk::clickMenu(editor().mnuWorksheets);
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.AudienceMode, "teacher");
+    EXPECT_EQ(m.MatchInstructions, "kept");
+    QStringList drawn;
+    for (int i = 0; i < 3; ++i)
+        drawn << m.ShuffledItems[i].toString();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, QStringList({"one", "three", "two"}));
+
+    editor().Show();
+    editor().Text2.setText("Do it.");
+    tk::click(editor().Command2);
+    EXPECT_EQ(m.ItemCount, 3);
+    EXPECT_EQ(m.JumbledItems[2].toString(), "three");
+    EXPECT_EQ(m.MatchInstructions.toString(), "Do it.");
+    EXPECT_FALSE(editor().Visible());
+    EXPECT_TRUE(Forms::get("frmPicFront").Visible());
+}
+
+TEST_F(PicMatchEditorTest, NewAndCloseAndReturnLeaveNoPictureBehind)
+{
+    Forms::get("frmCVCreateStart").Load();
+    shown();
+    fillRows({"a", "b", "c"});
+    tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_TRUE(editor().Image1(0).Picture().isNull());
+    EXPECT_TRUE(editor().Image1(0).Tag().isEmpty());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(RORozoModule.PicturePaths[i].toString().isEmpty()) << i;
+
+    fillRows({"a", "b"});
+    tk::clickMenu(editor().mnuHelp);
+    EXPECT_TRUE(Forms::get("frmHelpPMatch").Visible());
+    tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
+    tk::click(editor().Command1);
+    EXPECT_FALSE(editor().loaded());
+    EXPECT_FALSE(Forms::get("frmHelpPMatch").loaded());
+    EXPECT_TRUE(Forms::get("frmCVCreateStart").Visible());
+    EXPECT_EQ(RORozoModule.ItemCount, 0);
+    EXPECT_TRUE(RORozoModule.PicturePaths[0].toString().isEmpty());
+    EXPECT_TRUE(RORozoModule.JumbledItems.value(1).toString().isEmpty());
+}
+
+// ---- Open ---------------------------------------------------------------------------------
+
+class PicMatchOpenTest : public PicMatchEditorTest {
+protected:
+    // An exercise file `file` with `names` in its media folder; texts T0 ...
+    void writeExercise(const QString& file, const QStringList& names, const QStringList& present,
+                       int language = 0)
+    {
+        PictureMatchExercise ex;
+        ex.instructions = "Look.";
+        for (int i = 0; i < names.size(); ++i) {
+            ex.pictureNames << names[i];
+            ex.texts << QStringLiteral("T%1").arg(i);
+        }
+        ex.exerciseImage = "cover.bmp";
+        ex.languageOffset = language;
+        const QString media = QFileInfo(file).completeBaseName() + "_pics";
+        for (const QString& name : present)
+            picture(QFileInfo(file).path() + "/" + media, name, Qt::green);
+        PictureMatchFile::write(path(file), ex);
+    }
+};
+
+TEST_F(PicMatchOpenTest, SixteenPicturesOpenWholeAndSaveBackByteIdentical)
+{
+    QStringList names;
+    for (int i = 0; i < 16; ++i)
+        names << QStringLiteral("p%1.jpg").arg(i);
+    writeExercise("full.QXP", names, names, 300);
+    const QByteArray written = tk::fileBytes(path("full.QXP"));
+    shown();
+    openFile(path("full.QXP"));
+
+    frmPicMatchIn& e = editor();
+    EXPECT_TRUE(e.Visible());
+    EXPECT_EQ(e.Caption(), "Picture Match - Edit/Create Picture Exercise - full.QXP");
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_TRUE(near(colourOf(e.Image1(i).Picture()), Qt::green)) << i;
+        EXPECT_EQ(e.Image1(i).Tag(), "used");
+        EXPECT_EQ(e.Text1(i).Text(), QStringLiteral("T%1").arg(i));
+        EXPECT_EQ(RORozoModule.PicturePaths[i].toString(), path("full_pics/p%1.jpg").arg(i));
+    }
+    EXPECT_EQ(e.Text2.Text(), "Look.");
+    EXPECT_EQ(e.mnuLang.Caption(), "[Output Language = Welsh]");
+    EXPECT_EQ(RORozoModule.ExerciseImage.toString(), "cover.bmp");
+
+    tk::clickMenu(e.mnuSaveItem);
+    EXPECT_EQ(tk::fileBytes(path("full.QXP")), written);
+    EXPECT_EQ(files("full_pics").size(), 16);
+}
+
+TEST_F(PicMatchOpenTest, AFileEndingAfterItsFirstLineIsRefusedAndTheEditorKeepsItsContent)
+{
+    writeExercise("good.QXP", {"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
+    QByteArray lf = tk::fileBytes(path("good.QXP"));
+    lf.replace("\r\n", "\n");
+    tk::putFileBytes(path("lf.QXP"), lf);
+    tk::putFileBytes(path("one.QXP"), " 2 \r\n");
+    shown();
+    fillRows({"mine", "too"});
+    frmPicMatchIn* before = &editor();
+    for (const QString file : {"lf.QXP", "one.QXP"}) {
+        tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
+        tk::msgBox().answer(vbOK, "The format of this exercise has been altered, typically due to internet download, "
+                                  "and it cannot be opened.");
+        openFile(path(file));
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
+        EXPECT_EQ(&editor(), before);
+        EXPECT_EQ(editor().Caption(), kUntitled);
+        EXPECT_EQ(editor().Text1(1).Text(), "too");
+        EXPECT_EQ(RORozoModule.PictureNames[1].toString(), "p1.bmp");
+        EXPECT_TRUE(RORozoModule.ExerciseFileName.isEmpty());
+        EXPECT_TRUE(editor().CommonDialog1.FileName().isEmpty());
+    }
+}
+
+TEST_F(PicMatchOpenTest, ADamagedFileIsReportedAndLeavesTheOpenExerciseAsItWas)
+{
+    writeExercise("good.QXP", {"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
+    tk::putFileBytes(path("many.QXP"), " 17 \r\n" + QByteArray("x.jpg\r\n").repeated(40));
+    tk::putFileBytes(path("short.QXP"), " 4 \r\ni\r\na.jpg\r\n");
+    shown();
+    openFile(path("good.QXP"));
+    for (const QString file : {"many.QXP", "short.QXP"}) {
+        tk::msgBox().answer(vbNo, "Do you want to save changes to good.QXP ?");
+        tk::msgBox().answer(vbOK, file + " could not be opened.");
+        openFile(path(file));
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
+        EXPECT_EQ(RORozoModule.ExercisePath.toString(), path("good.QXP"));
+        EXPECT_EQ(editor().Caption(), "Picture Match - Edit/Create Picture Exercise - good.QXP");
+        EXPECT_EQ(editor().Text1(1).Text(), "T1");
+        EXPECT_EQ(RORozoModule.PicturePaths[1].toString(), path("good_pics/b.jpg"));
+    }
+}
+
+TEST_F(PicMatchOpenTest, MissingCraftedOrLinkedOutPicturesShowEmptyWithOneMessage)
+{
+    QDir(dir.path()).mkpath("work/deep");
+    picture("work/deep", "x.jpg", Qt::red);       // beside the file, outside its media folder
+    picture("work", "secret.jpg", Qt::red);
+    writeExercise("work/deep/lesson.QXP", {"a.jpg", "../x.jpg", "gone.jpg", "link.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
+    QFile::link(path("work/secret.jpg"), path("work/deep/lesson_pics/link.jpg"));
+    shown();
+    tk::msgBox().answer(vbOK, "The picture file attached to this exercise could not be opened.");
+    openFile(path("work/deep/lesson.QXP"));
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+
+    frmPicMatchIn& e = editor();
+    EXPECT_TRUE(e.Visible());
+    EXPECT_EQ(e.Caption(), "Picture Match - Edit/Create Picture Exercise - lesson.QXP");
+    for (int i = 0; i < 5; ++i) {
+        const bool visible = i == 0 || i == 4;
+        EXPECT_EQ(!e.Image1(i).Picture().isNull(), visible) << i;
+        EXPECT_EQ(e.Image1(i).Tag(), "used") << i;
+        EXPECT_EQ(e.Text1(i).Text(), QStringLiteral("T%1").arg(i)) << i;
+    }
+    EXPECT_EQ(RORozoModule.PicturePaths[1].toString(), path("work/deep/lesson_pics/x.jpg"));
+
+    // Saving reads nothing outside the media folder and writes nothing there.
+    tk::msgBox().answer(vbOK, "x.jpg could not be found");
+    tk::msgBox().answer(vbOK, "gone.jpg could not be found");
+    tk::clickMenu(e.mnuSaveItem);
+    EXPECT_EQ(PictureMatchFile::read(path("work/deep/lesson.QXP")).pictureNames,
+              QStringList({"a.jpg", "x.jpg", "gone.jpg", "link.jpg", "b.jpg"}));
+    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"deep", "secret.jpg"}));
+    EXPECT_EQ(QDir(path("work/deep/lesson_pics")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList({"a.jpg", "b.jpg", "link.jpg"}));
+}
+
+TEST_F(PicMatchOpenTest, TheLanguageTravelsInTheFileAndFrenchOpensAsEnglish)
+{
+    writeExercise("fr.QXP", {"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"}, 600);
+    RORozoModule.LanguageOffset = 300;
+    shown();
+    openFile(path("fr.QXP"));
+    EXPECT_EQ(RORozoModule.LanguageOffset, 0);
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = English]");
+
+    tk::clickMenu(editor().mnuWelshItem);
+    EXPECT_EQ(editor().Text2.Text(), LoadResString(538));
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = Welsh]");
+    saveAs(path("cy.QXP"));
+    EXPECT_TRUE(tk::fileBytes(path("cy.QXP")).endsWith("\r\n 300 \r\n"));
+
+    tk::clickMenu(editor().mnuEnglishItem);
+    tk::msgBox().answer(vbNo, "Do you want to save changes to cy.QXP ?");
+    openFile(path("cy.QXP"));
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = Welsh]");
+    EXPECT_EQ(editor().Text2.Text(), LoadResString(538));
+}
+
+} // namespace
