@@ -47,7 +47,7 @@ private:
 class StandIn {
 public:
     explicit StandIn(const QString& name, StandInOptions options = {});
-    // A stand-in of the test's own class; made by `make`, which receives the name.
+    // A stand-in of the test's own class T, derived from StandInForm and made from the name.
     template <class T>
     static std::unique_ptr<StandIn> of(const QString& name, StandInOptions options = {})
     {
