@@ -11,8 +11,6 @@
 #include "shell/frmSoundFront.h"
 #include "shell/frmTextFront.h"
 
-#include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <map>
@@ -32,58 +30,25 @@ class FrontPagesTest : public tk::ScreenTest {
 protected:
     QTemporaryDir dir;
 
-    // A small picture of item i: a fruit-like round shape on a soft background.
+    // A small picture of item i: a fruit-like round spot on a soft background.
     QString picture(int i)
     {
-        const QString path = dir.filePath(QStringLiteral("pic%1.png").arg(i));
-        QImage img(160, 120, QImage::Format_RGB32);
-        img.fill(QColor::fromHsv((i * 37) % 360, 30, 250));
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kColours[i].darker(150), 3));
-        p.setBrush(kColours[i]);
-        p.drawEllipse(QPointF(80, 66), 38, 36);
-        p.setPen(QPen(QColor("#3C6E2F"), 4));
-        p.drawLine(80, 30, 88, 16);
-        p.setBrush(QColor("#5DA130"));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(96, 20), 10, 5);
-        p.end();
-        img.save(path);
-        return path;
+        return tk::writePicture(dir.filePath(QStringLiteral("pic%1.png").arg(i)), QColor::fromHsv((i * 37) % 360, 30, 250),
+                                QSize(160, 120), kColours[i]);
     }
 
-    QString clip(int i)
-    {
-        const QString path = dir.filePath(QStringLiteral("clip%1.wav").arg(i));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("RIFF");
-        return path;
-    }
+    QString clip(int i) { return tk::writeClip(dir.filePath(QStringLiteral("clip%1.wav").arg(i))); }
 
     void matchItems(int n)
     {
-        auto& m = RORozoModule;
-        m.ItemCount = n;
-        m.FixedItems.resize(n + 1);
-        m.JumbledItems.resize(n + 1);
-        m.ShuffledItems.resize(n + 1);
+        QStringList jumbled;
         for (int i = 0; i < n; ++i)
-            m.JumbledItems[i] = QString::fromLatin1(kWords[i]);
-        m.CaptionBanner = "Corvandel";
-        m.ExerciseFileName = "fruit.qxp";
+            jumbled << QString::fromLatin1(kWords[i]);
+        tk::matchPairs({}, jumbled);
+        RORozoModule.ExerciseFileName = "fruit.qxp";
     }
 
-    void words(int w)
-    {
-        auto& m = RORozoModule;
-        m.WordCount = w;
-        m.TextWords.resize(w + 1);
-        for (int i = 1; i <= w; ++i)
-            m.TextWords[i] = QStringLiteral("w%1").arg(i);
-        m.CaptionBanner = "Corvandel";
-    }
+    void words(int w) { tk::mixGapWords(tk::numbered("w%1", w)); }
 };
 
 // ---- Picture Match --------------------------------------------------------------------------

@@ -15,22 +15,19 @@
 #include "shell/frmTextFront.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHelpEvent>
-#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <map>
-#include <set>
 
 using namespace rt;
 
 namespace {
 
 // ---- Stand-in activities ------------------------------------------------------------------
-// An activity that is not built yet is stood in for by a form that records what it saw at
-// its load, shows itself or not, and may refuse the way real activities do: show the front
-// page and unload itself during its load.
+// Every activity a tile launches is stood in for (built or not) by a form that records what
+// it saw at its load, shows itself or not, and may refuse the way real activities do: show
+// the front page and unload itself during its load.
 
 struct SeenAtLoad {
     QString form;
@@ -40,69 +37,31 @@ struct SeenAtLoad {
     int chosenTile = -1;
 };
 
-struct StandInPlan {
-    QString page;           // the front page it shows when it refuses
-    bool refuse = false;
-    bool showsItself = false;
-};
-
 std::vector<SeenAtLoad> g_seen;
-std::map<QString, StandInPlan> g_plans;
-std::set<QString> g_standIns;
 
-class StandIn : public Form {
-public:
-    explicit StandIn(const QByteArray& name) : Form(name.constData()) { setClientSize(11880, 8205); }
-    void Form_Load() override
-    {
-        const StandInPlan plan = g_plans[Name()];
-        const auto& m = RORozoModule;
-        g_seen.push_back({Name(), Forms::get(plan.page).Visible(), m.LaunchCode.toString(), m.QuestionSide.toString(),
-                          m.ChosenTile});
-        if (plan.refuse) {
-            Forms::get(plan.page).Show();
-            Unload();
-            return;
-        }
-        if (plan.showsItself)
-            Show();
-    }
-};
-
-// Stands in for `name` unless the real activity is built; true when the stand-in runs.
-bool standIn(const char* name, const char* page, bool refuse = false, bool showsItself = false)
+void standIn(const char* name, const char* page, bool refuse = false, bool showsItself = false)
 {
-    const QString n = QString::fromLatin1(name);
-    if (Forms::exists(n) && !g_standIns.count(n))
-        return false;
-    if (!g_standIns.count(n)) {
-        const QByteArray key(name);
-        Forms::add(name, [key] { return std::unique_ptr<Form>(new StandIn(key)); });
-        g_standIns.insert(n);
-    }
-    g_plans[n] = {QString::fromLatin1(page), refuse, showsItself};
-    return true;
+    const QString pageName = QString::fromLatin1(page);
+    tk::standIn(QString::fromLatin1(name),
+                {.onLoad =
+                     [pageName, refuse](Form& f) {
+                         const auto& m = RORozoModule;
+                         g_seen.push_back({f.Name(), Forms::get(pageName).Visible(), m.LaunchCode.toString(),
+                                           m.QuestionSide.toString(), m.ChosenTile});
+                         if (refuse)
+                             Forms::get(pageName).Show();
+                     },
+                 .showsItself = showsItself,
+                 .failsLoad = refuse});
 }
 
 // ---- Content --------------------------------------------------------------------------------
 
 void fillPairs(int n, const QString& answer = QString())
 {
-    auto& m = RORozoModule;
-    m.ItemCount = n;
-    m.FixedItems.clear();
-    m.JumbledItems.clear();
-    m.ShuffledItems.clear();
-    m.FixedItems.resize(n + 1);
-    m.JumbledItems.resize(n + 1);
-    m.ShuffledItems.resize(n + 1);
-    for (int i = 0; i < n; ++i) {
-        m.FixedItems[i] = QStringLiteral("word %1").arg(i + 1);
-        m.JumbledItems[i] = answer.isEmpty() ? QStringLiteral("mot %1").arg(i + 1) : answer;
-    }
-    m.JumbledWordsAvailable = 1;
-    m.CaptionBanner = "Corvandel";
-    m.LanguageOffset = 0;
+    tk::matchPairs(tk::numbered("word %1", n), answer.isEmpty() ? tk::numbered("mot %1", n) : QStringList(n, answer));
+    RORozoModule.JumbledWordsAvailable = 1;
+    RORozoModule.LanguageOffset = 0;
 }
 
 frmTextFront& openPage()
@@ -140,15 +99,6 @@ protected:
     {
         tk::ScreenTest::SetUp();
         g_seen.clear();
-    }
-    // The stand-ins leave with their test.
-    void TearDown() override
-    {
-        tk::ScreenTest::TearDown();
-        for (const QString& name : g_standIns)
-            Forms::remove(name);
-        g_standIns.clear();
-        g_plans.clear();
     }
 };
 
@@ -213,16 +163,9 @@ TEST_F(TextFrontTest, SixteenPairsKeepEveryPictureButJumbledWordsWhenItIsNotOffe
 
 TEST_F(TextFrontTest, WithAClipOnlyTheMatchTypeAndJumbledWordsTilesKeepTheirPictures)
 {
-    QTemporaryDir dir;
-    const QString clip = dir.filePath("hello.wav");
-    QFile f(clip);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("RIFF");
-    f.close();
-
     fillPairs(16);
-    RORozoModule.TextMatchSoundPath = clip;
-    const bool mine = standIn("frmTextTorF", "frmTextFront");
+    const QString clip = tk::textMatchClip("hello.wav");
+    standIn("frmTextTorF", "frmTextFront");
     frmTextFront& page = openPage();
     for (int i = 0; i <= 14; ++i) {
         const bool kept = i == 0 || i == 12 || i == 14;
@@ -241,23 +184,16 @@ TEST_F(TextFrontTest, WithAClipOnlyTheMatchTypeAndJumbledWordsTilesKeepTheirPict
     tk::click(page.Label100(5));
     EXPECT_TRUE(page.Visible());
     EXPECT_FALSE(page.Image1(5).Visible());
-    if (mine)
-        EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(g_seen.empty());
     EXPECT_FALSE(Forms::get("frmTextTorF").Visible());
 }
 
 TEST_F(TextFrontTest, WithAClipTheHiddenTilesLaunchNothingAndThreeInARowOnlySetsItsSide)
 {
-    QTemporaryDir dir;
-    const QString clip = dir.filePath("hello.wav");
-    QFile f(clip);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
     fillPairs(16);
-    RORozoModule.TextMatchSoundPath = clip;
+    tk::textMatchClip("hello.wav");
     RORozoModule.QuestionSide = "right";
-    if (!standIn("frmText3inRow", "frmTextFront"))
-        GTEST_SKIP() << "the three-in-a-row screen is built";
+    standIn("frmText3inRow", "frmTextFront");
     frmTextFront& page = openPage();
     page.Image1_Click(1);   // as the player's single-game dispatch runs it
     EXPECT_EQ(RORozoModule.QuestionSide.toString(), "left");
@@ -268,7 +204,7 @@ TEST_F(TextFrontTest, WithAClipTheHiddenTilesLaunchNothingAndThreeInARowOnlySets
 TEST_F(TextFrontTest, PressingACardShowsItsPictureAndReleasingHidesItWithoutALaunch)
 {
     fillPairs(2);
-    const bool mine = standIn("frmTextPacMan", "frmTextFront");
+    standIn("frmTextPacMan", "frmTextFront");
     frmTextFront& page = openPage();
     ASSERT_FALSE(page.Image1(8).Visible());
     for (Label* l : {&page.Label100(8), &page.Label101(8), &page.Label102(8)}) {
@@ -278,8 +214,7 @@ TEST_F(TextFrontTest, PressingACardShowsItsPictureAndReleasingHidesItWithoutALau
         EXPECT_FALSE(page.Image1(8).Visible());
     }
     EXPECT_TRUE(page.Visible());
-    if (mine)
-        EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(g_seen.empty());
     EXPECT_FALSE(Forms::get("frmTextPacMan").loaded());
 }
 
@@ -289,7 +224,7 @@ TEST_F(TextFrontTest, ARefusedActivityTurnsItsTileIntoTheRefusalCardUntilThePage
 {
     fillPairs(4, "same");
     RORozoModule.SingleGameCode = "_tof_";
-    const bool mine = standIn("frmTextTorF", "frmTextFront", true);
+    standIn("frmTextTorF", "frmTextFront", true);
     frmTextFront& page = openPage();
     ASSERT_TRUE(page.Image1(5).Visible());
 
@@ -301,11 +236,9 @@ TEST_F(TextFrontTest, ARefusedActivityTurnsItsTileIntoTheRefusalCardUntilThePage
     EXPECT_EQ(RORozoModule.ChosenTile, 5);
     EXPECT_TRUE(RORozoModule.SingleGameCode.isEmpty());
     EXPECT_FALSE(Forms::get("frmTextTorF").loaded());
-    if (mine) {
-        ASSERT_EQ(g_seen.size(), 1u);
-        EXPECT_FALSE(g_seen[0].pageVisible);   // the guarded tiles hide the page first
-        EXPECT_EQ(g_seen[0].launchCode, "3");
-    }
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_FALSE(g_seen[0].pageVisible);   // the guarded tiles hide the page first
+    EXPECT_EQ(g_seen[0].launchCode, "3");
     EXPECT_FALSE(tk::ended());
 
     // The card stays for the page's life; a new load shows the picture again.
@@ -337,14 +270,11 @@ TEST_F(TextFrontTest, EachTileSetsWhatItsActivityReadsAndLoadsItInItsOwnOrder)
         {13, "frmSoccer", true, false, "10", ""},
         {14, "frmTMatchMix", true, false, "", ""},
     };
-    int tested = 0;
     for (const Case& c : cases) {
         tk::reset();
         g_seen.clear();
         fillPairs(16);
-        if (!standIn(c.form, "frmTextFront", false, c.showsItself))
-            continue;
-        ++tested;
+        standIn(c.form, "frmTextFront", false, c.showsItself);
         frmTextFront& page = openPage();
         tk::click(page.Image1(c.tile));
         ASSERT_EQ(g_seen.size(), 1u) << c.form;
@@ -356,8 +286,6 @@ TEST_F(TextFrontTest, EachTileSetsWhatItsActivityReadsAndLoadsItInItsOwnOrder)
         EXPECT_TRUE(Forms::get(c.form).Visible()) << c.form;
         EXPECT_EQ(sorted(shuffledItems(16)), sorted(jumbledItems(16))) << c.form;
     }
-    if (!tested)
-        GTEST_SKIP() << "every activity is built";
 }
 
 TEST_F(TextFrontTest, TileZeroOpensTheMatchScreenAsAClickDoes)
@@ -376,24 +304,19 @@ TEST_F(TextFrontTest, TileZeroOpensTheMatchScreenAsAClickDoes)
 TEST_F(TextFrontTest, ATileWhoseActivityIsNotBuiltDoesNothing)
 {
     fillPairs(16);
+    tk::NotBuilt notBuilt("frmTextClock");
     frmTextFront& page = openPage();
-    for (const FrontTile& t : page.tiles()) {
-        if (Forms::exists(QString::fromLatin1(t.activity)))
-            continue;
-        RORozoModule.ChosenTile = -1;
-        tk::click(page.Image1(t.index));
-        EXPECT_TRUE(page.Visible()) << t.activity;
-        EXPECT_EQ(RORozoModule.ChosenTile, -1) << t.activity;
-        return;
-    }
-    GTEST_SKIP() << "every activity is built";
+    ASSERT_STREQ(page.tiles()[2].activity, "frmTextClock");
+    RORozoModule.ChosenTile = -1;
+    tk::click(page.Image1(2));
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(RORozoModule.ChosenTile, -1);
 }
 
 TEST_F(TextFrontTest, TheTileShuffleIsAPermutationForEveryCount)
 {
     tk::fakeRandom().honourSeeds = true;
-    if (!standIn("frmTextType", "frmTextFront", false, true))
-        GTEST_SKIP() << "the Type game is built";
+    standIn("frmTextType", "frmTextFront", false, true);
     for (int n = 1; n <= 16; ++n) {
         fillPairs(n);
         frmTextFront& page = openPage();
@@ -517,8 +440,7 @@ TEST_F(TextFrontTest, WorksheetsOpensTheWorksheetInPupilModeWithAFreshShuffle)
 {
     fillPairs(8);
     RORozoModule.AudienceMode = "teacher";
-    if (!standIn("frmTextWS", "frmTextFront", false, false))
-        GTEST_SKIP() << "the worksheet is built";
+    standIn("frmTextWS", "frmTextFront", false, false);
     frmTextFront& page = openPage();
     tk::click(page.Command4);
     EXPECT_EQ(RORozoModule.AudienceMode.toString(), "pupil");
@@ -538,11 +460,7 @@ void fillEverything()
         m.PSPicturePaths[i] = QStringLiteral("/nowhere/p%1.png").arg(i);
         m.PSSoundPaths[i] = QStringLiteral("/nowhere/s%1.wav").arg(i);
     }
-    m.WordCount = 30;
-    m.TextWords.resize(31);
-    for (int i = 1; i <= 30; ++i)
-        m.TextWords[i] = QStringLiteral("w%1").arg(i);
-    m.GapCount = 2;
+    tk::mixGapWords(tk::numbered("w%1", 30), {3, 7});
     m.SpeakerACount = 2;
     m.SpeakerBCount = 2;
 }
@@ -563,13 +481,10 @@ TEST_F(TextFrontTest, ARefusalOnEachPageShowsThatTilesOwnReason)
         {"frmExampPupStart", 3, "frmMaG1in3", "Not Available. There are too few different pieces of text."},
         {"frmExampPupStart", 11, "frmClicker", "Not Available. There are too few different words in the text."},
     };
-    int tested = 0;
     for (const Case& c : cases) {
         tk::reset();
         fillEverything();
-        if (!standIn(c.activity, c.page, true))
-            continue;
-        ++tested;
+        standIn(c.activity, c.page, true);
         auto& page = static_cast<FrontPage&>(Forms::get(c.page));
         page.Show();
         ASSERT_TRUE(page.Image1(c.tile).Visible()) << c.activity;
@@ -578,15 +493,12 @@ TEST_F(TextFrontTest, ARefusalOnEachPageShowsThatTilesOwnReason)
         EXPECT_FALSE(page.Image1(c.tile).Visible()) << c.activity;
         EXPECT_EQ(page.Label100(c.tile).Caption(), c.reason) << c.activity;
     }
-    if (!tested)
-        GTEST_SKIP() << "every activity is built";
 }
 
 TEST_F(TextFrontTest, ADialogueActivityThatFailsToLoadLeavesThePageAsItWas)
 {
     fillEverything();
-    if (!standIn("frmDialogueHalves", "frmDialFront2", true))
-        GTEST_SKIP() << "the Half Lines screen is built";
+    standIn("frmDialogueHalves", "frmDialFront2", true);
     frmDialFront2& page = F<frmDialFront2>();
     page.Show();
     tk::click(page.Image1(1));

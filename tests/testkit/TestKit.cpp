@@ -3,7 +3,9 @@
 #include <deque>
 
 #include "runtime/Surface.h"
+#include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
+#include "shell/TeacherPasswords.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,17 +18,19 @@
 
 namespace tk {
 
+namespace {
+std::deque<std::function<void(rt::Form&)>> g_modalAnswers;
+std::vector<QString> g_modalFailures;
+QString g_startTitle;
+} // namespace
+
 void installTestServices()
 {
     rt::App::setTestMode(true);
     rt::App::init();
+    g_startTitle = rt::App::Title();
     installDoubles();
 }
-
-namespace {
-std::deque<std::function<void(rt::Form&)>> g_modalAnswers;
-std::vector<QString> g_modalFailures;
-} // namespace
 
 void answerModal(std::function<void(rt::Form&)> answer) { g_modalAnswers.push_back(std::move(answer)); }
 
@@ -48,6 +52,13 @@ void reset()
     rt::Forms::flushGraveyard();
     ResetRORozoModule();
     rt::App::resetEnded();
+    rt::App::setProgram(rt::App::Program::Create);
+    rt::App::setTitle(g_startTitle);
+    rt::setScreenMousePointer(0);
+    rt::setLastMouseGlobal(QPoint());
+    rt::clearWriteFailure();
+    // Cheap hashes: the real cost has a test of its own, which sets it itself.
+    TeacherPasswords::setCost(1, 8192);
     installDoubles();
 }
 
@@ -67,6 +78,7 @@ void ScreenTest::TearDown()
         ADD_FAILURE() << g_modalAnswers.size() << " scripted modal answer(s) not used";
     if (!fileDialog().answers.empty())
         ADD_FAILURE() << fileDialog().answers.size() << " scripted file dialog answer(s) not used";
+    endTestStandIns();
     reset();
 }
 
@@ -427,13 +439,31 @@ bool onScreen(const rt::Control& c) { return c.shown(); }
 
 QImage capture(rt::Form& f) { return f.capture(); }
 
-void saveCapture(rt::Form& f, const QString& name)
+bool showsSomething(const QImage& image)
 {
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+QImage saveCapture(rt::Form& f, const QString& name)
+{
+    if (!f.Visible())
+        ADD_FAILURE() << "saveCapture: form " << f.Name().toStdString() << " is not shown";
+    const QImage image = f.capture();
+    EXPECT_TRUE(showsSomething(image)) << "the capture " << name.toStdString() << " shows nothing";
     const QByteArray dir = qgetenv("CORVANDEL_CAPTURE_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    f.capture().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    if (!dir.isEmpty()) {
+        const QString path = QString::fromLocal8Bit(dir) + "/" + name + ".png";
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        EXPECT_TRUE(image.save(path)) << "cannot write " << path.toStdString();
+    }
+    return image;
 }
 
 } // namespace tk

@@ -4,6 +4,8 @@
 // forms and the exercise state, and fails the test on any unexpected message box or dialog.
 #include "runtime/Form.h"
 #include "testkit/Doubles.h"
+#include "testkit/Exercises.h"
+#include "testkit/StandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,10 @@ namespace tk {
 
 void installTestServices();
 
-// Back to a fresh program: no forms, start values, fresh doubles.
+// Back to a fresh program: no forms, start values, fresh doubles, and every other seam at
+// its test value: no write failure, cheap password hashes, the authoring program, the
+// start title, no drag, no mouse pointer override, no scripted modal answers.
+// Stand-ins stay (they end with their scope or, for tk::standIn, with the test).
 void reset();
 
 class ScreenTest : public ::testing::Test {
@@ -67,7 +72,10 @@ QImage capture(rt::Form& f);
 // A file's bytes, and writing them (a test fails when the file cannot be written).
 QByteArray fileBytes(const QString& path);
 void putFileBytes(const QString& path, const QByteArray& data);
-// Saves a capture when CORVANDEL_CAPTURE_DIR is set (for looking at screens).
-void saveCapture(rt::Form& f, const QString& name);
+// A picture that shows something: not null and of more than one colour.
+bool showsSomething(const QImage& image);
+// Captures a shown form and fails the test when the capture shows nothing; saves it as a
+// PNG when CORVANDEL_CAPTURE_DIR is set (for looking at screens) and fails when it cannot.
+QImage saveCapture(rt::Form& f, const QString& name);
 
 } // namespace tk

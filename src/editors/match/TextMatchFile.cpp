@@ -51,7 +51,10 @@ int flagOf(const QString& line)
         return 0;
     if (!rt::isNumeric(line))
         throw RuntimeError(rt::err::TypeMismatch);
-    return int(rt::val(line));
+    const double flag = rt::val(line);
+    if (!(flag > -32769 && flag < 32768))   // a 16-bit integer in the file
+        throw RuntimeError(rt::err::Overflow);
+    return int(flag);
 }
 
 } // namespace
@@ -60,11 +63,11 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
 {
     const QString text = rt::fromCp1252(bytes);
     QStringList lines = rt::splitTextLines(text);
-    if (lines.isEmpty())
-        throw RuntimeError(rt::err::InputPastEndOfFile);
     const bool oneLine = lines.size() == 1;
     if (oneLine)
         lines = rt::splitAtLineBreaks(lines.first());
+    if (lines.isEmpty())   // also a file of one line break
+        throw RuntimeError(rt::err::InputPastEndOfFile);
     if (lfOnly)
         *lfOnly = oneLine;
 

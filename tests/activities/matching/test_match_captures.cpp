@@ -7,8 +7,6 @@
 #include "activities/matching/frmSepSoundOut.h"
 #include "activities/matching/frmSoundMatchOut.h"
 
-#include <QPainter>
-
 using namespace rt;
 using namespace matchtest;
 
@@ -25,17 +23,8 @@ const QStringList kAnswers{"la cuisine", "la chambre", "le jardin", "la salle de
 
 QString drawnPicture(int i)
 {
-    const QString path = tk::system().documentsDir + QStringLiteral("pic%1.png").arg(i);
-    QImage img(160, 120, QImage::Format_RGB32);
-    img.fill(QColor::fromHsv((i * 37) % 360, 90, 240));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor::fromHsv((i * 37 + 180) % 360, 200, 180));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(40, 20, 80, 80));
-    p.end();
-    img.save(path, "PNG");
-    return path;
+    return writePicture(QStringLiteral("pic%1.png").arg(i), QColor::fromHsv((i * 37) % 360, 90, 240), QSize(160, 120),
+                        QColor::fromHsv((i * 37 + 180) % 360, 200, 180));
 }
 
 void fill(int n)

@@ -6,18 +6,16 @@
 #include "shell/RORozoModule.h"
 #include "testkit/TestKit.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace rt;
 
 namespace {
 
-// Stands in for the Sound Match editor's rows until that editor is built.
-class frmSepSoundInStandIn : public Form {
+// Stands in for the Sound Match editor's rows (built or not).
+class frmSepSoundInStandIn : public tk::StandInForm {
 public:
-    frmSepSoundInStandIn() : Form("frmSepSoundIn")
+    explicit frmSepSoundInStandIn(const char* name) : StandInForm(name)
     {
         setClientSize(6000, 6000);
         for (int i = 0; i < 16; ++i) {
@@ -43,6 +41,7 @@ T& rowControl(const QString& name, int index)
 class SoundInputTest : public tk::ScreenTest {
 protected:
     QTemporaryDir dir;
+    std::unique_ptr<tk::StandIn> soundMatchEditor;
 
     void SetUp() override
     {
@@ -51,12 +50,7 @@ protected:
     }
     QString clip(const QString& folder, const QString& name)
     {
-        QDir(dir.path()).mkpath(folder);
-        const QString p = dir.filePath(folder + "/" + name);
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write("RIFF");
-        return p;
+        return tk::writeClip(dir.filePath(folder + "/" + name));
     }
     frmSoundInput& dialog() { return F<frmSoundInput>(); }
     void pick(const QString& name)
@@ -72,8 +66,7 @@ protected:
     // Sound Match rows 0..count-1 with clips c0.wav ... and texts t0 ...
     void soundMatchRows(int count)
     {
-        if (!Forms::exists("frmSepSoundIn"))
-            Forms::add("frmSepSoundIn", [] { return std::unique_ptr<Form>(new frmSepSoundInStandIn()); });
+        soundMatchEditor = tk::StandIn::of<frmSepSoundInStandIn>("frmSepSoundIn");
         Forms::get("frmSepSoundIn").Show();
         for (int i = 0; i < count; ++i) {
             RORozoModule.SoundNames[i] = QStringLiteral("c%1.wav").arg(i);

@@ -56,10 +56,7 @@ protected:
     }
     QString makeClip(const QString& folder, const QString& name, const QByteArray& content = "RIFF")
     {
-        QDir(dir.path()).mkpath(folder);
-        const QString p = dir.filePath(folder + "/" + name);
-        tk::putFileBytes(p, content);
-        return p;
+        return tk::writeClip(dir.filePath(folder + "/" + name), content);
     }
     // The clip through the Sound menu and the sound dialog.
     void attachClip(const QString& clipPath)
@@ -629,16 +626,13 @@ TEST_F(TextMatchEditorTest, ViewExercisesGathersTheRowsAndOpensTheFrontPage)
     EXPECT_EQ(m.JumbledItems[1].toString(), "2");
     EXPECT_EQ(m.MatchInstructions.toString(), "Do it.");
     EXPECT_EQ(m.JumbledWordsAvailable, 1);
-    if (Forms::exists("frmTextFront")) {
-        EXPECT_FALSE(editor().Visible());
-        EXPECT_TRUE(Forms::get("frmTextFront").Visible());
-    } else {
-        EXPECT_TRUE(editor().Visible());
-    }
+    EXPECT_FALSE(editor().Visible());
+    EXPECT_TRUE(Forms::get("frmTextFront").Visible());
 }
 
 TEST_F(TextMatchEditorTest, WorksheetsNeedTwoRowsAndDrawAFreshShuffle)
 {
+    tk::StandIn worksheet("frmTextWS");
     shown();
     tk::msgBox().answer(vbOK, "You need to input more than one item to print a worksheet.");
     tk::clickMenu(editor().mnuWorksheets);
@@ -656,8 +650,8 @@ TEST_F(TextMatchEditorTest, WorksheetsNeedTwoRowsAndDrawAFreshShuffle)
         drawn << m.ShuffledItems[i].toString();
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, QStringList({"1", "2", "3", "4"}));
-    if (!Forms::exists("frmTextWS"))
-        EXPECT_TRUE(editor().Visible());
+    EXPECT_FALSE(editor().Visible());
+    EXPECT_TRUE(worksheet.shown());
 }
 
 } // namespace

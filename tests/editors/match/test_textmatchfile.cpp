@@ -133,9 +133,11 @@ TEST_F(TextMatchFileTest, ShortOrMalformedFilesFailWithTheirErrorNumbers)
         int error;
     } cases[] = {
         {"", rt::err::InputPastEndOfFile},
+        {"\r", rt::err::InputPastEndOfFile},   // one line break and nothing else
         {" 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n", rt::err::InputPastEndOfFile},   // no clip line
         {"two\r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n0\r\n\r\n", rt::err::TypeMismatch},
         {" 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\nyes\r\n\r\n", rt::err::TypeMismatch},
+        {" 2 \r\ni\r\na\r\nb\r\n1\r\n2\r\n\r\n1e300\r\n\r\n", rt::err::Overflow},   // no 16-bit flag
         {" 17 \r\n" + QByteArray("x\r\n").repeated(40), rt::err::SubscriptOutOfRange},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,20 @@
+// Feeds any bytes to the Text Match reader: it gives an exercise of at most 16 pairs or
+// throws its run-time error, and nothing else.
+#include "editors/match/TextMatchFile.h"
+#include "runtime/Errors.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    try {
+        const TextMatchExercise ex =
+            TextMatchFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        if (ex.fixedItems.size() != ex.jumbledItems.size() || ex.fixedItems.size() > 16)
+            std::abort();
+    } catch (const rt::RuntimeError&) {
+    }
+    return 0;
+}

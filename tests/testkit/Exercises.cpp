@@ -1,0 +1,202 @@
+#include "testkit/Exercises.h"
+
+#include "shell/RORozoModule.h"
+#include "testkit/Doubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace tk {
+
+namespace {
+
+QVector<rt::Variant> column(const QStringList& texts, int size)
+{
+    QVector<rt::Variant> v(size);
+    for (int i = 0; i < texts.size() && i < size; ++i)
+        v[i] = texts[i];
+    return v;
+}
+
+} // namespace
+
+// ---- Media files ------------------------------------------------------------------------------
+
+QString mediaPath(const QString& nameOrPath)
+{
+    const QString path = QDir::isAbsolutePath(nameOrPath) ? nameOrPath : system().documentsDir + nameOrPath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QString writeClip(const QString& nameOrPath, const QByteArray& content)
+{
+    const QString path = mediaPath(nameOrPath);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        ADD_FAILURE() << "cannot write the clip " << path.toStdString();
+    return path;
+}
+
+QString writePicture(const QString& nameOrPath, const QColor& colour, const QSize& size, const QColor& spot)
+{
+    const QString path = mediaPath(nameOrPath);
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    if (spot.isValid()) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(spot);
+        const double r = std::min(size.width(), size.height()) / 3.0;
+        p.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), r, r);
+    }
+    if (!img.save(path, "PNG"))
+        ADD_FAILURE() << "cannot write the picture " << path.toStdString();
+    return path;
+}
+
+QColor itemColour(int i) { return QColor::fromHsv((i * 137) % 360, 160, 230); }
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+QStringList numbered(const QString& pattern, int n)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << pattern.arg(i);
+    return l;
+}
+
+// ---- Match ------------------------------------------------------------------------------------
+
+void matchPairs(const QStringList& fixed, const QStringList& jumbled, const QStringList& shuffled)
+{
+    auto& m = RORozoModule;
+    const int n = int(jumbled.size());
+    m.ItemCount = n;
+    m.FixedItems = column(fixed, n + 1);
+    m.JumbledItems = column(jumbled, n + 1);
+    m.ShuffledItems = column(shuffled, n + 1);
+    m.CaptionBanner = QStringLiteral("Corvandel");
+}
+
+QString textMatchClip(const QString& name)
+{
+    RORozoModule.TextMatchSoundPath = writeClip(name);
+    RORozoModule.TextMatchSoundName = QFileInfo(name).fileName();
+    return RORozoModule.TextMatchSoundPath;
+}
+
+void pictureMatch(const QStringList& texts, const QStringList& shuffled, const std::vector<QColor>& colours)
+{
+    matchPairs({}, texts, shuffled);
+    auto& m = RORozoModule;
+    for (int i = 0; i < texts.size() && i < int(m.PicturePaths.size()); ++i) {
+        const QString name = QStringLiteral("picture%1.png").arg(i);
+        m.PictureNames[i] = name;
+        m.PicturePaths[i] = writePicture(name, size_t(i) < colours.size() ? colours[i] : itemColour(i));
+    }
+}
+
+void soundMatch(const QStringList& texts, const QStringList& shuffled)
+{
+    matchPairs({}, texts, shuffled);
+    auto& m = RORozoModule;
+    for (int i = 0; i < texts.size() && i < int(m.SoundPaths.size()); ++i) {
+        m.SoundNames[i] = QStringLiteral("clip%1.wav").arg(i);
+        m.SoundPaths[i] = writeClip(m.SoundNames[i]);
+    }
+}
+
+void picSound(int pictures, int clips, const std::vector<QColor>& colours)
+{
+    auto& m = RORozoModule;
+    for (int i = 0; i < pictures && i < 16; ++i) {
+        m.PSPictureNames[i] = QStringLiteral("ps%1.png").arg(i);
+        m.PSPicturePaths[i] = writePicture(m.PSPictureNames[i], size_t(i) < colours.size() ? colours[i] : itemColour(i));
+    }
+    for (int i = 0; i < clips && i < 16; ++i) {
+        m.PSSoundNames[i] = QStringLiteral("ps%1.wav").arg(i);
+        m.PSSoundPaths[i] = writeClip(m.PSSoundNames[i]);
+    }
+    m.CaptionBanner = QStringLiteral("Corvandel");
+}
+
+// ---- Mix & Gap --------------------------------------------------------------------------------
+
+void mixGapWords(const QStringList& words, const std::vector<int>& gaps)
+{
+    auto& m = RORozoModule;
+    const int n = int(words.size());
+    m.WordCount = n;
+    m.TextWords = QVector<QString>(n + 1);
+    m.WordLengths = QVector<int>(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        m.TextWords[i] = words[i - 1];
+        m.WordLengths[i] = int(words[i - 1].size());
+    }
+    m.TextLength = int(words.join(QLatin1Char(' ')).size());
+    m.GapWords.fill(QString());
+    m.GapPositions.fill(0);
+    m.GapCount = 0;
+    for (int position : gaps) {
+        if (position < 1 || position > n || m.GapCount >= 60) {
+            ADD_FAILURE() << "no word " << position << " for a gap";
+            continue;
+        }
+        ++m.GapCount;
+        m.GapWords[m.GapCount] = words[position - 1];
+        m.GapPositions[m.GapCount] = position;
+    }
+    m.CaptionBanner = QStringLiteral("Corvandel");
+}
+
+void mixGapText(const QString& text, const std::vector<int>& gaps)
+{
+    mixGapWords(text.split(QLatin1Char(' '), Qt::SkipEmptyParts), gaps);
+}
+
+// ---- Dialogue ---------------------------------------------------------------------------------
+
+void dialogue(const QStringList& a, const QStringList& b)
+{
+    auto& m = RORozoModule;
+    m.SpeakerALines.fill(QString());
+    m.SpeakerBLines.fill(QString());
+    m.SpeakerACount = int(std::min<qsizetype>(a.size(), m.SpeakerALines.size()));
+    m.SpeakerBCount = int(std::min<qsizetype>(b.size(), m.SpeakerBLines.size()));
+    for (int i = 0; i < m.SpeakerACount; ++i)
+        m.SpeakerALines[i] = a[i];
+    for (int i = 0; i < m.SpeakerBCount; ++i)
+        m.SpeakerBLines[i] = b[i];
+    m.CaptionBanner = QStringLiteral("Corvandel");
+}
+
+// ---- Multi-Choice -----------------------------------------------------------------------------
+
+void multiChoice(const QString& title, const std::vector<Question>& questions)
+{
+    auto& m = RORozoModule;
+    m.QuizTitle = title;
+    m.QuestionCount = int(std::min<size_t>(questions.size(), 100));
+    for (int q = 0; q < m.QuestionCount; ++q) {
+        const Question& question = questions[q];
+        m.QuestionTexts[q] = question.text;
+        m.AnswerCounts[q] = int(std::min<qsizetype>(question.answers.size(), 10));
+        for (int a = 0; a < 11; ++a) {
+            const bool held = a < m.AnswerCounts[q];
+            m.AnswerTexts[q][a] = held ? question.answers[a] : QString();
+            m.AnswerFeedback[q][a].clear();
+            m.AnswerCorrect[q][a] = held ? rt::Variant(a == question.right ? "True" : "False") : rt::Variant();
+        }
+    }
+    m.CaptionBanner = QStringLiteral("Corvandel");
+}
+
+} // namespace tk
