@@ -144,6 +144,10 @@ frmCVCreateStart::frmCVCreateStart() : Form(FormName)
     Command1.setFont(font("Arial", 9.75));
     Command1.Click = [this] { Command1_Click(); };
     closeBox = [this] { Command1_Click(); };
+
+    Timer1.setEnabled(false);
+    Timer1.setInterval(1);
+    Timer1.TimerEvent = [this] { Timer1_Timer(); };
 }
 
 QString frmCVCreateStart::PlayerPath()
@@ -169,7 +173,7 @@ void frmCVCreateStart::Form_Load()
         CommonDialog1.setFileName(QString());
         RORozoModule.CaptionBanner = QStringLiteral("Corvandel Create");
 
-        if (System().twipsPerPixelX() > 15 || System().twipsPerPixelY() > 15) {
+        if (!ScreenIsLargeEnough()) {
             MsgBox("To run this program you must change your screen\r"
                    "resolution to 800 x 600 pixels or greater.\r"
                    "\r"
@@ -186,8 +190,8 @@ void frmCVCreateStart::Form_Load()
             RORozoModule.DefaultFolder = folder;
         }
 
-        services().registration->registerFileTypes(PlayerPath(), RegisteredExtensions());
-
+        // The file types are registered once the access screen shows (Timer1).
+        Timer1.setEnabled(true);
         Hide();
         F<frmPassEnter>().Show();
     } catch (const RuntimeError& e) {
@@ -196,8 +200,29 @@ void frmCVCreateStart::Form_Load()
                    "Installation needs to be carried out by someone with full read / write permissions to your PC, "
                    "laptop or network.",
                    vbExclamation, "Cannot Access Corvandel Create.");
+        else
+            MsgBox(QStringLiteral("Corvandel Create cannot start.\r\rRun-time error '%1': %2")
+                       .arg(e.number())
+                       .arg(e.description()),
+                   vbCritical, "Cannot Access Corvandel Create.");
         End();
     }
+}
+
+bool frmCVCreateStart::ScreenIsLargeEnough()
+{
+    // The pixel size alone decides: windows are laid out at a fixed number of twips per
+    // pixel, so a screen's dots per inch do not change what fits.
+    const QSize screen = System().screenPixels();
+    if (screen.isEmpty())
+        return true;   // not known: let the windows try
+    return screen.width() >= 800 && screen.height() >= 600;
+}
+
+void frmCVCreateStart::Timer1_Timer()
+{
+    Timer1.setEnabled(false);
+    services().registration->registerFileTypes(PlayerPath(), RegisteredExtensions());
 }
 
 void frmCVCreateStart::openEditor(const QString& name)
