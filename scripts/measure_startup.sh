@@ -102,9 +102,10 @@ later_home=$(new_home)
 launch "$later_home" "$create"
 window=$(visible_window "$started")
 DISPLAY=$display xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+DISPLAY=$display xdotool mousemove --window "$window" 100 56 click 1   # into the password box
 DISPLAY=$display xdotool type --delay 20 rubyfox0
 DISPLAY=$display xdotool key Return
-for _ in $(seq 200); do
+for _ in $(seq 1200); do   # the first sign-in makes the ten hashes: seconds on a busy machine
     [ -f "$later_home/.local/share/Corvandel/CorvandelCreate/Zrc.dat" ] && break
     sleep 0.05
 done

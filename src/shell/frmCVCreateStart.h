@@ -26,10 +26,12 @@ public:
     rt::Label Label5{this, "Label5"};
     rt::CommandButton Command1{this, "Command1"};
     rt::CommonDialog CommonDialog1{this, "CommonDialog1"};
-    // Registers the file types just after the first window shows, off its way.
+    // Registers the file types and paints the cards just after the first window shows,
+    // off its way.
     rt::Timer Timer1{this, "Timer1"};
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Label3_Click();
     void Label4_Click();
     void Label7_Click();
@@ -48,4 +50,7 @@ public:
 
 private:
     void openEditor(const QString& name);
+    // The type pictures and their bands' colours (decoding and scaling seven pictures).
+    void PaintCards();
+    bool cardsPainted_ = false;
 };

@@ -176,6 +176,8 @@ TEST_F(StartupTest, TheStartPageShowsTheSevenTypes)
         // Nothing covers the card's band.
         EXPECT_EQ(f.Point(label->Left() + 60, label->Top() + label->Height() / 2), label->BackColor());
     }
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(f.Image1(i).Picture().isNull()) << i;   // the type pictures
     EXPECT_EQ(f.Label1.Caption(), "Corvandel");
     EXPECT_EQ(f.Label2.Caption(), "Exercise Creator");
     EXPECT_EQ(f.Command1.Caption(), "Exit");
