@@ -145,7 +145,7 @@ frmCVCreateStart::frmCVCreateStart() : Form(FormName)
     closeBox = [this] { Command1_Click(); };
 
     Timer1.setEnabled(false);
-    Timer1.setInterval(1);
+    Timer1.setInterval(250);   // the first window is mapped and painted by then
     Timer1.TimerEvent = [this] { Timer1_Timer(); };
 }
 

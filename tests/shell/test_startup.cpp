@@ -131,7 +131,7 @@ TEST_F(StartupTest, EveryStartRegistersThePlayerForTheFourteenExtensionsOnceTheA
         startUp();
         EXPECT_TRUE(F<frmPassEnter>().Visible());
         EXPECT_EQ(tk::registration().calls.size(), size_t(start - 1));   // not on the way to the window
-        tk::advance(1);
+        tk::advance(250);
         tk::advance(60000);
         EXPECT_EQ(tk::registration().calls.size(), size_t(start));
     }
