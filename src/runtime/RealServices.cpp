@@ -362,6 +362,11 @@ public:
     void beep() override { QApplication::beep(); }
     int twipsPerPixelX() override { return perPixel(true); }
     int twipsPerPixelY() override { return perPixel(false); }
+    QSize screenPixels() override
+    {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->size() : QSize();
+    }
     QString programFolder() override
     {
         QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

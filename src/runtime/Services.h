@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QFont>
 #include <QPixmap>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +126,8 @@ public:
     virtual void beep() = 0;
     virtual int twipsPerPixelX() = 0;
     virtual int twipsPerPixelY() = 0;
+    // Size in pixels of the screen that windows open on; empty when it is not known.
+    virtual QSize screenPixels() = 0;
     // Where the program keeps its own data (per-user data folder), trailing separator.
     virtual QString programFolder() = 0;
     // The user's documents folder (home when none), trailing separator.

@@ -3,6 +3,7 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -145,6 +146,13 @@ QString TeacherPasswords::filePath()
     return rt::joinPath(rt::System().programFolder(), QStringLiteral("Zrc.dat"));
 }
 
+QString TeacherPasswords::failure(const rt::RuntimeError& e, bool writing) const
+{
+    return QStringLiteral("The teacher password file %1 cannot be %2: %3.")
+        .arg(QDir::toNativeSeparators(path_), writing ? QStringLiteral("written") : QStringLiteral("read"),
+             e.description());
+}
+
 QString TeacherPasswords::defaultStem()
 {
     const QString stem = rt::GetSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("Stem"),
@@ -152,18 +160,30 @@ QString TeacherPasswords::defaultStem()
     return stem.isEmpty() ? QStringLiteral("rubyfox") : stem;
 }
 
+bool TeacherPasswords::createIfMissing()
+{
+    if (rt::fileExists(path_))
+        return false;
+    const QString stem = defaultStem();
+    Slots fresh{};
+    const Hash params = sharedParams(fresh);
+    for (int i = 0; i < SlotCount; ++i)
+        fresh[i] = hashed(stem + QString::number(i), params);
+    write(fresh);
+    slots_ = fresh;
+    return true;
+}
+
 void TeacherPasswords::load()
 {
-    if (!rt::fileExists(path_)) {
-        const QString stem = defaultStem();
-        Slots fresh{};
-        const Hash params = sharedParams(fresh);
-        for (int i = 0; i < SlotCount; ++i)
-            fresh[i] = hashed(stem + QString::number(i), params);
-        write(fresh);
-        slots_ = fresh;
-        return;
-    }
+    if (!read())
+        createIfMissing();
+}
+
+bool TeacherPasswords::read()
+{
+    if (!rt::fileExists(path_))
+        return false;
 
     const QStringList lines = rt::readTextLines(path_);
     int at = 0;
@@ -192,6 +212,7 @@ void TeacherPasswords::load()
             throw DamagedFile(path_);
     }
     slots_ = read;
+    return true;
 }
 
 int TeacherPasswords::find(const QString& typed) const

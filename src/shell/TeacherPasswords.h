@@ -7,6 +7,7 @@
 // file share one salt and one cost, so a typed password is derived once and compared
 // with every slot. A slot that is not such a string is a password kept in the clear by an
 // older file; it is accepted and hashed at the next write.
+#include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 
 #include <QString>
@@ -27,9 +28,14 @@ public:
 
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
 
-    // Reads the file into the slots; a missing file is created with the default
-    // passwords (the stem followed by the slot's digit). Throws rt::RuntimeError for file
-    // errors and DamagedFile.
+    // Reads the file into the slots; false, with the slots left alone, when there is no
+    // file yet. Throws rt::RuntimeError for file errors and DamagedFile.
+    bool read();
+    // Creates a missing file with the default passwords (the stem followed by the slot's
+    // digit), which the slots then hold; true when it did. Ten key derivations, so it is
+    // left until a password is first checked. Throws rt::RuntimeError.
+    bool createIfMissing();
+    // read(), or createIfMissing() when there is no file.
     void load();
     // The first slot whose password is `typed`, or -1. An empty text matches nothing.
     // Costs one key derivation for all hashed slots.
@@ -43,6 +49,9 @@ public:
 
     // <per-user data folder>Zrc.dat
     static QString filePath();
+    // What a message says of a failed read or write: "The teacher password file <path>
+    // cannot be written: Disk full."
+    QString failure(const rt::RuntimeError& e, bool writing) const;
     // The stem of the default passwords: setting ("Corvandel", "Access", "Stem"),
     // "rubyfox" when it is not set.
     static QString defaultStem();

@@ -50,6 +50,23 @@ QString withoutTrailingSeparator(QString folder)
     return folder;
 }
 
+// The seven type cards in the order they are laid out.
+struct CardEntry {
+    Label frmCVCreateStart::*label;
+    const char* caption;
+    int picture;
+    void (frmCVCreateStart::*click)();
+};
+const CardEntry kCards[] = {
+    {&frmCVCreateStart::Label3, "Text Match", 101, &frmCVCreateStart::Label3_Click},
+    {&frmCVCreateStart::Label4, "Picture Match", 102, &frmCVCreateStart::Label4_Click},
+    {&frmCVCreateStart::Label7, "Sound Match", 103, &frmCVCreateStart::Label7_Click},
+    {&frmCVCreateStart::Label12, "Pic-Sound", 104, &frmCVCreateStart::Label12_Click},
+    {&frmCVCreateStart::Label6, "Mix + Gap", 106, &frmCVCreateStart::Label6_Click},
+    {&frmCVCreateStart::Label9, "Dialogues", 105, &frmCVCreateStart::Label9_Click},
+    {&frmCVCreateStart::Label5, "Multi Choice", 107, &frmCVCreateStart::Label5_Click},
+};
+
 } // namespace
 
 frmCVCreateStart::frmCVCreateStart() : Form(FormName)
@@ -93,47 +110,29 @@ frmCVCreateStart::frmCVCreateStart() : Form(FormName)
     Shape1.ZOrder(1);
 
     // Cards: four types of pairs on the first row, the three text types below.
-    struct Entry {
-        Label* label;
-        const char* caption;
-        int picture;
-        void (frmCVCreateStart::*click)();
-    };
-    const Entry entries[] = {
-        {&Label3, "Text Match", 101, &frmCVCreateStart::Label3_Click},
-        {&Label4, "Picture Match", 102, &frmCVCreateStart::Label4_Click},
-        {&Label7, "Sound Match", 103, &frmCVCreateStart::Label7_Click},
-        {&Label12, "Pic-Sound", 104, &frmCVCreateStart::Label12_Click},
-        {&Label6, "Mix + Gap", 106, &frmCVCreateStart::Label6_Click},
-        {&Label9, "Dialogues", 105, &frmCVCreateStart::Label9_Click},
-        {&Label5, "Multi Choice", 107, &frmCVCreateStart::Label5_Click},
-    };
     const QCursor hand(Qt::PointingHandCursor);
     for (int i = 0; i < 7; ++i) {
-        const Entry& e = entries[i];
+        const CardEntry& e = kCards[i];
         const int row = i < 4 ? 0 : 1;
         const int col = i < 4 ? i : i - 4;
         const int perRow = row == 0 ? 4 : 3;
         const double rowWidth = perRow * kCardWidth + (perRow - 1) * kCardGap;
         const double left = (11880 - rowWidth) / 2 + col * (kCardWidth + kCardGap);
         const double top = row == 0 ? kRow1Top : kRow2Top;
-        const Card card = cardFor(e.picture);
         const auto click = [this, f = e.click] { (this->*f)(); };
 
         Image& image = Image1.add(i);
         image.Move(left, top, kCardWidth, kPictureHeight);
-        image.setPicture(card.picture);
         image.setMousePointer(vbCustom);
         image.setMouseIcon(hand);
         image.Click = click;
 
-        Label& label = *e.label;
+        Label& label = this->*e.label;
         label.Move(left, top + kPictureHeight, kCardWidth, kBandHeight);
         label.setCaption(e.caption);
         label.setFont(font("Arial", 12, true));
         label.setAlignment(vbCenter);
         label.setForeColor(vbWhite);
-        label.setBackColor(card.band);
         label.setMousePointer(vbCustom);
         label.setMouseIcon(hand);
         label.Click = click;
@@ -144,6 +143,27 @@ frmCVCreateStart::frmCVCreateStart() : Form(FormName)
     Command1.setFont(font("Arial", 9.75));
     Command1.Click = [this] { Command1_Click(); };
     closeBox = [this] { Command1_Click(); };
+
+    Timer1.setEnabled(false);
+    Timer1.setInterval(250);   // the first window is mapped and painted by then
+    Timer1.TimerEvent = [this] { Timer1_Timer(); };
+}
+
+void frmCVCreateStart::PaintCards()
+{
+    if (cardsPainted_)
+        return;
+    cardsPainted_ = true;
+    for (int i = 0; i < 7; ++i) {
+        const Card card = cardFor(kCards[i].picture);
+        Image1(i).setPicture(card.picture);
+        (this->*kCards[i].label).setBackColor(card.band);
+    }
+}
+
+void frmCVCreateStart::Form_Activate()
+{
+    PaintCards();
 }
 
 QString frmCVCreateStart::PlayerPath()
@@ -169,7 +189,7 @@ void frmCVCreateStart::Form_Load()
         CommonDialog1.setFileName(QString());
         RORozoModule.CaptionBanner = QStringLiteral("Corvandel Create");
 
-        if (System().twipsPerPixelX() > 15 || System().twipsPerPixelY() > 15) {
+        if (!ScreenIsLargeEnough()) {
             MsgBox("To run this program you must change your screen\r"
                    "resolution to 800 x 600 pixels or greater.\r"
                    "\r"
@@ -186,8 +206,9 @@ void frmCVCreateStart::Form_Load()
             RORozoModule.DefaultFolder = folder;
         }
 
-        services().registration->registerFileTypes(PlayerPath(), RegisteredExtensions());
-
+        // The file types are registered and the cards painted once the access screen
+        // shows (Timer1).
+        Timer1.setEnabled(true);
         Hide();
         F<frmPassEnter>().Show();
     } catch (const RuntimeError& e) {
@@ -196,8 +217,31 @@ void frmCVCreateStart::Form_Load()
                    "Installation needs to be carried out by someone with full read / write permissions to your PC, "
                    "laptop or network.",
                    vbExclamation, "Cannot Access Corvandel Create.");
+        else
+            MsgBox(QStringLiteral("Corvandel Create cannot start.\r\rRun-time error '%1': %2")
+                       .arg(e.number())
+                       .arg(e.description()),
+                   vbCritical, "Cannot Access Corvandel Create.");
         End();
     }
+}
+
+bool frmCVCreateStart::ScreenIsLargeEnough()
+{
+    // The pixel size alone decides: windows are laid out at a fixed number of twips per
+    // pixel, so a screen's dots per inch do not change what fits.
+    const QSize screen = System().screenPixels();
+    if (screen.isEmpty())
+        return true;   // not known: let the windows try
+    return screen.width() >= 800 && screen.height() >= 600;
+}
+
+void frmCVCreateStart::Timer1_Timer()
+{
+    Timer1.setEnabled(false);
+    services().registration->registerFileTypes(PlayerPath(), RegisteredExtensions());
+    // The cards are ready long before the teacher is admitted.
+    PaintCards();
 }
 
 void frmCVCreateStart::openEditor(const QString& name)

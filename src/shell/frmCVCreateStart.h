@@ -1,7 +1,7 @@
 #pragma once
 // The authoring program's start-up object and start page: start-up defaults, display
-// check, last folder, file-type registration, then teacher access; once admitted, the
-// seven exercise types.
+// check, last folder, teacher access, and the file-type registration once that shows;
+// when the teacher is admitted, the seven exercise types.
 #include "runtime/Form.h"
 
 #include <QStringList>
@@ -26,8 +26,12 @@ public:
     rt::Label Label5{this, "Label5"};
     rt::CommandButton Command1{this, "Command1"};
     rt::CommonDialog CommonDialog1{this, "CommonDialog1"};
+    // Registers the file types and paints the cards just after the first window shows,
+    // off its way.
+    rt::Timer Timer1{this, "Timer1"};
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Label3_Click();
     void Label4_Click();
     void Label7_Click();
@@ -36,11 +40,17 @@ public:
     void Label9_Click();
     void Label5_Click();
     void Command1_Click();
+    void Timer1_Timer();
 
+    // The windows need a screen of at least 800 x 600 pixels.
+    static bool ScreenIsLargeEnough();
     // The player's path and the extensions registered for it at every start.
     static QString PlayerPath();
     static const QStringList& RegisteredExtensions();
 
 private:
     void openEditor(const QString& name);
+    // The type pictures and their bands' colours (decoding and scaling seven pictures).
+    void PaintCards();
+    bool cardsPainted_ = false;
 };

@@ -48,18 +48,20 @@ frmPassChange::frmPassChange() : Form(FormName)
 
 void frmPassChange::Command1_Click()
 {
+    frmPassEnter::EnsurePasswordFile();
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
+    // Every attempt checks the old password afresh: a match in an earlier attempt on this
+    // screen admits nothing now.
     const int slot = passwords.find(Text3.Text());
-    if (slot >= 0) {
-        RORozoModule.PasswordSlot = slot;
-        RORozoModule.PasswordAccepted = -1;
-    }
-    if (RORozoModule.PasswordAccepted != -1) {
+    if (slot < 0) {
+        RORozoModule.PasswordAccepted = 0;
         MsgBox("Incorrect Password", vbOKOnly, "Access Denied");
         Unload();
         F<frmPassChange>().Show();
         return;
     }
+    RORozoModule.PasswordSlot = slot;
+    RORozoModule.PasswordAccepted = -1;
 
     const QString fresh = Text1.Text();
     if (fresh != Text2.Text()) {
@@ -72,14 +74,26 @@ void frmPassChange::Command1_Click()
         return;
 
     try {
-        passwords.store(RORozoModule.PasswordSlot, fresh);
-    } catch (const RuntimeError&) {
+        passwords.store(slot, fresh);
+    } catch (const RuntimeError& e) {
         // The old file and the passwords in memory are kept.
-        MsgBox("You need to install Corvandel Create on your computer's hard drive.\rYour password cannot be changed.",
-               vbExclamation, "Cannot Change Password.");
-        Unload();
-        RORozoModule.PasswordAccepted = 0;
-        F<frmPassEnter>().Show();
+        const int n = e.number();
+        if (n == err::PathFileAccessError || n == err::FileNotFound || n == err::PathNotFound) {
+            // The folder cannot take the file: back to the access screen.
+            MsgBox("You need to install Corvandel Create on your computer's hard drive.\r"
+                   "Your password cannot be changed.\r\r" +
+                       passwords.failure(e, true),
+                   vbExclamation, "Cannot Change Password.");
+            Unload();
+            RORozoModule.PasswordAccepted = 0;
+            F<frmPassEnter>().Show();
+        } else {
+            // Something passing, such as a full disk: the teacher may try again.
+            MsgBox(passwords.failure(e, true) + "\rYour password cannot be changed.", vbExclamation,
+                   "Cannot Change Password.");
+            Unload();
+            F<frmPassChange>().Show();
+        }
         return;
     }
     MsgBox("Your password has been changed.", vbOKOnly, "");

@@ -38,19 +38,43 @@ frmPassEnter::frmPassEnter() : Form(FormName)
     closeBox = [this] { Command2_Click(); };
 }
 
+namespace {
+
+// The password file cannot be read or created: the message names it and the error, and
+// the program ends.
+[[noreturn]] void cannotAccess(const TeacherPasswords& passwords, const RuntimeError& e, bool writing)
+{
+    QString text = passwords.failure(e, writing);
+    if (e.number() == err::PathFileAccessError)
+        text = "You need to install Corvandel Create on your computer's hard drive.\r\r" + text;
+    MsgBox(text, vbExclamation, "Cannot Access Corvandel Create.");
+    End();
+}
+
+} // namespace
+
 void frmPassEnter::Form_Load()
 {
+    // Reading is cheap; a missing file is created when a password is first checked.
+    TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     try {
-        TeacherPasswords(RORozoModule.TeacherPasswords).load();
+        passwords.read();
     } catch (const TeacherPasswords::DamagedFile& e) {
         MsgBox("The teacher password file " + QDir::toNativeSeparators(e.path) + " is damaged and cannot be read.",
                vbExclamation, "Cannot Access Corvandel Create.");
         End();
     } catch (const RuntimeError& e) {
-        if (e.number() == err::PathFileAccessError)
-            MsgBox("You need to install Corvandel Create on your computer's hard drive.", vbExclamation,
-                   "Cannot Access Corvandel Create.");
-        End();
+        cannotAccess(passwords, e, false);
+    }
+}
+
+void frmPassEnter::EnsurePasswordFile()
+{
+    TeacherPasswords passwords(RORozoModule.TeacherPasswords);
+    try {
+        passwords.createIfMissing();
+    } catch (const RuntimeError& e) {
+        cannotAccess(passwords, e, true);
     }
 }
 
@@ -58,26 +82,30 @@ void frmPassEnter::Command1_Click()
 {
     if (Text1.Text().isEmpty())
         return;
+    EnsurePasswordFile();
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
+    // Every attempt is judged by its own password alone.
     const int slot = passwords.find(Text1.Text());
-    if (slot >= 0) {
-        RORozoModule.PasswordSlot = slot;
-        RORozoModule.PasswordAccepted = -1;
-    }
-    if (RORozoModule.PasswordAccepted == -1) {
-        if (passwords.hasPlainSlots()) {
-            // An older file with passwords in the clear is hashed now; if that fails it
-            // stays as it was and is tried again at the next login.
-            ignoreFailure([&] { passwords.store(-1, QString()); });
-        }
-        Hide();
-        Forms::get("frmCVCreateStart").Show();
-        Unload();
-    } else {
+    if (slot < 0) {
         MsgBox("Incorrect Password", vbOKOnly, "Access Denied");
         Unload();
         F<frmPassEnter>().Show();
+        return;
     }
+    RORozoModule.PasswordSlot = slot;
+    RORozoModule.PasswordAccepted = -1;
+    if (passwords.hasPlainSlots()) {
+        // An older file with passwords in the clear is hashed now; if that fails it stays
+        // as it was, the teacher is told, and it is tried again at the next sign-in.
+        try {
+            passwords.store(-1, QString());
+        } catch (const RuntimeError& e) {
+            MsgBox(passwords.failure(e, true), vbExclamation);
+        }
+    }
+    Hide();
+    Forms::get("frmCVCreateStart").Show();
+    Unload();
 }
 
 void frmPassEnter::Command2_Click()

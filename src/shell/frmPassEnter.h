@@ -16,4 +16,8 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+
+    // Before a password is checked: a missing password file is created with the default
+    // passwords. A failure says which file and why, then ends the program.
+    static void EnsurePasswordFile();
 };

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+#include <optional>
+
 #include <sodium.h>
 #include <sys/stat.h>
 
@@ -266,7 +269,6 @@ TEST_F(AccessTest, StartUpShowsTheAccessScreenAndTheStemAndDigitAdmit)
     EXPECT_TRUE(F<frmPassEnter>().Visible());
     EXPECT_FALSE(F<frmCVCreateStart>().Visible());
     EXPECT_EQ(F<frmPassEnter>().Caption(), "Corvandel Create : Access");
-    ASSERT_TRUE(fileExists(path()));
     tk::saveCapture(F<frmPassEnter>(), "access");
 
     enter("rubyfox3");
@@ -274,6 +276,42 @@ TEST_F(AccessTest, StartUpShowsTheAccessScreenAndTheStemAndDigitAdmit)
     EXPECT_EQ(RORozoModule.PasswordSlot, 3);
     EXPECT_FALSE(Forms::get("frmPassEnter").loaded());
     EXPECT_FALSE(tk::ended());
+}
+
+TEST_F(AccessTest, AFirstStartCreatesTheFileWhenAPasswordIsFirstCheckedNotBeforeTheAccessScreen)
+{
+    const struct {
+        const char* route;
+        std::function<void()> check;
+    } cases[] = {
+        {"sign in", [] { enter("rubyfox3"); }},
+        {"change password",
+         [] {
+             tk::click(F<frmPassEnter>().Command3);
+             tk::msgBox().answer(vbOK, "Your password has been changed.");
+             change("rubyfox4", "newpass", "newpass");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        tk::reset();
+        const int before = TeacherPasswords::derivations();
+        startUp();
+        EXPECT_TRUE(F<frmPassEnter>().Visible());
+        EXPECT_EQ(TeacherPasswords::derivations(), before);   // no hashing on the way to the window
+        EXPECT_FALSE(fileExists(path()));
+
+        c.check();
+        EXPECT_TRUE(admitted());
+        ASSERT_TRUE(fileExists(path()));
+        RORozoModule.TeacherPasswords = {};
+        passwords().load();
+        for (int i = 0; i < 10; ++i)
+            if (i != 4)
+                EXPECT_EQ(passwords().find("rubyfox" + QString::number(i)), i);
+    }
+    EXPECT_EQ(passwords().find("newpass"), 4);
+    EXPECT_EQ(passwords().find("rubyfox4"), -1);
 }
 
 TEST_F(AccessTest, AWrongPasswordIsRefusedAndTheBoxComesBackEmpty)
@@ -325,22 +363,87 @@ TEST_F(AccessTest, ADamagedFileNamesItselfAndEndsTheProgram)
     EXPECT_TRUE(tk::ended());
 }
 
-TEST_F(AccessTest, AFolderThatCannotBeWrittenEndsTheProgramWithTheInstallMessage)
+TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
 {
-    setWriteFailure(0, EACCES);
-    tk::msgBox().answer(vbOK, "You need to install Corvandel Create on your computer's hard drive.");
-    startUp();
-    ASSERT_EQ(tk::msgBox().history.size(), 1u);
-    EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
-    EXPECT_EQ(tk::msgBox().history[0].style, vbExclamation);
-    EXPECT_TRUE(tk::ended());
-    EXPECT_FALSE(fileExists(path()));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString problem;   // how the message ends its sentence on the file
+        bool install;      // advises installing on the hard drive
+        std::optional<QString> title;
+        const char* shows;   // the screen left on view; "" when the program ended
+    } cases[] = {
+        {"reading at start-up",
+         [] {
+             ASSERT_TRUE(QFile::link("/proc/self/mem", path()));   // reads fail with EIO
+             startUp();
+         },
+         "cannot be read: Device I/O error.", false, "Cannot Access Corvandel Create.", ""},
+        {"creating it at the first sign-in on a full disk",
+         [] {
+             startUp();
+             setWriteFailure(0, ENOSPC);
+             enter("rubyfox3");
+         },
+         "cannot be written: Disk full.", false, "Cannot Access Corvandel Create.", ""},
+        {"creating it in a folder that refuses it",
+         [] {
+             startUp();
+             setWriteFailure(0, EACCES);
+             enter("rubyfox3");
+         },
+         "cannot be written: Path/File access error.", true, "Cannot Access Corvandel Create.", ""},
+        {"changing a password on a full disk",
+         [] {
+             passwords().load();
+             startUp();
+             tk::click(F<frmPassEnter>().Command3);
+             setWriteFailure(10, ENOSPC);
+             change("rubyfox4", "newpass", "newpass");
+         },
+         "cannot be written: Disk full.", false, "Cannot Change Password.", "frmPassChange"},
+        {"changing a password in a folder that refuses it",
+         [] {
+             passwords().load();
+             startUp();
+             tk::click(F<frmPassEnter>().Command3);
+             setWriteFailure(0, EACCES);
+             change("rubyfox4", "newpass", "newpass");
+         },
+         "cannot be written: Path/File access error.", true, "Cannot Change Password.", "frmPassEnter"},
+        {"hashing an older file at sign-in on a full disk",
+         [] {
+             writePlainFile(defaults());
+             startUp();
+             setWriteFailure(0, ENOSPC);
+             enter("rubyfox6");
+         },
+         "cannot be written: Disk full.", false, std::nullopt, "frmCVCreateStart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        const QString file = QDir::toNativeSeparators(path());
+        tk::msgBox().answer(vbOK, "The teacher password file " + file + " " + c.problem);
+        c.act();
+        clearWriteFailure();
+
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        const tk::MsgBoxCall& box = tk::msgBox().history[0];
+        EXPECT_EQ(box.prompt.contains("install Corvandel Create on your computer's hard drive"), c.install);
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_EQ(box.style, vbExclamation);
+        EXPECT_EQ(tk::ended(), QString(c.shows).isEmpty());
+        if (*c.shows)
+            EXPECT_TRUE(Forms::get(c.shows).Visible());
+    }
 }
 
 // ---- The change screen --------------------------------------------------------------------
 
 TEST_F(AccessTest, ChangingThroughSlotFourChangesOnlySlotFourAndAdmits)
 {
+    passwords().load();
     startUp();
     const QStringList before = slotsInFile();
     tk::click(F<frmPassEnter>().Command3);
@@ -364,6 +467,7 @@ TEST_F(AccessTest, ChangingThroughSlotFourChangesOnlySlotFourAndAdmits)
 
 TEST_F(AccessTest, AMismatchedConfirmationEmptiesBothNewBoxes)
 {
+    passwords().load();
     startUp();
     tk::click(F<frmPassEnter>().Command3);
     const QByteArray file = bytes();
@@ -397,6 +501,26 @@ TEST_F(AccessTest, AWrongOldPasswordReopensTheChangeScreenEmpty)
     EXPECT_EQ(passwords().find("rubyfox4"), 4);
 }
 
+TEST_F(AccessTest, ARightOldPasswordInAnEarlierAttemptDoesNotLetAWrongOneChangeAnything)
+{
+    passwords().load();
+    startUp();
+    tk::click(F<frmPassEnter>().Command3);
+    const QByteArray file = bytes();
+
+    tk::msgBox().answer(vbOK, "Error entering password.");
+    change("rubyfox4", "newpass", "newpas");
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    change("wrong", "newpass", "newpass");
+
+    EXPECT_EQ(tk::msgBox().history.back().title, QString("Access Denied"));
+    EXPECT_TRUE(F<frmPassChange>().Visible());
+    EXPECT_FALSE(F<frmCVCreateStart>().Visible());
+    EXPECT_EQ(RORozoModule.PasswordAccepted, 0);
+    EXPECT_EQ(bytes(), file);
+    EXPECT_EQ(passwords().find("newpass"), -1);
+}
+
 TEST_F(AccessTest, CancelReturnsToTheAccessScreenWithWhatWasTyped)
 {
     startUp();
@@ -409,23 +533,23 @@ TEST_F(AccessTest, CancelReturnsToTheAccessScreenWithWhatWasTyped)
     EXPECT_EQ(RORozoModule.PasswordAccepted, 0);
 }
 
-TEST_F(AccessTest, AFailedWriteKeepsTheOldPasswordsAndSaysSo)
+TEST_F(AccessTest, AFailedChangeKeepsTheOldPasswordsAndGoesBackToTheAccessScreen)
 {
+    passwords().load();
     startUp();
     const QByteArray file = bytes();
     const auto memory = RORozoModule.TeacherPasswords;
     tk::click(F<frmPassEnter>().Command3);
 
-    setWriteFailure(0);
+    setWriteFailure(0, EACCES);
     tk::msgBox().answer(vbOK, "Your password cannot be changed.");
     change("rubyfox4", "newpass", "newpass");
     clearWriteFailure();
 
     const tk::MsgBoxCall& box = tk::msgBox().history.back();
-    EXPECT_EQ(box.prompt,
-              "You need to install Corvandel Create on your computer's hard drive.\rYour password cannot be changed.");
+    EXPECT_TRUE(box.prompt.startsWith(
+        "You need to install Corvandel Create on your computer's hard drive.\rYour password cannot be changed.\r"));
     EXPECT_EQ(box.title, QString("Cannot Change Password."));
-    EXPECT_EQ(box.style, vbExclamation);
     EXPECT_TRUE(F<frmPassEnter>().Visible());
     EXPECT_FALSE(F<frmCVCreateStart>().Visible());
     EXPECT_EQ(RORozoModule.PasswordAccepted, 0);

@@ -42,24 +42,32 @@ protected:
     }
 };
 
-TEST_F(StartupTest, TheDisplayCheckPassesAtFifteenTwipsPerPixelAndEndsAboveIt)
+TEST_F(StartupTest, TheDisplayCheckRefusesOnlyAScreenSmallerThanEightHundredBySixHundredPixels)
 {
     const struct {
-        int x, y;
+        int width, height;
+        int twipsPerPixel;
         bool passes;
-    } cases[] = {{15, 15, true}, {16, 15, false}, {15, 16, false}, {8, 8, true}};
+    } cases[] = {
+        {1280, 1024, 18, true},   // 80 DPI: the dots per inch are no reason to refuse
+        {800, 600, 15, true},
+        {1920, 1080, 10, true},
+        {799, 600, 15, false},
+        {800, 599, 15, false},
+        {640, 480, 15, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << " x " << c.y);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.twipsPerPixel);
         tk::reset();
-        tk::system().tppX = c.x;
-        tk::system().tppY = c.y;
+        tk::system().screen = QSize(c.width, c.height);
+        tk::system().tppX = tk::system().tppY = c.twipsPerPixel;
         if (!c.passes)
             tk::msgBox().answer(vbOK, "To run this program");
         startUp();
+        tk::advance(1000);
         EXPECT_EQ(tk::ended(), !c.passes);
         if (c.passes) {
             EXPECT_TRUE(F<frmPassEnter>().Visible());
-            EXPECT_EQ(tk::registration().calls.size(), 1u);
             continue;
         }
         ASSERT_EQ(tk::msgBox().history.size(), 1u);
@@ -112,15 +120,21 @@ TEST_F(StartupTest, AMissingLastFolderIsCreatedWithTheDocumentsFolderAndAPresent
     EXPECT_EQ(tk::settings().saves, 0);
 }
 
-TEST_F(StartupTest, EveryStartRegistersThePlayerForTheFourteenExtensions)
+TEST_F(StartupTest, EveryStartRegistersThePlayerForTheFourteenExtensionsOnceTheAccessScreenShows)
 {
     const QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
                                     "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
     const QString player = QFileInfo(tk::system().program).absolutePath() + "/CorvandelPlay";
-    startUp();
-    Forms::reset();
-    startUp();
-    ASSERT_EQ(tk::registration().calls.size(), 2u);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Forms::reset();
+        startUp();
+        EXPECT_TRUE(F<frmPassEnter>().Visible());
+        EXPECT_EQ(tk::registration().calls.size(), size_t(start - 1));   // not on the way to the window
+        tk::advance(250);
+        tk::advance(60000);
+        EXPECT_EQ(tk::registration().calls.size(), size_t(start));
+    }
     for (const auto& call : tk::registration().calls) {
         EXPECT_EQ(call.program, player);
         EXPECT_EQ(call.extensions, extensions);
@@ -162,6 +176,8 @@ TEST_F(StartupTest, TheStartPageShowsTheSevenTypes)
         // Nothing covers the card's band.
         EXPECT_EQ(f.Point(label->Left() + 60, label->Top() + label->Height() / 2), label->BackColor());
     }
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(f.Image1(i).Picture().isNull()) << i;   // the type pictures
     EXPECT_EQ(f.Label1.Caption(), "Corvandel");
     EXPECT_EQ(f.Label2.Caption(), "Exercise Creator");
     EXPECT_EQ(f.Command1.Caption(), "Exit");

@@ -218,6 +218,7 @@ public:
     void beep() override { ++beeps; }
     int twipsPerPixelX() override { return tppX; }
     int twipsPerPixelY() override { return tppY; }
+    QSize screenPixels() override { return screen; }
     QString programFolder() override { return programDir; }
     QString documentsFolder() override { return documentsDir; }
     QString commandLine() override { return command; }
@@ -227,6 +228,7 @@ public:
     QString clipboard;
     int beeps = 0;
     int tppX = 15, tppY = 15;
+    QSize screen{1280, 1024};
     QString programDir;     // <root>/program/ (created)
     QString documentsDir;   // <root>/documents/ (created)
     QString command;
