@@ -75,6 +75,18 @@ void Container::setBackColor(OleColor c)
     invalidate();
 }
 
+Control* Container::findControl(const QString& name, int index) const
+{
+    for (Control* c : children_) {
+        if (c->name_ == name && c->index_ == index)
+            return c;
+        if (Container* sub = c->asContainer())
+            if (Control* found = sub->findControl(name, index))
+                return found;
+    }
+    return nullptr;
+}
+
 void Container::addChild(Control* c) { children_.push_back(c); invalidate(); }
 
 void Container::removeChild(Control* c)
@@ -190,7 +202,8 @@ void Container::Line(double x1, double y1, double x2, double y2, OleColor color,
             else
                 p.drawRect(r);
         } else {
-            // The original leaves the end point undrawn.
+            // The end point is left undrawn, so that lines joined end to start draw each
+            // point once (which an XOR pen relies on).
             p.drawLine(QPointF(x1 + kTwipsPerPixel / 2, y1 + kTwipsPerPixel / 2),
                        QPointF(x2 + kTwipsPerPixel / 2, y2 + kTwipsPerPixel / 2));
         }
@@ -358,6 +371,7 @@ void Control::changed()
 
 void Control::setContainer(Container* c)
 {
+    touch();
     if (c == parent_)
         return;
     touch();
@@ -418,6 +432,7 @@ void Control::setEnabled(bool e)
 
 void Control::setToolTipText(const QString& t)
 {
+    touch();
     toolTip_ = t;
     if (widget_)
         widget_->setToolTip(t);
@@ -425,6 +440,7 @@ void Control::setToolTipText(const QString& t)
 
 void Control::setTabStop(bool t)
 {
+    touch();
     tabStop_ = t;
     if (widget_)
         widget_->setFocusPolicy(t ? Qt::StrongFocus : Qt::ClickFocus);
@@ -444,8 +460,8 @@ void Control::applyCursor()
         widget_->unsetCursor();
 }
 
-void Control::setMousePointer(int p) { mousePointer_ = p; applyCursor(); }
-void Control::setMouseIcon(const QCursor& c) { mouseIcon_ = c; applyCursor(); }
+void Control::setMousePointer(int p) { touch(); mousePointer_ = p; applyCursor(); }
+void Control::setMouseIcon(const QCursor& c) { touch(); mouseIcon_ = c; applyCursor(); }
 
 void Control::ZOrder(int position)
 {
@@ -484,6 +500,7 @@ void Control::SetFocus()
 
 void Control::Refresh()
 {
+    touch();
     if (widget_)
         widget_->update();
     changed();
@@ -496,11 +513,11 @@ void Control::applyFont()
 }
 
 void Control::setFont(const rt::Font& f) { touch(); font_ = f; applyFont(); syncWidget(); changed(); }
-void Control::setFontSize(double s) { rt::Font f = font_; f.Size = s; setFont(f); }
-void Control::setFontBold(bool b) { rt::Font f = font_; f.Bold = b; setFont(f); }
-void Control::setFontItalic(bool i) { rt::Font f = font_; f.Italic = i; setFont(f); }
-void Control::setFontUnderline(bool u) { rt::Font f = font_; f.Underline = u; setFont(f); }
-void Control::setFontName(const QString& n) { rt::Font f = font_; f.Name = n; setFont(f); }
+void Control::setFontSize(double s) { touch(); rt::Font f = font_; f.Size = s; setFont(f); }
+void Control::setFontBold(bool b) { touch(); rt::Font f = font_; f.Bold = b; setFont(f); }
+void Control::setFontItalic(bool i) { touch(); rt::Font f = font_; f.Italic = i; setFont(f); }
+void Control::setFontUnderline(bool u) { touch(); rt::Font f = font_; f.Underline = u; setFont(f); }
+void Control::setFontName(const QString& n) { touch(); rt::Font f = font_; f.Name = n; setFont(f); }
 void Control::setBackColor(OleColor c) { touch(); backColor_ = c; syncWidget(); changed(); }
 void Control::setForeColor(OleColor c) { touch(); foreColor_ = c; syncWidget(); changed(); }
 
@@ -628,7 +645,7 @@ void Label::setAutoSize(bool a) { touch(); autoSize_ = a; fit(); changed(); }
 void Label::setWordWrap(bool w) { touch(); wordWrap_ = w; fit(); changed(); }
 void Label::setBackStyle(int s) { touch(); backStyle_ = s; changed(); }
 void Label::setBorderStyle(int s) { touch(); borderStyle_ = s; fit(); changed(); }
-void Label::setWidth(double v) { Control::setWidth(v); fit(); }
+void Label::setWidth(double v) { touch(); Control::setWidth(v); fit(); }
 
 namespace {
 int labelFlags(int alignment, bool wrap)
@@ -810,10 +827,10 @@ void Line::setPoints(double x1, double y1, double x2, double y2)
     lineBounds(*this, x1, y1, x2, y2, left_, top_, width_, height_);
     changed();
 }
-void Line::setX1(double v) { setPoints(v, y1_, x2_, y2_); }
-void Line::setY1(double v) { setPoints(x1_, v, x2_, y2_); }
-void Line::setX2(double v) { setPoints(x1_, y1_, v, y2_); }
-void Line::setY2(double v) { setPoints(x1_, y1_, x2_, v); }
+void Line::setX1(double v) { touch(); setPoints(v, y1_, x2_, y2_); }
+void Line::setY1(double v) { touch(); setPoints(x1_, v, x2_, y2_); }
+void Line::setX2(double v) { touch(); setPoints(x1_, y1_, v, y2_); }
+void Line::setY2(double v) { touch(); setPoints(x1_, y1_, x2_, v); }
 void Line::setBorderColor(OleColor c) { touch(); borderColor_ = c; changed(); }
 void Line::setBorderWidth(int w) { touch(); borderWidth_ = std::max(1, w); changed(); }
 
@@ -940,12 +957,12 @@ void TextBox::setText(const QString& t)
 }
 
 void TextBox::setMaxLength(int m) { touch(); maxLength_ = m; syncWidget(); }
-void TextBox::setMultiLine(bool m) { multiLine_ = m; }
-void TextBox::setScrollBars(int s) { scrollBars_ = s; syncWidget(); }
+void TextBox::setMultiLine(bool m) { touch(); multiLine_ = m; }
+void TextBox::setScrollBars(int s) { touch(); scrollBars_ = s; syncWidget(); }
 void TextBox::setPasswordChar(const QString& c) { touch(); passwordChar_ = c; syncWidget(); }
 void TextBox::setLocked(bool l) { touch(); locked_ = l; syncWidget(); }
-void TextBox::setAlignment(int a) { alignment_ = a; syncWidget(); }
-void TextBox::setBorderStyle(int s) { borderStyle_ = s; syncWidget(); }
+void TextBox::setAlignment(int a) { touch(); alignment_ = a; syncWidget(); }
+void TextBox::setBorderStyle(int s) { touch(); borderStyle_ = s; syncWidget(); }
 
 int TextBox::SelStart() const
 {
@@ -1010,12 +1027,14 @@ void TextBox::setSelLength(int l)
 
 QString TextBox::SelText() const
 {
+    touch();
     int s = SelStart(), l = SelLength();
     return text_.mid(s, l);
 }
 
 void TextBox::setSelText(const QString& t)
 {
+    touch();
     int s = SelStart(), l = SelLength();
     QString v = text_;
     v.replace(s, l, t);
@@ -1035,8 +1054,8 @@ QWidget* CommandButton::createWidget(QWidget* parent)
     return b;
 }
 
-// A caption wider than its button breaks at blanks onto further lines, as button captions
-// do on the original platform.
+// A caption wider than its button breaks at blanks onto further lines, so that a long
+// caption shows whole.
 static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, int width)
 {
     if (caption.contains(u'\n') || fm.horizontalAdvance(caption) <= width)
@@ -1058,6 +1077,7 @@ static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, in
 
 void CommandButton::setWidth(double v)
 {
+    touch();
     Control::setWidth(v);
     syncWidget();
 }
@@ -1082,7 +1102,7 @@ void CommandButton::syncWidget()
 }
 
 void CaptionedControl::setCaption(const QString& c) { touch(); caption_ = c; syncWidget(); }
-void CommandButton::setStyle(int s) { style_ = s; syncWidget(); }
+void CommandButton::setStyle(int s) { touch(); style_ = s; syncWidget(); }
 void CommandButton::setPicture(const rt::Picture& p) { touch(); picture_ = p; syncWidget(); }
 
 void CommandButton::setValue(bool v)
@@ -1269,11 +1289,13 @@ void ListControl::selectFromWidget(int i)
 
 int ListControl::ItemData(int index) const
 {
+    touch();
     return index >= 0 && index < int(itemData_.size()) ? itemData_[index] : 0;
 }
 
 void ListControl::setItemData(int index, int data)
 {
+    touch();
     if (index >= 0 && index < int(itemData_.size()))
         itemData_[index] = data;
 }
@@ -1286,6 +1308,7 @@ QString ListControl::Text() const
 
 void ListControl::setTopIndex(int t)
 {
+    touch();
     topIndex_ = t;
     if (auto* l = qobject_cast<QListWidget*>(widget_))
         if (t >= 0 && t < l->count())
@@ -1302,6 +1325,7 @@ QStringList ListControl::shownItems(int count, const std::function<QString(int)>
 
 void ListControl::setItems(const QStringList& items)
 {
+    touch();
     items_ = items;
     itemData_.assign(items.size(), 0);
     listIndex_ = -1;
@@ -1397,7 +1421,7 @@ void ListBox::selectionChanged()
     syncWidget();
 }
 
-void ListBox::setMultiSelect(int m) { multiSelect_ = m; syncWidget(); }
+void ListBox::setMultiSelect(int m) { touch(); multiSelect_ = m; syncWidget(); }
 
 bool ListBox::Selected(int index) const
 {
@@ -1424,10 +1448,11 @@ void ListBox::setSelected(int index, bool s)
 
 int ListBox::SelCount() const
 {
+    touch();
     return int(std::count(selected_.begin(), selected_.end(), true));
 }
 
-void ListBox::setTabStops(const std::vector<double>& stops) { tabStops_ = stops; syncWidget(); }
+void ListBox::setTabStops(const std::vector<double>& stops) { touch(); tabStops_ = stops; syncWidget(); }
 
 ComboBox::ComboBox(Container* parent, const QString& name, int index) : ListControl(parent, name, index) {}
 
@@ -1531,7 +1556,7 @@ void FileListBox::setPattern(const QString& p)
     PatternChange.fire(index_);
 }
 
-QString FileListBox::FileName() const { return Text(); }
+QString FileListBox::FileName() const { touch(); return Text(); }
 
 void FileListBox::setFileName(const QString& f)
 {
@@ -1552,6 +1577,7 @@ void FileListBox::setFileName(const QString& f)
 
 void FileListBox::Refresh()
 {
+    touch();
     QString cur = Text();
     reread();
     int i = int(items_.indexOf(cur));
@@ -1576,7 +1602,7 @@ void DirListBox::reread()
     here.setSorting(QDir::Name | QDir::IgnoreCase);
     for (const QString& s : here.entryList())
         subdirs_ << here.absoluteFilePath(s);
-    // Shown as the original does: the parents from the root down, then the subfolders.
+    // The parents from the root down, then the subfolders, each indented one step deeper.
     QStringList shown;
     for (int i = int(parents_.size()) - 1; i >= 0; --i) {
         QString n = QFileInfo(parents_[i]).fileName();
@@ -1625,7 +1651,7 @@ QString DirListBox::DirList(int index) const
     return index < subdirs_.size() ? subdirs_[index] : QString();
 }
 
-void DirListBox::Refresh() { reread(); }
+void DirListBox::Refresh() { touch(); reread(); }
 
 DriveListBox::DriveListBox(Container* parent, const QString& name, int index) : ComboBox(parent, name, index)
 {
@@ -1635,25 +1661,40 @@ DriveListBox::DriveListBox(Container* parent, const QString& name, int index) : 
     listIndex_ = items_.isEmpty() ? -1 : 0;
 }
 
+namespace {
+bool under(const QString& root, const char* folder)
+{
+    return root.startsWith(QLatin1String(folder) + QLatin1Char('/'));
+}
+} // namespace
+
+QStringList driveRoots(const std::vector<Volume>& volumes, const QString& home)
+{
+    static const QList<QByteArray> networkTypes{"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs"};
+    QStringList roots{home, QStringLiteral("/")};
+    for (const Volume& v : volumes) {
+        if (!(under(v.root, "/media") || under(v.root, "/run/media") || under(v.root, "/mnt")))
+            continue;
+        // A volume of one's own is a block device or a network share mounted whole.
+        const bool device = v.device.startsWith("/dev/") || networkTypes.contains(v.fileSystem);
+        if (device && !v.bindOfFolder)
+            roots << v.root;
+    }
+    roots.removeDuplicates();
+    return roots;
+}
+
 void DriveListBox::Refresh()
 {
-    QStringList vols;
+    touch();
+    std::vector<Volume> volumes;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (!s.isValid())
+        if (!s.isValid() || !s.isReady())
             continue;
-        const QString root = s.rootPath();
-        if (root == QLatin1String("/") || root.startsWith(QLatin1String("/media")) || root.startsWith(QLatin1String("/mnt"))
-            || root.startsWith(QLatin1String("/run/media")) || root == QDir::homePath())
-            vols << root;
+        const QByteArray sub = s.subvolume();
+        volumes.push_back({s.rootPath(), s.device(), s.fileSystemType(), !sub.isEmpty() && sub != "/"});
     }
-    if (!vols.contains(QLatin1String("/")))
-        vols.prepend(QStringLiteral("/"));
-    vols.removeDuplicates();
-    QStringList home{QDir::homePath()};
-    for (const QString& v : vols)
-        if (v != QDir::homePath())
-            home << v;
-    setItems(home);
+    setItems(driveRoots(volumes, QDir::homePath()));
 }
 
 void DriveListBox::setDrive(const QString& d)
@@ -1697,10 +1738,11 @@ QWidget* ContainerControl::createWidget(QWidget* parent)
 
 void ContainerControl::syncWidget() { invalidate(); }
 void ContainerControl::setBorderStyle(int s) { touch(); borderStyle_ = s; invalidate(); }
-void ContainerControl::setBackColor(OleColor c) { Control::setBackColor(c); Container::setBackColor(c); }
-void ContainerControl::setForeColor(OleColor c) { Control::setForeColor(c); Container::setForeColor(c); }
-void ContainerControl::setWidth(double v) { Control::setWidth(v); setClientSizeInternal(width_, height_); }
-void ContainerControl::setHeight(double v) { Control::setHeight(v); setClientSizeInternal(width_, height_); }
+void ContainerControl::setBackColor(OleColor c) { touch(); Control::setBackColor(c); Container::setBackColor(c); }
+void ContainerControl::setFont(const rt::Font& f) { touch(); Control::setFont(f); Container::setFont(f); }
+void ContainerControl::setForeColor(OleColor c) { touch(); Control::setForeColor(c); Container::setForeColor(c); }
+void ContainerControl::setWidth(double v) { touch(); Control::setWidth(v); setClientSizeInternal(width_, height_); }
+void ContainerControl::setHeight(double v) { touch(); Control::setHeight(v); setClientSizeInternal(width_, height_); }
 
 void ContainerControl::fireMouse(int kind, int button, int shift, double x, double y)
 {
@@ -1753,7 +1795,7 @@ void PictureBox::setPicture(const rt::Picture& p)
     invalidate();
 }
 
-void PictureBox::setAutoSize(bool a) { autoSize_ = a; setPicture(picture_); }
+void PictureBox::setAutoSize(bool a) { touch(); autoSize_ = a; setPicture(picture_); }
 
 void PictureBox::paintBackground(QImage& img)
 {
@@ -1793,6 +1835,7 @@ bool Timer::running() const
 
 void Timer::setInterval(int ms)
 {
+    touch();
     interval_ = std::max(0, ms);
     reschedule();
 }
@@ -1835,14 +1878,14 @@ void Menu::setPosition(int position)
 
 void Menu::sync()
 {
-    if (!action)
+    if (!action_)
         return;
-    action->setText(caption_);
-    action->setVisible(visible_);
-    action->setEnabled(enabled_);
-    action->setCheckable(checked_);
-    action->setChecked(checked_);
-    action->setSeparator(caption_ == QLatin1String("-"));
+    action_->setText(caption_);
+    action_->setVisible(visible_);
+    action_->setEnabled(enabled_);
+    action_->setCheckable(checked_);
+    action_->setChecked(checked_);
+    action_->setSeparator(caption_ == QLatin1String("-"));
 }
 
 // ---- MediaPlayer ---------------------------------------------------------------------
@@ -1951,8 +1994,8 @@ CommonDialog::CommonDialog(Container* parent, const QString& name, int index) : 
     visible_ = false;
 }
 
-void CommonDialog::ShowOpen() { show(false); }
-void CommonDialog::ShowSave() { show(true); }
+void CommonDialog::ShowOpen() { touch(); show(false); }
+void CommonDialog::ShowSave() { touch(); show(true); }
 
 void CommonDialog::show(bool save)
 {

@@ -3,6 +3,7 @@
 // and the functions the screens call.
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
+#include "runtime/Form.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,10 +75,7 @@ namespace {
 
 QString programTitle()
 {
-    QString t = QGuiApplication::applicationDisplayName();
-    if (t.isEmpty())
-        t = QCoreApplication::applicationName();
-    return t;
+    return App::Title();
 }
 
 QWidget* dialogParent()
@@ -521,7 +519,6 @@ void Randomize(double seed) { services().random->seed(seed); }
 
 double TimerSeconds() { return services().clock->secondsSinceMidnight(); }
 
-PrinterService& Printer() { return *services().printer; }
 
 SystemService& System() { return *services().system; }
 
