@@ -2,7 +2,9 @@
 // Controls of the forms runtime. Windowless controls (Label, Image, Shape, Line) are painted
 // by their container in z-order; windowed controls are real child widgets above them.
 // Properties read as Name() and are set with setName(); reading or setting a control of an
-// unloaded form loads the form.
+// unloaded form loads the form. Each family is built in a file of its own: Container.cpp,
+// Control.cpp, Windowless.cpp, TextBox.cpp, Buttons.cpp, Lists.cpp, ContainerControls.cpp
+// and Components.cpp (timers, menus, the sound player, the file dialogs).
 #include "runtime/Canvas.h"
 #include "runtime/Types.h"
 
