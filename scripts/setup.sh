@@ -14,18 +14,3 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-# Arial and the dialog font measure as Liberation Sans on every machine.
-conf_dir="${XDG_CONFIG_HOME:-$HOME/.config}/fontconfig/conf.d"
-conf="$conf_dir/60-corvandel-aliases.conf"
-if [ ! -f "$conf" ]; then
-  mkdir -p "$conf_dir"
-  cat > "$conf" <<'XML'
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <alias binding="same"><family>Arial</family><prefer><family>Liberation Sans</family></prefer></alias>
-  <alias binding="same"><family>MS Sans Serif</family><prefer><family>Liberation Sans</family></prefer></alias>
-</fontconfig>
-XML
-  fc-cache -f >/dev/null 2>&1 || true
-fi

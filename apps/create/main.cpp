@@ -10,7 +10,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelCreate"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvandel Create"));
     QApplication::setWindowIcon(ProgramIcon());
     rt::App::init();
     rt::installRealServices();

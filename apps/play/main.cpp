@@ -10,7 +10,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelPlay"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvandel Play"));
     QApplication::setWindowIcon(ProgramIcon());
     rt::App::init();
     rt::installRealServices();

@@ -2,7 +2,10 @@
 // Controls of the forms runtime. Windowless controls (Label, Image, Shape, Line) are painted
 // by their container in z-order; windowed controls are real child widgets above them.
 // Properties read as Name() and are set with setName(); reading or setting a control of an
-// unloaded form loads the form.
+// unloaded form loads the form. Each family is built in a file of its own: Container.cpp,
+// Control.cpp, Windowless.cpp, TextBox.cpp, Buttons.cpp, Lists.cpp, ContainerControls.cpp
+// and Components.cpp (timers, menus, the sound player, the file dialogs).
+#include "runtime/Canvas.h"
 #include "runtime/Types.h"
 
 #include <QCursor>
@@ -53,46 +56,69 @@ private:
     std::function<void(int, A...)> fn_;
 };
 
-// A picture held by Image, PictureBox and graphical buttons.
-using Picture = QPixmap;
 // LoadPicture: "" gives no picture; a missing file is error 53, an unreadable one 50003.
 Picture LoadPicture(const QString& path);
 
-// Something that holds controls: a form, a frame or a picture box.
-class Container {
+// The runtime's own classes and the tests' seam (runtime/Seam.h) reach what screens do not.
+#define RT_RUNTIME_FRIENDS                                                                   \
+    friend class Container;                                                                  \
+    friend class Control;                                                                    \
+    friend class Form;                                                                       \
+    friend class Forms;                                                                      \
+    friend class FormWindow;                                                                 \
+    friend class SurfaceWidget;                                                              \
+    friend class DragState;                                                                  \
+    friend class ControlFilter;                                                              \
+    friend class Seam;                                                                       \
+    friend class Timer;                                                                      \
+    friend class Menu;                                                                       \
+    friend class MediaPlayer;                                                                \
+    template <class> friend class ControlArray;                                              \
+    friend bool handleKey(Form&, Control*, class QKeyEvent*, bool);                          \
+    friend void fireDueTimers();                                                             \
+    friend qint64 nextTimerDue();
+
+bool handleKey(Form& form, Control* control, class QKeyEvent* e, bool press);
+void fireDueTimers();
+qint64 nextTimerDue();
+
+// Something that holds controls: a form, a frame or a picture box. Its drawing words
+// (Canvas) draw on a layer under the controls.
+class Container : public Canvas {
 public:
-    virtual ~Container();
+    ~Container() override;
     virtual Form& form() = 0;
+    // The controls directly inside, in z-order (back first).
     const std::vector<Control*>& children() const { return children_; }
+    // A control inside (at any depth of frames and picture boxes) by name and index (-1:
+    // not in a control array); null when there is none or it is not a T. Finding loads
+    // nothing; reading the control found loads its form.
+    template <class T = Control>
+    T* find(const QString& name, int index = -1) const { return dynamic_cast<T*>(findControl(name, index)); }
+    Control* findControl(const QString& name, int index = -1) const;
 
     OleColor BackColor() const { return backColor_; }
     void setBackColor(OleColor c);
-    OleColor ForeColor() const { return foreColor_; }
-    void setForeColor(OleColor c) { foreColor_ = c; }
-    const rt::Font& Font() const { return font_; }
-    void setFont(const rt::Font& f) { font_ = f; }
-    void setFontSize(double s) { font_.Size = s; }
-    void setFontBold(bool b) { font_.Bold = b; }
-    void setFontItalic(bool i) { font_.Italic = i; }
-    void setFontName(const QString& n) { font_.Name = n; }
-    double ScaleWidth() const { return clientW_; }
-    double ScaleHeight() const { return clientH_; }
+    OleColor ForeColor() const override { return foreColor_; }
+    void setForeColor(OleColor c) override { foreColor_ = c; }
+    const rt::Font& Font() const override { return font_; }
+    void setFont(const rt::Font& f) override { font_ = f; }
+    double ScaleWidth() const override { return clientW_; }
+    double ScaleHeight() const override { return clientH_; }
 
     // Drawing on the persistent layer under the controls (forms and picture boxes).
     void Cls();
     void PSet(double x, double y, OleColor color);
     void PSet(double x, double y) { PSet(x, y, foreColor_); }
-    // Line (x1, y1)-(x2, y2), color[, B[F]]
-    void Line(double x1, double y1, double x2, double y2, OleColor color, bool box = false, bool fill = false);
-    void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, foreColor_); }
+    using Canvas::Line;
+    void Line(double x1, double y1, double x2, double y2, OleColor color, bool box = false, bool fill = false) override;
     void Circle(double x, double y, double radius, OleColor color);
-    // Print at CurrentX/CurrentY; newline moves to the next line at x 0.
-    void Print(const QString& text, bool newline = true);
-    void PaintPicture(const Picture& p, double x, double y, double w = -1, double h = -1);
-    double CurrentX() const { return currentX_; }
-    double CurrentY() const { return currentY_; }
-    void setCurrentX(double x) { currentX_ = x; }
-    void setCurrentY(double y) { currentY_ = y; }
+    void Print(const QString& text, bool newline = true) override;
+    void PaintPicture(const Picture& p, double x, double y, double w = -1, double h = -1) override;
+    double CurrentX() const override { return currentX_; }
+    double CurrentY() const override { return currentY_; }
+    void setCurrentX(double x) override { currentX_ = x; }
+    void setCurrentY(double y) override { currentY_ = y; }
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
     int DrawMode() const { return drawMode_; }
@@ -101,13 +127,14 @@ public:
     void setFillStyle(int s) { fillStyle_ = s; }
     OleColor FillColor() const { return fillColor_; }
     void setFillColor(OleColor c) { fillColor_ = c; }
-    double TextWidth(const QString& text) const { return textWidthTwips(font_, text); }
-    double TextHeight(const QString& text) const { return textHeightTwips(font_, text); }
+    double TextWidth(const QString& text) const override { return textWidthTwips(font_, text); }
+    double TextHeight(const QString& text) const override { return textHeightTwips(font_, text); }
     // The colour the window shows at a point (back colour, drawing, opaque labels, shapes,
     // pictures in z-order); -1 outside.
     OleColor Point(double x, double y);
 
-    // Runtime internals.
+protected:
+    RT_RUNTIME_FRIENDS
     void addChild(Control* c);
     void removeChild(Control* c);
     void raiseChild(Control* c, bool front);
@@ -130,8 +157,8 @@ public:
     virtual void fireDragDrop(Control& source, double x, double y) = 0;
     virtual void fireDragOver(Control& source, double x, double y, int state) = 0;
     virtual Control* asControl() { return nullptr; }
+    void drawOnLayer(const std::function<void(class QPainter&)>& paint);
 
-protected:
     std::vector<Control*> children_;
     OleColor backColor_ = vbButtonFace;
     OleColor foreColor_ = vbButtonText;
@@ -147,9 +174,11 @@ protected:
     QImage composite_;
     bool compositeDirty_ = true;
     bool canDraw_ = true;
-    void drawOnLayer(const std::function<void(class QPainter&)>& paint);
 };
 
+// Every property and method of a control, read or set, loads its form first when the form
+// is not loaded (running its Form_Load), except while the form is being built, loaded or
+// after it was unloaded. Name, Index, form() and container() load nothing.
 class Control {
 public:
     Control(Container* parent, const QString& name, int index = -1);
@@ -180,16 +209,16 @@ public:
     void setTag(const QString& t) { touch(); tag_ = t; }
     QString ToolTipText() const { touch(); return toolTip_; }
     void setToolTipText(const QString& t);
-    int TabIndex() const { return tabIndex_; }
-    void setTabIndex(int i) { tabIndex_ = i; }
-    bool TabStop() const { return tabStop_; }
+    int TabIndex() const { touch(); return tabIndex_; }
+    void setTabIndex(int i) { touch(); tabIndex_ = i; }
+    bool TabStop() const { touch(); return tabStop_; }
     void setTabStop(bool t);
-    int MousePointer() const { return mousePointer_; }
+    int MousePointer() const { touch(); return mousePointer_; }
     void setMousePointer(int p);
     void setMouseIcon(const QCursor& c);
-    const QCursor& mouseIcon() const { return mouseIcon_; }
-    int DragMode() const { return dragMode_; }
-    void setDragMode(int m) { dragMode_ = m; }
+    const QCursor& MouseIcon() const { touch(); return mouseIcon_; }
+    int DragMode() const { touch(); return dragMode_; }
+    void setDragMode(int m) { touch(); dragMode_ = m; }
     void ZOrder(int position = 0);
     // Manual drag: vbBeginDrag (from MouseDown), vbEndDrag (drop here), vbCancel.
     void Drag(int action = vbBeginDrag);
@@ -218,7 +247,8 @@ public:
     Event<Control&, double, double> DragDrop;
     Event<Control&, double, double, int> DragOver;
 
-    // Runtime internals.
+protected:
+    RT_RUNTIME_FRIENDS
     virtual bool windowed() const { return false; }
     // Shapes and lines let the mouse through.
     virtual bool mouseTransparent() const { return false; }
@@ -228,6 +258,7 @@ public:
     QWidget* widget() const { return widget_; }
     void realize(QWidget* parentWidget);
     void unrealize();
+    // Loads the form of a control read or set (see above).
     void touch() const;
     void changed();
     void fireMouse(int kind, int button, int shift, double x, double y);
@@ -239,7 +270,6 @@ public:
     void copyBaseEvents(const Control& o);
     void copyDesignFrom(const Control& o);
 
-protected:
     virtual QWidget* createWidget(QWidget* parent) { return nullptr; }
     virtual void syncWidget() {}
     void applyGeometry();
@@ -334,21 +364,22 @@ public:
     Label(Container* parent, const QString& name, int index = -1);
     QString Caption() const { touch(); return caption_; }
     void setCaption(const QString& c);
-    int Alignment() const { return alignment_; }
+    int Alignment() const { touch(); return alignment_; }
     void setAlignment(int a);
-    bool AutoSize() const { return autoSize_; }
+    bool AutoSize() const { touch(); return autoSize_; }
     void setAutoSize(bool a);
-    bool WordWrap() const { return wordWrap_; }
+    bool WordWrap() const { touch(); return wordWrap_; }
     void setWordWrap(bool w);
-    int BackStyle() const { return backStyle_; }   // 0 transparent, 1 opaque
+    int BackStyle() const { touch(); return backStyle_; }   // 0 transparent, 1 opaque
     void setBackStyle(int s);
-    int BorderStyle() const { return borderStyle_; }   // 0 none, 1 fixed single
+    int BorderStyle() const { touch(); return borderStyle_; }   // 0 none, 1 fixed single
     void setBorderStyle(int s);
     void setWidth(double v) override;
-    void paint(QPainter& p) override;
-    void copyDesignFrom(const Label& o);
 
 protected:
+    RT_RUNTIME_FRIENDS
+    void paint(QPainter& p) override;
+    void copyDesignFrom(const Label& o);
     // A font change resizes an automatically sized label.
     void syncWidget() override { fit(); }
 
@@ -366,10 +397,13 @@ public:
     Image(Container* parent, const QString& name, int index = -1);
     const rt::Picture& Picture() const { touch(); return picture_; }
     void setPicture(const rt::Picture& p);
-    bool Stretch() const { return stretch_; }
+    bool Stretch() const { touch(); return stretch_; }
     void setStretch(bool s);
-    int BorderStyle() const { return borderStyle_; }
+    int BorderStyle() const { touch(); return borderStyle_; }
     void setBorderStyle(int s);
+
+protected:
+    RT_RUNTIME_FRIENDS
     void paint(QPainter& p) override;
 
 private:
@@ -382,20 +416,23 @@ class Shape : public Control {
 public:
     enum { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };
     Shape(Container* parent, const QString& name, int index = -1);
-    int ShapeKind() const { return shape_; }
+    int ShapeKind() const { touch(); return shape_; }
     void setShape(int s);
-    OleColor FillColor() const { return fillColor_; }
+    OleColor FillColor() const { touch(); return fillColor_; }
     void setFillColor(OleColor c);
-    int FillStyle() const { return fillStyle_; }   // 0 solid, 1 transparent
+    int FillStyle() const { touch(); return fillStyle_; }   // 0 solid, 1 transparent
     void setFillStyle(int s);
-    OleColor BorderColor() const { return borderColor_; }
+    OleColor BorderColor() const { touch(); return borderColor_; }
     void setBorderColor(OleColor c);
-    int BorderWidth() const { return borderWidth_; }
+    int BorderWidth() const { touch(); return borderWidth_; }
     void setBorderWidth(int w);
-    int BorderStyle() const { return borderStyle_; }   // 0 transparent, 1 solid
+    int BorderStyle() const { touch(); return borderStyle_; }   // 0 transparent, 1 solid
     void setBorderStyle(int s);
-    int BackStyle() const { return backStyle_; }   // 0 transparent, 1 opaque
+    int BackStyle() const { touch(); return backStyle_; }   // 0 transparent, 1 opaque
     void setBackStyle(int s);
+
+protected:
+    RT_RUNTIME_FRIENDS
     bool mouseTransparent() const override { return true; }
     void paint(QPainter& p) override;
     bool hit(double x, double y) const override;
@@ -418,10 +455,13 @@ public:
     void setX2(double v);
     void setY2(double v);
     void setPoints(double x1, double y1, double x2, double y2);
-    OleColor BorderColor() const { return borderColor_; }
+    OleColor BorderColor() const { touch(); return borderColor_; }
     void setBorderColor(OleColor c);
-    int BorderWidth() const { return borderWidth_; }
+    int BorderWidth() const { touch(); return borderWidth_; }
     void setBorderWidth(int w);
+
+protected:
+    RT_RUNTIME_FRIENDS
     bool mouseTransparent() const override { return true; }
     void paint(QPainter& p) override;
     bool hit(double x, double y) const override;
@@ -440,19 +480,19 @@ public:
     // Line breaks of a multi-line box read as CR LF.
     QString Text() const;
     void setText(const QString& t);
-    int MaxLength() const { return maxLength_; }
+    int MaxLength() const { touch(); return maxLength_; }
     void setMaxLength(int m);
-    bool MultiLine() const { return multiLine_; }
+    bool MultiLine() const { touch(); return multiLine_; }
     void setMultiLine(bool m);   // design time
-    int ScrollBars() const { return scrollBars_; }
+    int ScrollBars() const { touch(); return scrollBars_; }
     void setScrollBars(int s);
-    QString PasswordChar() const { return passwordChar_; }
+    QString PasswordChar() const { touch(); return passwordChar_; }
     void setPasswordChar(const QString& c);
-    bool Locked() const { return locked_; }
+    bool Locked() const { touch(); return locked_; }
     void setLocked(bool l);
-    int Alignment() const { return alignment_; }
+    int Alignment() const { touch(); return alignment_; }
     void setAlignment(int a);
-    int BorderStyle() const { return borderStyle_; }
+    int BorderStyle() const { touch(); return borderStyle_; }
     void setBorderStyle(int s);
     int SelStart() const;
     void setSelStart(int s);
@@ -460,10 +500,11 @@ public:
     void setSelLength(int l);
     QString SelText() const;
     void setSelText(const QString& t);
-    bool windowed() const override { return true; }
-    void copyDesignFrom(const TextBox& o);
 
 protected:
+    RT_RUNTIME_FRIENDS
+    bool windowed() const override { return true; }
+    void copyDesignFrom(const TextBox& o);
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;
 
@@ -481,22 +522,23 @@ public:
     using Control::Control;
     QString Caption() const { touch(); return caption_; }
     void setCaption(const QString& c);
-    bool windowed() const override { return true; }
 
 protected:
+    RT_RUNTIME_FRIENDS
+    bool windowed() const override { return true; }
     QString caption_;
 };
 
 class CommandButton : public CaptionedControl {
 public:
     CommandButton(Container* parent, const QString& name, int index = -1);
-    bool Default() const { return default_; }
-    void setDefault(bool d) { default_ = d; }
-    bool Cancel() const { return cancel_; }
-    void setCancel(bool c) { cancel_ = c; }
-    int Style() const { return style_; }   // 0 standard, 1 graphical
+    bool Default() const { touch(); return default_; }
+    void setDefault(bool d) { touch(); default_ = d; }
+    bool Cancel() const { touch(); return cancel_; }
+    void setCancel(bool c) { touch(); cancel_ = c; }
+    int Style() const { touch(); return style_; }   // 0 standard, 1 graphical
     void setStyle(int s);
-    const rt::Picture& Picture() const { return picture_; }
+    const rt::Picture& Picture() const { touch(); return picture_; }
     void setPicture(const rt::Picture& p);
     // Setting Value to true clicks the button.
     void setValue(bool v);
@@ -518,8 +560,8 @@ public:
     int Value() const { touch(); return value_; }
     // A change of Value raises Click.
     void setValue(int v);
-    int Alignment() const { return alignment_; }
-    void setAlignment(int a) { alignment_ = a; }
+    int Alignment() const { touch(); return alignment_; }
+    void setAlignment(int a) { touch(); alignment_ = a; }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -559,14 +601,15 @@ public:
     void setListIndex(int i);
     int ItemData(int index) const;
     void setItemData(int index, int data);
-    bool Sorted() const { return sorted_; }
-    void setSorted(bool s) { sorted_ = s; }
+    bool Sorted() const { touch(); return sorted_; }
+    void setSorted(bool s) { touch(); sorted_ = s; }
     QString Text() const;
-    int TopIndex() const { return topIndex_; }
+    int TopIndex() const { touch(); return topIndex_; }
     void setTopIndex(int t);
-    bool windowed() const override { return true; }
 
 protected:
+    RT_RUNTIME_FRIENDS
+    bool windowed() const override { return true; }
     void setItems(const QStringList& items);
     // The items a list widget shows now, to compare with ours.
     static QStringList shownItems(int count, const std::function<QString(int)>& text);
@@ -583,14 +626,14 @@ protected:
 class ListBox : public ListControl {
 public:
     ListBox(Container* parent, const QString& name, int index = -1);
-    int MultiSelect() const { return multiSelect_; }   // 0 none, 1 simple, 2 extended
+    int MultiSelect() const { touch(); return multiSelect_; }   // 0 none, 1 simple, 2 extended
     void setMultiSelect(int m);
     bool Selected(int index) const;
     void setSelected(int index, bool s);
     int SelCount() const;
     // Tab stops in twips for texts holding tabs.
     void setTabStops(const std::vector<double>& stops);
-    bool Style() const { return false; }
+    bool Style() const { touch(); return false; }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -606,8 +649,8 @@ protected:
 class ComboBox : public ListControl {
 public:
     ComboBox(Container* parent, const QString& name, int index = -1);
-    int Style() const { return style_; }   // 0 drop-down combo, 2 drop-down list
-    void setStyle(int s) { style_ = s; }
+    int Style() const { touch(); return style_; }   // 0 drop-down combo, 2 drop-down list
+    void setStyle(int s) { touch(); style_ = s; }
     QString Text() const;
     void setText(const QString& t);
 
@@ -625,7 +668,7 @@ public:
     FileListBox(Container* parent, const QString& name, int index = -1);
     QString Path() const { touch(); return path_; }
     void setPath(const QString& p);
-    QString Pattern() const { return pattern_; }
+    QString Pattern() const { touch(); return pattern_; }
     // ";"-joined patterns, matched without regard to case.
     void setPattern(const QString& p);
     QString FileName() const;
@@ -646,7 +689,7 @@ public:
     void setPath(const QString& p);
     // List(-1) is the current folder, List(0..) its subfolders; parents at -2, -3, ...
     QString DirList(int index) const;
-    int DirListCount() const { return int(subdirs_.size()); }
+    int DirListCount() const { touch(); return int(subdirs_.size()); }
     void Refresh();
 
 private:
@@ -654,6 +697,17 @@ private:
     QString path_;
     QStringList parents_, subdirs_;
 };
+
+// A mounted volume as the drive list sees it.
+struct Volume {
+    QString root;
+    QByteArray device;       // "/dev/sdb1", a share's address, or a pseudo file system's name
+    QByteArray fileSystem;   // "vfat", "nfs4", "proc", ...
+    bool bindOfFolder = false;   // a folder of another volume mounted again
+};
+// The drives a person uses: the home folder, the root, then the block devices and network
+// shares mounted whole under /media, /run/media or /mnt.
+QStringList driveRoots(const std::vector<Volume>& volumes, const QString& home);
 
 class DriveListBox : public ComboBox {
 public:
@@ -671,29 +725,34 @@ private:
 class ContainerControl : public Control, public Container {
 public:
     ContainerControl(Container* parent, const QString& name, int index);
-    int BorderStyle() const { return borderStyle_; }
+    int BorderStyle() const { touch(); return borderStyle_; }
     void setBorderStyle(int s);
-    bool windowed() const override { return true; }
-    Container* asContainer() override { return this; }
-    Control* asControl() override { return this; }
-    Form& form() override { return Control::form(); }
     void setBackColor(OleColor c) override;
     void setForeColor(OleColor c) override;
     void setWidth(double v) override;
     void setHeight(double v) override;
+    Form& form() override { return Control::form(); }
+    // One font and one fore colour for the control and what is drawn on it.
+    using Control::BackColor;
+    OleColor ForeColor() const override { return Control::ForeColor(); }
+    const rt::Font& Font() const override { return Control::Font(); }
+    void setFont(const rt::Font& f) override;
+    using Canvas::setFontName;
+    using Canvas::setFontSize;
+    using Canvas::setFontBold;
+    using Canvas::setFontItalic;
+    using Canvas::setFontUnderline;
+    using Control::FontSize;
+    using Control::FontBold;
+
+protected:
+    RT_RUNTIME_FRIENDS
+    bool windowed() const override { return true; }
+    Container* asContainer() override { return this; }
+    Control* asControl() override { return this; }
     void fireMouse(int kind, int button, int shift, double x, double y) override;
     void fireDragDrop(Control& source, double x, double y) override;
     void fireDragOver(Control& source, double x, double y, int state) override;
-    using Control::BackColor;
-    using Control::ForeColor;
-    using Control::Font;
-    using Control::setFont;
-    using Control::setFontSize;
-    using Control::setFontBold;
-    using Control::setFontItalic;
-    using Control::setFontName;
-
-protected:
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;
     int borderStyle_ = 1;
@@ -702,8 +761,11 @@ protected:
 class Frame : public ContainerControl {
 public:
     Frame(Container* parent, const QString& name, int index = -1);
-    QString Caption() const { return caption_; }
+    QString Caption() const { touch(); return caption_; }
     void setCaption(const QString& c);
+
+protected:
+    RT_RUNTIME_FRIENDS
     void renderDecoration(QPainter& p) override;
 
 private:
@@ -715,11 +777,14 @@ public:
     PictureBox(Container* parent, const QString& name, int index = -1);
     const rt::Picture& Picture() const { touch(); return picture_; }
     void setPicture(const rt::Picture& p);
-    bool AutoSize() const { return autoSize_; }
+    bool AutoSize() const { touch(); return autoSize_; }
     void setAutoSize(bool a);
+    Event<> Paint;
+
+protected:
+    RT_RUNTIME_FRIENDS
     void renderDecoration(QPainter& p) override;
     void paintBackground(QImage& img) override;
-    Event<> Paint;
 
 private:
     rt::Picture picture_;
@@ -730,23 +795,23 @@ class Timer : public Control {
 public:
     Timer(Container* parent, const QString& name, int index = -1);
     ~Timer() override;
-    int Interval() const { return interval_; }
+    int Interval() const { touch(); return interval_; }
     void setInterval(int ms);
     // Enabled on a timer starts or stops it; counting restarts from the change.
     void setEnabled(bool e) override;
     Event<> TimerEvent;   // the Timer event
 
-    // Runtime internals.
-    bool running() const;
-    qint64 due = 0;
-    qint64 seq = 0;
-    void reschedule();
-
 private:
+    RT_RUNTIME_FRIENDS
+    bool running() const;
+    void reschedule();
+    qint64 due_ = 0;   // virtual clock time of the next tick
+    qint64 seq_ = 0;   // when armed: ties fire in that order
     int interval_ = 0;
 };
 
-// Menu bar titles and items. A bar title without items is a command.
+// Menu bar titles and items. A bar title without items is a command. Menus belong to the
+// window: reading or setting one loads nothing.
 class Menu {
 public:
     Menu(Form* form, const QString& name, int index = -1);
@@ -767,11 +832,12 @@ public:
     void setPosition(int position);
     Menu* parentMenu() const { return parent_; }
     const std::vector<Menu*>& items() const { return items_; }
-    class QAction* action = nullptr;
-    class QMenu* menu = nullptr;
-    void sync();
 
 private:
+    RT_RUNTIME_FRIENDS
+    void sync();
+    class QAction* action_ = nullptr;
+    class QMenu* menu_ = nullptr;
     Form* form_;
     Menu* parent_ = nullptr;
     QString name_;
@@ -789,17 +855,18 @@ public:
     QString FileName() const { touch(); return fileName_; }
     // Loads the clip ("" clears it) and plays it when AutoStart is on.
     void setFileName(const QString& f);
-    bool AutoStart() const { return autoStart_; }
-    void setAutoStart(bool a) { autoStart_ = a; }
+    bool AutoStart() const { touch(); return autoStart_; }
+    void setAutoStart(bool a) { touch(); autoStart_ = a; }
     void Play();
     void Stop();
     // Length of the loaded clip in seconds, known without playing.
     double Duration();
     bool playing() const;
-    bool windowed() const override { return true; }
     Event<> EndOfStream;
 
 protected:
+    RT_RUNTIME_FRIENDS
+    bool windowed() const override { return true; }
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;
 
@@ -814,22 +881,22 @@ private:
 class CommonDialog : public Control {
 public:
     CommonDialog(Container* parent, const QString& name, int index = -1);
-    QString Filter() const { return filter_; }
-    void setFilter(const QString& f) { filter_ = f; }
-    int FilterIndex() const { return filterIndex_; }
-    void setFilterIndex(int i) { filterIndex_ = i; }
-    QString InitDir() const { return initDir_; }
-    void setInitDir(const QString& d) { initDir_ = d; }
-    QString FileName() const { return fileName_; }
-    void setFileName(const QString& f) { fileName_ = f; }
-    QString FileTitle() const { return fileTitle_; }
-    void setFileTitle(const QString& t) { fileTitle_ = t; }
-    QString DialogTitle() const { return dialogTitle_; }
-    void setDialogTitle(const QString& t) { dialogTitle_ = t; }
-    bool CancelError() const { return cancelError_; }
-    void setCancelError(bool c) { cancelError_ = c; }
-    int Flags() const { return flags_; }
-    void setFlags(int f) { flags_ = f; }
+    QString Filter() const { touch(); return filter_; }
+    void setFilter(const QString& f) { touch(); filter_ = f; }
+    int FilterIndex() const { touch(); return filterIndex_; }
+    void setFilterIndex(int i) { touch(); filterIndex_ = i; }
+    QString InitDir() const { touch(); return initDir_; }
+    void setInitDir(const QString& d) { touch(); initDir_ = d; }
+    QString FileName() const { touch(); return fileName_; }
+    void setFileName(const QString& f) { touch(); fileName_ = f; }
+    QString FileTitle() const { touch(); return fileTitle_; }
+    void setFileTitle(const QString& t) { touch(); fileTitle_ = t; }
+    QString DialogTitle() const { touch(); return dialogTitle_; }
+    void setDialogTitle(const QString& t) { touch(); dialogTitle_ = t; }
+    bool CancelError() const { touch(); return cancelError_; }
+    void setCancelError(bool c) { touch(); cancelError_ = c; }
+    int Flags() const { touch(); return flags_; }
+    void setFlags(int f) { touch(); flags_ = f; }
     // Cancel leaves FileName empty (error 32755 when CancelError is on).
     void ShowOpen();
     void ShowSave();

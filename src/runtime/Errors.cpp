@@ -70,9 +70,9 @@ FileError fileErrorFromErrno(int e)
 }
 
 RuntimeError::RuntimeError(int number, const QString& description)
-    : m_number(number),
-      m_description(description.isEmpty() ? errorDescription(number) : description),
-      m_what(QStringLiteral("Run-time error '%1': %2").arg(number).arg(m_description).toStdString())
+    : number_(number),
+      description_(description.isEmpty() ? errorDescription(number) : description),
+      what_(QStringLiteral("Run-time error '%1': %2").arg(number).arg(description_).toStdString())
 {
 }
 

@@ -65,14 +65,14 @@ public:
     explicit RuntimeError(int number, const QString& description = QString());
     explicit RuntimeError(const FileError& error);
 
-    int number() const { return m_number; }
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return m_what.c_str(); }
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+    const char* what() const noexcept override { return what_.c_str(); }
 
 private:
-    int m_number;
-    QString m_description;
-    std::string m_what;
+    int number_;
+    QString description_;
+    std::string what_;
 };
 
 // Runs a step whose failure is ignored on purpose: a run-time error ends the step, nothing else.

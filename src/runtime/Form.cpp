@@ -51,10 +51,7 @@ void stopTimer(Timer* t)
 
 void armClock()
 {
-    qint64 next = -1;
-    for (Timer* t : activeTimers())
-        if (next < 0 || t->due < next)
-            next = t->due;
+    const qint64 next = nextTimerDue();
     if (next >= 0 && services().clock)
         services().clock->armWakeUp(next);
 }
@@ -100,6 +97,9 @@ std::function<void(Form&)>& modalHandler()
 void setProgram(Program p) { g_program = p; }
 void init()
 {
+    // A window's title is exactly its caption: Qt appends the display name to every title
+    // unless it is set and empty.
+    QGuiApplication::setApplicationDisplayName(QString());
     // Arial and the dialog font measure as Liberation Sans, whose metrics match Arial's.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -205,8 +205,8 @@ void Timer::reschedule()
 {
     stopTimer(this);
     if (running()) {
-        due = services().clock->nowMs() + interval_;
-        seq = ++g_timerSeq;
+        due_ = services().clock->nowMs() + interval_;
+        seq_ = ++g_timerSeq;
         activeTimers().push_back(this);
     }
     armClock();
@@ -216,8 +216,8 @@ qint64 nextTimerDue()
 {
     qint64 next = -1;
     for (Timer* t : activeTimers())
-        if (next < 0 || t->due < next)
-            next = t->due;
+        if (next < 0 || t->due_ < next)
+            next = t->due_;
     return next;
 }
 
@@ -235,13 +235,13 @@ void fireDueTimers()
     for (;;) {
         Timer* next = nullptr;
         for (Timer* t : activeTimers())
-            if (t->due <= now && (!next || t->due < next->due || (t->due == next->due && t->seq < next->seq)))
+            if (t->due_ <= now && (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->seq_ < next->seq_)))
                 next = t;
         if (!next)
             break;
         // The next tick counts from this one; a late tick does not queue more.
-        next->due = std::max(next->due + next->Interval(), now + 1);
-        next->seq = ++g_timerSeq;
+        next->due_ = std::max(next->due_ + next->Interval(), now + 1);
+        next->seq_ = ++g_timerSeq;
         Timer* t = next;
         dispatch([t] { t->TimerEvent.fire(t->Index()); });
         if (g_ended)
@@ -429,6 +429,8 @@ void Form::Show(int modal)
         window_->raise();
         window_->activateWindow();
     }
+    if (!wasVisible)
+        focusFirstControl();
     if (!wasVisible && g_testMode)
         Form_Activate();
     if (modal && g_testMode) {
@@ -502,6 +504,39 @@ void Form::destroyQuietly()
         c->unrealize();
     dropWindow();
     Forms::retire(this);
+}
+
+void Form::focusFirstControl()
+{
+    if (!window_)
+        return;
+    // Controls that take the focus by the Tab key, at any depth of frames and picture boxes.
+    std::vector<Control*> order;
+    std::function<void(const Container&)> collect = [&](const Container& c) {
+        for (Control* ctl : c.children()) {
+            if (Container* sub = ctl->asContainer()) {
+                collect(*sub);
+                continue;
+            }
+            QWidget* w = ctl->widget();
+            if (w && ctl->TabStop() && (w->focusPolicy() & Qt::TabFocus))
+                order.push_back(ctl);
+        }
+    };
+    collect(*this);
+    std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    // A control the screen gave the focus to keeps it.
+    QWidget* current = window_->focusWidget();
+    if (current && current != window_->surface())
+        return;
+    for (Control* c : order) {
+        if (c->Enabled() && c->shown()) {
+            c->widget()->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void Form::closeBoxPressed()

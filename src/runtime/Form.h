@@ -14,6 +14,9 @@ class FormWindow;
 // Thrown by End(): unwinds the running handler and every handler that called it.
 struct ProgramEnded {};
 
+// A form's own properties (Caption, Visible, Left, ...) load nothing; Load, Show, Hide,
+// SetFocus, capture and the drawing words load it. Its controls load it when read or set
+// (runtime/Controls.h).
 class Form : public Container {
 public:
     explicit Form(const char* name);
@@ -82,8 +85,12 @@ public:
     virtual void Form_DragOver(Control& Source, double X, double Y, int State) {}
     virtual void Form_Paint() {}
 
-    // Runtime internals.
     Form& form() override { return *this; }
+    // The menu bar's titles in order.
+    const std::vector<class Menu*>& menus() const { return menus_; }
+
+private:
+    RT_RUNTIME_FRIENDS
     bool designing() const { return designing_; }
     bool loading() const { return loading_; }
     FormWindow* window() const { return window_; }
@@ -95,15 +102,15 @@ public:
     void unregisterTimer(class Timer* t);
     void registerMenu(class Menu* m);
     void moveMenu(class Menu* m, int position);
-    const std::vector<class Menu*>& menus() const { return menus_; }
     void menusChanged();
     void destroyQuietly();   // End: no events
     int showSerial() const { return showSerial_; }
 
-private:
-    friend class Forms;
     void createWindow();
     void dropWindow();
+    // Orders the Tab key by TabIndex and, unless a control has the focus, gives it to the
+    // first enabled one on screen.
+    void focusFirstControl();
     void updateWindowSize();
     QString name_;
     QString caption_;
@@ -146,6 +153,9 @@ public:
     // Tests and End: drop every instance without running events.
     static void reset();
     static void flushGraveyard();
+
+private:
+    friend class Form;
     static void retire(Form* f);
 };
 
@@ -155,7 +165,7 @@ template <class T> T& F() { return Forms::get<T>(); }
 #define RT_REGISTER_FORM(T) \
     static const bool rt_registered_##T = rt::Forms::add(T::FormName, [] { return std::unique_ptr<rt::Form>(new T()); });
 
-// Unload frmX / Load frmX in the original's words.
+// Unload(frmX) and Load(frmX) as free functions, for screens that read better that way.
 inline void Unload(Form& f) { f.Unload(); }
 inline void Load(Form& f) { f.Load(); }
 

@@ -21,92 +21,92 @@ class RealClip : public MediaClip {
 public:
     RealClip()
     {
-        m_player.setAudioOutput(&m_audio);
-        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_context,
+        player_.setAudioOutput(&audio_);
+        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &context_,
                          [this](QMediaPlayer::MediaStatus status) {
                              if (status != QMediaPlayer::EndOfMedia)
                                  return;
-                             m_playing = false;
+                             playing_ = false;
                              // Delivered from the event loop: the handler may delete this clip.
-                             QTimer::singleShot(0, &m_context, [this] { ended(); });
+                             QTimer::singleShot(0, &context_, [this] { ended(); });
                          });
         // Without any audio device the player cannot run (the ffmpeg backend of Qt 6.4
         // crashes); the clip then plays silently for its length.
-        m_silent.setSingleShot(true);
-        QObject::connect(&m_silent, &QTimer::timeout, &m_context, [this] {
-            m_playing = false;
+        silent_.setSingleShot(true);
+        QObject::connect(&silent_, &QTimer::timeout, &context_, [this] {
+            playing_ = false;
             ended();
         });
     }
 
     ~RealClip() override
     {
-        m_player.stop();
+        player_.stop();
     }
 
     void open(const QString& path) override
     {
-        m_playing = false;
-        m_silent.stop();
+        playing_ = false;
+        silent_.stop();
         if (path.isEmpty()) {
-            m_player.stop();
-            m_player.setSource(QUrl());
+            player_.stop();
+            player_.setSource(QUrl());
             return;
         }
         const QFileInfo info(path);
         if (!info.isFile())
             throw RuntimeError(53, QStringLiteral("File not found"));
-        m_player.stop();
-        m_player.setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+        player_.stop();
+        player_.setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     }
 
     void play() override
     {
-        if (m_player.source().isEmpty())
+        if (player_.source().isEmpty())
             return;
         if (QMediaDevices::audioOutputs().isEmpty()) {
-            m_playing = true;
-            m_silent.start(static_cast<int>(duration() * 1000));
+            playing_ = true;
+            silent_.start(static_cast<int>(duration() * 1000));
             return;
         }
-        if (m_player.mediaStatus() == QMediaPlayer::EndOfMedia)
-            m_player.setPosition(0);
-        m_playing = true;
-        m_player.play();
+        if (player_.mediaStatus() == QMediaPlayer::EndOfMedia)
+            player_.setPosition(0);
+        playing_ = true;
+        player_.play();
     }
 
     void stop() override
     {
-        m_playing = false;
-        m_silent.stop();
-        m_player.stop();
+        playing_ = false;
+        silent_.stop();
+        player_.stop();
     }
 
     double duration() override
     {
-        if (m_player.source().isEmpty())
+        if (player_.source().isEmpty())
             return 0;
-        if (m_player.duration() <= 0 && loading()) {
+        if (player_.duration() <= 0 && loading()) {
             QEventLoop loop;
             QTimer guard;
             guard.setSingleShot(true);
             QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-            QObject::connect(&m_player, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
+            QObject::connect(&player_, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
                 if (d > 0)
                     loop.quit();
             });
-            QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &loop, [this, &loop] {
+            QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &loop, [this, &loop] {
                 if (!loading())
                     loop.quit();
             });
             guard.start(kLoadWaitMs);
-            if (m_player.duration() <= 0 && loading())
+            if (player_.duration() <= 0 && loading())
                 loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
-        return std::max<qint64>(0, m_player.duration()) / 1000.0;
+        return std::max<qint64>(0, player_.duration()) / 1000.0;
     }
 
-    bool playing() const override { return m_playing; }
+    bool playing() const override { return playing_; }
 
 private:
     void ended()
@@ -117,15 +117,15 @@ private:
 
     bool loading() const
     {
-        const auto s = m_player.mediaStatus();
+        const auto s = player_.mediaStatus();
         return s == QMediaPlayer::NoMedia || s == QMediaPlayer::LoadingMedia;
     }
 
-    QObject m_context;
-    QTimer m_silent;
-    QAudioOutput m_audio;
-    QMediaPlayer m_player;
-    bool m_playing = false;
+    QObject context_;
+    QTimer silent_;
+    QAudioOutput audio_;
+    QMediaPlayer player_;
+    bool playing_ = false;
 };
 
 class RealMedia : public MediaService {

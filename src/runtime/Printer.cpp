@@ -1,6 +1,8 @@
 // The real printer: a document in twips recorded page by page and sent to the system's
 // default printer (or to the PDF file named by CORVANDEL_PRINT_PDF) at EndDoc, so that
 // KillDoc can drop it whatever the printer driver supports.
+#include "runtime/Printer.h"
+
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 
@@ -34,6 +36,8 @@ QStringList splitLines(const QString& text)
 
 struct Op {
     enum Kind { Text, Line, Box, Picture } kind = Text;
+    QColor color = Qt::black;
+    bool fill = false;
     // Twips from the printable origin.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     QString text;
@@ -46,28 +50,29 @@ class RealPrinter : public PrinterService {
 public:
     RealPrinter()
     {
-        m_font = QFont(QStringLiteral("Arial"));
-        m_font.setPointSizeF(12);
+        font_ = QFont(QStringLiteral("Arial"));
+        font_.setPointSizeF(12);
     }
 
     void setFont(const QString& name, double size, bool bold, bool italic, bool underline) override
     {
         QFont f(name);
-        f.setPointSizeF(size > 0 ? size : m_font.pointSizeF());
+        f.setPointSizeF(size > 0 ? size : font_.pointSizeF());
         f.setBold(bold);
         f.setItalic(italic);
         f.setUnderline(underline);
-        m_font = f;
-        m_metrics.reset();
+        font_ = f;
+        metrics_.reset();
     }
-    void setCopies(int copies) override { m_copies = std::max(1, copies); }
-    void setPortrait(bool portrait) override { m_portrait = portrait; }
-    void setScaleLeft(double twips) override { m_scaleLeft = twips; }
-    double scaleLeft() const override { return m_scaleLeft; }
-    void setCurrentX(double x) override { m_x = x; }
-    void setCurrentY(double y) override { m_y = y; }
-    double currentX() const override { return m_x; }
-    double currentY() const override { return m_y; }
+    void setForeColor(OleColor c) override { color_ = toQColor(c); }
+    void setCopies(int copies) override { copies_ = std::max(1, copies); }
+    void setPortrait(bool portrait) override { portrait_ = portrait; }
+    void setScaleLeft(double twips) override { scaleLeft_ = twips; }
+    double scaleLeft() const override { return scaleLeft_; }
+    void setCurrentX(double x) override { x_ = x; }
+    void setCurrentY(double y) override { y_ = y; }
+    double currentX() const override { return x_; }
+    double currentY() const override { return y_; }
 
     void print(const QString& text, bool newline) override
     {
@@ -79,17 +84,18 @@ public:
             if (!line.isEmpty()) {
                 Op op;
                 op.kind = Op::Text;
-                op.x1 = m_x - m_scaleLeft;
-                op.y1 = m_y;
+                op.x1 = x_ - scaleLeft_;
+                op.y1 = y_;
                 op.text = line;
-                op.font = m_font;
-                m_pages.back().push_back(std::move(op));
+                op.font = font_;
+                op.color = color_;
+                pages_.back().push_back(std::move(op));
             }
             if (i + 1 < lines.size() || newline) {
-                m_x = m_scaleLeft;
-                m_y += lineHeight;
+                x_ = scaleLeft_;
+                y_ += lineHeight;
             } else {
-                m_x += lineWidth(line);
+                x_ += lineWidth(line);
             }
         }
     }
@@ -107,18 +113,20 @@ public:
         return fontHeight() * splitLines(text).size();
     }
 
-    void line(double x1, double y1, double x2, double y2, bool box) override
+    void line(double x1, double y1, double x2, double y2, bool box, bool fill) override
     {
         begin();
         Op op;
         op.kind = box ? Op::Box : Op::Line;
-        op.x1 = x1 - m_scaleLeft;
+        op.color = color_;
+        op.fill = box && fill;
+        op.x1 = x1 - scaleLeft_;
         op.y1 = y1;
-        op.x2 = x2 - m_scaleLeft;
+        op.x2 = x2 - scaleLeft_;
         op.y2 = y2;
-        m_pages.back().push_back(std::move(op));
-        m_x = x2;
-        m_y = y2;
+        pages_.back().push_back(std::move(op));
+        x_ = x2;
+        y_ = y2;
     }
 
     void paintPicture(const QPixmap& picture, double x, double y, double w, double h) override
@@ -128,35 +136,35 @@ public:
             throw RuntimeError(481, QStringLiteral("Invalid picture"));
         Op op;
         op.kind = Op::Picture;
-        op.x1 = x - m_scaleLeft;
+        op.x1 = x - scaleLeft_;
         op.y1 = y;
         op.x2 = op.x1 + w;
         op.y2 = y + h;
         op.picture = picture;
-        m_pages.back().push_back(std::move(op));
+        pages_.back().push_back(std::move(op));
     }
 
     void newPage() override
     {
         begin();
-        m_pages.emplace_back();
-        m_x = m_scaleLeft;
-        m_y = 0;
+        pages_.emplace_back();
+        x_ = scaleLeft_;
+        y_ = 0;
     }
 
     void endDoc() override
     {
-        if (!m_started)
+        if (!started_)
             return;
         std::vector<Page> pages;
-        pages.swap(m_pages);
+        pages.swap(pages_);
         finish();
         send(pages);
     }
 
     void killDoc() override
     {
-        m_pages.clear();
+        pages_.clear();
         finish();
     }
 
@@ -167,46 +175,46 @@ private:
     // The document starts at the first drawing call; that is where a missing printer shows.
     void begin()
     {
-        if (m_started)
+        if (started_)
             return;
         if (qEnvironmentVariableIsEmpty("CORVANDEL_PRINT_PDF") && QPrinterInfo::availablePrinters().isEmpty())
             printerError();
-        m_started = true;
-        m_pages.assign(1, Page{});
+        started_ = true;
+        pages_.assign(1, Page{});
     }
 
     void finish()
     {
-        m_started = false;
-        m_x = m_scaleLeft;
-        m_y = 0;
+        started_ = false;
+        x_ = scaleLeft_;
+        y_ = 0;
     }
 
     QPrinter& device() const
     {
         const QString pdf = qEnvironmentVariable("CORVANDEL_PRINT_PDF");
-        if (m_printer && pdf == m_pdfPath)
-            return *m_printer;
-        m_metrics.reset();
-        m_pdfPath = pdf;
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (printer_ && pdf == pdfPath_)
+            return *printer_;
+        metrics_.reset();
+        pdfPath_ = pdf;
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!pdf.isEmpty()) {
-            m_printer->setOutputFormat(QPrinter::PdfFormat);
-            m_printer->setOutputFileName(pdf);
-            m_printer->setPageSize(QPageSize(QPageSize::A4));
-            m_printer->setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+            printer_->setOutputFormat(QPrinter::PdfFormat);
+            printer_->setOutputFileName(pdf);
+            printer_->setPageSize(QPageSize(QPageSize::A4));
+            printer_->setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
         } else if (QPrinterInfo::defaultPrinter().isNull()) {
             const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
             if (!all.isEmpty())
-                m_printer->setPrinterName(all.first().printerName());
+                printer_->setPrinterName(all.first().printerName());
         }
-        return *m_printer;
+        return *printer_;
     }
 
     QRectF paintRectPoints() const
     {
         QPrinter& p = device();
-        p.setPageOrientation(m_portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        p.setPageOrientation(portrait_ ? QPageLayout::Portrait : QPageLayout::Landscape);
         return p.pageLayout().paintRect(QPageLayout::Point);
     }
 
@@ -215,9 +223,9 @@ private:
     const QFontMetricsF& metrics() const
     {
         QPrinter& p = device();
-        if (!m_metrics)
-            m_metrics.emplace(m_font, &p);
-        return *m_metrics;
+        if (!metrics_)
+            metrics_.emplace(font_, &p);
+        return *metrics_;
     }
 
     double lineWidth(const QString& line) const
@@ -233,11 +241,11 @@ private:
     {
         QPrinter& p = device();
         const bool toFile = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty();
-        p.setPageOrientation(m_portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        p.setPageOrientation(portrait_ ? QPageLayout::Portrait : QPageLayout::Landscape);
         p.setDocName(QStringLiteral("Corvandel"));
         // A file has no copy count of its own: the copies are written out one after another.
-        const int rounds = toFile ? m_copies : 1;
-        p.setCopyCount(toFile ? 1 : m_copies);
+        const int rounds = toFile ? copies_ : 1;
+        p.setCopyCount(toFile ? 1 : copies_);
 
         QPainter painter;
         if (!painter.begin(&p))
@@ -257,18 +265,20 @@ private:
                     switch (op.kind) {
                     case Op::Text: {
                         painter.setFont(op.font);
-                        painter.setPen(Qt::black);
+                        painter.setPen(op.color);
                         const QFontMetricsF fm(op.font, &p);
                         painter.drawText(QPointF(op.x1 * k, op.y1 * k + fm.ascent()), op.text);
                         break;
                     }
                     case Op::Line:
+                        pen.setColor(op.color);
                         painter.setPen(pen);
                         painter.drawLine(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k));
                         break;
                     case Op::Box:
+                        pen.setColor(op.color);
                         painter.setPen(pen);
-                        painter.setBrush(Qt::NoBrush);
+                        painter.setBrush(op.fill ? QBrush(op.color) : QBrush(Qt::NoBrush));
                         painter.drawRect(QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
                         break;
                     case Op::Picture:
@@ -283,17 +293,18 @@ private:
             printerError();
     }
 
-    mutable std::unique_ptr<QPrinter> m_printer;
-    mutable QString m_pdfPath;
-    mutable std::optional<QFontMetricsF> m_metrics;
-    QFont m_font;
-    int m_copies = 1;
-    bool m_portrait = true;
-    double m_scaleLeft = 0;
-    double m_x = 0;
-    double m_y = 0;
-    bool m_started = false;
-    std::vector<Page> m_pages;
+    mutable std::unique_ptr<QPrinter> printer_;
+    mutable QString pdfPath_;
+    mutable std::optional<QFontMetricsF> metrics_;
+    QFont font_;
+    QColor color_ = Qt::black;
+    int copies_ = 1;
+    bool portrait_ = true;
+    double scaleLeft_ = 0;
+    double x_ = 0;
+    double y_ = 0;
+    bool started_ = false;
+    std::vector<Page> pages_;
 };
 
 } // namespace
@@ -301,6 +312,81 @@ private:
 std::unique_ptr<PrinterService> makeRealPrinter()
 {
     return std::make_unique<RealPrinter>();
+}
+
+// ---- The printer as screens draw on it -------------------------------------------------
+
+PrinterService& PrinterCanvas::device() const { return *services().printer; }
+
+const rt::Font& PrinterCanvas::Font() const { return device().canvas.font; }
+
+void PrinterCanvas::setFont(const rt::Font& f)
+{
+    device().setFont(f.Name, f.Size, f.Bold, f.Italic, f.Underline);
+    device().canvas.font = f;
+}
+
+OleColor PrinterCanvas::ForeColor() const { return device().canvas.foreColor; }
+
+void PrinterCanvas::setForeColor(OleColor c)
+{
+    device().setForeColor(c);
+    device().canvas.foreColor = c;
+}
+
+double PrinterCanvas::CurrentX() const { return device().currentX(); }
+double PrinterCanvas::CurrentY() const { return device().currentY(); }
+void PrinterCanvas::setCurrentX(double x) { device().setCurrentX(x); }
+void PrinterCanvas::setCurrentY(double y) { device().setCurrentY(y); }
+double PrinterCanvas::ScaleWidth() const { return device().scaleWidth(); }
+double PrinterCanvas::ScaleHeight() const { return device().scaleHeight(); }
+double PrinterCanvas::TextWidth(const QString& text) const { return device().textWidth(text); }
+double PrinterCanvas::TextHeight(const QString& text) const { return device().textHeight(text); }
+void PrinterCanvas::Print(const QString& text, bool newline) { device().print(text, newline); }
+
+void PrinterCanvas::Line(double x1, double y1, double x2, double y2, OleColor color, bool box, bool fill)
+{
+    PrinterService& d = device();
+    // A line in a colour of its own leaves the printer's colour as it was.
+    const bool own = color != d.canvas.foreColor;
+    if (own)
+        d.setForeColor(color);
+    d.line(x1, y1, x2, y2, box, fill);
+    if (own)
+        d.setForeColor(d.canvas.foreColor);
+}
+
+void PrinterCanvas::PaintPicture(const Picture& p, double x, double y, double w, double h)
+{
+    device().paintPicture(p, x, y, w < 0 ? twips(p.width()) : w, h < 0 ? twips(p.height()) : h);
+}
+
+int PrinterCanvas::Copies() const { return device().canvas.copies; }
+
+void PrinterCanvas::setCopies(int copies)
+{
+    device().setCopies(copies);
+    device().canvas.copies = std::max(1, copies);
+}
+
+int PrinterCanvas::Orientation() const { return device().canvas.portrait ? vbPRORPortrait : vbPRORLandscape; }
+
+void PrinterCanvas::setOrientation(int orientation)
+{
+    device().setPortrait(orientation != vbPRORLandscape);
+    device().canvas.portrait = orientation != vbPRORLandscape;
+}
+
+double PrinterCanvas::ScaleLeft() const { return device().scaleLeft(); }
+void PrinterCanvas::setScaleLeft(double x) { device().setScaleLeft(x); }
+void PrinterCanvas::NewPage() { device().newPage(); }
+void PrinterCanvas::EndDoc() { device().endDoc(); }
+void PrinterCanvas::KillDoc() { device().killDoc(); }
+
+PrinterCanvas& Printer()
+{
+    static PrinterCanvas printer;
+    return printer;
 }
 
 } // namespace rt

@@ -3,6 +3,7 @@
 // and the functions the screens call.
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
+#include "runtime/Form.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,10 +75,7 @@ namespace {
 
 QString programTitle()
 {
-    QString t = QGuiApplication::applicationDisplayName();
-    if (t.isEmpty())
-        t = QCoreApplication::applicationName();
-    return t;
+    return App::Title();
 }
 
 QWidget* dialogParent()
@@ -405,27 +403,27 @@ private:
 
 class RealClock : public ClockService {
 public:
-    RealClock() { m_elapsed.start(); }
-    qint64 nowMs() override { return m_elapsed.elapsed(); }
+    RealClock() { elapsed_.start(); }
+    qint64 nowMs() override { return elapsed_.elapsed(); }
     double secondsSinceMidnight() override
     {
         return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
     }
     void armWakeUp(qint64 dueMs) override
     {
-        if (!m_timer) {
-            m_timer = std::make_unique<QTimer>();
-            m_timer->setSingleShot(true);
-            m_timer->setTimerType(Qt::PreciseTimer);
-            QObject::connect(m_timer.get(), &QTimer::timeout, [] { fireDueTimers(); });
+        if (!timer_) {
+            timer_ = std::make_unique<QTimer>();
+            timer_->setSingleShot(true);
+            timer_->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer_.get(), &QTimer::timeout, [] { fireDueTimers(); });
         }
         const qint64 wait = std::max<qint64>(0, dueMs - nowMs());
-        m_timer->start(static_cast<int>(std::min<qint64>(wait, std::numeric_limits<int>::max())));
+        timer_->start(static_cast<int>(std::min<qint64>(wait, std::numeric_limits<int>::max())));
     }
 
 private:
-    QElapsedTimer m_elapsed;
-    std::unique_ptr<QTimer> m_timer;
+    QElapsedTimer elapsed_;
+    std::unique_ptr<QTimer> timer_;
 };
 
 class RealRandom : public RandomService {
@@ -435,11 +433,11 @@ public:
         std::random_device rd;
         std::seed_seq seq{rd(), static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay()),
                           static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu)};
-        m_gen.seed(seq);
+        gen_.seed(seq);
     }
     double next() override
     {
-        return m_gen() / 4294967296.0;
+        return gen_() / 4294967296.0;
     }
     void seed(double s) override
     {
@@ -447,11 +445,11 @@ public:
         static_assert(sizeof bits == sizeof s);
         std::memcpy(&bits, &s, sizeof bits);
         std::seed_seq seq{static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
-        m_gen.seed(seq);
+        gen_.seed(seq);
     }
 
 private:
-    std::mt19937 m_gen;
+    std::mt19937 gen_;
 };
 
 } // namespace
@@ -526,7 +524,6 @@ void Randomize(double seed) { services().random->seed(seed); }
 
 double TimerSeconds() { return services().clock->secondsSinceMidnight(); }
 
-PrinterService& Printer() { return *services().printer; }
 
 SystemService& System() { return *services().system; }
 

@@ -2,6 +2,8 @@
 // The platform services the screens use, each behind an interface with a real
 // implementation (Qt) and a test double (tests/testkit). Screens call the free
 // functions at the bottom; tests swap the implementations through rt::services().
+#include "runtime/Types.h"
+
 #include <QString>
 #include <QStringList>
 #include <QFont>
@@ -15,7 +17,7 @@
 namespace rt {
 
 // ---- Message box and input box -------------------------------------------------------
-// Button sets and icons as the original numbers them; results likewise.
+// Button sets, icons and results by number; screens add them (vbYesNo + vbQuestion).
 enum MsgBoxStyle : int {
     vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
     vbRetryCancel = 5,
@@ -50,13 +52,23 @@ public:
 };
 
 // ---- Printer -------------------------------------------------------------------------
+// The device under rt::Printer() (runtime/Printer.h), which screens draw on.
 // Units are twips. Coordinates are relative to the page's printable origin; ScaleLeft
-// shifts the origin as the original's does (x_device = x - ScaleLeft).
+// shifts the origin (x on the page = x - ScaleLeft).
 class PrinterService {
 public:
     virtual ~PrinterService() = default;
+    // What the printer canvas set on this device, read back by it.
+    struct CanvasState {
+        Font font{QStringLiteral("Arial"), 12};
+        OleColor foreColor = vbBlack;
+        int copies = 1;
+        bool portrait = true;
+    } canvas;
     // Every call may fail; a failure throws rt::RuntimeError (number, description).
     virtual void setFont(const QString& name, double size, bool bold, bool italic, bool underline) = 0;
+    // Colour of the text and lines drawn from now on (&H00BBGGRR).
+    virtual void setForeColor(qint64 color) = 0;
     virtual void setCopies(int copies) = 0;
     virtual void setPortrait(bool portrait) = 0;
     virtual void setScaleLeft(double twips) = 0;
@@ -69,7 +81,8 @@ public:
     virtual void print(const QString& text, bool newline) = 0;
     virtual double textWidth(const QString& text) = 0;
     virtual double textHeight(const QString& text) = 0;
-    virtual void line(double x1, double y1, double x2, double y2, bool box) = 0;
+    // A box when `box`, filled with the colour when `fill` too.
+    virtual void line(double x1, double y1, double x2, double y2, bool box, bool fill) = 0;
     virtual void paintPicture(const QPixmap& picture, double x, double y, double w, double h) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
@@ -197,7 +210,6 @@ double Rnd();
 void Randomize();                 // seeds from the Timer function
 void Randomize(double seed);
 double TimerSeconds();            // the Timer function: seconds since midnight
-PrinterService& Printer();
 SystemService& System();
 
 } // namespace rt

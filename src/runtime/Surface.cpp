@@ -76,24 +76,21 @@ int vbKeyCode(const QKeyEvent* e)
     }
 }
 
-namespace {
-CommandButton* findButton(Container& c, bool wantDefault)
-{
-    for (Control* ctl : c.children()) {
-        if (auto* b = dynamic_cast<CommandButton*>(ctl)) {
-            if ((wantDefault ? b->Default() : b->Cancel()) && b->shown() && b->Enabled())
-                return b;
-        }
-        if (Container* sub = ctl->asContainer())
-            if (CommandButton* b = findButton(*sub, wantDefault))
-                return b;
-    }
-    return nullptr;
-}
-} // namespace
-
 bool handleKey(Form& form, Control* control, QKeyEvent* e, bool press)
 {
+    // The form's Default (or Cancel) button that is on screen and enabled.
+    std::function<CommandButton*(Container&, bool)> findButton = [&](Container& c, bool wantDefault) -> CommandButton* {
+        for (Control* ctl : c.children()) {
+            if (auto* b = dynamic_cast<CommandButton*>(ctl)) {
+                if ((wantDefault ? b->Default() : b->Cancel()) && b->shown() && b->Enabled())
+                    return b;
+            }
+            if (Container* sub = ctl->asContainer())
+                if (CommandButton* b = findButton(*sub, wantDefault))
+                    return b;
+        }
+        return nullptr;
+    };
     if (!press && e->isAutoRepeat())
         return true;
     int code = vbKeyCode(e);
@@ -129,7 +126,7 @@ bool handleKey(Form& form, Control* control, QKeyEvent* e, bool press)
         else if (text.size() == 1 && text[0].unicode() >= 32) ascii = text[0].unicode();
         if (ascii == 0)
             return;
-        const int original = ascii;
+        const int typed = ascii;
         if (form.KeyPreview() || !control)
             form.Form_KeyPress(ascii);
         if (ascii != 0 && control && !form.dead())
@@ -138,7 +135,7 @@ bool handleKey(Form& form, Control* control, QKeyEvent* e, bool press)
             swallow = true;
             return;
         }
-        if (ascii != original && control) {
+        if (ascii != typed && control) {
             // A handler changed the key: type the new character instead.
             if (auto* tb = dynamic_cast<TextBox*>(control)) {
                 tb->setSelText(QString(QChar(ascii)));
@@ -171,8 +168,7 @@ DragState& DragState::get()
     return s;
 }
 
-namespace {
-QPoint controlGlobalTopLeft(Control* c)
+QPoint DragState::controlGlobalTopLeft(Control* c)
 {
     Form& f = c->form();
     if (!f.window() || !f.window()->surface())
@@ -180,7 +176,6 @@ QPoint controlGlobalTopLeft(Control* c)
     QPointF p = c->formPos();
     return f.window()->surface()->mapToGlobal(QPoint(qRound(px(p.x())), qRound(px(p.y()))));
 }
-} // namespace
 
 void DragState::begin(Control* source, const QPoint& global)
 {
@@ -377,7 +372,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
     // A windowless control shows its own mouse pointer while the mouse is over it.
     const int pointer = c ? c->MousePointer() : 0;
     if (pointer == vbCustom)
-        setCursor(c->mouseIcon());
+        setCursor(c->MouseIcon());
     else if (pointer == vbHourglass)
         setCursor(Qt::WaitCursor);
     else if (pointer == vbUpArrow)
@@ -454,7 +449,6 @@ void SurfaceWidget::keyReleaseEvent(QKeyEvent* e)
 
 // ---- Windowed controls' input ----------------------------------------------------------
 
-namespace {
 class ControlFilter : public QObject {
 public:
     ControlFilter(Control* c, QObject* parent) : QObject(parent), c_(c) {}
@@ -512,7 +506,6 @@ public:
 private:
     Control* c_;
 };
-} // namespace
 
 void installControlFilter(Control* c, QWidget* w)
 {
@@ -562,12 +555,12 @@ void FormWindow::rebuildMenus()
     std::function<void(Menu*, QMenu*)> add = [&](Menu* m, QMenu* into) {
         if (m->items().empty()) {
             QAction* a = into ? into->addAction(m->Caption()) : bar->addAction(m->Caption());
-            m->action = a;
+            m->action_ = a;
             QObject::connect(a, &QAction::triggered, a, [m] { dispatch([m] { m->Click.fire(m->Index()); }); });
         } else {
             QMenu* sub = into ? into->addMenu(m->Caption()) : bar->addMenu(m->Caption());
-            m->menu = sub;
-            m->action = sub->menuAction();
+            m->menu_ = sub;
+            m->action_ = sub->menuAction();
             QObject::connect(sub, &QMenu::aboutToShow, sub, [m] { dispatch([m] { m->Click.fire(m->Index()); }); });
             for (Menu* item : m->items())
                 add(item, sub);

@@ -1,6 +1,6 @@
 #pragma once
 // Widgets behind forms, frames and picture boxes: they paint the windowless controls and
-// turn mouse and keyboard input into the original's events.
+// turn mouse and keyboard input into the events of forms and controls.
 #include "runtime/Controls.h"
 
 #include <QWidget>
@@ -86,6 +86,7 @@ public:
     QPoint lastGlobal() const { return last_; }
 
 private:
+    static QPoint controlGlobalTopLeft(Control* c);
     void showOutline(const QPoint& global);
     Control* source_ = nullptr;
     QPoint grabOffset_;   // pointer position within the source, pixels

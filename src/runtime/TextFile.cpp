@@ -59,40 +59,40 @@ class AtomicFile {
 public:
     explicit AtomicFile(const QString& target)
     {
-        m_target = nativePath(target);
+        target_ = nativePath(target);
         struct stat st;
-        if (::lstat(m_target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            if (char* real = ::realpath(m_target.constData(), nullptr)) {
-                m_target = real;
+        if (::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (char* real = ::realpath(target_.constData(), nullptr)) {
+                target_ = real;
                 ::free(real);
             }
         }
         mode_t mode = 0666;
-        if (::stat(m_target.constData(), &st) == 0) {
+        if (::stat(target_.constData(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 throw RuntimeError(err::PathFileAccessError);
-            if (::access(m_target.constData(), W_OK) != 0)
-                fail(errno, m_target);
+            if (::access(target_.constData(), W_OK) != 0)
+                fail(errno, target_);
             mode = st.st_mode & 07777;
         }
-        const QByteArray folder = parentOf(m_target);
-        QByteArray base = m_target.mid(m_target.lastIndexOf('/') + 1);
+        const QByteArray folder = parentOf(target_);
+        QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_temp = folder + '/' + '.' + base + ".tmp" +
+            temp_ = folder + '/' + '.' + base + ".tmp" +
                      QByteArray::number(QRandomGenerator::global()->generate(), 16);
-            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0 || errno != EEXIST)
+            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0 || errno != EEXIST)
                 break;
         }
-        if (m_fd < 0) {
+        if (fd_ < 0) {
             const int e = errno;
-            m_temp.clear();
+            temp_.clear();
             if (e == ENOENT || e == ENOTDIR)
                 throw RuntimeError(err::PathNotFound);
-            fail(e, m_target);
+            fail(e, target_);
         }
         if (mode != 0666)
-            ::fchmod(m_fd, mode);
+            ::fchmod(fd_, mode);
     }
 
     AtomicFile(const AtomicFile&) = delete;
@@ -100,16 +100,16 @@ public:
 
     ~AtomicFile()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_temp.isEmpty())
-            ::unlink(m_temp.constData());
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!temp_.isEmpty())
+            ::unlink(temp_.constData());
     }
 
     void write(const char* data, qint64 size)
     {
-        if (g_writeFailure && m_written + size > g_writeFailure->afterBytes) {
-            const qint64 allowed = qMax<qint64>(0, g_writeFailure->afterBytes - m_written);
+        if (g_writeFailure && written_ + size > g_writeFailure->afterBytes) {
+            const qint64 allowed = qMax<qint64>(0, g_writeFailure->afterBytes - written_);
             writeAll(data, allowed);
             throw RuntimeError(fileErrorFromErrno(g_writeFailure->error));
         }
@@ -118,16 +118,16 @@ public:
 
     void commit()
     {
-        if (::fsync(m_fd) != 0)
+        if (::fsync(fd_) != 0)
             throw RuntimeError(fileErrorFromErrno(errno));
-        const int fd = m_fd;
-        m_fd = -1;
+        const int fd = fd_;
+        fd_ = -1;
         if (::close(fd) != 0)
             throw RuntimeError(fileErrorFromErrno(errno));
-        if (::rename(m_temp.constData(), m_target.constData()) != 0)
-            fail(errno, m_target);
-        m_temp.clear();
-        const int dirFd = ::open(parentOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (::rename(temp_.constData(), target_.constData()) != 0)
+            fail(errno, target_);
+        temp_.clear();
+        const int dirFd = ::open(parentOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dirFd >= 0) {
             ::fsync(dirFd);
             ::close(dirFd);
@@ -138,7 +138,7 @@ private:
     void writeAll(const char* data, qint64 size)
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size_t(size));
+            const ssize_t n = ::write(fd_, data, size_t(size));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -146,14 +146,14 @@ private:
             }
             data += n;
             size -= n;
-            m_written += n;
+            written_ += n;
         }
     }
 
-    QByteArray m_target;
-    QByteArray m_temp;
-    int m_fd = -1;
-    qint64 m_written = 0;
+    QByteArray target_;
+    QByteArray temp_;
+    int fd_ = -1;
+    qint64 written_ = 0;
 };
 
 // A file opened for reading, closed when it goes out of scope.
@@ -162,24 +162,24 @@ public:
     explicit ReadFile(const QString& path)
     {
         const QByteArray p = nativePath(path);
-        m_fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0)
+        fd_ = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
             fail(errno, p);
         struct stat st;
-        if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(m_fd);
+        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd_);
             throw RuntimeError(err::PathFileAccessError);
         }
     }
     ReadFile(const ReadFile&) = delete;
     ReadFile& operator=(const ReadFile&) = delete;
-    ~ReadFile() { ::close(m_fd); }
+    ~ReadFile() { ::close(fd_); }
 
     // Returns 0 at the end of the file.
     qint64 read(char* buffer, qint64 size)
     {
         for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, size_t(size));
+            const ssize_t n = ::read(fd_, buffer, size_t(size));
             if (n >= 0)
                 return n;
             if (errno != EINTR)
@@ -188,7 +188,7 @@ public:
     }
 
 private:
-    int m_fd = -1;
+    int fd_ = -1;
 };
 
 }  // namespace

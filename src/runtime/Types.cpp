@@ -23,7 +23,12 @@ QColor toQColor(OleColor c)
         case 0x0E: return pal.color(QPalette::HighlightedText);
         case 0x0F: return pal.color(QPalette::Button);
         case 0x10: return pal.color(QPalette::Dark);
-        case 0x11: return pal.color(QPalette::Disabled, QPalette::Text);
+        case 0x11: {
+            // Grey text stays readable on white: the palette's tone, or mid grey when that
+            // is paler.
+            const QColor grey = pal.color(QPalette::Disabled, QPalette::Text);
+            return grey.lightness() > 0x80 ? QColor(0x80, 0x80, 0x80) : grey;
+        }
         case 0x12: return pal.color(QPalette::ButtonText);
         case 0x14: return pal.color(QPalette::Light);
         case 0x17: return pal.color(QPalette::ToolTipText);

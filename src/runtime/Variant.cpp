@@ -14,10 +14,10 @@ QString numberText(double number)
 
 double Variant::toDouble() const
 {
-    switch (m_kind) {
+    switch (kind_) {
     case Kind::Empty: return 0;
-    case Kind::Number: return m_number;
-    case Kind::Text: return val(m_text);
+    case Kind::Number: return number_;
+    case Kind::Text: return val(text_);
     }
     return 0;
 }
@@ -26,10 +26,10 @@ int Variant::toInt() const { return roundHalfEven(toDouble()); }
 
 QString Variant::toString() const
 {
-    switch (m_kind) {
+    switch (kind_) {
     case Kind::Empty: return QString();
-    case Kind::Number: return numberText(m_number);
-    case Kind::Text: return m_text;
+    case Kind::Number: return numberText(number_);
+    case Kind::Text: return text_;
     }
     return QString();
 }

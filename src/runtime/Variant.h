@@ -23,14 +23,14 @@ class Variant {
 public:
     Variant() = default;
     template <VariantNumber T>
-    Variant(T number) : m_kind(Kind::Number), m_number(static_cast<double>(number)) {}
-    Variant(const QString& text) : m_kind(Kind::Text), m_text(text) {}
-    Variant(const char* text) : m_kind(Kind::Text), m_text(QString::fromUtf8(text)) {}
+    Variant(T number) : kind_(Kind::Number), number_(static_cast<double>(number)) {}
+    Variant(const QString& text) : kind_(Kind::Text), text_(text) {}
+    Variant(const char* text) : kind_(Kind::Text), text_(QString::fromUtf8(text)) {}
     Variant(bool) = delete;  // store -1/0 or "True"/"False" explicitly
 
-    bool isEmpty() const { return m_kind == Kind::Empty; }
-    bool isNumber() const { return m_kind == Kind::Number; }
-    bool isText() const { return m_kind == Kind::Text; }
+    bool isEmpty() const { return kind_ == Kind::Empty; }
+    bool isNumber() const { return kind_ == Kind::Number; }
+    bool isText() const { return kind_ == Kind::Text; }
 
     double toDouble() const;
     int toInt() const;  // rounds half to even
@@ -82,9 +82,9 @@ private:
     static std::strong_ordering compareText(const QString& a, const QString& b);
 
     enum class Kind { Empty, Number, Text };
-    Kind m_kind = Kind::Empty;
-    double m_number = 0;
-    QString m_text;
+    Kind kind_ = Kind::Empty;
+    double number_ = 0;
+    QString text_;
 };
 
 // Shortest text of a number as it appears when joined into a text (2.5 -> "2.5").

@@ -1,5 +1,6 @@
 #include "shell/HowToPage.h"
 
+#include "runtime/Printer.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 
@@ -54,26 +55,26 @@ HowToPage::HowToPage(const char* name, const QString& caption, const QString& pr
 
 void HowToPage::Command1_Click()
 {
-    PrinterService& printer = Printer();
+    PrinterCanvas& printer = Printer();
     try {
-        printer.setFont("Arial", 12, false, false, false);
-        printer.setPortrait(true);
-        printer.print(QString(), true);
-        printer.print(QString(), true);
-        printer.setFont("Arial", 12, false, false, true);
+        printer.setFont(font("Arial", 12));
+        printer.setOrientation(vbPRORPortrait);
+        printer.Print(QString());
+        printer.Print(QString());
+        printer.setFontUnderline(true);
         printer.setCurrentX(kIndent);
-        printer.print(printedTitle_, true);
-        printer.setFont("Arial", 12, false, false, false);
-        printer.print(QString(), true);
+        printer.Print(printedTitle_);
+        printer.setFontUnderline(false);
+        printer.Print(QString());
         // Every line of the text starts 1000 twips from the left edge.
         const QStringList lines = Text1.Text().split(QStringLiteral("\r\n"));
         for (const QString& line : lines) {
             printer.setCurrentX(kIndent);
-            printer.print(line, true);
+            printer.Print(line);
         }
-        printer.endDoc();
+        printer.EndDoc();
     } catch (const RuntimeError&) {
-        ignoreFailure([&] { printer.killDoc(); });
+        ignoreFailure([&] { printer.KillDoc(); });
         MsgBox("Exercise could not be printed. There may be an error with the printer.", vbOKOnly, "Print Aborted.");
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/Printer.h"
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Errors.h"
@@ -123,34 +124,43 @@ TEST(Services, SettingsRoundTrip)
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/Corvandel/Corvandel.conf"));
 }
 
-TEST(Services, PrinterDoubleFailsAtTheChosenCall)
+TEST(Services, ThePrinterSpeaksTheFormsDrawingWordsAndFailsAtTheChosenCall)
 {
     tk::installDoubles();
-    rt::PrinterService& p = rt::Printer();
-    tk::printer().failAt(4);
+    rt::PrinterCanvas& p = rt::Printer();
+    EXPECT_EQ(p.Font(), rt::font("Arial", 12));   // a new printer's start values
+    tk::printer().failAt(7);
 
-    p.setFont("Arial", 12, true, false, true);
-    p.print("Title", true);
-    const double lineHeight = p.textHeight("Title");
+    p.setFont(rt::font("Arial", 12, true, false, true));
+    p.Print("Title");
+    const double lineHeight = p.TextHeight("Title");
     EXPECT_GT(lineHeight, 0);
-    EXPECT_EQ(p.currentX(), 0);
-    EXPECT_EQ(p.currentY(), lineHeight);
+    EXPECT_EQ(p.CurrentX(), 0);
+    EXPECT_EQ(p.CurrentY(), lineHeight);
+    p.Line(0, 500, 4000, 900, rt::vbRed, true, true);   // in red, leaving the printer black
+    EXPECT_EQ(p.ForeColor(), rt::vbBlack);
     p.setCurrentX(800);
     try {
-        p.print("1.  ", false);
-        FAIL() << "the fourth call did not fail";
+        p.Print("1.  ", false);
+        FAIL() << "the seventh call did not fail";
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.number(), 482);
     }
-    p.killDoc();
+    p.KillDoc();
 
-    const std::vector<QString> expected = {"setFont(Arial,12,bu)", "print(Title,nl)", "setCurrentX(800)",
+    const std::vector<QString> expected = {"setFont(Arial,12,bu)", "print(Title,nl)", "setForeColor(255)",
+                                           "line(0,500,4000,900,boxfill)", "setForeColor(0)", "setCurrentX(800)",
                                            "killDoc"};
     EXPECT_EQ(tk::printer().calls, expected);
     EXPECT_EQ(tk::printer().killedDocs, 1);
     EXPECT_EQ(tk::printer().endedDocs, 0);
     ASSERT_EQ(tk::printer().printed.size(), 1u);
     EXPECT_TRUE(tk::printer().printed[0].bold && tk::printer().printed[0].underline);
+    EXPECT_TRUE(p.FontBold() && p.FontUnderline());
+
+    // A printer installed afresh starts from the start values again.
+    tk::installDoubles();
+    EXPECT_EQ(p.Font(), rt::font("Arial", 12));
 }
 
 TEST(Services, RealPrinterWritesPdf)
@@ -181,8 +191,9 @@ TEST(Services, RealPrinterWritesPdf)
     p->print("Corvandel - lesson.QXL", false);
     EXPECT_NEAR(p->currentX(), 1000 + p->textWidth("Corvandel - lesson.QXL"), 0.01);
     p->print("", true);
-    p->line(1000, 2000, 6000, 2000, false);
-    p->line(1000, 2200, 6000, 4000, true);
+    p->line(1000, 2000, 6000, 2000, false, false);
+    p->setForeColor(rt::vbBlue);
+    p->line(1000, 2200, 6000, 4000, true, true);
     QPixmap picture(16, 16);
     picture.fill(Qt::red);
     p->paintPicture(picture, 1000, 4500, 1440, 1440);

@@ -4,6 +4,7 @@
 
 #include "editors/match/frmSoundMatchIn.h"
 
+#include "runtime/Seam.h"
 #include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -346,7 +347,7 @@ TEST_F(TextFrontTest, WelshCardsKeepTheEnglishNameWhileTheTooltipsAreWelsh)
     EXPECT_EQ(page.Label7.Caption(), LangString(271, 300));
 
     // Resting the mouse on a tile shows its tooltip.
-    QWidget* surface = page.Image1(2).container()->surface();
+    QWidget* surface = Seam::surface(*page.Image1(2).container());
     const QPoint spot(int(px(page.Image1(2).Left() + 300)), int(px(page.Image1(2).Top() + 300)));
     QHelpEvent help(QEvent::ToolTip, spot, surface->mapToGlobal(spot));
     QApplication::sendEvent(surface, &help);

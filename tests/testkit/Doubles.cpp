@@ -164,6 +164,11 @@ void FakePrinter::setFont(const QString& name, double size, bool bold, bool ital
     m_underline = underline;
 }
 
+void FakePrinter::setForeColor(qint64 color)
+{
+    log(QStringLiteral("setForeColor(%1)").arg(color));
+}
+
 void FakePrinter::setCopies(int n)
 {
     log(QStringLiteral("setCopies(%1)").arg(n));
@@ -223,10 +228,10 @@ double FakePrinter::textHeight(const QString& text)
     return lineHeightTwips(font()) * splitLines(text).size();
 }
 
-void FakePrinter::line(double x1, double y1, double x2, double y2, bool box)
+void FakePrinter::line(double x1, double y1, double x2, double y2, bool box, bool fill)
 {
     log(QStringLiteral("line(%1,%2,%3,%4%5)").arg(num(x1), num(y1), num(x2), num(y2),
-                                                box ? QStringLiteral(",box") : QString()));
+                                                box ? (fill ? QStringLiteral(",boxfill") : QStringLiteral(",box")) : QString()));
     draw();
     m_x = x2;
     m_y = y2;

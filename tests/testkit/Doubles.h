@@ -72,7 +72,8 @@ public:
 // Every state-changing call is logged in `calls` as a readable string:
 //   "setFont(Arial,12,b)" (flags b, i, u; none -> "setFont(Arial,12)"), "setCopies(2)",
 //   "setPortrait(1)", "setScaleLeft(0)", "setCurrentX(1000)", "setCurrentY(300)",
-//   "print(Hello,nl)" / "print(Hello)", "line(0,0,100,100)" / "line(0,0,100,100,box)",
+//   "setForeColor(255)", "print(Hello,nl)" / "print(Hello)", "line(0,0,100,100)" /
+//   "line(0,0,100,100,box)" / "line(0,0,100,100,boxfill)",
 //   "paintPicture(0,0,1440,1440)", "newPage", "endDoc", "killDoc".
 // Measurements are not logged. Text advances CurrentX/CurrentY with font metrics at
 // 96 DPI (15 twips per pixel), so layouts are the same on every machine.
@@ -93,6 +94,7 @@ public:
     void failAt(int n) { failAtCall = n; }
 
     void setFont(const QString& name, double size, bool bold, bool italic, bool underline) override;
+    void setForeColor(qint64 color) override;
     void setCopies(int copies) override;
     void setPortrait(bool portrait) override;
     void setScaleLeft(double twips) override;
@@ -104,7 +106,7 @@ public:
     void print(const QString& text, bool newline) override;
     double textWidth(const QString& text) override;
     double textHeight(const QString& text) override;
-    void line(double x1, double y1, double x2, double y2, bool box) override;
+    void line(double x1, double y1, double x2, double y2, bool box, bool fill) override;
     void paintPicture(const QPixmap& picture, double x, double y, double w, double h) override;
     void newPage() override;
     void endDoc() override;

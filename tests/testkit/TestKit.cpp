@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "runtime/Seam.h"
 #include "runtime/Surface.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
@@ -92,16 +93,16 @@ struct Spot {
 
 Spot spotOf(rt::Control& c, double fx = 0.5, double fy = 0.5)
 {
-    c.touch();
+    rt::Seam::load(c);
     Spot s;
-    if (c.windowed()) {
-        s.widget = c.widget();
+    if (rt::Seam::windowed(c)) {
+        s.widget = rt::Seam::widget(c);
         if (s.widget)
             s.local = QPoint(int(s.widget->width() * fx), int(s.widget->height() * fy));
         return s;
     }
     rt::Container* box = c.container();
-    s.widget = box ? box->surface() : nullptr;
+    s.widget = box ? rt::Seam::surface(*box) : nullptr;
     s.local = QPoint(int(rt::px(c.Left() + c.Width() * fx)), int(rt::px(c.Top() + c.Height() * fy)));
     return s;
 }
@@ -136,7 +137,7 @@ bool requireOnScreen(rt::Control& c, const char* what)
         ADD_FAILURE() << what << ": form " << c.form().Name().toStdString() << " is not shown";
         return false;
     }
-    if (c.windowed() && !onScreen(c)) {
+    if (rt::Seam::windowed(c) && !onScreen(c)) {
         ADD_FAILURE() << what << ": " << c.Name().toStdString() << "(" << c.Index() << ") is not shown";
         return false;
     }
@@ -200,11 +201,11 @@ void keyEvent(QWidget* w, QEvent::Type type, int vbKey, int shift, bool autoRepe
 QWidget* keyTarget(rt::Form& f)
 {
     f.Load();
-    if (!f.window())
+    if (!rt::Seam::window(f))
         return nullptr;
-    QWidget* w = f.window()->focusWidget();
+    QWidget* w = rt::Seam::window(f)->focusWidget();
     if (!w || !w->isVisible() || !w->isEnabled())
-        w = f.window()->surface();
+        w = rt::Seam::surface(f);
     return w;
 }
 
@@ -241,7 +242,7 @@ void clickAt(rt::Form& f, double x, double y, int button)
         ADD_FAILURE() << "clickAt: form " << f.Name().toStdString() << " is not shown";
         return;
     }
-    QWidget* w = f.window()->surface();
+    QWidget* w = rt::Seam::surface(f);
     QPoint local(int(rt::px(x)), int(rt::px(y)));
     // A windowed control there takes the click itself.
     if (QWidget* child = w->childAt(local)) {
@@ -271,7 +272,7 @@ void mouseUp(rt::Control& c, int button, int shift)
 void mouseMoveTo(rt::Form& f, double x, double y, int buttons)
 {
     f.Load();
-    QWidget* w = f.window()->surface();
+    QWidget* w = rt::Seam::surface(f);
     sendMouse(w, QEvent::MouseMove, QPoint(int(rt::px(x)), int(rt::px(y))), Qt::NoButton,
               buttons ? Qt::LeftButton : Qt::NoButton);
 }
@@ -312,33 +313,33 @@ void drag(rt::Control& source, rt::Control& target)
 void dragTo(rt::Control& source, rt::Form& form, double x, double y)
 {
     form.Load();
-    QWidget* w = form.window()->surface();
+    QWidget* w = rt::Seam::surface(form);
     dragToGlobal(source, w->mapToGlobal(QPoint(int(rt::px(x)), int(rt::px(y)))));
 }
 
 void clickMenu(rt::Menu& m)
 {
-    if (!m.action) {
+    if (!rt::Seam::action(m)) {
         ADD_FAILURE() << "clickMenu: " << m.Name().toStdString() << " is not on a menu bar";
         return;
     }
-    if (!m.action->isVisible() || !m.action->isEnabled()) {
+    if (!rt::Seam::action(m)->isVisible() || !rt::Seam::action(m)->isEnabled()) {
         ADD_FAILURE() << "clickMenu: " << m.Name().toStdString() << " cannot be chosen";
         return;
     }
-    if (m.menu)
-        emit m.menu->aboutToShow();
+    if (rt::Seam::menu(m))
+        emit rt::Seam::menu(m)->aboutToShow();
     else
-        m.action->trigger();
+        rt::Seam::action(m)->trigger();
 }
 
 void selectItem(rt::ListControl& list, int index)
 {
     if (!requireOnScreen(list, "selectItem"))
         return;
-    if (auto* l = qobject_cast<QListWidget*>(list.widget()))
+    if (auto* l = qobject_cast<QListWidget*>(rt::Seam::widget(list)))
         l->setCurrentRow(index);
-    else if (auto* cb = qobject_cast<QComboBox*>(list.widget())) {
+    else if (auto* cb = qobject_cast<QComboBox*>(rt::Seam::widget(list))) {
         cb->setCurrentIndex(index);
         emit cb->activated(index);
     }
@@ -346,11 +347,11 @@ void selectItem(rt::ListControl& list, int index)
 
 void closeWindow(rt::Form& f)
 {
-    if (!f.window()) {
+    if (!rt::Seam::window(f)) {
         ADD_FAILURE() << "closeWindow: form " << f.Name().toStdString() << " has no window";
         return;
     }
-    f.window()->close();
+    rt::Seam::window(f)->close();
 }
 
 void pressKey(rt::Form& f, int vbKey, int shift)
@@ -375,7 +376,7 @@ void typeText(rt::TextBox& box, const QString& text)
 {
     if (!requireOnScreen(box, "typeText"))
         return;
-    QWidget* w = box.widget();
+    QWidget* w = rt::Seam::widget(box);
     w->setFocus();
     for (QChar ch : text) {
         int key = ch.toUpper().unicode();
@@ -408,14 +409,14 @@ void advance(qint64 ms)
 
 void tick(rt::Timer& t, int n)
 {
-    if (!t.running()) {
+    if (!rt::Seam::running(t)) {
         ADD_FAILURE() << "tick: timer " << t.Name().toStdString() << " is not running";
         return;
     }
     // One handler run holds the unloaded forms until it is done, so `t` stays valid.
     rt::Timer* tp = &t;
     rt::dispatch([tp, n] {
-        for (int i = 0; i < n && tp->running(); ++i)
+        for (int i = 0; i < n && rt::Seam::running(*tp); ++i)
             tp->TimerEvent.fire(tp->Index());
     });
 }
@@ -435,7 +436,7 @@ void putFileBytes(const QString& path, const QByteArray& data)
     f.write(data);
 }
 
-bool onScreen(const rt::Control& c) { return c.shown(); }
+bool onScreen(const rt::Control& c) { return rt::Seam::shown(c); }
 
 QImage capture(rt::Form& f) { return f.capture(); }
 

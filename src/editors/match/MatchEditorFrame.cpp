@@ -28,10 +28,7 @@ CommonDialog* startPageDialog()
 {
     if (!Forms::exists(kStartPage))
         return nullptr;
-    for (Control* c : Forms::get(kStartPage).children())
-        if (c->Name() == QLatin1String("CommonDialog1"))
-            return dynamic_cast<CommonDialog*>(c);
-    return nullptr;
+    return Forms::get(kStartPage).find<CommonDialog>(QStringLiteral("CommonDialog1"));
 }
 
 bool isFormatError(int number)

@@ -53,12 +53,7 @@ T* callerControl(const QString& form, const QString& name, int index = -1)
     if (form.isEmpty() || !Forms::exists(form))
         return nullptr;
     Form& f = Forms::get(form);
-    if (!f.loaded())
-        return nullptr;
-    for (Control* c : f.children())
-        if (c->Name() == name && c->Index() == index)
-            return dynamic_cast<T*>(c);
-    return nullptr;
+    return f.loaded() ? f.find<T>(name, index) : nullptr;
 }
 
 void setCallerCaption(const Caller& caller, const QString& name, int index, const QString& text)

@@ -32,9 +32,8 @@ public:
 template <class T>
 T& rowControl(const QString& name, int index)
 {
-    for (Control* c : Forms::get("frmSepSoundIn").children())
-        if (c->Name() == name && c->Index() == index)
-            return *dynamic_cast<T*>(c);
+    if (T* c = Forms::get("frmSepSoundIn").find<T>(name, index))
+        return *c;
     throw RuntimeError(340);
 }
 

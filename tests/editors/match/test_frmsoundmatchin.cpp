@@ -573,11 +573,10 @@ TEST_F(TextMatchEditorTest, CloseAndReturnAfterABrowserCacheNameGoesBackToTheDef
     EXPECT_TRUE(m.MatchInstructions.toString().isEmpty());
     EXPECT_TRUE(m.TextMatchSoundName.isEmpty());
     EXPECT_TRUE(m.TextMatchSoundPath.isEmpty());
-    for (Control* c : Forms::get("frmCVCreateStart").children())
-        if (c->Name() == "CommonDialog1") {
-            EXPECT_EQ(static_cast<CommonDialog*>(c)->InitDir(), path("default"));
-            EXPECT_TRUE(static_cast<CommonDialog*>(c)->FileName().isEmpty());
-        }
+    if (auto* dialog = Forms::get("frmCVCreateStart").find<CommonDialog>("CommonDialog1")) {
+        EXPECT_EQ(dialog->InitDir(), path("default"));
+        EXPECT_TRUE(dialog->FileName().isEmpty());
+    }
 }
 
 TEST_F(TextMatchEditorTest, HelpShowsTheTextMatchPageAndCloseAndReturnUnloadsIt)

@@ -1,0 +1,191 @@
+// Command buttons, check boxes and option buttons.
+#include "runtime/Controls.h"
+
+#include "runtime/ControlsImpl.h"
+#include "runtime/Errors.h"
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "runtime/Surface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cmath>
+
+namespace rt {
+
+// ---- CommandButton -------------------------------------------------------------------
+
+CommandButton::CommandButton(Container* parent, const QString& name, int index) : CaptionedControl(parent, name, index) {}
+
+QWidget* CommandButton::createWidget(QWidget* parent)
+{
+    auto* b = new QPushButton(parent);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, b, [this] { dispatch([this] { Click.fire(index_); }); });
+    return b;
+}
+
+// A caption wider than its button breaks at blanks onto further lines, so that a long
+// caption shows whole.
+static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, int width)
+{
+    if (caption.contains(u'\n') || fm.horizontalAdvance(caption) <= width)
+        return caption;
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    lines << line;
+    return lines.join(u'\n');
+}
+
+void CommandButton::setWidth(double v)
+{
+    touch();
+    Control::setWidth(v);
+    syncWidget();
+}
+
+void CommandButton::syncWidget()
+{
+    auto* b = qobject_cast<QPushButton*>(widget_);
+    if (!b)
+        return;
+    b->setText(wrappedCaption(caption_, b->fontMetrics(), int(px(width_)) - 8));
+    if (style_ == 1 && !picture_.isNull()) {
+        b->setIcon(QIcon(picture_));
+        b->setIconSize(picture_.size());
+    } else {
+        b->setIcon(QIcon());
+    }
+    if (style_ == 1) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Button, toQColor(backColor_));
+        b->setPalette(pal);
+    }
+}
+
+void CaptionedControl::setCaption(const QString& c) { touch(); caption_ = c; syncWidget(); }
+void CommandButton::setStyle(int s) { touch(); style_ = s; syncWidget(); }
+void CommandButton::setPicture(const rt::Picture& p) { touch(); picture_ = p; syncWidget(); }
+
+void CommandButton::setValue(bool v)
+{
+    touch();
+    if (v)
+        Click.fire(index_);
+}
+
+// ---- CheckBox and OptionButton -------------------------------------------------------
+
+CheckBox::CheckBox(Container* parent, const QString& name, int index) : CaptionedControl(parent, name, index) {}
+
+QWidget* CheckBox::createWidget(QWidget* parent)
+{
+    auto* b = new QCheckBox(parent);
+    QObject::connect(b, &QCheckBox::clicked, b, [this](bool on) {
+        if (syncing_)
+            return;
+        value_ = on ? vbChecked : vbUnchecked;
+        dispatch([this] { Click.fire(index_); });
+    });
+    return b;
+}
+
+void CheckBox::syncWidget()
+{
+    auto* b = qobject_cast<QCheckBox*>(widget_);
+    if (!b)
+        return;
+    syncing_ = true;
+    b->setText(caption_);
+    b->setCheckState(value_ == vbChecked ? Qt::Checked : value_ == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Window, toQColor(backColor_));
+    pal.setColor(QPalette::WindowText, toQColor(foreColor_));
+    b->setPalette(pal);
+    b->setLayoutDirection(alignment_ == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    syncing_ = false;
+}
+
+
+void CheckBox::setValue(int v)
+{
+    touch();
+    if (v == value_)
+        return;
+    value_ = v;
+    syncWidget();
+    Click.fire(index_);
+}
+
+OptionButton::OptionButton(Container* parent, const QString& name, int index) : CaptionedControl(parent, name, index) {}
+
+QWidget* OptionButton::createWidget(QWidget* parent)
+{
+    auto* b = new QRadioButton(parent);
+    QObject::connect(b, &QRadioButton::clicked, b, [this] {
+        if (syncing_)
+            return;
+        dispatch([this] { setValue(true); });
+    });
+    return b;
+}
+
+void OptionButton::syncWidget()
+{
+    auto* b = qobject_cast<QRadioButton*>(widget_);
+    if (!b)
+        return;
+    syncing_ = true;
+    b->setAutoExclusive(false);
+    b->setText(caption_);
+    b->setChecked(value_);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Window, toQColor(backColor_));
+    pal.setColor(QPalette::WindowText, toQColor(foreColor_));
+    b->setPalette(pal);
+    syncing_ = false;
+}
+
+
+void OptionButton::setValue(bool v)
+{
+    touch();
+    if (v) {
+        for (Control* c : parent_->children())
+            if (auto* o = dynamic_cast<OptionButton*>(c); o && o != this && o->value_) {
+                o->value_ = false;
+                o->syncWidget();
+            }
+    }
+    const bool was = value_;
+    value_ = v;
+    syncWidget();
+    if (v && !was)
+        Click.fire(index_);
+    else if (v)
+        Click.fire(index_);
+}
+
+} // namespace rt

@@ -1,0 +1,230 @@
+// Timers, menus, the sound player and the Open and Save As dialogs.
+#include "runtime/Controls.h"
+
+#include "runtime/ControlsImpl.h"
+#include "runtime/Errors.h"
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "runtime/Surface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cmath>
+
+namespace rt {
+
+// ---- Timer ---------------------------------------------------------------------------
+
+Timer::Timer(Container* parent, const QString& name, int index) : Control(parent, name, index)
+{
+    visible_ = false;
+    form().registerTimer(this);
+}
+
+Timer::~Timer() { form().unregisterTimer(this); }
+
+bool Timer::running() const
+{
+    const Form& f = const_cast<Timer*>(this)->form();
+    return enabled_ && interval_ > 0 && f.loaded() && !f.dead();
+}
+
+void Timer::setInterval(int ms)
+{
+    touch();
+    interval_ = std::max(0, ms);
+    reschedule();
+}
+
+void Timer::setEnabled(bool e)
+{
+    touch();
+    enabled_ = e;
+    reschedule();
+}
+
+// ---- Menu ----------------------------------------------------------------------------
+
+Menu::Menu(Form* form, const QString& name, int index) : form_(form), name_(name), index_(index)
+{
+    form_->registerMenu(this);
+}
+
+Menu::Menu(Menu* parent, const QString& name, int index) : form_(parent->form_), parent_(parent), name_(name), index_(index)
+{
+    parent_->items_.push_back(this);
+}
+
+void Menu::setCaption(const QString& c) { caption_ = c; sync(); }
+void Menu::setVisible(bool v) { visible_ = v; sync(); if (!parent_) form_->menusChanged(); }
+void Menu::setEnabled(bool e) { enabled_ = e; sync(); }
+void Menu::setChecked(bool c) { checked_ = c; sync(); }
+
+void Menu::setPosition(int position)
+{
+    if (!parent_) {
+        form_->moveMenu(this, position);
+        return;
+    }
+    auto& items = parent_->items_;
+    items.erase(std::remove(items.begin(), items.end(), this), items.end());
+    items.insert(items.begin() + std::clamp<std::ptrdiff_t>(position, 0, std::ptrdiff_t(items.size())), this);
+    form_->menusChanged();
+}
+
+void Menu::sync()
+{
+    if (!action_)
+        return;
+    action_->setText(caption_);
+    action_->setVisible(visible_);
+    action_->setEnabled(enabled_);
+    action_->setCheckable(checked_);
+    action_->setChecked(checked_);
+    action_->setSeparator(caption_ == QLatin1String("-"));
+}
+
+// ---- MediaPlayer ---------------------------------------------------------------------
+
+MediaPlayer::MediaPlayer(Container* parent, const QString& name, int index) : Control(parent, name, index)
+{
+    height_ = 405;
+    width_ = 2400;
+}
+
+MediaPlayer::~MediaPlayer() = default;
+
+MediaClip& MediaPlayer::clip()
+{
+    if (!clip_) {
+        clip_ = services().media->createClip();
+        clip_->onEnd = [this] {
+            if (widget_)
+                syncWidget();
+            dispatch([this] { EndOfStream.fire(index_); });
+        };
+    }
+    return *clip_;
+}
+
+void MediaPlayer::setFileName(const QString& f)
+{
+    touch();
+    clip().stop();
+    fileName_ = f;
+    if (f.isEmpty()) {
+        clip().open(QString());
+        syncWidget();
+        return;
+    }
+    try {
+        clip().open(f);
+    } catch (...) {
+        fileName_.clear();
+        syncWidget();
+        throw;
+    }
+    if (autoStart_)
+        clip().play();
+    syncWidget();
+}
+
+void MediaPlayer::Play()
+{
+    touch();
+    if (!fileName_.isEmpty())
+        clip().play();
+    syncWidget();
+}
+
+void MediaPlayer::Stop()
+{
+    touch();
+    if (clip_)
+        clip_->stop();
+    syncWidget();
+}
+
+double MediaPlayer::Duration()
+{
+    touch();
+    return fileName_.isEmpty() ? 0 : clip().duration();
+}
+
+bool MediaPlayer::playing() const { return clip_ && clip_->playing(); }
+
+QWidget* MediaPlayer::createWidget(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* play = new QPushButton(QString::fromUtf8("\u25B6"), bar);
+    auto* stop = new QPushButton(QString::fromUtf8("\u25A0"), bar);
+    play->setObjectName("play");
+    stop->setObjectName("stop");
+    play->setToolTip(QStringLiteral("Play"));
+    stop->setToolTip(QStringLiteral("Stop"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(play);
+    layout->addWidget(stop);
+    layout->addStretch();
+    QObject::connect(play, &QPushButton::clicked, bar, [this] { dispatch([this] { Play(); }); });
+    QObject::connect(stop, &QPushButton::clicked, bar, [this] { dispatch([this] { Stop(); }); });
+    return bar;
+}
+
+void MediaPlayer::syncWidget()
+{
+    if (!widget_)
+        return;
+    if (auto* play = widget_->findChild<QPushButton*>("play"))
+        play->setEnabled(!fileName_.isEmpty());
+    if (auto* stop = widget_->findChild<QPushButton*>("stop"))
+        stop->setEnabled(!fileName_.isEmpty());
+}
+
+// ---- CommonDialog --------------------------------------------------------------------
+
+CommonDialog::CommonDialog(Container* parent, const QString& name, int index) : Control(parent, name, index)
+{
+    visible_ = false;
+}
+
+void CommonDialog::ShowOpen() { touch(); show(false); }
+void CommonDialog::ShowSave() { touch(); show(true); }
+
+void CommonDialog::show(bool save)
+{
+    FileDialogRequest r;
+    r.save = save;
+    r.title = dialogTitle_;
+    r.filter = filter_;
+    r.filterIndex = filterIndex_;
+    r.initDir = initDir_;
+    r.fileName = fileName_;
+    const QString chosen = services().fileDialog->choose(r);
+    if (chosen.isEmpty()) {
+        fileName_.clear();
+        fileTitle_.clear();
+        if (cancelError_)
+            throw RuntimeError(32755, QStringLiteral("Cancel was selected."));
+        return;
+    }
+    fileName_ = QDir::toNativeSeparators(chosen);
+    fileTitle_ = QFileInfo(chosen).fileName();
+}
+
+} // namespace rt

@@ -1,0 +1,542 @@
+// List boxes, combo boxes and the file, folder and drive lists.
+#include "runtime/Controls.h"
+
+#include "runtime/ControlsImpl.h"
+#include "runtime/Errors.h"
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "runtime/Surface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cmath>
+
+namespace rt {
+
+// ---- Lists ---------------------------------------------------------------------------
+
+ListControl::ListControl(Container* parent, const QString& name, int index) : Control(parent, name, index)
+{
+    backColor_ = vbWindowBackground;
+    foreColor_ = vbWindowText;
+}
+
+void ListControl::AddItem(const QString& item, int index)
+{
+    touch();
+    if (index < 0 || index > items_.size()) {
+        if (sorted_) {
+            index = 0;
+            while (index < items_.size() && QString::compare(items_[index], item, Qt::CaseInsensitive) <= 0)
+                ++index;
+        } else {
+            index = int(items_.size());
+        }
+    }
+    items_.insert(index, item);
+    itemData_.insert(itemData_.begin() + index, 0);
+    if (listIndex_ >= index)
+        ++listIndex_;
+    itemsChanged();
+}
+
+void ListControl::RemoveItem(int index)
+{
+    touch();
+    if (index < 0 || index >= items_.size())
+        throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+    items_.removeAt(index);
+    itemData_.erase(itemData_.begin() + index);
+    if (listIndex_ == index)
+        listIndex_ = -1;
+    else if (listIndex_ > index)
+        --listIndex_;
+    itemsChanged();
+}
+
+void ListControl::Clear()
+{
+    touch();
+    items_.clear();
+    itemData_.clear();
+    listIndex_ = -1;
+    itemsChanged();
+}
+
+QString ListControl::List(int index) const
+{
+    touch();
+    return index >= 0 && index < items_.size() ? items_[index] : QString();
+}
+
+void ListControl::setList(int index, const QString& text)
+{
+    touch();
+    if (index >= 0 && index < items_.size()) {
+        items_[index] = text;
+        itemsChanged();
+    }
+}
+
+void ListControl::setListIndex(int i)
+{
+    touch();
+    if (i < -1 || i >= items_.size())
+        throw RuntimeError(380, QStringLiteral("Invalid property value"));
+    listIndex_ = i;
+    selectionChanged();
+    Click.fire(index_);
+}
+
+void ListControl::selectFromWidget(int i)
+{
+    if (syncing_ || i == listIndex_)
+        return;
+    listIndex_ = i;
+    dispatch([this] { Click.fire(index_); });
+}
+
+int ListControl::ItemData(int index) const
+{
+    touch();
+    return index >= 0 && index < int(itemData_.size()) ? itemData_[index] : 0;
+}
+
+void ListControl::setItemData(int index, int data)
+{
+    touch();
+    if (index >= 0 && index < int(itemData_.size()))
+        itemData_[index] = data;
+}
+
+QString ListControl::Text() const
+{
+    touch();
+    return listIndex_ >= 0 && listIndex_ < items_.size() ? items_[listIndex_] : QString();
+}
+
+void ListControl::setTopIndex(int t)
+{
+    touch();
+    topIndex_ = t;
+    if (auto* l = qobject_cast<QListWidget*>(widget_))
+        if (t >= 0 && t < l->count())
+            l->scrollToItem(l->item(t), QAbstractItemView::PositionAtTop);
+}
+
+QStringList ListControl::shownItems(int count, const std::function<QString(int)>& text)
+{
+    QStringList shown;
+    for (int i = 0; i < count; ++i)
+        shown << text(i);
+    return shown;
+}
+
+void ListControl::setItems(const QStringList& items)
+{
+    touch();
+    items_ = items;
+    itemData_.assign(items.size(), 0);
+    listIndex_ = -1;
+    itemsChanged();
+}
+
+namespace {
+// Draws item texts with tab stops at fixed pixel positions.
+class TabDelegate : public QStyledItemDelegate {
+public:
+    std::vector<double> stops;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
+    {
+        QString text = idx.data().toString();
+        if (stops.empty() || !text.contains('\t')) {
+            QStyledItemDelegate::paint(p, opt, idx);
+            return;
+        }
+        QStyleOptionViewItem o = opt;
+        initStyleOption(&o, idx);
+        o.text.clear();
+        o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        p->save();
+        p->setPen(o.state & QStyle::State_Selected ? o.palette.color(QPalette::HighlightedText) : o.palette.color(QPalette::Text));
+        const QStringList parts = text.split('\t');
+        double x = o.rect.left() + 2;
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                x = o.rect.left() + 2 + px(stops[std::min<size_t>(i - 1, stops.size() - 1)]);
+            p->drawText(QRectF(x, o.rect.top(), o.rect.right() - x, o.rect.height()), Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
+        }
+        p->restore();
+    }
+};
+} // namespace
+
+ListBox::ListBox(Container* parent, const QString& name, int index) : ListControl(parent, name, index) {}
+
+QWidget* ListBox::createWidget(QWidget* parent)
+{
+    auto* l = new QListWidget(parent);
+    l->setItemDelegate(new TabDelegate(l));
+    QObject::connect(l, &QListWidget::currentRowChanged, l, [this](int row) { selectFromWidget(row); });
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, l] {
+        if (syncing_)
+            return;
+        selected_.assign(items_.size(), false);
+        for (auto* it : l->selectedItems())
+            selected_[l->row(it)] = true;
+    });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { dispatch([this] { DblClick.fire(index_); }); });
+    return l;
+}
+
+void ListBox::syncWidget()
+{
+    auto* l = qobject_cast<QListWidget*>(widget_);
+    if (!l)
+        return;
+    syncing_ = true;
+    static_cast<TabDelegate*>(l->itemDelegate())->stops = tabStops_;
+    l->setSelectionMode(multiSelect_ == 0 ? QAbstractItemView::SingleSelection
+                        : multiSelect_ == 1 ? QAbstractItemView::MultiSelection
+                                            : QAbstractItemView::ExtendedSelection);
+    if (shownItems(l->count(), [l](int i) { return l->item(i)->text(); }) != items_) {
+        l->clear();
+        l->addItems(items_);
+    }
+    l->setCurrentRow(listIndex_);
+    if (multiSelect_)
+        for (int i = 0; i < l->count() && i < int(selected_.size()); ++i)
+            l->item(i)->setSelected(selected_[i]);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Base, toQColor(backColor_));
+    pal.setColor(QPalette::Text, toQColor(foreColor_));
+    l->setPalette(pal);
+    syncing_ = false;
+}
+
+void ListBox::itemsChanged()
+{
+    selected_.resize(items_.size(), false);
+    syncWidget();
+}
+
+void ListBox::selectionChanged()
+{
+    if (listIndex_ >= 0 && multiSelect_ == 0) {
+        selected_.assign(items_.size(), false);
+        selected_[listIndex_] = true;
+    }
+    syncWidget();
+}
+
+void ListBox::setMultiSelect(int m) { touch(); multiSelect_ = m; syncWidget(); }
+
+bool ListBox::Selected(int index) const
+{
+    touch();
+    if (multiSelect_ == 0)
+        return index == listIndex_;
+    return index >= 0 && index < int(selected_.size()) && selected_[index];
+}
+
+void ListBox::setSelected(int index, bool s)
+{
+    touch();
+    if (index < 0 || index >= items_.size())
+        return;
+    selected_.resize(items_.size(), false);
+    if (multiSelect_ == 0) {
+        if (s)
+            setListIndex(index);
+        return;
+    }
+    selected_[index] = s;
+    syncWidget();
+}
+
+int ListBox::SelCount() const
+{
+    touch();
+    return int(std::count(selected_.begin(), selected_.end(), true));
+}
+
+void ListBox::setTabStops(const std::vector<double>& stops) { touch(); tabStops_ = stops; syncWidget(); }
+
+ComboBox::ComboBox(Container* parent, const QString& name, int index) : ListControl(parent, name, index) {}
+
+QWidget* ComboBox::createWidget(QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setEditable(style_ == 0);
+    QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [this](int i) { selectFromWidget(i); });
+    if (style_ == 0)
+        QObject::connect(c, &QComboBox::editTextChanged, c, [this](const QString& t) {
+            if (syncing_ || t == text_)
+                return;
+            text_ = t;
+            dispatch([this] { Change.fire(index_); });
+        });
+    return c;
+}
+
+void ComboBox::syncWidget()
+{
+    auto* c = qobject_cast<QComboBox*>(widget_);
+    if (!c)
+        return;
+    syncing_ = true;
+    if (shownItems(c->count(), [c](int i) { return c->itemText(i); }) != items_) {
+        c->clear();
+        c->addItems(items_);
+    }
+    c->setCurrentIndex(listIndex_);
+    if (style_ == 0)
+        c->setEditText(Text());
+    syncing_ = false;
+}
+
+void ComboBox::itemsChanged() { syncWidget(); }
+void ComboBox::selectionChanged()
+{
+    if (listIndex_ >= 0)
+        text_ = items_[listIndex_];
+    syncWidget();
+}
+
+QString ComboBox::Text() const
+{
+    touch();
+    if (style_ == 0)
+        return text_;
+    return ListControl::Text();
+}
+
+void ComboBox::setText(const QString& t)
+{
+    touch();
+    text_ = t;
+    int i = int(items_.indexOf(t));
+    if (i >= 0)
+        listIndex_ = i;
+    syncWidget();
+    Change.fire(index_);
+}
+
+// ---- File system lists ----------------------------------------------------------------
+
+FileListBox::FileListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
+
+void FileListBox::reread()
+{
+    QStringList files;
+    if (!path_.isEmpty()) {
+        QDir dir(path_);
+        QStringList patterns;
+        for (const QString& p : pattern_.split(';', Qt::SkipEmptyParts))
+            patterns << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
+        dir.setNameFilters(patterns);
+        dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+        dir.setSorting(QDir::Name | QDir::IgnoreCase);
+        files = dir.entryList();
+    }
+    setItems(files);
+}
+
+void FileListBox::setPath(const QString& p)
+{
+    touch();
+    QString np = QDir::cleanPath(p);
+    if (!QFileInfo(np).isDir())
+        throw RuntimeError(76, QStringLiteral("Path not found"));
+    const bool differs = np != path_;
+    path_ = np;
+    reread();
+    if (differs)
+        PathChange.fire(index_);
+}
+
+void FileListBox::setPattern(const QString& p)
+{
+    touch();
+    pattern_ = p;
+    // Linux names are case-sensitive: match patterns without regard to case.
+    reread();
+    PatternChange.fire(index_);
+}
+
+QString FileListBox::FileName() const { touch(); return Text(); }
+
+void FileListBox::setFileName(const QString& f)
+{
+    touch();
+    QFileInfo fi(f);
+    if (fi.isDir()) {
+        setPath(f);
+        return;
+    }
+    if (f.contains('*') || f.contains('?')) {
+        setPattern(f);
+        return;
+    }
+    int i = int(items_.indexOf(f));
+    if (i >= 0)
+        setListIndex(i);
+}
+
+void FileListBox::Refresh()
+{
+    touch();
+    QString cur = Text();
+    reread();
+    int i = int(items_.indexOf(cur));
+    listIndex_ = i;
+    syncWidget();
+}
+
+DirListBox::DirListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
+
+void DirListBox::reread()
+{
+    parents_.clear();
+    subdirs_.clear();
+    QDir d(path_);
+    QString cur = d.absolutePath();
+    parents_ << cur;
+    QDir up(cur);
+    while (up.cdUp())
+        parents_ << up.absolutePath();
+    QDir here(cur);
+    here.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+    here.setSorting(QDir::Name | QDir::IgnoreCase);
+    for (const QString& s : here.entryList())
+        subdirs_ << here.absoluteFilePath(s);
+    // The parents from the root down, then the subfolders, each indented one step deeper.
+    QStringList shown;
+    for (int i = int(parents_.size()) - 1; i >= 0; --i) {
+        QString n = QFileInfo(parents_[i]).fileName();
+        shown << QString(int(parents_.size()) - 1 - i, ' ') + (n.isEmpty() ? parents_[i] : n);
+    }
+    for (const QString& s : subdirs_)
+        shown << QString(int(parents_.size()), ' ') + QFileInfo(s).fileName();
+    syncing_ = true;
+    setItems(shown);
+    listIndex_ = int(parents_.size()) - 1;
+    syncWidget();
+    syncing_ = false;
+    if (widget_) {
+        auto* l = qobject_cast<QListWidget*>(widget_);
+        QObject::disconnect(l, &QListWidget::itemDoubleClicked, nullptr, nullptr);
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this, l](QListWidgetItem* it) {
+            int row = l->row(it);
+            int np = int(parents_.size());
+            QString target = row < np ? parents_[np - 1 - row] : subdirs_.value(row - np);
+            if (!target.isEmpty())
+                dispatch([this, target] { setPath(target); });
+        });
+    }
+}
+
+void DirListBox::setPath(const QString& p)
+{
+    touch();
+    QString np = QDir::cleanPath(p);
+    if (!QFileInfo(np).isDir())
+        throw RuntimeError(76, QStringLiteral("Path not found"));
+    const bool differs = np != path_;
+    path_ = np;
+    reread();
+    if (differs)
+        Change.fire(index_);
+}
+
+QString DirListBox::DirList(int index) const
+{
+    touch();
+    if (index < 0) {
+        int i = -index - 1;
+        return i < parents_.size() ? parents_[i] : QString();
+    }
+    return index < subdirs_.size() ? subdirs_[index] : QString();
+}
+
+void DirListBox::Refresh() { touch(); reread(); }
+
+DriveListBox::DriveListBox(Container* parent, const QString& name, int index) : ComboBox(parent, name, index)
+{
+    style_ = 2;
+    Refresh();
+    drive_ = items_.isEmpty() ? QStringLiteral("/") : items_.first();
+    listIndex_ = items_.isEmpty() ? -1 : 0;
+}
+
+namespace {
+bool under(const QString& root, const char* folder)
+{
+    return root.startsWith(QLatin1String(folder) + QLatin1Char('/'));
+}
+} // namespace
+
+QStringList driveRoots(const std::vector<Volume>& volumes, const QString& home)
+{
+    static const QList<QByteArray> networkTypes{"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs"};
+    QStringList roots{home, QStringLiteral("/")};
+    for (const Volume& v : volumes) {
+        if (!(under(v.root, "/media") || under(v.root, "/run/media") || under(v.root, "/mnt")))
+            continue;
+        // A volume of one's own is a block device or a network share mounted whole.
+        const bool device = v.device.startsWith("/dev/") || networkTypes.contains(v.fileSystem);
+        if (device && !v.bindOfFolder)
+            roots << v.root;
+    }
+    roots.removeDuplicates();
+    return roots;
+}
+
+void DriveListBox::Refresh()
+{
+    touch();
+    std::vector<Volume> volumes;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        if (!s.isValid() || !s.isReady())
+            continue;
+        const QByteArray sub = s.subvolume();
+        volumes.push_back({s.rootPath(), s.device(), s.fileSystemType(), !sub.isEmpty() && sub != "/"});
+    }
+    setItems(driveRoots(volumes, QDir::homePath()));
+}
+
+void DriveListBox::setDrive(const QString& d)
+{
+    touch();
+    QString root = d;
+    QStorageInfo si(root);
+    if (!QFileInfo(root).isDir() || !si.isValid() || !si.isReady())
+        throw RuntimeError(68, QStringLiteral("Device unavailable"));
+    const bool differs = root != drive_;
+    drive_ = root;
+    int i = int(items_.indexOf(root));
+    if (i < 0) {
+        AddItem(root);
+        i = int(items_.size()) - 1;
+    }
+    listIndex_ = i;
+    syncWidget();
+    if (differs)
+        Change.fire(index_);
+}
+
+} // namespace rt

@@ -1,0 +1,52 @@
+#pragma once
+// The printer as screens draw on it: a form's drawing words, plus copies, orientation,
+// pages and documents.
+#include "runtime/Canvas.h"
+
+namespace rt {
+
+class PrinterService;
+
+enum : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
+
+// Every call goes to the installed printer service and may fail with RuntimeError 482
+// (printer error); the first drawing call starts a document, EndDoc prints it and KillDoc
+// drops it. A new printer service starts in Arial 12, black, portrait, one copy.
+class PrinterCanvas : public Canvas {
+public:
+    const rt::Font& Font() const override;
+    void setFont(const rt::Font& f) override;
+    OleColor ForeColor() const override;
+    void setForeColor(OleColor c) override;
+    double CurrentX() const override;
+    double CurrentY() const override;
+    void setCurrentX(double x) override;
+    void setCurrentY(double y) override;
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
+    double TextWidth(const QString& text) const override;
+    double TextHeight(const QString& text) const override;
+    void Print(const QString& text, bool newline = true) override;
+    using Canvas::Line;
+    void Line(double x1, double y1, double x2, double y2, OleColor color, bool box = false, bool fill = false) override;
+    void PaintPicture(const Picture& p, double x, double y, double w = -1, double h = -1) override;
+
+    int Copies() const;
+    void setCopies(int copies);
+    int Orientation() const;   // vbPRORPortrait or vbPRORLandscape
+    void setOrientation(int orientation);
+    // Moves the origin: x on the page = x - ScaleLeft.
+    double ScaleLeft() const;
+    void setScaleLeft(double x);
+    void NewPage();
+    void EndDoc();
+    void KillDoc();
+
+private:
+    PrinterService& device() const;
+};
+
+// The printer (one for the program).
+PrinterCanvas& Printer();
+
+} // namespace rt

@@ -1,0 +1,131 @@
+// Controls as screens use them: reading loads the form, finding by name, one set of
+// drawing words for forms, picture boxes and the printer.
+#include "testkit/TestKit.h"
+
+#include "runtime/Printer.h"
+
+using namespace rt;
+
+namespace {
+
+class frmParts : public Form {
+    RT_FORM(frmParts)
+public:
+    frmParts() : Form(FormName)
+    {
+        setClientSize(8000, 6000);
+        Frame1.Move(100, 100, 4000, 3000);
+        Label1.add(0, 2);
+        Picture1.Move(4200, 100, 3000, 3000);
+        Picture1.setBackColor(vbWhite);
+    }
+    Frame Frame1{this, "Frame1"};
+    ControlArray<Label> Label1{&Frame1, "Label1"};
+    TextBox Text1{this, "Text1"};
+    CommandButton Command1{this, "Command1"};
+    Shape Shape1{this, "Shape1"};
+    rt::Line Line1{this, "Line1"};
+    ListBox List1{this, "List1"};
+    ComboBox Combo1{this, "Combo1"};
+    Timer Timer1{this, "Timer1"};
+    PictureBox Picture1{this, "Picture1"};
+    CommonDialog CommonDialog1{this, "CommonDialog1"};
+
+    void Form_Load() override
+    {
+        Label1(1).setAlignment(vbCenter);
+        Text1.setMaxLength(7);
+        Command1.setDefault(true);
+        Shape1.setFillColor(vbRed);
+        Line1.setBorderColor(vbBlue);
+        List1.setSorted(true);
+        Combo1.setStyle(2);
+        Timer1.setInterval(250);
+        Picture1.setAutoSize(true);
+        Frame1.setCaption("Sounds");
+        CommonDialog1.setFileName("a.QXL");
+        Text1.setTabIndex(3);
+    }
+};
+RT_REGISTER_FORM(frmParts)
+
+using ControlsTest = tk::ScreenTest;
+
+TEST_F(ControlsTest, EveryPropertyReadOrSetLoadsTheFormFirst)
+{
+    // Each read gives the value Form_Load set, which it can only do once the form is loaded.
+    const std::vector<std::pair<const char*, std::function<bool(frmParts&)>>> reads{
+        {"Label.Alignment", [](frmParts& f) { return f.Label1(1).Alignment() == vbCenter; }},
+        {"TextBox.MaxLength", [](frmParts& f) { return f.Text1.MaxLength() == 7; }},
+        {"CommandButton.Default", [](frmParts& f) { return f.Command1.Default(); }},
+        {"Shape.FillColor", [](frmParts& f) { return f.Shape1.FillColor() == vbRed; }},
+        {"Line.BorderColor", [](frmParts& f) { return f.Line1.BorderColor() == vbBlue; }},
+        {"ListBox.Sorted", [](frmParts& f) { return f.List1.Sorted(); }},
+        {"ComboBox.Style", [](frmParts& f) { return f.Combo1.Style() == 2; }},
+        {"Timer.Interval", [](frmParts& f) { return f.Timer1.Interval() == 250; }},
+        {"PictureBox.AutoSize", [](frmParts& f) { return f.Picture1.AutoSize(); }},
+        {"Frame.Caption", [](frmParts& f) { return f.Frame1.Caption() == "Sounds"; }},
+        {"CommonDialog.FileName", [](frmParts& f) { return f.CommonDialog1.FileName() == "a.QXL"; }},
+        {"Control.TabIndex", [](frmParts& f) { return f.Text1.TabIndex() == 3; }},
+        // A setter loads first too: Form_Load does not overwrite what the caller set.
+        {"TextBox.setMaxLength", [](frmParts& f) { f.Text1.setMaxLength(2); return f.Text1.MaxLength() == 2; }},
+    };
+    for (const auto& [name, read] : reads) {
+        tk::reset();
+        frmParts& f = F<frmParts>();
+        ASSERT_FALSE(f.loaded()) << name;
+        EXPECT_TRUE(read(f)) << name;
+        EXPECT_TRUE(f.loaded()) << name;
+    }
+}
+
+TEST_F(ControlsTest, FindReachesAControlInsideAFrameByNameIndexAndClass)
+{
+    frmParts& f = F<frmParts>();
+    EXPECT_EQ(f.find<Label>("Label1", 2), &f.Label1(2));
+    EXPECT_EQ(f.find<TextBox>("Text1"), &f.Text1);
+    EXPECT_EQ(f.find<Control>("Frame1"), &f.Frame1);
+    EXPECT_EQ(f.find<Label>("Label1"), nullptr);       // an array element needs its index
+    EXPECT_EQ(f.find<Label>("Label1", 7), nullptr);
+    EXPECT_EQ(f.find<TextBox>("Command1"), nullptr);  // another class
+    EXPECT_EQ(f.find<Label>("Nothing"), nullptr);
+    EXPECT_FALSE(f.loaded());                          // finding loads nothing
+}
+
+// A worksheet drawn through the shared words only.
+void drawSheet(Canvas& c)
+{
+    c.setFont(font("Arial", 12));
+    c.setFontUnderline(true);
+    c.Print("Title");
+    c.setFontUnderline(false);
+    c.setCurrentX(300);
+    c.Print("1. dog", false);
+    c.Line(300, 1200, 2000, 1800, vbBlack, true, true);
+}
+
+TEST_F(ControlsTest, OneSheetDrawsAlikeOnAPictureBoxAndOnThePrinter)
+{
+    frmParts& f = F<frmParts>();
+    f.Show();
+    drawSheet(f.Picture1);
+    // The line ends where the next drawing starts.
+    EXPECT_EQ(f.Picture1.CurrentX(), 2000);
+    EXPECT_EQ(f.Picture1.CurrentY(), 1800);
+    EXPECT_TRUE(f.Picture1.FontUnderline() == false && f.Picture1.FontSize() == 12);
+    EXPECT_EQ(f.Picture1.Point(1000, 1500), vbBlack);    // inside the filled box
+    EXPECT_EQ(f.Picture1.Point(2500, 1500), vbWhite);
+
+    drawSheet(Printer());
+    const std::vector<QString> expected{"setFont(Arial,12)", "setFont(Arial,12,u)", "print(Title,nl)", "setFont(Arial,12)",
+                                        "setCurrentX(300)", "print(1. dog)", "line(300,1200,2000,1800,boxfill)"};
+    EXPECT_EQ(tk::printer().calls, expected);
+    ASSERT_EQ(tk::printer().printed.size(), 2u);
+    EXPECT_TRUE(tk::printer().printed[0].underline);
+    EXPECT_EQ(tk::printer().printed[1].x, 300);
+    EXPECT_EQ(tk::printer().printed[1].y, Printer().TextHeight("Title"));
+    EXPECT_EQ(Printer().CurrentX(), 2000);
+    EXPECT_EQ(Printer().CurrentY(), 1800);
+}
+
+} // namespace
