@@ -13,7 +13,7 @@ void stopTimersIn(const Container& c)
     for (Control* child : c.children()) {
         if (auto* timer = dynamic_cast<Timer*>(child))
             timer->setEnabled(false);
-        else if (Container* inner = child->asContainer())
+        else if (auto* inner = dynamic_cast<Container*>(child))
             stopTimersIn(*inner);
     }
 }
