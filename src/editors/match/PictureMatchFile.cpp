@@ -1,4 +1,5 @@
 #include "editors/match/PictureMatchFile.h"
+#include "editors/ExerciseFile.h"
 
 #include "editors/match/MatchMedia.h"
 #include "runtime/TextFile.h"
@@ -108,7 +109,7 @@ QString PictureMatchFile::picturePath(const QString& mediaFolder, const QString&
 
 bool PictureMatchFile::mayRead(const QString& mediaFolder, const QString& name)
 {
-    if (!rt::isBareFileName(name))
+    if (ExerciseFile::mediaName(name).isEmpty())
         return false;
     const QFileInfo info(rt::joinPath(mediaFolder, name));
     if (!info.isFile())

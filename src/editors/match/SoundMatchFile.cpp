@@ -1,4 +1,5 @@
 #include "editors/match/SoundMatchFile.h"
+#include "editors/ExerciseFile.h"
 
 #include "editors/match/MatchMedia.h"
 #include "runtime/TextFile.h"
@@ -82,8 +83,11 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
     SoundMatchExercise ex;
     ex.instructions = lines[1];
     for (int i = 0; i < n; ++i) {
-        // Clips are looked for in the media folder only.
-        if (!rt::isBareFileName(lines[2 + i]))
+        // Clips are looked for in the media folder only: a file naming one elsewhere is
+        // refused whole, since every row stands on its clip.
+        bool rejected = false;
+        ExerciseFile::mediaName(lines[2 + i], &rejected);
+        if (rejected || lines[2 + i].isEmpty())
             throw RuntimeError(rt::err::TypeMismatch);
         ex.soundNames << lines[2 + i];
         ex.texts << lines[2 + n + i];

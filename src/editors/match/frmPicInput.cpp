@@ -1,5 +1,6 @@
 #include "editors/match/frmPicInput.h"
 
+#include "editors/ExerciseFile.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
@@ -23,15 +24,6 @@ frmPicMatchIn* editor()
         return nullptr;
     Form& f = Forms::get(QStringLiteral("frmPicMatchIn"));
     return f.loaded() ? dynamic_cast<frmPicMatchIn*>(&f) : nullptr;
-}
-
-template <class F>
-void ignoringErrors(F&& step)
-{
-    try {
-        step();
-    } catch (const RuntimeError&) {
-    }
 }
 
 // A row's picture from its path; one that cannot be loaded leaves the box empty.
@@ -135,16 +127,17 @@ void frmPicInput::Form_Load() { prepare(); }
 void frmPicInput::prepare()
 {
     auto& m = RORozoModule;
+    exercise_ = ExerciseFile::currentExercise();
     QString start = m.ExerciseFolder.toString();
     if (start.isEmpty())
         start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
-    ignoringErrors([&] { Drive1.setDrive(driveOf(Drive1, start)); });
-    ignoringErrors([&] { Dir1.setPath(start); });
+    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, start)); });
+    ignoreFailure([&] { Dir1.setPath(start); });
     if (!m.MediaDrive.isEmpty())
-        ignoringErrors([&] { Drive1.setDrive(m.MediaDrive); });
+        ignoreFailure([&] { Drive1.setDrive(m.MediaDrive); });
     if (!m.MediaFolder.isEmpty()) {
-        ignoringErrors([&] { Dir1.setPath(m.MediaFolder); });
-        ignoringErrors([&] { File1.setPath(m.MediaFolder); });
+        ignoreFailure([&] { Dir1.setPath(m.MediaFolder); });
+        ignoreFailure([&] { File1.setPath(m.MediaFolder); });
     }
 
     const int row = editRow();
@@ -156,12 +149,12 @@ void frmPicInput::prepare()
         return;
 
     const QString path = m.PicturePaths[row].toString();
-    ignoringErrors([&] { Image1.setPicture(LoadPictureFile(path, Image1)); });
+    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(path, Image1)); });
     chosenPath_ = path;
     const QString folder = QFileInfo(path).absolutePath();
-    ignoringErrors([&] { Drive1.setDrive(driveOf(Drive1, path)); });
-    ignoringErrors([&] { Dir1.setPath(folder); });
-    ignoringErrors([&] { File1.setPath(folder); });
+    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, path)); });
+    ignoreFailure([&] { Dir1.setPath(folder); });
+    ignoreFailure([&] { File1.setPath(folder); });
     Label2.setCaption(m.PictureNames[row].toString());
 }
 
@@ -179,7 +172,7 @@ void frmPicInput::Drive1_Click()
         if (e.number() == err::DeviceUnavailable)
             MsgBox("Device not available", vbOKOnly, "Please Try Again");
         Drive1.Refresh();
-        ignoringErrors([&] { Drive1.setDrive(before); });
+        ignoreFailure([&] { Drive1.setDrive(before); });
     }
 }
 
@@ -197,7 +190,7 @@ void frmPicInput::Drive1_Change()
 
 void frmPicInput::Dir1_Change()
 {
-    ignoringErrors([&] { File1.setPath(Dir1.Path()); });
+    ignoreFailure([&] { File1.setPath(Dir1.Path()); });
 }
 
 void frmPicInput::File1_Click()
@@ -209,14 +202,20 @@ void frmPicInput::File1_Click()
     chosenPath_ = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
     Label2.setCaption(file);
     // A file that is gone or is no picture leaves the preview as it was.
-    ignoringErrors([&] { Image1.setPicture(LoadPictureFile(chosenPath_, Image1)); });
+    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(chosenPath_, Image1)); });
 }
 
 // ---- OK, Cancel, Delete Pic ----------------------------------------------------------------
 
+bool frmPicInput::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+
 void frmPicInput::Command1_Click()
 {
     auto& m = RORozoModule;
+    if (!forItsExercise()) {
+        Unload();
+        return;
+    }
     frmPicMatchIn* e = editor();
     if (!chosenPath_.isEmpty() && e) {
         // The row changes only when its new picture can be shown.
@@ -246,6 +245,10 @@ void frmPicInput::Command2_Click() { Unload(); }
 void frmPicInput::Command3_Click()
 {
     auto& m = RORozoModule;
+    if (!forItsExercise()) {
+        Unload();
+        return;
+    }
     const int row = editRow();
     if (!m.PicturePaths[row].toString().isEmpty()) {
         const int answer = MsgBox("If you remove the picture from the exercise, any pictures or text below the removed "

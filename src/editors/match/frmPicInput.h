@@ -37,6 +37,9 @@ public:
 private:
     void prepare();
     void removeRow(int row);
+    // The exercise the chooser was opened for: OK and Delete Pic reach only that one.
+    bool forItsExercise() const;
+    int exercise_ = -1;
     QString chosenPath_;
 };
 

@@ -21,6 +21,7 @@ MatchEditorFrame::Params pictureMatchParams()
     p.mediaSuffix = QStringLiteral("_pics");
     p.worksheetForm = QStringLiteral("frmPicWS");
     p.helpForm = QStringLiteral("frmHelpPMatch");
+    p.choosers = {QStringLiteral("frmPicInput")};
     p.matchScreen = QStringLiteral("frmNewPicOut");
     return p;
 }

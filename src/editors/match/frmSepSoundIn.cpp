@@ -24,6 +24,7 @@ MatchEditorFrame::Params soundMatchParams()
     p.instructionId = 239;
     p.mediaSuffix = QStringLiteral("_sounds");
     p.helpForm = QStringLiteral("frmHelpSMatch");
+    p.choosers = {QStringLiteral("frmSoundInput")};
     p.matchScreen = QStringLiteral("frmSepSoundOut");
     return p;
 }

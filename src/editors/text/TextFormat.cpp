@@ -1,4 +1,5 @@
 #include "editors/text/TextFormat.h"
+#include "editors/ExerciseFile.h"
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
@@ -156,7 +157,7 @@ void attachMedium(QString& name, QString& path, const QString& mediaFolder, bool
     path.clear();
     if (name.isEmpty())
         return;
-    if (!rt::isBareFileName(name)) {
+    if (ExerciseFile::mediaName(name).isEmpty()) {
         dropped.push_back({kind, name});
         name.clear();
         return;

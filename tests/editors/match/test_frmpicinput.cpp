@@ -1,4 +1,5 @@
 // The picture chooser of the Picture Match editor.
+#include "editors/ExerciseFile.h"
 #include "editors/match/frmPicInput.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Errors.h"
@@ -266,6 +267,29 @@ TEST_F(PicInputTest, DeletePicOnAnEmptyRowClosesUnaskedAndAMovedPictureThatFails
     EXPECT_TRUE(editor().Image1(1).Picture().isNull());
     EXPECT_EQ(editor().Text1(1).Text(), "t2");
     EXPECT_TRUE(editor().Image1(2).Tag().isEmpty());
+}
+
+
+TEST_F(PicInputTest, TheChooserEndsWithItsExerciseAndItsOkNeverReachesTheNext)
+{
+    const QString cat = picture("pics", "cat.jpg", Qt::red);
+    RORozoModule.MediaFolder = dir.filePath("pics");
+    // Close and Return with the chooser open ends it: nothing reaches the next exercise.
+    tk::click(editor().Image1(0));
+    pick("cat.jpg");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_FALSE(chooser().loaded());
+    EXPECT_TRUE(RORozoModule.PicturePaths[0].toString().isEmpty());
+
+    // A chooser kept open while another exercise begins applies nothing.
+    tk::click(editor().Image1(0));
+    pick("cat.jpg");
+    ExerciseFile::leaveExercise({});
+    tk::click(chooser().Command1);
+    EXPECT_FALSE(chooser().loaded());
+    EXPECT_TRUE(RORozoModule.PicturePaths[0].toString().isEmpty());
+    EXPECT_TRUE(editor().Image1(0).Tag().isEmpty());
+    (void)cat;
 }
 
 } // namespace
