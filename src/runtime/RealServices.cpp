@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
@@ -92,6 +94,20 @@ QString withTrailingSeparator(const QString& path)
 
 // ---- Message box and input box -------------------------------------------------------------
 
+// A short prompt makes a narrow box, and the window manager then cuts the title in its bar
+// ("Som...ect."): the box is made wide enough for its title, the bar's buttons and icon.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) * 5 / 4 + 120;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class RealMessageBox : public MessageBoxService {
 public:
     int show(const QString& prompt, int style, const std::optional<QString>& title) override
@@ -132,6 +148,7 @@ public:
         if (def >= buttons.size())
             def = 0;
         box.setDefaultButton(buttons[def].qt);
+        keepTitleWhole(box);
 
         box.exec();
         const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
