@@ -43,8 +43,8 @@ public:
     static PictureMatchExercise read(const QString& path);
     static PictureMatchExercise parse(const QByteArray& bytes);
 
-    // The media folder of an exercise file: its folder, its name without the last four
-    // characters, then "_pics", with a trailing separator.
+    // The media folder of an exercise file: its folder, its name without its
+    // extension, then "_pics", with a trailing separator.
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
 
     // The path of the picture named `name`: the media folder and the last part of the name

@@ -55,7 +55,7 @@ public:
     // other clip row emptied.
     static void toState(const SoundMatchExercise& exercise, const QString& mediaFolder);
 
-    // The media folder of an exercise file: its folder, its name without the last four
-    // characters, then "_sounds", with a trailing separator.
+    // The media folder of an exercise file: its folder, its name without its
+    // extension, then "_sounds", with a trailing separator.
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
 };

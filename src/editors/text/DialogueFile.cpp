@@ -59,13 +59,7 @@ DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& m
 
 DialogueFile::Read DialogueFile::read(const QString& path, const QString& mediaFolder)
 {
-    QByteArray bytes;
-    try {
-        bytes = textfmt::readExerciseBytes(path);
-    } catch (const textfmt::DamagedFile& e) {
-        throw Damaged(e, {});
-    }
-    return parse(bytes, mediaFolder);
+    return textfmt::readExercise<DialogueFile>(path, mediaFolder);
 }
 
 QString DialogueFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

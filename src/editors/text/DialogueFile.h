@@ -50,8 +50,7 @@ public:
     // Reads the file at `path`. Throws Damaged or the file errors.
     static Read read(const QString& path, const QString& mediaFolder);
 
-    // The exercise media folder: the folder, the file name without its last four
-    // characters, "_dialsound", a trailing separator.
+    // The exercise media folder: the folder, the file name without its extension, "_dialsound", a trailing separator.
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
 
     // The clip as MatchMedia copies it (attached when its path is set).

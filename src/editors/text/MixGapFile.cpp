@@ -90,13 +90,7 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
 
 MixGapFile::Read MixGapFile::read(const QString& path, const QString& mediaFolder)
 {
-    QByteArray bytes;
-    try {
-        bytes = textfmt::readExerciseBytes(path);
-    } catch (const textfmt::DamagedFile& e) {
-        throw Damaged(e, {});
-    }
-    return parse(bytes, mediaFolder);
+    return textfmt::readExercise<MixGapFile>(path, mediaFolder);
 }
 
 QString MixGapFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

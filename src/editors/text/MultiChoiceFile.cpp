@@ -95,13 +95,7 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
 
 MultiChoiceFile::Read MultiChoiceFile::read(const QString& path, const QString& mediaFolder)
 {
-    QByteArray bytes;
-    try {
-        bytes = textfmt::readExerciseBytes(path);
-    } catch (const textfmt::DamagedFile& e) {
-        throw Damaged(e, {});
-    }
-    return parse(bytes, mediaFolder);
+    return textfmt::readExercise<MultiChoiceFile>(path, mediaFolder);
 }
 
 QString MultiChoiceFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

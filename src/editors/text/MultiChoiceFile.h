@@ -64,8 +64,7 @@ public:
     // Reads the file at `path`. Throws Damaged or the file errors.
     static Read read(const QString& path, const QString& mediaFolder);
 
-    // The exercise media folder: the folder, the file name without its last four
-    // characters, "_files", a trailing separator.
+    // The exercise media folder: the folder, the file name without its extension, "_files", a trailing separator.
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
 
     // The media as MatchMedia copies them, in file order: the quiz sound (attached when its

@@ -67,6 +67,20 @@ struct What {
 // 75 ... as the other file helpers do.
 QByteArray readExerciseBytes(const QString& path);
 
+// Reads the file at `path` (readExerciseBytes) and parses it with `Format::parse`; a file that
+// cannot be read as an exercise is a damaged one with no fields read.
+template <class Format>
+typename Format::Read readExercise(const QString& path, const QString& mediaFolder)
+{
+    QByteArray bytes;
+    try {
+        bytes = readExerciseBytes(path);
+    } catch (const DamagedFile& e) {
+        throw typename Format::Damaged(e, {});
+    }
+    return Format::parse(bytes, mediaFolder);
+}
+
 // The fields of an exercise file, read one after the other. A file whose text forms one
 // line (its lines end with LF alone) is cut at every CR and LF instead; such a text must
 // end with its line break. Every failure is a DamagedFile.
