@@ -240,6 +240,26 @@ TEST_F(TextPelmanismTest, ReturnShowsTheFrontPageAndClosesTheTextMatchScreen)
     EXPECT_FALSE(Forms::get("frmSoundMatchOut").loaded());
 }
 
+TEST_F(TextPelmanismTest, InThePlayerASingleGameSpeaksItsLanguageAndClosesWithTheFrontPage)
+{
+    App::setProgram(App::Program::Play);
+    setGeneratedData(4);
+    RORozoModule.SingleGameCode = "_pl1_";
+    RORozoModule.LanguageOffset = 300;
+    Forms::get("frmTextFront").Load();
+    frmTextPel1& f = F<frmTextPel1>();
+    f.Show();
+    EXPECT_EQ(f.Command3.Caption(), LangString(268, 300));
+    EXPECT_EQ(f.Command2.Caption(), LangString(102, 300));
+    EXPECT_EQ(f.Label5(0).Caption(), LangString(109, 300) + " :");
+    EXPECT_EQ(f.Label3(1).Caption(), LangString(111, 300) + " :");
+    EXPECT_TRUE(f.Caption().startsWith(LangString(108, 300) + " - "));
+    tk::click(f.Command3);
+    App::setProgram(App::Program::Create);
+    EXPECT_FALSE(Forms::get("frmTextPel1").loaded());
+    EXPECT_FALSE(Forms::get("frmTextFront").loaded());
+}
+
 TEST_F(TextPelmanismTest, HelpShowsTheInstructionsOfEachScreen)
 {
     setGeneratedData(3);

@@ -128,6 +128,24 @@ TEST_F(MediaPelmanismTest, APictureThatCannotBeOpenedLeavesItsFrameEmptyAndTheGa
     EXPECT_EQ(f.Label1(1).BackColor(), vbYellow);
 }
 
+TEST_F(MediaPelmanismTest, AClipThatCannotBeOpenedLeavesItsCardSilentAndTheGameGoesOn)
+{
+    pairsWithMedia(2);
+    RORozoModule.PSPicturePaths[0] = RORozoModule.PicturePaths[0].toString();
+    RORozoModule.PSPicturePaths[1] = RORozoModule.PicturePaths[1].toString();
+    RORozoModule.PSSoundPaths[0] = tk::system().documentsDir + "missing.wav";
+    RORozoModule.PSSoundPaths[1] = RORozoModule.SoundPaths[1];
+    tk::fakeRandom().script({0.0, 0.6});   // pictures in pair order
+    frmPSPel2& f = F<frmPSPel2>();
+    f.Show();
+    tk::click(f.Label1(0));
+    EXPECT_EQ(f.Label1(0).BackColor(), vbYellow);
+    EXPECT_FALSE(f.MediaPlayer1.playing());
+    tk::click(f.Label2(0));
+    EXPECT_EQ(f.Label5(0).Caption(), "1");
+    EXPECT_EQ(f.Label2(0).BackColor(), 0xFFFF80);
+}
+
 TEST_F(MediaPelmanismTest, TheSoundCardComesFirstAndAMissedClipPlaysOnUntilTheNextSoundCard)
 {
     const int n = 3;
