@@ -15,6 +15,8 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
+double smaller(double size) { return std::max(textfit::kFloor, size - 1); }
+
 // The places where a blank follows a non-blank character.
 int wordEnds(const QString& text)
 {
@@ -79,14 +81,14 @@ CardSize fitSize(const QString& text, const CardFitting& c)
         if (size <= textfit::kFloor)
             return {size, size < 15, false};
         if (width < c.step) {
-            m.setSize(size - 1);
-            if (size - 1 < 15)
+            m.setSize(smaller(size));
+            if (m.size() < 15)
                 m.setBold(true);
             continue;
         }
         if (wordEnds(text) == 0) {
             // One long word: a point off without turning bold.
-            m.setSize(size - 1);
+            m.setSize(smaller(size));
             continue;
         }
         // Two lines, from 15 points down.
@@ -98,7 +100,7 @@ CardSize fitSize(const QString& text, const CardFitting& c)
                 return {m.size(), m.size() < 15, true};
             if (m.size() <= textfit::kFloor)
                 return {m.size(), true, false};
-            m.setSize(m.size() - 1);
+            m.setSize(smaller(m.size()));
             if (m.size() < 15)
                 m.setBold(true);
         }
@@ -120,19 +122,20 @@ CardSize fitFace(Label& face, const QString& text, const CardFitting& c)
     // A size the measuring allows may still wrap onto more lines than the face holds (or a bold
     // word may run past it): the face shrinks on until it shows the text whole.
     while (!showsWhole(face, text) && fitted.size > textfit::kFloor) {
-        fitted = {fitted.size - 1, fitted.size - 1 < 15, true};
+        fitted.size = smaller(fitted.size);
+        fitted.bold = fitted.size < 15;
         apply();
     }
-    fitted.fits = showsWhole(face, text);
+    // Still too long at the floor: cut at the end until the rest and "…" show whole.
     QString shown = text;
-    while (!fitted.fits && !shown.isEmpty()) {
-        shown.chop(1);
-        while (shown.endsWith(u' '))
+    if (!showsWhole(face, text)) {
+        do {
             shown.chop(1);
-        fitted.fits = showsWhole(face, shown + kEllipsis);
-    }
-    if (shown != text)
+            while (shown.endsWith(u' '))
+                shown.chop(1);
+        } while (!shown.isEmpty() && !showsWhole(face, shown + kEllipsis));
         shown += kEllipsis;
+    }
     face.setCaption(shown);
     face.setToolTipText(shown == text ? QString() : text);
     fitted.fits = shown == text;

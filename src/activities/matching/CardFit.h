@@ -39,8 +39,9 @@ struct CardSize {
 CardSize fitSize(const QString& text, const CardFitting& c);
 
 // Gives the face `text` at its fitted size in Arial, wrapping, at its present place and the
-// face size; a text that does not fit even at 6 points is cut with "…" and shows whole as the
-// face's tooltip.
+// face size, one point smaller at a time while its wrapped lines would run past the face; a
+// text that does not show whole even at 6 points is cut with "…" and shows whole as the face's
+// tooltip.
 CardSize fitFace(rt::Label& face, const QString& text, const CardFitting& c);
 
 } // namespace cardfit
