@@ -5,6 +5,7 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "testkit/TestKit.h"
+#include "EditorFixture.h"
 
 #include <QColor>
 #include <QDir>
@@ -16,18 +17,13 @@ using namespace rt;
 
 namespace {
 
-class PicInputTest : public tk::ScreenTest {
+class PicInputTest : public EditorTest<frmPicMatchIn> {
 protected:
-    QTemporaryDir dir;
-
     void SetUp() override
     {
-        tk::ScreenTest::SetUp();
-        RORozoModule.DefaultFolder = dir.path();
-        RORozoModule.LanguageOffset = 0;
+        EditorTest::SetUp();
         editor().Show();
     }
-    frmPicMatchIn& editor() { return F<frmPicMatchIn>(); }
     frmPicInput& chooser() { return F<frmPicInput>(); }
 
     // A small picture of one colour; the format follows the name's extension.

@@ -7,6 +7,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "testkit/TestKit.h"
+#include "EditorFixture.h"
 
 #include <QColor>
 #include <QDir>
@@ -23,25 +24,8 @@ namespace {
 const QString kUntitled = "Picture Match - Edit/Create Picture Exercise - Untitled";
 const QString kExample = "Match the pictures with the text by clicking on them in any order.";
 
-class PicMatchEditorTest : public tk::ScreenTest {
+class PicMatchEditorTest : public EditorTest<frmPicMatchIn> {
 protected:
-    QTemporaryDir dir;
-
-    void SetUp() override
-    {
-        tk::ScreenTest::SetUp();
-        RORozoModule.DefaultFolder = dir.path();
-        RORozoModule.LanguageOffset = 0;
-    }
-
-    frmPicMatchIn& editor() { return F<frmPicMatchIn>(); }
-    frmPicMatchIn& shown()
-    {
-        editor().Show();
-        return editor();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
 
     // A small picture of one colour; JPEG or BMP by the name's extension.
     QString picture(const QString& folder, const QString& name, QColor colour)

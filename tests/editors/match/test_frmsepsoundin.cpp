@@ -9,6 +9,7 @@
 #include "shell/StringTable.h"
 #include "shell/frmSoundFront.h"
 #include "testkit/TestKit.h"
+#include "EditorFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,24 +25,8 @@ namespace {
 
 const QString kUntitled = "Sound Match - Edit/Create Sound Exercise - Untitled";
 
-class SoundMatchEditorTest : public tk::ScreenTest {
+class SoundMatchEditorTest : public EditorTest<frmSepSoundIn> {
 protected:
-    QTemporaryDir dir;
-
-    void SetUp() override
-    {
-        tk::ScreenTest::SetUp();
-        RORozoModule.DefaultFolder = dir.path();
-        RORozoModule.LanguageOffset = 0;
-    }
-
-    frmSepSoundIn& editor() { return F<frmSepSoundIn>(); }
-    frmSepSoundIn& shown()
-    {
-        editor().Show();
-        return editor();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
     QString makeClip(const QString& folder, const QString& name, const QByteArray& content = "RIFF")
     {
         QDir(dir.path()).mkpath(folder);

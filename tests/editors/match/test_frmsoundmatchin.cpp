@@ -9,6 +9,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "testkit/TestKit.h"
+#include "EditorFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,29 +24,13 @@ namespace {
 const QString kUntitled = "Text Match - Edit/Create Exercises - Untitled";
 
 
-class TextMatchEditorTest : public tk::ScreenTest {
+class TextMatchEditorTest : public EditorTest<frmSoundMatchIn> {
 protected:
-    QTemporaryDir dir;
-
-    void SetUp() override
-    {
-        tk::ScreenTest::SetUp();
-        RORozoModule.DefaultFolder = dir.path();
-        RORozoModule.LanguageOffset = 0;
-    }
     void TearDown() override
     {
         clearWriteFailure();
         tk::ScreenTest::TearDown();
     }
-
-    frmSoundMatchIn& editor() { return F<frmSoundMatchIn>(); }
-    frmSoundMatchIn& shown()
-    {
-        editor().Show();
-        return editor();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
 
     void typeRows(const std::vector<std::pair<QString, QString>>& rows, int from = 0)
     {

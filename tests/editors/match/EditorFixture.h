@@ -1,0 +1,31 @@
+#pragma once
+// The fixture the match editors' tests share: a fresh documents folder of the test's own, the
+// editor by its form class, and paths within that folder.
+#include "shell/RORozoModule.h"
+#include "testkit/TestKit.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+template <class Editor>
+class EditorTest : public tk::ScreenTest {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        RORozoModule.DefaultFolder = dir.path();
+        RORozoModule.LanguageOffset = 0;
+    }
+
+    Editor& editor() { return rt::F<Editor>(); }
+    Editor& shown()
+    {
+        editor().Show();
+        return editor();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
+};
