@@ -395,6 +395,27 @@ void MatchEditorFrame::mnuHelp_Click()
 
 void MatchEditorFrame::mnuAccentsItem_Click() { Forms::get("frmAccents").Show(); }
 
+MatchEditorFrame::Launch MatchEditorFrame::viewLaunch(const QString& frontPage)
+{
+    Launch l;
+    l.tooFew = QStringLiteral("You need to input more than one item.");
+    l.copyInstructions = true;
+    l.target = frontPage;
+    return l;
+}
+
+MatchEditorFrame::Launch MatchEditorFrame::worksheetLaunch(const QString& worksheetForm, const QString& tooFew)
+{
+    Launch l;
+    l.nothingWhenEmpty = false;
+    l.tooFew = tooFew;
+    l.stopPlayer = false;
+    l.shuffle = true;
+    l.audienceMode = QStringLiteral("teacher");
+    l.target = worksheetForm;
+    return l;
+}
+
 void MatchEditorFrame::launch(const Launch& l)
 {
     beginCommand(l.stopPlayer);

@@ -133,6 +133,11 @@ protected:
         QString target;
     };
     void launch(const Launch& l);
+    // View Exercises: two rows at least, the instructions copied, the front page shown.
+    static Launch viewLaunch(const QString& frontPage);
+    // Worksheets: a message even with no rows, a fresh draw, the teacher's audience, the clip
+    // left playing.
+    static Launch worksheetLaunch(const QString& worksheetForm, const QString& tooFew);
 
     // The current instance of this editor (a fresh one after Unload).
     MatchEditorFrame& current();

@@ -231,23 +231,12 @@ void frmPicMatchIn::clearExercise(bool)
 
 void frmPicMatchIn::mnuView_Click()
 {
-    Launch l;
-    l.tooFew = QStringLiteral("You need to input more than one item.");
-    l.copyInstructions = true;
-    l.target = QStringLiteral("frmPicFront");
-    launch(l);
+    launch(viewLaunch(QStringLiteral("frmPicFront")));
 }
 
 void frmPicMatchIn::mnuWorksheets_Click()
 {
-    Launch l;
-    l.nothingWhenEmpty = false;
-    l.tooFew = QStringLiteral("You need at least 2 matching items to print a worksheet.");
-    l.stopPlayer = false;
-    l.shuffle = true;
-    l.audienceMode = QStringLiteral("teacher");
-    l.target = QStringLiteral("frmPicWS");
-    launch(l);
+    launch(worksheetLaunch(QStringLiteral("frmPicWS"), QStringLiteral("You need at least 2 matching items to print a worksheet.")));
 }
 
 RT_REGISTER_FORM(frmPicMatchIn)

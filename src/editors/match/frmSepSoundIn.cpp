@@ -273,11 +273,7 @@ void frmSepSoundIn::clearExercise(bool)
 
 void frmSepSoundIn::mnuView_Click()
 {
-    Launch l;
-    l.tooFew = QStringLiteral("You need to input more than one item.");
-    l.copyInstructions = true;
-    l.target = QStringLiteral("frmSoundFront");
-    launch(l);
+    launch(viewLaunch(QStringLiteral("frmSoundFront")));
 }
 
 RT_REGISTER_FORM(frmSepSoundIn)

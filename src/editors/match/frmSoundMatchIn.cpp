@@ -266,23 +266,12 @@ void frmSoundMatchIn::clearExercise(bool)
 
 void frmSoundMatchIn::mnuView_Click()
 {
-    Launch l;
-    l.tooFew = QStringLiteral("You need to input more than one item.");
-    l.copyInstructions = true;
-    l.target = QStringLiteral("frmTextFront");
-    launch(l);
+    launch(viewLaunch(QStringLiteral("frmTextFront")));
 }
 
 void frmSoundMatchIn::mnuWorksheets_Click()
 {
-    Launch l;
-    l.nothingWhenEmpty = false;
-    l.tooFew = QStringLiteral("You need to input more than one item to print a worksheet.");
-    l.stopPlayer = false;
-    l.shuffle = true;
-    l.audienceMode = QStringLiteral("teacher");
-    l.target = QStringLiteral("frmTextWS");
-    launch(l);
+    launch(worksheetLaunch(QStringLiteral("frmTextWS"), QStringLiteral("You need to input more than one item to print a worksheet.")));
 }
 
 void frmSoundMatchIn::mnuAddSoundItem_Click()
