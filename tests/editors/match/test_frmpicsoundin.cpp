@@ -250,6 +250,7 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
         EXPECT_EQ(e.Label3(i).Caption(), i < 3 ? QStringLiteral("c%1.wav").arg(i) : QStringLiteral("None")) << i;
         EXPECT_EQ(e.Label3(i).BackColor(), i < 3 ? 0xFFFF : 0xC0FFFF) << i;
     }
+    tk::saveCapture(e, "picsound_editor_reopened");
     tk::click(e.Command4);
     EXPECT_FALSE(e.Visible());
     EXPECT_TRUE(F<frmPSFront>().Visible());

@@ -74,6 +74,7 @@ TEST_F(PicSoundChooserTest, ThePictureChooserStoresTheChosenFileAndRemembersItsF
     pick(F<frmPSPicIn>().File1, "cat.bmp");
     EXPECT_EQ(F<frmPSPicIn>().Label2.Caption(), "cat.bmp");
     EXPECT_FALSE(F<frmPSPicIn>().Image1.Picture().isNull());
+    tk::saveCapture(F<frmPSPicIn>(), "picsound_picture_chooser");
     tk::click(F<frmPSPicIn>().Command1);
     auto& m = RORozoModule;
     EXPECT_FALSE(Forms::get("frmPSPicIn").loaded());
@@ -108,6 +109,7 @@ TEST_F(PicSoundChooserTest, TheSoundChooserKeepsItsOwnFolderAndPlaysOnlyAClicked
     EXPECT_EQ(d.Dir1.Path(), path("clips"));
     pick(d.File1, "bell.wav");
     EXPECT_EQ(tk::media().log.back(), "play(" + bell + ")");
+    tk::saveCapture(d, "picsound_sound_chooser");
     tk::click(d.Command1);
     EXPECT_EQ(m.PSSoundNames[0], "bell.wav");
     EXPECT_EQ(m.PSSoundPaths[0], bell);
@@ -147,7 +149,7 @@ TEST_F(PicSoundChooserTest, DeleteWithAFilledNextQuestionRemovesTheWholeQuestion
         SCOPED_TRACE(c.title.toStdString());
         questions(6, 6);
         RORozoModule.SoundSeconds = 12;
-        Form& chooser = Forms::get(c.picture ? "frmPSPicIn" : "frmPSSoundIn");
+        const QString chooser = c.picture ? "frmPSPicIn" : "frmPSSoundIn";
         auto open = [&] {
             if (c.picture)
                 tk::click(editor().Image1(2));
@@ -161,13 +163,13 @@ TEST_F(PicSoundChooserTest, DeleteWithAFilledNextQuestionRemovesTheWholeQuestion
         del();
         EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>(c.title));
         EXPECT_EQ(tk::msgBox().history.back().style, vbYesNo);
-        EXPECT_TRUE(chooser.loaded());
+        EXPECT_TRUE(Forms::get(chooser).loaded());
         EXPECT_EQ(RORozoModule.PSSoundNames[2], "q2.wav");
 
         tk::msgBox().answer(vbYes);
         del();
         const auto& m = RORozoModule;
-        EXPECT_FALSE(Forms::get(chooser.Name()).loaded());
+        EXPECT_FALSE(Forms::get(chooser).loaded());
         for (int i = 0; i < 16; ++i) {
             const int was = i < 2 ? i : i + 1;
             const QString clip = was < 6 ? QStringLiteral("q%1.wav").arg(was) : QString();
