@@ -135,6 +135,14 @@ QString ExerciseFile::mediaName(const QString& line, bool* rejected)
     return bad ? QString() : line;
 }
 
+rt::Variant ExerciseFile::languageOffsetOf(const QString& line)
+{
+    const double offset = val(line);
+    if (offset != 0 && offset != 300 && offset != 600 && offset != 900)
+        return 0;
+    return isNumeric(line) ? Variant(line) : Variant(offset);
+}
+
 // ---- Choosers -------------------------------------------------------------------------------
 
 int ExerciseFile::currentExercise() { return g_exercise; }

@@ -2,6 +2,8 @@
 // What every exercise editor and exercise file shares around saving and reading: the name a
 // Save dialog gives, the base name of the media folder, the Windows-1252 check before a
 // save, the media names a file may hold, and the choosers that belong to one exercise.
+#include "runtime/Variant.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +41,12 @@ public:
     // A media name as a file gives it: kept when it is empty or a bare file name, otherwise
     // "" with *rejected set, so that no reader looks for media outside the media folder.
     static QString mediaName(const QString& line, bool* rejected = nullptr);
+
+    // ---- The language line ----
+    // The output language a file's line gives: the line's text when it names one of the
+    // four languages (0, 300, 600, 900, blanks around the digits allowed), so that it is
+    // written back as read; English (0) for anything else.
+    static rt::Variant languageOffsetOf(const QString& line);
 
     // ---- Choosers ----
     // The exercise the editors hold now. A chooser (sound clip, picture) notes it when it

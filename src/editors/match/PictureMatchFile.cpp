@@ -44,15 +44,6 @@ int countOf(const QString& line)
     return int(n);
 }
 
-// The language line: kept as its text when it is one of the four offsets, else English.
-rt::Variant languageOf(const QString& line)
-{
-    const double offset = rt::val(line);
-    if (offset != 0 && offset != 300 && offset != 600 && offset != 900)
-        return 0;
-    return rt::isNumeric(line) ? rt::Variant(line) : rt::Variant(offset);
-}
-
 } // namespace
 
 PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
@@ -75,7 +66,7 @@ PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
         ex.texts << lines[2 + n + i];
     }
     ex.exerciseImage = lines[2 * n + 2];
-    ex.languageOffset = lines.size() > 2 * n + 3 ? languageOf(lines[2 * n + 3]) : rt::Variant(0);
+    ex.languageOffset = lines.size() > 2 * n + 3 ? ExerciseFile::languageOffsetOf(lines[2 * n + 3]) : rt::Variant(0);
     return ex;
 }
 

@@ -8,8 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QStorageInfo>
 
 using namespace rt;
 
@@ -26,29 +24,6 @@ frmPicMatchIn* editor()
     return f.loaded() ? dynamic_cast<frmPicMatchIn*>(&f) : nullptr;
 }
 
-// A row's picture from its path; one that cannot be loaded leaves the box empty.
-void showRowPicture(Image& box, const QString& path)
-{
-    try {
-        box.setPicture(LoadPictureFile(path, box));
-    } catch (const RuntimeError&) {
-        box.setPicture(Picture());
-    }
-}
-
-// The drive (a volume root of the drive list) that holds a path.
-QString driveOf(const DriveListBox& drives, const QString& path)
-{
-    QString best;
-    for (int i = 0; i < drives.ListCount(); ++i) {
-        const QString root = drives.List(i);
-        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-        if ((path == root || path.startsWith(prefix)) && root.size() > best.size())
-            best = root;
-    }
-    return best.isEmpty() ? QStorageInfo(path).rootPath() : best;
-}
-
 int editRow()
 {
     const int row = RORozoModule.EditRow.toInt();
@@ -56,24 +31,6 @@ int editRow()
 }
 
 } // namespace
-
-Picture LoadPictureFile(const QString& path, const Image& shownIn)
-{
-    if (path.isEmpty())
-        return Picture();
-    if (!QFileInfo(path).isFile())
-        throw RuntimeError(err::FileNotFound);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > box.width() || full.height() > box.height()))
-        reader.setScaledSize(box);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw RuntimeError(err::UnexpectedError, QStringLiteral("Unexpected error"));
-    return Picture::fromImage(image);
-}
 
 frmPicInput::frmPicInput() : Form(FormName)
 {
@@ -128,17 +85,7 @@ void frmPicInput::prepare()
 {
     auto& m = RORozoModule;
     exercise_ = ExerciseFile::currentExercise();
-    QString start = m.ExerciseFolder.toString();
-    if (start.isEmpty())
-        start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
-    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, start)); });
-    ignoreFailure([&] { Dir1.setPath(start); });
-    if (!m.MediaDrive.isEmpty())
-        ignoreFailure([&] { Drive1.setDrive(m.MediaDrive); });
-    if (!m.MediaFolder.isEmpty()) {
-        ignoreFailure([&] { Dir1.setPath(m.MediaFolder); });
-        ignoreFailure([&] { File1.setPath(m.MediaFolder); });
-    }
+    lists_.startIn(m.MediaDrive, m.MediaFolder);
 
     const int row = editRow();
     frmPicMatchIn* e = editor();
@@ -151,56 +98,25 @@ void frmPicInput::prepare()
     const QString path = m.PicturePaths[row].toString();
     ignoreFailure([&] { Image1.setPicture(LoadPictureFile(path, Image1)); });
     chosenPath_ = path;
-    const QString folder = QFileInfo(path).absolutePath();
-    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, path)); });
-    ignoreFailure([&] { Dir1.setPath(folder); });
-    ignoreFailure([&] { File1.setPath(folder); });
+    lists_.openOn(path);
     Label2.setCaption(m.PictureNames[row].toString());
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
 
-void frmPicInput::Drive1_Click()
-{
-    const QString picked = Drive1.Text();
-    const QString before = Drive1.Drive();
-    if (picked.isEmpty() || picked == before)
-        return;
-    try {
-        Drive1.setDrive(picked);
-    } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable)
-            MsgBox("Device not available", vbOKOnly, "Please Try Again");
-        Drive1.Refresh();
-        ignoreFailure([&] { Drive1.setDrive(before); });
-    }
-}
+void frmPicInput::Drive1_Click() { lists_.driveClicked(); }
 
-void frmPicInput::Drive1_Change()
-{
-    try {
-        Dir1.setPath(Drive1.Drive());
-    } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable) {
-            MsgBox("Device not available", vbOKOnly, "Please Try Again");
-            Drive1.Refresh();
-        }
-    }
-}
+void frmPicInput::Drive1_Change() { lists_.driveChanged(); }
 
-void frmPicInput::Dir1_Change()
-{
-    ignoreFailure([&] { File1.setPath(Dir1.Path()); });
-}
+void frmPicInput::Dir1_Change() { lists_.folderChanged(); }
 
 void frmPicInput::File1_Click()
 {
-    const QString folder = File1.Path();
-    const QString file = File1.FileName();
-    if (file.isEmpty())
+    const QString path = lists_.selectedPath();
+    if (path.isEmpty())
         return;
-    chosenPath_ = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
-    Label2.setCaption(file);
+    chosenPath_ = path;
+    Label2.setCaption(File1.FileName());
     // A file that is gone or is no picture leaves the preview as it was.
     ignoreFailure([&] { Image1.setPicture(LoadPictureFile(chosenPath_, Image1)); });
 }
@@ -272,7 +188,7 @@ void frmPicInput::removeRow(int row)
         m.PictureNames[i] = m.PictureNames[i + 1];
         m.PicturePaths[i] = m.PicturePaths[i + 1];
         if (e) {
-            showRowPicture(e->Image1(i), m.PicturePaths[i].toString());
+            ShowPictureFile(e->Image1(i), m.PicturePaths[i].toString());
             e->Text1(i).setText(e->Text1(i + 1).Text());
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The picture chooser of the Picture Match editor: browse drives, folders and picture
 // files, preview one, and set, change or remove the picture of the editor row EditRow.
+#include "editors/match/MediaChooser.h"
 #include "runtime/Form.h"
 
 class frmPicInput : public rt::Form {
@@ -41,10 +42,5 @@ private:
     bool forItsExercise() const;
     int exercise_ = -1;
     QString chosenPath_;
+    MediaLists lists_{Drive1, Dir1, File1};
 };
-
-// A picture from a regular file: anything else (a folder, a pipe, a device) counts as a
-// missing file (53); a file that is no readable picture, a metafile among them, is 50003.
-// A picture larger than twice the box it is stretched into is read at that size, which
-// keeps sixteen photographs quick to open and small in memory.
-rt::Picture LoadPictureFile(const QString& path, const rt::Image& shownIn);

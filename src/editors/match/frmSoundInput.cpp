@@ -6,9 +6,7 @@
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 using namespace rt;
 
@@ -118,35 +116,11 @@ void frmSoundInput::OpenFor(const QString& caller)
 
 void frmSoundInput::Form_Load() { prepare(); }
 
-// The drive of the list that holds a path: the longest listed root it lies under; the
-// drive shown now when none does.
-static QString driveOf(const DriveListBox& drives, const QString& path)
-{
-    QString best;
-    for (int i = 0; i < drives.ListCount(); ++i) {
-        const QString root = drives.List(i);
-        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-        if ((path == root || path.startsWith(prefix)) && root.size() > best.size())
-            best = root;
-    }
-    return best.isEmpty() ? drives.Drive() : best;
-}
-
 // Every step runs even when an earlier one fails.
 void frmSoundInput::prepare()
 {
     auto& m = RORozoModule;
-    QString start = m.ExerciseFolder.toString();
-    if (start.isEmpty())
-        start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
-    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, start)); });
-    ignoreFailure([&] { Dir1.setPath(start); });
-    if (!m.MediaDrive.isEmpty())
-        ignoreFailure([&] { Drive1.setDrive(m.MediaDrive); });
-    if (!m.MediaFolder.isEmpty()) {
-        ignoreFailure([&] { Dir1.setPath(m.MediaFolder); });
-        ignoreFailure([&] { File1.setPath(m.MediaFolder); });
-    }
+    lists_.startIn(m.MediaDrive, m.MediaFolder);
 
     caller_ = m.PickerCaller;
     exercise_ = ExerciseFile::currentExercise();
@@ -154,12 +128,8 @@ void frmSoundInput::prepare()
     const QString path = caller.path ? *caller.path : QString();
     const QString name = caller.name ? *caller.name : QString();
     chosenPath_ = path;
-    if (!path.isEmpty()) {
-        const QString folder = QFileInfo(path).absolutePath();
-        ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, path)); });
-        ignoreFailure([&] { Dir1.setPath(folder); });
-        ignoreFailure([&] { File1.setPath(folder); });
-    }
+    if (!path.isEmpty())
+        lists_.openOn(path);
     NameBox::show(Label2, name, kNameTip);
     ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
 }
@@ -168,53 +138,19 @@ bool frmSoundInput::forItsExercise() const { return exercise_ == ExerciseFile::c
 
 // ---- Lists ----------------------------------------------------------------------------------
 
-void frmSoundInput::Drive1_Click()
-{
-    const QString picked = Drive1.Text();
-    const QString before = Drive1.Drive();
-    if (picked.isEmpty() || picked == before)
-        return;
-    try {
-        Drive1.setDrive(picked);
-    } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable)
-            MsgBox("Device not available", vbOKOnly, "Please Try Again");
-        Drive1.Refresh();
-        ignoreFailure([&] { Drive1.setDrive(before); });
-    }
-}
+void frmSoundInput::Drive1_Click() { lists_.driveClicked(); }
 
-void frmSoundInput::Drive1_Change()
-{
-    if (followingFolder_)
-        return;
-    try {
-        Dir1.setPath(Drive1.Drive());
-    } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable) {
-            MsgBox("Device not available", vbOKOnly, "Please Try Again");
-            Drive1.Refresh();
-        }
-    }
-}
+void frmSoundInput::Drive1_Change() { lists_.driveChanged(); }
 
-// The file list follows the folder, and the drive box shows the drive that holds it.
-void frmSoundInput::Dir1_Change()
-{
-    ignoreFailure([&] { File1.setPath(Dir1.Path()); });
-    followingFolder_ = true;
-    ignoreFailure([&] { Drive1.setDrive(driveOf(Drive1, Dir1.Path())); });
-    followingFolder_ = false;
-}
+void frmSoundInput::Dir1_Change() { lists_.folderChanged(); }
 
 void frmSoundInput::File1_Click()
 {
-    const QString folder = File1.Path();
-    const QString file = File1.FileName();
-    if (file.isEmpty())
+    const QString path = lists_.selectedPath();
+    if (path.isEmpty())
         return;
-    chosenPath_ = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
-    NameBox::show(Label2, file, kNameTip);
+    chosenPath_ = path;
+    NameBox::show(Label2, File1.FileName(), kNameTip);
     ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
 }
 

@@ -4,6 +4,7 @@
 // PickerCaller names the editor it works for: "SoundMatchIn", "SepSoundIn", "LongTextIn"
 // or "DialogueIn". The dialog notes that editor and its exercise when it opens; once
 // another exercise has begun, OK and Delete Clip apply nothing.
+#include "editors/match/MediaChooser.h"
 #include "runtime/Form.h"
 
 class frmSoundInput : public rt::Form {
@@ -48,5 +49,5 @@ private:
     QString chosenPath_;
     QString caller_;
     int exercise_ = -1;
-    bool followingFolder_ = false;   // the drive box is set to the folder's drive
+    MediaLists lists_{Drive1, Dir1, File1};
 };

@@ -1,0 +1,26 @@
+// Feeds any bytes to the Pic-Sound exercise file reader.
+#include "editors/ExerciseFile.h"
+#include "editors/match/PicSoundFile.h"
+#include "runtime/Errors.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    try {
+        const PicSoundExercise ex =
+            PicSoundFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        if (ex.soundSeconds < 0 || ex.soundSeconds > 32767)
+            __builtin_trap();
+        // No name read may lead out of the media folder.
+        for (int i = 0; i < PicSoundExercise::kRows; ++i)
+            for (const QString& name : {ex.soundNames[i], ex.pictureNames[i]})
+                if (ExerciseFile::mediaName(name) != name)
+                    __builtin_trap();
+        if (!ex.endsAfterFirstLine && PicSoundFile::lines(ex).size() != 35)
+            __builtin_trap();
+    } catch (const rt::RuntimeError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,128 @@
+#include "editors/match/MediaChooser.h"
+
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+using namespace rt;
+
+MediaLists::MediaLists(DriveListBox& drive, DirListBox& folder, FileListBox& files)
+    : drive_(drive), folder_(folder), files_(files)
+{
+}
+
+QString MediaLists::driveOf(const DriveListBox& drives, const QString& path)
+{
+    QString best;
+    for (int i = 0; i < drives.ListCount(); ++i) {
+        const QString root = drives.List(i);
+        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+        if ((path == root || path.startsWith(prefix)) && root.size() > best.size())
+            best = root;
+    }
+    return best.isEmpty() ? drives.Drive() : best;
+}
+
+void MediaLists::startIn(const QString& rememberedDrive, const QString& rememberedFolder)
+{
+    const auto& m = RORozoModule;
+    QString start = m.ExerciseFolder.toString();
+    if (start.isEmpty())
+        start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
+    ignoreFailure([&] { drive_.setDrive(driveOf(drive_, start)); });
+    ignoreFailure([&] { folder_.setPath(start); });
+    if (!rememberedDrive.isEmpty())
+        ignoreFailure([&] { drive_.setDrive(rememberedDrive); });
+    if (!rememberedFolder.isEmpty()) {
+        ignoreFailure([&] { folder_.setPath(rememberedFolder); });
+        ignoreFailure([&] { files_.setPath(rememberedFolder); });
+    }
+}
+
+void MediaLists::openOn(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
+    ignoreFailure([&] { folder_.setPath(folder); });
+    ignoreFailure([&] { files_.setPath(folder); });
+}
+
+QString MediaLists::selectedPath() const
+{
+    const QString folder = files_.Path();
+    const QString file = files_.FileName();
+    if (file.isEmpty())
+        return QString();
+    return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
+}
+
+void MediaLists::driveClicked()
+{
+    const QString picked = drive_.Text();
+    const QString before = drive_.Drive();
+    if (picked.isEmpty() || picked == before)
+        return;
+    try {
+        drive_.setDrive(picked);
+    } catch (const RuntimeError& e) {
+        if (e.number() == err::DeviceUnavailable)
+            MsgBox("Device not available", vbOKOnly, "Please Try Again");
+        drive_.Refresh();
+        ignoreFailure([&] { drive_.setDrive(before); });
+    }
+}
+
+void MediaLists::driveChanged()
+{
+    if (followingFolder_)
+        return;
+    try {
+        folder_.setPath(drive_.Drive());
+    } catch (const RuntimeError& e) {
+        if (e.number() == err::DeviceUnavailable) {
+            MsgBox("Device not available", vbOKOnly, "Please Try Again");
+            drive_.Refresh();
+        }
+    }
+}
+
+void MediaLists::folderChanged()
+{
+    ignoreFailure([&] { files_.setPath(folder_.Path()); });
+    followingFolder_ = true;
+    ignoreFailure([&] { drive_.setDrive(driveOf(drive_, folder_.Path())); });
+    followingFolder_ = false;
+}
+
+// ---- Pictures ---------------------------------------------------------------------------------
+
+Picture LoadPictureFile(const QString& path, const Image& shownIn)
+{
+    if (path.isEmpty())
+        return Picture();
+    if (!QFileInfo(path).isFile())
+        throw RuntimeError(err::FileNotFound);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > box.width() || full.height() > box.height()))
+        reader.setScaledSize(box);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw RuntimeError(err::UnexpectedError, QStringLiteral("Unexpected error"));
+    return Picture::fromImage(image);
+}
+
+void ShowPictureFile(Image& box, const QString& path)
+{
+    try {
+        box.setPicture(LoadPictureFile(path, box));
+    } catch (const RuntimeError&) {
+        box.setPicture(Picture());
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the picture and sound choosers of the match editors share: the drive, folder and
+// file lists they browse with, the path a file click picks, and pictures loaded from files.
+#include "runtime/Controls.h"
+
+#include <QString>
+
+class MediaLists {
+public:
+    MediaLists(rt::DriveListBox& drive, rt::DirListBox& folder, rt::FileListBox& files);
+
+    // Where a chooser opens: the exercise folder (else the default folder, else the home
+    // folder), then the remembered drive and folder when there are. Every step runs even
+    // when an earlier one fails.
+    void startIn(const QString& rememberedDrive, const QString& rememberedFolder);
+    // The folder that holds `path`, on its drive.
+    void openOn(const QString& path);
+    // The full path of the file selected in the file list: its folder, one separator and
+    // its name; empty when none is selected.
+    QString selectedPath() const;
+
+    // The list events. A drive picked in the list that is not ready says "Device not
+    // available" and the list goes back to the drive it showed; the folder list follows
+    // the drive, the file list follows the folder, and the drive box shows the drive that
+    // holds the folder.
+    void driveClicked();
+    void driveChanged();
+    void folderChanged();
+
+    // The listed drive (volume root) that holds `path`: the longest root it lies under;
+    // the drive shown now when none does.
+    static QString driveOf(const rt::DriveListBox& drives, const QString& path);
+
+private:
+    rt::DriveListBox& drive_;
+    rt::DirListBox& folder_;
+    rt::FileListBox& files_;
+    bool followingFolder_ = false;   // the drive box is being set to the folder's drive
+};
+
+// A picture from a regular file: anything else (a folder, a pipe, a device) counts as a
+// missing file (53); a file that is no readable picture, a metafile among them, is 50003.
+// A picture larger than twice the box it is stretched into is read at that size, which
+// keeps sixteen photographs quick to open and small in memory.
+rt::Picture LoadPictureFile(const QString& path, const rt::Image& shownIn);
+
+// Shows the picture of `path` in `box`; an empty path, a missing file or one that is no
+// picture leaves the box empty.
+void ShowPictureFile(rt::Image& box, const QString& path);

@@ -1,0 +1,60 @@
+#pragma once
+// The Pic-Sound exercise file (.QSS): sixteen questions of a sound clip and a picture.
+//
+// Windows-1252 lines ended by CR LF, always 35 of them:
+//   1          instructions
+//   2..33      for each question 1..16: its clip's file name, then its picture's file name
+//              (no folder; an empty line when the question lacks that medium)
+//   34         total length of the clips in whole seconds, bare number ("37")
+//   35         output language, printed number (" 300 ") or the text read earlier;
+//              optional: a file without it is English
+#include "runtime/Variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct PicSoundExercise {
+    static constexpr int kRows = 16;
+    QString instructions;
+    std::array<QString, kRows> soundNames;
+    std::array<QString, kRows> pictureNames;
+    int soundSeconds = 0;
+    rt::Variant languageOffset;     // the text of its line after a read; 0 when absent
+    // The file ended right after its first line (typically a copy whose lines end in LF
+    // alone): nothing else was read and the file is refused.
+    bool endsAfterFirstLine = false;
+};
+
+class PicSoundFile {
+public:
+    // No exercise file comes near this size; a larger one is not read.
+    static constexpr qint64 kMaxBytes = 1024 * 1024;
+    static const QString kAlteredMessage;   // "The format of this exercise has been altered, ..."
+    static const QString kAlteredTitle;     // "Cannot open exercise."
+
+    // The lines the writer puts in the file.
+    static QStringList lines(const PicSoundExercise& exercise);
+    // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
+    static void write(const QString& path, const PicSoundExercise& exercise);
+
+    // Reads the whole file. A file that ends after its first line comes back with
+    // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like);
+    // 62 for a file that is empty or ends before the seconds line; 13 for a media name that
+    // is no bare file name, a seconds line that is no number, or something that is no
+    // regular file or is far too large. Seconds are held within 0..32767; a language line
+    // that names none of the four languages reads as English.
+    static PicSoundExercise read(const QString& path);
+    static PicSoundExercise parse(const QByteArray& bytes);
+
+    // The media folder of an exercise file, shared by its pictures and clips: its folder,
+    // its name without the last four characters, then "_files", with a trailing separator.
+    static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+
+    // Puts a read exercise into the exercise state: PSInstructions, the names of all
+    // sixteen questions with their paths in `mediaFolder` (empty with an empty name),
+    // SoundSeconds and LanguageOffset.
+    static void toState(const PicSoundExercise& exercise, const QString& mediaFolder);
+};

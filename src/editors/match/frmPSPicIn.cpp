@@ -1,0 +1,143 @@
+#include "editors/match/frmPSPicIn.h"
+
+#include "editors/ExerciseFile.h"
+#include "editors/match/frmPicSoundIn.h"
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+
+#include <QFileInfo>
+
+using namespace rt;
+
+frmPSPicIn::frmPSPicIn() : Form(FormName)
+{
+    setCaption("Pic-Sound - Picture Input - Question 1");
+    setClientSize(6465, 5700);
+
+    Drive1.Move(120, 120, 2415, 315);
+    Dir1.Move(120, 600, 2415, 2565);
+    File1.Move(120, 3240, 2415, 2235);
+    File1.setPattern("*.bmp;*.jpg;*.gif;*.wmf");
+    Label1.Move(2880, 360, 1815, 255);
+    Label1.setCaption("Preview:");
+    Label1.setFont(font("MS Sans Serif", 9.75, true));
+    Label2.Move(2880, 840, 3375, 255);
+    Label2.setFont(font("Arial", 8.25));
+    Label2.setAlignment(vbCenter);
+    Image1.Move(2880, 1320, 3375, 3135);
+    Image1.setStretch(true);
+    Image1.setBorderStyle(1);
+    Image1.setToolTipText("Displays a preview of the picture selected.");
+    Command3.Move(2880, 4920, 975, 495);
+    Command3.setCaption("Delete Pic");
+    Command3.setToolTipText("Remove the current picture from the exercise.");
+    Command1.Move(4080, 4920, 975, 495);
+    Command1.setCaption("OK");
+    Command2.Move(5280, 4920, 975, 495);
+    Command2.setCaption("Cancel");
+
+    Drive1.Click = [this] { Drive1_Click(); };
+    Drive1.Change = [this] { Drive1_Change(); };
+    Dir1.Change = [this] { Dir1_Change(); };
+    File1.Click = [this] { File1_Click(); };
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
+    closeBox = [this] { Command2_Click(); };
+}
+
+// Every step runs even when an earlier one fails. A filled question opens on its own
+// picture's folder, whatever folder was confirmed last.
+void frmPSPicIn::Form_Load()
+{
+    const auto& m = RORozoModule;
+    row_ = qBound(0, m.PSPictureRow, 15);
+    exercise_ = ExerciseFile::currentExercise();
+    setCaption(QStringLiteral("Pic-Sound - Picture Input - Question %1").arg(row_ + 1));
+    lists_.startIn(m.MediaDrive, m.MediaFolder);
+
+    pending_ = m.PSPicturePaths[row_];
+    if (pending_.isEmpty())
+        return;
+    ShowPictureFile(Image1, pending_);
+    lists_.openOn(pending_);
+    Label2.setCaption(m.PSPictureNames[row_]);
+}
+
+// A file that is gone or is no picture shows no preview.
+void frmPSPicIn::File1_Click()
+{
+    const QString path = lists_.selectedPath();
+    if (path.isEmpty())
+        return;
+    pending_ = path;
+    Label2.setCaption(File1.FileName());
+    ShowPictureFile(Image1, pending_);
+}
+
+bool frmPSPicIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+
+void frmPSPicIn::Command1_Click()
+{
+    auto& m = RORozoModule;
+    if (!forItsExercise() || pending_.isEmpty()) {
+        Unload();
+        return;
+    }
+    frmPicSoundIn* editor = frmPicSoundIn::loaded();
+    if (pending_ != m.PSPicturePaths[row_]) {
+        // The question takes a new picture only when it can be shown.
+        Picture picture;
+        try {
+            picture = LoadPictureFile(pending_, editor ? editor->Image1(row_) : Image1);
+        } catch (const RuntimeError&) {
+            MsgBox(QFileInfo(pending_).fileName() + " could not be opened as a picture. Please choose another.",
+                   vbOKOnly + vbExclamation, Caption());
+            return;
+        }
+        m.PSPicturePaths[row_] = pending_;
+        // The name is always the last part of the path it names.
+        m.PSPictureNames[row_] = QFileInfo(pending_).fileName();
+        if (editor)
+            editor->Image1(row_).setPicture(picture);
+    }
+    m.MediaDrive = Drive1.Drive();
+    m.MediaFolder = Dir1.Path();
+    m.MediaFileName = File1.FileName();
+    Unload();
+}
+
+void frmPSPicIn::Command2_Click() { Unload(); }
+
+// With a picture in the next question, the whole question goes and the later ones move up;
+// otherwise only this picture goes.
+void frmPSPicIn::Command3_Click()
+{
+    auto& m = RORozoModule;
+    if (!forItsExercise() || pending_.isEmpty()) {
+        Unload();
+        return;
+    }
+    if (!m.PSPicturePaths[row_ + 1].isEmpty()) {
+        const QStringList prompt = {QStringLiteral("If you delete the picture for question %1").arg(row_ + 1),
+                                    "this will also delete the sound file for this question",
+                                    "and shift all images and sound clips upwards.",
+                                    "If you simply want to change the image for",
+                                    "this question, you should look for another image file",
+                                    "to replace the existing one.",
+                                    "",
+                                    "Are you sure you want to delete this image?"};
+        if (MsgBox(prompt.join(u'\r'), vbYesNo, "Delete image and sound?") != vbYes)
+            return;
+        frmPicSoundIn::removeQuestion(row_);
+    } else {
+        m.PSPicturePaths[row_].clear();
+        m.PSPictureNames[row_].clear();
+        if (frmPicSoundIn* editor = frmPicSoundIn::loaded())
+            editor->Image1(row_).setPicture(Picture());
+    }
+    Unload();
+}
+
+RT_REGISTER_FORM(frmPSPicIn)
