@@ -10,6 +10,7 @@
 #include "shell/frmCVCreateStart.h"
 #include "shell/frmPSFront.h"
 #include "testkit/TestKit.h"
+#include "EditorFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,25 +24,8 @@ namespace {
 const QString kCaption = "Pic-Sound - Edit/Create Exercise - ";
 const QString kNotice = "There is a short delay saving Pic-Sound files as the length";
 
-class PicSoundEditorTest : public tk::ScreenTest {
+class PicSoundEditorTest : public EditorTest<frmPicSoundIn> {
 protected:
-    QTemporaryDir dir;
-
-    void SetUp() override
-    {
-        tk::ScreenTest::SetUp();
-        RORozoModule.DefaultFolder = dir.path();
-        RORozoModule.LanguageOffset = 0;
-    }
-
-    frmPicSoundIn& editor() { return F<frmPicSoundIn>(); }
-    frmPicSoundIn& shown()
-    {
-        editor().Show();
-        return editor();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
 
     static void pick(FileListBox& list, const QString& name)
     {

@@ -5,6 +5,7 @@
 #include "editors/match/frmPicSoundIn.h"
 #include "shell/RORozoModule.h"
 #include "testkit/TestKit.h"
+#include "EditorFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,19 +15,13 @@ using namespace rt;
 
 namespace {
 
-class PicSoundChooserTest : public tk::ScreenTest {
+class PicSoundChooserTest : public EditorTest<frmPicSoundIn> {
 protected:
-    QTemporaryDir dir;
-
     void SetUp() override
     {
-        tk::ScreenTest::SetUp();
-        RORozoModule.DefaultFolder = dir.path();
-        RORozoModule.LanguageOffset = 0;
+        EditorTest::SetUp();
         editor().Show();
     }
-    frmPicSoundIn& editor() { return F<frmPicSoundIn>(); }
-    QString path(const QString& name) const { return dir.filePath(name); }
 
     static void pick(FileListBox& list, const QString& name)
     {
