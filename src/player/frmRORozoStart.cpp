@@ -88,6 +88,9 @@ frmRORozoStart::frmRORozoStart() : Form(FormName)
         label.setFont(font("Arial", 26.25, true, true));
         label.setForeColor(t.colour);
         label.setBackStyle(0);
+        // The whole name on one line: the fonts here run wider than the names' boxes.
+        label.setWordWrap(false);
+        label.setAutoSize(true);
         label.setMousePointer(vbCustom);
         label.setMouseIcon(hand);
         label.Click = [this, f = t.click] { (this->*f)(); };
