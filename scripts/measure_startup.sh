@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Times CorvandelCreate from launch until its first window is mapped, side by side with a
 # bare Qt window, under Xvfb + openbox: on a first start (fresh home and XDG folders) and on
-# a later start (a home where a teacher has signed in before). Prints medians and ratios.
+# a later start (a home where a teacher has signed in before). Times CorvandelPlay started
+# on a Text Match exercise until its front page is mapped, on a first start. Prints medians
+# and ratios.
 #
 # Usage: scripts/measure_startup.sh [build folder] [runs] [display]
-#   build folder  holds apps/CorvandelCreate and benchmarks/bare_window (default: build)
+#   build folder  holds apps/CorvandelCreate, apps/CorvandelPlay and benchmarks/bare_window
+#                 (default: build)
 #   runs          starts per case (default: 9)
 #   display       a free X display number for Xvfb (default: :92)
 set -euo pipefail
@@ -13,8 +16,9 @@ build=${1:-build}
 runs=${2:-9}
 display=${3:-:92}
 create=$(realpath "${CORVANDEL_CREATE:-$build/apps/CorvandelCreate}")   # another build may be compared
+play=$(realpath "${CORVANDEL_PLAY:-$build/apps/CorvandelPlay}")
 bare=$(realpath "$build/benchmarks/bare_window")
-for program in "$create" "$bare"; do
+for program in "$create" "$play" "$bare"; do
     [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 for tool in Xvfb openbox xdotool xprop; do
@@ -82,11 +86,12 @@ stop() {
     wait "$1" 2>/dev/null || true
 }
 
-# Milliseconds from launch to the first mapped window.
+# Milliseconds from launch to the first mapped window; arguments after the program go to it.
 time_start() {
     local home=$1 program=$2 t0 t1
+    shift 2
     t0=$EPOCHREALTIME
-    launch "$home" "$program"
+    launch "$home" "$program" "$@"
     visible_window "$started" >/dev/null
     t1=$EPOCHREALTIME
     stop "$started"
@@ -118,8 +123,18 @@ fi
 warm_bare_home=$(new_home)
 time_start "$warm_bare_home" "$bare" >/dev/null   # the bare window's later starts get a used home too
 
+# A Text Match exercise of twelve pairs, as a pupil would double-click it.
+exercise="$work/Animals.QXL"
+{
+    printf ' 12 \r\nMatch the animals.\r\n'
+    for i in $(seq 12); do printf 'animal %s\r\n' "$i"; done
+    for i in $(seq 12); do printf 'Tier %s\r\n' "$i"; done
+    printf '\r\n1\r\n\r\n 0 \r\n'
+} >"$exercise"
+
 declare -A samples
 for run in $(seq "$runs"); do
+    samples[play_file_first]+="$(time_start "$(new_home)" "$play" "$exercise") "
     samples[bare_first]+="$(time_start "$(new_home)" "$bare") "
     samples[create_first]+="$(time_start "$(new_home)" "$create") "
     samples[bare_later]+="$(time_start "$warm_bare_home" "$bare") "
@@ -128,9 +143,10 @@ done
 
 printf '%-26s %10s   %s\n' "case ($runs runs)" "median ms" "samples (ms)"
 declare -A med
-for key in bare_first create_first bare_later create_later; do
+for key in bare_first create_first play_file_first bare_later create_later; do
     med[$key]=$(tr ' ' '\n' <<<"${samples[$key]}" | grep . | median)
     printf '%-26s %10s   %s\n' "$key" "${med[$key]}" "${samples[$key]}"
 done
 awk -v c="${med[create_first]}" -v b="${med[bare_first]}" 'BEGIN { printf "first start: CorvandelCreate / bare = %.2f\n", c / b }'
 awk -v c="${med[create_later]}" -v b="${med[bare_later]}" 'BEGIN { printf "later start: CorvandelCreate / bare = %.2f\n", c / b }'
+awk -v c="${med[play_file_first]}" -v b="${med[bare_first]}" 'BEGIN { printf "first start on a file: CorvandelPlay / bare = %.2f\n", c / b }'

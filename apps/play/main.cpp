@@ -17,10 +17,7 @@ int main(int argc, char** argv)
     rt::App::setTitle(QStringLiteral("Corvandel Play"));
     rt::Randomize();
 
-    const QString startPage = QStringLiteral("frmRORozoStart");
-    if (!rt::Forms::exists(startPage))
-        return 0;
-    rt::dispatch([&] { rt::Forms::get(startPage).Load(); });
+    rt::dispatch([] { rt::Forms::get(QStringLiteral("frmRORozoStart")).Load(); });
     if (rt::App::ended())
         return 0;
     return app.exec();

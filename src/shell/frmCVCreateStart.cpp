@@ -4,6 +4,7 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/StartUp.h"
 #include "shell/frmPassEnter.h"
 
 #include <QDir>
@@ -41,13 +42,6 @@ Card cardFor(int pictureId)
     card.picture = QPixmap::fromImage(
         top.scaled(int(px(kCardWidth)), int(px(kPictureHeight)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return card;
-}
-
-QString withoutTrailingSeparator(QString folder)
-{
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(QDir::separator())))
-        folder.chop(1);
-    return folder;
 }
 
 // The seven type cards in the order they are laid out.
@@ -166,17 +160,9 @@ void frmCVCreateStart::Form_Activate()
     PaintCards();
 }
 
-QString frmCVCreateStart::PlayerPath()
-{
-    return QFileInfo(System().programPath()).absolutePath() + QStringLiteral("/CorvandelPlay");
-}
+QString frmCVCreateStart::PlayerPath() { return startup::playerPath(); }
 
-const QStringList& frmCVCreateStart::RegisteredExtensions()
-{
-    static const QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
-                                           "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
-    return extensions;
-}
+const QStringList& frmCVCreateStart::RegisteredExtensions() { return startup::registeredExtensions(); }
 
 void frmCVCreateStart::Form_Load()
 {
@@ -189,22 +175,8 @@ void frmCVCreateStart::Form_Load()
         CommonDialog1.setFileName(QString());
         RORozoModule.CaptionBanner = QStringLiteral("Corvandel Create");
 
-        if (!ScreenIsLargeEnough()) {
-            MsgBox("To run this program you must change your screen\r"
-                   "resolution to 800 x 600 pixels or greater.\r"
-                   "\r"
-                   "To do this you need to change the display settings\r"
-                   "of your desktop.",
-                   vbOKOnly, "Incorrect display settings!");
-            End();
-        }
-
-        RORozoModule.DefaultFolder = GetSetting("Corvandel", "Run", "Third", "");
-        if (RORozoModule.DefaultFolder.isEmpty()) {
-            const QString folder = withoutTrailingSeparator(System().documentsFolder());
-            SaveSetting("Corvandel", "Run", "Third", folder);
-            RORozoModule.DefaultFolder = folder;
-        }
+        startup::refuseSmallDisplay();
+        RORozoModule.DefaultFolder = startup::readLastFolder();
 
         // The file types are registered and the cards painted once the access screen
         // shows (Timer1).
@@ -226,20 +198,12 @@ void frmCVCreateStart::Form_Load()
     }
 }
 
-bool frmCVCreateStart::ScreenIsLargeEnough()
-{
-    // The pixel size alone decides: windows are laid out at a fixed number of twips per
-    // pixel, so a screen's dots per inch do not change what fits.
-    const QSize screen = System().screenPixels();
-    if (screen.isEmpty())
-        return true;   // not known: let the windows try
-    return screen.width() >= 800 && screen.height() >= 600;
-}
+bool frmCVCreateStart::ScreenIsLargeEnough() { return startup::screenIsLargeEnough(); }
 
 void frmCVCreateStart::Timer1_Timer()
 {
     Timer1.setEnabled(false);
-    services().registration->registerFileTypes(PlayerPath(), RegisteredExtensions());
+    startup::registerFileTypes();
     // The cards are ready long before the teacher is admitted.
     PaintCards();
 }
@@ -272,8 +236,7 @@ void frmCVCreateStart::Label9_Click()
 
 void frmCVCreateStart::Command1_Click()
 {
-    if (!RORozoModule.ExerciseFolder.toString().isEmpty())
-        SaveSetting("Corvandel", "Run", "Third", RORozoModule.ExerciseFolder.toString());
+    startup::storeLastFolder(RORozoModule.ExerciseFolder.toString());
     End();
 }
 

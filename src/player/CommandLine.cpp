@@ -1,0 +1,61 @@
+#include "player/CommandLine.h"
+
+#include "runtime/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString CommandLineFile::mediaFolder() const
+{
+    return rt::withTrailingSeparator(exerciseFolder + mediaBaseName + QLatin1String(type ? type->mediaSuffix : ""));
+}
+
+QString CommandLineFile::nameAfterReading() const
+{
+    if (singleGameCode.isEmpty() || !type || !type->singleGameMediaOfCompanion)
+        return ownName;
+    return companionName;
+}
+
+bool CommandLine::isSingleGame(const QString& fileName)
+{
+    if (fileName.size() < 5)
+        return false;
+    return fileName[0] == u'_' && fileName[4] == u'_' && fileName[fileName.size() - 3] == u'_';
+}
+
+QString CommandLine::companionOf(const QString& name)
+{
+    // Without the game code and the last three characters ("_XL"), the base name keeps its
+    // dot; then "Q" and the two letters of the type.
+    const QString base = name.size() > 8 ? name.mid(5, name.size() - 8) : QString();
+    return base + u'Q' + name.right(2);
+}
+
+CommandLineFile CommandLine::parse(const QString& commandLine)
+{
+    CommandLineFile f;
+    if (commandLine.size() < 5)
+        return f;
+    const ExerciseTypeInfo* type = typeEndingIn(commandLine);
+    if (!type)
+        return f;
+    f.type = type;
+    const QFileInfo info(commandLine);
+    f.exerciseFolder = rt::withTrailingSeparator(QDir::cleanPath(info.absolutePath()));
+    f.ownName = info.fileName();
+    f.exerciseFileName = f.ownName;
+    f.fileToRead = f.exerciseFolder + f.ownName;
+    f.mediaBaseName = f.ownName.left(f.ownName.size() - 4);
+    if (isSingleGame(f.ownName)) {
+        f.singleGameCode = f.ownName.left(5);
+        f.companionName = companionOf(f.ownName);
+        if (type->singleGameMediaOfCompanion)
+            f.mediaBaseName = f.companionName.left(f.companionName.size() - 4);
+        if (type->singleGameReadsCompanion) {
+            f.exerciseFileName = f.companionName;
+            f.fileToRead = f.exerciseFolder + f.companionName;
+        }
+    }
+    return f;
+}

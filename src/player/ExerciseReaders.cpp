@@ -1,0 +1,208 @@
+#include "player/ExerciseReaders.h"
+
+#include "editors/match/MatchMedia.h"
+#include <algorithm>
+#include "editors/match/PictureMatchFile.h"
+#include "editors/match/SoundMatchFile.h"
+#include "editors/match/TextMatchFile.h"
+#include "editors/text/DialogueFile.h"
+#include "editors/text/MixGapFile.h"
+#include "editors/text/MultiChoiceFile.h"
+#include "player/PicSoundReading.h"
+#include "player/PlayerMessages.h"
+#include "runtime/Form.h"
+#include "shell/RORozoModule.h"
+
+using rt::Variant;
+
+ExerciseToRead ExerciseToRead::chosen(ExerciseType type, const QString& path, const QString& fileTitle)
+{
+    ExerciseToRead f;
+    f.path = path;
+    f.exercisePath = path;
+    f.exerciseFileName = fileTitle;
+    f.exerciseFolder = path.left(path.size() - fileTitle.size());
+    f.mediaFolder =
+        MatchMedia::folderOf(f.exerciseFolder, fileTitle, QString::fromLatin1(exerciseType(type).mediaSuffix));
+    f.nameAfterReading = fileTitle;
+    f.nameIfLfOnly = fileTitle;
+    return f;
+}
+
+namespace {
+
+void takeIdentity(const ExerciseToRead& f, const QString& name)
+{
+    auto& m = RORozoModule;
+    m.ExerciseFolder = f.exerciseFolder;
+    m.ExercisePath = f.exercisePath;
+    m.ExerciseFileName = name;
+}
+
+// A refused file: from a label its message, from the command line its message and the end.
+bool refuse(const ExerciseToRead& f, PlayerMessage overWeb)
+{
+    if (f.fromCommandLine) {
+        showPlayerMessage(overWeb);
+        rt::End();
+    }
+    showPlayerMessage(PlayerMessage::AlteredFormat);
+    return false;
+}
+
+QString withoutExtension(const QString& name)
+{
+    return name.left(name.size() - 4);
+}
+
+bool readTextMatch(const ExerciseToRead& f)
+{
+    bool lfOnly = false;
+    const TextMatchExercise ex = TextMatchFile::read(f.path, &lfOnly);
+    auto& m = RORozoModule;
+    const int n = int(ex.fixedItems.size());
+    takeIdentity(f, lfOnly ? f.nameIfLfOnly : f.nameAfterReading);
+    m.ItemCount = n;
+    m.MatchInstructions = ex.instructions;
+    m.FixedItems = QVector<Variant>(n + 1);
+    m.JumbledItems = QVector<Variant>(n + 1);
+    m.ShuffledItems = QVector<Variant>(n + 1);
+    for (int i = 0; i < n; ++i) {
+        m.FixedItems[i] = ex.fixedItems[i];
+        m.JumbledItems[i] = ex.jumbledItems.value(i);
+    }
+    m.ExerciseImage = ex.exerciseImage;
+    m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
+    m.TextMatchSoundName = ex.soundName;
+    m.TextMatchSoundPath = ex.soundName.isEmpty() ? QString() : f.mediaFolder + ex.soundName;
+    m.LanguageOffset = ex.languageOffset;
+    // The clip of an LF-only file, or a link that leads out of the media folder, is dropped.
+    if ((lfOnly && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
+        m.TextMatchSoundPath.clear();
+        showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCouldNotBeAccessed
+                                            : PlayerMessage::SoundCouldNotBeOpened);
+    }
+    return true;
+}
+
+bool readPictureMatch(const ExerciseToRead& f)
+{
+    const PictureMatchExercise ex = PictureMatchFile::read(f.path);
+    if (ex.endsAfterFirstLine)
+        return refuse(f, PlayerMessage::PictureMatchOverWeb);
+    // A copy kept by a web browser (its name ends in "]") cannot reach its pictures.
+    if (f.fromCommandLine && withoutExtension(f.exerciseFileName).endsWith(u']'))
+        return refuse(f, PlayerMessage::PictureMatchOverWeb);
+    auto& m = RORozoModule;
+    const int n = int(ex.pictureNames.size());
+    takeIdentity(f, f.nameAfterReading);
+    m.ExerciseBaseName = withoutExtension(f.exerciseFileName);
+    m.ItemCount = n;
+    m.MatchInstructions = ex.instructions;
+    m.FixedItems = QVector<Variant>(n + 1);
+    m.JumbledItems = QVector<Variant>(n + 1);
+    m.ShuffledItems = QVector<Variant>(n + 1);
+    for (int i = 0; i < 16; ++i) {
+        if (i < n) {
+            m.PictureNames[i] = ex.pictureNames[i];
+            m.PicturePaths[i] = PictureMatchFile::picturePath(f.mediaFolder, ex.pictureNames[i]);
+            m.JumbledItems[i] = ex.texts.value(i);
+        } else {
+            m.PicturePaths[i] = QString();
+        }
+    }
+    m.ExerciseImage = ex.exerciseImage;
+    m.LanguageOffset = ex.languageOffset;
+    return true;
+}
+
+bool readSoundMatch(const ExerciseToRead& f)
+{
+    SoundMatchExercise ex;
+    try {
+        ex = SoundMatchFile::read(f.path);
+    } catch (const SoundMatchFile::Altered&) {
+        return refuse(f, PlayerMessage::SoundMatchOverWeb);
+    }
+    takeIdentity(f, f.nameAfterReading);
+    RORozoModule.ExerciseBaseName = withoutExtension(f.exerciseFileName);
+    SoundMatchFile::toState(ex, f.mediaFolder);
+    return true;
+}
+
+bool readPicSound(const ExerciseToRead& f)
+{
+    auto& m = RORozoModule;
+    m.SoundSeconds = 0;
+    const PicSoundFields ex = readPicSoundFile(f.path);
+    if (ex.lfOnly)
+        return refuse(f, PlayerMessage::PicSoundOverWeb);
+    takeIdentity(f, f.nameAfterReading);
+    m.PSInstructions = ex.instructions;
+    for (size_t i = 0; i < 16; ++i) {
+        m.PSSoundNames[i] = ex.soundNames[i];
+        m.PSPictureNames[i] = ex.pictureNames[i];
+        m.PSSoundPaths[i] = ex.soundNames[i].isEmpty() ? QString() : f.mediaFolder + ex.soundNames[i];
+        m.PSPicturePaths[i] = ex.pictureNames[i].isEmpty() ? QString() : f.mediaFolder + ex.pictureNames[i];
+    }
+    m.SoundSeconds = ex.soundSeconds;
+    m.LanguageOffset = ex.languageOffset;
+    return true;
+}
+
+bool readMixGap(const ExerciseToRead& f)
+{
+    const MixGapFile::Read read = MixGapFile::read(f.path, f.mediaFolder);
+    takeIdentity(f, f.nameAfterReading);
+    MixGapFile::store(read.fields, RORozoModule);
+    if (!read.dropped.empty())
+        showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCannotBeAccessed
+                                            : PlayerMessage::SoundCouldNotBeAccessed);
+    return true;
+}
+
+bool readDialogue(const ExerciseToRead& f)
+{
+    const DialogueFile::Read read = DialogueFile::read(f.path, f.mediaFolder);
+    takeIdentity(f, f.nameAfterReading);
+    DialogueFile::store(read.fields, RORozoModule);
+    if (!read.dropped.empty())
+        showPlayerMessage(PlayerMessage::SoundCouldNotBeAccessed);
+    return true;
+}
+
+bool readMultiChoice(const ExerciseToRead& f)
+{
+    using textfmt::DroppedMedium;
+    const MultiChoiceFile::Read read = MultiChoiceFile::read(f.path, f.mediaFolder);
+    if (f.fromCommandLine && read.lfOnly && !read.dropped.empty()) {
+        // A quiz that came over the Web cannot reach its media: the first sound decides,
+        // then the first picture.
+        const bool sound = std::any_of(read.dropped.begin(), read.dropped.end(),
+                                       [](const DroppedMedium& d) { return d.kind == DroppedMedium::Sound; });
+        showPlayerMessage(sound ? PlayerMessage::QuizSoundOverWeb : PlayerMessage::QuizPictureOverWeb);
+        rt::End();
+    }
+    takeIdentity(f, f.nameAfterReading);
+    MultiChoiceFile::store(read.fields, RORozoModule);
+    for (const DroppedMedium& d : read.dropped)
+        showPlayerMessage(d.kind == DroppedMedium::Sound ? PlayerMessage::SoundCouldNotBeAccessed
+                                                         : PlayerMessage::PictureCouldNotBeAccessed);
+    return true;
+}
+
+} // namespace
+
+bool ExerciseReaders::read(ExerciseType type, const ExerciseToRead& file)
+{
+    switch (type) {
+    case ExerciseType::TextMatch: return readTextMatch(file);
+    case ExerciseType::PictureMatch: return readPictureMatch(file);
+    case ExerciseType::SoundMatch: return readSoundMatch(file);
+    case ExerciseType::PicSound: return readPicSound(file);
+    case ExerciseType::MixGap: return readMixGap(file);
+    case ExerciseType::Dialogue: return readDialogue(file);
+    case ExerciseType::MultiChoice: return readMultiChoice(file);
+    }
+    return false;
+}

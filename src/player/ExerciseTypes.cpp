@@ -1,0 +1,51 @@
+#include "player/ExerciseTypes.h"
+
+const std::vector<ExerciseTypeInfo>& exerciseTypes()
+{
+    static const std::vector<ExerciseTypeInfo> types = {
+        {ExerciseType::TextMatch, "XL", ".QXL", "Label2", "Text Match Files (*.QXL)|*.QXL", "frmTextFront",
+         "_sounds", false, true},
+        {ExerciseType::PictureMatch, "XP", ".QXP", "Label3", "Picture Match Files (*.QXP)|*.QXP", "frmPicFront",
+         "_pics", true, true},
+        {ExerciseType::MultiChoice, "XM", ".QXM", "Label4", "Multi Choice Files (*.QXM)|*.QXM", "frmMultiOutput",
+         "_files", false, false},
+        {ExerciseType::SoundMatch, "XS", ".QXS", "Label7", "Sound Match Files (*.QXS)|*.QXS", "frmSoundFront",
+         "_sounds", true, true},
+        {ExerciseType::PicSound, "SS", ".QSS", "Label10", "Pic-Sound Files (*.QSS)|*.QSS", "frmPSFront", "_files",
+         true, true},
+        {ExerciseType::MixGap, "TX", ".QTX", "Label5", "Mix and Gap (*.QTX)|*.QTX", "frmExampPupStart", "_sounds",
+         false, true},
+        {ExerciseType::Dialogue, "XD", ".QXD", "Label9", "Dialogues Files (*.QXD)|*.QXD", "frmDialFront2",
+         "_dialsound", false, true},
+    };
+    return types;
+}
+
+const ExerciseTypeInfo& exerciseType(ExerciseType type)
+{
+    for (const auto& t : exerciseTypes())
+        if (t.type == type)
+            return t;
+    return exerciseTypes().front();
+}
+
+const ExerciseTypeInfo* typeEndingIn(const QString& text)
+{
+    for (const auto& t : exerciseTypes())
+        if (text.endsWith(QLatin1String(t.code), Qt::CaseSensitive))
+            return &t;
+    return nullptr;
+}
+
+const ExerciseTypeInfo* typeOfTitle(const QString& fileTitle)
+{
+    static const ExerciseType order[] = {ExerciseType::TextMatch, ExerciseType::PictureMatch,
+                                         ExerciseType::MultiChoice, ExerciseType::SoundMatch,
+                                         ExerciseType::PicSound, ExerciseType::MixGap, ExerciseType::Dialogue};
+    for (ExerciseType type : order) {
+        const ExerciseTypeInfo& t = exerciseType(type);
+        if (fileTitle.endsWith(QLatin1String(t.extension), Qt::CaseSensitive))
+            return &t;
+    }
+    return nullptr;
+}

@@ -1,0 +1,73 @@
+#include "player/PlayerMessages.h"
+
+#include "runtime/Services.h"
+
+#include <optional>
+
+namespace {
+
+struct Entry {
+    PlayerMessage id;
+    const char* text;
+    const char* title;   // null: none of its own
+};
+
+const Entry kMessages[] = {
+    {PlayerMessage::DeviceNotAvailable, "Device not available", "Please Try Again"},
+    {PlayerMessage::FileNotFound, "File Not Found", ""},
+    {PlayerMessage::DamagedFile, "%1 could not be opened.", "Cannot open exercise."},
+    {PlayerMessage::AlteredFormat,
+     "The format of this exercise has been altered, typically due to internet download, and it cannot be opened.",
+     "Cannot open exercise."},
+    {PlayerMessage::PictureMatchOverWeb,
+     "Picture Match files cannot be opened over the Web. You need to copy the exercises and the attached pictures "
+     "folder to your PC's hard drive.",
+     nullptr},
+    {PlayerMessage::SoundMatchOverWeb,
+     "Sound Match files cannot be opened over the Web. You need to copy the exercises and the attached pictures "
+     "folder to your PC's hard drive.",
+     nullptr},
+    {PlayerMessage::PicSoundOverWeb,
+     "Pic-Sound files cannot be opened over the Web. You need to copy the exercises and the attached pictures "
+     "folder to your PC's hard drive.",
+     nullptr},
+    {PlayerMessage::IndividualGame,
+     "The individual game that you are trying to open cannot be accessed from its current location. "
+     "Picture Match, Sound Match and Pic-Sound exercises cannot be opened over the Web.",
+     nullptr},
+    {PlayerMessage::SoundCouldNotBeOpened, "The sound file attached to this exercise could not be opened.", nullptr},
+    {PlayerMessage::SoundCouldNotBeAccessed, "The sound file attached to this exercise could not be accessed.",
+     nullptr},
+    {PlayerMessage::SoundCannotBeAccessed, "The sound file attached to this exercise cannot be accessed.", nullptr},
+    {PlayerMessage::PictureCouldNotBeAccessed, "The picture file attached to this exercise could not be accessed.",
+     nullptr},
+    {PlayerMessage::QuizSoundOverWeb,
+     "The file could not be opened over the Web because it contains a link to a sound file which cannot be "
+     "accessed over the Web",
+     nullptr},
+    {PlayerMessage::QuizPictureOverWeb,
+     "The file could not be opened over the Web because it contains a link to a picture file which cannot be "
+     "accessed over the Web",
+     nullptr},
+    {PlayerMessage::RunTimeError, "Run-time error '%1':\r%2", nullptr},
+};
+
+} // namespace
+
+void showPlayerMessage(PlayerMessage message, const QString& arg1, const QString& arg2)
+{
+    for (const Entry& e : kMessages) {
+        if (e.id != message)
+            continue;
+        QString text = QString::fromUtf8(e.text);
+        if (text.contains(QLatin1String("%2")))
+            text = text.arg(arg1, arg2);
+        else if (text.contains(QLatin1String("%1")))
+            text = text.arg(arg1);
+        if (e.title)
+            rt::MsgBox(text, rt::vbOKOnly, QString::fromUtf8(e.title));
+        else
+            rt::MsgBox(text, rt::vbOKOnly);
+        return;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The messages the player shows while it opens an exercise, in one table.
+#include <QString>
+
+enum class PlayerMessage {
+    DeviceNotAvailable,
+    FileNotFound,
+    DamagedFile,            // %1: the file's name
+    AlteredFormat,          // an LF-only Picture Match, Sound Match or Pic-Sound file, from a label
+    PictureMatchOverWeb,    // the same from the command line
+    SoundMatchOverWeb,
+    PicSoundOverWeb,
+    IndividualGame,         // a single game whose companion or media cannot be reached
+    SoundCouldNotBeOpened,  // a dropped clip: Text Match from a label
+    SoundCouldNotBeAccessed,
+    SoundCannotBeAccessed,  // Mix & Gap from the command line
+    PictureCouldNotBeAccessed,
+    QuizSoundOverWeb,       // an LF-only Multi-Choice file naming media, from the command line
+    QuizPictureOverWeb,
+    RunTimeError,           // %1: number, %2: description
+};
+
+// Shows the message with its OK button and title (the program's title where it has none).
+void showPlayerMessage(PlayerMessage message, const QString& arg1 = QString(), const QString& arg2 = QString());

@@ -1,0 +1,80 @@
+#include "shell/StartUp.h"
+
+#include "runtime/Services.h"
+#include "runtime/Form.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace rt;
+
+namespace startup {
+
+namespace {
+
+QString withoutTrailingSeparator(QString folder)
+{
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(QDir::separator())))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+bool screenIsLargeEnough()
+{
+    // The pixel size alone decides: windows are laid out at a fixed number of twips per
+    // pixel, so a screen's dots per inch do not change what fits.
+    const QSize screen = System().screenPixels();
+    if (screen.isEmpty())
+        return true;   // not known: let the windows try
+    return screen.width() >= 800 && screen.height() >= 600;
+}
+
+void refuseSmallDisplay()
+{
+    if (screenIsLargeEnough())
+        return;
+    MsgBox("To run this program you must change your screen\r"
+           "resolution to 800 x 600 pixels or greater.\r"
+           "\r"
+           "To do this you need to change the display settings\r"
+           "of your desktop.",
+           vbOKOnly, "Incorrect display settings!");
+    End();
+}
+
+QString readLastFolder()
+{
+    QString folder = GetSetting("Corvandel", "Run", "Third", "");
+    if (folder.isEmpty()) {
+        folder = withoutTrailingSeparator(System().documentsFolder());
+        SaveSetting("Corvandel", "Run", "Third", folder);
+    }
+    return folder;
+}
+
+void storeLastFolder(const QString& exerciseFolder)
+{
+    if (!exerciseFolder.isEmpty())
+        SaveSetting("Corvandel", "Run", "Third", exerciseFolder);
+}
+
+QString playerPath()
+{
+    return QFileInfo(System().programPath()).absolutePath() + QStringLiteral("/CorvandelPlay");
+}
+
+const QStringList& registeredExtensions()
+{
+    static const QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
+                                           "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
+    return extensions;
+}
+
+void registerFileTypes()
+{
+    services().registration->registerFileTypes(playerPath(), registeredExtensions());
+}
+
+} // namespace startup

@@ -1,0 +1,526 @@
+// The player's start page: start-up, the exercise named on the command line, the Open
+// dialogs of its labels, and what it does with files it cannot open.
+#include "testkit/TestKit.h"
+
+#include "player/ExerciseTypes.h"
+#include "player/frmRORozoStart.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace rt;
+
+namespace {
+
+const QString kSetting = tk::FakeSettings::keyOf("Corvandel", "Run", "Third");
+
+// ---- Exercise files ----------------------------------------------------------------------
+
+QStringList textMatch(const QString& clip = "", const QString& language = " 0 ")
+{
+    return {" 2 ", "Match them.", "cat", "dog", "chat", "chien", "", "1", clip, language};
+}
+QStringList pictureMatch(const QString& language = " 0 ")
+{
+    return {" 2 ", "Name them.", "p1.png", "p2.png", "cat", "dog", "", language};
+}
+QStringList soundMatch(const QString& language = " 0 ")
+{
+    return {" 2 ", "Listen.", "c1.wav", "c2.wav", "one", "two", "", "1", "4", language};
+}
+QStringList picSound()
+{
+    QStringList lines{"Listen and look."};
+    for (int i = 0; i < 16; ++i)
+        lines << (i < 6 ? QString("s%1.wav").arg(i) : QString()) << (i < 5 ? QString("p%1.png").arg(i) : QString());
+    return lines << "12" << " 300 ";
+}
+QStringList mixGap(const QString& clip = "")
+{
+    return {"3", "The", "cat", "sat", "Tiles.", "Mix.", clip, "1", "\"cat\",2", "Fill the gap.", " 0 "};
+}
+QStringList dialogue(const QString& clip = "")
+{
+    return {" 1 ", " 1 ", "Order.", "Halves.", "Words.", "Gaps.", "Hello.", "Hi there.", " 0 ", clip};
+}
+QStringList multiChoice(const QString& picture = "", const QString& language = " 0 ")
+{
+    return {"Quiz", "Choose.", " 1 ", "Which?", " 2 ", "this", "Yes!", "True", "that", "", "False",
+            "", "", picture, language};
+}
+
+// Writes an exercise file into the documents folder; returns its path.
+QString writeExercise(const QString& name, const QStringList& lines, bool lfOnly = false)
+{
+    const QString path = tk::mediaPath(name);
+    const QString eol = lfOnly ? "\n" : "\r\n";
+    tk::putFileBytes(path, toCp1252(lines.join(eol) + eol));
+    return path;
+}
+
+QString documents() { return tk::system().documentsDir; }
+
+class PlayerStartTest : public tk::ScreenTest {
+protected:
+    // Stand-ins for the seven windows the start page opens; each records its loads.
+    void standInForWindows()
+    {
+        for (const ExerciseTypeInfo& t : exerciseTypes()) {
+            tk::StandInOptions o;
+            o.showsItself = true;
+            windows_[t.window] = &tk::standIn(t.window, o);
+        }
+    }
+    tk::StandIn& window(const QString& name) { return *windows_.at(name); }
+    std::map<QString, tk::StandIn*> windows_;
+
+    static void startWith(const QString& commandLine)
+    {
+        tk::system().command = commandLine;
+        dispatch([] { F<frmRORozoStart>().Load(); });
+    }
+
+    static Label& labelOf(ExerciseType type)
+    {
+        return *F<frmRORozoStart>().find<Label>(exerciseType(type).label);
+    }
+
+    // Clicks the type's label and picks `path` in its Open dialog.
+    static void openFromLabel(ExerciseType type, const QString& path)
+    {
+        tk::fileDialog().answer(path);
+        tk::click(labelOf(type));
+    }
+};
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+TEST_F(PlayerStartTest, ABareStartShowsTheStartPageWithItsDialogInTheLastFolderAndRegistersOnceItShows)
+{
+    startWith("");
+    frmRORozoStart& page = F<frmRORozoStart>();
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(page.Caption(), "Corvandel Play : Front Page");
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.AudienceMode, "pupil");
+    EXPECT_EQ(m.LanguageOffset, 0);
+    QString firstRun = documents();
+    firstRun.chop(1);
+    EXPECT_EQ(tk::settings().values[kSetting], firstRun);
+    EXPECT_EQ(m.DefaultFolder, firstRun);
+
+    EXPECT_TRUE(tk::registration().calls.empty());   // not on the way to the window
+    tk::advance(250);
+    ASSERT_EQ(tk::registration().calls.size(), 1u);
+    EXPECT_EQ(tk::registration().calls[0].program, QFileInfo(tk::system().program).absolutePath() + "/CorvandelPlay");
+    EXPECT_EQ(tk::registration().calls[0].extensions.size(), 14);
+
+    // The Open dialog of a label starts there.
+    tk::fileDialog().answer("");
+    tk::click(page.Label2);
+    ASSERT_EQ(tk::fileDialog().requests.size(), 1u);
+    EXPECT_EQ(tk::fileDialog().requests[0].initDir, firstRun);
+    EXPECT_EQ(tk::fileDialog().requests[0].filter, "Text Match Files (*.QXL)|*.QXL");
+    EXPECT_TRUE(page.Visible());
+}
+
+TEST_F(PlayerStartTest, ASmallScreenEndsThePlayerBeforeTheSettingAndTheRegistration)
+{
+    tk::system().screen = QSize(640, 480);
+    tk::msgBox().answer(vbOK, "To run this program");
+    startWith("");
+    tk::advance(1000);
+    EXPECT_TRUE(tk::ended());
+    EXPECT_EQ(tk::msgBox().history[0].title, QString("Incorrect display settings!"));
+    EXPECT_EQ(tk::settings().saves, 0);
+    EXPECT_TRUE(tk::registration().calls.empty());
+}
+
+TEST_F(PlayerStartTest, ACommandLineThatNamesNothingToOpenIsIgnoredSilently)
+{
+    standInForWindows();
+    const QString file = writeExercise("Unit1.QXL", textMatch());
+    for (const QString& line : {documents() + "Unit1.qxl", QString("C:\\a"), "\"" + file + "\""}) {
+        SCOPED_TRACE(line.toStdString());
+        tk::reset();
+        startWith(line);
+        EXPECT_TRUE(F<frmRORozoStart>().Visible());
+        EXPECT_EQ(RORozoModule.ExerciseFileName, "");
+        EXPECT_EQ(RORozoModule.ItemCount.toString(), "");
+        EXPECT_TRUE(tk::msgBox().history.empty());
+    }
+}
+
+// ---- Every type, from the command line and from its label --------------------------------
+
+TEST_F(PlayerStartTest, EveryTypeOpensItsWindowFromTheCommandLineAndFromItsLabel)
+{
+    standInForWindows();
+    const struct {
+        ExerciseType type;
+        QString file;
+        QStringList lines;
+        std::function<void()> check;
+    } cases[] = {
+        {ExerciseType::TextMatch, "Unit1.QXL", textMatch(), [] {
+             EXPECT_EQ(RORozoModule.ItemCount, 2);
+             EXPECT_EQ(RORozoModule.FixedItems.value(1), "dog");
+             EXPECT_EQ(RORozoModule.JumbledItems.value(0), "chat");
+             EXPECT_EQ(RORozoModule.JumbledWordsAvailable, 1);
+         }},
+        {ExerciseType::PictureMatch, "Pets.QXP", pictureMatch(), [] {
+             const QString d = documents();
+             EXPECT_EQ(RORozoModule.ExerciseBaseName, "Pets");
+             EXPECT_EQ(RORozoModule.PicturePaths[1], d + "Pets_pics" + QDir::separator() + "p2.png");
+             EXPECT_EQ(RORozoModule.PicturePaths[2], "");
+             EXPECT_EQ(RORozoModule.JumbledItems.value(1), "dog");
+         }},
+        {ExerciseType::SoundMatch, "Count.QXS", soundMatch(), [] {
+             const QString d = documents();
+             EXPECT_EQ(RORozoModule.SoundPaths[0], d + "Count_sounds" + QDir::separator() + "c1.wav");
+             EXPECT_EQ(RORozoModule.SoundSeconds, 4);
+         }},
+        {ExerciseType::PicSound, "Look.QSS", picSound(), [] {
+             const QString d = documents();
+             EXPECT_EQ(RORozoModule.PSSoundPaths[5], d + "Look_files" + QDir::separator() + "s5.wav");
+             EXPECT_EQ(RORozoModule.PSPicturePaths[5], "");   // a clip without a picture
+             EXPECT_EQ(RORozoModule.PSInstructions, "Listen and look.");
+             EXPECT_EQ(RORozoModule.SoundSeconds, 12);
+             EXPECT_EQ(RORozoModule.LanguageOffset, 300);
+         }},
+        {ExerciseType::MixGap, "Text.QTX", mixGap(), [] {
+             EXPECT_EQ(RORozoModule.WordCount, 3);
+             EXPECT_EQ(RORozoModule.TextWords.value(3), "sat");
+             EXPECT_EQ(RORozoModule.GapWords[1], "cat");
+             EXPECT_EQ(RORozoModule.GapPositions[1], 2);
+         }},
+        {ExerciseType::Dialogue, "Talk.QXD", dialogue(), [] {
+             EXPECT_EQ(RORozoModule.SpeakerACount, 1);
+             EXPECT_EQ(RORozoModule.SpeakerBLines[0], "Hi there.");
+         }},
+        {ExerciseType::MultiChoice, "Quiz.QXM", multiChoice(), [] {
+             EXPECT_EQ(RORozoModule.QuestionCount, 1);
+             EXPECT_EQ(RORozoModule.AnswerTexts[0][1], "that");
+             EXPECT_EQ(RORozoModule.AnswerCorrect[0][0], "True");
+         }},
+    };
+    for (const auto& c : cases) {
+        tk::StandIn& shown = window(exerciseType(c.type).window);
+        for (bool fromCommandLine : {true, false}) {
+            SCOPED_TRACE((c.file + (fromCommandLine ? " from the command line" : " from its label")).toStdString());
+            tk::reset();   // a fresh documents folder
+            const QString path = writeExercise(c.file, c.lines);
+            const int loads = shown.loads();
+            if (fromCommandLine) {
+                startWith(path);
+            } else {
+                startWith("");
+                openFromLabel(c.type, path);
+                EXPECT_EQ(tk::fileDialog().requests[0].filter, exerciseType(c.type).filter);
+            }
+            EXPECT_EQ(shown.loads(), loads + 1);
+            EXPECT_FALSE(F<frmRORozoStart>().Visible());
+            EXPECT_EQ(RORozoModule.ExerciseFileName, c.file);
+            EXPECT_EQ(RORozoModule.ExerciseFolder, documents());
+            EXPECT_EQ(RORozoModule.ExercisePath, path);
+            EXPECT_EQ(RORozoModule.SingleGameCode, "");
+            EXPECT_EQ(F<frmRORozoStart>().CommonDialog1.FileName(), "");
+            c.check();
+            EXPECT_TRUE(tk::msgBox().history.empty());
+        }
+    }
+}
+
+TEST_F(PlayerStartTest, TheTextMatchFrontPageOpensTitledByTheFile)
+{
+    startWith(writeExercise("Animals.QXL", textMatch()));
+    Form& front = Forms::get("frmTextFront");
+    EXPECT_TRUE(front.Visible());
+    EXPECT_TRUE(front.Caption().contains("Animals.QXL"));
+    EXPECT_FALSE(F<frmRORozoStart>().Visible());
+}
+
+TEST_F(PlayerStartTest, ExitStoresTheFolderOfAnExerciseOpenedFromALabelAndNothingOtherwise)
+{
+    standInForWindows();
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        tk::reset();
+        const QString path = writeExercise("Unit1.QXL", textMatch());
+        tk::settings().values[kSetting] = "/home/pupil/Old";
+        startWith("");
+        if (open) {
+            openFromLabel(ExerciseType::TextMatch, path);
+            F<frmRORozoStart>().Show();   // the front page was closed
+        }
+        tk::click(F<frmRORozoStart>().Command1);
+        EXPECT_TRUE(tk::ended());
+        EXPECT_EQ(tk::settings().values[kSetting], open ? documents() : QString("/home/pupil/Old"));
+    }
+}
+
+// ---- Single games ------------------------------------------------------------------------
+
+TEST_F(PlayerStartTest, ASingleTextMatchGameReadsItselfAndTakesItsCompanionsNameAndMedia)
+{
+    standInForWindows();
+    startWith(writeExercise("_3ir_Unit1._XL", textMatch("song.wav")));
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.SingleGameCode, "_3ir_");
+    EXPECT_EQ(m.ExerciseFileName, "Unit1.QXL");
+    EXPECT_EQ(m.ItemCount, 2);
+    EXPECT_EQ(m.TextMatchSoundName, "song.wav");
+    EXPECT_EQ(m.TextMatchSoundPath, documents() + "Unit1_sounds" + QDir::separator() + "song.wav");
+    EXPECT_EQ(window("frmTextFront").loads(), 1);
+}
+
+TEST_F(PlayerStartTest, ASingleQuizKeepsItsOwnNameAndMediaFolder)
+{
+    standInForWindows();
+    const QString path = writeExercise("_mul_Quiz._XM", multiChoice("q1.png"));
+    startWith(path);
+    auto& m = RORozoModule;
+    EXPECT_EQ(m.SingleGameCode, "_mul_");
+    EXPECT_EQ(m.ExerciseFileName, "_mul_Quiz._XM");
+    EXPECT_EQ(m.QuestionPicturePaths[1], documents() + "_mul_Quiz_files" + QDir::separator() + "q1.png");
+    EXPECT_EQ(window("frmMultiOutput").loads(), 1);
+}
+
+TEST_F(PlayerStartTest, ASingleGameWhoseCompanionIsMissingEndsWithTheIndividualGameMessage)
+{
+    standInForWindows();
+    tk::msgBox().answer(vbOK, "The individual game that you are trying to open cannot be accessed");
+    startWith(writeExercise("_3ir_Unit1._XP", pictureMatch()));
+    EXPECT_TRUE(tk::ended());
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt,
+              "The individual game that you are trying to open cannot be accessed from its current location. "
+              "Picture Match, Sound Match and Pic-Sound exercises cannot be opened over the Web.");
+    EXPECT_FALSE(tk::msgBox().history[0].title.has_value());
+    EXPECT_EQ(window("frmPicFront").loads(), 0);
+}
+
+// ---- Files the player refuses or drops media of -------------------------------------------
+
+TEST_F(PlayerStartTest, AnLfOnlyPictureMatchFileIsRefusedFromALabelWithTheStateKeptAndEndsTheCommandLine)
+{
+    standInForWindows();
+    const QString path = writeExercise("Pets.QXP", pictureMatch(), true);
+    startWith("");
+    RORozoModule.ExerciseFileName = "Old.QXL";
+    RORozoModule.ItemCount = 5;
+    tk::msgBox().answer(vbOK, "The format of this exercise has been altered");
+    openFromLabel(ExerciseType::PictureMatch, path);
+    EXPECT_EQ(tk::msgBox().history.back().title, QString("Cannot open exercise."));
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "Old.QXL");
+    EXPECT_EQ(RORozoModule.ItemCount, 5);
+    EXPECT_TRUE(F<frmRORozoStart>().Visible());
+    EXPECT_EQ(F<frmRORozoStart>().CommonDialog1.FileName(), "");
+
+    const struct {
+        QString file;
+        QStringList lines;
+        bool lfOnly;
+        QString message;
+    } refusals[] = {
+        {"Pets.QXP", pictureMatch(), true, "Picture Match files cannot be opened over the Web."},
+        {"verbs].QXP", pictureMatch(), false, "Picture Match files cannot be opened over the Web."},
+        {"Count.QXS", soundMatch(), true, "Sound Match files cannot be opened over the Web."},
+        {"Look.QSS", picSound(), true, "Pic-Sound files cannot be opened over the Web."},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.file.toStdString());
+        tk::reset();
+        tk::msgBox().answer(vbOK, r.message);
+        startWith(writeExercise(r.file, r.lines, r.lfOnly));
+        EXPECT_TRUE(tk::ended());
+        EXPECT_FALSE(tk::msgBox().history.back().title.has_value());
+    }
+
+    // From a label a browser-cache name is read.
+    tk::reset();
+    startWith("");
+    openFromLabel(ExerciseType::PictureMatch, writeExercise("verbs].QXP", pictureMatch()));
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "verbs].QXP");
+    EXPECT_FALSE(F<frmRORozoStart>().Visible());
+}
+
+TEST_F(PlayerStartTest, ADroppedClipOfAnLfOnlyFileIsReportedByFormWithItsPathEmptyAndItsNameKept)
+{
+    standInForWindows();
+    const struct {
+        ExerciseType type;
+        QString file;
+        QStringList lines;
+        QString label, commandLine;   // the message of each form
+        QString* name;
+        QString* path;
+    } cases[] = {
+        {ExerciseType::TextMatch, "Song.QXL", textMatch("song.wav"),
+         "The sound file attached to this exercise could not be opened.",
+         "The sound file attached to this exercise could not be accessed.", &RORozoModule.TextMatchSoundName,
+         &RORozoModule.TextMatchSoundPath},
+        {ExerciseType::MixGap, "Text.QTX", mixGap("song.wav"),
+         "The sound file attached to this exercise could not be accessed.",
+         "The sound file attached to this exercise cannot be accessed.", &RORozoModule.MixGapSoundName,
+         &RORozoModule.MixGapSoundPath},
+        {ExerciseType::Dialogue, "Talk.QXD", dialogue("song.wav"),
+         "The sound file attached to this exercise could not be accessed.",
+         "The sound file attached to this exercise could not be accessed.", &RORozoModule.DialogueSoundName,
+         &RORozoModule.DialogueSoundPath},
+    };
+    for (const auto& c : cases) {
+        for (bool fromCommandLine : {true, false}) {
+            SCOPED_TRACE((c.file + (fromCommandLine ? " from the command line" : " from its label")).toStdString());
+            tk::reset();
+            const QString path = writeExercise(c.file, c.lines, true);
+            const QString message = fromCommandLine ? c.commandLine : c.label;
+            tk::msgBox().answer(vbOK, message);
+            if (fromCommandLine) {
+                startWith(path);
+            } else {
+                startWith("");
+                openFromLabel(c.type, path);
+            }
+            ASSERT_EQ(tk::msgBox().history.size(), 1u);
+            EXPECT_EQ(tk::msgBox().history[0].prompt, message);
+            EXPECT_EQ(*c.name, "song.wav");
+            EXPECT_EQ(*c.path, "");
+            EXPECT_EQ(RORozoModule.ExerciseFileName, c.file);
+            EXPECT_FALSE(tk::ended());
+            EXPECT_FALSE(F<frmRORozoStart>().Visible());
+        }
+    }
+}
+
+TEST_F(PlayerStartTest, AnLfOnlyQuizNamingAPictureDropsItFromALabelAndEndsTheCommandLine)
+{
+    standInForWindows();
+    const QString path = writeExercise("Quiz.QXM", multiChoice("q1.png"), true);
+    tk::msgBox().answer(vbOK, "The picture file attached to this exercise could not be accessed.");
+    startWith("");
+    openFromLabel(ExerciseType::MultiChoice, path);
+    EXPECT_EQ(RORozoModule.QuestionPictureNames[1], "q1.png");
+    EXPECT_EQ(RORozoModule.QuestionPicturePaths[1], "");
+    EXPECT_EQ(window("frmMultiOutput").loads(), 1);
+
+    tk::reset();
+    tk::msgBox().answer(vbOK, "it contains a link to a picture file which cannot be accessed over the Web");
+    startWith(writeExercise("Quiz.QXM", multiChoice("q1.png"), true));
+    EXPECT_TRUE(tk::ended());
+    EXPECT_EQ(window("frmMultiOutput").loads(), 1);
+}
+
+TEST_F(PlayerStartTest, TheLanguageOfTheFileIsTakenAsItStands)
+{
+    standInForWindows();
+    const struct {
+        ExerciseType type;
+        QString file;
+        QStringList lines;
+    } cases[] = {
+        {ExerciseType::SoundMatch, "Count.QXS", soundMatch(" 600 ")},
+        {ExerciseType::MultiChoice, "Quiz.QXM", multiChoice("", " 600 ")},
+        {ExerciseType::TextMatch, "Unit1.QXL", textMatch("", " 900 ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        tk::reset();
+        startWith(writeExercise(c.file, c.lines));
+        EXPECT_EQ(RORozoModule.LanguageOffset.toInt(), c.lines.last().trimmed().toInt());
+    }
+}
+
+// ---- View All ----------------------------------------------------------------------------
+
+TEST_F(PlayerStartTest, ViewAllHandsAFileToItsTypeByTheExactEndingOfItsName)
+{
+    standInForWindows();
+    startWith("");
+    frmRORozoStart& page = F<frmRORozoStart>();
+    // Lower case and short names open nothing, and the next label asks for its own file.
+    for (const QString& name : {QString("unit1.qxl"), QString(".QXL")}) {
+        SCOPED_TRACE(name.toStdString());
+        tk::fileDialog().answer(documents() + name);
+        tk::click(page.Label11);
+        EXPECT_EQ(page.FileAlreadyChosen, 0);
+        EXPECT_TRUE(page.Visible());
+    }
+    EXPECT_EQ(tk::fileDialog().requests.back().filter,
+              "All Corvandel Files |*.QXL;*.QXP;*.QXS;*.QSS;*.QXM;*.QTX;*.QXD");
+    tk::fileDialog().answer("");
+    tk::click(page.Label2);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 3u);
+
+    // A Picture Match file runs its reader without a second dialog.
+    tk::fileDialog().answer(writeExercise("Pets.QXP", pictureMatch()));
+    tk::click(page.Label11);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 4u);
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "Pets.QXP");
+    EXPECT_EQ(window("frmPicFront").loads(), 1);
+    EXPECT_FALSE(page.Visible());
+}
+
+// ---- Damaged files and windows that fail ---------------------------------------------------
+
+TEST_F(PlayerStartTest, ADamagedFileFromALabelIsNamedTheStartPageStaysAndALaterOpenWorks)
+{
+    standInForWindows();
+    QStringList truncated = soundMatch();
+    truncated = truncated.mid(0, 5);
+    const QString broken = writeExercise("broken.QXS", truncated);
+    startWith("");
+    tk::msgBox().answer(vbOK, "broken.QXS could not be opened.");
+    openFromLabel(ExerciseType::SoundMatch, broken);
+    EXPECT_EQ(tk::msgBox().history.back().title, QString("Cannot open exercise."));
+    EXPECT_TRUE(F<frmRORozoStart>().Visible());
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "");
+
+    // A count beyond the media rows is damage too.
+    QStringList tooMany = soundMatch();
+    tooMany[0] = " 17 ";
+    tk::msgBox().answer(vbOK, "many.QXS could not be opened.");
+    openFromLabel(ExerciseType::SoundMatch, writeExercise("many.QXS", tooMany));
+    EXPECT_TRUE(F<frmRORozoStart>().Visible());
+
+    // A file that is not there.
+    tk::msgBox().answer(vbOK, "File Not Found");
+    openFromLabel(ExerciseType::SoundMatch, documents() + "gone.QXS");
+
+    openFromLabel(ExerciseType::SoundMatch, writeExercise("Count.QXS", soundMatch()));
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "Count.QXS");
+    EXPECT_FALSE(F<frmRORozoStart>().Visible());
+}
+
+TEST_F(PlayerStartTest, AFileTheCommandLineCannotReadGivesTheRunTimeErrorAndTheStartPage)
+{
+    standInForWindows();
+    tk::msgBox().answer(vbOK, "Run-time error '53':");
+    startWith(documents() + "gone.QXL");
+    EXPECT_FALSE(tk::ended());
+    EXPECT_TRUE(F<frmRORozoStart>().Visible());
+    EXPECT_FALSE(tk::msgBox().history[0].title.has_value());
+}
+
+TEST_F(PlayerStartTest, AFrontPageThatFailsToLoadShowsTheStartPageAgain)
+{
+    tk::StandInOptions refuses;
+    refuses.failsLoad = true;
+    tk::standIn("frmTextFront", refuses);
+    const QString path = writeExercise("Unit1.QXL", textMatch());
+
+    startWith("");
+    openFromLabel(ExerciseType::TextMatch, path);
+    EXPECT_TRUE(F<frmRORozoStart>().Visible());
+    EXPECT_TRUE(tk::msgBox().history.empty());
+
+    tk::reset();
+    tk::msgBox().answer(vbOK, "Run-time error");
+    startWith(writeExercise("Unit1.QXL", textMatch()));
+    EXPECT_TRUE(F<frmRORozoStart>().Visible());
+    EXPECT_FALSE(tk::ended());
+}
+
+} // namespace
