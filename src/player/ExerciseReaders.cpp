@@ -2,13 +2,13 @@
 
 #include "editors/match/MatchMedia.h"
 #include <algorithm>
+#include "editors/match/PicSoundFile.h"
 #include "editors/match/PictureMatchFile.h"
 #include "editors/match/SoundMatchFile.h"
 #include "editors/match/TextMatchFile.h"
 #include "editors/text/DialogueFile.h"
 #include "editors/text/MixGapFile.h"
 #include "editors/text/MultiChoiceFile.h"
-#include "player/PicSoundReading.h"
 #include "player/PlayerMessages.h"
 #include "runtime/Form.h"
 #include "shell/RORozoModule.h"
@@ -132,21 +132,12 @@ bool readSoundMatch(const ExerciseToRead& f)
 
 bool readPicSound(const ExerciseToRead& f)
 {
-    auto& m = RORozoModule;
-    m.SoundSeconds = 0;
-    const PicSoundFields ex = readPicSoundFile(f.path);
-    if (ex.lfOnly)
+    RORozoModule.SoundSeconds = 0;
+    const PicSoundExercise ex = PicSoundFile::read(f.path);
+    if (ex.endsAfterFirstLine)
         return refuse(f, PlayerMessage::PicSoundOverWeb);
     takeIdentity(f, f.nameAfterReading);
-    m.PSInstructions = ex.instructions;
-    for (size_t i = 0; i < 16; ++i) {
-        m.PSSoundNames[i] = ex.soundNames[i];
-        m.PSPictureNames[i] = ex.pictureNames[i];
-        m.PSSoundPaths[i] = ex.soundNames[i].isEmpty() ? QString() : f.mediaFolder + ex.soundNames[i];
-        m.PSPicturePaths[i] = ex.pictureNames[i].isEmpty() ? QString() : f.mediaFolder + ex.pictureNames[i];
-    }
-    m.SoundSeconds = ex.soundSeconds;
-    m.LanguageOffset = ex.languageOffset;
+    PicSoundFile::toState(ex, f.mediaFolder);
     return true;
 }
 
