@@ -158,3 +158,10 @@ void ExerciseFile::leaveExercise(const QStringList& choosers)
             chooser.Unload();
     }
 }
+
+QByteArray ExerciseFile::readBytes(const QString& path, qint64 maxBytes) { return rt::readFileBytes(path, maxBytes); }
+
+QString ExerciseFile::mediaPath(const QString& mediaFolder, const QString& name)
+{
+    return rt::regularFileIn(mediaFolder, name);
+}

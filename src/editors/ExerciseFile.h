@@ -37,6 +37,17 @@ public:
     // go on (they are saved as "?") or cancel. True when the save may go on.
     static bool confirmUnkeptCharacters(const QStringList& texts);
 
+    // ---- Reading ----
+    // The bytes of an exercise file: a regular file of at most `maxBytes` (a pipe or a device
+    // is never waited on). Throws rt::RefusedFile for anything else, rt::RuntimeError for a
+    // file that cannot be read. The file itself may be a link: the teacher chose it.
+    static QByteArray readBytes(const QString& path, qint64 maxBytes = kMaxBytes);
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+    // The path of media file `name` of an exercise when it is a regular file in `mediaFolder`
+    // (a link only when it stays inside the folder); empty otherwise, which counts as a
+    // missing file.
+    static QString mediaPath(const QString& mediaFolder, const QString& name);
+
     // ---- Media names read from a file ----
     // A media name as a file gives it: kept when it is empty or a bare file name, otherwise
     // "" with *rejected set, so that no reader looks for media outside the media folder.

@@ -7,10 +7,12 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,18 +59,20 @@ std::optional<WriteFailure> g_writeFailure;
 // A file written beside its target and renamed over it by commit(); dropped otherwise.
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& target)
+    AtomicFile(const QString& target, AtLink atLink)
     {
         target_ = nativePath(target);
         struct stat st;
-        if (::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const bool isLink = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+        if (isLink && atLink == AtLink::Follow) {
             if (char* real = ::realpath(target_.constData(), nullptr)) {
                 target_ = real;
                 ::free(real);
             }
         }
         mode_t mode = 0666;
-        if (::stat(target_.constData(), &st) == 0) {
+        // A link that is replaced says nothing about the new file: its target is not looked at.
+        if (!(isLink && atLink == AtLink::Replace) && ::stat(target_.constData(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 throw RuntimeError(err::PathFileAccessError);
             if (::access(target_.constData(), W_OK) != 0)
@@ -77,6 +81,7 @@ public:
         }
         const QByteArray folder = parentOf(target_);
         QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
+        removeStaleTemporaries(folder, '.' + base + ".tmp");
         for (int attempt = 0; attempt < 100; ++attempt) {
             temp_ = folder + '/' + '.' + base + ".tmp" +
                      QByteArray::number(QRandomGenerator::global()->generate(), 16);
@@ -135,6 +140,28 @@ public:
     }
 
 private:
+    // Temporaries of this target left by a save that never finished: "." + name + ".tmp" and
+    // hexadecimal digits.
+    static void removeStaleTemporaries(const QByteArray& folder, const QByteArray& prefix)
+    {
+        DIR* dir = ::opendir(folder.constData());
+        if (!dir)
+            return;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (!name.startsWith(prefix) || name.size() == prefix.size())
+                continue;
+            bool ours = true;
+            for (qsizetype i = prefix.size(); i < name.size() && ours; ++i)
+                ours = std::isxdigit(uchar(name[i])) && !std::isupper(uchar(name[i]));
+            struct stat st;
+            const QByteArray path = folder + '/' + name;
+            if (ours && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                ::unlink(path.constData());
+        }
+        ::closedir(dir);
+    }
+
     void writeAll(const char* data, qint64 size)
     {
         while (size > 0) {
@@ -162,14 +189,22 @@ public:
     explicit ReadFile(const QString& path)
     {
         const QByteArray p = nativePath(path);
-        fd_ = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a pipe without a writer is refused below instead of waited on.
+        fd_ = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0)
             fail(errno, p);
         struct stat st;
-        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(fd_, &st) != 0) {
+            const int e = errno;
             ::close(fd_);
-            throw RuntimeError(err::PathFileAccessError);
+            throw RuntimeError(fileErrorFromErrno(e));
         }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            throw RefusedFile(RefusedFile::NotRegular);
+        }
+        size_ = st.st_size;
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
     ReadFile(const ReadFile&) = delete;
     ReadFile& operator=(const ReadFile&) = delete;
@@ -187,11 +222,19 @@ public:
         }
     }
 
+    qint64 size() const { return size_; }
+
 private:
     int fd_ = -1;
+    qint64 size_ = 0;
 };
 
 }  // namespace
+
+RefusedFile::RefusedFile(Why why)
+    : RuntimeError(why == NotRegular ? err::PathFileAccessError : err::Overflow), why_(why)
+{
+}
 
 void setWriteFailure(qint64 afterBytes, int error) { g_writeFailure = WriteFailure{afterBytes, error}; }
 void clearWriteFailure() { g_writeFailure.reset(); }
@@ -291,25 +334,33 @@ QStringList splitAtLineBreaks(const QString& text)
     return lines;
 }
 
-QByteArray readFileBytes(const QString& path)
+QByteArray readFileBytes(const QString& path, qint64 maxBytes)
 {
     ReadFile file(path);
+    if (file.size() > maxBytes)
+        throw RefusedFile(RefusedFile::TooLarge);
     QByteArray data;
+    data.reserve(qsizetype(file.size()));
     char buffer[65536];
     for (;;) {
         const qint64 n = file.read(buffer, sizeof buffer);
         if (n == 0)
             break;
+        if (data.size() + n > maxBytes)   // it grew while being read
+            throw RefusedFile(RefusedFile::TooLarge);
         data.append(buffer, n);
     }
     return data;
 }
 
-QStringList readTextLines(const QString& path) { return splitTextLines(fromCp1252(readFileBytes(path))); }
-
-void writeFileAtomically(const QString& path, const QByteArray& data)
+QStringList readTextLines(const QString& path, qint64 maxBytes)
 {
-    AtomicFile file(path);
+    return splitTextLines(fromCp1252(readFileBytes(path, maxBytes)));
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink)
+{
+    AtomicFile file(path, atLink);
     file.write(data.constData(), data.size());
     file.commit();
 }
@@ -334,12 +385,12 @@ bool sameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void copyFile(const QString& src, const QString& dst)
+void copyFile(const QString& src, const QString& dst, AtLink atLink)
 {
     if (sameFile(src, dst))
         throw RuntimeError(err::PermissionDenied);
     ReadFile in(src);
-    AtomicFile out(dst);
+    AtomicFile out(dst, atLink);
     char buffer[65536];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
@@ -367,6 +418,59 @@ bool fileExists(const QString& path)
 }
 
 bool dirExists(const QString& path) { return !path.isEmpty() && isDirectory(nativePath(path)); }
+
+bool entryExists(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::lstat(nativePath(path).constData(), &st) == 0;
+}
+
+bool removeEmptyDir(const QString& path) { return ::rmdir(nativePath(path).constData()) == 0; }
+
+namespace {
+
+QString regularIn(const QString& folder, const QString& name, bool folderMayBeLink)
+{
+    if (!isBareFileName(name) || folder.isEmpty())
+        return QString();
+    QByteArray dir = nativePath(folder);
+    while (dir.size() > 1 && dir.endsWith('/'))
+        dir.chop(1);
+    struct stat st;
+    const int found = folderMayBeLink ? ::stat(dir.constData(), &st) : ::lstat(dir.constData(), &st);
+    if (found != 0 || !S_ISDIR(st.st_mode))
+        return QString();
+    const QString path = joinPath(folder, name);
+    const QByteArray p = nativePath(path);
+    if (::lstat(p.constData(), &st) != 0)
+        return QString();
+    if (S_ISREG(st.st_mode))
+        return path;
+    if (!S_ISLNK(st.st_mode) || ::stat(p.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    // A link counts only when it leads to a file of the folder itself.
+    char* realDir = ::realpath(dir.constData(), nullptr);
+    char* realFile = ::realpath(p.constData(), nullptr);
+    const QByteArray d = realDir ? QByteArray(realDir) : QByteArray();
+    const QByteArray f = realFile ? QByteArray(realFile) : QByteArray();
+    ::free(realDir);
+    ::free(realFile);
+    if (d.isEmpty() || f.isEmpty() || parentOf(f) != d)
+        return QString();
+    return path;
+}
+
+}  // namespace
+
+QString regularFileIn(const QString& folder, const QString& name) { return regularIn(folder, name, false); }
+
+bool isRegularFileInItsFolder(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    if (cut < 0)
+        return !regularIn(QStringLiteral("."), path, true).isEmpty();
+    return !regularIn(cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1), true).isEmpty();
+}
 
 void removeFile(const QString& path)
 {

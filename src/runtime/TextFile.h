@@ -30,15 +30,39 @@ QStringList splitTextLines(const QString& text);
 // CR or LF ends one line, and the rest after the last one is a line when not empty.
 QStringList splitAtLineBreaks(const QString& text);
 
-// Reads the whole file in one go. Throws RuntimeError (53, 76, 75, ...).
-QByteArray readFileBytes(const QString& path);
-QStringList readTextLines(const QString& path);
+// The most a text file of the programs may hold; far above any real exercise.
+constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+
+// A file a reader refuses before reading it: no regular file (a folder, a pipe, a device) or
+// larger than the reader can need. Numbered 75 and 6, so that callers may show either as a
+// damaged file.
+class RefusedFile : public RuntimeError {
+public:
+    enum Why { NotRegular, TooLarge };
+    explicit RefusedFile(Why why);
+    Why why() const { return why_; }
+
+private:
+    Why why_;
+};
+
+// Reads a whole regular file of at most `maxBytes` bytes; a pipe or a device is never
+// waited on. Throws RefusedFile, or RuntimeError (53, 76, ...) for a file that cannot be read.
+QByteArray readFileBytes(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
+QStringList readTextLines(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
+
+// What a write does when its target is a symbolic link.
+enum class AtLink {
+    Follow,   // the file the link leads to is replaced (a file the user chose)
+    Replace,  // the link itself is replaced by the new file (a media folder)
+};
 
 // Replaces `path` only when the new content is complete: writes a temporary file in the
 // same folder, flushes it and renames it over the target. On failure the old file stays,
-// the temporary is removed and RuntimeError is thrown. A target that cannot be written
-// (read-only file, folder) gives 75; a missing folder 76; a full disk 61.
-void writeFileAtomically(const QString& path, const QByteArray& data);
+// the temporary is removed and RuntimeError is thrown. Temporaries of this file left by a
+// save that was killed are removed first. A target that cannot be written (read-only file,
+// folder) gives 75; a missing folder 76; a full disk 61.
+void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Follow);
 
 // Writes each line followed by CR LF in Windows-1252, replacing the file atomically.
 void writeTextFile(const QString& path, const QStringList& lines);
@@ -54,8 +78,25 @@ void clearWriteFailure();
 bool sameFile(const QString& a, const QString& b);
 
 // Copies src to dst, replacing dst atomically. Throws 70 when both name the same file
-// (the file is left untouched), 53 for a missing source, 76 for a missing folder.
-void copyFile(const QString& src, const QString& dst);
+// (the file is left untouched), 53 for a missing source, 76 for a missing folder,
+// RefusedFile when the source is no regular file.
+void copyFile(const QString& src, const QString& dst, AtLink atLink = AtLink::Follow);
+
+// The path of the media file `name` in `folder` when it is a regular file there: `name` is a
+// bare file name, the folder is a real folder (no link), and the file is no link or a link
+// that stays inside the folder. Empty otherwise, so a link out of a media folder counts as a
+// missing file.
+QString regularFileIn(const QString& folder, const QString& name);
+
+// The same check for a path, whose folder may be reached through a link: its file must lie,
+// as a regular file, in its own folder.
+bool isRegularFileInItsFolder(const QString& path);
+
+// True when something of that name exists, a dangling link included.
+bool entryExists(const QString& path);
+
+// Removes an empty folder; false when it is not empty or cannot be removed.
+bool removeEmptyDir(const QString& path);
 
 // Creates one folder. Throws 58 when something of that name exists, 76 when the parent
 // folder is missing.

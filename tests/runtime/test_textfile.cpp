@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+#include <QFileInfo>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace rt;
@@ -329,4 +332,98 @@ TEST(Paths, FoldersKeepATrailingSeparator)
     EXPECT_EQ(joinPath("/home/t", "a.QXL"), "/home/t" + sep + "a.QXL");
     EXPECT_EQ(joinPath("/home/t/", "a.QXL"), QStringLiteral("/home/t/a.QXL"));
     EXPECT_EQ(joinPath(QString(), "a.QXL"), QStringLiteral("a.QXL"));
+}
+
+// ---- Hostile files ------------------------------------------------------------------
+
+namespace {
+
+RefusedFile::Why refusalOf(const QString& path, qint64 cap = kMaxTextFileBytes)
+{
+    try {
+        readFileBytes(path, cap);
+    } catch (const RefusedFile& e) {
+        return e.why();
+    }
+    ADD_FAILURE() << "read without refusal: " << path.toStdString();
+    return RefusedFile::TooLarge;
+}
+
+}  // namespace
+
+TEST_F(TextFileTest, ReadersRefuseFoldersPipesDevicesAndFilesBeyondTheirCap)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(path("zero.QXL")).constData()), 0);
+    writeBytes(path("eleven"), "01234567890");
+    QFile sparse(path("huge"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(kMaxTextFileBytes + 1));
+    sparse.close();
+
+    EXPECT_EQ(refusalOf(path("pipe")), RefusedFile::NotRegular);   // not waited on
+    EXPECT_EQ(refusalOf(path("zero.QXL")), RefusedFile::NotRegular);
+    EXPECT_EQ(refusalOf(dir.path()), RefusedFile::NotRegular);
+    EXPECT_EQ(refusalOf(path("eleven"), 10), RefusedFile::TooLarge);
+    EXPECT_EQ(refusalOf(path("huge")), RefusedFile::TooLarge);
+    EXPECT_EQ(readFileBytes(path("eleven"), 11), QByteArray("01234567890"));
+    // A pipe as a copy's source is refused too, not waited on.
+    EXPECT_EQ(errorOf([&] { copyFile(path("pipe"), path("copy")); }), err::PathFileAccessError);
+}
+
+TEST_F(TextFileTest, ASaveRemovesTemporariesAKilledSaveOfThatFileLeft)
+{
+    writeBytes(path(".a.QXL.tmp1f3c"), "half");
+    writeBytes(path(".b.QXL.tmp1f3c"), "another file's");
+    writeBytes(path(".a.QXL.tmpnothex"), "not ours");
+    writeTextFile(path("a.QXL"), {"x"});
+    EXPECT_FALSE(QFile::exists(path(".a.QXL.tmp1f3c")));
+    EXPECT_TRUE(QFile::exists(path(".b.QXL.tmp1f3c")));
+    EXPECT_TRUE(QFile::exists(path(".a.QXL.tmpnothex")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST_F(TextFileTest, ACopyThatReplacesLinksWritesTheLinkNotWhereItLeads)
+{
+    writeBytes(path("private"), "secret");
+    writeBytes(path("clip"), "sound");
+    ASSERT_EQ(::symlink("private", QFile::encodeName(path("planted")).constData()), 0);
+    copyFile(path("clip"), path("planted"), AtLink::Replace);
+    EXPECT_EQ(readBytes(path("private")), QByteArray("secret"));
+    EXPECT_FALSE(QFileInfo(path("planted")).isSymLink());
+    EXPECT_EQ(readBytes(path("planted")), QByteArray("sound"));
+}
+
+TEST_F(TextFileTest, AMediaFileCountsOnlyAsARegularFileInsideItsFolder)
+{
+    QDir(dir.path()).mkpath("media");
+    QDir(dir.path()).mkpath("elsewhere");
+    writeBytes(path("private"), "secret");
+    writeBytes(path("media/clip.wav"), "a");
+    writeBytes(path("elsewhere/x.wav"), "b");
+    const auto link = [&](const char* target, const QString& at) {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(path(at)).constData()), 0);
+    };
+    link("clip.wav", "media/inside.wav");
+    link("../private", "media/out.wav");
+    link("nothing.wav", "media/dangling.wav");
+    link("elsewhere", "linked");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("media/pipe.wav")).constData(), 0600), 0);
+
+    const struct {
+        QString folder, name;
+        bool found;
+    } cases[] = {
+        {path("media"), "clip.wav", true},
+        {path("media") + "/", "inside.wav", true},
+        {path("media"), "out.wav", false},
+        {path("media"), "dangling.wav", false},
+        {path("media"), "pipe.wav", false},
+        {path("media"), "../private", false},
+        {path("media"), "none.wav", false},
+        {path("linked"), "x.wav", false},   // the folder itself is a link
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!regularFileIn(c.folder, c.name).isEmpty(), c.found) << c.name.toStdString();
+    EXPECT_TRUE(isRegularFileInItsFolder(path("linked/x.wav")));   // a chosen file's folder may be a link
+    EXPECT_FALSE(isRegularFileInItsFolder(path("media/out.wav")));
 }

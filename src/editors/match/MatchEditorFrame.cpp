@@ -313,6 +313,10 @@ void MatchEditorFrame::mnuOpenItem_Click()
     std::function<void()> commit;
     try {
         commit = readExercise(path);
+    } catch (const rt::RefusedFile&) {   // a pipe, a device, a folder or a huge file
+        MsgBox(fileName + " could not be opened.", vbOKOnly + vbExclamation, "Cannot open exercise.");
+        CommonDialog1.setFileName(QString());
+        return;
     } catch (const RuntimeError& e) {
         if (isFormatError(e.number()))
             MsgBox(fileName + " could not be opened.", vbOKOnly + vbExclamation, "Cannot open exercise.");

@@ -3,6 +3,7 @@
 // pictures and clips into it.
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class MatchMedia {
@@ -23,11 +24,18 @@ public:
         bool missing = false;   // the source no longer exists: nothing was copied
     };
 
-    // Copies every attached medium into `folder`, making the folder when it is missing.
-    // A medium already lying there under its name is left in place. A medium whose name
-    // another medium of this copy already holds with a different source is copied under a
-    // free name ("name_2.ext", ...). A name that is not a bare file name is replaced by the
-    // last part of the source path, so nothing is written outside the folder. Throws
-    // rt::RuntimeError when the folder cannot be made or a copy fails.
+    // Copies every attached medium into `folder`, making the folder when it is missing (a
+    // link in its place is replaced by a real folder). A medium already lying there under its
+    // name is left in place. A medium whose name another medium of this copy, or another file
+    // already in the folder, holds is copied under a free name ("name_2.ext", ...): nothing
+    // in the folder is replaced and no copy is written through a link. A name that is not a
+    // bare file name is replaced by the last part of the source path, so nothing is written
+    // outside the folder. A source that is no regular file, or a link out of its folder,
+    // counts as missing. Throws rt::RuntimeError when the folder cannot be made or a copy
+    // fails; a folder made by this copy is then removed again when it is empty.
     static std::vector<Result> copyInto(const QString& folder, const std::vector<Medium>& media);
+
+private:
+    static void copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,
+                            std::vector<Result>& results, std::map<QString, QString>& taken);
 };

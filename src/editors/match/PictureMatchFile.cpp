@@ -76,11 +76,12 @@ PictureMatchExercise PictureMatchFile::read(const QString& path)
     if (!info.exists())
         throw RuntimeError(rt::err::FileNotFound);
     // A folder, a device or a pipe is no exercise; neither is a file of many megabytes.
-    if (!info.isFile() || info.size() > kMaxBytes)
+    QByteArray bytes;
+    try {
+        bytes = ExerciseFile::readBytes(path, kMaxBytes);
+    } catch (const rt::RefusedFile&) {
         throw RuntimeError(rt::err::TypeMismatch);
-    const QByteArray bytes = rt::readFileBytes(path);
-    if (bytes.size() > kMaxBytes)
-        throw RuntimeError(rt::err::TypeMismatch);
+    }
     return parse(bytes);
 }
 
@@ -100,14 +101,5 @@ QString PictureMatchFile::picturePath(const QString& mediaFolder, const QString&
 
 bool PictureMatchFile::mayRead(const QString& mediaFolder, const QString& name)
 {
-    if (ExerciseFile::mediaName(name).isEmpty())
-        return false;
-    const QFileInfo info(rt::joinPath(mediaFolder, name));
-    if (!info.isFile())
-        return false;
-    if (!info.isSymLink())
-        return true;
-    const QString folder = QFileInfo(mediaFolder).canonicalFilePath();
-    const QString target = info.canonicalFilePath();
-    return !folder.isEmpty() && target.startsWith(folder + QLatin1Char('/'));
+    return !ExerciseFile::mediaName(name).isEmpty() && !ExerciseFile::mediaPath(mediaFolder, name).isEmpty();
 }

@@ -104,11 +104,7 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
 
 SoundMatchExercise SoundMatchFile::read(const QString& path)
 {
-    // Only a plain file is read: a pipe or a device would never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw RuntimeError(rt::err::PathFileAccessError);
-    return parse(rt::readFileBytes(path));
+    return parse(ExerciseFile::readBytes(path));
 }
 
 void SoundMatchFile::toState(const SoundMatchExercise& ex, const QString& mediaFolder)

@@ -94,7 +94,7 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
 
 TextMatchExercise TextMatchFile::read(const QString& path, bool* lfOnly)
 {
-    return parse(rt::readFileBytes(path), lfOnly);
+    return parse(ExerciseFile::readBytes(path), lfOnly);
 }
 
 QString TextMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

@@ -9,10 +9,6 @@
 
 #include <cmath>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace textfmt {
 
 namespace {
@@ -23,12 +19,6 @@ QString shown(double v)
 {
     return QString::number(v, 'g', 12);
 }
-
-// A file descriptor closed when it goes out of scope.
-struct Fd {
-    int fd;
-    ~Fd() { ::close(fd); }
-};
 
 } // namespace
 
@@ -46,41 +36,13 @@ DamagedFile::DamagedFile(int number, const QString& reason) : rt::RuntimeError(n
 
 QByteArray readExerciseBytes(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    // Not blocking: a pipe or a device is refused below instead of waited on.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == ENOENT && !path.isEmpty() && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
-            throw rt::RuntimeError(rt::err::PathNotFound);
-        throw rt::RuntimeError(rt::fileErrorFromErrno(e));
-    }
-    const Fd file{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    if (!S_ISREG(st.st_mode))
-        throw rt::RuntimeError(rt::err::PathFileAccessError);
-    if (st.st_size > kMaxFileBytes)
+    try {
+        return ExerciseFile::readBytes(path, kMaxFileBytes);
+    } catch (const rt::RefusedFile& e) {
+        if (e.why() == rt::RefusedFile::NotRegular)   // a pipe or a device is refused, not waited on
+            throw rt::RuntimeError(rt::err::PathFileAccessError);
         throw DamagedFile(rt::err::Overflow, QStringLiteral("This file is too large to be an exercise file."));
-
-    QByteArray data;
-    data.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-        }
-        if (n == 0)
-            break;
-        if (data.size() + n > kMaxFileBytes)   // it grew while being read
-            throw DamagedFile(rt::err::Overflow, QStringLiteral("This file is too large to be an exercise file."));
-        data.append(buffer, n);
     }
-    return data;
 }
 
 FieldReader::FieldReader(const QByteArray& bytes)

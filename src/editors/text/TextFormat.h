@@ -14,7 +14,7 @@
 namespace textfmt {
 
 // No exercise file comes near this size; a larger file is refused before it is read.
-constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 // A medium whose path a read could not rebuild: every name of an LF-only file, and a name
 // that is not a bare file name (that one is also emptied in the fields).

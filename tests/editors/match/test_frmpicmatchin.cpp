@@ -395,6 +395,7 @@ TEST_F(PicMatchOpenTest, MissingCraftedOrLinkedOutPicturesShowEmptyWithOneMessag
     // Saving reads nothing outside the media folder and writes nothing there.
     tk::msgBox().answer(vbOK, "x.jpg could not be found");
     tk::msgBox().answer(vbOK, "gone.jpg could not be found");
+    tk::msgBox().answer(vbOK, "link.jpg could not be found");   // a link out of the folder is missing
     tk::clickMenu(e.mnuSaveItem);
     EXPECT_EQ(PictureMatchFile::read(path("work/deep/lesson.QXP")).pictureNames,
               QStringList({"a.jpg", "x.jpg", "gone.jpg", "link.jpg", "b.jpg"}));
