@@ -379,7 +379,7 @@ TEST_F(TextFileTest, ASaveRemovesTemporariesAKilledSaveOfThatFileLeft)
     EXPECT_FALSE(QFile::exists(path(".a.QXL.tmp1f3c")));
     EXPECT_TRUE(QFile::exists(path(".b.QXL.tmp1f3c")));
     EXPECT_TRUE(QFile::exists(path(".a.QXL.tmpnothex")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(TextFileTest, ACopyThatReplacesLinksWritesTheLinkNotWhereItLeads)

@@ -13,7 +13,7 @@
 
 namespace {
 
-class MatchMediaTest : public ::testing::Test {
+class MediaCopyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MatchMediaTest, AFileAlreadyInTheFolderOrALinkThereIsNeverReplacedTheCopyTakesAFreeName)
+TEST_F(MediaCopyTest, AFileAlreadyInTheFolderOrALinkThereIsNeverReplacedTheCopyTakesAFreeName)
 {
     QDir(dir.path()).mkpath("lesson_sounds");
     write("lesson_sounds/clip.wav", "another exercise's clip");
@@ -62,7 +62,7 @@ TEST_F(MatchMediaTest, AFileAlreadyInTheFolderOrALinkThereIsNeverReplacedTheCopy
     EXPECT_EQ(bytes("private"), "secret");
 }
 
-TEST_F(MatchMediaTest, ALinkedMediaFolderIsReplacedByARealOneAndReceivesNothing)
+TEST_F(MediaCopyTest, ALinkedMediaFolderIsReplacedByARealOneAndReceivesNothing)
 {
     QDir(dir.path()).mkpath("elsewhere");
     link("elsewhere", "lesson_sounds");
@@ -72,7 +72,7 @@ TEST_F(MatchMediaTest, ALinkedMediaFolderIsReplacedByARealOneAndReceivesNothing)
     EXPECT_TRUE(QDir(path("elsewhere")).isEmpty());
 }
 
-TEST_F(MatchMediaTest, ASourceThatLinksOutOfItsFolderOrIsAPipeCountsAsMissing)
+TEST_F(MediaCopyTest, ASourceThatLinksOutOfItsFolderOrIsAPipeCountsAsMissing)
 {
     QDir(dir.path()).mkpath("old_sounds");
     link("../private", "old_sounds/clip.wav");
@@ -84,7 +84,7 @@ TEST_F(MatchMediaTest, ASourceThatLinksOutOfItsFolderOrIsAPipeCountsAsMissing)
     EXPECT_FALSE(QFile::exists(path("new_sounds/clip.wav")));
 }
 
-TEST_F(MatchMediaTest, AFailedCopyRemovesTheFolderThatSaveMadeButNotOneThatWasThere)
+TEST_F(MediaCopyTest, AFailedCopyRemovesTheFolderThatSaveMadeButNotOneThatWasThere)
 {
     rt::setWriteFailure(0);
     EXPECT_THROW(MatchMedia::copyInto(path("new_sounds/"), {{"clip.wav", path("chosen/clip.wav")}}),
