@@ -4,6 +4,7 @@
 
 #include "activities/matching/frmText3inRow.h"
 #include "runtime/Services.h"
+#include "shell/StringTable.h"
 #include "shell/frmFonts.h"
 #include "shell/frmTextFront.h"
 
@@ -87,7 +88,7 @@ TEST_F(TextThreeInRowTest, TwoPlayersClaimSquaresTakeTurnsAndScoreTheirLines)
     tk::click(f.Label2(15));
     EXPECT_EQ(tk::system().beeps, 1);
     EXPECT_EQ(f.Label1(0).Caption(), "X");
-    EXPECT_EQ(f.Label1(0).FontName(), "Arial");
+    EXPECT_EQ(f.Label1(0).Font().Name, "Arial");
     EXPECT_EQ(f.Label1(0).FontSize(), 48);
     EXPECT_TRUE(f.Label1(0).FontBold());
     EXPECT_EQ(f.Label1(0).BackColor(), kBand);
