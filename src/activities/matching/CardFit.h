@@ -26,6 +26,8 @@ inline constexpr CardFitting kPicture1{20, 2300, 2600, 2200, 3900, 0, 2415, 840}
 inline constexpr CardFitting kPicture2{24, 2300, 2600, 2300, 4000, 0, 2535, 840};
 inline constexpr CardFitting kSound1{20, 2500, 2700, 2400, 4000, 0, 2655, 840};
 inline constexpr CardFitting kSound2{24, 2300, 2600, 2300, 4000, 0, 2535, 960};
+// The squares of three in a row.
+inline constexpr CardFitting kSquare{18, 1950, 2100, 1950, 3999, 0, 2055, 1155};
 
 // What the fitting reached: the size, whether the face is bold (below 15 points) and whether
 // the text fits at that size.
