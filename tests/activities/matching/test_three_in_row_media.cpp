@@ -105,14 +105,14 @@ TEST_F(MediaThreeInRowTest, PicSoundLaysOutItsPairsMatchesByPictureAndStopsTheCl
         m.PSPicturePaths[i] = writePicture(QStringLiteral("ps%1.png").arg(i), QColor::fromHsv(i * 40, 200, 200));
     for (int i = 0; i < 5; ++i)
         m.PSSoundPaths[i] = writeClip(QStringLiteral("ps%1.wav").arg(i));
-    // Pictures at places 0..4 show items 2, 0, 3, 1, 4.
+    // Pictures at places 0..4 show items 1, 3, 0, 2, 4.
     tk::fakeRandom().script({0.5, 0.0, 0.7, 0.3, 0.9});
     frmPS3inRow& f = F<frmPS3inRow>();
     f.Show();
     EXPECT_EQ(m.QuestionSide.toString(), "right");
     EXPECT_EQ(f.game().size(), 5);
     const auto& order = f.pictureOrder();
-    ASSERT_EQ((std::vector<int>(order.begin(), order.begin() + 6)), (std::vector<int>{2, 0, 3, 1, 4, -1}));
+    ASSERT_EQ((std::vector<int>(order.begin(), order.begin() + 6)), (std::vector<int>{1, 3, 0, 2, 4, -1}));
     QStringList letters;
     for (int j = 0; j < 16; ++j)
         letters << f.Label2(j).Caption();
@@ -128,18 +128,18 @@ TEST_F(MediaThreeInRowTest, PicSoundLaysOutItsPairsMatchesByPictureAndStopsTheCl
     EXPECT_TRUE(f.MediaPlayer1.FileName().isEmpty());
     tk::click(f.Label1(0));
     EXPECT_EQ(f.Label1(0).BackColor(), 0xC0FFFF);
-    tk::click(f.Image1(0));   // item 2's picture: a miss
+    tk::click(f.Image1(0));   // item 1's picture: a miss
     EXPECT_EQ(f.Label1(0).BackColor(), 0xC0C0FF);
     EXPECT_EQ(tk::system().beeps, 1);
     tk::click(f.Label1(0));
-    tk::click(f.Image1(1));   // item 0's picture: O claims the square
+    tk::click(f.Image1(2));   // item 0's picture: O claims the square
     const auto& log = tk::media().log;
     EXPECT_FALSE(f.MediaPlayer1.playing());
     EXPECT_FALSE(log.empty());
     EXPECT_EQ(tk::system().beeps, 2);
     EXPECT_EQ(f.Label1(0).Caption(), "O");
-    EXPECT_FALSE(f.Image1(1).Visible());
-    EXPECT_FALSE(f.Label2(1).Visible());
+    EXPECT_FALSE(f.Image1(2).Visible());
+    EXPECT_FALSE(f.Label2(2).Visible());
 }
 
 TEST_F(MediaThreeInRowTest, APictureOrClipThatCannotBeOpenedLeavesItEmptyOrSilent)
