@@ -260,3 +260,13 @@ TEST_F(TextThreeInRowTest, TheFrontPageTileOpensTheGameAndReturnComesBack)
 }
 
 } // namespace
+
+TEST_F(TextThreeInRowTest, TheBoardShowsSomethingOnBothSidesAndAfterAClaim)
+{
+    frmText3inRow& f = open(16, "left");
+    tk::saveCapture(f, "three-in-row-text-left");
+    pair(f, 0, 15);
+    tk::saveCapture(f, "three-in-row-text-claimed");
+    tk::click(f.Command4);
+    tk::saveCapture(F<frmText3inRow>(), "three-in-row-text-right");
+}
