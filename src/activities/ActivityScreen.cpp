@@ -8,6 +8,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace rt;
 
 namespace {
@@ -78,6 +81,13 @@ void ActivityScreen::paintPanel(Shape& shape, double left, double top, double wi
     shape.setBorderStyle(0);
 }
 
+void ActivityScreen::setUpClip(MediaPlayer& player, const QString& path)
+{
+    player.setAutoStart(false);
+    player.setVisible(!path.isEmpty());
+    playClip(player, path);
+}
+
 void ActivityScreen::designHelpPic(Image& helpPic, double left, double top)
 {
     helpPic.setStretch(true);
@@ -121,3 +131,64 @@ void ActivityScreen::returnToFront(const char* frontPage, MediaPlayer* player, c
     if (!match.isEmpty())
         closeForm(match);
 }
+
+namespace activitykit {
+
+QStringList splitWords(const QString& text)
+{
+    QStringList words;
+    QString word;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u' ' || c == u'\r') {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+            if (c == u'\r')
+                ++i;
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+std::vector<int> drawPlaces(int n, int base)
+{
+    std::vector<int> places(std::max(n, 0));
+    std::vector<bool> taken(places.size());
+    for (int w = 0; w < n; ++w) {
+        int p;
+        do {
+            p = std::clamp(int(Rnd() * n), 0, n - 1);
+        } while (taken[p]);
+        taken[p] = true;
+        places[w] = p + base;
+    }
+    return places;
+}
+
+int percent(int part, int whole)
+{
+    return whole <= 0 ? 0 : int(std::nearbyint(100.0 * part / whole));
+}
+
+QStringList dialogueLines()
+{
+    const auto& m = RORozoModule;
+    const int a = m.SpeakerACount, b = m.SpeakerBCount;
+    if (a < 0 || a > 7 || b < 0 || b > 7)
+        return {};
+    QStringList lines;
+    for (int k = 0; k < a + b; ++k) {
+        const int i = k / 2;
+        if (k % 2 == 0 ? i >= a : i >= b)
+            break;
+        lines << (k % 2 == 0 ? m.SpeakerALines[i] : m.SpeakerBLines[i]);
+    }
+    return lines;
+}
+
+} // namespace activitykit

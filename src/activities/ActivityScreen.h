@@ -4,6 +4,10 @@
 // silent and pictures that show empty when their file cannot be opened.
 #include "runtime/Form.h"
 
+#include <QStringList>
+
+#include <vector>
+
 class ActivityScreen : public rt::Form {
 public:
     // A fixed window of 11880 x 8205 twips on the given background.
@@ -22,6 +26,8 @@ protected:
     // A filled shape without border at its place.
     static void paintPanel(rt::Shape& shape, double left, double top, double width, double height,
                            rt::OleColor colour);
+    // A visible player that waits for its own play button, holding `path`; hidden without a clip.
+    static void setUpClip(rt::MediaPlayer& player, const QString& path);
     // The help picture: the design picture and tooltip of every HelpPic.
     static void designHelpPic(rt::Image& helpPic, double left, double top);
 
@@ -35,3 +41,20 @@ protected:
     // the match screen and, last, the front page, which ends the player.
     void returnToFront(const char* frontPage, rt::MediaPlayer* player, const char* matchScreen = nullptr);
 };
+
+// Pieces the word and text activities share.
+namespace activitykit {
+
+// The words of a text: blanks and carriage returns separate words, the character after a
+// carriage return is passed over, runs of separators give no empty words.
+QStringList splitWords(const QString& text);
+// A random order of n items by rejection, in draw order: item w (0-based) takes a place
+// base + Int(Rnd * n), drawn again until free. Returns each item's place.
+std::vector<int> drawPlaces(int n, int base = 1);
+// 100 * part / whole rounded to the nearest whole number, halves to the even one.
+int percent(int part, int whole);
+// The dialogue's lines A1, B1, A2, B2 ...; empty when a speaker holds more than 7 lines or
+// the counts do not make a dialogue.
+QStringList dialogueLines();
+
+} // namespace activitykit

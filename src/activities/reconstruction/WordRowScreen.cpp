@@ -1,0 +1,134 @@
+#include "activities/reconstruction/WordRowScreen.h"
+
+#include "shell/TextFit.h"
+
+#include <cmath>
+
+using namespace rt;
+
+void WordRowScreen::designRows(std::vector<ControlArray<Label>*> rows, double leftMargin)
+{
+    rows_ = std::move(rows);
+    leftMargin_ = leftMargin;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        ControlArray<Label>& row = *rows_[r];
+        row.add(0, WordRows::kMaxWords);
+        for (Label& l : row) {
+            l.setTag(row.Name());
+            l.setAutoSize(true);
+            l.setBackStyle(0);
+            l.setFont(font("Arial", 14, true));
+            l.Move(leftMargin_, 0);
+            l.MouseDown = [this, &l](int, int, int, double, double) { wordMouseDown(l); };
+            l.DragDrop = [this, r](int index, Control& s, double, double) { dropOnWord(r, s, index); };
+        }
+    }
+}
+
+WordRows::Cut WordRowScreen::loadRows(const QStringList& texts, bool needTwo)
+{
+    const WordRows::Cut cut = engine_.cut(texts, needTwo);
+    if (cut != WordRows::Cut::Ok)
+        return cut;
+    engine_.draw();
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        if (r < rowCount()) {
+            layoutRow(r, true);
+        } else {
+            for (Label& l : *rows_[r])
+                l.setVisible(false);
+        }
+    }
+    return cut;
+}
+
+void WordRowScreen::layoutRow(int r, bool fit)
+{
+    ControlArray<Label>& labels = *rows_[r];
+    const WordRows::Row& row = engine_.row(r);
+    const int n = row.wordCount();
+    const double top = rowTop(r);
+    double size = fit ? 14 : labels(0).FontSize();
+    for (;;) {
+        labels(0).setVisible(false);
+        double left = leftMargin_;
+        for (int p = 1; p <= n; ++p) {
+            Label& l = labels(p);
+            l.setCaption(row.order[p - 1]);
+            if (fit)
+                l.setFont(font("Arial", size, true));
+            l.setLeft(left);
+            l.setTop(top);
+            left += std::nearbyint(l.Width());
+        }
+        if (!fit || left <= kRowEnd || size <= textfit::kFloor)
+            break;
+        size -= 1;
+    }
+    labels(0).setFont(labels(1).Font());
+    for (int p = 1; p <= WordRows::kMaxWords; ++p)
+        labels(p).setVisible(p <= n);
+}
+
+void WordRowScreen::wordMouseDown(Label& word)
+{
+    if (word.Visible() && word.Enabled())
+        word.Drag(vbBeginDrag);
+}
+
+int WordRowScreen::sourceRow(Control& source, int& place) const
+{
+    auto* l = dynamic_cast<Label*>(&source);
+    if (!l)
+        return -1;
+    for (int r = 0; r < rowCount(); ++r)
+        if (l->Tag() == rows_[r]->Name()) {
+            place = l->Index();
+            return r;
+        }
+    return -1;
+}
+
+void WordRowScreen::dropOnWord(int r, Control& source, int t)
+{
+    int s = 0;
+    if (sourceRow(source, s) != r)
+        return;
+    if (engine_.dropOnWord(r, s, t))
+        layoutRow(r, false);
+}
+
+void WordRowScreen::Form_DragDrop(Control& Source, double X, double Y)
+{
+    // A locked row's labels are disabled, yet a drop on them is theirs, not the window's.
+    for (int r = 0; r < rowCount(); ++r)
+        for (Label& l : *rows_[r])
+            if (l.Visible() && X >= l.Left() && X < l.Left() + l.Width() && Y >= l.Top() &&
+                Y < l.Top() + l.Height()) {
+                dropOnWord(r, Source, l.Index());
+                return;
+            }
+    int s = 0;
+    const int r = sourceRow(Source, s);
+    if (r >= 0 && engine_.dropAtEnd(r, s))
+        layoutRow(r, false);
+}
+
+int WordRowScreen::checkRows()
+{
+    const int complete = engine_.check();
+    for (int r = 0; r < rowCount(); ++r) {
+        const WordRows::Row& row = engine_.row(r);
+        if (!row.locked)
+            continue;
+        ControlArray<Label>& labels = *rows_[r];
+        for (int p = 1; p <= row.wordCount(); ++p) {
+            Label& l = labels(p);
+            l.setEnabled(false);
+            l.setBackStyle(1);
+            l.setBackColor(vbWhite);
+            l.setCaption(row.order[p - 1]);
+        }
+    }
+    return complete;
+}

@@ -1,0 +1,246 @@
+#include "activities/reconstruction/frmGapOutput.h"
+
+#include "runtime/Services.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "shell/TextFit.h"
+
+#include <cmath>
+
+using namespace rt;
+
+namespace {
+
+constexpr double kWrapAt = 12000 - 800;   // the window's outer width less 800
+constexpr double kTextBottom = 4800;
+constexpr OleColor kSolved = 0x0000C0;
+
+double whole(double twips) { return std::nearbyint(twips); }
+
+} // namespace
+
+frmGapOutput::frmGapOutput() : ActivityScreen(FormName, 0xC0FFFF)
+{
+    Label3.Move(440, 120, 11000, 300);
+    Label3.setWordWrap(true);
+    Label3.setAutoSize(true);
+    Label3.setBackStyle(0);
+    Label3.setFont(font("Arial", 11.25, true, true));
+
+    Label1.add(0, GapText::kMaxWords + 1);
+    for (Label& l : Label1) {
+        l.setAutoSize(true);
+        l.setBackStyle(0);
+        l.setVisible(false);
+    }
+    Text1.add(0, GapText::kMaxGaps);
+    for (TextBox& box : Text1) {
+        box.setVisible(false);
+        box.DragDrop = [this](int index, Control& s, double, double) { Text1_DragDrop(index, s); };
+    }
+    Label2.add(0, 100);
+    for (Label& l : Label2) {
+        l.setAutoSize(true);
+        l.setBackStyle(0);
+        l.setVisible(false);
+        l.MouseDown = [this](int index, int, int, double, double) { Label2_MouseDown(index); };
+    }
+
+    Line1.setX1(360);
+    Line1.setY1(5640);
+    Line1.setX2(11040);
+    Line1.setY2(5640);
+    MediaPlayer1.Move(360, 4920, 4335, 615);
+    MediaPlayer1.setAutoStart(false);
+
+    Command1.Move(8760, 5040, 1095, 375);
+    Command2.Move(9960, 5040, 1095, 375);
+    Command4.Move(8760, 7680, 1095, 375);
+    Command3.Move(9960, 7680, 1095, 375);
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command4.Click = [this] { Command4_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
+    designHelpPic(HelpPic, 11280, 7680);
+    HelpPic.Click = [this] { HelpPic_Click(); };
+    closeBox = [this] { Command3_Click(); };
+}
+
+double frmGapOutput::textSize(const QString& text, double top)
+{
+    double size = 20;
+    while (size > textfit::kFloor) {
+        const double width = textWidthTwips(font("Arial", size), text);
+        if (35 * size * (1 + std::floor(width / 10000)) <= kTextBottom - top)
+            break;
+        size -= 1;
+    }
+    return size;
+}
+
+void frmGapOutput::Form_Load()
+{
+    const auto& m = RORozoModule;
+    setCaption(ActivityCaption(229));
+    Command1.setCaption(LangString(201));
+    Command2.setCaption(LangString(101));
+    Command4.setCaption(LangString(102));
+    Command3.setCaption(returnCaption());
+    setUpClip(MediaPlayer1, m.MixGapSoundName.isEmpty() ? QString() : m.MixGapSoundPath);
+
+    // A text of more words or gaps than the window holds cannot be played.
+    QStringList words, gapWords;
+    std::vector<int> positions;
+    const bool inRange = m.WordCount >= 1 && m.WordCount <= GapText::kMaxWords && m.GapCount >= 1 &&
+                         m.GapCount <= GapText::kMaxGaps && m.TextWords.size() > m.WordCount;
+    if (inRange) {
+        for (int p = 1; p <= m.WordCount; ++p)
+            words << m.TextWords[p];
+        for (int k = 1; k <= m.GapCount; ++k) {
+            positions.push_back(m.GapPositions[k]);
+            gapWords << m.GapWords[k];
+        }
+    }
+    if (!inRange || !gaps_.build(words, positions, gapWords)) {
+        Unload();
+        Forms::get("frmExampPupStart").Show();
+        return;
+    }
+
+    Label3.setCaption(m.GapInstructions);
+    const double top = 700 + Label3.Height();
+    const double size = textSize(words.join(QLatin1Char(' ')) + QLatin1Char(' '), top);
+
+    for (int k = 1; k <= gaps_.gapCount(); ++k) {
+        Text1(k).setFont(font("Arial", size));
+        Text1(k).setVisible(true);
+        Label2(k).setFont(font("Arial", size));
+    }
+    layoutBank(size);
+    layoutText(top, size);
+    wrongAttempts_ = 0;
+}
+
+void frmGapOutput::layoutBank(double size)
+{
+    const QStringList bank = gaps_.drawBank();
+    double x = 400, y = 5800;
+    for (int r = 1; r <= bank.size(); ++r) {
+        Label& l = Label2(r);
+        l.setCaption(bank[r - 1]);
+        if (x + l.Width() >= 11000) {
+            x = 400;
+            y += 35 * size;
+        }
+        l.setLeft(x);
+        l.setTop(y);
+        l.setVisible(true);
+        x += whole(l.Width() + 100);
+    }
+}
+
+void frmGapOutput::layoutText(double top, double size)
+{
+    static const double f = [this] { return TextWidth(QStringLiteral("f")); }();
+    double x = 400, y = top;
+    const int n = gaps_.wordCount();
+    int k = 0;
+    for (int p = 1; p <= n + 1; ++p) {
+        Label& l = Label1(p);
+        l.setFont(font("Arial", size));
+        const QString shown = gaps_.shown(p);
+        l.setCaption(QLatin1Char(' ') + shown);
+        if (p <= n && x + l.Width() >= kWrapAt) {
+            x = 400;
+            y += 35 * size;
+        }
+        l.setLeft(x);
+        l.setTop(y);
+        l.setVisible(true);
+        x += whole(l.Width());
+        if (k >= gaps_.gapCount() || gaps_.position(k) != p)
+            continue;
+        TextBox& box = Text1(++k);
+        const double width = shown.size() > 9 ? l.Width() + 240 : l.Width() + (11 - shown.size()) * f + 40;
+        box.Move(0, y - 40, width, 20 * size);
+        if (!gaps_.carriesMark(p)) {
+            l.setVisible(false);
+            box.setLeft(l.Left());
+        } else {
+            l.setCaption(QLatin1Char(' ') + shown.left(1));
+            x = whole(l.Left() + l.Width());
+            box.setLeft(x);
+        }
+        x = box.Left() + width + 40;
+    }
+    for (int p = n + 2; p <= GapText::kMaxWords + 1; ++p)
+        Label1(p).setVisible(false);
+}
+
+void frmGapOutput::Label2_MouseDown(int index) { Label2(index).Drag(vbBeginDrag); }
+
+void frmGapOutput::Text1_DragDrop(int index, Control& Source)
+{
+    auto* word = dynamic_cast<Label*>(&Source);
+    if (!word || word->Name() != Label2.Name())
+        return;
+    if (Text1(index).Text().isEmpty())
+        Text1(index).setText(word->Caption());
+}
+
+void frmGapOutput::Command2_Click()
+{
+    const int gaps = gaps_.gapCount();
+    int right = 0, wrong = 0;
+    for (int k = 1; k <= gaps; ++k) {
+        TextBox& box = Text1(k);
+        if (box.Text() != gaps_.answer(k - 1)) {
+            if (!box.Text().isEmpty())
+                ++wrong;
+            box.setText(QString());
+            continue;
+        }
+        ++right;
+        if (!box.Visible())
+            continue;
+        const int p = gaps_.position(k - 1);
+        Label& l = Label1(p);
+        l.setTop(box.Top() + 40);
+        l.setVisible(true);
+        l.setFontBold(true);
+        l.setForeColor(kSolved);
+        l.setCaption(gaps_.carriesMark(p) ? l.Caption() + box.Text() : box.Text());
+        l.setLeft(box.Left() + (box.Width() - l.Width()) / 2);
+        box.setVisible(false);
+    }
+    wrongAttempts_ += wrong;
+    const int score = activitykit::percent(right, gaps + wrongAttempts_);
+    if (right == 0)
+        MsgBox(LangString(118) + " = 0%", vbOKOnly, QString());
+    else if (right < gaps)
+        MsgBox(QStringLiteral("%1 = %2%").arg(LangString(118)).arg(score), vbOKOnly, QString());
+    else
+        MsgBox(LangString(144) + "\r\r" + LangString(176) + QString::number(score) + "%", vbOKOnly, LangString(140));
+}
+
+void frmGapOutput::Command1_Click() { Forms::get("frmAccents").Show(); }
+
+void frmGapOutput::Command4_Click() { restartScreen(false); }
+
+void frmGapOutput::Command3_Click()
+{
+    auto& m = RORozoModule;
+    if (m.GapFillPreview == -1 && !singleGame()) {
+        MediaPlayer1.Stop();
+        Unload();
+        Forms::get("frmGapInput").Show();
+        m.GapFillPreview = 0;
+        return;
+    }
+    returnToFront("frmExampPupStart", &MediaPlayer1);
+}
+
+void frmGapOutput::HelpPic_Click() { showHelp(9807, &MediaPlayer1); }
+
+RT_REGISTER_FORM(frmGapOutput)

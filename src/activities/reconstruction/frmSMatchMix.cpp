@@ -1,0 +1,3 @@
+#include "activities/reconstruction/frmSMatchMix.h"
+
+RT_REGISTER_FORM(frmSMatchMix)

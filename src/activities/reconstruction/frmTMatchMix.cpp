@@ -1,0 +1,3 @@
+#include "activities/reconstruction/frmTMatchMix.h"
+
+RT_REGISTER_FORM(frmTMatchMix)

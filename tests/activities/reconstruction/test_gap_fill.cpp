@@ -1,0 +1,206 @@
+// Gap Fill: marks moved off gap words, the flow of words and boxes, the bank dragged into
+// boxes, Check with its wrong attempts and messages, the size estimate, Accents and Return.
+#include "testkit/TestKit.h"
+
+#include "activities/reconstruction/frmGapOutput.h"
+#include "runtime/Errors.h"
+#include "shell/RORozoModule.h"
+
+using namespace rt;
+
+namespace {
+
+class GapFillTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        tk::standIn("frmExampPupStart");
+        tk::standIn("frmGapInput");
+    }
+    frmGapOutput& open(const QString& text, const std::vector<int>& gaps)
+    {
+        tk::mixGapText(text, gaps);
+        RORozoModule.GapInstructions = "Fill in the gaps.";
+        F<frmGapOutput>().Show();
+        return F<frmGapOutput>();
+    }
+    // Checks and expects the message and its title.
+    void check(frmGapOutput& w, const QString& message, const QString& title)
+    {
+        tk::msgBox().answer(vbOK, message);
+        tk::click(w.Command2);
+        EXPECT_EQ(tk::msgBox().history.back().prompt, message);
+        EXPECT_EQ(tk::msgBox().history.back().title, title);
+    }
+};
+
+TEST_F(GapFillTest, AMarkEndingAGapWordMovesOntoTheNextWord)
+{
+    auto& w = open("He left. Then he left!? home ok?", {2, 5, 7});
+    EXPECT_EQ(w.Label1(1).Caption(), " He");
+    EXPECT_FALSE(w.Label1(2).Visible());
+    EXPECT_TRUE(w.Text1(1).Visible());
+    EXPECT_EQ(w.Label1(3).Caption(), " . Then");
+    EXPECT_GT(w.Label1(3).Left(), w.Text1(1).Left() + w.Text1(1).Width());
+    EXPECT_EQ(w.Label1(6).Caption(), " ? home");
+    EXPECT_EQ(w.Label1(8).Caption(), " ? ");
+    EXPECT_FALSE(w.Label1(9).Visible());
+    EXPECT_FALSE(w.Text1(4).Visible());
+
+    w.Text1(1).setText("left.");
+    w.Text1(2).setText("Left");
+    w.Text1(3).setText("ok");
+    check(w, "Score = 20%", "");
+    EXPECT_TRUE(w.Text1(1).Text().isEmpty());
+    EXPECT_FALSE(w.Text1(3).Visible());
+    EXPECT_EQ(w.Label1(7).Caption(), "ok");
+    EXPECT_TRUE(w.Label1(7).Visible());
+    EXPECT_TRUE(w.Label1(7).Font().Bold);
+    EXPECT_EQ(w.Label1(7).ForeColor(), OleColor(0x0000C0));
+    EXPECT_EQ(w.Label1(8).Caption(), " ? ");
+
+    w.Text1(1).setText("left");
+    w.Text1(2).setText("left!");
+    check(w, "Finished!\r\rYour final score is 60%", "Well done!");
+    EXPECT_EQ(w.Label1(3).Caption(), " . Then");
+    EXPECT_EQ(w.Label1(2).Caption(), "left");
+    w.Unload();
+
+    // A gap right after a gap that ended in a mark: the mark stands alone between the boxes.
+    auto& two = open("Go now. Run", {2, 3});
+    EXPECT_EQ(two.Label1(3).Caption(), " .");
+    EXPECT_TRUE(two.Label1(3).Visible());
+    EXPECT_GE(two.Text1(2).Left(), two.Label1(3).Left() + two.Label1(3).Width() - 1);
+    two.Text1(1).setText("now");
+    two.Text1(2).setText("Run");
+    check(two, "Finished!\r\rYour final score is 100%", "Well done!");
+    EXPECT_EQ(two.Label1(3).Caption(), " .Run");
+}
+
+TEST_F(GapFillTest, WrongAttemptsLowerTheScoreUntilTheEnd)
+{
+    auto& w = open("one two three four five", {1, 2, 3, 4});
+    check(w, "Score = 0%", "");
+    for (int k = 1; k <= 3; ++k)
+        w.Text1(k).setText(RORozoModule.GapWords[k]);
+    w.Text1(4).setText("wrong");
+    check(w, "Score = 60%", "");
+    EXPECT_TRUE(w.Text1(4).Text().isEmpty());
+    EXPECT_TRUE(w.Text1(4).Visible());
+    tk::typeText(w.Text1(4), "four");
+    check(w, "Finished!\r\rYour final score is 80%", "Well done!");
+    check(w, "Finished!\r\rYour final score is 80%", "Well done!");
+}
+
+TEST_F(GapFillTest, ScoresRoundHalvesToEven)
+{
+    const struct {
+        int right;
+        QString message;
+    } cases[] = {{1, "Score = 12%"}, {7, "Score = 88%"}};
+    for (const auto& c : cases) {
+        auto& w = open("a b c d e f g h", {1, 2, 3, 4, 5, 6, 7, 8});
+        for (int k = 1; k <= c.right; ++k)
+            w.Text1(k).setText(RORozoModule.GapWords[k]);
+        check(w, c.message, "");
+        w.Unload();
+    }
+}
+
+TEST_F(GapFillTest, BankWordsDropIntoEmptyBoxesOnly)
+{
+    tk::fakeRandom().script({0.9, 0.0, 0.5});
+    auto& w = open("cats like warm milk", {1, 3, 4});
+    ASSERT_EQ(w.Label2(1).Caption(), "warm");
+    EXPECT_EQ(w.Label2(3).Caption(), "cats");
+    EXPECT_FALSE(w.Label2(4).Visible());
+    tk::drag(w.Label2(1), w.Text1(2));
+    tk::drag(w.Label2(1), w.Text1(3));
+    tk::drag(w.Label2(3), w.Text1(2));
+    EXPECT_EQ(w.Text1(2).Text(), "warm");
+    EXPECT_EQ(w.Text1(3).Text(), "warm");
+    EXPECT_TRUE(w.Label2(1).Visible());
+    tk::drag(w.Label2(3), w.Text1(1));
+    EXPECT_EQ(w.Text1(1).Text(), "cats");
+    check(w, "Score = 50%", "");
+}
+
+TEST_F(GapFillTest, TheTextShrinksToFitAboveTheBankAndStopsAtTheFloor)
+{
+    const QString shortText = "A short text. ";
+    const QString longText = tk::numbered("sentence%1", 200).join(' ') + ' ';
+    EXPECT_EQ(frmGapOutput::textSize(shortText, 1000), 20);
+    const double shrunk = frmGapOutput::textSize(tk::numbered("word%1", 120).join(' ') + ' ', 1000);
+    EXPECT_LT(shrunk, 20);
+    EXPECT_GT(shrunk, 6);
+    EXPECT_EQ(frmGapOutput::textSize(shortText, 5000), 6);
+
+    auto& w = open(tk::numbered("sentence%1", 200).join(' '), {1, 100, 200});
+    EXPECT_EQ(w.Text1(1).FontSize(), frmGapOutput::textSize(longText, 700 + w.Label3.Height()));
+    EXPECT_LT(w.Label1(200).Top(), 4800);
+    EXPECT_LE(w.Label1(200).Left() + w.Label1(200).Width(), 11200 + 1);
+}
+
+TEST_F(GapFillTest, GapsOrWordsPastTheWindowRefuseTheLoad)
+{
+    tk::mixGapText("a b", {1});
+    RORozoModule.GapCount = 61;
+    EXPECT_THROW(F<frmGapOutput>().Show(), RuntimeError);
+    tk::mixGapText(tk::numbered("w%1", 201).join(' '), {1});
+    EXPECT_THROW(F<frmGapOutput>().Show(), RuntimeError);
+    tk::mixGapText("a b", {1});
+    RORozoModule.GapCount = 0;
+    EXPECT_THROW(F<frmGapOutput>().Show(), RuntimeError);
+    EXPECT_TRUE(Forms::get("frmExampPupStart").Visible());
+}
+
+TEST_F(GapFillTest, ReturnGoesBackToWhereTheGapFillCameFrom)
+{
+    RORozoModule.GapFillPreview = -1;
+    auto& w = open("a b c", {2});
+    tk::click(w.Command3);
+    EXPECT_TRUE(Forms::get("frmGapInput").Visible());
+    EXPECT_EQ(RORozoModule.GapFillPreview, 0);
+    EXPECT_FALSE(F<frmGapOutput>().loaded());
+
+    auto& again = open("a b c", {2});
+    tk::click(again.Command3);
+    EXPECT_TRUE(Forms::get("frmExampPupStart").Visible());
+
+    App::setProgram(App::Program::Play);
+    RORozoModule.SingleGameCode = "_gap_";
+    Forms::get("frmExampPupStart").Load();
+    auto& single = open("a b c", {2});
+    EXPECT_EQ(single.Command3.Caption(), "Close");
+    tk::click(single.Command3);
+    App::setProgram(App::Program::Create);
+    EXPECT_FALSE(Forms::get("frmExampPupStart").loaded());
+}
+
+TEST_F(GapFillTest, AccentsOpenBesideTheActivity)
+{
+    auto& w = open("a b c", {2});
+    EXPECT_FALSE(w.MediaPlayer1.Visible());
+    tk::click(w.Command1);
+    EXPECT_TRUE(Forms::get("frmAccents").Visible());
+    EXPECT_TRUE(w.Visible());
+}
+
+TEST_F(GapFillTest, ALongTextAndItsBankShowWhole)
+{
+    QStringList words;
+    std::vector<int> gaps;
+    for (int p = 1; p <= 120; ++p) {
+        words << (p % 7 == 0 ? QStringLiteral("evening.") : QStringLiteral("word%1").arg(p));
+        if (p % 4 == 0)
+            gaps.push_back(p);
+    }
+    auto& w = open(words.join(' '), gaps);
+    for (int k = 1; k <= int(gaps.size()); ++k)
+        EXPECT_LE(w.Text1(k).Left() + w.Text1(k).Width(), 11880) << k;
+    EXPECT_LE(w.Label2(int(gaps.size())).Top() + w.Label2(int(gaps.size())).Height(), 7680);
+    tk::saveCapture(w, "frmGapOutput");
+}
+
+} // namespace

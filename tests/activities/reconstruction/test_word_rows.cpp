@@ -1,0 +1,156 @@
+// The word-row engine and the shared word pieces: cutting, the drawn order, moves within a
+// row, the Check with its locking; percentages and the dialogue order.
+#include "testkit/TestKit.h"
+
+#include "activities/ActivityScreen.h"
+#include "activities/reconstruction/WordRows.h"
+#include "shell/RORozoModule.h"
+
+namespace {
+
+using Rows = WordRows;
+
+QStringList spaced(const QStringList& words)
+{
+    QStringList out;
+    for (const QString& w : words)
+        out << QStringLiteral("  ") + w;
+    return out;
+}
+
+// A single row "a b c d" put into the given order of its words.
+Rows rowIn(const std::vector<double>& draws, const QString& text = "a b c d")
+{
+    tk::fakeRandom().scripted.assign(draws.begin(), draws.end());
+    Rows rows;
+    EXPECT_EQ(rows.cut({text}, true), Rows::Cut::Ok);
+    rows.draw();
+    return rows;
+}
+
+// Fractions that keep four words in text order.
+const std::vector<double> kInOrder{0.0, 0.3, 0.6, 0.9};
+
+using WordRowsTest = tk::ScreenTest;
+
+TEST_F(WordRowsTest, TextsAreCutAtBlanksAndLineBreaksWithPunctuationKept)
+{
+    const struct {
+        QString text;
+        QStringList words;
+    } cases[] = {
+        {"Good morning Bonjour", {"Good", "morning", "Bonjour"}},
+        {"  two   blanks  ", {"two", "blanks"}},
+        {"line\r\nbreak", {"line", "break"}},
+        {"cr\rXskips", {"cr", "skips"}},
+        {"Hello, world!\tTab", {"Hello,", "world!\tTab"}},
+        {"   ", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(activitykit::splitWords(c.text), c.words) << c.text.toStdString();
+}
+
+TEST_F(WordRowsTest, TheOrderIsDrawnWordByWordByRejection)
+{
+    // a -> place 3; b draws 3 (taken), then 1; c -> place 2.
+    const Rows rows = rowIn({0.9, 0.9, 0.1, 0.5}, "a b c");
+    EXPECT_EQ(rows.row(0).order, spaced({"b", "c", "a"}));
+    EXPECT_TRUE(tk::fakeRandom().scripted.empty());
+    tk::fakeRandom().script({0.5, 0.7, 0.2});
+    EXPECT_EQ(activitykit::drawPlaces(2, 1), (std::vector<int>{2, 1}));
+}
+
+TEST_F(WordRowsTest, CutRefusesOverTwentyWordsBeforeTooFew)
+{
+    const QString twenty = tk::numbered("w%1", 20).join(' ');
+    const QString twentyOne = tk::numbered("w%1", 21).join(' ');
+    Rows rows;
+    EXPECT_EQ(rows.cut({twenty, "two words"}, true), Rows::Cut::Ok);
+    EXPECT_EQ(rows.cut({"one", twentyOne}, true), Rows::Cut::TooMany);
+    EXPECT_EQ(rows.cut({"two words", "one"}, true), Rows::Cut::TooFew);
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_EQ(rows.cut({"one", "  "}, false), Rows::Cut::Ok);
+    EXPECT_EQ(rows.rowCount(), 2);
+}
+
+TEST_F(WordRowsTest, ADroppedWordLandsJustBeforeItsTarget)
+{
+    const struct {
+        int s, t;
+        bool moved;
+        QStringList after;
+    } cases[] = {
+        {2, 2, false, {"a", "b", "c", "d"}},   // on itself
+        {2, 3, false, {"a", "b", "c", "d"}},   // on its right neighbour
+        {1, 4, true, {"b", "c", "a", "d"}},    // first on last: last but one
+        {4, 1, true, {"d", "a", "b", "c"}},    // last on first
+        {3, 2, true, {"a", "c", "b", "d"}},
+        {0, 2, false, {"a", "b", "c", "d"}},   // places outside the row
+        {2, 5, false, {"a", "b", "c", "d"}},
+    };
+    for (const auto& c : cases) {
+        Rows rows = rowIn(kInOrder);
+        EXPECT_EQ(rows.dropOnWord(0, c.s, c.t), c.moved) << c.s << " on " << c.t;
+        EXPECT_EQ(rows.row(0).order, spaced(c.after)) << c.s << " on " << c.t;
+    }
+}
+
+TEST_F(WordRowsTest, ADropAtTheEndSendsTheWordLastInItsRow)
+{
+    Rows rows = rowIn(kInOrder);
+    EXPECT_TRUE(rows.dropAtEnd(0, 1));
+    EXPECT_EQ(rows.row(0).order, spaced({"b", "c", "d", "a"}));
+    EXPECT_FALSE(rows.dropAtEnd(0, 4));
+    EXPECT_EQ(rows.row(0).order, spaced({"b", "c", "d", "a"}));
+}
+
+TEST_F(WordRowsTest, CheckLocksCompleteRowsAndMarksTheirLastWordOnce)
+{
+    // Row 1 drawn in order, row 2 reversed, row 3 all blanks (no words).
+    tk::fakeRandom().scripted.assign({0.0, 0.6, 0.9, 0.5, 0.0});
+    Rows rows;
+    ASSERT_EQ(rows.cut({"a b", "x y", "   "}, false), Rows::Cut::Ok);
+    rows.draw();
+    ASSERT_EQ(rows.row(1).order, spaced({"y", "x"}));
+
+    EXPECT_EQ(rows.check(), 2);
+    EXPECT_TRUE(rows.row(0).locked);
+    EXPECT_FALSE(rows.row(1).locked);
+    EXPECT_TRUE(rows.row(2).locked);
+    EXPECT_TRUE(rows.row(2).order.isEmpty());
+    EXPECT_EQ(rows.row(0).order.last(), "  b  ");
+    EXPECT_FALSE(rows.dropAtEnd(0, 1)) << "a locked row takes no move";
+
+    EXPECT_TRUE(rows.dropOnWord(1, 2, 1));
+    EXPECT_EQ(rows.check(), 3);
+    EXPECT_EQ(rows.row(0).order.last(), "  b  ");
+    EXPECT_EQ(rows.row(1).order.last(), "  y  ");
+}
+
+TEST_F(WordRowsTest, WordsCompareAsTextCaseCounting)
+{
+    Rows twice = rowIn({0.9, 0.0}, "no no");   // the two copies swapped
+    EXPECT_EQ(twice.check(), 1);
+    Rows cased = rowIn({0.0, 0.9}, "Be be");
+    EXPECT_EQ(cased.check(), 1);
+    Rows swapped = rowIn({0.9, 0.0}, "Be be");
+    EXPECT_EQ(swapped.check(), 0);
+}
+
+TEST_F(WordRowsTest, PercentagesRoundHalvesToEven)
+{
+    EXPECT_EQ(activitykit::percent(1, 8), 12);
+    EXPECT_EQ(activitykit::percent(7, 8), 88);
+    EXPECT_EQ(activitykit::percent(3, 5), 60);
+    EXPECT_EQ(activitykit::percent(1, 0), 0);
+}
+
+TEST_F(WordRowsTest, DialogueLinesAlternateSpeakers)
+{
+    tk::dialogue({"a1", "a2"}, {"b1"});
+    EXPECT_EQ(activitykit::dialogueLines(), (QStringList{"a1", "b1", "a2"}));
+    RORozoModule.SpeakerACount = 8;
+    EXPECT_TRUE(activitykit::dialogueLines().isEmpty());
+}
+
+} // namespace
