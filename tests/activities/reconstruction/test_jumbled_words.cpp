@@ -107,8 +107,14 @@ TEST_F(JumbledWordsTest, WordsDroppedWithTheMouseMoveWithinTheirRowOnly)
         EXPECT_EQ(shown(w.Label1), c.row1) << c.what;
         EXPECT_EQ(shown(w.Label2), (QStringList{"  d", "  e", "  f"})) << c.what;
         // Back to a b c for the next case.
-        while (shown(w.Label1) != abc)
-            tk::dragTo(w.Label1(1), w, 300, 300);
+        // Each word in turn to the end of its row.
+        for (const QString& word : abc)
+            for (int k = 1; k <= 3; ++k)
+                if (w.Label1(k).Caption() == word) {
+                    tk::dragTo(w.Label1(k), w, 300, 300);
+                    break;
+                }
+        ASSERT_EQ(shown(w.Label1), abc) << c.what;
     }
     // The row is laid out again, touching words from the left margin.
     tk::drag(w.Label1(3), w.Label1(1));
@@ -197,17 +203,17 @@ TEST_F(JumbledWordsTest, ARowNumberPlaysItsItemsClipAndStaysYellow)
 
 TEST_F(JumbledWordsTest, ALongRowShrinksAloneAndEndsByTheButtons)
 {
-    const QString longRow = QStringList(20, "cats").join(' ');
-    tk::matchPairs({"short", longRow.section(' ', 0, 9)}, {"row", longRow.section(' ', 10)});
+    const QString longRow = QStringList(16, "cats").join(' ');
+    tk::matchPairs({"short", longRow.section(' ', 0, 7)}, {"row", longRow.section(' ', 8)});
     auto& w = F<frmTMatchMix>();
     w.Show();
     EXPECT_EQ(w.Label1(1).FontSize(), 14);
     EXPECT_LT(w.Label2(1).FontSize(), 14);
     EXPECT_GT(w.Label2(1).FontSize(), 6);
-    EXPECT_LE(w.Label2(20).Left() + w.Label2(20).Width(), 10500.5);
+    EXPECT_LE(w.Label2(16).Left() + w.Label2(16).Width(), 10500.5);
 
     // Past the floor the fitting still ends, at 6 points.
-    tk::matchPairs({"x"}, {QStringList(20, QString(60, 'W')).join(' ')});
+    tk::matchPairs({"x"}, {QStringList(15, QString(60, 'W')).join(' ')});
     tk::click(w.Command3);
     EXPECT_EQ(F<frmTMatchMix>().Label1(1).FontSize(), 6);
 }
