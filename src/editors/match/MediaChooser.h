@@ -47,3 +47,18 @@ rt::Picture LoadPictureFile(const QString& path, const rt::Image& shownIn);
 // Shows the picture of `path` in `box`; an empty path, a missing file or one that is no
 // picture leaves the box empty.
 void ShowPictureFile(rt::Image& box, const QString& path);
+
+// The events every chooser answers alike: its three lists, OK (Command1), Cancel (Command2,
+// also the window's close box) and Delete (Command3).
+template <class Chooser>
+void wireChooserEvents(Chooser& f)
+{
+    f.Drive1.Click = [&f] { f.Drive1_Click(); };
+    f.Drive1.Change = [&f] { f.Drive1_Change(); };
+    f.Dir1.Change = [&f] { f.Dir1_Change(); };
+    f.File1.Click = [&f] { f.File1_Click(); };
+    f.Command1.Click = [&f] { f.Command1_Click(); };
+    f.Command2.Click = [&f] { f.Command2_Click(); };
+    f.Command3.Click = [&f] { f.Command3_Click(); };
+    f.closeBox = [&f] { f.Command2_Click(); };
+}

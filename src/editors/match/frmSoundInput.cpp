@@ -95,14 +95,7 @@ frmSoundInput::frmSoundInput() : Form(FormName)
     Command2.Move(5640, 5160, 1215, 495);
     Command2.setCaption("Cancel");
 
-    Drive1.Click = [this] { Drive1_Click(); };
-    Drive1.Change = [this] { Drive1_Change(); };
-    Dir1.Change = [this] { Dir1_Change(); };
-    File1.Click = [this] { File1_Click(); };
-    Command1.Click = [this] { Command1_Click(); };
-    Command2.Click = [this] { Command2_Click(); };
-    Command3.Click = [this] { Command3_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    wireChooserEvents(*this);
 }
 
 void frmSoundInput::OpenFor(const QString& caller)
