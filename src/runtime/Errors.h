@@ -25,6 +25,7 @@ constexpr int DiskFull = 61;
 constexpr int InputPastEndOfFile = 62;
 constexpr int TooManyFiles = 67;
 constexpr int DeviceUnavailable = 68;
+constexpr int InternalError = 51;
 constexpr int PermissionDenied = 70;
 constexpr int RenameAcrossDrives = 74;
 constexpr int PathFileAccessError = 75;

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <map>
+#include <new>
+#include <stdexcept>
 
 namespace rt {
 
@@ -143,6 +145,21 @@ void outermost(F&& f)
 }
 } // namespace
 
+namespace {
+// The box of an error no handler trapped; true when the user's answer ended the program.
+bool reportUntrapped(int number, const QString& description)
+{
+    if (g_ended)
+        return false;
+    try {
+        MsgBox(QStringLiteral("Run-time error '%1':\r\r%2").arg(number).arg(description), vbCritical);
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 void dispatch(const std::function<void()>& handler)
 {
     if (g_ended && g_depth == 0 && !g_testMode)
@@ -154,13 +171,12 @@ void dispatch(const std::function<void()>& handler)
     } catch (const ProgramEnded&) {
         endedHere = true;
     } catch (const RuntimeError& e) {
-        if (!g_ended) {
-            try {
-                MsgBox(QStringLiteral("Run-time error '%1':\r\r%2").arg(e.number()).arg(e.description()), vbCritical);
-            } catch (const ProgramEnded&) {
-                endedHere = true;
-            }
-        }
+        endedHere = reportUntrapped(e.number(), e.description());
+    } catch (const std::bad_alloc&) {
+        endedHere = reportUntrapped(err::OutOfMemory, errorDescription(err::OutOfMemory));
+    } catch (const std::exception& e) {
+        // Any other failure of a handler is reported like a run-time error; the program goes on.
+        endedHere = reportUntrapped(err::InternalError, QString::fromLocal8Bit(e.what()));
     }
     --g_depth;
     if (endedHere && g_depth > 0)

@@ -3,6 +3,9 @@
 
 #include "runtime/Errors.h"
 
+#include <new>
+#include <stdexcept>
+
 using namespace rt;
 
 namespace {
@@ -132,6 +135,27 @@ TEST_F(FormsTest, EndDuringAStartUpLoadEndsTheProgramAndLeavesNoForm)
     EXPECT_TRUE(rt::Forms::loadedForms().empty());
     F<frmProbe>().Unload();   // a fresh instance: nothing to unload
     EXPECT_FALSE(F<frmProbe>().loaded());
+}
+
+TEST_F(FormsTest, AFailureNoHandlerTrapsShowsTheRunTimeErrorBoxAndTheProgramGoesOn)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Show();
+    const struct {
+        std::function<void()> fail;
+        const char* box;
+    } cases[] = {
+        {[] { throw RuntimeError(err::FileNotFound); }, "Run-time error '53':\r\rFile not found"},
+        {[] { throw std::bad_alloc(); }, "Run-time error '7':\r\rOut of memory"},
+        {[] { throw std::runtime_error("vector too long"); }, "Run-time error '51':\r\rvector too long"},
+    };
+    for (const auto& c : cases) {
+        f.Label2.Click = c.fail;
+        tk::msgBox().answer(vbOK, c.box);
+        tk::click(f.Label2);
+        EXPECT_FALSE(tk::ended()) << c.box;
+        EXPECT_TRUE(f.Visible()) << c.box;
+    }
 }
 
 TEST_F(FormsTest, NoVisibleWindowAfterAnEventEndsTheProgram)
