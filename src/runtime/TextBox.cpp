@@ -74,8 +74,23 @@ QWidget* TextBox::createWidget(QWidget* parent)
         return e;
     }
     auto* e = new QLineEdit(parent);
-    QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString& t) {
-        if (syncing_ || t == text_)
+    QObject::connect(e, &QLineEdit::textChanged, e, [this, e](const QString& arrived) {
+        if (syncing_)
+            return;
+        QString t = arrived;
+        if (t.contains(u'\r') || t.contains(u'\n')) {
+            // A single-line box never holds a line break, however the text arrives (a paste
+            // of several lines): the breaks go, and the cursor stays after what was pasted.
+            const QString before = arrived.left(e->cursorPosition());
+            const int cursor = int(before.size() - before.count(u'\r') - before.count(u'\n'));
+            t.remove(u'\r');
+            t.remove(u'\n');
+            syncing_ = true;
+            e->setText(t);
+            e->setCursorPosition(cursor);
+            syncing_ = false;
+        }
+        if (t == text_)
             return;
         text_ = t;
         dispatch([this] { Change.fire(index_); });

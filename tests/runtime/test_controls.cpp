@@ -3,6 +3,9 @@
 #include "testkit/TestKit.h"
 
 #include "runtime/Printer.h"
+#include "runtime/Seam.h"
+
+#include <QLineEdit>
 
 using namespace rt;
 
@@ -129,3 +132,18 @@ TEST_F(ControlsTest, OneSheetDrawsAlikeOnAPictureBoxAndOnThePrinter)
 }
 
 } // namespace
+
+TEST_F(ControlsTest, ASingleLineBoxNeverHoldsALineBreakEvenWhenSeveralLinesArePasted)
+{
+    frmParts& f = F<frmParts>();
+    f.Show();
+    f.Text1.setMaxLength(0);
+    f.Text1.setText("x");
+    auto* edit = qobject_cast<QLineEdit*>(Seam::widget(f.Text1));
+    ASSERT_NE(edit, nullptr);
+    edit->setCursorPosition(1);
+    edit->insert("first line\r\nsecond line");   // as a paste arrives
+    EXPECT_EQ(f.Text1.Text(), "xfirst linesecond line");
+    EXPECT_EQ(edit->text(), "xfirst linesecond line");
+    EXPECT_EQ(edit->cursorPosition(), 22);
+}
