@@ -62,3 +62,34 @@ void wireChooserEvents(Chooser& f)
     f.Command3.Click = [&f] { f.Command3_Click(); };
     f.closeBox = [&f] { f.Command2_Click(); };
 }
+
+// The picture choosers' window: the three lists on the left, "Preview:" with the picture's
+// name and its stretched preview on the right, Delete Pic, OK and Cancel along the bottom.
+// The two choosers differ only in where the preview heading and the preview stand.
+template <class Chooser>
+void designPictureChooser(Chooser& f, double headingTop, double headingWidth, double headingHeight,
+                          double nameTop)
+{
+    f.Drive1.Move(120, 120, 2415, 315);
+    f.Dir1.Move(120, 600, 2415, 2565);
+    f.File1.Move(120, 3240, 2415, 2235);
+    f.File1.setPattern("*.bmp;*.jpg;*.gif;*.wmf");
+    f.Label1.Move(2880, headingTop, headingWidth, headingHeight);
+    f.Label1.setCaption("Preview:");
+    f.Label1.setFont(rt::font("MS Sans Serif", 9.75, true));
+    f.Label2.Move(2880, nameTop, 3375, 255);
+    f.Label2.setFont(rt::font("Arial", 8.25));
+    f.Label2.setAlignment(rt::vbCenter);
+    f.Image1.Move(2880, nameTop + 480, 3375, 3135);
+    f.Image1.setStretch(true);
+    f.Image1.setBorderStyle(1);
+    f.Image1.setToolTipText("Displays a preview of the picture selected.");
+    f.Command3.Move(2880, 4920, 975, 495);
+    f.Command3.setCaption("Delete Pic");
+    f.Command3.setToolTipText("Remove the current picture from the exercise.");
+    f.Command1.Move(4080, 4920, 975, 495);
+    f.Command1.setCaption("OK");
+    f.Command2.Move(5280, 4920, 975, 495);
+    f.Command2.setCaption("Cancel");
+    wireChooserEvents(f);
+}

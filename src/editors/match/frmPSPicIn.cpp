@@ -15,29 +15,7 @@ frmPSPicIn::frmPSPicIn() : Form(FormName)
     setCaption("Pic-Sound - Picture Input - Question 1");
     setClientSize(6465, 5700);
 
-    Drive1.Move(120, 120, 2415, 315);
-    Dir1.Move(120, 600, 2415, 2565);
-    File1.Move(120, 3240, 2415, 2235);
-    File1.setPattern("*.bmp;*.jpg;*.gif;*.wmf");
-    Label1.Move(2880, 360, 1815, 255);
-    Label1.setCaption("Preview:");
-    Label1.setFont(font("MS Sans Serif", 9.75, true));
-    Label2.Move(2880, 840, 3375, 255);
-    Label2.setFont(font("Arial", 8.25));
-    Label2.setAlignment(vbCenter);
-    Image1.Move(2880, 1320, 3375, 3135);
-    Image1.setStretch(true);
-    Image1.setBorderStyle(1);
-    Image1.setToolTipText("Displays a preview of the picture selected.");
-    Command3.Move(2880, 4920, 975, 495);
-    Command3.setCaption("Delete Pic");
-    Command3.setToolTipText("Remove the current picture from the exercise.");
-    Command1.Move(4080, 4920, 975, 495);
-    Command1.setCaption("OK");
-    Command2.Move(5280, 4920, 975, 495);
-    Command2.setCaption("Cancel");
-
-    wireChooserEvents(*this);
+    designPictureChooser(*this, 360, 1815, 255, 840);
 }
 
 // Every step runs even when an earlier one fails. A filled question opens on its own
