@@ -28,4 +28,13 @@ protected:
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
+    // The first n items of the fresh draw, sorted: a launch drew them from the rows.
+    static QStringList drawnItems(int n)
+    {
+        QStringList drawn;
+        for (int i = 0; i < n; ++i)
+            drawn << RORozoModule.ShuffledItems.value(i).toString();
+        drawn.sort();
+        return drawn;
+    }
 };

@@ -232,11 +232,7 @@ TEST_F(PicMatchEditorTest, ViewExercisesAndWorksheetsCountPictures)
     auto& m = RORozoModule;
     EXPECT_EQ(m.AudienceMode, "teacher");
     EXPECT_EQ(m.MatchInstructions, "kept");
-    QStringList drawn;
-    for (int i = 0; i < 3; ++i)
-        drawn << m.ShuffledItems[i].toString();
-    std::sort(drawn.begin(), drawn.end());
-    EXPECT_EQ(drawn, QStringList({"one", "three", "two"}));
+    EXPECT_EQ(drawnItems(3), QStringList({"one", "three", "two"}));
 
     editor().Show();
     editor().Text2.setText("Do it.");

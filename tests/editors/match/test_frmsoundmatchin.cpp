@@ -629,11 +629,7 @@ TEST_F(TextMatchEditorTest, WorksheetsNeedTwoRowsAndDrawAFreshShuffle)
     auto& m = RORozoModule;
     EXPECT_EQ(m.AudienceMode, "teacher");
     EXPECT_EQ(m.MatchInstructions, "kept");
-    QStringList drawn;
-    for (int i = 0; i < 4; ++i)
-        drawn << m.ShuffledItems[i].toString();
-    std::sort(drawn.begin(), drawn.end());
-    EXPECT_EQ(drawn, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(drawnItems(4), QStringList({"1", "2", "3", "4"}));
     EXPECT_FALSE(editor().Visible());
     EXPECT_TRUE(worksheet.shown());
 }
