@@ -177,3 +177,13 @@ TEST_F(TextFitTest, ALongItemOnTheSoundPageListShowsCut)
 }
 
 } // namespace
+
+#include "shell/Scores.h"
+
+TEST(Scores, APercentageIsTheWholePartOfRightAnswersAmongAttempts)
+{
+    struct Case { long long right, attempts; int shown; };
+    for (const Case c : {Case{29, 50, 58}, Case{2, 3, 66}, Case{1, 3, 33}, Case{3, 3, 100},
+                         Case{0, 7, 0}, Case{0, 0, 0}, Case{3000000000LL, 3000000000LL, 100}})
+        EXPECT_EQ(scores::percentRight(c.right, c.attempts), c.shown) << c.right << "/" << c.attempts;
+}
