@@ -6,6 +6,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
+#include "shell/TilePictures.h"
 
 #include <algorithm>
 
@@ -47,7 +48,13 @@ FrontPage::FrontPage(const char* name, std::vector<FrontTile> tiles, std::vector
     setClientSize(kClientWidth, kClientHeight);
     setBackColor(tint(darker(colours_), 0.88));
 
+    QStringList picturePaths;
+    for (const FrontTile& t : tiles_)
+        picturePaths << QStringLiteral(":/tiles/%1").arg(QString::fromLatin1(t.picture));
+    const std::vector<QPixmap> pictures = tilepictures::load(picturePaths);
+
     const int perRow = int(columns_.size());
+    size_t k = 0;
     for (const FrontTile& t : tiles_) {
         const int i = t.index;
         const int cell = t.cell < 0 ? i : t.cell;
@@ -75,7 +82,7 @@ FrontPage::FrontPage(const char* name, std::vector<FrontTile> tiles, std::vector
         image.setStretch(true);
         image.Move(left, top, kTileWidth, kTileHeight);
         image.setToolTipText(QString::fromUtf8(t.name));
-        image.setPicture(QPixmap(QStringLiteral(":/tiles/%1").arg(QString::fromLatin1(t.picture))));
+        image.setPicture(pictures[k++]);
         image.Click = [this](int index) { Image1_Click(index); };
     }
 
