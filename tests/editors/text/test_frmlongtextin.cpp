@@ -338,9 +338,9 @@ TEST_F(MixGapEditorTest, CloseAndReturnSendsTheStartPageDialogToTheRightFolder)
     for (const QString& name : {QStringLiteral("lesson[1].QTX"), QStringLiteral("lesson.QTX")}) {
         SCOPED_TRACE(name.toStdString());
         QDir().mkpath(path("cache"));
+        F<frmCVCreateStart>().Load();   // its load starts with no exercise
         type("two words");
         saveAs(path("cache/" + name));
-        F<frmCVCreateStart>().Load();
         F<frmCVCreateStart>().CommonDialog1.setFileName("x");
         tk::msgBox().answer(vbNo, "Do you want to save changes to " + name + " ?");
         tk::click(editor().Command2);
