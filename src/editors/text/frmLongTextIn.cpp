@@ -1,0 +1,360 @@
+#include "editors/text/frmLongTextIn.h"
+
+#include "editors/match/frmSoundInput.h"
+#include "editors/text/MixGapFile.h"
+#include "editors/text/WordSplit.h"
+#include "runtime/Services.h"
+#include "shell/NameBox.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+#include <map>
+
+using namespace rt;
+
+namespace {
+
+TextEditorFrame::Params mixGapParams()
+{
+    TextEditorFrame::Params p;
+    p.caption = QStringLiteral("Mix & Gap - Text Input : ");
+    p.filter = QStringLiteral("Mix & Gap Files (*.QTX)|*.QTX");
+    p.mediaSuffix = QStringLiteral("_sounds");
+    p.worksheetForm = QStringLiteral("frmMagWS");
+    p.helpForm = QStringLiteral("frmHelpMaG");
+    p.choosers = {QStringLiteral("frmSoundInput")};
+    p.emptyNameAfterSave = true;
+    return p;
+}
+
+constexpr int kMaxWordLength = 30;
+const QString kClipTip =
+    QStringLiteral("Displays the name of the sound file currently linked to this series of exercises.");
+const QString kTooFewTitle = QStringLiteral("Too Few Words");
+
+QString atLeast(int n) { return QStringLiteral("You need to enter at least %1 words for this exercise.").arg(n); }
+
+using L = frmLongTextIn::Launcher;
+
+const std::map<QString, L>& launchers()
+{
+    const QString minimumTwo = QStringLiteral("You need to enter a minimum of 2 words.");
+    const QString tooFewLower = QStringLiteral("Too few words.");
+    static const std::map<QString, L> table{
+        {"frmTile3x3", {"frmTile3x3", 8, 250, atLeast(8), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmTile4x4", {"frmTile4x4", 15, 250, atLeast(15), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmTile5x5", {"frmTile5x5", 24, 250, atLeast(24), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmMaG1in3", {"frmMaG1in3", 10, 250, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmClicker", {"frmClicker", 10, 250, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmMagMillion", {"frmMagMillion", 16, 250, atLeast(16), kTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmLetters", {"frmLetters", 2, 250, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmLetters2", {"frmLetters2", 2, 250, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmSpacedOut", {"frmSpacedOut", 2, 250, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmMixSingle", {"frmMixSingle", 2, 80, atLeast(2), kTooFewTitle, L::Mix, L::LoadThenShow}},
+        {"frmTextMix", {"frmTextMix", 2, 250, minimumTwo, tooFewLower, L::Mix, L::LoadThenShow}},
+        {"frmGapInput", {"frmGapInput", 2, 200, atLeast(2), kTooFewTitle, L::None, L::LoadThenShow}},
+        {"frmExampPupStart", {"frmExampPupStart", 2, 250, minimumTwo, tooFewLower, L::Both, L::ShowsItself}},
+        {"frmMagWS",
+         {"frmMagWS", 8, 250, QStringLiteral("You need to enter at least 8 words to print any of the worksheet formats."),
+          kTooFewTitle, L::None, L::LoadThenShow}},
+    };
+    return table;
+}
+
+void giveClip(MediaPlayer& player, const QString& path)
+{
+    ignoreFailure([&] { player.setFileName(path); });
+}
+
+} // namespace
+
+const frmLongTextIn::Launcher& frmLongTextIn::launcher(const QString& target) { return launchers().at(target); }
+
+frmLongTextIn::frmLongTextIn() : TextEditorFrame(FormName, mixGapParams())
+{
+    setClientSize(11880, 7905);
+    setBackColor(0x0080C0FF);
+    const rt::Font boxFont = font("Arial", 9.75);
+    const rt::Font labelFont = font("Arial", 9.75, true);
+
+    mnuExercise.setCaption("Exercise");
+    mnuExercise.setPosition(2);
+    const std::pair<Menu*, const char*> items[] = {
+        {&mnuTile3x3Item, "Tile 3 x 3"}, {&mnuTile4x4Item, "Tile 4 x 4"}, {&mnuTile5x5Item, "Tile 5 x 5"},
+        {&mnuClozeItem, "Create Cloze"}, {&mnu1in3Item, "1 in 3"},        {&mnuMixSingleItem, "Mix Single"},
+        {&mnuTextMixItem, "Text Mix"},   {&mnuLetter1Item, "Next Letter 1"}, {&mnuLetter2Item, "Next Letter 2"},
+        {&mnuMillionaireItem, "Millionaire"}, {&mnuSpacedOutItem, "Space"}, {&mnuClickerItem, "Next Word"}};
+    for (const auto& [menu, caption] : items)
+        menu->setCaption(caption);
+    const std::pair<Menu*, const char*> targets[] = {
+        {&mnuTile3x3Item, "frmTile3x3"},     {&mnuTile4x4Item, "frmTile4x4"},   {&mnuTile5x5Item, "frmTile5x5"},
+        {&mnu1in3Item, "frmMaG1in3"},        {&mnuMixSingleItem, "frmMixSingle"}, {&mnuTextMixItem, "frmTextMix"},
+        {&mnuLetter1Item, "frmLetters"},     {&mnuLetter2Item, "frmLetters2"}, {&mnuMillionaireItem, "frmMagMillion"},
+        {&mnuSpacedOutItem, "frmSpacedOut"}, {&mnuClickerItem, "frmClicker"}};
+    for (const auto& [menu, target] : targets) {
+        const QString name = QString::fromLatin1(target);
+        menu->Click = [this, name] { launch(launcher(name)); };
+    }
+    mnuClozeItem.Click = [this] { mnuClozeItem_Click(); };
+    mnuSound.setCaption("Sound");
+    mnuSound.setPosition(3);
+    mnuAddSoundItem.setCaption("Add / Change Sound File");
+    mnuRemoveSoundItem.setCaption("Remove Sound File");
+    mnuAddSoundItem.Click = [this] { mnuAddSoundItem_Click(); };
+    mnuRemoveSoundItem.Click = [this] { mnuRemoveSoundItem_Click(); };
+    mnuView.Click = [this] { mnuView_Click(); };
+    mnuWorksheets.Click = [this] { mnuWorksheets_Click(); };
+
+    Label3.Move(480, 120, 8895, 375);
+    Label3.setFont(font("Arial", 11.25, true));
+    Label3.setBackStyle(0);
+    Label3.setCaption("Enter text below and try out the various exercise types from the Exercise menu.");
+    Text1.setMultiLine(true);
+    Text1.setScrollBars(2);
+    Text1.Move(360, 600, 11175, 3495);
+    Text1.setFont(boxFont);
+    Text1.setToolTipText("Enter text for your exercises here. Multi-line text will be run together as one paragraph.");
+    Text1.setTabIndex(0);
+
+    Label1.Move(360, 4320, 3375, 255);
+    Label1.setCaption("Instructions for Tile Exercises:");
+    Text2.Move(360, 4560, 8535, 495);
+    Text2.setMaxLength(120);
+    Text2.setToolTipText("This text will appear as instructions for all Tile exercises.");
+    Text2.setTabIndex(1);
+    Label2.Move(360, 5160, 3375, 255);
+    Label2.setCaption("Instructions for Mix Exercises:");
+    Text3.Move(360, 5400, 8535, 495);
+    Text3.setMaxLength(120);
+    Text3.setToolTipText("This text will appear as instructions for TextMix and MixSingle.");
+    Text3.setTabIndex(2);
+    for (TextBox* box : {&Text2, &Text3})
+        box->setFont(boxFont);
+
+    Command3.Move(9000, 4560, 2535, 495);
+    Command3.setCaption("Edit / Create Gap-Fill Exercise");
+    Command3.setTabIndex(3);
+    Command3.Click = [this] { Command3_Click(); };
+    Command1.Move(9000, 5400, 2535, 495);
+    Command1.setCaption("View Exercises");
+    Command1.setTabIndex(4);
+    Command1.Click = [this] { Command1_Click(); };
+
+    Label21.Move(360, 6600, 2055, 255);
+    Label21.setCaption("Current Sound Clip :");
+    Label22.Move(360, 6960, 4095, 615);
+    Label22.setBackColor(0x00C0E0FF);
+    Label22.setWordWrap(true);
+    Label22.setCaption("None");
+    Label22.setToolTipText(kClipTip);
+    for (Label* l : {&Label1, &Label2, &Label21, &Label22})
+        l->setFont(labelFont);
+    for (Label* l : {&Label1, &Label2, &Label21})
+        l->setBackStyle(0);
+    MediaPlayer1.Move(4560, 6960, 4335, 615);
+    MediaPlayer1.setAutoStart(false);
+    Command2.Move(10560, 6960, 975, 615);
+    Command2.setCaption("Close and Return");
+    Command2.setTabIndex(5);
+    Command2.Click = [this] { Command2_Click(); };
+    closeBox = [this] { Command2_Click(); };
+}
+
+// ---- Frame parts ---------------------------------------------------------------------------
+
+void frmLongTextIn::defaultInstructions()
+{
+    Text2.setText(LangString(242));
+    Text3.setText(LangString(243));
+}
+
+void frmLongTextIn::loadContent()
+{
+    const auto& m = RORozoModule;
+    defaultInstructions();
+    showClip(m.MixGapSoundPath.isEmpty() ? QString() : m.MixGapSoundName, m.MixGapSoundPath);
+}
+
+void frmLongTextIn::languageChanged() { defaultInstructions(); }
+
+void frmLongTextIn::showClip(const QString& name, const QString& path)
+{
+    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kClipTip);
+    giveClip(MediaPlayer1, path);
+}
+
+int frmLongTextIn::collect()
+{
+    auto& m = RORozoModule;
+    m.TileInstructions = Text2.Text();
+    m.MixInstructions = Text3.Text();
+    Randomize();
+    return WordSplit::intoModule(Text1.Text(), m);
+}
+
+bool frmLongTextIn::checkSave(int count, bool offered)
+{
+    if (count > MixGapFile::kMaxWords) {
+        MsgBox("The maximum number of words permitted is 250", vbOKOnly, "Too Many Words.");
+        return false;
+    }
+    if (!offered && count < MixGapFile::kMinWords) {
+        MsgBox("You need to enter a minimum of 2 words.", vbOKOnly, "Too few words.");
+        return false;
+    }
+    if (WordSplit::longestWord(RORozoModule) > kMaxWordLength) {
+        MsgBox("The maximum word length is 30 characters.", vbOKOnly, "One or more words too long.");
+        return false;
+    }
+    return true;
+}
+
+QStringList frmLongTextIn::savedTexts() const
+{
+    const MixGapExercise ex = MixGapFile::fromModule(RORozoModule);
+    QStringList texts = ex.words;
+    texts << ex.tileInstructions << ex.mixInstructions << ex.soundName << ex.gapInstructions;
+    for (const MixGapExercise::Gap& g : ex.gaps)
+        texts << g.word;
+    return texts;
+}
+
+std::vector<MatchMedia::Result> frmLongTextIn::writeExercise(const QString& path, const QString& mediaFolder)
+{
+    auto& m = RORozoModule;
+    MixGapExercise ex = MixGapFile::fromModule(m);
+    const std::vector<MatchMedia::Result> copied = MixGapFile::save(path, mediaFolder, ex);
+    if (ex.soundPath != m.MixGapSoundPath || ex.soundName != m.MixGapSoundName) {
+        m.MixGapSoundName = ex.soundName;
+        m.MixGapSoundPath = ex.soundPath;
+        showClip(m.MixGapSoundName, m.MixGapSoundPath);
+    }
+    return copied;
+}
+
+std::function<void()> frmLongTextIn::readExercise(const QString& path, const QString& mediaFolder)
+{
+    const MixGapFile::Read read = MixGapFile::read(path, mediaFolder);
+    return [read] {
+        MixGapFile::store(read.fields, RORozoModule);
+        if (!read.dropped.empty())
+            MsgBox("The sound file attached to this exercise could not be accessed.");
+    };
+}
+
+void frmLongTextIn::showExercise()
+{
+    const auto& m = RORozoModule;
+    QString text;
+    for (int i = 1; i <= m.WordCount && i < m.TextWords.size(); ++i)
+    {
+        text += QLatin1Char(' ');
+        text += m.TextWords[i];
+    }
+    Text1.setText(text);
+    Text2.setText(m.TileInstructions);
+    Text3.setText(m.MixInstructions);
+    showClip(m.MixGapSoundName, m.MixGapSoundPath);
+}
+
+void frmLongTextIn::clearExercise(bool closing)
+{
+    auto& m = RORozoModule;
+    m.TextWords.clear();
+    m.WordLengths.clear();
+    m.WordCount = 0;
+    m.GapCount = 0;
+    m.GapWords.fill(QString());
+    m.GapPositions.fill(0);
+    m.GapInstructions.clear();
+    m.MixGapSoundName.clear();
+    m.MixGapSoundPath.clear();
+    Text1.setText(QString());
+    showClip(QString(), QString());
+    if (closing) {
+        m.TileInstructions.clear();
+        m.MixInstructions.clear();
+    } else {
+        defaultInstructions();
+    }
+}
+
+// ---- Launchers -----------------------------------------------------------------------------
+
+void frmLongTextIn::launch(const Launcher& l)
+{
+    auto& m = RORozoModule;
+    const bool worksheets = l.target == QLatin1String("frmMagWS");
+    if (worksheets)
+        m.AudienceMode = QStringLiteral("teacher");
+    beginCommand(!worksheets);
+    if (l.instructions == Launcher::Both) {
+        m.TileInstructions = Text2.Text();
+        m.MixInstructions = Text3.Text();
+    }
+    Randomize();
+    const int n = WordSplit::intoModule(Text1.Text(), m);
+    if (n < l.minimum) {
+        MsgBox(l.tooFew, vbOKOnly, l.tooFewTitle);
+        return;
+    }
+    if (n > l.maximum) {
+        MsgBox(QStringLiteral("The maximum number of words permitted is %1").arg(l.maximum), vbOKOnly,
+               "Too Many Words.");
+        return;
+    }
+    if (WordSplit::longestWord(m) > kMaxWordLength) {
+        MsgBox("The maximum word length is 30 characters.", vbOKOnly, "One or more words too long.");
+        return;
+    }
+    if (l.instructions == Launcher::Tile)
+        m.TileInstructions = Text2.Text();
+    else if (l.instructions == Launcher::Mix)
+        m.MixInstructions = Text3.Text();
+    if (!Forms::exists(l.target))
+        return;   // an activity not in this build: the editor stays
+    Form& target = Forms::get(l.target);
+    switch (l.opening) {
+    case Launcher::LoadThenShow:
+        try {
+            target.Load();
+        } catch (const RuntimeError&) {   // it refused the text and said why: the editor stays
+            return;
+        }
+        Hide();
+        target.Show();
+        break;
+    case Launcher::ShowsItself:
+        Hide();
+        target.Load();
+        break;
+    case Launcher::MayRefuse:
+        // A text it cannot use makes it show the front page instead and unload itself.
+        Hide();
+        ignoreFailure([&] { target.Load(); });
+        break;
+    }
+}
+
+void frmLongTextIn::mnuView_Click() { launch(launcher(QStringLiteral("frmExampPupStart"))); }
+
+void frmLongTextIn::mnuWorksheets_Click() { launch(launcher(QStringLiteral("frmMagWS"))); }
+
+void frmLongTextIn::mnuClozeItem_Click() { launch(launcher(QStringLiteral("frmGapInput"))); }
+
+// ---- Sound menu ----------------------------------------------------------------------------
+
+void frmLongTextIn::mnuAddSoundItem_Click()
+{
+    beginCommand(false);
+    frmSoundInput::OpenFor(QStringLiteral("LongTextIn"));
+}
+
+void frmLongTextIn::mnuRemoveSoundItem_Click()
+{
+    RORozoModule.MixGapSoundName.clear();
+    RORozoModule.MixGapSoundPath.clear();
+    showClip(QString(), QString());
+}
+
+RT_REGISTER_FORM(frmLongTextIn)
