@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace rt;
 
@@ -35,6 +36,21 @@ const Picture& helpPicture()
         return pm;
     }();
     return picture;
+}
+
+// The match screen that an activity's Return closes with it, by the front page of its
+// exercise type; the Pic-Sound screen is left alone, and the text types have none.
+QString matchScreenOf(const QString& frontPage)
+{
+    static const std::pair<const char*, const char*> kFamilies[] = {
+        {"frmTextFront", "frmSoundMatchOut"},
+        {"frmPicFront", "frmNewPicOut"},
+        {"frmSoundFront", "frmSepSoundOut"},
+    };
+    for (const auto& [front, match] : kFamilies)
+        if (frontPage == QLatin1String(front))
+            return QString::fromLatin1(match);
+    return {};
 }
 
 void closeForm(const QString& name)
@@ -117,7 +133,9 @@ void ActivityScreen::returnToFront(const char* frontPage, MediaPlayer* player, c
     if (player)
         player->Stop();
     const QString front = QString::fromLatin1(frontPage);
-    const QString match = matchScreen ? QString::fromLatin1(matchScreen) : QString();
+    QString match = matchScreen ? QString::fromLatin1(matchScreen) : matchScreenOf(front);
+    if (match == Name())
+        match.clear();
     if (singleGame()) {
         Unload();
         if (!match.isEmpty())

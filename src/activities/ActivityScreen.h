@@ -37,8 +37,9 @@ protected:
     // Restart: draws ShuffledItems again when asked, then a fresh screen is loaded and shown.
     void restartScreen(bool drawShuffle);
     // Return: stops the clip, shows the front page and unloads the screen and the family's
-    // match screen (when named). For a single-game file in the player it closes the screen,
-    // the match screen and, last, the front page, which ends the player.
+    // match screen (named, or else the one of the front page's type). For a single-game file
+    // in the player it closes the screen, the match screen and, last, the front page, which
+    // ends the player.
     void returnToFront(const char* frontPage, rt::MediaPlayer* player, const char* matchScreen = nullptr);
 };
 

@@ -17,6 +17,9 @@ using namespace rt;
 
 namespace {
 
+// What a form's Load raises when the form unloaded itself in its own load.
+constexpr int kObjectUnloaded = 364;
+
 const char* const kAllFilter = "All Corvandel Files |*.QXL;*.QXP;*.QXS;*.QSS;*.QXM;*.QTX;*.QXD";
 
 // A file that breaks its format, as opposed to one that cannot be reached.
@@ -229,8 +232,14 @@ void frmRORozoStart::openWindow(ExerciseType type)
     if (!Forms::exists(window))
         return;
     Hide();
-    // The window lays itself out and shows itself (or, for a single game, the game).
-    Forms::get(window).Load();
+    // The window lays itself out and shows itself (or, for a single game, the game). A page
+    // that refuses its exercise goes again in its load and puts this page back.
+    try {
+        Forms::get(window).Load();
+    } catch (const RuntimeError& e) {
+        if (e.number() != kObjectUnloaded || !Visible())
+            throw;
+    }
 }
 
 void frmRORozoStart::openFromLabel(ExerciseType type)

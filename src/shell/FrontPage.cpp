@@ -4,6 +4,7 @@
 #include "runtime/Errors.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
+#include "shell/StartUp.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 #include "shell/TilePictures.h"
@@ -36,7 +37,82 @@ double luminance(OleColor c)
 
 OleColor darker(const CardColours& c) { return luminance(c.back) < luminance(c.fore) ? c.back : c.fore; }
 
+// The loaded form of that name, or null: nothing is loaded by asking.
+Form* loadedForm(const char* name)
+{
+    for (Form* f : Forms::loadedForms())
+        if (f->Name() == QLatin1String(name))
+            return f;
+    return nullptr;
+}
+
+void closeForm(const char* name)
+{
+    if (Form* f = loadedForm(name))
+        f->Unload();
+}
+
+bool nothingOnScreen()
+{
+    const auto forms = Forms::loadedForms();
+    return std::none_of(forms.begin(), forms.end(), [](const Form* f) { return f->Visible(); });
+}
+
 } // namespace
+
+// ---- TileSlots --------------------------------------------------------------------------
+
+TileSlots::TileSlots(int tiles) : slot_(std::max(tiles, 0)), shown_(slot_.size(), true)
+{
+    for (int i = 0; i < int(slot_.size()); ++i)
+        slot_[i] = i;
+}
+
+void TileSlots::remove(int tile) { shown_.at(tile) = false; }
+
+void TileSlots::moveToPlaceOf(int tile, int other) { slot_.at(tile) = slot_.at(other); }
+
+void TileSlots::closeGapAfter(int tile)
+{
+    // From the last tile down, so that each takes the place the one before it still has.
+    for (int i = int(slot_.size()) - 1; i > tile; --i)
+        slot_[i] = slot_[i - 1];
+}
+
+void TileSlots::apply(const std::vector<TileRemoval>& removals, const TileCounts& counts)
+{
+    for (const TileRemoval& r : removals) {
+        bool unavailable = false;
+        switch (r.test) {
+        case TileRemoval::Below:
+            unavailable = counts.items < r.limit;
+            break;
+        case TileRemoval::Above:
+            unavailable = counts.items > r.limit;
+            break;
+        case TileRemoval::AboveOrNoGaps:
+            unavailable = counts.items > r.limit || counts.gaps == 0;
+            break;
+        case TileRemoval::NotOffered:
+            unavailable = !counts.offered;
+            break;
+        }
+        if (unavailable) {
+            remove(r.tile);
+            closeGapAfter(r.tile);
+        }
+    }
+}
+
+std::vector<int> TileSlots::shownTiles() const
+{
+    std::vector<int> tiles;
+    for (int i = 0; i < int(slot_.size()); ++i)
+        if (shown_[i])
+            tiles.push_back(i);
+    std::stable_sort(tiles.begin(), tiles.end(), [this](int a, int b) { return slot_[a] < slot_[b]; });
+    return tiles;
+}
 
 // ---- FrontPage ------------------------------------------------------------------------
 
@@ -324,7 +400,9 @@ void FrontPage::launch(const FrontTile& t)
     } catch (const RuntimeError&) {
         if (t.hourglass)
             setMousePointer(vbDefault);
-        showAgainIfNothingShows();
+        // A single game that fails to start leaves it to the load to close the page.
+        if (t.guard == FrontTile::Refusal || !dispatching_)
+            showAgainIfNothingShows();
         if (t.guard == FrontTile::Refusal) {
             Image1(t.index).setVisible(false);
             Label100(t.index).setCaption(QString::fromUtf8(t.refusal));
@@ -335,7 +413,7 @@ void FrontPage::launch(const FrontTile& t)
             return;
         throw;
     }
-    if (stepFailed)
+    if (stepFailed && !dispatching_)
         showAgainIfNothingShows();
     if (t.hourglass && !dead())
         setMousePointer(vbDefault);
@@ -343,10 +421,7 @@ void FrontPage::launch(const FrontTile& t)
 
 void FrontPage::showAgainIfNothingShows()
 {
-    if (dead())
-        return;
-    const auto forms = Forms::loadedForms();
-    if (std::none_of(forms.begin(), forms.end(), [](const Form* f) { return f->Visible(); }))
+    if (!dead() && nothingOnScreen())
         Show();
 }
 
@@ -368,9 +443,151 @@ void FrontPage::Form_Unload(int& Cancel)
 {
     if (matchPage_)
         RORozoModule.DemoExercisePath.clear();
+    if (inPlayer()) {
+        if (discarded_)
+            return;
+        clearExerciseState();
+        leaving::leaveExercise();
+        return;
+    }
     const QString editor = QString::fromLatin1(editor_);
     if (Forms::exists(editor))
         Forms::get(editor).Show();
+}
+
+// ---- The player's page ---------------------------------------------------------------------
+
+bool FrontPage::inPlayer() { return App::program() == App::Program::Play; }
+
+void FrontPage::setPlayerTables(std::vector<SingleGame> games, int slotCount)
+{
+    games_ = std::move(games);
+    slots_ = slotCount;
+}
+
+std::pair<double, double> FrontPage::cellPlace(int cell) const
+{
+    const int perRow = int(columns_.size());
+    return {columns_.at(cell % perRow), rows_.at(cell / perRow)};
+}
+
+std::pair<double, double> FrontPage::slotPlace(int slot) const
+{
+    const FrontTile* t = tile(slot);
+    return cellPlace(t && t->cell >= 0 ? t->cell : slot);
+}
+
+int FrontPage::slotOf(int index)
+{
+    const Image& image = Image1(index);
+    for (int s = 0; s < slots_; ++s) {
+        const auto [left, top] = slotPlace(s);
+        if (image.Left() == left && image.Top() == top)
+            return s;
+    }
+    return -1;
+}
+
+void FrontPage::placeSlotPlaceholders(ControlArray<Label>* strip, ControlArray<Label>* name)
+{
+    for (int s = 0; s < slots_; ++s) {
+        const auto [left, top] = slotPlace(s);
+        std::vector<Label*> labels;
+        if (strip) {
+            Label& l = strip->add(s);
+            l.Move(left, top + kStripTop, kTileWidth, kStripHeight);
+            l.setBackColor(colours_.fore);
+            labels.push_back(&l);
+        }
+        if (name) {
+            Label& l = name->add(s);
+            l.Move(left, top + kNameTop, kTileWidth, kNameHeight);
+            l.setFont(font("Arial", 12, true));
+            l.setAlignment(vbCenter);
+            l.setBackColor(colours_.back);
+            l.setForeColor(colours_.fore);
+            l.setCaption("Corvandel");
+            labels.push_back(&l);
+        }
+        Label& text = Label200.add(s);
+        text.Move(left, top + kReasonTop, kTileWidth, kReasonHeight);
+        text.setFont(font("Arial", 9, true));
+        text.setAlignment(vbCenter);
+        text.setWordWrap(true);
+        text.setBackColor(colours_.back);
+        text.setForeColor(colours_.fore);
+        labels.push_back(&text);
+        // Under the tiles: a slot's placeholder shows only where no tile stands.
+        for (Label* l : labels)
+            l->ZOrder(1);
+    }
+}
+
+void FrontPage::arrangeTiles(const TileSlots& grid)
+{
+    for (const FrontTile& t : tiles_) {
+        const int i = t.index;
+        const auto [left, top] = slotPlace(grid.slot(i));
+        Image1(i).setLeft(left);
+        Image1(i).setTop(top);
+        if (cards_) {
+            const std::pair<Label*, double> labels[] = {
+                {&Label102(i), kStripTop}, {&Label101(i), kNameTop}, {&Label100(i), kReasonTop}};
+            for (const auto& [label, offset] : labels) {
+                label->setLeft(left);
+                label->setTop(top + offset);
+                if (!grid.shown(i))
+                    label->setVisible(false);
+            }
+        }
+        if (!grid.shown(i))
+            Image1(i).setVisible(false);
+    }
+}
+
+void FrontPage::finishPlayerLoad(const QString& typeName, Label& fileName)
+{
+    const auto& m = RORozoModule;
+    setCaption(typeName + " - " + m.CaptionBanner + " - " + m.ExerciseFileName);
+    fitTitle(fileName, " " + m.ExerciseFileName + " ");
+    Command1.setCaption("<<<  " + LangString(268));
+    for (Label& text : Label200)
+        text.setCaption(LangString(285));
+    startSingleGame();
+}
+
+void FrontPage::startSingleGame()
+{
+    auto& m = RORozoModule;
+    const auto game = std::find_if(games_.begin(), games_.end(),
+                                   [&](const SingleGame& g) { return m.SingleGameCode == QLatin1String(g.code); });
+    if (game == games_.end()) {
+        Show();
+        return;
+    }
+    // Its tile was removed: the page closes, and with it a player started on a file.
+    if (game->guarded && !Image1(game->tile).Visible()) {
+        Unload();
+        return;
+    }
+    if (game->gapLevel)
+        m.GapDialogueLevel = game->gapLevel;
+    struct Dispatching {
+        bool& flag;
+        explicit Dispatching(bool& f) : flag(f) { flag = true; }
+        ~Dispatching() { flag = false; }
+    } dispatching(dispatching_);
+    Image1_Click(game->tile);
+    // A tile that starts nothing here, or a game that went without a word of its page:
+    // the page closes rather than leave the player running with no window.
+    if (!dead() && nothingOnScreen())
+        Unload();
+}
+
+void FrontPage::discardWithoutClosing()
+{
+    discarded_ = true;
+    Unload();
 }
 
 // ---- HeadedFrontPage --------------------------------------------------------------------
@@ -429,7 +646,10 @@ void HeadedFrontPage::fillHeadingAndShow(const QString& typeName, const QString&
         worksheets->setCaption(LangString(275));
     fitKeepingLeft(Label2, LangString(269));
     fitToRightEdge(heading, LangString(headingId));
-    Show();
+    if (inPlayer())
+        finishPlayerLoad(typeName, Label6);
+    else
+        Show();
 }
 
 // ---- ItemsFrontPage ---------------------------------------------------------------------
@@ -483,3 +703,78 @@ void ItemsFrontPage::Command3_MouseDown(int Button, int Shift, double X, double 
     ++position_;
     showItems();
 }
+
+// ---- Leaving an exercise --------------------------------------------------------------------
+
+namespace leaving {
+
+bool isBrowserCacheName(const QString& fileName)
+{
+    // The character just before a four-character extension; a shorter name has none.
+    return fileName.size() >= 5 && fileName.at(fileName.size() - 5) == u']';
+}
+
+void leaveExercise()
+{
+    auto& m = RORozoModule;
+    Form* start = loadedForm("frmRORozoStart");
+    CommonDialog* dialog = start ? start->find<CommonDialog>("CommonDialog1") : nullptr;
+    QString initDir;
+    if (isBrowserCacheName(m.ExerciseFileName)) {
+        m.ExerciseFolder = m.DefaultFolder;
+        initDir = m.DefaultFolder;
+    } else if (!m.ExerciseFolder.toString().isEmpty()) {
+        initDir = m.ExerciseFolder.toString();
+    } else {
+        initDir = m.DefaultFolder;
+    }
+    if (dialog)
+        dialog->setInitDir(initDir);
+    m.ExerciseFileName.clear();
+    m.DemoExercisePath.clear();
+    if (dialog)
+        dialog->setFileName(QString());
+    if (!System().commandLine().isEmpty()) {
+        startup::storeLastFolder(m.ExerciseFolder.toString());
+        End();
+    }
+    if (Forms::exists(QStringLiteral("frmRORozoStart")))
+        Forms::get(QStringLiteral("frmRORozoStart")).Show();
+}
+
+void closeQuiz()
+{
+    closeForm("frmMultiOutput");
+    closeForm("frmMultiPass");
+    auto& m = RORozoModule;
+    for (int q = 0; q <= 100; ++q) {
+        m.QuestionPictureNames[q].clear();
+        m.QuestionPicturePaths[q].clear();
+        m.QuestionSoundNames[q].clear();
+        m.QuestionSoundPaths[q].clear();
+        m.QuestionTexts[q].clear();
+        m.AnswerCounts[q] = 0;
+        m.QuestionFlags[q] = 0;
+        for (int a = 0; a <= 10; ++a) {
+            m.AnswerTexts[q][a].clear();
+            m.AnswerFeedback[q][a].clear();
+            m.AnswerFlags[q][a] = 0;
+            m.AnswerCorrect[q][a] = "False";
+        }
+    }
+    m.QuestionCount = 0;
+    m.TestMode = 0;
+    m.QuizSoundPath.clear();
+    m.QuizSoundName.clear();
+    leaveExercise();
+}
+
+void showAfterWorksheet(const char* frontPage, const char* editor)
+{
+    const bool teacher = App::program() == App::Program::Create && RORozoModule.AudienceMode == "teacher";
+    const QString name = QString::fromLatin1(teacher ? editor : frontPage);
+    if (Forms::exists(name))
+        Forms::get(name).Show();
+}
+
+} // namespace leaving

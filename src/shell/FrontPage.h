@@ -1,11 +1,13 @@
 #pragma once
 // What the six exercise front pages share: the grid of activity tiles with the card behind
 // each picture, the launch of an activity from a tile, the fitting of the heading texts,
-// Edit and the way back to the editor.
+// Edit and the way back to the editor, and in the player the compacted grid, the single
+// game started at load and the close that ends the exercise.
 #include "runtime/Form.h"
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 // One activity tile of a front page.
@@ -51,6 +53,57 @@ struct CardColours {
     rt::OleColor fore;
 };
 
+// A single-game code a page knows in the player: the tile it starts, whether only while that
+// tile is on show, and the gap dialogue level set first (0: left as it is).
+struct SingleGame {
+    const char* code;
+    int tile;
+    bool guarded = false;
+    int gapLevel = 0;
+};
+
+// What the player's tile removals test.
+struct TileCounts {
+    double items = 0;       // ItemCount, the Pic-Sound item count or WordCount
+    bool offered = true;    // Jumbled Words offered
+    int gaps = 0;           // GapCount
+};
+
+// A tile the player removes from its page when the test holds; the tiles after it move up.
+struct TileRemoval {
+    enum Test {
+        Below,          // items < limit
+        Above,          // items > limit
+        AboveOrNoGaps,  // items > limit or no gaps
+        NotOffered,     // Jumbled Words not offered
+    };
+    int tile;
+    Test test;
+    int limit = 0;
+};
+
+// Where the tiles of a player's front page stand: tile i starts in slot i; a removed tile
+// goes, and closing the gap after it moves every later tile to the place of the one before.
+class TileSlots {
+public:
+    explicit TileSlots(int tiles);
+    void remove(int tile);
+    // The tile takes the place other has now.
+    void moveToPlaceOf(int tile, int other);
+    void closeGapAfter(int tile);
+    // Runs the removals in order, each closing its gap before the next is tested.
+    void apply(const std::vector<TileRemoval>& removals, const TileCounts& counts);
+
+    bool shown(int tile) const { return shown_.at(tile); }
+    int slot(int tile) const { return slot_.at(tile); }
+    // The tiles on show, in slot order.
+    std::vector<int> shownTiles() const;
+
+private:
+    std::vector<int> slot_;
+    std::vector<bool> shown_;
+};
+
 class FrontPage : public rt::Form {
 public:
     rt::ControlArray<rt::Label> Label102{this, "Label102"};
@@ -59,8 +112,17 @@ public:
     rt::ControlArray<rt::Image> Image1{this, "Image1"};
     rt::TextBox Text2{this, "Text2"};
     rt::CommandButton Command1{this, "Command1"};
+    // The credit card of a free cell, and in the player the placeholder of every slot:
+    // strip, name and text.
+    rt::ControlArray<rt::Label> Label202{this, "Label202"};
+    rt::ControlArray<rt::Label> Label201{this, "Label201"};
+    rt::ControlArray<rt::Label> Label200{this, "Label200"};
 
     const std::vector<FrontTile>& tiles() const { return tiles_; }
+    // The single-game codes the page knows.
+    const std::vector<SingleGame>& singleGames() const { return games_; }
+    // The slot a tile stands in (0..), counted row by row over the page's slots.
+    int slotOf(int index);
 
     // Starts the tile's activity; a tile whose activity is not built does nothing.
     void Image1_Click(int index);
@@ -76,6 +138,23 @@ protected:
 
     // The page's own first steps of a tile click; false ends the click there.
     virtual bool prepareLaunch(int index) { return true; }
+
+    // True in the player.
+    static bool inPlayer();
+    // The player's tables of the page: its single-game codes and the number of its slots.
+    void setPlayerTables(std::vector<SingleGame> games, int slotCount);
+    // Player: the slot placeholders under the tiles; a page without one of the three
+    // passes nullptr for it. The texts are captioned at load.
+    void placeSlotPlaceholders(rt::ControlArray<rt::Label>* strip, rt::ControlArray<rt::Label>* name);
+    // Player: removed tiles hidden whole, the others moved to their slots.
+    void arrangeTiles(const TileSlots& grid);
+    // Player: the last steps of the load: caption, file-name label and Close, the
+    // placeholders' texts, then the single game of SingleGameCode or the page shown.
+    void finishPlayerLoad(const QString& typeName, rt::Label& fileName);
+    // Player: what the page's close clears of its own exercise state.
+    virtual void clearExerciseState() {}
+    // Player: the page's close discards it without the close steps (a refused load).
+    void discardWithoutClosing();
 
     // The heading styles: the banner " Corvandel " on its frame in the accent colour, the
     // exercise title, and the line "All exercises created using Corvandel" on its frame.
@@ -121,12 +200,21 @@ private:
     void showAgainIfNothingShows();
     const FrontTile* tile(int index) const;
     void peek(int index, bool down);
+    // Left and top of a slot: the place of the tile that stands there in the design.
+    std::pair<double, double> slotPlace(int slot) const;
+    std::pair<double, double> cellPlace(int cell) const;
+    void startSingleGame();
 
     std::vector<FrontTile> tiles_;
     std::vector<double> columns_, rows_;
     const char* editor_;
     bool matchPage_;
     bool cards_;
+    std::vector<SingleGame> games_;
+    int slots_ = 0;
+    // While the load starts its single game: a launch that fails leaves the page hidden.
+    bool dispatching_ = false;
+    bool discarded_ = false;
 };
 
 // The five pages with the common heading: banner Label5(0) on its frame Label5(1), title
@@ -181,3 +269,22 @@ protected:
 
     int position_ = 0;
 };
+
+// How an exercise is left in the player.
+namespace leaving {
+
+// The close steps after a page's own state: the start page's Open dialog pointed at the
+// exercise folder (at DefaultFolder after a browser-cache name, whose folder is dropped),
+// the names emptied, then a player started on a file stores the folder and ends; otherwise
+// the start page shows.
+void leaveExercise();
+// A browser-cache name has "]" just before its four-character extension.
+bool isBrowserCacheName(const QString& fileName);
+// The quiz's Close: the quiz and its test access page closed, the quiz state cleared, then
+// the exercise left.
+void closeQuiz();
+// What a worksheet window's close shows: its front page, or in the authoring program with a
+// teacher the editor.
+void showAfterWorksheet(const char* frontPage, const char* editor);
+
+} // namespace leaving

@@ -25,6 +25,15 @@ std::vector<FrontTile> dialogueTiles()
     };
 }
 
+// The single games the page starts in the player; the gap dialogue's codes give its level.
+std::vector<SingleGame> dialogueGames()
+{
+    return {
+        {"_lnj_", 0}, {"_hfl_", 1}, {"_jum_", 2}, {"_gap_", 3}, {"_g13_", 3},
+        {.code = "_g23_", .tile = 3, .gapLevel = 2}, {.code = "_g33_", .tile = 3, .gapLevel = 3},
+    };
+}
+
 constexpr double kLinesTop = 1425, kLineStep = 330;
 constexpr OleColor kAccent = RGB(0x20, 0x60, 0x90);
 
@@ -81,6 +90,13 @@ frmDialFront2::frmDialFront2()
     styleMadeWith(Label9(0), kAccent);
     placeWorksheets(Command4, 5280, 7470, 1935, [this] { Command4_Click(); });
     Command1.Move(7320, 7470, 1935, 495);
+
+    // The Exercise menu stays hidden: the page has no menu bar.
+    mnuExercise.setCaption("Exercise");
+    mnuExercise.setVisible(false);
+    mnuReturnItem.setCaption("Return to main page");
+    mnuReturnItem.Click = [this] { mnuReturnItem_Click(); };
+    setPlayerTables(dialogueGames(), 4);
 }
 
 void frmDialFront2::Form_Load()
@@ -132,7 +148,32 @@ void frmDialFront2::Form_Load()
     Text2.setText(LangString(288));
     Command1.setCaption("<<<  " + LangString(180));
     Command4.setCaption(LangString(275));
-    Show();
+    mnuReturnItem.setCaption(LangString(233));
+    if (inPlayer())
+        finishPlayerLoad("Dialogues", Label5);
+    else
+        Show();
+}
+
+void frmDialFront2::clearExerciseState()
+{
+    auto& m = RORozoModule;
+    m.SpeakerACount = 0;
+    m.SpeakerBCount = 0;
+    m.LineJumbleInstructions.clear();
+    m.HalfLinesInstructions.clear();
+    m.WordJumbleInstructions.clear();
+    m.GapDialogueInstructions.clear();
+    m.GapDialogueLevel = 0;
+}
+
+void frmDialFront2::mnuReturnItem_Click()
+{
+    // A player started on a file ends in the page's close.
+    Unload();
+    clearExerciseState();
+    RORozoModule.ExerciseFileName.clear();
+    Forms::get("frmRORozoStart").Show();
 }
 
 bool frmDialFront2::prepareLaunch(int index)

@@ -17,10 +17,15 @@ public:
     rt::ControlArray<rt::Label> Label9{this, "Label9"};
     rt::MediaPlayer MediaPlayer1{this, "MediaPlayer1"};
     rt::CommandButton Command4{this, "Command4"};
+    rt::Menu mnuExercise{this, "mnuExercise"};
+    rt::Menu mnuReturnItem{&mnuExercise, "mnuReturnItem"};
 
     void Form_Load() override;
     void Command4_Click();
+    // Closes the exercise and goes back to the player's start page.
+    void mnuReturnItem_Click();
 
 protected:
     bool prepareLaunch(int index) override;
+    void clearExerciseState() override;
 };

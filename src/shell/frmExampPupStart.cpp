@@ -39,6 +39,23 @@ std::vector<FrontTile> mixGapTiles()
     };
 }
 
+// The single games the page starts in the player, each while its tile is on show.
+std::vector<SingleGame> mixGapGames()
+{
+    return {
+        {"_3x3_", 0, true}, {"_4x4_", 1, true}, {"_5x5_", 2, true},  {"_in3_", 3, true},
+        {"_gap_", 4, true}, {"_msi_", 5, true}, {"_tmx_", 6, true},  {"_nl1_", 7, true},
+        {"_nl2_", 8, true}, {"_tow_", 9, true}, {"_spa_", 10, true}, {"_nwd_", 11, true},
+    };
+}
+
+// The player's removals, in this order.
+const std::vector<TileRemoval> kMixGapRemovals = {
+    {0, TileRemoval::Below, 8},  {1, TileRemoval::Below, 15},         {2, TileRemoval::Below, 24},
+    {3, TileRemoval::Below, 10}, {4, TileRemoval::AboveOrNoGaps, 200}, {5, TileRemoval::Above, 80},
+    {9, TileRemoval::Below, 16}, {11, TileRemoval::Below, 10},
+};
+
 } // namespace
 
 frmExampPupStart::frmExampPupStart()
@@ -64,6 +81,10 @@ frmExampPupStart::frmExampPupStart()
 
     layoutHeading(7500, 2520, 6735);
     placeWorksheets(Command4, 240, 7500, 2175, [this] { Command4_Click(); });
+
+    setPlayerTables(mixGapGames(), 12);
+    if (inPlayer())
+        placeSlotPlaceholders(&Label202, &Label201);
 }
 
 void frmExampPupStart::Form_Load()
@@ -71,37 +92,51 @@ void frmExampPupStart::Form_Load()
     const auto& m = RORozoModule;
     const int w = m.WordCount;
     if (w > 250 || w < 2) {
-        Unload();
+        if (inPlayer()) {
+            // Back to the start page; the page goes whole, so the next text opens afresh.
+            Forms::get("frmRORozoStart").Show();
+            discardWithoutClosing();
+        } else {
+            Unload();
+        }
         return;
     }
     nameTiles();
 
+    if (inPlayer()) {
+        TileSlots grid(12);
+        grid.apply(kMixGapRemovals, {.items = double(w), .gaps = m.GapCount});
+        arrangeTiles(grid);
+    }
     if (w < 8) {
-        hideTile(0, "Not Available. This exercise requires at least 8 words.");
+        if (!inPlayer())
+            hideTile(0, "Not Available. This exercise requires at least 8 words.");
         Command4.setVisible(false);
         for (int i : {0, 1}) {
             Label1(i).setLeft(240);
             Label1(i).setWidth(9015);
         }
     }
-    if (w < 15)
-        hideTile(1, "Not Available. This exercise requires at least 15 words.");
-    if (w < 24)
-        hideTile(2, "Not Available. This exercise requires at least 24 words.");
-    if (w < 10)
-        hideTile(3, "Not Available. This exercise requires at least 10 words.");
-    if (w > 200 || m.GapCount == 0) {
-        if (m.GapCount == 0)
-            hideTile(4, "Not Available. You have not created a gap-fill exercise.");
-        else
-            hideTile(4);
+    if (!inPlayer()) {
+        if (w < 15)
+            hideTile(1, "Not Available. This exercise requires at least 15 words.");
+        if (w < 24)
+            hideTile(2, "Not Available. This exercise requires at least 24 words.");
+        if (w < 10)
+            hideTile(3, "Not Available. This exercise requires at least 10 words.");
+        if (w > 200 || m.GapCount == 0) {
+            if (m.GapCount == 0)
+                hideTile(4, "Not Available. You have not created a gap-fill exercise.");
+            else
+                hideTile(4);
+        }
+        if (w > 80 || w < 2)
+            hideTile(5, "Not Available. This exercise requires a maximum of 80 words.");
+        if (w < 16)
+            hideTile(9, "Not Available. This exercise requires at least 16 words.");
+        if (w < 10)
+            hideTile(11, "Not Available. This exercise requires at least 10 words.");
     }
-    if (w > 80 || w < 2)
-        hideTile(5, "Not Available. This exercise requires a maximum of 80 words.");
-    if (w < 16)
-        hideTile(9, "Not Available. This exercise requires at least 16 words.");
-    if (w < 10)
-        hideTile(11, "Not Available. This exercise requires at least 10 words.");
 
     QString text;
     for (int i = 1; i <= w; ++i)
@@ -118,6 +153,26 @@ void frmExampPupStart::Form_Load()
         Text1.setHeight(1695);
 
     fillHeadingAndShow("Mix and Gap", LangString(269), Label3, 273, 289, &Command4);
+}
+
+void frmExampPupStart::clearExerciseState()
+{
+    auto& m = RORozoModule;
+    for (int i = 1; i <= m.WordCount; ++i) {
+        if (i < m.TextWords.size())
+            m.TextWords[i].clear();
+        if (i < m.WordLengths.size())
+            m.WordLengths[i] = 0;
+    }
+    for (int i = 1; i <= 60; ++i) {
+        m.GapWords[i].clear();
+        m.GapPositions[i] = 0;
+    }
+    m.WordCount = 0;
+    m.GapCount = 0;
+    m.GapInstructions.clear();
+    m.TileInstructions.clear();
+    m.MixInstructions.clear();
 }
 
 bool frmExampPupStart::prepareLaunch(int index)

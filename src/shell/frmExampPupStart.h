@@ -16,4 +16,5 @@ public:
 
 protected:
     bool prepareLaunch(int index) override;
+    void clearExerciseState() override;
 };

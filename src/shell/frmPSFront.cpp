@@ -36,6 +36,21 @@ std::vector<FrontTile> picSoundTiles()
     };
 }
 
+// The single games the page starts in the player.
+std::vector<SingleGame> picSoundGames()
+{
+    return {
+        {"_mat_", 0}, {"_3ir_", 1, true}, {"_clo_", 2, true}, {"_pl1_", 3}, {"_pl2_", 4},
+        {"_tof_", 5}, {"_mul_", 6, true}, {"_tow_", 7, true}, {"_poo_", 8, true}, {"_foo_", 9, true},
+    };
+}
+
+// The player's removals, in this order.
+const std::vector<TileRemoval> kPicSoundRemovals = {
+    {1, TileRemoval::Below, 16}, {6, TileRemoval::Below, 3}, {7, TileRemoval::Below, 15},
+    {8, TileRemoval::Below, 6},  {9, TileRemoval::Below, 12},
+};
+
 // The picture of a path, or none when it cannot be read.
 Picture pictureOf(const QString& path)
 {
@@ -82,8 +97,12 @@ frmPSFront::frmPSFront()
     }
     placeScrollButtons(9360, 7560, 10500, 7560, 1035, 495);
 
-    placeCreditCard(10, 12, Label202, Label201, Label200, "Corvandel",
-                    "Pictures and sounds to match: make your own with Corvandel.");
+    setPlayerTables(picSoundGames(), 12);
+    if (inPlayer())
+        placeSlotPlaceholders(nullptr, &Label201);
+    else
+        placeCreditCard(10, 12, Label202, Label201, Label200, "Corvandel",
+                        "Pictures and sounds to match: make your own with Corvandel.");
     layoutHeading(1215, 240, 5175);
     Command1.Move(7080, 7560, 2175, 495);
 }
@@ -104,7 +123,13 @@ void frmPSFront::Form_Load()
     }
 
     nameTiles();
-    hideTilesNeeding(count_, {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {9, 12}});
+    if (inPlayer()) {
+        TileSlots grid(10);
+        grid.apply(kPicSoundRemovals, {.items = double(count_)});
+        arrangeTiles(grid);
+    } else {
+        hideTilesNeeding(count_, {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {9, 12}});
+    }
     for (auto& l : Label9)
         l.setCaption(LangString(274));
     fillHeadingAndShow(LoadResString(9903), LangString(270) + "Pic-Sound", Label7, 272, 291, nullptr);
@@ -133,6 +158,14 @@ void frmPSFront::showItems()
     for (auto& l : Label9)
         l.setBackColor(vbWhite);
     showPictures(5);
+}
+
+void frmPSFront::Form_Unload(int& Cancel)
+{
+    // The Pic-Sound screen goes with its page, so that no later exercise finds it.
+    if (Forms::exists("frmPicSoundOut"))
+        Forms::get("frmPicSoundOut").Unload();
+    ItemsFrontPage::Form_Unload(Cancel);
 }
 
 bool frmPSFront::prepareLaunch(int index)

@@ -11,11 +11,9 @@ public:
     rt::ControlArray<rt::Image> Image2{this, "Image2"};
     rt::ControlArray<rt::Label> Label9{this, "Label9"};
     rt::MediaPlayer MediaPlayer1{this, "MediaPlayer1"};
-    rt::ControlArray<rt::Label> Label202{this, "Label202"};
-    rt::ControlArray<rt::Label> Label201{this, "Label201"};
-    rt::ControlArray<rt::Label> Label200{this, "Label200"};
 
     void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
     void Label9_Click(int index);
 
     // The item count the page works with.

@@ -45,6 +45,22 @@ std::vector<FrontTile> pictureTiles()
     };
 }
 
+// The single games the page starts in the player.
+std::vector<SingleGame> pictureGames()
+{
+    return {
+        {"_mat_", 0}, {"_3ir_", 1, true}, {"_clo_", 2, true}, {"_pl1_", 3}, {"_pl2_", 4},
+        {"_tof_", 5}, {"_mul_", 6, true}, {"_inv_", 7}, {"_maz_", 8, true}, {"_ast_", 9},
+        {"_tow_", 10, true}, {"_poo_", 11, true}, {"_typ_", 12}, {"_foo_", 13, true},
+    };
+}
+
+// The player's removals, in this order.
+const std::vector<TileRemoval> kPictureRemovals = {
+    {1, TileRemoval::Below, 16}, {6, TileRemoval::Below, 3},  {8, TileRemoval::Below, 3},
+    {10, TileRemoval::Below, 15}, {11, TileRemoval::Below, 6}, {13, TileRemoval::Below, 12},
+};
+
 } // namespace
 
 frmPicFront::frmPicFront()
@@ -70,7 +86,11 @@ frmPicFront::frmPicFront()
     Command3.setFont(font("Arial", 9.75, true));
     Command3.setCaption(QString::fromUtf8("Next  \u25B6"));
 
-    placeCreditCard(14, 14, Label202, Label201, Label200, "Corvandel", "Made with Corvandel authoring software");
+    setPlayerTables(pictureGames(), 15);
+    if (inPlayer())
+        placeSlotPlaceholders(&Label202, &Label201);
+    else
+        placeCreditCard(14, 14, Label202, Label201, Label200, "Corvandel", "Made with Corvandel authoring software");
 
     layoutHeading(7620, 2520, 6735);
     placeWorksheets(Command4, 240, 7620, 2175, [this] { Command4_Click(); });
@@ -80,7 +100,13 @@ void frmPicFront::Form_Load()
 {
     const Variant& n = RORozoModule.ItemCount;
     nameTiles();
-    hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
+    if (inPlayer()) {
+        TileSlots grid(14);
+        grid.apply(kPictureRemovals, {.items = n.toDouble()});
+        arrangeTiles(grid);
+    } else {
+        hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
+    }
     position_ = 0;
     showItems();
     Label200(14).setCaption(LangString(285));

@@ -11,9 +11,6 @@ public:
     rt::Label Label9{this, "Label9"};
     rt::Label Label4{this, "Label4"};
     rt::CommandButton Command4{this, "Command4"};
-    rt::ControlArray<rt::Label> Label202{this, "Label202"};
-    rt::ControlArray<rt::Label> Label201{this, "Label201"};
-    rt::ControlArray<rt::Label> Label200{this, "Label200"};
 
     void Form_Load() override;
     void Command4_Click();

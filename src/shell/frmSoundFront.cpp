@@ -47,6 +47,22 @@ std::vector<FrontTile> soundTiles()
     };
 }
 
+// The single games the page starts in the player.
+std::vector<SingleGame> soundGames()
+{
+    return {
+        {"_mat_", 0}, {"_3ir_", 1, true}, {"_clo_", 2, true}, {"_pl1_", 3}, {"_pl2_", 4}, {"_tof_", 5},
+        {"_mul_", 6, true}, {"_tow_", 7, true}, {"_poo_", 8, true}, {"_typ_", 9}, {"_foo_", 10, true},
+        {"_jum_", 11, true},
+    };
+}
+
+// The player's removals, in this order.
+const std::vector<TileRemoval> kSoundRemovals = {
+    {1, TileRemoval::Below, 16}, {6, TileRemoval::Below, 3},   {7, TileRemoval::Below, 15},
+    {8, TileRemoval::Below, 6},  {11, TileRemoval::NotOffered}, {10, TileRemoval::Below, 12},
+};
+
 } // namespace
 
 frmSoundFront::frmSoundFront()
@@ -74,8 +90,12 @@ frmSoundFront::frmSoundFront()
     }
     placeScrollButtons(11175, 1065, 11175, 1665, 315, 585);
 
-    placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel",
-                    "Listen, read and match: make your own sound exercises with Corvandel.");
+    setPlayerTables(soundGames(), 15);
+    if (inPlayer())
+        placeSlotPlaceholders(&Label202, nullptr);
+    else
+        placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel",
+                        "Listen, read and match: make your own sound exercises with Corvandel.");
 
     layoutHeading(7500, 2520, 6735);
 }
@@ -85,9 +105,15 @@ void frmSoundFront::Form_Load()
     const auto& m = RORozoModule;
     const Variant& n = m.ItemCount;
     nameTiles();
-    hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {10, 12}});
-    if (m.JumbledWordsAvailable == 0)
-        hideTile(11, "You have not made this exercise available.");
+    if (inPlayer()) {
+        TileSlots grid(12);
+        grid.apply(kSoundRemovals, {.items = n.toDouble(), .offered = m.JumbledWordsAvailable != 0});
+        arrangeTiles(grid);
+    } else {
+        hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {10, 12}});
+        if (m.JumbledWordsAvailable == 0)
+            hideTile(11, "You have not made this exercise available.");
+    }
 
     position_ = 0;
     if (n < 4) {

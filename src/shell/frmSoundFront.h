@@ -10,9 +10,6 @@ public:
     rt::ControlArray<rt::CommandButton> Command4{this, "Command4"};
     rt::ControlArray<rt::Label> Label4{this, "Label4"};
     rt::MediaPlayer MediaPlayer1{this, "MediaPlayer1"};
-    rt::ControlArray<rt::Label> Label202{this, "Label202"};
-    rt::ControlArray<rt::Label> Label201{this, "Label201"};
-    rt::ControlArray<rt::Label> Label200{this, "Label200"};
 
     void Form_Load() override;
     void Command4_Click(int index);

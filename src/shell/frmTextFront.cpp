@@ -48,6 +48,23 @@ std::vector<FrontTile> textTiles()
     };
 }
 
+// The single games the page starts in the player.
+std::vector<SingleGame> textGames()
+{
+    return {
+        {"_mat_", 0}, {"_3ir_", 1, true}, {"_clo_", 2, true}, {"_pl1_", 3}, {"_pl2_", 4},
+        {"_tof_", 5}, {"_mul_", 6, true}, {"_inv_", 7}, {"_maz_", 8, true}, {"_ast_", 9},
+        {"_tow_", 10, true}, {"_poo_", 11, true}, {"_typ_", 12}, {"_foo_", 13, true}, {"_jum_", 14, true},
+    };
+}
+
+// The player's removals when no clip is attached, in this order.
+const std::vector<TileRemoval> kTextRemovals = {
+    {1, TileRemoval::Below, 16}, {6, TileRemoval::Below, 3},  {8, TileRemoval::Below, 3},
+    {10, TileRemoval::Below, 15}, {11, TileRemoval::Below, 6}, {14, TileRemoval::NotOffered},
+    {13, TileRemoval::Below, 12},
+};
+
 QString itemText(const QVector<Variant>& items, int i) { return i < items.size() ? items[i].toString() : QString(); }
 
 } // namespace
@@ -89,6 +106,10 @@ frmTextFront::frmTextFront()
 
     layoutHeading(7500, 2520, 6735);
     placeWorksheets(Command4, 240, 7500, 2175, [this] { Command4_Click(); });
+
+    setPlayerTables(textGames(), 15);
+    if (inPlayer())
+        placeSlotPlaceholders(&Label202, &Label201);
 }
 
 void frmTextFront::Form_Load()
@@ -97,18 +118,37 @@ void frmTextFront::Form_Load()
     nameTiles();
 
     const Variant& n = m.ItemCount;
+    if (inPlayer()) {
+        TileSlots grid(15);
+        if (!m.TextMatchSoundPath.isEmpty()) {
+            // With a clip: Drag & Match, then Type, then Jumbled Words when offered.
+            for (int i = 1; i <= 13; ++i)
+                if (i != 12)
+                    grid.remove(i);
+            grid.moveToPlaceOf(12, 1);
+            if (m.JumbledWordsAvailable != 0)
+                grid.moveToPlaceOf(14, 2);
+            else
+                grid.remove(14);
+        } else {
+            grid.apply(kTextRemovals, {.items = n.toDouble(), .offered = m.JumbledWordsAvailable != 0});
+        }
+        arrangeTiles(grid);
+    }
     if (!m.TextMatchSoundPath.isEmpty()) {
-        for (int i = 1; i <= 13; ++i)
-            if (i != 12)
-                hideTile(i, "Not available when there is a sound file attached.");
-        if (m.JumbledWordsAvailable == 0)
-            hideTile(14, "You have not made this exercise available.");
+        if (!inPlayer()) {
+            for (int i = 1; i <= 13; ++i)
+                if (i != 12)
+                    hideTile(i, "Not available when there is a sound file attached.");
+            if (m.JumbledWordsAvailable == 0)
+                hideTile(14, "You have not made this exercise available.");
+        }
         Label8.setVisible(true);
         Label9.setVisible(true);
         MediaPlayer1.setVisible(true);
         // A clip that cannot be opened leaves the player empty.
         ignoreFailure([&] { MediaPlayer1.setFileName(m.TextMatchSoundPath); });
-    } else {
+    } else if (!inPlayer()) {
         hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
         if (m.JumbledWordsAvailable == 0)
             hideTile(14, "You have not made this exercise available.");
