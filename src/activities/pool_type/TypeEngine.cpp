@@ -1,0 +1,113 @@
+#include "activities/pool_type/TypeEngine.h"
+
+#include "shell/Letters.h"
+#include "shell/Scores.h"
+
+namespace {
+
+constexpr int kLetterA = 65, kLetterZ = 90;
+constexpr int kDigit0 = 48, kDigit9 = 57;
+constexpr int kPad0 = 96, kPad9 = 105, kPadMultiply = 106;
+constexpr int kAccentFirst = 223;   // ß
+constexpr int kAccentButtons = 33;  // ß to ÿ
+
+bool isLetter(QChar e, int index) { return e.unicode() == kLetterA + index || e.unicode() == kLetterA + 32 + index; }
+bool isDigit(QChar e, int digit) { return e.unicode() == kDigit0 + digit; }
+
+// An accent button types its own small letter and, from à to þ, its capital 32 codes below;
+// ß and ÿ have no capital in the code page.
+bool isAccent(QChar e, int index)
+{
+    return e.unicode() == kAccentFirst + index || (index >= 1 && index <= 31 && e.unicode() == kAccentFirst - 32 + index);
+}
+
+} // namespace
+
+TypeEngine::TypeEngine(const QStringList& answers)
+{
+    items_.reserve(answers.size());
+    for (const QString& a : answers) {
+        Item item{a, {}, 0};
+        for (int p = 0; p < a.size(); ++p)
+            if (letters::isTypeable(a.at(p)))
+                item.places.push_back(p);
+        total_ += int(item.places.size());
+        items_.push_back(std::move(item));
+    }
+}
+
+QString TypeEngine::display(int item) const
+{
+    const Item& it = items_.at(item);
+    QString shown = it.answer;
+    for (size_t k = it.typed; k < it.places.size(); ++k)
+        shown[it.places[k]] = kPlaceholder;
+    return shown;
+}
+
+int TypeEngine::score() const { return scores::percentRight(right_, attempts_); }
+
+bool TypeEngine::open(int item) const { return item >= 0 && item < items() && !complete(item); }
+
+QChar TypeEngine::expected(int item) const
+{
+    const Item& it = items_.at(item);
+    return it.answer.at(it.places.at(it.typed));
+}
+
+TypeEngine::Result TypeEngine::key(int item, int code)
+{
+    if (!open(item))
+        return {};
+    const QChar e = expected(item);
+    if (code >= kLetterA && code <= kLetterZ)
+        return judge(item, isLetter(e, code - kLetterA), {Board::Letters, code - kLetterA});
+    if (code >= kDigit0 && code <= kDigit9)
+        return judge(item, isDigit(e, code - kDigit0), {Board::Digits, code - kDigit0});
+    if (code >= kPad0 && code <= kPad9)
+        return judge(item, isDigit(e, code - kPad0), {Board::Digits, code - kPad0});
+    if (code == kPadMultiply)
+        return judge(item, false, {});
+    return {};
+}
+
+TypeEngine::Result TypeEngine::button(int item, Button b)
+{
+    if (!open(item))
+        return {};
+    const QChar e = expected(item);
+    switch (b.board) {
+    case Board::Letters:
+        if (b.index >= 0 && b.index < 26)
+            return judge(item, isLetter(e, b.index), b);
+        break;
+    case Board::Digits:
+        if (b.index >= 0 && b.index < 10)
+            return judge(item, isDigit(e, b.index), b);
+        break;
+    case Board::Accents:
+        if (b.index >= 0 && b.index < kAccentButtons)
+            return judge(item, isAccent(e, b.index), b);
+        break;
+    case Board::None:
+        break;
+    }
+    return {};
+}
+
+TypeEngine::Result TypeEngine::judge(int item, bool right, Button lit)
+{
+    Result r;
+    ++attempts_;
+    if (!right) {
+        r.verdict = Verdict::Wrong;
+        r.lit = lit;
+        return r;
+    }
+    r.verdict = Verdict::Right;
+    ++items_[item].typed;
+    ++right_;
+    r.itemComplete = complete(item);
+    r.finished = finished();
+    return r;
+}

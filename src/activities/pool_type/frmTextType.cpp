@@ -1,0 +1,19 @@
+#include "activities/pool_type/frmTextType.h"
+
+namespace {
+
+const TypeVariant kVariant{
+    .media = TypeVariant::Media::Text,
+    .helpId = 9865,
+    .frontPage = "frmTextFront",
+    .matchScreen = "frmSoundMatchOut",
+};
+
+} // namespace
+
+frmTextType::frmTextType() : TypeScreen(FormName, kVariant)
+{
+    design({.prompts = &Label1, .rowNumbers = &Label8});
+}
+
+RT_REGISTER_FORM(frmTextType)

@@ -1,0 +1,228 @@
+// The text Type screen: its rows, the question for a row before any input, typing from keys and
+// buttons into the row selected, the complete look, the finish bar, and the keys that press
+// nothing.
+#include "TypeFixture.h"
+
+#include "activities/pool_type/frmTextType.h"
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+
+using namespace rt;
+using namespace typetest;
+
+namespace {
+
+class TextTypeTest : public TypeTest {
+protected:
+    // Three rows with 10 + 2 + 0 = 12 characters to type.
+    frmTextType& open()
+    {
+        tk::matchPairs({"drink", "letters", "sign"}, {QStringLiteral("Café au lait!"), QStringLiteral("æ Þ ÿß"), "?"});
+        frmTextType& f = F<frmTextType>();
+        f.Show();
+        return f;
+    }
+};
+
+TEST_F(TextTypeTest, TheRowsShowEachPromptAndItsAnswerWithPlaceholdersAndTheRestAreHidden)
+{
+    frmTextType& f = open();
+    EXPECT_EQ(f.Caption(), "Type - Corvandel - Untitled");
+    EXPECT_EQ(f.Label6.Caption(), "0 out of 12");
+    EXPECT_EQ(f.Label5(0).Caption(), places(4) + " " + places(2) + " " + places(4) + "!");
+    EXPECT_EQ(f.Label5(1).Caption(), QStringLiteral("æ Þ ") + places(2));
+    EXPECT_EQ(f.Label5(2).Caption(), "?");
+    EXPECT_EQ(f.Label1(0).Caption(), " drink ");
+    EXPECT_EQ(f.Label1(0).FontSize(), 14);
+    EXPECT_EQ(f.Label1(0).Width(), 4800);
+    EXPECT_EQ(f.Label1(0).Height(), 330);
+    EXPECT_EQ(f.Label5(0).Height(), 375);
+    for (int i = 0; i < 16; ++i) {
+        const bool used = i < 3;
+        EXPECT_EQ(f.Label1(i).Visible(), used) << i;
+        EXPECT_EQ(f.Label5(i).Visible(), used) << i;
+        EXPECT_EQ(f.Label8(i).Visible(), used) << i;
+    }
+    int accents = 0;
+    for (Label& b : f.Label3)
+        accents += b.Visible();
+    EXPECT_EQ(accents, 29);
+    EXPECT_EQ(f.Label3(8).Caption(), QStringLiteral("ç"));
+    EXPECT_EQ(f.Label3(7).Left(), f.Label3(8).Left());   // æ lies hidden beneath ç
+    EXPECT_EQ(f.Command2.Caption(), "Restart");
+    EXPECT_EQ(f.Command3.Caption(), "Return");
+    tk::saveCapture(f, "text_type");
+}
+
+TEST_F(TextTypeTest, WithNoRowSelectedEveryKeyAndEveryButtonAsksForALineAndCountsNothing)
+{
+    frmTextType& f = open();
+    for (int key : {int(vbKeyShift), int(vbKeyA), int(vbKeySpace), vbKeyNumpad0 + 5}) {
+        tk::msgBox().answer(vbOK, "Click on a line to select it.");
+        tk::pressKey(f, key);
+    }
+    for (Label* button : {&f.Label2(0), &f.Label3(10), &f.Label4(3)}) {
+        tk::msgBox().answer(vbOK, "Click on a line to select it.");
+        tk::click(*button);
+    }
+    ASSERT_EQ(tk::msgBox().history.size(), 7u);
+    EXPECT_FALSE(tk::msgBox().history[0].title.has_value());   // the program's title
+    EXPECT_EQ(f.Label6.Caption(), "0 out of 12");
+    EXPECT_EQ(tk::system().beeps, 0);
+}
+
+TEST_F(TextTypeTest, AWrongInputLightsItsButtonAndARightOneShowsTheAnswersCharacter)
+{
+    frmTextType& f = open();
+    tk::click(f.Label1(0));
+    EXPECT_EQ(f.targetItem(), 0);
+    EXPECT_EQ(f.Label1(0).BackColor(), vbYellow);
+    EXPECT_EQ(f.Label5(0).ForeColor(), vbYellow);
+
+    tk::pressKey(f, vbKey0 + 5);   // 5 where C is expected
+    EXPECT_EQ(tk::system().beeps, 1);
+    EXPECT_EQ(f.Label5(0).ForeColor(), vbRed);
+    EXPECT_EQ(f.Label1(0).BackColor(), vbRed);
+    EXPECT_EQ(f.Label4(5).BackColor(), vbRed);
+    EXPECT_EQ(f.Label7.Caption(), "Score: 0%");
+
+    // Keys that are no input change and count nothing.
+    for (int key : {int(vbKeySpace), int(vbKeyLeft), 188, int(vbKeyReturn)})
+        tk::pressKey(f, key);
+    EXPECT_EQ(tk::system().beeps, 1);
+    EXPECT_EQ(f.engine().attempts(), 1);
+
+    tk::pressKey(f, vbKeyA + 2, vbShiftMask);
+    EXPECT_EQ(f.Label5(0).Caption().left(2), QStringLiteral("C") + P);
+    EXPECT_EQ(f.Label5(0).ForeColor(), vbGreen);
+    EXPECT_EQ(f.Label1(0).BackColor(), vbGreen);
+    EXPECT_EQ(f.Label4(5).BackColor(), kDigitRest);
+    EXPECT_EQ(f.Label6.Caption(), "1 out of 12");
+    EXPECT_EQ(f.Label7.Caption(), "Score: 50%");
+
+    // Keypad multiply is always wrong and lights nothing; the key repeats while held.
+    tk::pressKey(f, vbKeyMultiply);
+    EXPECT_EQ(tk::system().beeps, 2);
+    EXPECT_EQ(redButtons(f), 0);
+    EXPECT_EQ(f.Label7.Caption(), "Score: 33%");
+    tk::keyDown(f, vbKeyA);
+    tk::keyDown(f, vbKeyA, 0, true);
+    tk::keyUp(f, vbKeyA);
+    EXPECT_EQ(f.Label5(0).Caption().left(3), QStringLiteral("Ca") + P);
+    EXPECT_EQ(tk::system().beeps, 3);
+    EXPECT_EQ(f.Label4(5).BackColor(), kDigitRest);
+    EXPECT_EQ(f.Label2(0).BackColor(), vbRed);
+
+    // Another row: the first row's answer turns white again and the keyboard rests.
+    tk::click(f.Label5(1));
+    EXPECT_EQ(f.targetItem(), 1);
+    EXPECT_EQ(f.Label1(0).BackColor(), vbWhite);
+    EXPECT_EQ(f.Label5(0).ForeColor(), vbWhite);
+    EXPECT_EQ(f.Label1(1).BackColor(), vbYellow);
+    EXPECT_EQ(redButtons(f), 0);
+}
+
+TEST_F(TextTypeTest, AccentButtonsFillTheirLettersAndTheLastOneGivesTheRowItsCompleteLook)
+{
+    frmTextType& f = open();
+    tk::click(f.Label1(1));
+    tk::click(f.Label3(0));    // ß where ÿ is expected
+    EXPECT_EQ(f.Label3(0).BackColor(), vbRed);
+    tk::click(f.Label3(32));   // ÿ
+    EXPECT_EQ(f.Label5(1).Caption(), QStringLiteral("æ Þ ÿ") + P);
+    tk::click(f.Label3(0));
+    EXPECT_EQ(f.Label5(1).Caption(), QStringLiteral(" æ Þ ÿß"));
+    EXPECT_EQ(f.Label5(1).BackStyle(), 1);
+    EXPECT_EQ(f.Label5(1).BackColor(), vbGreen);
+    EXPECT_EQ(f.Label5(1).ForeColor(), vbBlack);
+    EXPECT_EQ(f.Label5(1).Height(), 330);
+    EXPECT_EQ(f.Label6.Caption(), "2 out of 12");
+
+    // Selected again, the complete row keeps its black text and takes no input.
+    tk::click(f.Label1(0));
+    tk::click(f.Label1(1));
+    EXPECT_EQ(f.Label5(1).ForeColor(), vbBlack);
+    EXPECT_EQ(f.Label5(1).BackColor(), vbYellow);
+    tk::click(f.Label2(0));
+    EXPECT_EQ(f.engine().attempts(), 3);
+}
+
+TEST_F(TextTypeTest, TheLastCharacterFinishesAndAYellowBarRunsDownTheRowsWhileInputChangesNothing)
+{
+    tk::matchPairs({"one", "two", "three"}, {"Ab", QStringLiteral("É"), "?"});
+    frmTextType& f = F<frmTextType>();
+    f.Show();
+    tk::click(f.Label1(0));
+    tk::pressKey(f, vbKeyA);
+    tk::click(f.Label2(1));
+    EXPECT_EQ(f.Label5(0).Caption(), " Ab");
+    tk::click(f.Label1(1));
+    tk::click(f.Label3(10));   // é where É is expected
+    EXPECT_EQ(f.Label5(1).Caption(), QStringLiteral(" É"));
+    EXPECT_EQ(f.Label6.Caption(), "Finished!");
+    EXPECT_TRUE(f.Timer1.Enabled());
+    EXPECT_EQ(f.Label7.Caption(), "Score: 100%");
+
+    const int expected[] = {2, 0, 1, 2};
+    for (int row : expected) {
+        tk::advance(50);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(f.Label1(i).BackColor(), i == row ? vbYellow : vbWhite) << row;
+            EXPECT_EQ(f.Label5(i).BackColor(), i == row ? vbYellow : vbWhite) << row;
+        }
+    }
+    // Rows can no longer be selected, and nothing is typed or counted.
+    tk::click(f.Label1(0));
+    tk::pressKey(f, vbKeyA);
+    tk::click(f.Label4(1));
+    EXPECT_EQ(f.Label1(0).BackColor(), vbWhite);
+    EXPECT_EQ(f.engine().attempts(), 3);
+    EXPECT_EQ(tk::system().beeps, 0);
+    EXPECT_EQ(f.Label6.Caption(), "Finished!");
+}
+
+TEST_F(TextTypeTest, EnterAndSpacePressNothingWhileTypingAndRestartStartsAfresh)
+{
+    frmTextType& f = open();
+    tk::click(f.Label1(0));
+    tk::pressKey(f, vbKeyA + 2);
+    tk::pressKey(f, vbKeyReturn);
+    tk::pressKey(f, vbKeySpace);
+    EXPECT_FALSE(f.dead());
+    EXPECT_EQ(f.Label6.Caption(), "1 out of 12");
+
+    tk::click(f.Command2);
+    EXPECT_TRUE(f.dead());
+    frmTextType& again = F<frmTextType>();
+    EXPECT_TRUE(again.Visible());
+    EXPECT_EQ(again.Label6.Caption(), "0 out of 12");
+    EXPECT_EQ(again.targetItem(), -1);
+}
+
+TEST_F(TextTypeTest, ALongTextShrinksAPointAtATimeDownToSixPointsAndIsThenCut)
+{
+    const QString longAnswer = QString("abcdefghij ").repeated(6);
+    const QString huge = QString("w").repeated(400);
+    tk::matchPairs({QString("a long prompt ").repeated(4), "x"}, {longAnswer, huge});
+    frmTextType& f = F<frmTextType>();
+    f.Show();
+    for (Label* l : {&f.Label1(0), &f.Label5(0)}) {
+        const double limit = l == &f.Label1(0) ? 4800 : 6120;
+        const double size = l->FontSize();
+        EXPECT_LT(size, 14);
+        EXPECT_LE(textWidthTwips(font("Arial", size, true), l->Caption()), limit);
+        EXPECT_GT(textWidthTwips(font("Arial", size + 1, true), l->Caption()), limit);
+        EXPECT_EQ(l->Width(), limit);
+    }
+    EXPECT_EQ(f.Label5(1).FontSize(), 6);
+    EXPECT_TRUE(f.Label5(1).Caption().endsWith(QChar(0x2026)));
+}
+
+TEST_F(TextTypeTest, WithoutItemsTheScreenDoesNotOpen)
+{
+    tk::matchPairs({}, {});
+    EXPECT_THROW(F<frmTextType>().Show(), RuntimeError);
+    EXPECT_FALSE(F<frmTextType>().Visible());
+}
+
+} // namespace
