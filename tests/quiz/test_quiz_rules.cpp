@@ -170,6 +170,7 @@ TEST_F(QuizRulesTest, APupilNameNamesAFileOnlyInsideTheResultsFolder)
 TEST_F(QuizRulesTest, ResultFilesAreListedByNameWithoutRegardToCase)
 {
     const QString folder = tk::system().documentsDir + "r/";
+    QDir().mkpath(folder);
     for (const char* name : {"bob.trs", "Ann1.TRS", "Ann.TRS", "notes.txt", "Cy.Trs"})
         tk::putFileBytes(folder + name, " 1 \r\n 0 \r\n");
     QDir().mkpath(folder + "folder.TRS");

@@ -30,6 +30,7 @@ protected:
                           const QDateTime& when = QDateTime(QDate(2024, 12, 13), QTime(20, 36, 5)))
     {
         const QString path = resultsFolder() + file;
+        QDir().mkpath(resultsFolder());
         tk::putFileBytes(path, bytes);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
