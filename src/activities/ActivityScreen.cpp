@@ -2,11 +2,11 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/HelpPicture.h"
 #include "shell/Launch.h"
+#include "shell/Places.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -15,28 +15,6 @@
 using namespace rt;
 
 namespace {
-
-// A round yellow button with a question mark, 25 pixels across.
-const Picture& helpPicture()
-{
-    static const Picture picture = [] {
-        QPixmap pm(50, 50);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x80, 0x60, 0x00), 3));
-        p.setBrush(QColor(0xFF, 0xE0, 0x40));
-        p.drawEllipse(QRectF(2.5, 2.5, 45, 45));
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(34);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(QColor(0x00, 0x00, 0x80));
-        p.drawText(QRectF(0, 1, 50, 50), Qt::AlignCenter, QStringLiteral("?"));
-        return pm;
-    }();
-    return picture;
-}
 
 // The match screen that an activity's Return closes with it, by the front page of its
 // exercise type; the Pic-Sound screen is left alone, and the text types have none.
@@ -173,20 +151,7 @@ QStringList splitWords(const QString& text)
     return words;
 }
 
-std::vector<int> drawPlaces(int n, int base)
-{
-    std::vector<int> places(std::max(n, 0));
-    std::vector<bool> taken(places.size());
-    for (int w = 0; w < n; ++w) {
-        int p;
-        do {
-            p = std::clamp(int(Rnd() * n), 0, n - 1);
-        } while (taken[p]);
-        taken[p] = true;
-        places[w] = p + base;
-    }
-    return places;
-}
+std::vector<int> drawPlaces(int n, int base) { return places::drawPlaces(n, base); }
 
 int percent(int part, int whole)
 {

@@ -243,6 +243,15 @@ int TeacherPasswords::find(const QString& typed) const
     return -1;
 }
 
+bool TeacherPasswords::matchesHash(const QString& hash, const QString& typed)
+{
+    const auto h = parse(hash);
+    if (!h || typed.isEmpty())
+        return false;
+    const QByteArray key = derive(typed, *h, h->key.size());
+    return sodium_memcmp(key.constData(), h->key.constData(), size_t(h->key.size())) == 0;
+}
+
 bool TeacherPasswords::hasPlainSlots() const
 {
     for (int i = 0; i < SlotCount; ++i)

@@ -47,6 +47,10 @@ public:
     // rt::RuntimeError and leaves file and slots as they were.
     void store(int slot, const QString& password);
 
+    // True when `hash` is an Argon2id string of the form kept here and `typed` derives to it,
+    // compared in constant time; an empty text, or a hash of another form, matches nothing.
+    static bool matchesHash(const QString& hash, const QString& typed);
+
     // <per-user data folder>Zrc.dat
     static QString filePath();
     // What a message says of a failed read or write: "The teacher password file <path>

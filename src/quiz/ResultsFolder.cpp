@@ -1,0 +1,90 @@
+#include "quiz/ResultsFolder.h"
+
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace results {
+
+namespace {
+
+constexpr int kMaxNameLength = 60;
+const QString kResultsFolder = QStringLiteral("Test Results");
+
+QString lastPathPart(const QString& fileName)
+{
+    const qsizetype cut = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    return fileName.mid(cut + 1);
+}
+
+} // namespace
+
+QString folderOf(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    const QString name = lastPathPart(exerciseFileName);
+    if (exerciseFolder.isEmpty() || !rt::isBareFileName(name))
+        return QString();
+    return rt::withTrailingSeparator(rt::joinPath(rt::joinPath(exerciseFolder, kResultsFolder), name));
+}
+
+QString folder()
+{
+    const auto& m = RORozoModule;
+    return folderOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
+}
+
+void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    const QString target = folderOf(exerciseFolder, exerciseFileName);
+    if (target.isEmpty())
+        throw rt::RuntimeError(rt::err::BadFileName);
+    const QString top = rt::joinPath(exerciseFolder, kResultsFolder);
+    if (!rt::dirExists(top))
+        rt::makeDir(top);
+    if (!rt::dirExists(target))
+        rt::makeDir(target);
+}
+
+bool usablePupilName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > kMaxNameLength || name.startsWith(u'.'))
+        return false;
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return refused.contains(c) || c.category() == QChar::Other_Control;
+    });
+}
+
+QString resultFile(const QString& folder, const QString& name, const QString& suffix)
+{
+    const QString file = name + suffix + QStringLiteral(".TRS");
+    if (folder.isEmpty() || !usablePupilName(name) || !rt::isBareFileName(file))
+        return QString();
+    const QString path = rt::joinPath(folder, file);
+    const QString inside = QDir::cleanPath(folder);
+    if (QFileInfo(QDir::cleanPath(path)).path() != inside)
+        return QString();
+    return path;
+}
+
+QStringList listResultFiles(const QString& folder)
+{
+    if (folder.isEmpty() || !rt::dirExists(folder))
+        return {};
+    QStringList names;
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    for (const QString& e : entries)
+        if (e.endsWith(QStringLiteral(".TRS"), Qt::CaseInsensitive))
+            names << e;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+} // namespace results

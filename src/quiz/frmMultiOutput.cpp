@@ -1,0 +1,578 @@
+#include "quiz/frmMultiOutput.h"
+
+#include "quiz/QuestionFit.h"
+#include "quiz/ResultsFolder.h"
+#include "quiz/TestResultFile.h"
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+#include "shell/HelpPicture.h"
+#include "shell/PlayerExit.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "shell/TextFit.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+
+using namespace rt;
+
+namespace {
+
+constexpr int kRows = QuizRun::kRows;
+constexpr double kRowTop = 3240;
+constexpr double kRowStep = 480;
+
+// Where a single-line label is fitted: its start font, the width it must keep within, and
+// the place and size it takes afterwards.
+struct LineFit {
+    double start;
+    bool bold;
+    double limit;
+    double left, width, height;
+};
+constexpr LineFit kAnswerFit{16, false, 5000, 360, 5055, 375};
+constexpr LineFit kFeedbackFit{16, false, 4300, 6000, 4335, 375};
+constexpr LineFit kInstructionsFit{11, true, 8265, 1635, 8265, 375};
+
+bool playerProgram() { return App::program() == App::Program::Play; }
+
+void closeForm(const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (Forms::exists(n))
+        Forms::get(n).Unload();
+}
+
+// One point smaller at a time from the start size (bold below 15 points) while the text is
+// wider than the limit; then the label keeps its design place and size.
+void fitLine(Label& label, const QString& text, const LineFit& fit, double top)
+{
+    label.setFont(font("Arial", fit.start, fit.bold));
+    textfit::shrinkLabel(label, text, fit.limit, {0, true});
+    label.setAutoSize(false);
+    label.Move(fit.left, top, fit.width, fit.height);
+}
+
+// An arrow for the previous (left) and next (right) buttons.
+Picture arrowPicture(bool right)
+{
+    QPixmap pm(36, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 0, 0));
+    QPolygonF arrow;
+    if (right)
+        arrow << QPointF(4, 7) << QPointF(20, 7) << QPointF(20, 2) << QPointF(33, 10) << QPointF(20, 18)
+              << QPointF(20, 13) << QPointF(4, 13);
+    else
+        arrow << QPointF(32, 7) << QPointF(16, 7) << QPointF(16, 2) << QPointF(3, 10) << QPointF(16, 18)
+              << QPointF(16, 13) << QPointF(32, 13);
+    p.drawPolygon(arrow);
+    return pm;
+}
+
+// A player shown, holding its clip and stopped, while the quiz or question has a sound;
+// otherwise stopped, disabled and hidden with its caption.
+bool setUpSound(MediaPlayer& player, Label& caption, Label& backing, const QString& name, const QString& path)
+{
+    const bool shown = !name.isEmpty();
+    if (shown) {
+        player.setEnabled(true);
+        ignoreFailure([&] { player.setFileName(path); });
+        player.Stop();
+        player.Move(player.Left(), player.Top(), 1095, 615);
+        backing.setWidth(caption.Width());
+        backing.setHeight(std::max(backing.Height(), caption.Height()));
+    } else {
+        player.Stop();
+        player.setEnabled(false);
+    }
+    player.setVisible(shown);
+    caption.setVisible(shown);
+    backing.setVisible(shown);
+    return shown;
+}
+
+void styleSoundCaption(Label& caption, Label& backing, double top, double captionWidth)
+{
+    backing.Move(9480, top, 1215, 615);
+    backing.setBackColor(RGB(255, 255, 192));
+    caption.Move(9480, top, captionWidth, 615);
+    caption.setBackStyle(0);
+    caption.setWordWrap(true);
+    caption.setAlignment(vbCenter);
+    caption.setFont(font("Arial", 8.25, true));
+    caption.setForeColor(RGB(128, 0, 0));
+}
+
+} // namespace
+
+frmMultiOutput::frmMultiOutput() : Form(FormName)
+{
+    setClientSize(11880, 8205);
+    setBackColor(RGB(255, 128, 128));
+
+    Label15.add(1).Move(120, 120, 11655, 615);
+    Label15.add(0).Move(120, 120, 11655, 615);
+    for (Label& l : Label15) {
+        l.setFont(font("Arial", 26.25, true));
+        l.setAlignment(vbCenter);
+    }
+    Label15(1).setBackColor(vbWhite);
+    Label15(1).setBorderStyle(1);
+    Label15(0).setBackStyle(0);
+    Label15(0).setForeColor(RGB(128, 0, 0));
+
+    styleSoundCaption(Label11, Label13, 120, 1245);
+    MediaPlayer1.Move(10680, 120, 1095, 615);
+    MediaPlayer1.setAutoStart(false);
+    styleSoundCaption(Label12, Label3, 720, 1275);
+    MediaPlayer2.Move(10680, 720, 1095, 615);
+    MediaPlayer2.setAutoStart(false);
+
+    Label14.Move(120, 840, 5535, 495);
+    Label14.setBackColor(vbYellow);
+    Label14.setFont(font("Arial", 15.75, true));
+    Label14.setAlignment(vbCenter);
+    Label14.setForeColor(RGB(128, 0, 0));
+
+    Text2.Move(5760, 840, 6015, 495);
+    Text2.setMultiLine(true);
+    Text2.setLocked(true);
+    Text2.setTabStop(false);
+    Text2.setBackColor(RGB(255, 255, 192));
+    Text2.setFont(font("Arial", 9));
+
+    Line1.setPoints(120, 1440, 11760, 1440);
+    Line1.setBorderColor(RGB(128, 0, 0));
+
+    Image1.Move(9960, 1440, 1815, 1695);
+    Image1.setStretch(true);
+    Image1.setVisible(false);
+
+    Label7.Move(1635, 1560, 8265, 375);
+    Label7.setBackStyle(0);
+    Label7.setForeColor(vbWhite);
+
+    Label4.Move(240, 2040, 1110, 645);
+    Label4.setBackColor(vbWhite);
+    Label4.setFont(font("Arial", 12.75, true));
+    Label4.setWordWrap(true);
+    Label4.setAlignment(vbCenter);
+
+    Label1.Move(1560, 2040, 8295, 1095);
+    Label1.setBackColor(vbWhite);
+    Label1.setForeColor(RGB(64, 0, 0));
+    Label1.setFont(font("Arial", 20));
+    Label1.setWordWrap(true);
+
+    Command3.Move(120, 2760, 615, 375);
+    Command4.Move(840, 2760, 615, 375);
+    Command3.setStyle(1);
+    Command4.setStyle(1);
+    Command3.setPicture(arrowPicture(false));
+    Command4.setPicture(arrowPicture(true));
+    Command3.setToolTipText("Previous question");
+    Command4.setToolTipText("Next question");
+    Command3.Click = [this] { Command3_Click(); };
+    Command4.Click = [this] { Command4_Click(); };
+
+    for (int k = 0; k < kRows; ++k) {
+        const double top = kRowTop + kRowStep * k;
+        Label& answer = Label2.add(k);
+        answer.Move(kAnswerFit.left, top, kAnswerFit.width, kAnswerFit.height);
+        answer.setBackColor(vbWhite);
+        CommandButton& button = Command1.add(k);
+        button.Move(5520, top, 375, 375);
+        button.setCaption(QString(QChar(u'a' + k)));
+        button.setFont(font("Arial", 12, true));
+        button.Click = [this](int index) { Command1_Click(index); };
+        Label& feedback = Label5.add(k);
+        feedback.Move(kFeedbackFit.left, top, kFeedbackFit.width, kFeedbackFit.height);
+        feedback.setBackStyle(0);
+        feedback.setForeColor(RGB(128, 0, 0));
+    }
+
+    Label8.Move(10830, 3720, 825, 285);
+    Label9.Move(10800, 3960, 495, 255);
+    Label10.Move(11400, 3960, 255, 255);
+    for (Label* l : {&Label8, &Label9, &Label10}) {
+        l->setFont(font("Arial", 12, true));
+        l->setBackStyle(0);
+    }
+    Label9.setAlignment(vbRightJustify);
+    Label9.setCaption("0");
+    Label10.setCaption("%");
+
+    Command5.Move(10800, 3720, 975, 735);
+    Command5.setVisible(false);
+    Command8.Move(10800, 4560, 975, 615);
+    Command7.Move(10800, 5280, 975, 615);
+    HelpPic.Move(11160, 6000, 375, 375);
+    HelpPic.setStretch(true);
+    HelpPic.setPicture(helpPicture());
+    HelpPic.setToolTipText("Click for instructions.");
+    Command6.Move(10800, 6480, 975, 615);
+    Command2.Move(10800, 7200, 975, 615);
+    Command5.Click = [this] { Command5_Click(); };
+    Command8.Click = [this] { Command8_Click(); };
+    Command7.Click = [this] { Command7_Click(); };
+    HelpPic.Click = [this] { HelpPic_Click(); };
+    Command6.Click = [this] { Command6_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    closeBox = [this] { Command2_Click(); };
+}
+
+int frmMultiOutput::questionCount() const { return std::clamp(RORozoModule.QuestionCount, 0, 100); }
+
+void frmMultiOutput::Form_Load()
+{
+    auto& m = RORozoModule;
+    const int n = questionCount();
+    m.AudienceMode = "pupil";
+
+    if (m.ExerciseFileName.isEmpty()) {
+        setCaption("Multiple Choice - " + m.CaptionBanner + " - Untitled Exercise");
+        // The authoring program tests only a saved quiz, whose results have a folder.
+        if (!playerProgram())
+            Command8.setVisible(false);
+    } else if (m.TestMode == -1) {
+        setCaption("Multiple Choice - " + m.ExerciseFileName + " - " + m.PupilName.toString());
+    } else {
+        setCaption("Multiple Choice - " + m.CaptionBanner + " - " + m.ExerciseFileName);
+    }
+
+    ScorePercent = 0;
+    CurrentQuestion = 1;
+    Command5.setCaption(LangString(214));
+    Command6.setCaption(LangString(102));
+    Label8.setCaption(LangString(118) + " :");
+    Label11.setCaption(LangString(212));
+    Label12.setCaption(LangString(213));
+
+    Randomize();
+    std::vector<int> counts;
+    for (int q = 0; q < n; ++q)
+        counts.push_back(m.AnswerCounts[q]);
+    run_.start(counts);
+
+    for (int q = 0; q < n; ++q)
+        for (int a = 0; a < run_.answerCount(q); ++a)
+            if (m.AnswerFeedback[q][a].isEmpty())
+                m.AnswerFeedback[q][a] = LangString(m.AnswerCorrect[q][a] == "True" ? 187 : 188);
+
+    fitLine(Label7, m.QuizInstructions, kInstructionsFit, Label7.Top());
+    showQuestion(true);
+    if (!m.QuizSoundName.isEmpty()) {
+        Label15(0).setWidth(9255);
+        Label15(1).setWidth(9255);
+    }
+    fitBanner();
+    fitTitle();
+
+    Text2.setText(LangString(287));
+    Command7.setCaption(LangString(276));
+    Command8.setCaption(LangString(215));
+    Command2.setCaption(playerProgram() ? LangString(268) : "<<<   " + LangString(180));
+
+    // A test goes on from its first question, whichever way the quiz was opened: it cannot be
+    // skipped through or scored on the way.
+    if (m.TestMode == -1)
+        for (Control* c : std::initializer_list<Control*>{&Command3, &Command4, &Command8, &Label8, &Label9, &Label10})
+            c->setVisible(false);
+    Show();
+}
+
+void frmMultiOutput::showQuestion(bool text2FollowsSound)
+{
+    const auto& m = RORozoModule;
+    const int q = CurrentQuestion - 1;
+    Label4.setCaption(LangString(173) + QString::number(CurrentQuestion) + LangString(174) +
+                      QString::number(questionCount()));
+    fitQuestion();
+    for (int k = 0; k < kRows; ++k) {
+        const int a = run_.answerAt(q, k);
+        const bool shown = a >= 0;
+        Label2(k).setVisible(shown);
+        Command1(k).setVisible(shown);
+        if (!shown) {
+            Label5(k).setCaption(QString());
+            continue;
+        }
+        fitFeedback(k, run_.clicked(q, k) ? m.AnswerFeedback[q][a] : QString());
+        fitAnswer(k, m.AnswerTexts[q][a]);
+    }
+    showMedia(CurrentQuestion, text2FollowsSound);
+}
+
+void frmMultiOutput::fitQuestion()
+{
+    const int q = CurrentQuestion - 1;
+    const QString text = q >= 0 && q < questionCount() ? RORozoModule.QuestionTexts[q] : QString();
+    const int size = questionfit::questionSize(text);
+    Label1.setFont(font("Arial", size, size < 15));
+    Label1.setCaption(text);
+    Label1.setAutoSize(false);
+    Label1.Move(1560, 2040, 8295, 1095);
+}
+
+void frmMultiOutput::fitAnswer(int row, const QString& text)
+{
+    fitLine(Label2(row), text, kAnswerFit, kRowTop + kRowStep * row);
+}
+
+void frmMultiOutput::fitFeedback(int row, const QString& text)
+{
+    fitLine(Label5(row), text, kFeedbackFit, kRowTop + kRowStep * row);
+}
+
+void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
+{
+    const auto& m = RORozoModule;
+    const int q = std::clamp(question, 0, 100);
+    setUpSound(MediaPlayer1, Label11, Label13, m.QuizSoundName, m.QuizSoundPath);
+    const bool questionSound =
+        setUpSound(MediaPlayer2, Label12, Label3, m.QuestionSoundNames[q], m.QuestionSoundPaths[q]);
+    if (text2FollowsSound)
+        Text2.setWidth(questionSound ? 3615 : 6015);
+
+    // A picture that cannot be loaded is left out.
+    Picture picture;
+    if (!m.QuestionPictureNames[q].isEmpty()) {
+        try {
+            picture = LoadPicture(m.QuestionPicturePaths[q]);
+        } catch (const RuntimeError&) {
+            picture = Picture();
+        }
+    }
+    Image1.setPicture(picture);
+    Image1.setVisible(!picture.isNull());
+}
+
+void frmMultiOutput::fitBanner()
+{
+    const auto& m = RORozoModule;
+    const QString text = m.DemoUnitCount >= 2
+                             ? QStringLiteral(" Unit %1 - %2 ").arg(m.DemoUnit).arg(m.CaptionBanner)
+                             : " " + m.CaptionBanner + " ";
+    Label& frame = Label15(1);
+    Label& banner = Label15(0);
+    banner.setFont(font("Arial", 26.25, true));
+    textfit::shrinkLabel(banner, text, frame.Width());
+    banner.setAutoSize(false);
+    const double height = banner.Height();
+    banner.Move(frame.Left(), frame.Top() + (frame.Height() - height) / 2, frame.Width(), height);
+}
+
+void frmMultiOutput::fitTitle()
+{
+    const auto& m = RORozoModule;
+    QString title = m.QuizTitle.toString();
+    if (title.isEmpty())
+        title = m.ExerciseFileName.isEmpty() ? QStringLiteral("Untitled Exercise") : m.ExerciseFileName;
+    const double left = Label14.Left(), top = Label14.Top(), width = Label14.Width(), height = Label14.Height();
+    Label14.setFont(font("Arial", 15.75, true));
+    textfit::shrinkLabel(Label14, " " + title + " ", width - 30);
+    Label14.setAutoSize(false);
+    Label14.Move(left, top, width, height);
+}
+
+void frmMultiOutput::Command1_Click(int index)
+{
+    if (run_.answerAt(CurrentQuestion - 1, index) < 0)
+        return;
+    if (RORozoModule.TestMode == -1)
+        testAnswer(index);
+    else
+        practiceAnswer(index);
+}
+
+void frmMultiOutput::practiceAnswer(int row)
+{
+    const auto& m = RORozoModule;
+    const int q = CurrentQuestion - 1;
+    const int a = run_.answerAt(q, row);
+    run_.practise(q, row, m.AnswerCorrect[q][a] == "True");
+    fitFeedback(row, m.AnswerFeedback[q][a]);
+    if (run_.correct() == 0 || run_.attempts() == 0) {
+        Label9.setCaption("0");
+        return;
+    }
+    ScorePercent = run_.percent();
+    Label9.setCaption(QString::number(ScorePercent));
+}
+
+void frmMultiOutput::testAnswer(int row)
+{
+    const auto& m = RORozoModule;
+    const int q = CurrentQuestion - 1;
+    run_.record(q, row, m.AnswerCorrect[q][run_.answerAt(q, row)].toString());
+    if (CurrentQuestion < questionCount()) {
+        ++CurrentQuestion;
+        showQuestion(false);
+        return;
+    }
+    endTest(row);
+}
+
+void frmMultiOutput::endTest(int row)
+{
+    stopSounds();
+    ScorePercent = run_.percent();
+    try {
+        writeResultFile();
+        for (CommandButton& b : Command1)
+            b.setEnabled(false);
+    } catch (const RuntimeError& e) {
+        if (e.number() == err::DeviceUnavailable)
+            MsgBox("Device not available", vbOKOnly, "Please Try Again");
+        else if (e.number() == err::PathFileAccessError)
+            MsgBox("Cannot save to the specified location.\rYou will not be able to save test data\r"
+                   "for an exercise contained on media to\rwhich files cannot be saved.",
+                   vbExclamation, "Path/File Access Error");
+        else
+            MsgBox(QStringLiteral("Run-time error '%1':\r\r%2").arg(e.number()).arg(e.description()), vbCritical);
+    }
+    Command5.setVisible(true);
+    Command6.setVisible(true);
+    LastAnswerIndex = row;
+    RORozoModule.TestMode = 0;
+}
+
+void frmMultiOutput::writeResultFile()
+{
+    const auto& m = RORozoModule;
+    const QString exerciseFolder = m.ExerciseFolder.toString();
+    results::makeFolder(exerciseFolder, m.ExerciseFileName);
+    const QString folder = results::folderOf(exerciseFolder, m.ExerciseFileName);
+    const QString name = m.PupilName.toString();
+    QString path = results::resultFile(folder, name);
+    if (path.isEmpty())
+        throw RuntimeError(err::BadFileName);
+    if (entryExists(path) &&
+        MsgBox("A file already exists for this exercise for " + name + "\rDo you want to replace the existing file?",
+               vbYesNo + vbExclamation, "Replace existing File?") != vbYes) {
+        for (int i = 1; entryExists(path); ++i) {
+            path = results::resultFile(folder, name, QString::number(i));
+            if (path.isEmpty())
+                throw RuntimeError(err::BadFileName);
+        }
+    }
+    QByteArray data;
+    for (const QString& line : TestResultFile::lines(ScorePercent, run_.chosenAll()))
+        data += toCp1252(line) + "\r\n";
+    // A link of that name is replaced, never followed out of the folder.
+    writeFileAtomically(path, data, AtLink::Replace);
+}
+
+void frmMultiOutput::Command3_Click()
+{
+    if (CurrentQuestion <= 1)
+        return;
+    --CurrentQuestion;
+    showQuestion(true);
+}
+
+void frmMultiOutput::Command4_Click()
+{
+    if (CurrentQuestion >= questionCount())
+        return;
+    ++CurrentQuestion;
+    showQuestion(true);
+}
+
+void frmMultiOutput::Command5_Click()
+{
+    const auto& m = RORozoModule;
+    const int q = CurrentQuestion - 1;
+    const int a = run_.answerAt(q, LastAnswerIndex);
+    if (a >= 0)
+        fitFeedback(LastAnswerIndex, m.AnswerFeedback[q][a]);
+    for (CommandButton& b : Command1)
+        b.setEnabled(true);
+    Label9.setCaption(QString::number(ScorePercent));
+    for (Control* c : std::initializer_list<Control*>{&Label8, &Label9, &Label10, &Command3, &Command4})
+        c->setVisible(true);
+    Command5.setVisible(false);
+}
+
+void frmMultiOutput::Command6_Click()
+{
+    RORozoModule.TestMode = 0;
+    Unload();
+    ignoreFailure([] { F<frmMultiOutput>().Show(); });
+}
+
+void frmMultiOutput::Command7_Click()
+{
+    if (!Forms::exists(QStringLiteral("frmMChWS")))
+        return;
+    stopSounds();
+    Hide();
+    if (!playerProgram())
+        RORozoModule.AudienceMode = "pupil";
+    Forms::get(QStringLiteral("frmMChWS")).Show();
+}
+
+void frmMultiOutput::Command8_Click()
+{
+    if (!playerProgram())
+        RORozoModule.AudienceMode = "teacher";
+    ignoreFailure([] { Forms::get(QStringLiteral("frmMultiPass")).Load(); });
+}
+
+void frmMultiOutput::HelpPic_Click()
+{
+    stopSounds();
+    MsgBox(LoadResString(9814), vbOKOnly, "Instructions");
+}
+
+void frmMultiOutput::Command2_Click()
+{
+    stopSounds();
+    if (playerProgram()) {
+        Unload();
+        closeForm("frmMultiPass");
+        clearMultiChoiceState();
+        playerexit::exerciseClosed();
+        return;
+    }
+    if (Forms::exists(QStringLiteral("frmMultiInput")))
+        Forms::get(QStringLiteral("frmMultiInput")).Show();
+    Unload();
+    closeForm("frmMultiPass");
+}
+
+void frmMultiOutput::stopSounds()
+{
+    MediaPlayer1.Stop();
+    MediaPlayer2.Stop();
+}
+
+void frmMultiOutput::clearMultiChoiceState()
+{
+    auto& m = RORozoModule;
+    for (int q = 0; q <= 100; ++q) {
+        m.QuestionTexts[q].clear();
+        m.AnswerCounts[q] = 0;
+        for (int a = 0; a <= 10; ++a) {
+            m.AnswerTexts[q][a].clear();
+            m.AnswerFeedback[q][a].clear();
+            m.AnswerCorrect[q][a] = "False";
+        }
+        m.QuestionSoundNames[q].clear();
+        m.QuestionSoundPaths[q].clear();
+        m.QuestionPictureNames[q].clear();
+        m.QuestionPicturePaths[q].clear();
+    }
+    m.QuizSoundName.clear();
+    m.QuizSoundPath.clear();
+    m.QuestionCount = 0;
+    m.TestMode = 0;
+}
+
+RT_REGISTER_FORM(frmMultiOutput)

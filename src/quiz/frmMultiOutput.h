@@ -1,0 +1,82 @@
+#pragma once
+// The Multi-Choice quiz: one question at a time with up to ten answers a to j, the feedback of
+// each answer clicked and a running score; the same window runs the recorded test, writes its
+// result file and then reviews the answers chosen.
+#include "quiz/QuizRun.h"
+#include "runtime/Form.h"
+
+class frmMultiOutput : public rt::Form {
+    RT_FORM(frmMultiOutput)
+public:
+    frmMultiOutput();
+    rt::ControlArray<rt::Label> Label15{this, "Label15"};   // 1 banner frame, 0 banner text
+    rt::Label Label13{this, "Label13"};                     // backing of Label11
+    rt::Label Label11{this, "Label11"};
+    rt::MediaPlayer MediaPlayer1{this, "MediaPlayer1"};     // the whole quiz's sound
+    rt::Label Label3{this, "Label3"};                       // backing of Label12
+    rt::Label Label12{this, "Label12"};
+    rt::MediaPlayer MediaPlayer2{this, "MediaPlayer2"};     // the question's sound
+    rt::Label Label14{this, "Label14"};                     // title box
+    rt::TextBox Text2{this, "Text2"};                       // how to play
+    rt::Line Line1{this, "Line1"};
+    rt::Image Image1{this, "Image1"};                       // the question's picture
+    rt::Label Label7{this, "Label7"};                       // instructions
+    rt::Label Label4{this, "Label4"};                       // "Question 1 of 12"
+    rt::Label Label1{this, "Label1"};                       // the question
+    rt::CommandButton Command3{this, "Command3"};           // previous question
+    rt::CommandButton Command4{this, "Command4"};           // next question
+    rt::ControlArray<rt::Label> Label2{this, "Label2"};     // answer texts, rows 0..9
+    rt::ControlArray<rt::CommandButton> Command1{this, "Command1"};   // answer buttons a..j
+    rt::ControlArray<rt::Label> Label5{this, "Label5"};     // feedback, rows 0..9
+    rt::Label Label8{this, "Label8"};                       // "Score :"
+    rt::Label Label9{this, "Label9"};                       // the score
+    rt::Label Label10{this, "Label10"};                     // "%"
+    rt::CommandButton Command5{this, "Command5"};           // Review answers
+    rt::CommandButton Command8{this, "Command8"};           // Begin Test
+    rt::CommandButton Command7{this, "Command7"};           // Worksheet
+    rt::Image HelpPic{this, "HelpPic"};
+    rt::CommandButton Command6{this, "Command6"};           // Restart
+    rt::CommandButton Command2{this, "Command2"};           // <<<   Edit, or the player's Close
+
+    void Form_Load() override;
+    void Command1_Click(int index);
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void HelpPic_Click();
+
+    // The question on screen, 1 to QuestionCount.
+    int CurrentQuestion = 1;
+    // The last score worked out.
+    int ScorePercent = 0;
+    // The row of the last answer of a test.
+    int LastAnswerIndex = 0;
+    // The answer order, marks and counts of this opening.
+    const QuizRun& run() const { return run_; }
+
+    // Empties the Multi-Choice part of the exercise state (the player's Close).
+    static void clearMultiChoiceState();
+
+private:
+    int questionCount() const;
+    // Question CurrentQuestion with its answers, the feedback of the rows clicked, and its
+    // media; the how-to box follows the question's sound when asked.
+    void showQuestion(bool text2FollowsSound);
+    void fitQuestion();
+    void fitAnswer(int row, const QString& text);
+    void fitFeedback(int row, const QString& text);
+    void showMedia(int question, bool text2FollowsSound);
+    void fitBanner();
+    void fitTitle();
+    void practiceAnswer(int row);
+    void testAnswer(int row);
+    void endTest(int row);
+    void writeResultFile();
+    void stopSounds();
+
+    QuizRun run_;
+};

@@ -1,0 +1,102 @@
+#include "quiz/frmMultiPass.h"
+
+#include "quiz/AccessCode.h"
+#include "quiz/ResultsFolder.h"
+#include "quiz/frmMultiOutput.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr int kCodeLength = 12;
+
+bool playerProgram() { return App::program() == App::Program::Play; }
+
+} // namespace
+
+frmMultiPass::frmMultiPass() : Form(FormName)
+{
+    setClientSize(3405, 2130);
+    setBackColor(RGB(255, 128, 128));
+
+    Label1.Move(360, 360, 2775, 255);
+    Label1.setCaption("Please enter your password.");
+    Label1.setFont(font("MS Sans Serif", 9.75));
+    Label1.setBackColor(RGB(255, 128, 128));
+    Label1.setTabStop(false);
+
+    Text1.Move(840, 840, 1575, 315);
+    Text1.setPasswordChar("*");
+    Text1.setMaxLength(kCodeLength);
+    Text1.setForeColor(vbRed);
+    Text1.setTabIndex(0);
+
+    Command1.Move(480, 1440, 735, 375);
+    Command1.setCaption("OK");
+    Command1.setDefault(true);
+    Command1.setTabIndex(1);
+    Command2.Move(2040, 1440, 735, 375);
+    Command2.setCaption("Cancel");
+    Command2.setTabIndex(2);
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    closeBox = [this] { Command2_Click(); };
+}
+
+void frmMultiPass::Form_Load()
+{
+    if (playerProgram()) {
+        setCaption(LangString(279));
+    } else {
+        setCaption("Access to Test");
+        if (RORozoModule.AudienceMode == "teacher") {
+            Start();
+            return;
+        }
+    }
+    Show();
+}
+
+void frmMultiPass::Command1_Click()
+{
+    // One try for each opening of the page.
+    if (accesscode::matches(Text1.Text())) {
+        Hide();
+        Start();
+    } else {
+        MsgBox("Incorrect Password", vbOKOnly, "Test Access Denied");
+    }
+    Unload();
+}
+
+void frmMultiPass::Command2_Click() { Unload(); }
+
+void frmMultiPass::Start()
+{
+    auto& m = RORozoModule;
+    const QString name = InputBox("Please enter your first name and surname.", "Pupil Name").trimmed();
+    if (name.isEmpty()) {
+        Unload();
+        return;
+    }
+    if (!results::usablePupilName(name)) {
+        MsgBox("This name cannot be used for a results file. Please type your first name and surname only.",
+               vbExclamation, "Pupil Name");
+        Unload();
+        return;
+    }
+    m.PupilName = name;
+    for (int q = 0; q <= 100; ++q) {
+        m.QuestionFlags[q] = 0;
+        m.AnswerFlags[q].fill(0);
+    }
+    F<frmMultiOutput>().Unload();
+    m.TestMode = -1;
+    F<frmMultiOutput>().Show();
+    Unload();
+}
+
+RT_REGISTER_FORM(frmMultiPass)

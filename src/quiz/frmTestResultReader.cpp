@@ -1,0 +1,193 @@
+#include "quiz/frmTestResultReader.h"
+
+#include "quiz/ResultsFolder.h"
+#include "quiz/TestResultFile.h"
+#include "runtime/Printer.h"
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+#include <QLocale>
+
+using namespace rt;
+
+namespace {
+
+constexpr double kNameWidth = 3000;       // names are padded to this width in the window's font
+constexpr double kPageEnd = 15000;        // a row below this starts a new page
+const char* const kUnreadable = "?";
+
+void showEditor()
+{
+    if (Forms::exists(QStringLiteral("frmMultiInput")))
+        Forms::get(QStringLiteral("frmMultiInput")).Show();
+}
+
+std::optional<int> readScore(const QString& path)
+{
+    if (!isRegularFileInItsFolder(path))
+        return std::nullopt;
+    try {
+        return TestResultFile::score(readFileBytes(path, TestResultFile::kMaxBytes));
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+frmTestResultReader::frmTestResultReader() : Form(FormName)
+{
+    setClientSize(9150, 4545);
+
+    Label1.Move(360, 240, 3015, 255);
+    Label1.setCaption("Name");
+    Label2.Move(4200, 240, 735, 255);
+    Label2.setCaption("% Score");
+    Label3.Move(5160, 240, 2655, 255);
+    Label3.setCaption("Date and Time");
+
+    List1.Move(360, 480, 8415, 2460);
+    List1.setFont(font("MS Sans Serif", 9.75));
+    List1.setMultiSelect(2);
+    // The score and the date stand under their headings.
+    List1.setTabStops({4200 - 360, 5160 - 360});
+
+    Command3.Move(480, 3240, 1695, 495);
+    Command3.setCaption("Copy Entire List To Clipboard");
+    Command4.Move(480, 3840, 1695, 495);
+    Command4.setCaption("Copy Selected Items To Clipboard");
+    Command2.Move(4080, 3840, 1095, 495);
+    Command2.setCaption("Print Scores");
+    Command1.Move(7320, 3840, 1455, 495);
+    Command1.setCaption("Close and Return");
+    Command3.Click = [this] { Command3_Click(); };
+    Command4.Click = [this] { Command4_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command1.Click = [this] { Command1_Click(); };
+    closeBox = [this] { Command1_Click(); };
+}
+
+QString frmTestResultReader::dateText(const QDateTime& when)
+{
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    if (!timeFormat.contains(u's')) {
+        const qsizetype minutes = timeFormat.lastIndexOf(QStringLiteral("mm"));
+        if (minutes >= 0)
+            timeFormat.insert(minutes + 2, QStringLiteral(":ss"));
+    }
+    return locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), timeFormat);
+}
+
+void frmTestResultReader::Form_Load()
+{
+    auto& m = RORozoModule;
+    const QString folder = results::folder();
+    const QStringList files = results::listResultFiles(folder);
+    if (files.isEmpty()) {
+        MsgBox("No test data has been saved for this exercise.", vbOKOnly, "No Test Data.");
+        Unload();
+        showEditor();
+        return;
+    }
+    m.ResultFileCount = int(files.size()) + 1;
+
+    for (const QString& file : files) {
+        QString name = file.left(file.size() - 4);
+        while (textWidthTwips(Font(), name) < kNameWidth)
+            name += u' ';
+        const QString path = joinPath(folder, file);
+        QString date;
+        ignoreFailure([&] { date = dateText(fileDate(path)); });
+        ResultNames << name;
+        ResultPaths << path;
+        ResultDates << date;
+        ResultScores.push_back(readScore(path));
+    }
+    setCaption("View Test Results for " + m.QuizTitle.toString() + " (" + m.ExerciseFileName + ")");
+    for (int i = 0; i < ResultNames.size(); ++i) {
+        const QString score = ResultScores[i] ? QString::number(*ResultScores[i]) + u'%' : QString::fromLatin1(kUnreadable);
+        List1.AddItem(ResultNames[i] + u'\t' + score + u'\t' + ResultDates[i]);
+    }
+    Show();
+}
+
+void frmTestResultReader::copyRows(bool selectedOnly)
+{
+    System().clearClipboard();
+    QString text;
+    for (int i = 0; i < List1.ListCount(); ++i)
+        if (!selectedOnly || List1.Selected(i))
+            text += List1.List(i) + u'\r';
+    System().setClipboardText(text);
+}
+
+void frmTestResultReader::Command3_Click() { copyRows(false); }
+
+void frmTestResultReader::Command4_Click() { copyRows(true); }
+
+void frmTestResultReader::printHeader()
+{
+    const auto& m = RORozoModule;
+    PrinterCanvas& p = Printer();
+    p.Print(QString());
+    p.setCurrentX(1000);
+    p.setFontUnderline(true);
+    p.Print("Test scores for " + m.QuizTitle.toString() + " (" + m.ExerciseFileName + ")");
+    p.setFontUnderline(false);
+    p.Print(QString());
+    p.setCurrentX(1000);
+    p.Print(QString());
+    p.setFontSize(11);
+    p.setCurrentX(1000);
+    p.Print("Name", false);
+    p.setCurrentX(4000);
+    p.Print(" %", false);
+    p.setCurrentX(5000);
+    p.Print("Date and Time");
+    p.Print(QString());
+}
+
+void frmTestResultReader::printScores()
+{
+    PrinterCanvas& p = Printer();
+    p.setOrientation(vbPRORPortrait);
+    p.setFont(font("Arial", 12));
+    printHeader();
+    for (int i = 0; i < ResultNames.size(); ++i) {
+        if (p.CurrentY() > kPageEnd) {
+            p.NewPage();
+            p.setFontSize(12);
+            printHeader();
+        }
+        p.setCurrentX(1000);
+        p.Print(ResultNames[i], false);
+        p.setCurrentX(4000);
+        p.Print(ResultScores[i] ? QStringLiteral(" %1 ").arg(*ResultScores[i]) : QString::fromLatin1(kUnreadable),
+                false);
+        p.setCurrentX(5000);
+        p.Print(ResultDates[i]);
+    }
+    p.EndDoc();
+}
+
+void frmTestResultReader::Command2_Click()
+{
+    try {
+        printScores();
+    } catch (const RuntimeError&) {
+        // A document the printer failed on is dropped, not left half sent.
+        ignoreFailure([] { Printer().KillDoc(); });
+        MsgBox("The test scores could not be printed. There may be a problem with the printer.");
+    }
+}
+
+void frmTestResultReader::Command1_Click()
+{
+    Unload();
+    RORozoModule.ResultFileCount = 0;
+    showEditor();
+}
+
+RT_REGISTER_FORM(frmTestResultReader)

@@ -1,0 +1,221 @@
+// The quiz screen in practice: its captions by program, the answer rows, feedback and score,
+// navigation, fitting, media, Restart, Worksheet, Help and the way back.
+#include "QuizFixture.h"
+
+#include "runtime/Services.h"
+
+#include <algorithm>
+
+using namespace rt;
+using namespace quiztest;
+
+namespace {
+
+using QuizScreenTest = QuizTest;
+
+QStringList shownAnswers()
+{
+    QStringList shown;
+    for (int k = 0; k < QuizRun::kRows; ++k)
+        if (quiz().Label2(k).Visible())
+            shown << quiz().Label2(k).Caption();
+    return shown;
+}
+
+TEST_F(QuizScreenTest, AnUntitledQuizShowsItsFirstQuestionWithDefaultFeedbackKeptInTheState)
+{
+    std::vector<tk::Question> questions;
+    questions.push_back({"Pick d", {"a1", "b1", "c1", "d1"}, 3});
+    for (int q = 2; q <= 12; ++q)
+        questions.push_back({QString("Question %1").arg(q), {"x", "y"}, 0});
+    tk::multiChoice("", questions);
+    auto& m = RORozoModule;
+    m.AnswerFeedback[0][1] = "Not b.";
+
+    quiz().Show();
+    EXPECT_EQ(quiz().Caption(), "Multiple Choice - Corvandel - Untitled Exercise");
+    EXPECT_FALSE(quiz().Command8.Visible());
+    EXPECT_EQ(quiz().Command2.Caption(), "<<<   Edit");
+    EXPECT_EQ(quiz().Label4.Caption(), "Question 1 of 12");
+    EXPECT_EQ(quiz().Label1.Caption(), "Pick d");
+    EXPECT_EQ(quiz().Label14.Caption(), " Untitled Exercise ");
+    EXPECT_EQ(m.AudienceMode, "pupil");
+    QStringList shown = shownAnswers();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (QStringList{"a1", "b1", "c1", "d1"}));
+    EXPECT_FALSE(quiz().Command1(4).Visible());
+    EXPECT_EQ(m.AnswerFeedback[0][3], "Correct !!");
+    EXPECT_EQ(m.AnswerFeedback[0][0], "Wrong !!");
+    EXPECT_EQ(m.AnswerFeedback[0][1], "Not b.");
+    EXPECT_EQ(m.AnswerFeedback[11][1], "Wrong !!");
+    tk::saveCapture(quiz(), "quiz_untitled");
+
+    tk::click(quiz().Command2);
+    EXPECT_TRUE(editor().shown());
+    EXPECT_FALSE(quiz().loaded());
+}
+
+TEST_F(QuizScreenTest, TheCaptionAndButtonsFollowTheProgramAndTheTest)
+{
+    const struct {
+        App::Program program;
+        QString file;
+        int testMode;
+        QString caption;
+        bool beginTest;
+        QString back;
+    } cases[] = {
+        {App::Program::Create, "Animals.QXM", 0, "Multiple Choice - Corvandel - Animals.QXM", true, "<<<   Edit"},
+        {App::Program::Play, "", 0, "Multiple Choice - Corvandel - Untitled Exercise", true, "Close"},
+        {App::Program::Create, "Animals.QXM", -1, "Multiple Choice - Animals.QXM - Ann", false, "<<<   Edit"},
+    };
+    for (const auto& c : cases) {
+        tk::reset();
+        App::setProgram(c.program);
+        animals(c.file);
+        RORozoModule.TestMode = c.testMode;
+        RORozoModule.PupilName = "Ann";
+        quiz().Show();
+        EXPECT_EQ(quiz().Caption(), c.caption);
+        EXPECT_EQ(quiz().Command8.Visible(), c.beginTest) << c.caption.toStdString();
+        EXPECT_EQ(quiz().Command2.Caption(), c.back);
+        // A test goes on only from its first question, without navigation or score.
+        const bool test = c.testMode == -1;
+        for (Control* hidden : std::initializer_list<Control*>{&quiz().Command3, &quiz().Command4, &quiz().Label8,
+                                                                &quiz().Label9, &quiz().Label10})
+            EXPECT_EQ(hidden->Visible(), !test) << c.caption.toStdString();
+    }
+}
+
+TEST_F(QuizScreenTest, PracticeScoresTheFirstRightAnswerAfterTheWrongOnes)
+{
+    animals();
+    quiz().Show();
+    EXPECT_EQ(quiz().Label9.Caption(), "0");
+    answer(1);
+    EXPECT_EQ(quiz().Label5(rowOf(1)).Caption(), "Wrong !!");
+    EXPECT_EQ(quiz().Label9.Caption(), "0");
+    answer(2);
+    answer(0);
+    EXPECT_EQ(quiz().Label5(rowOf(0)).Caption(), "Correct !!");
+    EXPECT_EQ(quiz().Label9.Caption(), "33");
+    answer(0);
+    answer(1);
+    EXPECT_EQ(quiz().run().attempts(), 3);
+    EXPECT_EQ(quiz().Label9.Caption(), "33");
+    EXPECT_EQ(quiz().ScorePercent, 33);
+}
+
+TEST_F(QuizScreenTest, PreviousAndNextStopAtTheEndsAndShowTheFeedbackOfClickedRows)
+{
+    animals();
+    quiz().Show();
+    answer(2);
+    tk::click(quiz().Command3);
+    EXPECT_EQ(quiz().CurrentQuestion, 1);
+    tk::click(quiz().Command4);
+    EXPECT_EQ(quiz().Label4.Caption(), "Question 2 of 3");
+    EXPECT_EQ(quiz().Label1.Caption(), "Which one flies?");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(quiz().Label5(k).Caption(), "");
+    tk::click(quiz().Command4);
+    tk::click(quiz().Command4);
+    EXPECT_EQ(quiz().CurrentQuestion, 3);
+    tk::click(quiz().Command3);
+    tk::click(quiz().Command3);
+    EXPECT_EQ(quiz().Label5(rowOf(2)).Caption(), "Wrong !!");
+    EXPECT_EQ(quiz().Label5(rowOf(0)).Caption(), "");
+}
+
+TEST_F(QuizScreenTest, TextsTooWideShrinkToTheirFloorAndTheTitleFallsBackToTheFileName)
+{
+    animals();
+    auto& m = RORozoModule;
+    m.QuizTitle = "";
+    m.QuestionTexts[0] = QString(300, u'W');
+    m.AnswerTexts[0][0] = QString(200, u'm');
+    m.CaptionBanner = QString(300, u'B');
+    quiz().Show();
+    EXPECT_EQ(quiz().Label1.FontSize(), 6);
+    EXPECT_TRUE(quiz().Label1.FontBold());
+    EXPECT_EQ(quiz().Label2(rowOf(0)).FontSize(), 6);
+    EXPECT_EQ(quiz().Label15(0).FontSize(), 6);
+    EXPECT_EQ(quiz().Label15(0).Width(), 11655);
+    EXPECT_EQ(quiz().Label14.Caption(), " Animals.QXM ");
+    EXPECT_EQ(quiz().Label14.Width(), 5535);
+
+    // A short question keeps 20 points, regular.
+    tk::click(quiz().Command4);
+    EXPECT_EQ(quiz().Label1.FontSize(), 20);
+    EXPECT_FALSE(quiz().Label1.FontBold());
+}
+
+TEST_F(QuizScreenTest, SoundsAndPicturesShowForTheQuestionsThatHaveThemAndABrokenPictureIsLeftOut)
+{
+    animals();
+    auto& m = RORozoModule;
+    m.QuizSoundName = "quiz.wav";
+    m.QuizSoundPath = tk::writeClip("quiz.wav");
+    m.QuestionSoundNames[1] = "q1.wav";
+    m.QuestionSoundPaths[1] = tk::writeClip("q1.wav");
+    m.QuestionPictureNames[1] = "q1.png";
+    m.QuestionPicturePaths[1] = tk::writePicture("q1.png", Qt::red);
+    m.QuestionPictureNames[2] = "broken.png";
+    m.QuestionPicturePaths[2] = tk::mediaPath("broken.png");
+    tk::putFileBytes(m.QuestionPicturePaths[2], "not a picture");
+    quiz().Show();
+    EXPECT_EQ(quiz().Label15(1).Width(), 9255);
+    EXPECT_TRUE(quiz().MediaPlayer1.Visible());
+    EXPECT_TRUE(quiz().MediaPlayer2.Visible());
+    EXPECT_EQ(quiz().Text2.Width(), 3615);
+    EXPECT_TRUE(quiz().Image1.Visible());
+    EXPECT_FALSE(quiz().MediaPlayer1.playing());
+
+    tk::click(quiz().Command4);
+    EXPECT_FALSE(quiz().MediaPlayer2.Visible());
+    EXPECT_EQ(quiz().Text2.Width(), 6015);
+    EXPECT_FALSE(quiz().Image1.Visible());
+    EXPECT_TRUE(quiz().Image1.Picture().isNull());
+}
+
+TEST_F(QuizScreenTest, RestartHelpAndWorksheetKeepThePupilInTheQuiz)
+{
+    animals();
+    quiz().Show();
+    answer(1);
+    RORozoModule.TestMode = -1;
+    tk::click(quiz().Command6);
+    EXPECT_EQ(RORozoModule.TestMode, 0);
+    EXPECT_EQ(quiz().run().attempts(), 0);
+    EXPECT_EQ(quiz().Label5(rowOf(1)).Caption(), "");
+    EXPECT_TRUE(quiz().Visible());
+
+    tk::msgBox().answer(vbOK, "Look at the question or prompt in the white box");
+    tk::click(quiz().HelpPic);
+    EXPECT_EQ(lastTitle(), "Instructions");
+
+    tk::StandIn worksheet("frmMChWS", {.showsItself = true});
+    RORozoModule.AudienceMode = "teacher";
+    tk::click(quiz().Command7);
+    EXPECT_TRUE(worksheet.shown());
+    EXPECT_FALSE(quiz().Visible());
+    EXPECT_EQ(RORozoModule.AudienceMode, "pupil");
+}
+
+TEST_F(QuizScreenTest, ATestLeftThroughEditCannotBeSkippedThroughWhenTheQuizOpensAgain)
+{
+    animals();
+    RORozoModule.TestMode = -1;
+    RORozoModule.PupilName = "Ann";
+    quiz().Show();
+    tk::click(quiz().Command2);
+    EXPECT_TRUE(editor().shown());
+    EXPECT_EQ(RORozoModule.TestMode, -1);
+
+    quiz().Show();
+    EXPECT_FALSE(quiz().Command4.Visible());
+    EXPECT_FALSE(quiz().Label9.Visible());
+    EXPECT_EQ(quiz().Caption(), "Multiple Choice - Animals.QXM - Ann");
+}
+
+} // namespace

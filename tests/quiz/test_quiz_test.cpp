@@ -1,0 +1,252 @@
+// The recorded test: the access page, the pupil's name, the run without feedback, the result
+// file with its replace question, write failures, Review answers, and the player's Close.
+#include "QuizFixture.h"
+
+#include "player/frmRORozoStart.h"
+#include "quiz/AccessCode.h"
+#include "quiz/frmMultiPass.h"
+#include "runtime/Services.h"
+
+#include <sodium.h>
+
+using namespace rt;
+using namespace quiztest;
+
+namespace {
+
+using QuizTestModeTest = QuizTest;
+
+const QByteArray kAnnRightWrongRight = " 3 \r\n 66 \r\n 1 ,True\r\n 2 ,False\r\n 3 ,True\r\n";
+
+// Begin Test in the authoring program, where the teacher skips the access page.
+void beginTestAs(const QString& name)
+{
+    tk::msgBox().answerInput(name, "Please enter your first name and surname.");
+    tk::click(quiz().Command8);
+}
+
+void answerRightWrongRight()
+{
+    answer(0);
+    answer(1);
+    answer(0);
+}
+
+QString annFile(const QString& suffix = QString()) { return resultsFolder() + "Ann" + suffix + ".TRS"; }
+
+TEST_F(QuizTestModeTest, ATestWritesTheResultFileAndOffersReview)
+{
+    animals();
+    quiz().Show();
+    beginTestAs("  Ann ");
+    EXPECT_FALSE(Forms::get("frmMultiPass").Visible());
+    EXPECT_EQ(RORozoModule.TestMode, -1);
+    EXPECT_EQ(RORozoModule.PupilName, "Ann");
+    EXPECT_EQ(quiz().Caption(), "Multiple Choice - Animals.QXM - Ann");
+    for (Control* hidden : std::initializer_list<Control*>{&quiz().Command3, &quiz().Command4, &quiz().Command8,
+                                                            &quiz().Label8, &quiz().Label9, &quiz().Label10})
+        EXPECT_FALSE(hidden->Visible());
+
+    answer(0);
+    EXPECT_EQ(quiz().CurrentQuestion, 2);
+    answer(1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(quiz().Label5(k).Caption(), "") << "no feedback during a test";
+    const int lastRow = rowOf(0);
+    answer(0);
+
+    EXPECT_EQ(tk::fileBytes(annFile()), kAnnRightWrongRight);
+    EXPECT_EQ(RORozoModule.TestMode, 0);
+    EXPECT_TRUE(quiz().Command5.Visible());
+    EXPECT_TRUE(quiz().Command6.Visible());
+    EXPECT_FALSE(quiz().Command8.Visible());
+    EXPECT_FALSE(quiz().Command1(lastRow).Enabled());
+    EXPECT_EQ(quiz().Caption(), "Multiple Choice - Animals.QXM - Ann");
+
+    tk::click(quiz().Command5);
+    EXPECT_EQ(quiz().Label5(lastRow).Caption(), "Correct !!");
+    EXPECT_EQ(quiz().Label9.Caption(), "66");
+    EXPECT_TRUE(quiz().Command4.Visible());
+    EXPECT_FALSE(quiz().Command5.Visible());
+    EXPECT_TRUE(quiz().Command1(lastRow).Enabled());
+    tk::click(quiz().Command3);
+    EXPECT_EQ(quiz().Label5(rowOf(1)).Caption(), "Wrong !!");
+    answer(0);
+    EXPECT_EQ(quiz().run().attempts(), 3);
+}
+
+TEST_F(QuizTestModeTest, AnotherTestByTheSameNameReplacesOrTakesTheNextNumber)
+{
+    animals();
+    quiz().Show();
+    beginTestAs("Ann");
+    answerRightWrongRight();
+    const struct {
+        int answer;
+        QString written;
+    } again[] = {{vbYes, ""}, {vbNo, "1"}, {vbNo, "2"}};
+    for (const auto& a : again) {
+        tk::click(quiz().Command6);
+        beginTestAs("Ann");
+        answer(1);
+        answer(1);
+        tk::msgBox().answer(a.answer, "A file already exists for this exercise for Ann\rDo you want to replace");
+        answer(1);
+        EXPECT_EQ(lastTitle(), "Replace existing File?");
+        EXPECT_EQ(tk::msgBox().history.back().style, vbYesNo + vbExclamation);
+        EXPECT_EQ(tk::fileBytes(annFile(a.written)), " 3 \r\n 0 \r\n 1 ,False\r\n 2 ,False\r\n 3 ,False\r\n");
+    }
+    EXPECT_FALSE(QFile::exists(annFile("3")));
+}
+
+TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
+{
+    const struct {
+        QString name;
+        bool refused;
+    } names[] = {{"", false}, {"   ", false}, {"../x", true}, {"a:b", true}, {QString(61, u'n'), true}};
+    for (const auto& n : names) {
+        tk::reset();
+        animals();
+        quiz().Show();
+        if (n.refused)
+            tk::msgBox().answer(vbOK, "This name cannot be used for a results file. Please type your first name "
+                                      "and surname only.");
+        beginTestAs(n.name);
+        EXPECT_EQ(RORozoModule.TestMode, 0) << n.name.toStdString();
+        EXPECT_TRUE(quiz().Command4.Visible());
+        if (n.refused)
+            EXPECT_EQ(lastTitle(), "Pupil Name");
+        answerRightWrongRight();
+        EXPECT_FALSE(QDir(tk::system().documentsDir + "Test Results").exists());
+    }
+}
+
+TEST_F(QuizTestModeTest, ThePlayerAsksForTheAccessCodeOncePerOpening)
+{
+    App::setProgram(App::Program::Play);
+    animals();
+    quiz().Show();
+
+    tk::click(quiz().Command8);
+    auto& page = F<frmMultiPass>();
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(page.Caption(), "Access to Test.");
+    EXPECT_EQ(page.Text1.PasswordChar(), "*");
+    EXPECT_EQ(page.Text1.MaxLength(), 12);
+    tk::typeText(page.Text1, "wobblefrogs");
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    tk::click(page.Command1);
+    EXPECT_EQ(lastTitle(), "Test Access Denied");
+    EXPECT_FALSE(F<frmMultiPass>().loaded());
+    EXPECT_EQ(RORozoModule.TestMode, 0);
+
+    tk::click(quiz().Command8);
+    tk::typeText(F<frmMultiPass>().Text1, "wobblefrog");
+    tk::msgBox().answerInput("Ann");
+    tk::click(F<frmMultiPass>().Command1);
+    EXPECT_EQ(RORozoModule.TestMode, -1);
+    EXPECT_FALSE(F<frmMultiPass>().loaded());
+    EXPECT_EQ(quiz().Caption(), "Multiple Choice - Animals.QXM - Ann");
+    EXPECT_EQ(quiz().Command2.Caption(), "Close");
+}
+
+TEST_F(QuizTestModeTest, TheAccessCodeIsKeptOnlyAsAHashAndASettingReplacesIt)
+{
+    EXPECT_TRUE(accesscode::storedHash().startsWith("$argon2id$"));
+    EXPECT_FALSE(accesscode::storedHash().contains("wobblefrog"));
+    EXPECT_TRUE(accesscode::matches("wobblefrog"));
+    EXPECT_FALSE(accesscode::matches("Wobblefrog"));
+    EXPECT_FALSE(accesscode::matches(""));
+
+    char hash[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(hash, "heron", 5, 1, 8192), 0);
+    const QString key = tk::FakeSettings::keyOf("Corvandel", "Test", "AccessCode");
+    tk::settings().values[key] = QString::fromLatin1(hash);
+    EXPECT_TRUE(accesscode::matches("heron"));
+    EXPECT_FALSE(accesscode::matches("wobblefrog"));
+
+    // A code kept in the clear, or a broken hash, opens nothing.
+    for (const QString& stored : {QStringLiteral("heron"), QString::fromLatin1(hash).chopped(3)}) {
+        tk::settings().values[key] = stored;
+        EXPECT_FALSE(accesscode::matches("heron"));
+        EXPECT_FALSE(accesscode::matches("wobblefrog"));
+    }
+}
+
+TEST_F(QuizTestModeTest, AResultFileThatCannotBeWrittenEndsTheTestWithoutAFile)
+{
+    const struct {
+        int error;
+        QString prompt;
+        QString title;
+    } failures[] = {
+        {EACCES,
+         "Cannot save to the specified location.\rYou will not be able to save test data\rfor an exercise contained "
+         "on media to\rwhich files cannot be saved.",
+         "Path/File Access Error"},
+        {ENODEV, "Device not available", "Please Try Again"},
+        {ENOSPC, "Run-time error '61':\r\rDisk full", ""},
+    };
+    for (const auto& f : failures) {
+        tk::reset();
+        animals();
+        quiz().Show();
+        beginTestAs("Ann");
+        setWriteFailure(0, f.error);
+        answer(0);
+        answer(0);
+        tk::msgBox().answer(vbOK, f.prompt);
+        answer(0);
+        clearWriteFailure();
+        EXPECT_EQ(tk::msgBox().history.back().prompt, f.prompt);
+        if (!f.title.isEmpty())
+            EXPECT_EQ(lastTitle(), f.title);
+        EXPECT_FALSE(QFile::exists(annFile()));
+        EXPECT_EQ(RORozoModule.TestMode, 0);
+        EXPECT_TRUE(quiz().Command5.Visible());
+        EXPECT_TRUE(quiz().Command1(0).Enabled());
+    }
+}
+
+TEST_F(QuizTestModeTest, ThePlayersCloseClearsTheQuizAndHandsBackToTheStartPage)
+{
+    const struct {
+        QString commandLine;
+        bool ends;
+    } openings[] = {{"", false}, {"file", true}};
+    for (const auto& o : openings) {
+        tk::reset();
+        App::setProgram(App::Program::Play);
+        tk::settings().values[tk::FakeSettings::keyOf("Corvandel", "Run", "Third")] = "/remembered";
+        const QString path = tk::mediaPath("Animals.QXM");
+        tk::putFileBytes(path, toCp1252(QStringList{"Animals", "Choose.", " 1 ", "Which?", " 2 ", "cat", "", "True",
+                                                    "crow", "", "False", "", "", "", " 0 "}
+                                            .join("\r\n") +
+                                        "\r\n"));
+        tk::system().command = o.commandLine.isEmpty() ? QString() : path;
+        dispatch([] { F<frmRORozoStart>().Load(); });
+        if (!o.ends) {
+            tk::fileDialog().answer(path);
+            tk::click(F<frmRORozoStart>().Label4);
+        }
+        ASSERT_TRUE(quiz().Visible());
+        EXPECT_EQ(RORozoModule.QuestionCount, 1);
+        tk::click(quiz().Command2);
+        EXPECT_FALSE(quiz().loaded());
+        EXPECT_EQ(RORozoModule.QuestionCount, 0);
+        EXPECT_EQ(RORozoModule.QuestionTexts[0], "");
+        EXPECT_EQ(RORozoModule.AnswerCorrect[0][0], "False");
+        EXPECT_EQ(RORozoModule.ExerciseFileName, "");
+        EXPECT_EQ(tk::ended(), o.ends);
+        const QString stored = tk::settings().values[tk::FakeSettings::keyOf("Corvandel", "Run", "Third")];
+        if (o.ends) {
+            EXPECT_EQ(QDir(stored), QDir(tk::system().documentsDir));
+        } else {
+            EXPECT_TRUE(F<frmRORozoStart>().Visible());
+            EXPECT_EQ(QDir(F<frmRORozoStart>().CommonDialog1.InitDir()), QDir(tk::system().documentsDir));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// The results reader: its rows from the result files, the empty folder, copying and printing.
+#include "QuizFixture.h"
+
+#include "quiz/frmTestResultReader.h"
+#include "runtime/Services.h"
+
+#include <QLocale>
+
+using namespace rt;
+using namespace quiztest;
+
+namespace {
+
+class ResultsReaderTest : public QuizTest {
+protected:
+    void SetUp() override
+    {
+        QuizTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        animals();
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::system());
+        QuizTest::TearDown();
+    }
+    static frmTestResultReader& reader() { return F<frmTestResultReader>(); }
+    // A result file of the given score, last changed at `when`.
+    static void putResult(const QString& file, const QByteArray& bytes,
+                          const QDateTime& when = QDateTime(QDate(2024, 12, 13), QTime(20, 36, 5)))
+    {
+        const QString path = resultsFolder() + file;
+        QDir().mkpath(resultsFolder());
+        tk::putFileBytes(path, bytes);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    static QStringList rows()
+    {
+        QStringList out;
+        for (int i = 0; i < reader().List1.ListCount(); ++i)
+            out << reader().List1.List(i);
+        return out;
+    }
+};
+
+TEST_F(ResultsReaderTest, EachResultFileListsAsAPaddedNameItsScoreAndItsDate)
+{
+    putResult("bob.trs", " 4 \r\n 0 \r\n");
+    putResult("Ann1.TRS", " 4 \r\n 100 \r\n");
+    putResult("Ann.TRS", " 4 \r\n 75 \r\n 1 ,True\r\n");
+    putResult("Damaged.TRS", " 4 \r\n");
+    putResult("notes.txt", "not a result");
+    reader().Load();
+
+    EXPECT_TRUE(reader().Visible());
+    EXPECT_EQ(reader().Caption(), "View Test Results for Animals (Animals.QXM)");
+    EXPECT_EQ(RORozoModule.ResultFileCount, 5);
+    const QStringList names{"Ann", "Ann1", "bob", "Damaged"};
+    const QStringList scores{"75%", "100%", "0%", "?"};
+    const QStringList shown = rows();
+    ASSERT_EQ(shown.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QString name = reader().ResultNames[i];
+        EXPECT_EQ(name.trimmed(), names[i]);
+        EXPECT_GE(textWidthTwips(reader().Font(), name), 3000);
+        EXPECT_LT(textWidthTwips(reader().Font(), name.chopped(1)), 3000);
+        EXPECT_EQ(shown[i], name + "\t" + scores[i] + "\t13/12/2024 20:36:05");
+    }
+    tk::saveCapture(reader(), "results_reader");
+
+    tk::click(reader().Command1);
+    EXPECT_FALSE(reader().loaded());
+    EXPECT_EQ(RORozoModule.ResultFileCount, 0);
+    EXPECT_TRUE(editor().shown());
+}
+
+TEST_F(ResultsReaderTest, WithoutResultFilesTheEditorShowsAgain)
+{
+    tk::msgBox().answer(vbOK, "No test data has been saved for this exercise.");
+    EXPECT_THROW(reader().Load(), RuntimeError);
+    EXPECT_EQ(lastTitle(), "No Test Data.");
+    EXPECT_FALSE(reader().loaded());
+    EXPECT_TRUE(editor().shown());
+}
+
+TEST_F(ResultsReaderTest, TheListCopiesWholeOrItsSelectedRows)
+{
+    putResult("Ann.TRS", " 4 \r\n 75 \r\n");
+    putResult("Bob.TRS", " 4 \r\n 50 \r\n");
+    reader().Load();
+    const QStringList shown = rows();
+    tk::click(reader().Command3);
+    EXPECT_EQ(tk::system().clipboard, shown[0] + "\r" + shown[1] + "\r");
+    tk::click(reader().Command4);
+    EXPECT_EQ(tk::system().clipboard, "");
+    reader().List1.setSelected(1, true);
+    tk::click(reader().Command4);
+    EXPECT_EQ(tk::system().clipboard, shown[1] + "\r");
+}
+
+TEST_F(ResultsReaderTest, ALongListPrintsOnMorePagesWithTheHeaderRepeated)
+{
+    for (int i = 0; i < 80; ++i)
+        putResult(QString("Pupil%1.TRS").arg(i, 2, 10, QLatin1Char('0')), " 4 \r\n 25 \r\n");
+    reader().Load();
+    tk::click(reader().Command2);
+
+    const auto& printer = tk::printer();
+    EXPECT_EQ(printer.endedDocs, 1);
+    int headers = 0, lastPage = 0;
+    for (const auto& p : printer.printed) {
+        if (p.text == "Test scores for Animals (Animals.QXM)") {
+            ++headers;
+            EXPECT_TRUE(p.underline);
+            EXPECT_EQ(p.x, 1000);
+        }
+        if (p.text == " 25 ")
+            EXPECT_EQ(p.x, 4000);
+        lastPage = std::max(lastPage, p.page);
+    }
+    EXPECT_EQ(lastPage, 1);
+    EXPECT_EQ(headers, 2);
+    for (const auto& p : printer.printed)
+        if (p.text.startsWith("Pupil"))
+            EXPECT_LE(p.y, 15000 + 400) << p.text.toStdString();
+}
+
+TEST_F(ResultsReaderTest, APrinterFailureCancelsTheDocumentBeforeItsMessage)
+{
+    putResult("Ann.TRS", " 4 \r\n 75 \r\n");
+    reader().Load();
+    tk::printer().failAt(6);
+    tk::msgBox().answer(vbOK, "The test scores could not be printed. There may be a problem with the printer.");
+    tk::click(reader().Command2);
+    EXPECT_FALSE(tk::msgBox().history.back().title.has_value());
+    EXPECT_EQ(tk::printer().killedDocs, 1);
+    EXPECT_EQ(tk::printer().endedDocs, 0);
+}
+
+} // namespace
