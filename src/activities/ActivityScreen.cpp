@@ -128,6 +128,26 @@ void ActivityScreen::returnToFront(const char* frontPage, MediaPlayer* player, c
         closeForm(match);
 }
 
+void ActivityScreen::highlightWhileMessage(const std::vector<Label*>& labels, OleColor colour, const QString& prompt)
+{
+    struct Before {
+        Label* label;
+        int style;
+        OleColor colour;
+    };
+    std::vector<Before> before;
+    for (Label* l : labels) {
+        before.push_back({l, l->BackStyle(), l->BackColor()});
+        l->setBackStyle(1);
+        l->setBackColor(colour);
+    }
+    MsgBox(prompt, vbOKOnly, QString());
+    for (const Before& b : before) {
+        b.label->setBackStyle(b.style);
+        b.label->setBackColor(b.colour);
+    }
+}
+
 namespace activitykit {
 
 QStringList splitWords(const QString& text)

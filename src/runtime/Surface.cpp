@@ -461,6 +461,8 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
+            if (editorFirst_)
+                return false;
             auto* e = static_cast<QMouseEvent*>(ev);
             const bool press = ev->type() == QEvent::MouseButtonPress;
             const bool move = ev->type() == QEvent::MouseMove;
@@ -478,6 +480,15 @@ public:
             const int b = vbButton(move ? e->buttons() : e->button()), s = vbShift(e->modifiers());
             const int kind = press ? kMouseDown : move ? kMouseMove : kMouseUp;
             Control* c = c_;
+            if (press && dynamic_cast<TextBox*>(c)) {
+                // A text box puts its caret where it was pressed before its MouseDown runs, so
+                // the handler reads the caret the press set.
+                editorFirst_ = true;
+                QCoreApplication::sendEvent(obj, ev);
+                editorFirst_ = false;
+                dispatch([&] { c->fireMouse(kind, b, s, twips(pos.x()), twips(pos.y())); });
+                return true;
+            }
             dispatch([&] { c->fireMouse(kind, b, s, twips(pos.x()), twips(pos.y())); });
             return press && d.active();
         }
@@ -505,6 +516,7 @@ public:
 
 private:
     Control* c_;
+    bool editorFirst_ = false;
 };
 
 void installControlFilter(Control* c, QWidget* w)

@@ -2,7 +2,10 @@
 
 #include "shell/frmFonts.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <cmath>
 
 using namespace rt;
 
@@ -96,6 +99,39 @@ double fitMeasured(Label& label, const QString& text, double start, double limit
 void showOnOneLine(Label& label, const QString& text, double limit)
 {
     setShown(label, text, elided(label.Font(), text, limit), cutEarlier(label));
+}
+
+double twoStageSize(const QString& text, const TwoStage& limits)
+{
+    frmFonts& f = F<frmFonts>();
+    f.Load();
+    auto width = [&f](const QString& t, double size, bool bold) {
+        f.setFontSize(size);
+        f.setFontBold(bold);
+        return std::nearbyint(f.TextWidth(t));
+    };
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    double size = limits.start;
+    for (;;) {
+        const double w = width(text, size, size < limits.boldBelow);
+        if (w < limits.oneLine || size <= kFloor)
+            return size;
+        if (w < limits.nearLimit || words.size() < 2) {
+            size = smaller(size);
+            continue;
+        }
+        break;
+    }
+    for (size = limits.restart; size > kFloor; size = smaller(size)) {
+        const double w = width(text, size, true);
+        const bool wordTooWide = std::any_of(words.begin(), words.end(), [&](const QString& word) {
+            return width(word, size, true) > limits.wordLimit;
+        });
+        const double lines = std::floor(w / limits.wrapWidth) + 1;
+        if (!wordTooWide && size * 30 * lines <= limits.heightLimit)
+            break;
+    }
+    return size;
 }
 
 } // namespace textfit

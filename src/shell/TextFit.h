@@ -37,4 +37,24 @@ QString elided(const rt::Font& font, const QString& text, double limit);
 // fits, else cut with "…" and whole as the label's tooltip.
 void showOnOneLine(rt::Label& label, const QString& text, double limit);
 
+// The limits of a fit in two stages, in twips. Stage one lowers the size one point at a time
+// while the text on one line is `oneLine` wide or wider but narrower than `nearLimit`. A text
+// of two or more words that reaches `nearLimit` goes to stage two: from `restart` down, one
+// point at a time, until no word is wider than `wordLimit` and the estimated height, 30 twips
+// per point for each line (one line per `wrapWidth` of one-line width, plus one), is at most
+// `heightLimit`. Stage two measures bold; stage one bold only below `boldBelow` points.
+struct TwoStage {
+    double oneLine;
+    double nearLimit;
+    double wordLimit;
+    double wrapWidth;
+    double heightLimit;
+    double boldBelow = 1000;
+    double start = 20;
+    double restart = 18;
+};
+// The size the two stages reach for `text` in Arial, never below 6 points. Words are the runs
+// between blanks.
+double twoStageSize(const QString& text, const TwoStage& limits);
+
 } // namespace textfit

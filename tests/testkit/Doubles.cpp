@@ -63,7 +63,12 @@ double measureTwips(const QFont& font, const QString& text)
 
 void FakeMessageBox::answer(int result, const QString& expectedPrompt)
 {
-    answers.push_back({result, expectedPrompt});
+    answers.push_back({result, expectedPrompt, {}});
+}
+
+void FakeMessageBox::answer(int result, const QString& expectedPrompt, std::function<void()> look)
+{
+    answers.push_back({result, expectedPrompt, std::move(look)});
 }
 
 void FakeMessageBox::answerInput(const QString& text, const QString& expectedPrompt)
@@ -82,6 +87,8 @@ int FakeMessageBox::show(const QString& prompt, int style, const std::optional<Q
     answers.pop_front();
     if (!a.expect.isEmpty() && !prompt.contains(a.expect))
         failures.push_back(QStringLiteral("message box \"%1\" where \"%2\" was expected").arg(prompt, a.expect));
+    if (a.look)
+        a.look();
     return a.result;
 }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ public:
     struct Answer {
         int result;
         QString expect;   // a part of the expected prompt; "" accepts any
+        std::function<void()> look;   // runs while the box is open, before it answers
     };
     struct InputAnswer {
         QString text;     // "" = Cancel
@@ -40,6 +42,8 @@ public:
 
     // Scripts the next message box / input box.
     void answer(int result, const QString& expectedPrompt = QString());
+    // The same, and `look` runs while the box is open: a test reads the screen behind it.
+    void answer(int result, const QString& expectedPrompt, std::function<void()> look);
     void answerInput(const QString& text, const QString& expectedPrompt = QString());
 
     int show(const QString& prompt, int style, const std::optional<QString>& title) override;

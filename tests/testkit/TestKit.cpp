@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -267,6 +269,35 @@ void mouseUp(rt::Control& c, int button, int shift)
 {
     Spot s = spotOf(c);
     sendMouse(s.widget, QEvent::MouseButtonRelease, s.local, qtButton(button), Qt::NoButton, qtMods(shift));
+}
+
+void pressAt(rt::TextBox& box, int index, int button)
+{
+    if (!requireOnScreen(box, "pressAt"))
+        return;
+    const QString text = box.Text();
+    if (index < 0 || index > text.size()) {
+        ADD_FAILURE() << "pressAt: " << index << " is outside the text of " << box.Name().toStdString();
+        return;
+    }
+    QWidget* w = rt::Seam::widget(box);
+    QWidget* target = w;
+    QPoint at;
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor c(e->document());
+        c.setPosition(index - int(text.left(index).count(u'\n')));
+        const QRect r = e->cursorRect(c);
+        target = e->viewport();
+        at = QPoint(r.left(), r.center().y());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const int kept = e->cursorPosition();
+        e->setCursorPosition(index);
+        const QRect r = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        e->setCursorPosition(kept);
+        at = QPoint(r.left(), r.center().y());
+    }
+    sendMouse(target, QEvent::MouseButtonPress, at, qtButton(button), qtButton(button));
+    sendMouse(target, QEvent::MouseButtonRelease, at, qtButton(button), Qt::NoButton);
 }
 
 void mouseMoveTo(rt::Form& f, double x, double y, int buttons)

@@ -35,6 +35,10 @@ void clickAt(rt::Form& f, double x, double y, int button = rt::vbLeftButton);
 void mouseDown(rt::Control& c, int button = rt::vbLeftButton, int shift = 0);
 void mouseUp(rt::Control& c, int button = rt::vbLeftButton, int shift = 0);
 void mouseMoveTo(rt::Form& f, double x, double y, int buttons = 0);
+// A press and release of the mouse in a text box on the boundary before character `index`
+// (counted as SelStart counts, a line break as two), so the box puts its caret there as a real
+// press would; the box's MouseDown sees that caret.
+void pressAt(rt::TextBox& box, int index, int button = rt::vbLeftButton);
 // Press on the source, move onto the target's centre (or a point of the form), release.
 void drag(rt::Control& source, rt::Control& target);
 void dragTo(rt::Control& source, rt::Form& form, double x, double y);

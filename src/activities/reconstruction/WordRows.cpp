@@ -43,9 +43,15 @@ bool WordRows::valid(int r, int place) const
 
 bool WordRows::dropOnWord(int r, int s, int t)
 {
-    if (!valid(r, s) || !valid(r, t) || t == s || t == s + 1)
+    if (!valid(r, s) || !valid(r, t))
         return false;
-    QStringList& order = rows_[r].order;
+    return moveBefore(rows_[r].order, s, t);
+}
+
+bool WordRows::moveBefore(QStringList& order, int s, int t)
+{
+    if (t == s || t == s + 1)
+        return false;
     const QString word = order[s - 1];
     order.removeAt(s - 1);
     order.insert(s > t ? t - 1 : t - 2, word);

@@ -31,6 +31,9 @@ public:
     // The word in place s dropped on the word in place t of the same row (places from 1):
     // it ends up just before that word. False when nothing moved.
     bool dropOnWord(int r, int s, int t);
+    // The same move in any list of words: the word in place s goes just before the word in
+    // place t (both from 1 and in range). False when nothing moved.
+    static bool moveBefore(QStringList& order, int s, int t);
     // The word in place s sent to the end of its row. False when nothing moved.
     bool dropAtEnd(int r, int s);
 
