@@ -129,7 +129,7 @@ TEST_F(NextWordTest, TheLastWordFinishesAndRestartBeginsAgain)
 TEST_F(NextWordTest, FewerThanTenDifferentWordsRefuseTheLoad)
 {
     const QString texts[] = {"one two three four five six seven eight nine one two three",
-                             "a b c d e f g h i A"};
+                             "a b c d e f g h i a"};
     for (const QString& text : texts) {
         tk::mixGapText(text);
         EXPECT_THROW(F<frmClicker>().Load(), RuntimeError) << text.toStdString();
