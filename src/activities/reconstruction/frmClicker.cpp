@@ -69,11 +69,11 @@ frmClicker::frmClicker() : ActivityScreen(FormName, kBackground)
 
     MediaPlayer1.Move(720, 7080, 4215, 615);
     MediaPlayer1.setAutoStart(false);
-    Command2.Move(10080, 6480, 975, 375);
-    Command1.Move(10080, 7080, 975, 375);
+    Command2.Move(10080, 7080, 975, 375);
+    Command1.Move(10080, 7560, 975, 375);
     Command2.Click = [this] { Command2_Click(); };
     Command1.Click = [this] { Command1_Click(); };
-    designHelpPic(HelpPic, 10320, 7680);
+    designHelpPic(HelpPic, 11280, 7320);
     HelpPic.Click = [this] { HelpPic_Click(); };
     closeBox = [this] { Command1_Click(); };
 }
