@@ -158,6 +158,28 @@ void MediaPlayer::Stop()
     syncWidget();
 }
 
+void MediaPlayer::Pause()
+{
+    touch();
+    if (clip_ && clip_->playing())
+        clip_->pause();
+    syncWidget();
+}
+
+int MediaPlayer::PlayState() const
+{
+    if (!clip_)
+        return mpStopped;
+    return clip_->playing() ? mpPlaying : clip_->paused() ? mpPaused : mpStopped;
+}
+
+void MediaPlayer::setAutoRewind(bool a)
+{
+    touch();
+    autoRewind_ = a;
+    clip().setAutoRewind(a);
+}
+
 double MediaPlayer::Duration()
 {
     touch();

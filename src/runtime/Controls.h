@@ -848,6 +848,9 @@ private:
 };
 
 // The sound player with a small transport bar.
+// A media player's play state.
+enum MediaPlayState : int { mpStopped = 0, mpPaused = 1, mpPlaying = 2 };
+
 class MediaPlayer : public Control {
 public:
     MediaPlayer(Container* parent, const QString& name, int index = -1);
@@ -859,6 +862,13 @@ public:
     void setAutoStart(bool a) { touch(); autoStart_ = a; }
     void Play();
     void Stop();
+    // Holds a playing clip where it is, and Play goes on from there; does nothing otherwise.
+    void Pause();
+    // mpStopped, mpPaused or mpPlaying.
+    int PlayState() const;
+    // On: a clip that has played to its end goes back to its start. Off at design.
+    bool AutoRewind() const { touch(); return autoRewind_; }
+    void setAutoRewind(bool a);
     // Length of the loaded clip in seconds, known without playing.
     double Duration();
     bool playing() const;
@@ -874,6 +884,7 @@ private:
     MediaClip& clip();
     QString fileName_;
     bool autoStart_ = true;
+    bool autoRewind_ = false;
     std::unique_ptr<MediaClip> clip_;
 };
 

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace rt {
 namespace {
 
@@ -27,6 +29,9 @@ public:
                              if (status != QMediaPlayer::EndOfMedia)
                                  return;
                              playing_ = false;
+                             paused_ = false;
+                             if (autoRewind_)
+                                 player_.setPosition(0);
                              // Delivered from the event loop: the handler may delete this clip.
                              QTimer::singleShot(0, &context_, [this] { ended(); });
                          });
@@ -35,6 +40,8 @@ public:
         silent_.setSingleShot(true);
         QObject::connect(&silent_, &QTimer::timeout, &context_, [this] {
             playing_ = false;
+            paused_ = false;
+            silentLeftMs_ = -1;
             ended();
         });
     }
@@ -47,6 +54,8 @@ public:
     void open(const QString& path) override
     {
         playing_ = false;
+        paused_ = false;
+        silentLeftMs_ = -1;
         silent_.stop();
         if (path.isEmpty()) {
             player_.stop();
@@ -65,10 +74,16 @@ public:
         if (player_.source().isEmpty())
             return;
         if (QMediaDevices::audioOutputs().isEmpty()) {
+            if (playing_)
+                return;
             playing_ = true;
-            silent_.start(static_cast<int>(duration() * 1000));
+            const int left = paused_ && silentLeftMs_ >= 0 ? silentLeftMs_ : static_cast<int>(duration() * 1000);
+            paused_ = false;
+            silentLeftMs_ = -1;
+            silent_.start(left);
             return;
         }
+        paused_ = false;
         if (player_.mediaStatus() == QMediaPlayer::EndOfMedia)
             player_.setPosition(0);
         playing_ = true;
@@ -78,9 +93,29 @@ public:
     void stop() override
     {
         playing_ = false;
+        paused_ = false;
+        silentLeftMs_ = -1;
         silent_.stop();
         player_.stop();
     }
+
+    void pause() override
+    {
+        if (!playing_)
+            return;
+        playing_ = false;
+        paused_ = true;
+        if (silent_.isActive()) {
+            silentLeftMs_ = std::max(0, silent_.remainingTime());
+            silent_.stop();
+            return;
+        }
+        player_.pause();
+    }
+
+    bool paused() const override { return paused_; }
+
+    void setAutoRewind(bool on) override { autoRewind_ = on; }
 
     double duration() override
     {
@@ -126,6 +161,9 @@ private:
     QAudioOutput audio_;
     QMediaPlayer player_;
     bool playing_ = false;
+    bool paused_ = false;
+    bool autoRewind_ = false;
+    int silentLeftMs_ = -1;   // what a paused silent clip has left to play
 };
 
 class RealMedia : public MediaService {

@@ -102,6 +102,12 @@ public:
     // Length in seconds, known right after open without playing; 0 when none.
     virtual double duration() = 0;
     virtual bool playing() const = 0;
+    // Holds a playing clip where it is; play() goes on from there. A clip that cannot hold
+    // its place stops.
+    virtual void pause() { stop(); }
+    virtual bool paused() const { return false; }
+    // On: a clip that has played to its end goes back to its start.
+    virtual void setAutoRewind(bool on) {}
     // Called when a clip has played to its end.
     std::function<void()> onEnd;
 };

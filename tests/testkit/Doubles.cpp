@@ -300,6 +300,7 @@ void FakeClip::open(const QString& p)
     if (media)
         media->log.push_back(QStringLiteral("open(%1)").arg(p));
     isPlaying = false;
+    isPaused = false;
     if (p.isEmpty()) {
         path.clear();
         return;
@@ -314,8 +315,10 @@ void FakeClip::play()
     ++plays;
     if (media)
         media->log.push_back(QStringLiteral("play(%1)").arg(path));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         isPlaying = true;
+        isPaused = false;
+    }
 }
 
 void FakeClip::stop()
@@ -324,6 +327,25 @@ void FakeClip::stop()
     if (media)
         media->log.push_back(QStringLiteral("stop(%1)").arg(path));
     isPlaying = false;
+    isPaused = false;
+}
+
+void FakeClip::pause()
+{
+    ++pauses;
+    if (media)
+        media->log.push_back(QStringLiteral("pause(%1)").arg(path));
+    if (isPlaying) {
+        isPlaying = false;
+        isPaused = true;
+    }
+}
+
+void FakeClip::setAutoRewind(bool on)
+{
+    autoRewind = on;
+    if (media)
+        media->log.push_back(QStringLiteral("autoRewind(%1)").arg(on ? 1 : 0));
 }
 
 double FakeClip::duration()
@@ -369,6 +391,7 @@ void FakeMedia::endAll()
 void FakeMedia::finish(FakeClip& clip)
 {
     clip.isPlaying = false;
+    clip.isPaused = false;
     log.push_back(QStringLiteral("end(%1)").arg(clip.path));
     if (auto handler = clip.onEnd)
         handler();

@@ -157,12 +157,17 @@ public:
     void stop() override;
     double duration() override;
     bool playing() const override { return isPlaying; }
+    void pause() override;
+    bool paused() const override { return isPaused; }
+    void setAutoRewind(bool on) override;
 
     FakeMedia* media;   // null once the media double is gone
     int id;
     QString path;
     bool isPlaying = false;
-    int opens = 0, plays = 0, stops = 0;
+    bool isPaused = false;
+    bool autoRewind = false;
+    int opens = 0, plays = 0, stops = 0, pauses = 0;
 };
 
 class FakeMedia : public rt::MediaService {
@@ -180,7 +185,8 @@ public:
 
     // Clips alive now, in order of creation.
     std::vector<FakeClip*> clips;
-    // "open(<path>)", "play(<path>)", "stop(<path>)", "end(<path>)" over all clips.
+    // "open(<path>)", "play(<path>)", "pause(<path>)", "stop(<path>)", "end(<path>)" and
+    // "autoRewind(<0|1>)" over all clips.
     std::vector<QString> log;
     std::map<QString, double> durations;
     double defaultDuration = 2.0;

@@ -1,0 +1,167 @@
+#include "activities/reconstruction/NextLetterScreen.h"
+
+#include "activities/reconstruction/TextWords.h"
+#include "runtime/Services.h"
+#include "shell/Launch.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr OleColor kBackground = 0xFFC0C0;
+constexpr OleColor kTried = 0x0000FF;
+
+// Text lengths from which the text takes each smaller size.
+struct SizeStep {
+    int fromLength;
+    double size;
+};
+constexpr SizeStep kSizes[] = {{1900, 10}, {1500, 11}, {1250, 12}, {1000, 13}, {750, 14},
+                               {500, 16},  {250, 18},  {100, 20},  {50, 22},   {0, 30}};
+
+// Next Letter 1 hides every letter, Next Letter 2 only the vowels.
+const LetterVariant kVariants[] = {
+    {251, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 0xC0FFFF, 9808},
+    {252, "AEIOUWY", false, 0x80FF80, 9809},
+};
+
+void styleButton(Label& button, double left)
+{
+    button.Move(left, 7560, 1455, 375);
+    button.setAlignment(vbCenter);
+    button.setBorderStyle(1);
+    button.setBackColor(vbButtonFace);
+    button.setFont(font("Arial", 12, true));
+}
+
+} // namespace
+
+const LetterVariant& NextLetterScreen::variant(Kind kind) { return kVariants[kind == Kind::AllLetters ? 0 : 1]; }
+
+NextLetterScreen::NextLetterScreen(const char* name, Kind kind)
+    : ActivityScreen(name, kBackground), variant_(variant(kind)), game_(QString::fromLatin1(variant_.hidden))
+{
+    setKeyPreview(true);
+    paintPanel(Shape4, 120, 240, 10455, 7095, variant_.panel);
+
+    Label1.Move(360, 360, 9645, 7005);
+    Label1.setWordWrap(true);
+    Label1.setBackStyle(0);
+    Label1.setFont(font("Arial", 30, true));
+
+    Label2.add(0, 25);
+    for (Label& key : Label2) {
+        const int i = key.Index();
+        key.Move(i < 13 ? 10800 : 11280, 960 + 480 * (i % 13), 375, 375);
+        key.setCaption(QString(QChar(u'A' + i)));
+        key.setAlignment(vbCenter);
+        key.setBackColor(vbWhite);
+        key.setFont(font("Arial", 12, true));
+        key.Click = [this](int index) { Label2_Click(index); };
+    }
+
+    Label4.Move(10560, 240, 1215, 495);
+    Label4.setBackStyle(0);
+    Label4.setFont(font("Arial", 20, true));
+
+    styleButton(Label5, 8280);
+    styleButton(Label3, 10200);
+    Label5.Click = [this] { Label5_Click(); };
+    Label3.Click = [this] { Label3_Click(); };
+    designHelpPic(HelpPic, 7680, 7560);
+    HelpPic.Click = [this] { HelpPic_Click(); };
+    MediaPlayer1.Move(360, 7440, 4335, 615);
+    MediaPlayer1.setAutoStart(false);
+    closeBox = [this] { Label3_Click(); };
+}
+
+double NextLetterScreen::textSize(int length)
+{
+    for (const SizeStep& s : kSizes)
+        if (length >= s.fromLength)
+            return s.size;
+    return 30;
+}
+
+void NextLetterScreen::Form_Load()
+{
+    const auto& m = RORozoModule;
+    setCaption(ActivityCaption(variant_.nameId));
+    Label3.setCaption(returnCaption());
+    Label5.setCaption(LangString(102));
+    Label4.setCaption("0%");
+    game_.start(textWords());
+    Label1.setFontSize(textSize(int(game_.shownText().size())));
+    setUpClip(MediaPlayer1, m.MixGapSoundName.isEmpty() ? QString() : m.MixGapSoundPath);
+    Label1.setCaption(game_.shownText());
+}
+
+bool NextLetterScreen::acts(int keyCode) const
+{
+    if (keyCode == vbKeySpace)
+        return true;
+    if (keyCode < vbKeyA || keyCode > vbKeyZ)
+        return false;
+    const QChar letter = QChar(char16_t(keyCode));
+    if (letter == u'M' && !variant_.mIsLetter)
+        return true;
+    return game_.hides(letter) && !game_.triedWrong(letter);
+}
+
+void NextLetterScreen::Form_KeyDown(int& KeyCode, int Shift)
+{
+    // Every press counts once, with or without a clip.
+    if (!acts(KeyCode))
+        return;
+    const int key = KeyCode;
+    KeyCode = 0;   // the window's own key: no control acts on it as well
+    if (game_.complete())
+        return;
+    if (key == vbKeySpace) {
+        if (MediaPlayer1.PlayState() == mpPaused)
+            MediaPlayer1.Play();
+        else if (MediaPlayer1.PlayState() == mpPlaying)
+            MediaPlayer1.Pause();
+        return;
+    }
+    if (key == vbKeyA + ('M' - 'A')) {
+        MediaPlayer1.setAutoRewind(true);
+        if (!variant_.mIsLetter)
+            return;
+    }
+    tryLetter(QChar(char16_t(key)));
+}
+
+void NextLetterScreen::Label2_Click(int index)
+{
+    const QChar letter(char16_t(u'A' + index));
+    if (game_.triedWrong(letter) || game_.complete())
+        return;
+    tryLetter(letter);
+}
+
+void NextLetterScreen::tryLetter(QChar letter)
+{
+    switch (game_.attempt(letter)) {
+    case NextLetter::Attempt::Ignored:
+        return;
+    case NextLetter::Attempt::Right:
+        for (Label& key : Label2)
+            key.setBackColor(vbWhite);
+        break;
+    case NextLetter::Attempt::Wrong:
+        Beep();
+        Label2(letter.unicode() - u'A').setBackColor(kTried);
+        break;
+    }
+    Label1.setCaption(game_.shownText());
+    Label4.setCaption(QString::number(game_.score()) + "%");
+}
+
+void NextLetterScreen::Label5_Click() { restartScreen(false); }
+
+void NextLetterScreen::Label3_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+
+void NextLetterScreen::HelpPic_Click() { showHelp(variant_.helpId, &MediaPlayer1); }
