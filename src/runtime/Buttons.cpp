@@ -34,7 +34,7 @@ QWidget* CommandButton::createWidget(QWidget* parent)
 {
     auto* b = new QPushButton(parent);
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, b, [this] { dispatch([this] { Click.fire(index_); }); });
+    QObject::connect(b, &QPushButton::clicked, lifetime(), [this] { dispatch([this] { Click.fire(index_); }); });
     return b;
 }
 
@@ -103,7 +103,7 @@ CheckBox::CheckBox(Container* parent, const QString& name, int index) : Captione
 QWidget* CheckBox::createWidget(QWidget* parent)
 {
     auto* b = new QCheckBox(parent);
-    QObject::connect(b, &QCheckBox::clicked, b, [this](bool on) {
+    QObject::connect(b, &QCheckBox::clicked, lifetime(), [this](bool on) {
         if (syncing_)
             return;
         value_ = on ? vbChecked : vbUnchecked;
@@ -144,7 +144,7 @@ OptionButton::OptionButton(Container* parent, const QString& name, int index) : 
 QWidget* OptionButton::createWidget(QWidget* parent)
 {
     auto* b = new QRadioButton(parent);
-    QObject::connect(b, &QRadioButton::clicked, b, [this] {
+    QObject::connect(b, &QRadioButton::clicked, lifetime(), [this] {
         if (syncing_)
             return;
         dispatch([this] { setValue(true); });

@@ -203,8 +203,8 @@ QWidget* MediaPlayer::createWidget(QWidget* parent)
     layout->addWidget(play);
     layout->addWidget(stop);
     layout->addStretch();
-    QObject::connect(play, &QPushButton::clicked, bar, [this] { dispatch([this] { Play(); }); });
-    QObject::connect(stop, &QPushButton::clicked, bar, [this] { dispatch([this] { Stop(); }); });
+    QObject::connect(play, &QPushButton::clicked, lifetime(), [this] { dispatch([this] { Play(); }); });
+    QObject::connect(stop, &QPushButton::clicked, lifetime(), [this] { dispatch([this] { Stop(); }); });
     return bar;
 }
 

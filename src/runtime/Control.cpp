@@ -39,11 +39,19 @@ Control::Control(Container* parent, const QString& name, int index)
 
 Control::~Control()
 {
+    lifetime_.reset();
     DragState::get().forget(this);
     if (parent_)
         parent_->removeChild(this);
     if (widget_)
         widget_->deleteLater();
+}
+
+QObject* Control::lifetime()
+{
+    if (!lifetime_)
+        lifetime_ = std::make_unique<QObject>();
+    return lifetime_.get();
 }
 
 Form& Control::form() const { return parent_->form(); }
@@ -280,6 +288,7 @@ void Control::unrealize()
             child->unrealize();
         sub->setSurface(nullptr);
     }
+    lifetime_.reset();   // before the widget hides: its focus leaving sends nothing here
     if (widget_) {
         if (auto* s = dynamic_cast<SurfaceWidget*>(widget_.data()))
             s->detach();

@@ -256,6 +256,10 @@ protected:
     virtual bool hit(double x, double y) const;
     virtual Container* asContainer() { return nullptr; }
     QWidget* widget() const { return widget_; }
+    // The receiver of every Qt connection and the parent of every event filter made for the
+    // widget: it ends when the widget is let go or the control ends, so a widget awaiting its
+    // deferred deletion never reaches the control again.
+    QObject* lifetime();
     void realize(QWidget* parentWidget);
     void unrealize();
     // Loads the form of a control read or set (see above).
@@ -287,6 +291,7 @@ protected:
     OleColor backColor_ = vbButtonFace;
     OleColor foreColor_ = vbButtonText;
     QPointer<QWidget> widget_;
+    std::unique_ptr<QObject> lifetime_;
     bool syncing_ = false;
 };
 

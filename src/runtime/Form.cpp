@@ -29,6 +29,17 @@ Registry& registry()
 }
 
 int g_depth = 0;
+// Forms being torn down (reset, unloaded, freed): what their widgets send meanwhile, such as
+// the focus moving from a hidden box to the next, runs no handler, and no teardown starts
+// inside another.
+int g_teardown = 0;
+class Teardown {
+public:
+    Teardown() { ++g_teardown; }
+    ~Teardown() { --g_teardown; }
+    Teardown(const Teardown&) = delete;
+    Teardown& operator=(const Teardown&) = delete;
+};
 bool g_ended = false;
 bool g_testMode = false;
 bool g_everShown = false;
@@ -163,6 +174,8 @@ bool reportUntrapped(int number, const QString& description)
 void dispatch(const std::function<void()>& handler)
 {
     if (g_ended && g_depth == 0 && !g_testMode)
+        return;
+    if (g_teardown > 0)
         return;
     ++g_depth;
     bool endedHere = false;
@@ -506,20 +519,26 @@ void Form::destroyQuietly()
 {
     if (dead_)
         return;
-    dead_ = true;
-    loaded_ = false;
-    visible_ = false;
-    for (Timer* t : timers_)
-        stopTimer(t);
-    for (Control* c : children_) {
-        DragState::get().forget(c);
-        if (auto* m = dynamic_cast<MediaPlayer*>(c))
-            m->Stop();
+    {
+        const Teardown tearingDown;
+        dead_ = true;
+        loaded_ = false;
+        visible_ = false;
+        for (Timer* t : timers_)
+            stopTimer(t);
+        for (Control* c : children_) {
+            DragState::get().forget(c);
+            if (auto* m = dynamic_cast<MediaPlayer*>(c))
+                m->Stop();
+        }
+        for (Control* c : children_)
+            c->unrealize();
+        dropWindow();
+        Forms::retire(this);
     }
-    for (Control* c : children_)
-        c->unrealize();
-    dropWindow();
-    Forms::retire(this);
+    // This form may be freed here.
+    if (g_depth == 0 && !g_testMode)
+        Forms::flushGraveyard();
 }
 
 void Form::focusFirstControl()
@@ -699,12 +718,13 @@ void Forms::retire(Form* f)
         r.graveyard.push_back(std::move(it->second));
         r.instances.erase(it);
     }
-    if (g_depth == 0 && !g_testMode)
-        flushGraveyard();
 }
 
 void Forms::flushGraveyard()
 {
+    if (g_teardown > 0)
+        return;   // the teardown under way frees them once it is done
+    const Teardown tearingDown;
     auto& g = registry().graveyard;
     while (!g.empty()) {
         std::vector<std::unique_ptr<Form>> dead;
@@ -716,13 +736,16 @@ void Forms::flushGraveyard()
 void Forms::reset()
 {
     auto& r = registry();
-    std::vector<Form*> all;
-    for (auto& [name, f] : r.instances)
-        if (f)
-            all.push_back(f.get());
-    for (Form* f : all)
-        f->destroyQuietly();
-    r.instances.clear();
+    {
+        const Teardown tearingDown;
+        std::vector<Form*> all;
+        for (auto& [name, f] : r.instances)
+            if (f)
+                all.push_back(f.get());
+        for (Form* f : all)
+            f->destroyQuietly();
+        r.instances.clear();
+    }
     if (g_depth == 0)
         flushGraveyard();
     activeTimers().clear();

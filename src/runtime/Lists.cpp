@@ -191,15 +191,15 @@ QWidget* ListBox::createWidget(QWidget* parent)
 {
     auto* l = new QListWidget(parent);
     l->setItemDelegate(new TabDelegate(l));
-    QObject::connect(l, &QListWidget::currentRowChanged, l, [this](int row) { selectFromWidget(row); });
-    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, l] {
+    QObject::connect(l, &QListWidget::currentRowChanged, lifetime(), [this](int row) { selectFromWidget(row); });
+    QObject::connect(l, &QListWidget::itemSelectionChanged, lifetime(), [this, l] {
         if (syncing_)
             return;
         selected_.assign(items_.size(), false);
         for (auto* it : l->selectedItems())
             selected_[l->row(it)] = true;
     });
-    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { dispatch([this] { DblClick.fire(index_); }); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, lifetime(), [this] { dispatch([this] { DblClick.fire(index_); }); });
     return l;
 }
 
@@ -282,9 +282,9 @@ QWidget* ComboBox::createWidget(QWidget* parent)
 {
     auto* c = new QComboBox(parent);
     c->setEditable(style_ == 0);
-    QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [this](int i) { selectFromWidget(i); });
+    QObject::connect(c, QOverload<int>::of(&QComboBox::activated), lifetime(), [this](int i) { selectFromWidget(i); });
     if (style_ == 0)
-        QObject::connect(c, &QComboBox::editTextChanged, c, [this](const QString& t) {
+        QObject::connect(c, &QComboBox::editTextChanged, lifetime(), [this](const QString& t) {
             if (syncing_ || t == text_)
                 return;
             text_ = t;
@@ -440,7 +440,7 @@ void DirListBox::reread()
     if (widget_) {
         auto* l = qobject_cast<QListWidget*>(widget_);
         QObject::disconnect(l, &QListWidget::itemDoubleClicked, nullptr, nullptr);
-        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this, l](QListWidgetItem* it) {
+        QObject::connect(l, &QListWidget::itemDoubleClicked, lifetime(), [this, l](QListWidgetItem* it) {
             int row = l->row(it);
             int np = int(parents_.size());
             QString target = row < np ? parents_[np - 1 - row] : subdirs_.value(row - np);

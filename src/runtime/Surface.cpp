@@ -451,7 +451,7 @@ void SurfaceWidget::keyReleaseEvent(QKeyEvent* e)
 
 class ControlFilter : public QObject {
 public:
-    ControlFilter(Control* c, QObject* parent) : QObject(parent), c_(c) {}
+    explicit ControlFilter(Control* c) : QObject(c->lifetime()), c_(c) {}
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         DragState& d = DragState::get();
@@ -521,7 +521,7 @@ private:
 
 void installControlFilter(Control* c, QWidget* w)
 {
-    auto* f = new ControlFilter(c, w);
+    auto* f = new ControlFilter(c);
     w->installEventFilter(f);
     // Editors and lists take the mouse on their viewport.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
@@ -568,12 +568,18 @@ void FormWindow::rebuildMenus()
         if (m->items().empty()) {
             QAction* a = into ? into->addAction(m->Caption()) : bar->addAction(m->Caption());
             m->action_ = a;
-            QObject::connect(a, &QAction::triggered, a, [m] { dispatch([m] { m->Click.fire(m->Index()); }); });
+            QObject::connect(a, &QAction::triggered, this, [this, m] {
+                if (form_)   // not once the form has let this window go
+                    dispatch([m] { m->Click.fire(m->Index()); });
+            });
         } else {
             QMenu* sub = into ? into->addMenu(m->Caption()) : bar->addMenu(m->Caption());
             m->menu_ = sub;
             m->action_ = sub->menuAction();
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [m] { dispatch([m] { m->Click.fire(m->Index()); }); });
+            QObject::connect(sub, &QMenu::aboutToShow, this, [this, m] {
+                if (form_)
+                    dispatch([m] { m->Click.fire(m->Index()); });
+            });
             for (Menu* item : m->items())
                 add(item, sub);
         }

@@ -54,7 +54,7 @@ QWidget* TextBox::createWidget(QWidget* parent)
         auto* e = new PlainEdit(parent);
         e->setTabChangesFocus(true);
         e->setLineWrapMode(scrollBars_ & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        QObject::connect(e, &QPlainTextEdit::textChanged, e, [this, e] {
+        QObject::connect(e, &QPlainTextEdit::textChanged, lifetime(), [this, e] {
             if (syncing_)
                 return;
             QString t = e->toPlainText();
@@ -74,7 +74,7 @@ QWidget* TextBox::createWidget(QWidget* parent)
         return e;
     }
     auto* e = new QLineEdit(parent);
-    QObject::connect(e, &QLineEdit::textChanged, e, [this, e](const QString& arrived) {
+    QObject::connect(e, &QLineEdit::textChanged, lifetime(), [this, e](const QString& arrived) {
         if (syncing_)
             return;
         QString t = arrived;

@@ -11,6 +11,7 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,12 @@ constexpr size_t kMem = 19u * 1024 * 1024;
 constexpr int kSaltBytes = crypto_pwhash_SALTBYTES;
 constexpr int kHashBytes = 32;
 constexpr int kMaxSlotLength = 1000;
+// The most a hash of a file may cost: a little above what this program writes, so that an
+// edited file cannot freeze the window for minutes at each attempt.
+constexpr unsigned long long kMaxOps = 3;
+constexpr qulonglong kMaxMemKiB = 32 * 1024;
+// Ten slots of at most 1000 characters, one line each of up to six digits: far below this.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 unsigned long long g_ops = kOps;
 size_t g_mem = kMem;
@@ -53,7 +60,7 @@ QByteArray base64(const QByteArray& bytes)
 }
 
 // An Argon2id string as libsodium writes and verifies it; nullopt for anything else.
-std::optional<Hash> parse(const QString& text)
+std::optional<Hash> parseHash(const QString& text)
 {
     if (!text.startsWith(kPrefix))
         return std::nullopt;
@@ -72,7 +79,8 @@ std::optional<Hash> parse(const QString& text)
     h.salt = *salt;
     h.key = *key;
     // Bounds keep an edited file from asking for absurd work.
-    if (kib < 8 || kib > 1024 * 1024 || h.ops < 1 || h.ops > 20 || h.salt.size() != kSaltBytes ||
+    if (kib < 8 || kib > std::max<qulonglong>(kMaxMemKiB, g_mem / 1024) || h.ops < 1 ||
+        h.ops > std::max(kMaxOps, g_ops) || h.salt.size() != kSaltBytes ||
         h.key.size() < 16 || h.key.size() > 64)
         return std::nullopt;
     h.mem = size_t(kib) * 1024;
@@ -105,7 +113,7 @@ QByteArray derive(const QString& password, const Hash& params, int length)
 Hash sharedParams(const TeacherPasswords::Slots& passwords)
 {
     for (int i = 0; i < TeacherPasswords::SlotCount; ++i) {
-        const auto h = parse(passwords[i]);
+        const auto h = parseHash(passwords[i]);
         if (h && h->ops == g_ops && h->mem == g_mem && h->key.size() == kHashBytes)
             return *h;
     }
@@ -182,23 +190,37 @@ void TeacherPasswords::load()
 
 bool TeacherPasswords::read()
 {
-    if (!rt::fileExists(path_))
-        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        return false;   // no file yet
+    if (!S_ISREG(st.st_mode))
+        throw DamagedFile(path_);   // a folder, a pipe or a device: never waited on
+    QByteArray bytes;
+    try {
+        bytes = rt::readFileBytes(path_, kMaxFileBytes);
+    } catch (const rt::RefusedFile&) {
+        throw DamagedFile(path_);
+    }
+    slots_ = parse(bytes, path_);
+    return true;
+}
 
-    const QStringList lines = rt::readTextLines(path_);
+TeacherPasswords::Slots TeacherPasswords::parse(const QByteArray& file, const QString& path)
+{
+    const QStringList lines = rt::splitTextLines(rt::fromCp1252(file));
     int at = 0;
     auto number = [&](int max) {
         if (at >= lines.size())
-            throw DamagedFile(path_);
+            throw DamagedFile(path);
         const QString t = lines[at++].trimmed();
         if (t.isEmpty() || t.size() > 6)
-            throw DamagedFile(path_);
+            throw DamagedFile(path);
         for (const QChar c : t)
             if (c < u'0' || c > u'9')
-                throw DamagedFile(path_);
+                throw DamagedFile(path);
         const int v = t.toInt();
         if (v > max)
-            throw DamagedFile(path_);
+            throw DamagedFile(path);
         return v;
     };
     Slots read{};
@@ -208,11 +230,10 @@ bool TeacherPasswords::read()
         for (int k = 0; k < length; ++k)
             bytes += char(number(255));
         read[i] = rt::fromCp1252(bytes);
-        if (read[i].startsWith(kPrefix) && !parse(read[i]))
-            throw DamagedFile(path_);
+        if (read[i].startsWith(kPrefix) && !parseHash(read[i]))
+            throw DamagedFile(path);
     }
-    slots_ = read;
-    return true;
+    return read;
 }
 
 int TeacherPasswords::find(const QString& typed) const
@@ -223,7 +244,7 @@ int TeacherPasswords::find(const QString& typed) const
     std::vector<std::pair<Hash, QByteArray>> derived;
     for (int i = 0; i < SlotCount; ++i) {
         const QString& slot = slots_[i];
-        const auto h = parse(slot);
+        const auto h = parseHash(slot);
         if (!h) {
             if (slot == typed)
                 return i;
@@ -255,7 +276,7 @@ bool TeacherPasswords::matchesHash(const QString& hash, const QString& typed)
 bool TeacherPasswords::hasPlainSlots() const
 {
     for (int i = 0; i < SlotCount; ++i)
-        if (!parse(slots_[i]))
+        if (!parseHash(slots_[i]))
             return true;
     return false;
 }
@@ -267,7 +288,7 @@ void TeacherPasswords::store(int slot, const QString& password)
     for (int i = 0; i < SlotCount; ++i) {
         if (i == slot)
             next[i] = hashed(password, params);
-        else if (!parse(next[i]))
+        else if (!parseHash(next[i]))
             next[i] = hashed(next[i], params);
     }
     write(next);

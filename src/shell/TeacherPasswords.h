@@ -29,8 +29,12 @@ public:
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
 
     // Reads the file into the slots; false, with the slots left alone, when there is no
-    // file yet. Throws rt::RuntimeError for file errors and DamagedFile.
+    // file yet. Throws rt::RuntimeError for file errors and DamagedFile, also for something
+    // that is no regular file (a folder, a pipe) or is far larger than the format can be.
     bool read();
+    // The slots of a file's bytes. A hash must be one this program could have written: its
+    // cost at most a little above today's. Throws DamagedFile (naming `path`).
+    static Slots parse(const QByteArray& file, const QString& path = QString());
     // Creates a missing file with the default passwords (the stem followed by the slot's
     // digit), which the slots then hold; true when it did. Ten key derivations, so it is
     // left until a password is first checked. Throws rt::RuntimeError.

@@ -5,7 +5,11 @@
 #include "runtime/Printer.h"
 #include "runtime/Seam.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 
 using namespace rt;
 
@@ -146,4 +150,45 @@ TEST_F(ControlsTest, ASingleLineBoxNeverHoldsALineBreakEvenWhenSeveralLinesArePa
     EXPECT_EQ(f.Text1.Text(), "xfirst linesecond line");
     EXPECT_EQ(edit->text(), "xfirst linesecond line");
     EXPECT_EQ(edit->cursorPosition(), 22);
+}
+
+TEST_F(ControlsTest, AWidgetAwaitingItsDeletionReachesNoControlOnceItsFormIsUnloaded)
+{
+    frmParts& f = F<frmParts>();
+    f.Show();
+    for (const char* item : {"a", "b"}) {
+        f.List1.AddItem(item);
+        f.Combo1.AddItem(item);
+    }
+    int events = 0;
+    f.Text1.Change = [&] { ++events; };
+    f.Command1.Click = [&] { ++events; };
+    f.List1.Click = [&] { ++events; };
+    f.Combo1.Click = [&] { ++events; };
+    QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(Seam::widget(f.Text1));
+    QPointer<QPushButton> button = qobject_cast<QPushButton*>(Seam::widget(f.Command1));
+    QPointer<QListWidget> list = qobject_cast<QListWidget*>(Seam::widget(f.List1));
+    QPointer<QComboBox> combo = qobject_cast<QComboBox*>(Seam::widget(f.Combo1));
+    ASSERT_TRUE(edit && button && list && combo);
+    // What the user's input makes each widget send.
+    const auto poke = [&] {
+        edit->setText(edit->text() + "z");
+        button->click();
+        list->setCurrentRow(list->currentRow() == 0 ? 1 : 0);
+        emit combo->activated(combo->currentIndex() == 0 ? 1 : 0);
+    };
+    poke();
+    EXPECT_EQ(events, 4);
+
+    events = 0;
+    dispatch([&] {
+        f.Unload();
+        poke();   // the form is unloaded, its widgets not yet deleted
+    });
+    EXPECT_EQ(events, 0);
+
+    // Now the form and its controls are freed; the widgets are still there.
+    ASSERT_TRUE(edit && button && list && combo);
+    poke();
+    EXPECT_EQ(events, 0);
 }

@@ -2,6 +2,9 @@
 #include "testkit/TestKit.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Seam.h"
+
+#include <QApplication>
 
 #include <new>
 #include <stdexcept>
@@ -75,6 +78,22 @@ public:
 RT_REGISTER_FORM(frmProbe)
 
 using FormsTest = tk::ScreenTest;
+
+// Two text boxes: hiding the focused one moves the focus to the other.
+class frmTwoBoxes : public Form {
+    RT_FORM(frmTwoBoxes)
+public:
+    frmTwoBoxes() : Form(FormName)
+    {
+        setClientSize(4000, 2000);
+        Text1.Move(200, 200, 3000, 400);
+        Text2.Move(200, 900, 3000, 400);
+        Text2.setTabIndex(1);
+    }
+    TextBox Text1{this, "Text1"};
+    TextBox Text2{this, "Text2"};
+};
+RT_REGISTER_FORM(frmTwoBoxes)
 
 TEST_F(FormsTest, ReadingAControlLoadsTheFormAndUnloadOfAnUnloadedFormRunsNoLoad)
 {
@@ -352,3 +371,39 @@ TEST_F(FormsTest, AModalFormRunsItsScriptedAnswerBeforeTheCallerGoesOn)
 }
 
 } // namespace
+
+TEST_F(FormsTest, TearingFormsDownWhileATextBoxHasTheFocusRunsNoFocusEventAndNoSecondTeardown)
+{
+    const struct {
+        const char* how;
+        std::function<void(frmTwoBoxes&)> tearDown;
+    } cases[] = {
+        {"reset", [](frmTwoBoxes&) { rt::Forms::reset(); }},
+        {"unloaded from outside any event", [](frmTwoBoxes& f) { f.Unload(); }},
+        {"unloaded by its own event", [](frmTwoBoxes& f) { dispatch([&] { f.Unload(); }); }},
+        {"closed by its close box", [](frmTwoBoxes& f) { tk::closeWindow(f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        tk::reset();
+        frmTwoBoxes& f = F<frmTwoBoxes>();
+        f.Show();
+        QWidget* first = Seam::widget(f.Text1);
+        QApplication::setActiveWindow(Seam::window(f));
+        first->setFocus();
+        ASSERT_TRUE(first->hasFocus());
+        QStringList seen;
+        f.Text1.GotFocus = [&seen] { seen << "Text1"; };
+        f.Text2.GotFocus = [&seen] { seen << "Text2"; };
+        f.Text2.LostFocus = [&seen] { seen << "Text2 lost"; };
+
+        c.tearDown(f);
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(", ").toStdString();
+        EXPECT_TRUE(rt::Forms::loadedForms().empty());
+        // The runtime still works: a fresh instance shows and takes events.
+        rt::App::resetEnded();
+        frmTwoBoxes& again = F<frmTwoBoxes>();
+        again.Show();
+        EXPECT_TRUE(again.Visible());
+    }
+}

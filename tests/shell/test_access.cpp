@@ -261,6 +261,39 @@ TEST_F(AccessTest, ADamagedFileIsReportedWithItsPath)
     EXPECT_THROW(passwords().load(), TeacherPasswords::DamagedFile);
 }
 
+TEST_F(AccessTest, AHashMayCostOnlyALittleMoreThanTheProgramWrites)
+{
+    // Salt and key of the right sizes; only the cost differs.
+    const QString rest = "$" + QString(22, 'A') + "$" + QString(43, 'B');
+    const struct {
+        const char* cost;
+        bool accepted;
+    } cases[] = {
+        {"m=19456,t=2", true},        // what the program writes
+        {"m=32768,t=3", true},        // the ceiling
+        {"m=8,t=1", true},            // cheaper is fine
+        {"m=1048576,t=20", false},    // a minute of frozen window per slot
+        {"m=32769,t=2", false},
+        {"m=19456,t=4", false},
+        {"m=7,t=1", false},
+        {"m=19456,t=0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        QStringList file = defaults();
+        file[3] = QString("$argon2id$v=19$%1,p=1").arg(c.cost) + rest;
+        writePlainFile(file);
+        RORozoModule.TeacherPasswords = {};
+        if (c.accepted) {
+            EXPECT_NO_THROW(passwords().load());
+            EXPECT_EQ(RORozoModule.TeacherPasswords[3], file[3]);
+        } else {
+            EXPECT_THROW(passwords().load(), TeacherPasswords::DamagedFile);
+            EXPECT_TRUE(RORozoModule.TeacherPasswords[3].isEmpty());
+        }
+    }
+}
+
 // ---- The access screen --------------------------------------------------------------------
 
 TEST_F(AccessTest, StartUpShowsTheAccessScreenAndTheStemAndDigitAdmit)
@@ -354,13 +387,29 @@ TEST_F(AccessTest, APlainFileAdmitsAndIsRewrittenHashedAtLogin)
 
 TEST_F(AccessTest, ADamagedFileNamesItselfAndEndsTheProgram)
 {
-    writeFileAtomically(path(), "8\r\n114\r\n");
-    tk::msgBox().answer(vbOK, QDir::toNativeSeparators(path()));
-    startUp();
-    ASSERT_EQ(tk::msgBox().history.size(), 1u);
-    EXPECT_TRUE(tk::msgBox().history[0].prompt.contains("damaged"));
-    EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
-    EXPECT_TRUE(tk::ended());
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"too short", [] { writeFileAtomically(path(), "8\r\n114\r\n"); }},
+        // Nothing that is no regular file is waited on or taken for a missing one.
+        {"a folder", [] { ASSERT_TRUE(QDir().mkpath(path())); }},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); }},
+        {"far larger than ten slots can be",
+         [] { writeFileAtomically(path(), QByteArray(2 * 1024 * 1024, '1')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();   // a fresh data folder
+        c.make();
+        tk::msgBox().answer(vbOK, QDir::toNativeSeparators(path()));
+        startUp();
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, "The teacher password file " + QDir::toNativeSeparators(path()) +
+                                                      " is damaged and cannot be read.");
+        EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+        EXPECT_TRUE(tk::ended());
+    }
 }
 
 TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)

@@ -31,13 +31,18 @@ void MixGapFile::write(const QString& path, const MixGapExercise& exercise)
 namespace {
 
 // A gap line: a double quote, the word, a double quote, a comma and the word number.
-// Without the opening quote the word runs to the first comma.
+// Without the opening quote the word runs to the first comma. The closing quote is the one
+// right before the last comma, so that a word holding a double quote reads back as written.
 MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
 {
     MixGapExercise::Gap gap;
     QString rest;
     if (field.startsWith(u'"')) {
-        const qsizetype close = field.indexOf(u'"', 1);
+        const qsizetype comma = field.lastIndexOf(u',');
+        const QString head = comma < 0 ? field : field.left(comma);
+        qsizetype close = head.lastIndexOf(u'"');
+        if (close <= 0 || !head.mid(close + 1).trimmed().isEmpty())
+            close = field.indexOf(u'"', 1);
         gap.word = close < 0 ? field.mid(1) : field.mid(1, close - 1);
         rest = close < 0 ? QString() : field.mid(close + 1);
     } else {
