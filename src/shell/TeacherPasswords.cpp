@@ -266,7 +266,7 @@ int TeacherPasswords::find(const QString& typed) const
 
 bool TeacherPasswords::matchesHash(const QString& hash, const QString& typed)
 {
-    const auto h = parse(hash);
+    const auto h = parseHash(hash);
     if (!h || typed.isEmpty())
         return false;
     const QByteArray key = derive(typed, *h, h->key.size());
