@@ -1,6 +1,6 @@
 // Measuring the clips of a full Sound Match exercise when it is saved: sixteen one-second
 // WAV clips through the real media service, which the teacher waits for.
-#include "editors/match/ClipLength.h"
+#include "shell/ClipLength.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 

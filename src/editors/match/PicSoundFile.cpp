@@ -1,7 +1,7 @@
 #include "editors/match/PicSoundFile.h"
 
 #include "editors/ExerciseFile.h"
-#include "editors/match/ClipLength.h"
+#include "shell/ClipLength.h"
 #include "editors/match/MatchMedia.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"

@@ -1,6 +1,6 @@
 #include "editors/match/frmPicSoundIn.h"
 
-#include "editors/match/ClipLength.h"
+#include "shell/ClipLength.h"
 #include "editors/match/MediaChooser.h"
 #include "editors/match/PicSoundFile.h"
 #include "editors/match/PictureMatchFile.h"

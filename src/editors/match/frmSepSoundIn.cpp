@@ -1,6 +1,6 @@
 #include "editors/match/frmSepSoundIn.h"
 
-#include "editors/match/ClipLength.h"
+#include "shell/ClipLength.h"
 #include "editors/match/SoundMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"

@@ -1,4 +1,4 @@
-#include "editors/match/ClipLength.h"
+#include "shell/ClipLength.h"
 
 #include "runtime/Errors.h"
 #include "runtime/Form.h"

@@ -1,0 +1,283 @@
+// The four against-the-clock screens: the text load with its letters and numbers, the
+// countdown to "Time Up!", the finish with the seconds to spare, the clips measured once,
+// the sound square first, Help that restarts with the full time, Return, and a game played
+// from the Text Match page.
+#include "MatchFixture.h"
+
+#include "activities/matching/frmPSClock.h"
+#include "activities/matching/frmPicClock.h"
+#include "activities/matching/frmSoundClock.h"
+#include "activities/matching/frmTextClock.h"
+#include "shell/FrontPage.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+using namespace matchtest;
+
+namespace {
+
+class ClockTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        for (const char* page : {"frmTextFront", "frmPicFront", "frmSoundFront", "frmPSFront"})
+            ensureFrontPage(page);
+    }
+    // The square that shows the answer of prompt i.
+    static int squareOf(frmTextClock& f, int i)
+    {
+        return indexOfCaption(f.Label1, RORozoModule.JumbledItems[i].toString());
+    }
+    static void matchText(frmTextClock& f, int i)
+    {
+        tk::click(f.Label2(i));
+        tk::click(f.Label1(squareOf(f, i)));
+    }
+};
+
+TEST_F(ClockTest, TheTextLoadLettersTheSquaresByRowsAndNumbersThePromptsDownTheLeftColumnFirst)
+{
+    setGeneratedData(5);
+    RORozoModule.ExerciseFileName.clear();
+    frmTextClock& f = F<frmTextClock>();
+    f.Show();
+    EXPECT_EQ(f.Caption(), "Against the Clock - Corvandel - Untitled");
+    EXPECT_EQ(f.Label3.Caption(), "16");
+    EXPECT_EQ(f.Label4.Caption(), "Correct Matches");
+    EXPECT_EQ(f.Label5.Caption(), "0");
+    EXPECT_EQ(f.Command2.Caption(), "Restart");
+    EXPECT_EQ(f.Command3.Caption(), "Return");
+    QStringList letters, numbers;
+    for (int i = 0; i < 5; ++i) {
+        letters << f.Label8(i).Caption();
+        numbers << f.Label7(i).Caption();
+    }
+    EXPECT_EQ(letters.join(""), "BCDEA");
+    EXPECT_EQ(numbers.join(","), "1,4,2,5,3");
+    EXPECT_EQ(f.Label1(0).Caption(), "answer 5");   // the shuffled answers in the squares
+    EXPECT_EQ(f.Label2(1).Caption(), "prompt 2");
+    EXPECT_EQ(f.Label1(12).Top(), 120);              // 12-15 form the top row
+    EXPECT_EQ(f.Label2(3).Left(), 5760);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(f.Label1(i).Visible(), i < 5) << i;
+        EXPECT_EQ(f.Label2(i).Visible(), i < 5) << i;
+        EXPECT_EQ(f.Shape1(i).Visible(), i < 5) << i;
+        EXPECT_EQ(f.Label8(i).Visible(), i < 5) << i;
+    }
+    tk::saveCapture(f, "text_clock");
+}
+
+TEST_F(ClockTest, TheCountShowsEveryValueToZeroThenTimeUpDisablesBothSidesButNotTheButtons)
+{
+    setGeneratedData(3);
+    frmTextClock& f = F<frmTextClock>();
+    f.Show();
+    QStringList shown{f.Label3.Caption()};
+    for (int s = 0; s < 7; ++s) {
+        tk::advance(1000);
+        shown << f.Label3.Caption();
+    }
+    EXPECT_EQ(shown.join(","), "8,7,6,5,4,3,2,1");
+    tk::msgBox().answer(vbOK, "Time Up!");
+    tk::advance(1000);
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].title.value_or("?"), "");
+    EXPECT_EQ(f.Label3.Caption(), "0");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(f.Label1(i).Enabled());
+        EXPECT_FALSE(f.Label2(i).Enabled());
+    }
+    EXPECT_TRUE(f.Command2.Enabled() && f.Command3.Enabled() && f.HelpPic.Enabled());
+    tk::advance(5000);   // no more ticks
+    EXPECT_EQ(f.Label3.Caption(), "0");
+}
+
+TEST_F(ClockTest, OneItemGivesTimeUpAtTheFirstTickAndNeverANegativeCount)
+{
+    setGeneratedData(1);
+    frmTextClock& f = F<frmTextClock>();
+    f.Show();
+    EXPECT_EQ(f.Label3.Caption(), "0");
+    tk::msgBox().answer(vbOK, "Time Up!");
+    tk::advance(1000);
+    EXPECT_EQ(f.Label3.Caption(), "0");
+    tk::advance(3000);
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+}
+
+TEST_F(ClockTest, MatchingEveryPairTellsTheSecondsToSpareOrNothingWhenNoneAreLeft)
+{
+    struct Case {
+        int pairs, waited;
+        const char* message;   // nullptr: no message
+    } cases[] = {
+        {2, 3000, "Finished! And with 1 second to spare!"},
+        {3, 3000, "Finished! And with 5 seconds to spare!"},
+    };
+    for (const Case& c : cases) {
+        F<frmTextClock>().Unload();
+        tk::msgBox().history.clear();
+        tk::system().beeps = 0;
+        setGeneratedData(c.pairs);
+        frmTextClock& f = F<frmTextClock>();
+        f.Show();
+        tk::advance(c.waited);
+        tk::click(f.Label1(0));            // a wrong pair first: it only deselects and beeps
+        tk::click(f.Label2(0));
+        EXPECT_EQ(f.game().matched(), 0);
+        EXPECT_EQ(f.Label1(0).BackColor(), 0xC0C0FF);
+        for (int i = 0; i < c.pairs - 1; ++i)
+            matchText(f, i);
+        EXPECT_EQ(f.Label5.Caption(), QString::number(c.pairs - 1));
+        EXPECT_FALSE(f.Label2(0).Enabled());
+        EXPECT_FALSE(f.Shape1(0).Visible());
+        tk::msgBox().answer(vbOK, c.message);
+        matchText(f, c.pairs - 1);
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].title.value_or("?"), "");
+        EXPECT_EQ(tk::system().beeps, c.pairs + 1);
+        EXPECT_FALSE(f.Timer1.Enabled());
+    }
+}
+
+TEST_F(ClockTest, HelpShowsTheTextThenRestartsWithTheFullTime)
+{
+    setGeneratedData(4);
+    F<frmTextClock>().Show();
+    tk::advance(5000);
+    EXPECT_EQ(F<frmTextClock>().Label3.Caption(), "7");
+    tk::msgBox().answer(vbOK, LoadResString(9856));
+    tk::msgBox().answer(vbOK, "Since you are playing a timed game, your game will now restart from the beginning.");
+    tk::click(F<frmTextClock>().HelpPic);
+    const auto& h = tk::msgBox().history;
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_EQ(h[0].title.value_or(""), "Instructions");
+    EXPECT_EQ(h[1].title.value_or(""), "Restarting Game.");
+    frmTextClock& fresh = F<frmTextClock>();
+    EXPECT_TRUE(fresh.Visible());
+    EXPECT_EQ(fresh.Label3.Caption(), "12");
+    tk::advance(1000);
+    EXPECT_EQ(fresh.Label3.Caption(), "11");
+}
+
+TEST_F(ClockTest, ThePictureScreenPairsAPictureWithItsTextInEitherOrder)
+{
+    tk::pictureMatch(tk::numbered("word %1", 4), {"word 3", "word 1", "word 4", "word 2"});
+    frmPicClock& f = F<frmPicClock>();
+    f.Show();
+    EXPECT_EQ(f.Label3.Caption(), "12");
+    EXPECT_EQ(f.Label8(12).Caption(), "");          // hidden: only 4 pictures
+    EXPECT_EQ(f.Label8(0).Caption(), "A");
+    EXPECT_EQ(f.Label8(3).Caption(), "D");
+    EXPECT_FALSE(f.Image1(0).Picture().isNull());
+    tk::click(f.Label2(1));                          // "word 1" first
+    EXPECT_EQ(f.Shape1(1).BackColor(), vbWhite);
+    tk::click(f.Image1(0));
+    EXPECT_EQ(f.game().matched(), 1);
+    EXPECT_TRUE(f.Image1(0).Picture().isNull());
+    EXPECT_FALSE(f.Label8(0).Visible());
+    EXPECT_EQ(f.Label2(1).Caption(), "");
+    tk::click(f.Image1(1));                          // the picture first
+    EXPECT_EQ(f.Label1(1).BackStyle(), 1);
+    tk::click(f.Label2(0));                          // "word 3": wrong
+    EXPECT_EQ(f.Label1(1).BackStyle(), 0);
+    EXPECT_EQ(f.Shape1(0).BackColor(), 0x80FFFF);
+}
+
+TEST_F(ClockTest, TheSoundScreensMeasureTheirClipsOnceAndKeepTheLength)
+{
+    // Sound: 4 clips of 2.5 s make 8, the sum made whole after each clip, halves to even:
+    // 2.5 -> 2, 4.5 -> 4, 6.5 -> 6, 8.5 -> 8.
+    tk::soundMatch(tk::numbered("word %1", 4));
+    RORozoModule.SoundSeconds = 0;
+    tk::media().defaultDuration = 2.5;
+    frmSoundClock& f = F<frmSoundClock>();
+    f.Show();
+    EXPECT_EQ(RORozoModule.SoundSeconds, 8);
+    EXPECT_EQ(f.Label3.Caption(), "17");
+    EXPECT_TRUE(f.MediaPlayer1.FileName().isEmpty());
+    EXPECT_FALSE(f.MediaPlayer1.playing());
+    EXPECT_EQ(f.MousePointer(), vbDefault);
+
+    // A known length is not measured again.
+    tk::media().log.clear();
+    tk::click(f.Command2);
+    EXPECT_TRUE(std::none_of(tk::media().log.begin(), tk::media().log.end(),
+                             [](const QString& l) { return l.contains(".wav"); }));
+    EXPECT_EQ(F<frmSoundClock>().Label3.Caption(), "17");
+
+    // Pic-Sound adds the clips of its 16 entries, an empty one adding nothing.
+    tk::picSound(3, 3);
+    RORozoModule.SoundSeconds = 0;
+    tk::media().defaultDuration = 4;
+    F<frmPSClock>().Show();
+    EXPECT_EQ(RORozoModule.SoundSeconds, 12);
+    EXPECT_EQ(F<frmPSClock>().Label3.Caption(), "18");
+}
+
+TEST_F(ClockTest, TheSoundSquareComesFirstPlaysItsClipAndAHitStopsIt)
+{
+    tk::soundMatch(tk::numbered("word %1", 3), {"word 2", "word 3", "word 1"});
+    RORozoModule.SoundSeconds = 6;
+    frmSoundClock& f = F<frmSoundClock>();
+    f.Show();
+    EXPECT_EQ(f.Label1(2).Caption(), "C\r");        // lettered in the grid's reading order
+    tk::click(f.Label2(2));                          // a text first does nothing
+    EXPECT_EQ(f.game().selectedAnswer(), ClockGame::kNone);
+    tk::click(f.Label1(1));
+    EXPECT_EQ(f.MediaPlayer1.FileName(), RORozoModule.SoundPaths[1]);
+    EXPECT_TRUE(f.MediaPlayer1.playing());
+    EXPECT_EQ(f.Label1(1).BackColor(), 0x80FFFF);
+    tk::click(f.Label1(0));                          // a second square moves the pick and plays
+    EXPECT_EQ(f.Label1(1).BackColor(), 0xC0C0FF);
+    EXPECT_EQ(f.MediaPlayer1.FileName(), RORozoModule.SoundPaths[0]);
+    tk::click(f.Label2(0));                          // "word 2": wrong, the clip plays on
+    EXPECT_TRUE(f.MediaPlayer1.playing());
+    tk::click(f.Label1(0));
+    tk::click(f.Label2(2));                          // "word 1": a hit stops it
+    EXPECT_FALSE(f.MediaPlayer1.playing());
+    EXPECT_EQ(f.Label5.Caption(), "1");
+    EXPECT_EQ(tk::system().beeps, 0);
+    // Finishing with seconds to spare: "Well done!".
+    tk::click(f.Label1(1));
+    tk::click(f.Label2(0));
+    tk::msgBox().answer(vbOK, "Finished! And with 12 seconds to spare!");
+    tk::click(f.Label1(2));
+    tk::click(f.Label2(1));
+    EXPECT_EQ(tk::msgBox().history.at(0).title.value_or(""), "Well done!");
+}
+
+TEST_F(ClockTest, PicSoundMatchesAClipWithItsPictureAndAMissingClipStaysSilent)
+{
+    tk::picSound(3, 3);
+    RORozoModule.SoundSeconds = 5;
+    RORozoModule.PSSoundPaths[1] = tk::mediaPath("gone.wav");   // never written
+    tk::fakeRandom().script({0.5, 0.0, 0.9});                    // slots 0..2 hold items 1, 0, 2
+    frmPSClock& f = F<frmPSClock>();
+    f.Show();
+    EXPECT_EQ((std::vector<int>(f.pictureOrder().begin(), f.pictureOrder().begin() + 3)), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(f.Label2(0).Caption(), "A");
+    EXPECT_FALSE(f.Image1(3).Visible());
+    tk::click(f.Label1(1));                          // the missing clip: nothing plays, nothing fails
+    EXPECT_FALSE(f.MediaPlayer1.playing());
+    tk::click(f.Image1(0));
+    EXPECT_EQ(f.game().matched(), 1);
+    EXPECT_FALSE(f.Image1(0).Visible());
+    EXPECT_FALSE(f.Label2(0).Visible());
+    EXPECT_FALSE(f.Label1(1).Enabled());
+}
+
+TEST_F(ClockTest, ReturnShowsTheFrontPageAndClosesTheMatchScreen)
+{
+    setGeneratedData(3);
+    tk::standIn("frmSoundMatchOut");
+    F<frmTextClock>().Show();
+    Forms::get("frmSoundMatchOut").Load();
+    tk::click(F<frmTextClock>().Command3);
+    EXPECT_TRUE(Forms::get("frmTextFront").Visible());
+    EXPECT_FALSE(Forms::get("frmSoundMatchOut").loaded());
+    EXPECT_FALSE(Forms::get("frmTextClock").loaded());
+}
+
+} // namespace
