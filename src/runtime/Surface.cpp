@@ -143,7 +143,13 @@ bool handleKey(Form& form, Control* control, QKeyEvent* e, bool press)
                 return;
             }
         }
-        // Enter clicks the Default button, Escape the Cancel button.
+        // Enter clicks the focused button, else the Default button; Escape the Cancel button.
+        if (ascii == 13 && dynamic_cast<CommandButton*>(control)) {
+            if (control->Enabled())
+                static_cast<CommandButton*>(control)->Click.fire(control->Index());
+            swallow = true;
+            return;
+        }
         const bool multiLineText = control && dynamic_cast<TextBox*>(control) && static_cast<TextBox*>(control)->MultiLine();
         if (ascii == 13 && !multiLineText && !dynamic_cast<CommandButton*>(control)) {
             if (CommandButton* b = findButton(form, true)) {

@@ -82,6 +82,24 @@ TEST_F(WindowsTest, AControlTheScreenFocusedInItsLoadKeepsTheFocus)
     EXPECT_EQ(F<frmSignIn>().Text1.Text(), QString());
 }
 
+TEST_F(WindowsTest, EnterClicksTheFocusedButtonOnceAndNothingInABoxWithoutADefaultButton)
+{
+    frmSignIn& f = F<frmSignIn>();
+    f.Command1.setEnabled(true);
+    int clicks = 0;
+    f.Command1.Click = [&] { ++clicks; };
+    f.Show();
+    f.Command1.SetFocus();
+    tk::pressKey(f, vbKeyReturn);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.Text1.Text(), QString());
+
+    f.Command1.setEnabled(false);
+    f.Text2.SetFocus();
+    tk::pressKey(f, vbKeyReturn);   // Enter in a box with no Default button clicks nothing
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WindowsTest, ADisabledLabelsTextIsMidGreyOrDarkerOnWhite)
 {
     frmSignIn& f = F<frmSignIn>();
