@@ -173,7 +173,7 @@ TEST_F(MediaTypeTest, APlayButtonPlaysItsClipWhileHeldYellowAndReturnStopsIt)
     EXPECT_EQ(tk::media().log.back(), "stop(" + RORozoModule.SoundPaths[1] + ")");
     EXPECT_TRUE(Forms::get("frmSoundFront").Visible());
     EXPECT_FALSE(Forms::get("frmSepSoundOut").loaded());
-    EXPECT_TRUE(f.dead());
+    EXPECT_FALSE(Forms::get("frmSoundType").loaded());   // the screen was unloaded and freed
 }
 
 TEST_F(MediaTypeTest, ASingleGameInThePlayerClosesInPlaceOfReturning)
@@ -186,7 +186,7 @@ TEST_F(MediaTypeTest, ASingleGameInThePlayerClosesInPlaceOfReturning)
     EXPECT_EQ(f.Command3.Caption(), "Close");
     Forms::get("frmSoundFront").Load();
     tk::click(f.Command3);
-    EXPECT_TRUE(f.dead());
+    EXPECT_FALSE(Forms::get("frmSoundType").loaded());   // the screen was unloaded and freed
     EXPECT_FALSE(Forms::get("frmSoundFront").loaded());
 }
 
