@@ -4,6 +4,7 @@
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
 
 #include <QFileInfo>
 
@@ -164,4 +165,25 @@ QByteArray ExerciseFile::readBytes(const QString& path, qint64 maxBytes) { retur
 QString ExerciseFile::mediaPath(const QString& mediaFolder, const QString& name)
 {
     return rt::regularFileIn(mediaFolder, name);
+}
+
+void ExerciseFile::pointStartPageBack(const QString& exerciseFolder)
+{
+    auto& m = RORozoModule;
+    rt::CommonDialog* dialog = nullptr;
+    if (rt::Forms::exists(QStringLiteral("frmCVCreateStart")))
+        dialog = rt::Forms::get(QStringLiteral("frmCVCreateStart")).find<rt::CommonDialog>(QStringLiteral("CommonDialog1"));
+    const QString& name = m.ExerciseFileName;
+    if (!name.isEmpty()) {
+        QString first = exerciseFolder;
+        if (name.size() >= 5 && name[name.size() - 5] == u']') {
+            m.ExerciseFolder = m.DefaultFolder;
+            first = m.DefaultFolder;
+        }
+        if (dialog)
+            dialog->setInitDir(first);
+    }
+    m.ExerciseFileName.clear();
+    if (dialog)
+        dialog->setFileName(QString());
 }

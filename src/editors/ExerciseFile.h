@@ -66,4 +66,9 @@ public:
     // New, Open and Close and Return: the loaded choosers among `choosers` (form names)
     // are unloaded and another exercise begins.
     static void leaveExercise(const QStringList& choosers);
+
+    // Closing an exercise for the start page: the start page's Open dialog begins in
+    // `exerciseFolder` (the default folder for a browser-cache name such as "lesson[1].QXL",
+    // which names a folder nobody chose) and names no file; the exercise's name is forgotten.
+    static void pointStartPageBack(const QString& exerciseFolder);
 };

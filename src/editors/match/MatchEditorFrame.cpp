@@ -23,14 +23,6 @@ Form* loadedForm(const QString& name)
     return f.loaded() ? &f : nullptr;
 }
 
-// The start page's file dialog, reached by name.
-CommonDialog* startPageDialog()
-{
-    if (!Forms::exists(kStartPage))
-        return nullptr;
-    return Forms::get(kStartPage).find<CommonDialog>(QStringLiteral("CommonDialog1"));
-}
-
 bool isFormatError(int number)
 {
     return number == err::InputPastEndOfFile || number == err::TypeMismatch || number == err::SubscriptOutOfRange;
@@ -356,22 +348,7 @@ void MatchEditorFrame::mnuReturnItem_Click()
     if (!askSaveChanges())
         return;
     auto& m = RORozoModule;
-    CommonDialog* startDialog = startPageDialog();
-    if (!m.ExerciseFileName.isEmpty()) {
-        const QString& name = m.ExerciseFileName;
-        QString first;
-        if (name.size() >= 5 && name[name.size() - 5] == u']') {
-            m.ExerciseFolder = m.DefaultFolder;
-            first = m.DefaultFolder;
-        } else {
-            first = startFolder();
-        }
-        if (startDialog)
-            startDialog->setInitDir(first);
-    }
-    m.ExerciseFileName.clear();
-    if (startDialog)
-        startDialog->setFileName(QString());
+    ExerciseFile::pointStartPageBack(startFolder());
     // The editor's windows go with it; the palette comes back on the next Accents+.
     for (const QString& form : {params_.helpForm, kAccents})
         if (Form* f = loadedForm(form))

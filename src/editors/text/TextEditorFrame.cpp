@@ -13,13 +13,6 @@ namespace {
 const QString kStartPage = QStringLiteral("frmCVCreateStart");
 const QString kAccents = QStringLiteral("frmAccents");
 
-CommonDialog* startPageDialog()
-{
-    if (!Forms::exists(kStartPage))
-        return nullptr;
-    return Forms::get(kStartPage).find<CommonDialog>(QStringLiteral("CommonDialog1"));
-}
-
 // A file that is not an exercise of the editor's type, or is cut short.
 void reportDamaged(const QString& fileName, const QString& why)
 {
@@ -337,24 +330,8 @@ void TextEditorFrame::mnuReturnItem_Click()
     if (!askSaveChanges(collect()))
         return;
     auto& m = RORozoModule;
-    CommonDialog* startDialog = startPageDialog();
-    if (!m.ExerciseFileName.isEmpty()) {
-        const QString& name = m.ExerciseFileName;
-        QString first;
-        // A browser-cache name ("lesson[1].QTX") names a folder nobody chose.
-        if (name.size() >= 5 && name[name.size() - 5] == u']') {
-            m.ExerciseFolder = m.DefaultFolder;
-            first = m.DefaultFolder;
-        } else {
-            first = startFolder();
-        }
-        if (startDialog)
-            startDialog->setInitDir(first);
-    }
+    ExerciseFile::pointStartPageBack(startFolder());
     m.DemoExercisePath.clear();
-    if (startDialog)
-        startDialog->setFileName(QString());
-    m.ExerciseFileName.clear();
     clearExercise(true);
     for (const QString& form : {params_.helpForm, kAccents})
         if (Form* f = loadedForm(form))
