@@ -199,7 +199,7 @@ TEST_F(MixSingleTest, HelpRestartAndReturn)
 {
     auto& w = open({"one", "two", "three"});
     tk::drag(w.Label2(1), w.Label4);
-    tk::msgBox().answer(vbOK, "Reconstruct the original text word by word by dragging");
+    tk::msgBox().answer(vbOK, "text word by word by dragging");
     tk::click(w.HelpPic);
     EXPECT_EQ(tk::msgBox().history.back().title, "Instructions");
     tk::click(w.Command4);
