@@ -187,3 +187,24 @@ void ExerciseFile::pointStartPageBack(const QString& exerciseFolder)
     if (dialog)
         dialog->setFileName(QString());
 }
+
+rt::Form* ExerciseFile::loadedForm(const QString& name)
+{
+    if (name.isEmpty() || !rt::Forms::exists(name))
+        return nullptr;
+    rt::Form& f = rt::Forms::get(name);
+    return f.loaded() ? &f : nullptr;
+}
+
+QString ExerciseFile::languageMenuCaption()
+{
+    const rt::Variant& offset = RORozoModule.LanguageOffset;
+    QString name = QStringLiteral("English");
+    if (offset == 300)
+        name = QStringLiteral("Welsh");
+    else if (offset == 600)
+        name = QStringLiteral("French");
+    else if (offset == 900)
+        name = QStringLiteral("Italian");
+    return QStringLiteral("[Output Language = %1]").arg(name);
+}

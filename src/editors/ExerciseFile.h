@@ -9,6 +9,7 @@
 
 namespace rt {
 class CommonDialog;
+class Form;
 }
 
 class ExerciseFile {
@@ -71,4 +72,11 @@ public:
     // `exerciseFolder` (the default folder for a browser-cache name such as "lesson[1].QXL",
     // which names a folder nobody chose) and names no file; the exercise's name is forgotten.
     static void pointStartPageBack(const QString& exerciseFolder);
+
+    // The loaded form of that name, or none (nothing is loaded by asking).
+    static rt::Form* loadedForm(const QString& name);
+
+    // The editors' language menu caption for the output language now chosen, e.g.
+    // "[Output Language = Welsh]".
+    static QString languageMenuCaption();
 };

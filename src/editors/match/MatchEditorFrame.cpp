@@ -14,15 +14,6 @@ namespace {
 const QString kStartPage = QStringLiteral("frmCVCreateStart");
 const QString kAccents = QStringLiteral("frmAccents");
 
-// A loaded form of that name, or none.
-Form* loadedForm(const QString& name)
-{
-    if (name.isEmpty() || !Forms::exists(name))
-        return nullptr;
-    Form& f = Forms::get(name);
-    return f.loaded() ? &f : nullptr;
-}
-
 bool isFormatError(int number)
 {
     return number == err::InputPastEndOfFile || number == err::TypeMismatch || number == err::SubscriptOutOfRange;
@@ -115,15 +106,7 @@ void MatchEditorFrame::Form_Load()
 
 void MatchEditorFrame::setLanguageCaption()
 {
-    const Variant& offset = RORozoModule.LanguageOffset;
-    QString name = QStringLiteral("English");
-    if (offset == 300)
-        name = QStringLiteral("Welsh");
-    else if (offset == 600)
-        name = QStringLiteral("French");
-    else if (offset == 900)
-        name = QStringLiteral("Italian");
-    mnuLang.setCaption(QStringLiteral("[Output Language = %1]").arg(name));
+    mnuLang.setCaption(ExerciseFile::languageMenuCaption());
 }
 
 void MatchEditorFrame::setLanguage(int offset)
@@ -138,7 +121,7 @@ void MatchEditorFrame::setLanguage(int offset)
 
 void MatchEditorFrame::beginCommand(bool stopPlayer)
 {
-    if (Form* ws = loadedForm(params_.worksheetForm))
+    if (Form* ws = ExerciseFile::loadedForm(params_.worksheetForm))
         ws->Unload();
     if (stopPlayer)
         if (MediaPlayer* p = player())
@@ -274,7 +257,7 @@ void MatchEditorFrame::mnuNewItem_Click()
     leaveExercise();
     if (!askSaveChanges())
         return;
-    if (Form* screen = loadedForm(params_.matchScreen))
+    if (Form* screen = ExerciseFile::loadedForm(params_.matchScreen))
         screen->Unload();
     auto& m = RORozoModule;
     m.MatchInstructions = QString();
@@ -351,7 +334,7 @@ void MatchEditorFrame::mnuReturnItem_Click()
     ExerciseFile::pointStartPageBack(startFolder());
     // The editor's windows go with it; the palette comes back on the next Accents+.
     for (const QString& form : {params_.helpForm, kAccents})
-        if (Form* f = loadedForm(form))
+        if (Form* f = ExerciseFile::loadedForm(form))
             f->Unload();
 
     const int n = m.ItemCount.toInt();

@@ -57,14 +57,6 @@ TextEditorFrame::TextEditorFrame(const char* name, Params params) : Form(name), 
 
 TextEditorFrame& TextEditorFrame::current() { return static_cast<TextEditorFrame&>(Forms::get(Name())); }
 
-Form* TextEditorFrame::loadedForm(const QString& name)
-{
-    if (name.isEmpty() || !Forms::exists(name))
-        return nullptr;
-    Form& f = Forms::get(name);
-    return f.loaded() ? &f : nullptr;
-}
-
 QString TextEditorFrame::startFolder() const
 {
     const QString folder = RORozoModule.ExerciseFolder.toString();
@@ -98,15 +90,7 @@ void TextEditorFrame::setTitleCaption()
 
 void TextEditorFrame::setLanguageCaption()
 {
-    const Variant& offset = RORozoModule.LanguageOffset;
-    QString name = QStringLiteral("English");
-    if (offset == 300)
-        name = QStringLiteral("Welsh");
-    else if (offset == 600)
-        name = QStringLiteral("French");
-    else if (offset == 900)
-        name = QStringLiteral("Italian");
-    mnuLang.setCaption(QStringLiteral("[Output Language = %1]").arg(name));
+    mnuLang.setCaption(ExerciseFile::languageMenuCaption());
 }
 
 void TextEditorFrame::setLanguage(int offset)
@@ -132,7 +116,7 @@ void TextEditorFrame::mnuAccentsItem_Click()
 
 void TextEditorFrame::beginCommand(bool stopPlayer)
 {
-    if (Form* ws = loadedForm(params_.worksheetForm))
+    if (Form* ws = ExerciseFile::loadedForm(params_.worksheetForm))
         ws->Unload();
     if (stopPlayer && params_.stopsPlayer)
         if (MediaPlayer* p = player())
@@ -334,7 +318,7 @@ void TextEditorFrame::mnuReturnItem_Click()
     m.DemoExercisePath.clear();
     clearExercise(true);
     for (const QString& form : {params_.helpForm, kAccents})
-        if (Form* f = loadedForm(form))
+        if (Form* f = ExerciseFile::loadedForm(form))
             f->Unload();
     Unload();
     if (Forms::exists(kStartPage))

@@ -113,8 +113,6 @@ protected:
     void setTitleCaption();
     QString startFolder() const;
     QString mediaFolderOf(const QString& exerciseFolder, const QString& fileName) const;
-    // A loaded form of that name, or none.
-    static rt::Form* loadedForm(const QString& name);
     // The current instance of this editor (a fresh one after Unload).
     TextEditorFrame& current();
 
