@@ -1,16 +1,20 @@
 // CorvandelCreate: the teacher's authoring program. Its start-up object is the start page.
+#include "runtime/FontWarmUp.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
+    rt::warmUpFontsInBackground();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelCreate"));
-    QApplication::setWindowIcon(ProgramIcon());
+    // The icon is read once the first window is on its way, so that window shows sooner.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon()); });
     rt::App::init();
     rt::installRealServices();
     rt::App::setProgram(rt::App::Program::Create);

@@ -54,7 +54,9 @@ OleColor QBColor(int index)
 
 QFont Font::toQFont() const
 {
-    QFont f(Name);
+    // Asked for by its substitute straight away (Arial as Liberation Sans): a family that is
+    // not installed would first cost a search through every installed font.
+    QFont f(QFont::substitute(Name));
     f.setPointSizeF(Size > 0 ? Size : 8.25);
     f.setBold(Bold);
     f.setItalic(Italic);

@@ -1,26 +1,70 @@
 #include "shell/TilePictures.h"
 
+#include "shell/PackedTiles.h"
+
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace tilepictures {
+
+namespace {
+
+const QString kTileFolder = QStringLiteral(":/tiles/");
+
+// The picture packed at build time for a resource path under :/tiles/, or a null image.
+// The image shares the linked-in bytes; nothing is decoded.
+QImage packed(const QString& path)
+{
+    if (!path.startsWith(kTileFolder))
+        return {};
+    const QByteArray name = path.mid(kTileFolder.size()).toUtf8();
+    for (const PackedTile* t = kPackedTiles; t->name; ++t) {
+        if (name != t->name)
+            continue;
+        const qsizetype size = t->end - t->begin;
+        if (size < 32 || std::memcmp(t->begin, "CVPX", 4) != 0)
+            return {};
+        const auto field = [&](int k) { return qFromLittleEndian<quint32>(t->begin + 4 + 4 * k); };
+        const quint32 width = field(0), height = field(1), format = field(2), bytesPerLine = field(3);
+        const int depth = format == QImage::Format_RGB888 ? 3
+                        : format == QImage::Format_ARGB32_Premultiplied ? 4 : 0;
+        if (depth == 0 || width == 0 || height == 0 || width > 8192 || height > 8192
+            || bytesPerLine < width * depth || qsizetype(bytesPerLine) * height > size - 32)
+            return {};
+        return QImage(t->begin + 32, int(width), int(height), qsizetype(bytesPerLine), QImage::Format(format));
+    }
+    return {};
+}
+
+} // namespace
 
 std::vector<QPixmap> load(const QStringList& paths)
 {
     const int n = int(paths.size());
     std::vector<QImage> images(size_t(std::max(n, 0)));
-    std::atomic<int> next{0};
+    std::vector<int> toDecode;
+    for (int k = 0; k < n; ++k) {
+        images[size_t(k)] = packed(paths[k]);
+        if (images[size_t(k)].isNull())
+            toDecode.push_back(k);
+    }
+
+    // Any picture not packed is decoded, shared out over a few threads.
     // QImage (unlike QPixmap) may be made on any thread.
+    const int m = int(toDecode.size());
+    std::atomic<int> next{0};
     auto work = [&] {
-        for (int k = next++; k < n; k = next++)
-            images[size_t(k)] = QImage(paths[k]);
+        for (int j = next++; j < m; j = next++)
+            images[size_t(toDecode[size_t(j)])] = QImage(paths[toDecode[size_t(j)]]);
     };
     const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3);
     std::vector<std::thread> threads;
-    for (int t = 0; t < std::min(helpers, n - 1); ++t)
+    for (int t = 0; t < std::min(helpers, m - 1); ++t)
         threads.emplace_back(work);
     work();
     for (std::thread& t : threads)

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of a front page's tiles, decoded side by side on the machine's cores.
+// The pictures of a front page's tiles, from their unpacked copies linked into the program.
 #include <QPixmap>
 #include <QStringList>
 
@@ -8,8 +8,8 @@
 namespace tilepictures {
 
 // The pictures at the given resource paths, in their order; a path that does not decode
-// gives an empty picture. The decoding is shared out over up to four threads, so a page of
-// fifteen tiles shows sooner on a machine with more than one core.
+// gives an empty picture. Tiles are read from the copies packed at build time; a picture
+// without one is decoded, shared out over up to four threads.
 std::vector<QPixmap> load(const QStringList& paths);
 
 } // namespace tilepictures

@@ -1,3 +1,4 @@
+#include "shell/PackedTiles.h"
 #include "shell/TilePictures.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 
+// Each tile is shown from its unpacked copy, which must hold exactly the pixels of the file.
 TEST(TilePictures, EveryPictureLandsInItsOwnPlaceAndAMissingOneIsEmpty)
 {
     QStringList paths;
@@ -22,5 +24,12 @@ TEST(TilePictures, EveryPictureLandsInItsOwnPlaceAndAMissingOneIsEmpty)
             EXPECT_EQ(pictures[size_t(k)].toImage().convertToFormat(alone.format()), alone) << paths[k].toStdString();
     }
     EXPECT_TRUE(pictures[5].isNull());
+
+    for (const QString& name : QDir(QStringLiteral(":/tiles")).entryList(QDir::Files)) {
+        bool packed = false;
+        for (const PackedTile* t = kPackedTiles; t->name; ++t)
+            packed = packed || name == QLatin1String(t->name);
+        EXPECT_TRUE(packed) << name.toStdString() << " is decoded on every start";
+    }
     EXPECT_TRUE(tilepictures::load({}).empty());
 }
