@@ -1,0 +1,83 @@
+#include "activities/pool_type/PoolQuiz.h"
+
+#include "shell/Draws.h"
+#include "shell/Places.h"
+#include "shell/TextFit.h"
+#include "shell/frmFonts.h"
+
+#include <algorithm>
+
+const PoolFit PoolFit::kAnswer{.fits = 2350, .near = 2500, .widestWord = 2499, .bandStart = 4000, .widest = 5399};
+const PoolFit PoolFit::kQuestion{.fits = 7550, .near = 7800, .widestWord = 7500, .bandStart = 7500, .widest = 11999};
+
+std::optional<PoolQuiz> PoolQuiz::draw(const QStringList& answers)
+{
+    const int n = int(answers.size());
+    if (n < kSlots || draws::differentTexts(answers) < kSlots)
+        return std::nullopt;
+    PoolQuiz quiz;
+    quiz.answers_ = answers;
+    quiz.grid_.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const auto a = draws::alternatives(answers, i, kSlots);
+        for (int s = 0; s < kSlots; ++s)
+            quiz.grid_[i][s] = answers[a->items[s]];
+    }
+    // Position p asks the k-th item drawn to it.
+    const std::vector<int> drawn = places::drawPlaces(n, 0);
+    quiz.order_.assign(n, 0);
+    for (int k = 0; k < n; ++k)
+        quiz.order_[drawn[k]] = k;
+    return quiz;
+}
+
+int PoolQuiz::rightSlot(int item) const
+{
+    for (int s = 0; s < kSlots; ++s)
+        if (right(s, item))
+            return s;
+    return -1;
+}
+
+double poolFitSize(const QString& text, const PoolFit& limits)
+{
+    frmFonts& f = rt::F<frmFonts>();
+    f.Load();
+    double size = 20;
+    bool bold = false;
+    auto width = [&](const QString& t) {
+        f.setFontSize(size);
+        f.setFontBold(bold);
+        f.setFontItalic(false);
+        return f.TextWidth(t);
+    };
+    auto shrink = [&] {
+        size -= 1;
+        bold = size < 15;
+    };
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (;;) {
+        const double w = width(text);
+        if (w < limits.fits || size <= textfit::kFloor)
+            return size;
+        if (w < limits.near) {
+            shrink();
+        } else if (words.size() < 2) {
+            size -= 1;   // a single word keeps the measuring form's weight
+        } else {
+            break;
+        }
+    }
+    size = 15;
+    bold = false;
+    for (;;) {
+        const double w = width(text);
+        const bool wordTooWide = std::any_of(words.begin(), words.end(),
+                                             [&](const QString& word) { return width(word) > limits.widestWord; });
+        if (!wordTooWide && w <= limits.widest && (w <= limits.bandStart || size <= 12))
+            return size;
+        if (size <= textfit::kFloor)
+            return size;
+        shrink();
+    }
+}

@@ -1,0 +1,22 @@
+#include "activities/pool_type/frmPSPool.h"
+
+namespace {
+
+const PoolVariant kVariant{
+    .media = PoolVariant::Media::PicSound,
+    .helpId = 9837,
+    .frontPage = "frmPSFront",
+    .refusalCloses = nullptr,
+    .buttonTop = 7320,
+    .restartLeft = 9480,
+    .helpTop = 6840,
+};
+
+} // namespace
+
+frmPSPool::frmPSPool() : PoolScreen(FormName, kVariant)
+{
+    design({.answerPictures = &Image3, .play = &Command5, .player = &MediaPlayer1});
+}
+
+RT_REGISTER_FORM(frmPSPool)

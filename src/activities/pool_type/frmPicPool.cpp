@@ -1,0 +1,22 @@
+#include "activities/pool_type/frmPicPool.h"
+
+namespace {
+
+const PoolVariant kVariant{
+    .media = PoolVariant::Media::Picture,
+    .helpId = 9826,
+    .frontPage = "frmPicFront",
+    .refusalCloses = "frmNewPicOut",
+    .buttonTop = 7080,
+    .restartLeft = 9360,
+    .helpTop = 6480,
+};
+
+} // namespace
+
+frmPicPool::frmPicPool() : PoolScreen(FormName, kVariant)
+{
+    design({.answers = &Label2, .questionPicture = &Image3});
+}
+
+RT_REGISTER_FORM(frmPicPool)

@@ -1,0 +1,22 @@
+#include "activities/pool_type/frmSoundPool.h"
+
+namespace {
+
+const PoolVariant kVariant{
+    .media = PoolVariant::Media::Sound,
+    .helpId = 9849,
+    .frontPage = "frmSoundFront",
+    .refusalCloses = "frmSepSoundOut",
+    .buttonTop = 7200,
+    .restartLeft = 9360,
+    .helpTop = 6600,
+};
+
+} // namespace
+
+frmSoundPool::frmSoundPool() : PoolScreen(FormName, kVariant)
+{
+    design({.answers = &Label2, .play = &Command5, .player = &MediaPlayer1});
+}
+
+RT_REGISTER_FORM(frmSoundPool)

@@ -1,0 +1,22 @@
+#include "activities/pool_type/frmTextPool.h"
+
+namespace {
+
+const PoolVariant kVariant{
+    .media = PoolVariant::Media::Text,
+    .helpId = 9863,
+    .frontPage = "frmTextFront",
+    .refusalCloses = nullptr,
+    .buttonTop = 7080,
+    .restartLeft = 9480,
+    .helpTop = 6600,
+};
+
+} // namespace
+
+frmTextPool::frmTextPool() : PoolScreen(FormName, kVariant)
+{
+    design({.answers = &Label2, .questionText = &Label3});
+}
+
+RT_REGISTER_FORM(frmTextPool)
