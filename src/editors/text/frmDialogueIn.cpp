@@ -114,7 +114,7 @@ frmDialogueIn::frmDialogueIn() : TextEditorFrame(FormName, dialogueParams())
         TextBox& box = *boxes[i];
         box.setMultiLine(true);
         box.setScrollBars(2);
-        box.Move(8160, 960 + 1200 * i, 3495, 735);
+        box.Move(8160, 960 + 1200 * i, 3495, 855);
         box.setFont(boxFont);
         box.setToolTipText(QStringLiteral("You can alter the instructions for the %1 exercise here.").arg(activities[i]));
         box.setTabIndex(2 * kRows + i);

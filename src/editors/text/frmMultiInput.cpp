@@ -81,31 +81,31 @@ frmMultiInput::frmMultiInput() : TextEditorFrame(FormName, multiChoiceParams())
     Text5.Move(1740, 120, 6780, 345);
     Text5.setToolTipText("Enter the title for your exercise here.");
     Text5.setTabIndex(0);
-    Label6.Move(240, 555, 2535, 255);
+    Label6.Move(240, 540, 2535, 255);
     Label6.setCaption("Enter Exercise Instructions :");
-    Text3.Move(2820, 525, 5700, 345);
+    Text3.Move(240, 780, 8280, 345);
     Text3.setText("Read the question and select the correct answer from the alternatives. ");
     Text3.setTabIndex(1);
 
-    Label3.Move(240, 1080, 2535, 255);
+    Label3.Move(240, 1320, 2535, 255);
     Label3.setCaption("Enter question text here:");
-    Label1.Move(5640, 960, 1335, 375);
+    Label1.Move(5640, 1200, 1335, 375);
     Label1.setCaption("Question");
     Label1.setAlignment(vbRightJustify);
-    Label2.Move(7080, 960, 735, 375);
+    Label2.Move(7080, 1200, 735, 375);
     Label2.setCaption("1");
     for (Label* l : {&Label1, &Label2})
         l->setFont(font("Arial", 14.25, true));
     Text1.setMultiLine(true);
     Text1.setScrollBars(2);
-    Text1.Move(240, 1380, 8280, 855);
+    Text1.Move(240, 1620, 8280, 735);
     Text1.setToolTipText("Enter the text for your current question here.");
     Text1.setTabIndex(2);
 
-    Label5.Move(240, 2370, 4695, 435);
+    Label5.Move(240, 2400, 4695, 435);
     Label5.setWordWrap(true);
     Label5.setCaption("Enter multiple choice answers below, and check correct answer:");
-    Label8.Move(5040, 2370, 3480, 435);
+    Label8.Move(5040, 2400, 3480, 435);
     Label8.setWordWrap(true);
     Label8.setCaption("Responses when answer button clicked:");
 
