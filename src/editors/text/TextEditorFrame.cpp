@@ -305,6 +305,7 @@ void TextEditorFrame::mnuOpenItem_Click()
     editor.setLanguageCaption();
     editor.CommonDialog1.setFileName(QString());
     editor.Show();
+    editor.opened();
 }
 
 void TextEditorFrame::mnuReturnItem_Click()

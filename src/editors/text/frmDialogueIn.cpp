@@ -1,0 +1,410 @@
+#include "editors/text/frmDialogueIn.h"
+
+#include "editors/match/frmSoundInput.h"
+#include "editors/text/DialogueFile.h"
+#include "runtime/Services.h"
+#include "shell/NameBox.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+TextEditorFrame::Params dialogueParams()
+{
+    TextEditorFrame::Params p;
+    p.caption = QStringLiteral("Dialogue Input - ");
+    p.filter = QStringLiteral("Dialogue Files (*.QXD)|*.QXD");
+    p.mediaSuffix = QStringLiteral("_dialsound");
+    p.worksheetForm = QStringLiteral("frmDialWS");
+    p.helpForm = QStringLiteral("frmHelpDial");
+    p.choosers = {QStringLiteral("frmSoundInput")};
+    p.initDirAtEveryCommand = true;
+    p.emptyNameBeforeCommand = true;
+    p.reloadOnNew = true;
+    return p;
+}
+
+const QString kClipTip =
+    QStringLiteral("Displays the name of the sound file currently linked to this series of exercises.");
+const QString kTooFewTitle = QStringLiteral("Too few lines!");
+const QString kTooFew = QStringLiteral("You need to input at least two lines of dialogue.");
+const QString kWorksheets = QStringLiteral("frmDialWS");
+constexpr int kFirstInstruction = 244;   // Line Jumble; Half Lines, Word Jumble, Gap Dialogue follow
+
+// What an Open that stopped early has to tell once the editor shows the lines it kept.
+QString g_damagedNotice;
+
+void giveClip(MediaPlayer& player, const QString& path)
+{
+    ignoreFailure([&] { player.setFileName(path); });
+}
+
+} // namespace
+
+frmDialogueIn::frmDialogueIn() : TextEditorFrame(FormName, dialogueParams())
+{
+    setClientSize(11880, 7815);
+    setBackColor(0x00E0C8A0);
+    const rt::Font boxFont = font("Arial", 9.75);
+    const rt::Font labelFont = font("Arial", 9.75, true);
+    const rt::Font markFont = font("Arial", 14.25, true);
+
+    mnuExercise.setCaption("Exercise");
+    mnuExercise.setPosition(2);
+    mnuLineJumbleItem.setCaption("Line Jumble");
+    mnuHalfLinesItem.setCaption("Half Lines");
+    mnuWordJumbleItem.setCaption("Word Jumble");
+    mnuGapDialogueItem.setCaption("Gap Dialogue");
+    mnuLineJumbleItem.Click = [this] { mnuLineJumbleItem_Click(); };
+    mnuHalfLinesItem.Click = [this] { mnuHalfLinesItem_Click(); };
+    mnuWordJumbleItem.Click = [this] { mnuWordJumbleItem_Click(); };
+    mnuGapDialogueItem.Click = [this] { mnuGapDialogueItem_Click(); };
+    mnuSound.setCaption("Sound");
+    mnuSound.setPosition(3);
+    mnuAddSoundItem.setCaption("Add / Change Sound File");
+    mnuRemoveSoundItem.setCaption("Remove Sound File");
+    mnuAddSoundItem.Click = [this] { mnuAddSoundItem_Click(); };
+    mnuRemoveSoundItem.Click = [this] { mnuRemoveSoundItem_Click(); };
+    mnuView.Click = [this] { mnuView_Click(); };
+    mnuWorksheets.Click = [this] { mnuWorksheets_Click(); };
+
+    Label3.Move(600, 240, 10335, 375);
+    Label3.setFont(labelFont);
+    Label3.setBackStyle(0);
+    Label3.setCaption("Type the lines of your dialogue below, and click on the exercise tab to try out the "
+                      "various exercise types.");
+
+    // The boxes stand in speaking order, A1, B1, A2 ..., and the Tab key follows it.
+    for (int k = 0; k < kRows; ++k) {
+        const double topA = 720 + 960 * k, topB = 1200 + 960 * k;
+        Label& a = Label1.add(k);
+        a.Move(120, topA, 375, 375);
+        a.setCaption("A:");
+        Label& b = Label2.add(k);
+        b.Move(120, topB, 375, 375);
+        b.setCaption("B:");
+        for (Label* mark : {&a, &b}) {
+            mark->setFont(markFont);
+            mark->setBackStyle(0);
+        }
+        TextBox& lineA = Text1.add(k);
+        lineA.Move(600, topA, 7215, 375);
+        lineA.setToolTipText("Type the words for person A in your dialogue here.");
+        lineA.setTabIndex(2 * k);
+        TextBox& lineB = Text2.add(k);
+        lineB.Move(600, topB, 7215, 375);
+        lineB.setToolTipText("Type the words for person B in your dialogue here.");
+        lineB.setTabIndex(2 * k + 1);
+        for (TextBox* box : {&lineA, &lineB})
+            box->setFont(boxFont);
+    }
+
+    const char* const headings[] = {"Instructions for Line Jumble:", "Instructions for Half Lines:",
+                                    "Instructions for Word Jumble:", "Instructions for Gap Dialogue:"};
+    const char* const activities[] = {"Line Jumble", "Half Lines", "Word Jumble", "Gap Dialogue"};
+    TextBox* boxes[] = {&Text3, &Text4, &Text5, &Text6};
+    for (int i = 0; i < 4; ++i) {
+        Label& heading = Label4.add(i);
+        heading.Move(8160, 720 + 1200 * i, 3255, 255);
+        heading.setCaption(headings[i]);
+        heading.setFont(labelFont);
+        heading.setBackStyle(0);
+        TextBox& box = *boxes[i];
+        box.setMultiLine(true);
+        box.setScrollBars(2);
+        box.Move(8160, 960 + 1200 * i, 3495, 855);
+        box.setFont(boxFont);
+        box.setToolTipText(QStringLiteral("You can alter the instructions for the %1 exercise here.").arg(activities[i]));
+        box.setTabIndex(2 * kRows + i);
+    }
+
+    Label21.Move(8160, 5520, 2055, 255);
+    Label21.setCaption("Current Sound Clip :");
+    Label21.setBackStyle(0);
+    Label22.Move(8160, 5760, 3495, 495);
+    Label22.setWordWrap(true);
+    Label22.setBackColor(0x00F0E4D0);
+    Label22.setCaption("None");
+    Label22.setToolTipText(kClipTip);
+    for (Label* l : {&Label21, &Label22})
+        l->setFont(labelFont);
+    MediaPlayer1.Move(8160, 6360, 3495, 615);
+    MediaPlayer1.setAutoStart(false);
+    Command1.Move(8160, 7080, 1575, 495);
+    Command1.setCaption("View Exercises");
+    Command1.setTabIndex(2 * kRows + 4);
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Move(10080, 7080, 1575, 495);
+    Command2.setCaption("Close and Return");
+    Command2.setTabIndex(2 * kRows + 5);
+    Command2.Click = [this] { Command2_Click(); };
+    closeBox = [this] { Command2_Click(); };
+}
+
+// ---- Taking the boxes ----------------------------------------------------------------------
+
+QString frmDialogueIn::instructionText(const QString& box)
+{
+    QString out;
+    out.reserve(box.size());
+    for (qsizetype i = 0; i < box.size(); ++i) {
+        if (box[i] == u'\r') {
+            ++i;   // the line feed after it goes too
+            continue;
+        }
+        out += box[i];
+    }
+    return out;
+}
+
+int frmDialogueIn::takeLines()
+{
+    auto& m = RORozoModule;
+    m.SpeakerACount = 0;
+    m.SpeakerBCount = 0;
+    // The dialogue ends at the first empty box in speaking order.
+    for (int k = 0; k < kRows; ++k) {
+        const QString a = Text1(k).Text();
+        if (a.isEmpty())
+            break;
+        m.SpeakerALines[k] = a;
+        m.SpeakerACount = k + 1;
+        const QString b = Text2(k).Text();
+        if (b.isEmpty())
+            break;
+        m.SpeakerBLines[k] = b;
+        m.SpeakerBCount = k + 1;
+    }
+    return m.SpeakerACount + m.SpeakerBCount;
+}
+
+void frmDialogueIn::takeInstructions()
+{
+    auto& m = RORozoModule;
+    m.LineJumbleInstructions = instructionText(Text3.Text());
+    m.HalfLinesInstructions = instructionText(Text4.Text());
+    m.WordJumbleInstructions = instructionText(Text5.Text());
+    m.GapDialogueInstructions = instructionText(Text6.Text());
+}
+
+int frmDialogueIn::collect()
+{
+    const int n = takeLines();
+    takeInstructions();
+    return n;
+}
+
+// ---- Load, language, clip ------------------------------------------------------------------
+
+void frmDialogueIn::defaultInstructions()
+{
+    TextBox* boxes[] = {&Text3, &Text4, &Text5, &Text6};
+    for (int i = 0; i < 4; ++i)
+        boxes[i]->setText(LangString(kFirstInstruction + i));
+}
+
+void frmDialogueIn::loadContent()
+{
+    Randomize();
+    defaultInstructions();
+    showClip();
+    Show();   // the editor shows itself as it loads
+}
+
+void frmDialogueIn::languageChanged() { defaultInstructions(); }
+
+void frmDialogueIn::showClip()
+{
+    const auto& m = RORozoModule;
+    const QString name = m.DialogueSoundPath.isEmpty() ? QString() : m.DialogueSoundName;
+    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kClipTip);
+    giveClip(MediaPlayer1, m.DialogueSoundPath);
+}
+
+// ---- File steps ----------------------------------------------------------------------------
+
+QStringList frmDialogueIn::savedTexts() const
+{
+    const DialogueExercise ex = DialogueFile::fromModule(RORozoModule);
+    QStringList texts = ex.speakerA + ex.speakerB;
+    texts << ex.lineJumbleInstructions << ex.halfLinesInstructions << ex.wordJumbleInstructions
+          << ex.gapDialogueInstructions << ex.soundName;
+    return texts;
+}
+
+std::vector<MatchMedia::Result> frmDialogueIn::writeExercise(const QString& path, const QString& mediaFolder)
+{
+    auto& m = RORozoModule;
+    DialogueExercise ex = DialogueFile::fromModule(m);
+    const std::vector<MatchMedia::Result> copied = DialogueFile::save(path, mediaFolder, ex);
+    if (ex.soundPath != m.DialogueSoundPath || ex.soundName != m.DialogueSoundName) {
+        m.DialogueSoundName = ex.soundName;
+        m.DialogueSoundPath = ex.soundPath;
+        showClip();
+    }
+    return copied;
+}
+
+std::function<void()> frmDialogueIn::readExercise(const QString& path, const QString& mediaFolder)
+{
+    try {
+        const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
+        return [read] {
+            DialogueFile::store(read.fields, RORozoModule);
+            g_damagedNotice.clear();
+            if (!read.dropped.empty())
+                MsgBox("The sound file attached to this exercise could not be accessed.");
+        };
+    } catch (const DialogueFile::Damaged& e) {
+        const DialogueExercise& got = e.partial();
+        const bool readSomething = !got.speakerA.isEmpty() || !got.lineJumbleInstructions.isEmpty();
+        if (!readSomething)
+            throw;   // nothing of a dialogue in it: reported, and the editor keeps its exercise
+        // The lines read before the damage are kept; the instructions, the language and the
+        // clip stay as a fresh editor has them.
+        DialogueExercise kept;
+        kept.speakerA = got.speakerA;
+        kept.speakerB = got.speakerB;
+        if (kept.speakerB.size() > kept.speakerA.size())
+            kept.speakerB = kept.speakerB.mid(0, kept.speakerA.size());
+        const QString notice = e.description() + "\r\rOnly the lines read before that point are shown.";
+        return [kept, notice]() mutable {
+            auto& m = RORozoModule;
+            kept.languageOffset = m.LanguageOffset.toInt();
+            kept.lineJumbleInstructions = LangString(kFirstInstruction);
+            kept.halfLinesInstructions = LangString(kFirstInstruction + 1);
+            kept.wordJumbleInstructions = LangString(kFirstInstruction + 2);
+            kept.gapDialogueInstructions = LangString(kFirstInstruction + 3);
+            DialogueFile::store(kept, m);
+            g_damagedNotice = notice;
+        };
+    }
+}
+
+void frmDialogueIn::showExercise()
+{
+    const auto& m = RORozoModule;
+    for (int k = 0; k < kRows; ++k) {
+        Text1(k).setText(k < m.SpeakerACount ? m.SpeakerALines[k] : QString());
+        Text2(k).setText(k < m.SpeakerBCount ? m.SpeakerBLines[k] : QString());
+    }
+    Text3.setText(m.LineJumbleInstructions);
+    Text4.setText(m.HalfLinesInstructions);
+    Text5.setText(m.WordJumbleInstructions);
+    Text6.setText(m.GapDialogueInstructions);
+    MediaPlayer1.setVisible(true);
+    showClip();
+}
+
+void frmDialogueIn::opened()
+{
+    if (g_damagedNotice.isEmpty())
+        return;
+    const QString notice = std::exchange(g_damagedNotice, QString());
+    MsgBox(notice, vbOKOnly + vbExclamation, "Damaged exercise file");
+}
+
+void frmDialogueIn::clearExercise(bool closing)
+{
+    auto& m = RORozoModule;
+    m.SpeakerACount = 0;
+    m.SpeakerBCount = 0;
+    for (int k = 0; k < kRows; ++k) {
+        m.SpeakerALines[k].clear();
+        m.SpeakerBLines[k].clear();
+    }
+    m.LineJumbleInstructions.clear();
+    m.HalfLinesInstructions.clear();
+    m.WordJumbleInstructions.clear();
+    m.GapDialogueInstructions.clear();
+    m.DialogueSoundName.clear();
+    m.DialogueSoundPath.clear();
+    if (closing)
+        m.GapDialogueLevel = 0;
+}
+
+// ---- Launchers -----------------------------------------------------------------------------
+
+void frmDialogueIn::launch(const Launch& l)
+{
+    beginCommand();
+    const int n = takeLines();
+    if (n < l.minimum) {
+        if (!l.tooFew.isEmpty() && n >= 1)
+            MsgBox(l.tooFew, vbOKOnly, kTooFewTitle);
+        return;
+    }
+    takeInstructions();
+    if (!Forms::exists(l.target))
+        return;   // an activity not in this build: the editor stays
+    // The activity shows itself as it loads; one that refuses the dialogue says why and
+    // unloads itself, and the editor stays.
+    try {
+        Forms::get(l.target).Load();
+    } catch (const RuntimeError&) {
+        return;
+    }
+    Hide();
+}
+
+void frmDialogueIn::mnuLineJumbleItem_Click() { launch({QStringLiteral("frmDialogueOut"), 2, kTooFew}); }
+
+void frmDialogueIn::mnuHalfLinesItem_Click() { launch({QStringLiteral("frmDialogueHalves"), 2, kTooFew}); }
+
+void frmDialogueIn::mnuWordJumbleItem_Click() { launch({QStringLiteral("frmDialogueSepMix"), 1, QString()}); }
+
+void frmDialogueIn::mnuGapDialogueItem_Click() { launch({QStringLiteral("frmDialogueDDStart"), 1, QString()}); }
+
+void frmDialogueIn::mnuWorksheets_Click()
+{
+    RORozoModule.AudienceMode = QStringLiteral("teacher");
+    beginCommand();
+    if (takeLines() < 2) {
+        MsgBox("You need to input at least two lines of dialogue to print a worksheet.", vbOKOnly, kTooFewTitle);
+        return;
+    }
+    takeInstructions();
+    if (!Forms::exists(kWorksheets))
+        return;
+    Hide();
+    Forms::get(kWorksheets).Show();
+}
+
+void frmDialogueIn::mnuView_Click()
+{
+    beginCommand();
+    CommonDialog1.setInitDir(startFolder());
+    CommonDialog1.setFileName(QString());
+    takeInstructions();
+    if (takeLines() < 1)
+        return;
+    const QString front = QStringLiteral("frmDialFront2");
+    if (!Forms::exists(front))
+        return;
+    Hide();
+    // The front page shows itself; its closing shows the editor again.
+    try {
+        Forms::get(front).Load();
+    } catch (const RuntimeError&) {
+        Show();
+    }
+}
+
+// ---- Sound menu ----------------------------------------------------------------------------
+
+void frmDialogueIn::mnuAddSoundItem_Click()
+{
+    beginCommand(false);
+    frmSoundInput::OpenFor(QStringLiteral("DialogueIn"));
+}
+
+void frmDialogueIn::mnuRemoveSoundItem_Click()
+{
+    RORozoModule.DialogueSoundName.clear();
+    RORozoModule.DialogueSoundPath.clear();
+    showClip();
+}
+
+RT_REGISTER_FORM(frmDialogueIn)

@@ -1,0 +1,162 @@
+#include "editors/text/frmMChSoundIn.h"
+
+#include "editors/ExerciseFile.h"
+#include "editors/text/frmMultiInput.h"
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+#include "shell/NameBox.h"
+#include "shell/RORozoModule.h"
+
+#include <QFileInfo>
+
+using namespace rt;
+
+namespace {
+
+const QString kNameTip = QStringLiteral("Displays the name of the sound file which is currently selected.");
+
+frmMultiInput* editor()
+{
+    return dynamic_cast<frmMultiInput*>(ExerciseFile::loadedForm(QStringLiteral("frmMultiInput")));
+}
+
+} // namespace
+
+frmMChSoundIn::frmMChSoundIn() : Form(FormName)
+{
+    setCaption("Multi-Choice Sound Input");
+    setClientSize(7095, 5910);
+
+    Drive1.Move(120, 360, 2415, 315);
+    Dir1.Move(120, 840, 2415, 2565);
+    File1.Move(120, 3480, 2415, 2235);
+    File1.setPattern("*.wav;*.mp3;*.wma");
+    Label1.Move(2760, 840, 1335, 255);
+    Label1.setCaption("Current File :");
+    Label1.setFont(font("MS Sans Serif", 9.75, true));
+    Label2.Move(2760, 1320, 4215, 795);
+    Label2.setWordWrap(true);
+    Label2.setBorderStyle(1);
+    Label2.setBackColor(vbWindowBackground);
+    Label2.setToolTipText(kNameTip);
+    MediaPlayer1.Move(2760, 2760, 4215, 615);
+    MediaPlayer1.setAutoStart(false);
+    Command3.Move(2760, 5160, 1215, 495);
+    Command3.setCaption("Delete Clip");
+    Command3.setToolTipText("Remove the sound file from the exercise.");
+    Command1.Move(4200, 5160, 1215, 495);
+    Command1.setCaption("OK");
+    Command2.Move(5640, 5160, 1215, 495);
+    Command2.setCaption("Cancel");
+
+    wireChooserEvents(*this);
+}
+
+void frmMChSoundIn::OpenFor(const QString& caller)
+{
+    RORozoModule.PickerCaller = caller;
+    frmMChSoundIn& chooser = F<frmMChSoundIn>();
+    if (chooser.loaded())
+        chooser.prepare();
+    chooser.Show();
+}
+
+void frmMChSoundIn::Form_Load() { prepare(); }
+
+// Every step runs even when an earlier one fails. A clip already chosen opens on its
+// folder, loaded but not playing.
+void frmMChSoundIn::prepare()
+{
+    const auto& m = RORozoModule;
+    const int q = frmMultiInput::question();
+    caller_ = m.PickerCaller;
+    exercise_ = ExerciseFile::currentExercise();
+    lists_.startIn(m.MediaDrive, m.MediaFolder);
+    QString name;
+    if (wholeQuiz()) {
+        setCaption("Multi-Choice Sound Input - Whole Quiz");
+        chosenPath_ = m.QuizSoundPath;
+        name = m.QuizSoundName;
+    } else {
+        setCaption(QStringLiteral("Multi-Choice Sound Input - Question %1").arg(q));
+        chosenPath_ = m.QuestionSoundPaths[q];
+        name = m.QuestionSoundNames[q];
+    }
+    if (chosenPath_.isEmpty())
+        name.clear();
+    else
+        lists_.openOn(chosenPath_);
+    NameBox::show(Label2, name, kNameTip);
+    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
+}
+
+void frmMChSoundIn::File1_Click()
+{
+    const QString path = lists_.selectedPath();
+    if (path.isEmpty())
+        return;
+    chosenPath_ = path;
+    NameBox::show(Label2, File1.FileName(), kNameTip);
+    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
+}
+
+bool frmMChSoundIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+
+void frmMChSoundIn::Command1_Click()
+{
+    auto& m = RORozoModule;
+    if (!forItsExercise()) {
+        Unload();
+        return;
+    }
+    // The name is always the last part of the path it names.
+    const QString name = chosenPath_.isEmpty() ? QString() : QFileInfo(chosenPath_).fileName();
+    if (!chosenPath_.isEmpty()) {
+        m.MediaDrive = Drive1.Drive();
+        m.MediaFolder = Dir1.Path();
+    }
+    frmMultiInput* e = editor();
+    if (wholeQuiz()) {
+        m.QuizSoundName = name;
+        m.QuizSoundPath = chosenPath_;
+        if (e)
+            e->showQuizSound();
+    } else if (!chosenPath_.isEmpty()) {
+        const int q = frmMultiInput::question();
+        m.QuestionSoundNames[q] = name;
+        m.QuestionSoundPaths[q] = chosenPath_;
+        if (e)
+            e->showQuestionSound();
+    }
+    Unload();
+}
+
+void frmMChSoundIn::Command2_Click() { Unload(); }
+
+void frmMChSoundIn::Command3_Click()
+{
+    auto& m = RORozoModule;
+    chosenPath_.clear();
+    NameBox::show(Label2, QString(), kNameTip);
+    ignoreFailure([&] { MediaPlayer1.setFileName(QString()); });
+    if (forItsExercise()) {
+        frmMultiInput* e = editor();
+        if (wholeQuiz()) {
+            m.QuizSoundName.clear();
+            m.QuizSoundPath.clear();
+            if (e)
+                e->showQuizSound();
+        } else {
+            const int q = frmMultiInput::question();
+            if (!m.QuestionSoundNames[q].isEmpty()) {
+                m.QuestionSoundNames[q].clear();
+                m.QuestionSoundPaths[q].clear();
+                if (e)
+                    e->showQuestionSound();
+            }
+        }
+    }
+    Unload();
+}
+
+RT_REGISTER_FORM(frmMChSoundIn)

@@ -1,0 +1,519 @@
+#include "editors/text/frmMultiInput.h"
+
+#include "editors/ExerciseFile.h"
+#include "editors/match/MediaChooser.h"
+#include "editors/text/MultiChoiceFile.h"
+#include "editors/text/frmMChPicIn.h"
+#include "editors/text/frmMChSoundIn.h"
+#include "runtime/Services.h"
+#include "shell/NameBox.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+
+using namespace rt;
+
+namespace {
+
+TextEditorFrame::Params multiChoiceParams()
+{
+    TextEditorFrame::Params p;
+    p.caption = QStringLiteral("Multiple Choice Quiz - Edit/Create Exercise - ");
+    p.filter = QStringLiteral("Multi-Choice Files (*.QXM)|*.QXM");
+    p.mediaSuffix = QStringLiteral("_files");
+    p.worksheetForm = QStringLiteral("frmMChWS");
+    p.helpForm = QStringLiteral("frmHelpMC");
+    p.choosers = {QStringLiteral("frmMChPicIn"), QStringLiteral("frmMChSoundIn")};
+    p.stopsPlayer = false;
+    p.reloadOnNew = true;
+    return p;
+}
+
+constexpr int kInstructions = 241;
+const QString kQuizSoundTip = QStringLiteral(
+    "Click on the Sounds Tab above to add, remove or change the Sound File available for the entire Quiz.");
+const QString kQuestionSoundTip = QStringLiteral(
+    "Click on the Sounds Tab above to add, remove or change the Sound File for this Question.");
+const QString kPictureTip = QStringLiteral("Click here to add, remove or change the image for this Question.");
+
+void giveClip(MediaPlayer& player, const QString& path)
+{
+    ignoreFailure([&] {
+        player.setFileName(path);
+        player.Stop();
+    });
+}
+
+} // namespace
+
+frmMultiInput::frmMultiInput() : TextEditorFrame(FormName, multiChoiceParams())
+{
+    setClientSize(12000, 7500);
+    setBackColor(0x00C8E8D0);
+    const rt::Font boxFont = font("Arial", 9.75);
+    const rt::Font labelFont = font("Arial", 9, true);
+
+    // The quiz's own menus replace the frame's View Exercises and Worksheets.
+    mnuView.setVisible(false);
+    mnuWorksheets.setVisible(false);
+    mnuTestItem.setCaption("View Exercise");
+    mnuTestItem.setPosition(1);
+    mnuViewTests.setCaption("View Test Scores");
+    mnuViewTests.setPosition(2);
+    mnuSounds.setCaption("Sounds");
+    mnuSounds.setPosition(6);
+    mnuWholeQuiz.setCaption("Whole Quiz");
+    mnuWhAddEditSoundItem.setCaption("Add/Edit Sound File");
+    mnuWhRemoveSoundItem.setCaption("Remove Sound File");
+    mnuThisQ.setCaption("Sound For This Question");
+    mnuThisQAddEditSoundItem.setCaption("Add/Edit Sound File");
+    mnuThisQRemoveSoundItem.setCaption("Remove Sound File");
+    mnuWorksheet.setCaption("Worksheet");
+    mnuTestItem.Click = [this] { mnuTestItem_Click(); };
+    mnuViewTests.Click = [this] { mnuViewTests_Click(); };
+    mnuWhAddEditSoundItem.Click = [this] { mnuWhAddEditSoundItem_Click(); };
+    mnuWhRemoveSoundItem.Click = [this] { mnuWhRemoveSoundItem_Click(); };
+    mnuThisQAddEditSoundItem.Click = [this] { mnuThisQAddEditSoundItem_Click(); };
+    mnuThisQRemoveSoundItem.Click = [this] { mnuThisQRemoveSoundItem_Click(); };
+    mnuWorksheet.Click = [this] { mnuWorksheet_Click(); };
+
+    Label7.Move(240, 150, 1455, 255);
+    Label7.setCaption("Exercise Title :");
+    Text5.Move(1740, 120, 6780, 345);
+    Text5.setToolTipText("Enter the title for your exercise here.");
+    Text5.setTabIndex(0);
+    Label6.Move(240, 540, 2535, 255);
+    Label6.setCaption("Enter Exercise Instructions :");
+    Text3.Move(240, 780, 8280, 345);
+    Text3.setText("Read the question and select the correct answer from the alternatives. ");
+    Text3.setTabIndex(1);
+
+    Label3.Move(240, 1320, 2535, 255);
+    Label3.setCaption("Enter question text here:");
+    Label1.Move(5640, 1200, 1335, 375);
+    Label1.setCaption("Question");
+    Label1.setAlignment(vbRightJustify);
+    Label2.Move(7080, 1200, 735, 375);
+    Label2.setCaption("1");
+    for (Label* l : {&Label1, &Label2})
+        l->setFont(font("Arial", 14.25, true));
+    Text1.setMultiLine(true);
+    Text1.setScrollBars(2);
+    Text1.Move(240, 1620, 8280, 735);
+    Text1.setToolTipText("Enter the text for your current question here.");
+    Text1.setTabIndex(2);
+
+    Label5.Move(240, 2400, 4695, 435);
+    Label5.setWordWrap(true);
+    Label5.setCaption("Enter multiple choice answers below, and check correct answer:");
+    Label8.Move(5040, 2400, 3480, 435);
+    Label8.setWordWrap(true);
+    Label8.setCaption("Responses when answer button clicked:");
+
+    for (int a = 0; a < kAnswers; ++a) {
+        const double top = 2880 + 450 * a;
+        Label& letter = Label4.add(a);
+        letter.Move(240, top + 30, 255, 285);
+        letter.setCaption(QString(QChar(u'a' + a)));
+        letter.setFont(font("Arial", 9.75, true));
+        TextBox& answer = Text2.add(a);
+        answer.Move(540, top, 4095, 345);
+        answer.setToolTipText("Your multi-choice answers will be jumbled when the exercise starts.");
+        answer.setTabIndex(3 + 3 * a);
+        CheckBox& mark = Check1.add(a);
+        mark.Move(4710, top + 30, 255, 285);
+        mark.setToolTipText("Click here to indicate correct answers.");
+        mark.setTabIndex(4 + 3 * a);
+        TextBox& response = Text4.add(a);
+        response.Move(5040, top, 3480, 345);
+        response.setToolTipText("If you choose to leave this column blank, default responses will be added.");
+        response.setTabIndex(5 + 3 * a);
+        for (TextBox* box : {&answer, &response})
+            box->setFont(boxFont);
+    }
+    for (TextBox* box : {&Text5, &Text3, &Text1})
+        box->setFont(boxFont);
+
+    // The picture lies over its label: without one, the label shows through.
+    Label13.Move(8760, 120, 3000, 2535);
+    Label13.setCaption("\r\r\rNo Image For This Question");
+    Label13.setAlignment(vbCenter);
+    Label13.setWordWrap(true);
+    Label13.setBorderStyle(1);
+    Label13.setBackColor(0x00E8F4EC);
+    Label13.setToolTipText(kPictureTip);
+    Label13.Click = [this] { Label13_Click(); };
+    Image1.Move(8760, 120, 3000, 2535);
+    Image1.setStretch(true);
+    Image1.setToolTipText(kPictureTip);
+    Image1.Click = [this] { Image1_Click(); };
+
+    Label9.Move(8760, 2820, 3000, 255);
+    Label9.setCaption("Sound File for whole quiz:");
+    Label10.Move(8760, 3075, 3000, 255);
+    Label10.setCaption("None");
+    MediaPlayer1.Move(8760, 3360, 3000, 495);
+    Label12.Move(8760, 4020, 3000, 255);
+    Label12.setCaption("Sound File for this question:");
+    Label11.Move(8760, 4275, 3000, 255);
+    Label11.setCaption("None");
+    MediaPlayer2.Move(8760, 4560, 3000, 495);
+    for (Label* l : {&Label9, &Label10})
+        l->setToolTipText(kQuizSoundTip);
+    for (Label* l : {&Label12, &Label11})
+        l->setToolTipText(kQuestionSoundTip);
+    for (MediaPlayer* p : {&MediaPlayer1, &MediaPlayer2})
+        p->setAutoStart(false);
+    for (Label* l : {&Label7, &Label6, &Label3, &Label1, &Label2, &Label5, &Label8, &Label9, &Label12}) {
+        if (l != &Label1 && l != &Label2)
+            l->setFont(labelFont);
+        l->setBackStyle(0);
+    }
+    for (Label* l : {&Label10, &Label11})
+        l->setFont(font("Arial", 9));
+    for (Label& l : Label4)
+        l.setBackStyle(0);
+
+    Command2.Move(8760, 5340, 1455, 615);
+    Command2.setCaption("Previous Question");
+    Command2.setToolTipText("Go back to the previous question.");
+    Command1.Move(10305, 5340, 1455, 615);
+    Command1.setCaption("Next Question");
+    Command1.setToolTipText("Move on to the next question.");
+    Command4.Move(8760, 6120, 1455, 615);
+    Command4.setCaption("View Exercise");
+    Command4.setToolTipText("Click here to see what your exercise will look like.");
+    Command3.Move(10305, 6120, 1455, 615);
+    Command3.setCaption("Close and Return");
+    Command1.setTabIndex(3 + 3 * kAnswers);
+    Command2.setTabIndex(4 + 3 * kAnswers);
+    Command4.setTabIndex(5 + 3 * kAnswers);
+    Command3.setTabIndex(6 + 3 * kAnswers);
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
+    Command4.Click = [this] { Command4_Click(); };
+    closeBox = [this] { Command3_Click(); };
+}
+
+int frmMultiInput::question() { return qBound(1, RORozoModule.EditorQuestion.toInt(), QuizQuestions::kMaxQuestions); }
+
+void frmMultiInput::closeWorksheet()
+{
+    if (Form* ws = ExerciseFile::loadedForm(params().worksheetForm))
+        ws->Unload();
+}
+
+// ---- The question on screen ----------------------------------------------------------------
+
+QuizQuestions::OnScreen frmMultiInput::onScreen() const
+{
+    QuizQuestions::OnScreen q;
+    q.text = Text1.Text();
+    for (int a = 0; a < kAnswers; ++a) {
+        q.answers[a] = Text2(a).Text();
+        q.marked[a] = Check1(a).Value() == vbChecked;
+    }
+    return q;
+}
+
+std::array<QString, frmMultiInput::kAnswers> frmMultiInput::responses() const
+{
+    std::array<QString, kAnswers> out;
+    for (int a = 0; a < kAnswers; ++a)
+        out[a] = Text4(a).Text();
+    return out;
+}
+
+void frmMultiInput::storeQuestion() { QuizQuestions::store(RORozoModule, question(), onScreen(), responses()); }
+
+void frmMultiInput::showQuestionPicture()
+{
+    ShowPictureFile(Image1, RORozoModule.QuestionPicturePaths[question()]);
+}
+
+void frmMultiInput::showQuizSound()
+{
+    const auto& m = RORozoModule;
+    NameBox::show(Label10, m.QuizSoundName.isEmpty() ? QStringLiteral("None") : m.QuizSoundName, kQuizSoundTip);
+    giveClip(MediaPlayer1, m.QuizSoundName.isEmpty() ? QString() : m.QuizSoundPath);
+}
+
+void frmMultiInput::showQuestionSound()
+{
+    const auto& m = RORozoModule;
+    const int q = question();
+    const QString& name = m.QuestionSoundNames[q];
+    NameBox::show(Label11, name.isEmpty() ? QStringLiteral("None") : name, kQuestionSoundTip);
+    giveClip(MediaPlayer2, name.isEmpty() ? QString() : m.QuestionSoundPaths[q]);
+}
+
+void frmMultiInput::showQuestion()
+{
+    const auto& m = RORozoModule;
+    const int q = question();
+    Label2.setCaption(QString::number(q));
+    showQuestionSound();
+    showQuestionPicture();
+    for (int a = 0; a < kAnswers; ++a) {
+        Check1(a).setValue(m.AnswerCorrect[q - 1][a].toString() == QLatin1String("True") ? vbChecked : vbUnchecked);
+        Text2(a).setText(m.AnswerTexts[q - 1][a]);
+        Text4(a).setText(m.AnswerFeedback[q - 1][a]);
+    }
+    Text1.setText(m.QuestionTexts[q - 1]);
+}
+
+// ---- Load and language ---------------------------------------------------------------------
+
+void frmMultiInput::loadContent()
+{
+    auto& m = RORozoModule;
+    m.EditorQuestion = 1;
+    if (m.QuizInstructions.isEmpty())
+        m.QuizInstructions = LangString(kInstructions);
+    Text3.setText(m.QuizInstructions);
+    Label2.setCaption("1");
+    if (m.AnswerCounts[0] > 0) {   // the state holds a quiz: its first question
+        showQuestion();
+        Text5.setText(m.QuizTitle.toString());
+        showQuizSound();
+    }
+}
+
+void frmMultiInput::languageChanged()
+{
+    RORozoModule.QuizInstructions = LangString(kInstructions);
+    Text3.setText(RORozoModule.QuizInstructions);
+}
+
+// ---- File steps ----------------------------------------------------------------------------
+
+int frmMultiInput::collect()
+{
+    auto& m = RORozoModule;
+    storeQuestion();
+    const int n = QuizQuestions::count(m);
+    if (n > 0) {
+        m.QuizTitle = Text5.Text();
+        m.QuizInstructions = Text3.Text();
+    }
+    return n;
+}
+
+QStringList frmMultiInput::savedTexts() const
+{
+    const MultiChoiceQuiz quiz = MultiChoiceFile::fromModule(RORozoModule);
+    QStringList texts{quiz.title, quiz.instructions, quiz.soundName};
+    for (const MultiChoiceQuiz::Question& q : quiz.questions) {
+        texts << q.text << q.soundName << q.pictureName;
+        for (const MultiChoiceQuiz::Answer& a : q.answers)
+            texts << a.text << a.feedback;
+    }
+    return texts;
+}
+
+std::vector<MatchMedia::Result> frmMultiInput::writeExercise(const QString& path, const QString& mediaFolder)
+{
+    auto& m = RORozoModule;
+    MultiChoiceQuiz quiz = MultiChoiceFile::fromModule(m);
+    const std::vector<MatchMedia::Result> copied = MultiChoiceFile::save(path, mediaFolder, quiz);
+    // The media now lie in the exercise's folder: their names and paths follow them.
+    m.QuizSoundName = quiz.soundName;
+    m.QuizSoundPath = quiz.soundPath;
+    for (size_t i = 0; i < quiz.questions.size(); ++i) {
+        const MultiChoiceQuiz::Question& q = quiz.questions[i];
+        m.QuestionSoundNames[int(i) + 1] = q.soundName;
+        m.QuestionSoundPaths[int(i) + 1] = q.soundPath;
+        m.QuestionPictureNames[int(i) + 1] = q.pictureName;
+        m.QuestionPicturePaths[int(i) + 1] = q.picturePath;
+    }
+    showQuizSound();
+    showQuestionSound();
+    return copied;
+}
+
+std::function<void()> frmMultiInput::readExercise(const QString& path, const QString& mediaFolder)
+{
+    const MultiChoiceFile::Read read = MultiChoiceFile::read(path, mediaFolder);
+    return [read] {
+        MultiChoiceFile::store(read.fields, RORozoModule);
+        for (const textfmt::DroppedMedium& d : read.dropped)
+            MsgBox(d.kind == textfmt::DroppedMedium::Sound
+                       ? "The sound file attached to this exercise could not be opened."
+                       : "The picture file attached to this exercise could not be opened.");
+    };
+}
+
+void frmMultiInput::clearExercise(bool closing)
+{
+    auto& m = RORozoModule;
+    for (int q = 0; q <= QuizQuestions::kMaxQuestions; ++q) {
+        m.QuestionTexts[q].clear();
+        m.AnswerCounts[q] = 0;
+        m.QuestionFlags[q] = 0;
+        for (int a = 0; a <= kAnswers; ++a) {
+            m.AnswerTexts[q][a].clear();
+            m.AnswerFeedback[q][a].clear();
+            m.AnswerCorrect[q][a] = QStringLiteral("False");
+            m.AnswerFlags[q][a] = 0;
+        }
+        m.QuestionSoundNames[q].clear();
+        m.QuestionSoundPaths[q].clear();
+        m.QuestionPictureNames[q].clear();
+        m.QuestionPicturePaths[q].clear();
+    }
+    m.QuizSoundName.clear();
+    m.QuizSoundPath.clear();
+    m.QuizTitle = QString();
+    m.QuizInstructions.clear();
+    m.ExercisePath = QString();
+    m.ExerciseFileName.clear();
+    m.PupilName = QString();
+    m.QuestionCount = 0;
+    m.TestMode = 0;
+    m.AudienceMode = QStringLiteral("teacher");
+}
+
+// ---- Next and Previous Question ------------------------------------------------------------
+
+void frmMultiInput::Command1_Click()
+{
+    auto& m = RORozoModule;
+    closeWorksheet();
+    const int q = question();
+    const QuizQuestions::OnScreen shown = onScreen();
+    // The answers are stored before they are checked; a refusal leaves them stored.
+    if (q < QuizQuestions::kMaxQuestions && !shown.text.isEmpty()) {
+        const QString text = m.QuestionTexts[q - 1];
+        QuizQuestions::store(m, q, shown, responses());
+        m.QuestionTexts[q - 1] = text;   // the question's text waits until it is accepted
+        if (!shown.answers[0].isEmpty())
+            m.AnswerCounts[q - 1] = QuizQuestions::answerRun(shown.answers);
+    }
+    const QString refusal = QuizQuestions::nextRefusal(q, shown);
+    if (!refusal.isEmpty()) {
+        MsgBox(QString(), vbOKOnly, refusal);
+        return;
+    }
+    m.QuestionTexts[q - 1] = QuizQuestions::storedText(shown.text);
+    m.EditorQuestion = q + 1;
+    showQuestion();
+}
+
+void frmMultiInput::Command2_Click()
+{
+    closeWorksheet();
+    const int q = question();
+    if (q == 1)
+        return;
+    storeQuestion();
+    RORozoModule.EditorQuestion = q - 1;
+    showQuestion();
+}
+
+// ---- View Exercise, Worksheet, View Test Scores --------------------------------------------
+
+void frmMultiInput::Command4_Click()
+{
+    auto& m = RORozoModule;
+    closeWorksheet();
+    storeQuestion();
+    if (QuizQuestions::count(m) == 0)
+        return;
+    m.QuizTitle = Text5.Text();
+    m.QuizInstructions = Text3.Text();
+    const QString quiz = QStringLiteral("frmMultiOutput");
+    if (!Forms::exists(quiz))
+        return;
+    Hide();
+    // The quiz's Edit button shows the editor again, on the same question.
+    try {
+        Forms::get(quiz).Load();
+        Forms::get(quiz).Show();
+    } catch (const RuntimeError&) {
+        Show();
+    }
+}
+
+void frmMultiInput::mnuWorksheet_Click()
+{
+    auto& m = RORozoModule;
+    closeWorksheet();
+    m.AudienceMode = QStringLiteral("teacher");
+    storeQuestion();
+    if (QuizQuestions::count(m) == 0) {
+        MsgBox("You need to input at least one question and answer in order to print a worksheet.");
+        return;
+    }
+    m.QuizTitle = Text5.Text();
+    const QString sheet = params().worksheetForm;
+    if (!Forms::exists(sheet))
+        return;
+    Hide();
+    try {
+        Forms::get(sheet).Show();
+    } catch (const RuntimeError&) {
+        Show();
+    }
+}
+
+void frmMultiInput::mnuViewTests_Click()
+{
+    auto& m = RORozoModule;
+    if (m.ExerciseFileName.isEmpty()) {
+        MsgBox("No test scores exist for this exercise\ras it has not yet been saved.", vbOKOnly + vbExclamation,
+               "No Test Data Exists.");
+        return;
+    }
+    const QString reader = QStringLiteral("frmTestResultReader");
+    if (!Forms::exists(reader))
+        return;
+    m.ResultFileCount = 0;
+    Hide();
+    // The page shows itself, or says there is nothing to show and shows the editor; a
+    // page that cannot load leaves the editor in view.
+    try {
+        Forms::get(reader).Load();
+    } catch (const RuntimeError&) {
+        Show();
+    }
+}
+
+// ---- Sounds and the picture ----------------------------------------------------------------
+
+void frmMultiInput::mnuWhAddEditSoundItem_Click()
+{
+    closeWorksheet();
+    frmMChSoundIn::OpenFor(QStringLiteral("WhQuiz"));
+}
+
+void frmMultiInput::mnuThisQAddEditSoundItem_Click()
+{
+    closeWorksheet();
+    frmMChSoundIn::OpenFor(QStringLiteral("ThisQ"));
+}
+
+void frmMultiInput::mnuWhRemoveSoundItem_Click()
+{
+    closeWorksheet();
+    RORozoModule.QuizSoundName.clear();
+    RORozoModule.QuizSoundPath.clear();
+    showQuizSound();
+}
+
+void frmMultiInput::mnuThisQRemoveSoundItem_Click()
+{
+    closeWorksheet();
+    RORozoModule.QuestionSoundNames[question()].clear();
+    RORozoModule.QuestionSoundPaths[question()].clear();
+    showQuestionSound();
+}
+
+void frmMultiInput::Image1_Click()
+{
+    closeWorksheet();
+    frmMChPicIn::Open();
+}
+
+void frmMultiInput::Label13_Click() { frmMChPicIn::Open(); }
+
+RT_REGISTER_FORM(frmMultiInput)
