@@ -83,8 +83,10 @@ void ArcadeScreen::Form_KeyDown(int& KeyCode, int Shift)
     else if (KeyCode == vbKeyControl)
         Shift |= vbCtrlMask;
     if (repeatModifiers_ && (KeyCode == vbKeyShift || KeyCode == vbKeyControl)) {
-        if (heldKey_ == KeyCode)
-            return;   // the platform repeats it after all: the window's own repeat goes on
+        if (heldKey_ == KeyCode) {
+            KeyCode = 0;   // the platform repeats it after all: the window's own repeat goes on
+            return;
+        }
         if (keysOn_) {
             heldKey_ = KeyCode;
             KeyRepeat.setInterval(kRepeatDelay);
@@ -97,6 +99,11 @@ void ArcadeScreen::Form_KeyDown(int& KeyCode, int Shift)
     }
     if (keysOn_)
         gameKeyDown(KeyCode, Shift);
+    // The game takes its keys whole: the focused button does not see them, and they do not
+    // come back to the window a second time. Tab, Enter, Space and Escape still work the
+    // buttons.
+    if (KeyCode != vbKeyTab && KeyCode != vbKeyReturn && KeyCode != vbKeySpace && KeyCode != vbKeyEscape)
+        KeyCode = 0;
 }
 
 void ArcadeScreen::Form_KeyUp(int& KeyCode, int)

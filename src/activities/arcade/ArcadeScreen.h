@@ -109,7 +109,8 @@ private:
 // - keys: the window takes every key before its controls (KeyPreview). Override
 //   gameKeyDown(keyCode, shift); it runs only while keysOn() (setKeysOn switches it).
 //   `shift` is the modifier state (1 Shift, 2 Ctrl, 4 Alt); the Shift key's own press
-//   carries 1 and the Ctrl key's own press 2 on every platform;
+//   carries 1 and the Ctrl key's own press 2 on every platform. The window keeps the keys
+//   it sees from its focused button, except Tab, Enter, Space and Escape;
 // - a game steered by held Shift or Ctrl calls repeatHeldModifiers() in its constructor: the
 //   window repeats the held key itself (the desktop's rate after a 500 ms delay) on the
 //   runtime clock, since X11 does not repeat modifier keys;
