@@ -20,7 +20,7 @@ QPixmap blank(int w, int h)
 
 rt::Picture monster(int which)
 {
-    // Two moss-and-plum blobs with three eyes; the colours keep clear of the probe's colours.
+    // Two round three-eyed critters; the colours keep clear of the probe's colours.
     const QColor ground = which == 0 ? QColor(70, 20, 90) : QColor(10, 70, 80);
     const QColor body = which == 0 ? QColor(200, 90, 230) : QColor(60, 200, 170);
     const QColor eye(235, 235, 225), pupil(30, 30, 60);
@@ -29,25 +29,27 @@ rt::Picture monster(int which)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
+    // A round body on two stubby feet with two antennae.
     p.setBrush(body);
-    QPainterPath blob;
-    blob.moveTo(8, 58);
-    blob.cubicTo(2, 30, 10, 6, 32, 6);
-    blob.cubicTo(54, 6, 63, 30, 57, 58);
-    for (int k = 0; k < 4; ++k)   // a frilled hem
-        blob.quadTo(50 - 12.25 * k, 50, 45 - 12.25 * k, 58);
-    blob.closeSubpath();
-    p.drawPath(blob);
+    p.drawEllipse(QPoint(32, 36), 25, 21);
+    p.drawRect(16, 52, 9, 9);
+    p.drawRect(39, 52, 9, 9);
+    p.setPen(QPen(body, 3));
+    p.drawLine(24, 18, 16, 5);
+    p.drawLine(40, 18, 48, 5);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(16, 5), 4, 4);
+    p.drawEllipse(QPoint(48, 5), 4, 4);
     const int eyes = 3;
     for (int e = 0; e < eyes; ++e) {
-        const int cx = 18 + 14 * e, cy = e == 1 ? 20 : 26;
+        const int cx = 18 + 14 * e, cy = e == 1 ? 28 : 32;
         p.setBrush(eye);
         p.drawEllipse(QPoint(cx, cy), 6, 6);
         p.setBrush(pupil);
         p.drawEllipse(QPoint(cx + (which == 0 ? 2 : -2), cy + 1), 3, 3);
     }
     p.setBrush(pupil);
-    p.drawRect(22, 38, 21, 4);   // a flat mouth
+    p.drawRect(24, 44, 17, 3);   // a flat mouth
     return pm;
 }
 
