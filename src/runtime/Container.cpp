@@ -273,6 +273,8 @@ OleColor Container::Point(double x, double y)
         composite_.setDotsPerMeterX(dpm);
         composite_.setDotsPerMeterY(dpm);
         QPainter p(&composite_);
+        // Text is read unblended: every pixel of a glyph shows its label's fore colour.
+        p.setRenderHint(QPainter::TextAntialiasing, false);
         renderWindowless(p);
         compositeDirty_ = false;
     }

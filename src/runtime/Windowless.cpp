@@ -101,6 +101,9 @@ void Label::paint(QPainter& p)
     p.setTransform(QTransform::fromScale(1, 1) * QTransform(t.m11() * kTwipsPerPixel, 0, 0, t.m22() * kTwipsPerPixel, t.dx(), t.dy()));
     QRectF pr(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
     QFont qf = font_.toQFont();
+    // Where the painter draws text unblended (the colour probe), so does the font.
+    if (!p.testRenderHint(QPainter::TextAntialiasing))
+        qf.setStyleStrategy(QFont::NoAntialias);
     p.setFont(qf);
     p.setPen(toQColor(enabled_ ? foreColor_ : vbGrayText));
     p.setClipRect(pr);

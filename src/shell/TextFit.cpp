@@ -122,11 +122,18 @@ double twoStageSize(const QString& text, const TwoStage& limits)
         }
         break;
     }
+    const bool byLine = limits.lineLimit > 0;
     for (size = limits.restart; size > kFloor; size = smaller(size)) {
-        const double w = width(text, size, true);
+        const bool bold = !byLine || size < limits.boldBelow;
+        const double w = width(text, size, bold);
         const bool wordTooWide = std::any_of(words.begin(), words.end(), [&](const QString& word) {
-            return width(word, size, true) > limits.wordLimit;
+            return width(word, size, bold) > limits.wordLimit;
         });
+        if (byLine) {
+            if (!wordTooWide && w <= limits.lineLimit && !(w > limits.midLine && size > limits.midSize))
+                break;
+            continue;
+        }
         const double lines = std::floor(w / limits.wrapWidth) + 1;
         if (!wordTooWide && size * 30 * lines <= limits.heightLimit)
             break;

@@ -52,6 +52,13 @@ struct TwoStage {
     double boldBelow = 1000;
     double start = 20;
     double restart = 18;
+    // Stage two by the one-line width instead of the line estimate (when lineLimit > 0): the
+    // size goes down while a word is wider than `wordLimit`, the one-line width is above
+    // `lineLimit`, or above `midLine` while the size is above `midSize`; measured bold only
+    // below `boldBelow` points.
+    double lineLimit = 0;
+    double midLine = 0;
+    double midSize = 0;
 };
 // The size the two stages reach for `text` in Arial, never below 6 points. Words are the runs
 // between blanks.
