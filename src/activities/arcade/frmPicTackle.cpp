@@ -1,0 +1,14 @@
+#include "activities/arcade/frmPicTackle.h"
+
+namespace {
+
+const TackleVariant kVariant{.media = TackleVariant::Media::Picture, .helpId = 9828};
+
+} // namespace
+
+frmPicTackle::frmPicTackle() : TackleScreen(FormName, kVariant)
+{
+    design({.prompt = &Image1});
+}
+
+RT_REGISTER_FORM(frmPicTackle)

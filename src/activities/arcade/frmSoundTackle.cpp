@@ -1,0 +1,14 @@
+#include "activities/arcade/frmSoundTackle.h"
+
+namespace {
+
+const TackleVariant kVariant{.media = TackleVariant::Media::Sound, .helpId = 9850};
+
+} // namespace
+
+frmSoundTackle::frmSoundTackle() : TackleScreen(FormName, kVariant)
+{
+    design({.play = &Command2, .player = &MediaPlayer1});
+}
+
+RT_REGISTER_FORM(frmSoundTackle)
