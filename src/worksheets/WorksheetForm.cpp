@@ -181,7 +181,12 @@ KindChoiceForm::KindChoiceForm(const char* name, const Table& table) : Worksheet
     for (int k = 0; k < int(table.kinds.size()); ++k) {
         const Kind& kind = table.kinds[k];
         OptionButton& o = Option1.add(k);
-        o.Move(240, kind.optionTop, kind.optionWidth, table.optionHeight);
+        // A caption drawn wider than the button's design width widens the button, never past
+        // its description.
+        const rt::Font bold = font("MS Sans Serif", 9.75, true);
+        const double wide = textWidthTwips(bold, QString::fromLatin1(kind.caption)) + 480;
+        o.Move(240, kind.optionTop, std::clamp(wide, kind.optionWidth, std::max(kind.optionWidth, table.descriptionLeft - 360)),
+               table.optionHeight);
         o.setCaption(QString::fromLatin1(kind.caption));
         o.setFont(font("MS Sans Serif", 9.75, true));
         o.setBackColor(kBack);

@@ -37,6 +37,7 @@ frmMChWS::frmMChWS() : WorksheetForm(FormName, windowPlaces())
 
     Label5.Move(5760, 360, 5055, 6855);
     Label5.setBackColor(0x0080FF);
+    Label5.ZOrder(1);   // behind the sample
     Image1.Move(5880, 480, 4725, 6570);
     Image1.setStretch(true);
     Image1.setPicture(Picture(QStringLiteral(":/worksheets/mch.png")));
