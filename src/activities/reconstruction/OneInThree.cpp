@@ -2,47 +2,11 @@
 
 #include "shell/Draws.h"
 #include "shell/Scores.h"
+#include "shell/TextCuts.h"
 
-namespace {
+double OneInThree::nextLimit(double limit) { return cuts::nextLimit(limit); }
 
-constexpr double kFirstLimit = 10000;
-constexpr double kMargin = 2000;
-
-QStringList splitAt(const QStringList& words, double limit, const OneInThree::Measure& width)
-{
-    QStringList parts;
-    QString part;
-    for (const QString& word : words) {
-        const QString candidate = part + QLatin1Char(' ') + word;
-        if (!part.isEmpty() && width(candidate) + kMargin >= limit) {
-            parts << part;
-            part = QLatin1Char(' ') + word;
-        } else {
-            part = candidate;
-        }
-    }
-    if (!part.isEmpty())
-        parts << part;
-    return parts;
-}
-
-} // namespace
-
-double OneInThree::nextLimit(double limit) { return limit > 5000 ? limit - 1000 : limit - 200; }
-
-QStringList OneInThree::split(const QStringList& words, const Measure& width)
-{
-    // Once every part holds one word, lower limits cut no further: a text of fewer than ten
-    // words plays with what it has.
-    const int enough = std::min<int>(kEnoughParts, int(words.size()));
-    double limit = kFirstLimit;
-    for (;;) {
-        QStringList parts = splitAt(words, limit, width);
-        if (parts.size() >= enough)
-            return parts;
-        limit = nextLimit(limit);
-    }
-}
+QStringList OneInThree::split(const QStringList& words, const Measure& width) { return cuts::oneInThree(words, width); }
 
 bool OneInThree::start(const QStringList& parts)
 {

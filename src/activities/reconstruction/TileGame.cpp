@@ -3,6 +3,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextCuts.h"
 
 using namespace rt;
 
@@ -93,20 +94,7 @@ TileGame::TileGame(const char* name, const Size& size) : ActivityScreen(name, 0x
     closeBox = [this] { Command3_Click(); };
 }
 
-QStringList TileGame::split(const QStringList& words, int parts)
-{
-    QStringList out;
-    const qsizetype w = words.size();
-    const qsizetype q = w / parts;
-    qsizetype next = 0;
-    for (int k = 0; k < parts; ++k) {
-        QString part;
-        for (qsizetype taken = q + (k < w - q * parts ? 1 : 0); taken > 0; --taken)
-            part += QLatin1Char(' ') + words[next++];
-        out << part;
-    }
-    return out;
-}
+QStringList TileGame::split(const QStringList& words, int parts) { return cuts::tiles(words, parts); }
 
 void TileGame::Form_Load()
 {

@@ -1,0 +1,23 @@
+#pragma once
+// Cutting the Mix & Gap text into the parts that the tile and 1 in 3 screens and sheets show:
+// every part is its words, each after one blank.
+#include <QStringList>
+
+#include <functional>
+
+namespace cuts {
+
+// Words dealt in text order into `parts` parts of W / parts words, the first W mod parts parts
+// with one word more.
+QStringList tiles(const QStringList& words, int parts);
+
+// The width of a text in twips, as the 1 in 3 alternatives show it (Arial 14 bold).
+using Measure = std::function<double(const QString&)>;
+// The 1 in 3 parts: a pass gathers words into a part while the part's width plus 2000 stays
+// below the limit (a word always goes into an empty part). Passes run at 10000 twips, 9000 ...
+// 5000, then 200 less each, until there are ten parts or every part holds one word.
+QStringList oneInThree(const QStringList& words, const Measure& width);
+// The limit of the pass after one at `limit`.
+double nextLimit(double limit);
+
+} // namespace cuts

@@ -1,0 +1,32 @@
+#pragma once
+// What the Text and Picture Match sheets share: the items of the exercise, the Multi-Match
+// alternatives and the pairs-card grid.
+#include "runtime/Printer.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace matchsheets {
+
+int itemCount();
+QString fixedItem(int i);
+QString jumbledItem(int i);
+QString shuffledItem(int i);
+
+// Every empty answer becomes one blank, in the exercise state.
+void blankEmptyAnswers();
+// The answers 0..N-1.
+QStringList answers();
+// Three different texts per item, its own answer among them in a random slot (the generator
+// reseeded first); none when the answers hold fewer than three different texts.
+std::optional<std::vector<QStringList>> alternatives();
+
+// The pairs grid: 8 rows of 4 cards, 2625 x 1850, from (500, 1000) to (11000, 15800).
+void drawCardGrid(rt::PrinterCanvas& p);
+// A card's text centred line by line in the 2500-wide band from x0, from y0 down, each
+// further line 150 below the line end of the one before.
+void printCard(rt::PrinterCanvas& p, const QString& text, double x0, double y0);
+
+} // namespace matchsheets

@@ -1,0 +1,43 @@
+#pragma once
+// The text rules of the worksheets: cutting lines into words, the dashed patterns, the card
+// lines of a pairs sheet and the wrapping of long entries. Positions are counted from 1.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace sheettext {
+
+// The words of a line: a blank or a carriage return separates (the character after a carriage
+// return, its line feed, is skipped); every other character, punctuation too, is part of a word.
+QStringList blankCut(const QString& text);
+
+// The first blank at a position from `from` to `to` (clamped to the text), or 0.
+int blankFrom(const QString& text, int from, int to);
+
+// Every letter and digit as "_ ", a blank as two blanks, any other character followed by one.
+QString typePattern(const QString& text);
+
+using Measure = std::function<double(const QString&)>;
+
+// A pairs card's text in a box 2500 wide: one line when it fits, else cut near the middle
+// into two or three lines (a first line still too wide is cut again and its end goes on).
+QStringList cardLines(const QString& text, const Measure& width, double box = 2500);
+
+// A long entry broken at blanks: the first break at the first blank from `width` on, each next
+// one from `width` characters beyond the last; a search that would reach the last character
+// fails unless it starts there. `searches` counts the searches made.
+struct Wrapped {
+    QStringList lines;
+    int searches = 0;
+};
+Wrapped wrap(const QString& text, int width);
+
+// A picture sheet's alternative cut in two: at the first blank from half its length less six
+// (the blank ends the head), else at half its length.
+std::pair<QString, QString> headAndTail(const QString& text);
+// A dashed pattern cut in two: after the first pair of blanks whose first lies at `from` or
+// later, else at half the length (rounded, a half to the even neighbour).
+std::pair<QString, QString> patternHalves(const QString& pattern, int from);
+
+} // namespace sheettext

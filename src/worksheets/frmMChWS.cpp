@@ -1,0 +1,153 @@
+#include "worksheets/frmMChWS.h"
+
+#include "runtime/Services.h"
+#include "shell/Places.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "worksheets/SheetText.h"
+
+using namespace rt;
+
+namespace {
+
+const WorksheetForm::Places& windowPlaces()
+{
+    static const WorksheetForm::Places p{
+        "Multi-Choice Worksheet", "frmMultiInput", "frmMultiOutput",
+        QRectF(960, 4080, 495, 375), QRectF(1560, 4080, 495, 375), QRectF(2160, 4080, 495, 375),
+        QRectF(960, 4800, 1695, 615), QRectF(9240, 7440, 1575, 495),
+        {QRectF(QPointF(480, 360), QPointF(5040, 360)), QRectF(QPointF(5040, 360), QPointF(5040, 2520)),
+         QRectF(QPointF(480, 2520), QPointF(5040, 2520)), QRectF(QPointF(480, 360), QPointF(480, 2520)),
+         QRectF(QPointF(480, 2880), QPointF(3240, 2880)), QRectF(QPointF(3240, 2880), QPointF(3240, 5640)),
+         QRectF(QPointF(480, 5640), QPointF(3240, 5640)), QRectF(QPointF(480, 2880), QPointF(480, 5640))}};
+    return p;
+}
+
+} // namespace
+
+frmMChWS::frmMChWS() : WorksheetForm(FormName, windowPlaces())
+{
+    Label& d = Label1.add(0);
+    d.Move(720, 720, 4095, 1695);
+    d.setCaption("There is only one type of worksheet available in Multi-Choice. This may spread onto several "
+                 "pages, depending on the number of questions in your quiz.");
+    d.setFont(font("Arial", 9));
+    d.setBackColor(0xE0E0E0);
+    d.setWordWrap(true);
+
+    Label5.Move(5760, 360, 5055, 6855);
+    Label5.setBackColor(0x0080FF);
+    Label5.ZOrder(1);   // behind the sample
+    Image1.Move(5880, 480, 4725, 6570);
+    Image1.setStretch(true);
+    Image1.setPicture(Picture(QStringLiteral(":/worksheets/mch.png")));
+
+    Label4.Move(960, 3120, 1695, 615);
+    Label4.setCaption("Number of Copies");
+    Label4.setFont(font("Arial", 12, true));
+    Label4.setBackColor(0xE0E0E0);
+    Label4.setAlignment(2);
+
+    Image2.setVisible(false);
+    Image2.setStretch(true);
+    Label2.add(0, 9);
+    for (auto& l : Label2)
+        l.setVisible(false);
+
+    Command2.setTabIndex(0);
+    Command3.setTabIndex(1);
+    Command1.setTabIndex(2);
+    Command4.setTabIndex(3);
+}
+
+void frmMChWS::Form_Load()
+{
+    CopyCount = 1;
+    showCopies();
+}
+
+// Cancel leaves everything as it was; from here the answers are ordered afresh and every empty
+// feedback takes its default, whether or not the print then succeeds.
+bool frmMChWS::prepare(int)
+{
+    auto& m = RORozoModule;
+    const int questions = std::clamp(m.QuestionCount, 0, 100);
+    Randomize();
+    order_.clear();
+    for (int q = 0; q < questions; ++q)
+        order_.push_back(places::drawPlaces(std::clamp(m.AnswerCounts[q], 0, 10), 0));
+    for (int q = 0; q < questions; ++q)
+        for (int a = 0; a < std::clamp(m.AnswerCounts[q], 0, 10); ++a)
+            if (m.AnswerFeedback[q][a].isEmpty())
+                m.AnswerFeedback[q][a] = LangString(m.AnswerCorrect[q][a] == QStringLiteral("True") ? 187 : 188);
+    return true;
+}
+
+void frmMChWS::printKind(int)
+{
+    PrinterCanvas& p = P();
+    const auto& m = RORozoModule;
+    auto opening = [&p] {
+        paper::spacingLine(p);
+        p.setCurrentX(1000);
+        p.setFontItalic(true);
+        p.Print("For each question select the correct answer from the alternatives.", true);
+        p.setFontItalic(false);
+        paper::emptyLine(p);
+        p.setFontSize(11);
+    };
+    opening();
+    static const char* const letters[] = {"a) ", "b) ", "c) ", "d) ", "e) ", "f) ", "g) ", "h) ", "i) ", "j) "};
+    for (int q = 0; q < int(order_.size()); ++q) {
+        const int n = q + 1;
+        const QString question = m.QuestionTexts[q];
+        const bool picture = !m.QuestionPictureNames[n].isEmpty();
+        const int width = picture ? 68 : 80;
+        int answerLength = 0;
+        for (int r : order_[q])
+            answerLength += int(m.AnswerTexts[q][r].size());
+        double height = 250.0 * (int(question.size()) / width + answerLength / width + 4);
+        if (picture)
+            height = std::max(height, 1600.0);
+        if (p.CurrentY() > 15000 - height) {
+            StartNewWorksheetPage();
+            opening();
+        }
+        paper::spacingLine(p);
+        paper::at(p, 800, paper::numbered(n), false);
+        double indent = 1400;
+        if (picture) {
+            Image2.setPicture(LoadPicture(m.QuestionPicturePaths[n]));
+            p.PaintPicture(Image2.Picture(), p.CurrentX(), p.CurrentY(), 1500, 1500);
+            indent = 3000;
+        }
+        p.setCurrentX(indent);
+        const double top = p.CurrentY();
+        const QStringList lines = sheettext::wrap(question, width).lines;
+        if (lines.size() > 10) {
+            MsgBox(QStringLiteral("Question %1 is too long to be printed.").arg(n), vbOKOnly,
+                   "Exercise cannot be printed.");
+            throw Abort{};
+        }
+        for (const QString& line : lines) {
+            p.setCurrentX(indent);
+            p.Print(line, true);
+        }
+        paper::emptyLine(p);
+        p.setCurrentX(indent);
+        for (int k = 0; k < int(order_[q].size()); ++k) {
+            const QString entry = QStringLiteral("      ") + QLatin1String(letters[k]) + m.AnswerTexts[q][order_[q][k]];
+            if (p.CurrentX() + p.TextWidth(entry) >= 10000) {
+                paper::emptyLine(p);
+                p.setCurrentX(indent);
+            }
+            p.Print(entry, false);
+        }
+        if (picture && p.CurrentY() < top + 1400)
+            p.setCurrentY(top + 1400);
+    }
+}
+
+void frmMChWS::afterPrint() { RORozoModule.TestMode = 0; }
+
+RT_REGISTER_FORM(frmMChWS)

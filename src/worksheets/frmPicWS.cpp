@@ -1,0 +1,198 @@
+#include "worksheets/frmPicWS.h"
+
+#include "runtime/Numbers.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+#include "worksheets/MatchSheets.h"
+#include "worksheets/SheetText.h"
+
+using namespace rt;
+using namespace matchsheets;
+
+namespace {
+
+enum Kind { Matching, MultiMatch, Pelmanism, Type };
+
+const KindChoiceForm::Table& table()
+{
+    static const KindChoiceForm::Table t{
+        {"Picture Match Worksheets", "frmPicMatchIn", "frmPicFront",
+         QRectF(10200, 1200, 375, 375), QRectF(10560, 1200, 495, 375), QRectF(11040, 1200, 375, 375),
+         QRectF(10200, 1920, 1215, 615), QRectF(10320, 7560, 1095, 495),
+         {QRectF(QPointF(120, 120), QPointF(11760, 120)), QRectF(QPointF(11760, 120), QPointF(11760, 2760)),
+          QRectF(QPointF(120, 2760), QPointF(11760, 2760)), QRectF(QPointF(120, 120), QPointF(120, 2760)),
+          QRectF(QPointF(9840, 120), QPointF(9840, 2760))}},
+        {
+            {"Matching", "Match the picture and text items by numbering them. Ideal for OHT.", 240, 1335, 360,
+             QRectF(240, 3120, 2775, 4215), ":/worksheets/pic0.png"},
+            {"Multi-Match", "Select the correct match from the 3 alternatives.", 840, 1575, 960,
+             QRectF(3120, 3120, 2775, 4215), ":/worksheets/pic1.png"},
+            {"Pelmanism",
+             "All the pictures and text items on one A4 sheet so that you can cut it up and make your own pairs "
+             "game.",
+             1440, 1575, 1560, QRectF(6000, 3120, 2775, 4215), ":/worksheets/pic2.png"},
+            {"Type", "Write in the missing letters. Each letter is represented by a dash.", 2040, 1575, 2160,
+             QRectF(8880, 3120, 2775, 4215), ":/worksheets/pic3.png"},
+        },
+        495, 1920, 9720, QRectF(10200, 480, 1215, 495),
+        [](int kind) { return kind == MultiMatch && itemCount() < 3; }};
+    return t;
+}
+
+QString pictureNumber(int i) { return QString::number(i + 1) + QLatin1Char('.'); }
+
+} // namespace
+
+frmPicWS::frmPicWS() : KindChoiceForm(FormName, table())
+{
+    Image2.setVisible(false);
+    Image2.setStretch(true);
+}
+
+bool frmPicWS::prepare(int kind)
+{
+    if (kind != MultiMatch)
+        return true;
+    blankEmptyAnswers();
+    if (itemCount() < 3) {
+        WithdrawWorksheetKind(MultiMatch);
+        MsgBox("You need at least 3 matches to print a MultiMatch worksheet.", vbOKOnly, "Too few matches.");
+        return false;
+    }
+    auto drawn = alternatives();
+    if (!drawn) {
+        WithdrawWorksheetKind(MultiMatch);
+        MsgBox("You need at least 3 different matching items (ie. in the righthand column) to print a MultiMatch "
+               "worksheet.",
+               vbOKOnly, "Too few different matches.");
+        return false;
+    }
+    alternatives_ = std::move(*drawn);
+    return true;
+}
+
+void frmPicWS::printKind(int kind)
+{
+    PrinterCanvas& p = P();
+    auto instruction = [&p](double x, const char* text) {
+        p.setCurrentX(x);
+        p.setFontItalic(true);
+        p.Print(text, true);
+        p.setFontItalic(false);
+    };
+    switch (kind) {
+    case Matching:
+        paper::spacingLine(p);
+        instruction(1000, "Match the words and the pictures.");
+        paper::emptyLine(p);
+        printMatching();
+        break;
+    case MultiMatch:
+        paper::emptyLine(p);
+        instruction(800, "Choose the correct match for each of the pictures.");
+        paper::emptyLine(p);
+        printTwoColumns(true);
+        break;
+    case Pelmanism:
+        paper::spacingLine(p);
+        printPelmanism();
+        break;
+    default:
+        paper::emptyLine(p);
+        instruction(800, "Fill in the missing information for each of the pictures.");
+        paper::emptyLine(p);
+        printTwoColumns(false);
+        break;
+    }
+}
+
+// A picture that cannot be loaded raises its file error, which aborts the print.
+void frmPicWS::paintItem(int i, double x, double y, double size)
+{
+    Image2.setPicture(LoadPicture(RORozoModule.PicturePaths[i].toString()));
+    P().PaintPicture(Image2.Picture(), x, y, size, size);
+}
+
+void frmPicWS::printMatching()
+{
+    PrinterCanvas& p = P();
+    const int n = itemCount();
+    for (int i = 0; i < n; ++i) {
+        const double x = 1000 + 2500 * (i % 4);
+        const double y = 2000 + 2000 * (i / 4);
+        p.setCurrentX(x - 350);
+        p.setCurrentY(y);
+        p.Print(pictureNumber(i), false);
+        paintItem(i, x, y, 1800);
+    }
+    double x = 1000;
+    double y = 2000 + 2000 * ((n - 1) / 4) + 2600;
+    for (int i = 0; i < n; ++i) {
+        const QString entry = QStringLiteral(".... ") + shuffledItem(i);
+        const double w = p.TextWidth(entry);
+        if (x + w + 1000 > 11500) {
+            x = 1000;
+            y += 550;
+        }
+        p.setCurrentX(x);
+        p.setCurrentY(y);
+        p.Print(entry, false);
+        x = roundHalfEven(x + w + 1000);
+    }
+}
+
+void frmPicWS::printTwoColumns(bool multiMatch)
+{
+    PrinterCanvas& p = P();
+    static const char* const labels[] = {"(a) ", "(b) ", "(c) "};
+    for (int i = 0; i < itemCount(); ++i) {
+        const double x = i % 2 == 0 ? 1000 : 6500;
+        const double y = 1900 + 1750 * (i / 2);
+        p.setFontSize(12);
+        p.setCurrentX(x - 350);
+        p.setCurrentY(y);
+        p.Print(pictureNumber(i), false);
+        p.setFontSize(10);
+        paintItem(i, x, y, 1200);
+        if (multiMatch) {
+            for (int a = 0; a < 3; ++a) {
+                const QString& alt = alternatives_[i][a];
+                p.setCurrentX(x + 1400);
+                if (p.TextWidth(alt) < 2800) {
+                    p.Print(QLatin1String(labels[a]) + alt, true);
+                } else {
+                    const auto [head, tail] = sheettext::headAndTail(alt);
+                    p.Print(QLatin1String(labels[a]) + head, true);
+                    paper::at(p, x + 1650, tail, true);
+                }
+                p.setCurrentY(p.CurrentY() + 100);
+            }
+            continue;
+        }
+        const QString dashed = sheettext::typePattern(jumbledItem(i));
+        p.setCurrentX(x + 1400);
+        p.setCurrentY(y + 150);
+        if (p.TextWidth(dashed) < 2800) {
+            p.Print(dashed, true);
+            continue;
+        }
+        const auto [head, tail] = sheettext::patternHalves(dashed, int(dashed.size()) / 2 - 6);
+        p.Print(head, true);
+        p.setCurrentX(x + 1400);
+        p.setCurrentY(p.CurrentY() + 150);
+        p.Print(tail, true);
+    }
+}
+
+void frmPicWS::printPelmanism()
+{
+    PrinterCanvas& p = P();
+    drawCardGrid(p);
+    const int n = itemCount();
+    for (int i = 0; i < n; ++i)
+        paintItem(i, 990 + 2625 * (i % 4), 1100 + 1850 * (i / 4), 1650);
+    for (int i = 0; i < n; ++i)
+        printCard(p, jumbledItem(i), 575 + 2625 * (i % 4), 8900 + 1850 * (i / 4));
+}
+
+RT_REGISTER_FORM(frmPicWS)

@@ -1,0 +1,55 @@
+#pragma once
+// What the worksheet tests share: printing a kind with the confirmation answered, and reading
+// what the printer double was given.
+#include "testkit/TestKit.h"
+#include "worksheets/WorksheetForm.h"
+
+#include <QTemporaryDir>
+
+namespace sheets {
+
+class SheetTest : public tk::ScreenTest {
+protected:
+    // Chooses the kind (k >= 0), answers the confirmation with OK (before any box the test
+    // scripted) and presses Print.
+    void print(KindChoiceForm& f, int kind)
+    {
+        f.Show();
+        if (kind >= 0)
+            tk::click(f.Option1(kind));
+        confirmFirst();
+        tk::click(f.Command1);
+    }
+    static void confirmFirst() { tk::msgBox().answers.push_front({rt::vbOK, QStringLiteral("Printing "), {}}); }
+    static std::vector<tk::FakePrinter::Printed>& printed() { return tk::printer().printed; }
+    // The first printed text equal to `text`; fails the test when there is none.
+    static const tk::FakePrinter::Printed& text(const QString& t)
+    {
+        for (const auto& p : printed())
+            if (p.text == t)
+                return p;
+        ADD_FAILURE() << "not printed: " << t.toStdString();
+        static tk::FakePrinter::Printed none;
+        return none;
+    }
+    static bool wasPrinted(const QString& t)
+    {
+        for (const auto& p : printed())
+            if (p.text == t)
+                return true;
+        return false;
+    }
+    static int count(const QString& call)
+    {
+        return int(std::count(tk::printer().calls.begin(), tk::printer().calls.end(), call));
+    }
+    static bool called(const QString& call) { return count(call) > 0; }
+    // The last message box's title ("" when none was given).
+    static QString lastTitle()
+    {
+        const auto& h = tk::msgBox().history;
+        return h.empty() || !h.back().title ? QString() : *h.back().title;
+    }
+};
+
+} // namespace sheets

@@ -1,0 +1,305 @@
+// The Text Match and Picture Match worksheets: what each kind puts on the page and when it
+// refuses the exercise.
+#include "SheetFixture.h"
+
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+#include "worksheets/frmPicWS.h"
+#include "worksheets/frmTextWS.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+using namespace rt;
+
+namespace {
+
+using MatchSheetTest = sheets::SheetTest;
+
+TEST_F(MatchSheetTest, TextMatchingNumbersThePromptsAndListsTheShuffledAnswers)
+{
+    tk::matchPairs({"cat", "dog", "cow", "hen"}, {"chat", "chien", "vache", "poule"},
+                   {"vache", "chat", "poule", "chien"});
+    print(F<frmTextWS>(), 0);
+    EXPECT_TRUE(text("Match the items on the left with the items on the right.").italic);
+    const std::vector<QString> answers{"vache", "chat", "poule", "chien"};
+    const QStringList prompts{"cat", "dog", "cow", "hen"};
+    for (int i = 0; i < 4; ++i) {
+        const auto& n = text(QString("%1.  ").arg(i + 1));
+        EXPECT_EQ(n.x, 800);
+        EXPECT_EQ(text(prompts[i]).x, 1300);
+        EXPECT_EQ(text(prompts[i]).y, n.y);
+        EXPECT_EQ(text(".... " + answers[i]).x, 6000);
+    }
+    EXPECT_EQ(tk::printer().endedDocs, 1);
+}
+
+TEST_F(MatchSheetTest, TextMultiMatchNeedsThreeDifferentAnswersAndIsWithdrawnWithout)
+{
+    tk::matchPairs({"a", "b", "c", "d"}, {"cat", "cat", "dog", "dog"});
+    frmTextWS& f = F<frmTextWS>();
+    tk::msgBox().answer(vbOK, "You need at least 3 different mixed items (ie. in the righthand column) to print a "
+                              "MultiMatch worksheet.",
+                        [&f] { EXPECT_FALSE(f.Option1(1).Enabled()); });
+    print(f, 1);
+    EXPECT_EQ(lastTitle(), QString("Too few matching items."));
+    EXPECT_EQ(f.WorksheetKind, 0);
+    EXPECT_TRUE(f.Option1(0).Value());
+    EXPECT_FALSE(f.Image1(1).Enabled());
+    EXPECT_TRUE(tk::printer().calls.empty());
+}
+
+TEST_F(MatchSheetTest, TextMultiMatchGivesEachItemThreeDifferentAlternativesWithItsOwn)
+{
+    tk::matchPairs({"p1", "p2", "p3", "p4", "p5", "p6"}, {"cat", "cat", "dog", "", "dog", "cat"});
+    print(F<frmTextWS>(), 1);
+    EXPECT_EQ(RORozoModule.JumbledItems[3].toString(), QString(" "));
+    // The alternatives follow each prompt on one or more lines until the next number.
+    const auto& all = printed();
+    for (int i = 0; i < 6; ++i) {
+        const QString own = RORozoModule.JumbledItems[i].toString();
+        auto at = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.text == QString("p%1").arg(i + 1); });
+        ASSERT_NE(at, all.end());
+        QStringList alternatives;
+        for (auto it = at + 1; it != all.end() && it->text.startsWith("      "); ++it)
+            alternatives << it->text.mid(9);
+        ASSERT_EQ(alternatives.size(), 3) << i;
+        EXPECT_TRUE(alternatives.contains(own)) << i;
+        EXPECT_EQ(QSet<QString>(alternatives.begin(), alternatives.end()).size(), 3) << i;
+    }
+    EXPECT_EQ(text("1.  ").x, 800);
+    EXPECT_TRUE(text("1.  ").bold);
+    EXPECT_EQ(text("For each question select the correct answer from the alternatives.").x, 1000);
+}
+
+TEST_F(MatchSheetTest, ALongTextMultiMatchContinuesWithTheSecondInstruction)
+{
+    QStringList prompts, answers;
+    for (int i = 0; i < 16; ++i) {
+        prompts << QString("prompt %1").arg(i);
+        answers << QString("answer %1 ").arg(i) + QString(150, 'w');
+    }
+    tk::matchPairs(prompts, answers);
+    print(F<frmTextWS>(), 1);
+    ASSERT_TRUE(called("newPage"));
+    const auto& second = text("For each question select the correct match from the three alternatives.");
+    EXPECT_EQ(second.x, 1400);
+    EXPECT_EQ(second.page, 1);
+}
+
+TEST_F(MatchSheetTest, TextPelmanismDrawsTheWholeGridAndCentresCardsOnUpToThreeLines)
+{
+    tk::matchPairs({"cat", QString("a very long prompt that cannot fit on one card at all")}, {"chat", "chien"});
+    print(F<frmTextWS>(), 2);
+    for (int y = 1000; y <= 15800; y += 1850)
+        EXPECT_TRUE(called(QString("line(500,%1,11000,%1)").arg(y))) << y;
+    for (int x = 500; x <= 11000; x += 2625)
+        EXPECT_TRUE(called(QString("line(%1,1000,%1,15800)").arg(x))) << x;
+    const auto& cat = text("cat");
+    EXPECT_NEAR(cat.x + tk::printer().textWidth("cat") / 2, 575 + 1250, 1);
+    EXPECT_EQ(cat.y, 1500);
+    EXPECT_EQ(text("chien").y, 8900);
+    int pieces = 0;
+    for (const auto& p : printed())
+        if (p.y >= 1500 && p.y < 3350 && p.x > 3125 && p.x < 5750)
+            ++pieces;
+    EXPECT_GE(pieces, 2);
+    EXPECT_LE(pieces, 3);
+}
+
+TEST_F(MatchSheetTest, JumbledWordsRefusesARowOfMoreThanTwentyWords)
+{
+    tk::matchPairs({"one two three four five six seven eight nine ten", "a"},
+                   {"eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty more", "b"});
+    RORozoModule.JumbledWordsAvailable = 1;
+    frmTextWS& f = F<frmTextWS>();
+    tk::msgBox().answer(vbOK, "The maximum number of words per line is 20.",
+                        [&f] { EXPECT_TRUE(f.Option1(3).Enabled()); });
+    print(f, 3);
+    EXPECT_EQ(lastTitle(), QString("Cannot print worksheet."));
+    EXPECT_FALSE(f.Option1(3).Enabled());
+    EXPECT_EQ(f.WorksheetKind, 0);
+    EXPECT_TRUE(tk::printer().calls.empty());
+}
+
+TEST_F(MatchSheetTest, JumbledWordsPrintsEveryWordOfTheRowOnceAndADottedLine)
+{
+    tk::matchPairs({"the cat", "a"}, {"is black", "b"});
+    RORozoModule.JumbledWordsAvailable = 1;
+    print(F<frmTextWS>(), 3);
+    QStringList words;
+    for (const auto& p : printed())
+        if (p.text.endsWith("  ") && p.x >= 1300 && p.text != "1.  " && p.text != "2.  ")
+            words << p.text.trimmed();
+    words.sort();
+    EXPECT_EQ(words, QStringList({"a", "b", "black", "cat", "is", "the"}));
+    EXPECT_EQ(count(QString("print(%1,nl)").arg(QString(128, '.'))), 2);
+}
+
+TEST_F(MatchSheetTest, JumbledWordsNotOfferedOnScreenAsksFirst)
+{
+    tk::matchPairs({"the cat", "a"}, {"is black", "b"});
+    RORozoModule.JumbledWordsAvailable = 2;
+    frmTextWS& f = F<frmTextWS>();
+    f.Show();
+    tk::click(f.Option1(3));
+    tk::msgBox().answer(vbNo, "Are you sure you want to print a jumbled words worksheet?");
+    tk::msgBox().answer(vbOK, "Printing Cancelled.");
+    tk::click(f.Command1);
+    EXPECT_TRUE(tk::printer().calls.empty());
+}
+
+TEST_F(MatchSheetTest, TypeDashesTheAnswersAndEndsATooLongPatternAtTheRightLimit)
+{
+    tk::matchPairs({"water", "long"}, {"l'eau", QString("abcdefghij ").repeated(8)});
+    print(F<frmTextWS>(), 4);
+    EXPECT_TRUE(wasPrinted("_ ' _ _ _ "));
+    const auto& last = printed()[printed().size() - 1];
+    EXPECT_NEAR(last.x + tk::printer().textWidth(last.text), 11000, 1);
+}
+
+TEST_F(MatchSheetTest, ATypePromptTooWideEvenAtOnePointCancelsTheBegunDocument)
+{
+    tk::matchPairs({"short", QString("w").repeated(4000)}, {"a", "b"});
+    tk::msgBox().answer(vbOK, "Your text is too long to print a worksheet.");
+    print(F<frmTextWS>(), 4);
+    EXPECT_FALSE(tk::msgBox().history.back().title.has_value());
+    EXPECT_TRUE(called("killDoc"));
+    EXPECT_EQ(tk::printer().endedDocs, 0);
+    EXPECT_TRUE(F<frmTextWS>().Visible());
+}
+
+// ---- Picture Match --------------------------------------------------------------------
+
+QStringList words(int n) { return tk::numbered("word %1", n); }
+
+TEST_F(MatchSheetTest, PictureMatchingPaintsFourToARowAndListsTheTextsBelow)
+{
+    for (int n : {16, 5}) {
+        tk::reset();
+        tk::pictureMatch(words(n), words(n));
+        print(F<frmPicWS>(), 0);
+        for (int i = 0; i < n; ++i) {
+            const QString call = QString("paintPicture(%1,%2,1800,1800)").arg(1000 + 2500 * (i % 4)).arg(2000 + 2000 * (i / 4));
+            EXPECT_TRUE(called(call)) << call.toStdString();
+        }
+        EXPECT_EQ(text(".... word 1").y, n == 16 ? 10600 : 6600);
+        EXPECT_EQ(text(".... word 1").x, 1000);
+    }
+}
+
+TEST_F(MatchSheetTest, PictureMultiMatchComparesTextsExactly)
+{
+    tk::pictureMatch({"cat", "Cat", "dog", "dog"});
+    print(F<frmPicWS>(), 1);
+    EXPECT_EQ(tk::printer().endedDocs, 1);
+
+    tk::reset();
+    tk::pictureMatch({"cat", "cat", "dog", "dog"});
+    frmPicWS& f = F<frmPicWS>();
+    tk::msgBox().answer(vbOK, "You need at least 3 different matching items (ie. in the righthand column) to print "
+                              "a MultiMatch worksheet.");
+    print(f, 1);
+    EXPECT_EQ(lastTitle(), QString("Too few different matches."));
+    EXPECT_FALSE(f.Option1(1).Enabled());
+    EXPECT_TRUE(tk::printer().calls.empty());
+}
+
+TEST_F(MatchSheetTest, PicturePelmanismAndTypeLayTheirItemsOut)
+{
+    tk::pictureMatch({"?!", "dog"});
+    print(F<frmPicWS>(), 2);
+    EXPECT_TRUE(called("paintPicture(990,1100,1650,1650)"));
+    EXPECT_TRUE(called("line(500,15800,11000,15800)"));
+    EXPECT_TRUE(called("line(11000,1000,11000,15800)"));
+    EXPECT_EQ(text("dog").y, 8900);
+
+    tk::reset();
+    tk::pictureMatch({"?!", "dog"});
+    print(F<frmPicWS>(), 3);
+    EXPECT_TRUE(called("paintPicture(1000,1900,1200,1200)"));
+    EXPECT_TRUE(called("paintPicture(6500,1900,1200,1200)"));
+    EXPECT_EQ(text("? ! ").x, 2400);
+    EXPECT_EQ(text("? ! ").y, 2050);
+}
+
+TEST_F(MatchSheetTest, APictureThatCannotBeLoadedAbortsThePrint)
+{
+    tk::pictureMatch({"a", "b"});
+    RORozoModule.PicturePaths[1] = tk::mediaPath("missing.png");
+    tk::msgBox().answer(vbOK, "Exercise could not be printed.");
+    print(F<frmPicWS>(), 0);
+    EXPECT_EQ(lastTitle(), QString("Print Aborted."));
+    EXPECT_TRUE(called("killDoc"));
+}
+
+// ---- Through the real printer ---------------------------------------------------------
+
+class PdfTest : public sheets::SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        pdf_ = dir_.filePath("sheet.pdf");
+        qputenv("CORVANDEL_PRINT_PDF", pdf_.toUtf8());
+        services().printer = makeRealPrinter();
+    }
+    void TearDown() override
+    {
+        qunsetenv("CORVANDEL_PRINT_PDF");
+        SheetTest::TearDown();
+    }
+    QString run(const QString& tool, const QStringList& args)
+    {
+        const QString exe = QStandardPaths::findExecutable(tool);
+        EXPECT_FALSE(exe.isEmpty()) << tool.toStdString() << " missing (scripts/setup.sh installs it)";
+        QProcess p;
+        p.start(exe, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    int pages()
+    {
+        const QString info = run("pdfinfo", {pdf_});
+        const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    QTemporaryDir dir_;
+    QString pdf_;
+};
+
+TEST_F(PdfTest, TwoCopiesOfTextMatchingMakeTwoPages)
+{
+    tk::matchPairs({"cat", "dog"}, {"chat", "chien"}, {"chien", "chat"});
+    frmTextWS& f = F<frmTextWS>();
+    f.Show();
+    tk::click(f.Command3);
+    print(f, 0);
+    EXPECT_EQ(pages(), 2);
+    EXPECT_TRUE(run("pdftotext", {pdf_, "-"}).contains("Match the items on the left"));
+}
+
+TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)
+{
+    tk::pictureMatch({"red", "green"}, {}, {QColor(255, 0, 0), QColor(0, 160, 0)});
+    print(F<frmPicWS>(), 2);
+    run("pdftoppm", {"-png", "-r", "72", "-f", "1", "-l", "1", pdf_, dir_.filePath("page")});
+    QDir d(dir_.path());
+    const QStringList pngs = d.entryList({"page*.png"});
+    ASSERT_EQ(pngs.size(), 1);
+    const QImage page(d.filePath(pngs[0]));
+    ASSERT_FALSE(page.isNull());
+    // 72 dpi: a point per 20 twips, from the printable corner (6.35 mm, 18 points).
+    auto at = [&page](double x, double y) { return page.pixelColor(int(18 + x / 20), int(18 + y / 20)); };
+    const QColor card = at(990 + 825, 1100 + 825);
+    EXPECT_GT(card.red(), 200);
+    EXPECT_LT(card.green(), 60);
+    int dark = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        dark += page.pixelColor(int(18 + 3125 / 20.0) + dx, int(18 + 12000 / 20)).lightness() < 240;
+    EXPECT_GT(dark, 0);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// Every kind of every worksheet window printed from a small exercise through the real printer
+// into a PDF (kept in CORVANDEL_CAPTURE_DIR when it is set, to look at the pages).
+#include "SheetFixture.h"
+
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+#include "worksheets/frmDialWS.h"
+#include "worksheets/frmMChWS.h"
+#include "worksheets/frmMagWS.h"
+#include "worksheets/frmPicWS.h"
+#include "worksheets/frmTextWS.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace rt;
+
+namespace {
+
+class SamplePdfTest : public sheets::SheetTest {
+protected:
+    // Prints kind k of the window to <name>.pdf and checks that a PDF came out.
+    void printToPdf(const char* form, int kind, const QString& name)
+    {
+        const QString pdf = dir_.filePath(name + ".pdf");
+        qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+        services().printer = makeRealPrinter();
+        Form& f = Forms::get(form);
+        f.Show();
+        if (auto* option = f.find<OptionButton>("Option1", kind))
+            tk::click(*option);
+        confirmFirst();
+        tk::click(*f.find<CommandButton>("Command1"));
+        qunsetenv("CORVANDEL_PRINT_PDF");
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(file.read(4), QByteArray("%PDF")) << name.toStdString();
+        EXPECT_FALSE(f.loaded()) << name.toStdString();
+        const QString keep = qEnvironmentVariable("CORVANDEL_CAPTURE_DIR");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(name + ".pdf"));
+            EXPECT_TRUE(QFile::copy(pdf, QDir(keep).filePath(name + ".pdf")));
+        }
+    }
+    QTemporaryDir dir_;
+};
+
+void animals()
+{
+    tk::matchPairs({"the cat", "the dog", "the cow", "the hen", "the horse", "the sheep"},
+                   {"le chat", "le chien", "la vache", "la poule", "le cheval", "le mouton"},
+                   {"la vache", "le chat", "le mouton", "la poule", "le cheval", "le chien"});
+    RORozoModule.JumbledWordsAvailable = 1;
+    RORozoModule.ExerciseFileName = "Animals.QXL";
+}
+
+TEST_F(SamplePdfTest, EveryMatchKindPrintsAPage)
+{
+    for (int k = 0; k < 5; ++k) {
+        tk::reset();
+        animals();
+        printToPdf("frmTextWS", k, QString("text%1").arg(k));
+    }
+    for (int k = 0; k < 4; ++k) {
+        tk::reset();
+        tk::pictureMatch({"red", "green", "blue", "yellow", "purple", "orange"},
+                         {"blue", "red", "orange", "green", "purple", "yellow"},
+                         {Qt::red, Qt::green, Qt::blue, Qt::yellow, QColor(128, 0, 128), QColor(255, 128, 0)});
+        RORozoModule.ExerciseFileName = "Colours.QXP";
+        printToPdf("frmPicWS", k, QString("pic%1").arg(k));
+    }
+}
+
+TEST_F(SamplePdfTest, EveryTextKindPrintsAPage)
+{
+    for (int k = 0; k < 7; ++k) {
+        tk::reset();
+        tk::dialogue({"Hello, how are you today?", "I'm fine. Where are you going?", "See you later, then!"},
+                     {"Very well, thank you. And you?", "To the market to buy some bread."});
+        RORozoModule.ExerciseFileName = "Meeting.QXD";
+        printToPdf("frmDialWS", k, QString("dial%1").arg(k));
+    }
+    const QString text =
+        "Once upon a time there was a little house at the edge of a dark forest. An old woman lived there "
+        "with her cat, who liked to sleep in the sun. Every morning she walked to the village, bought bread "
+        "and milk, and talked with her friends. In the evening she read stories to the cat by the fire.";
+    for (int k = 0; k < 5; ++k) {
+        tk::reset();
+        tk::mixGapText(text, {6, 14, 25, 37});
+        RORozoModule.ExerciseFileName = "Forest.QTX";
+        printToPdf("frmMagWS", k, QString("mag%1").arg(k));
+    }
+    tk::reset();
+    tk::multiChoice("Capitals", {{"What is the capital of France?", {"Paris", "Rome", "Madrid"}, 0},
+                                 {"What is the capital of Italy?", {"Berlin", "Rome", "Lisbon", "Vienna"}, 1},
+                                 {"Which city stands on the Thames?", {"London", "Dublin"}, 0}});
+    RORozoModule.ExerciseFileName = "Capitals.QXM";
+    printToPdf("frmMChWS", -1, "mch");
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The Multi-Choice, Dialogue and Mix & Gap worksheets: content, page breaks and refusals.
+#include "SheetFixture.h"
+
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+#include "worksheets/DialogueText.h"
+#include "worksheets/frmDialWS.h"
+#include "worksheets/frmMChWS.h"
+#include "worksheets/frmMagWS.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+using namespace rt;
+
+namespace {
+
+using TextSheetTest = sheets::SheetTest;
+
+// ---- Multi-Choice -----------------------------------------------------------------------
+
+std::vector<tk::Question> shortQuestions(int n)
+{
+    std::vector<tk::Question> qs;
+    for (int i = 0; i < n; ++i)
+        qs.push_back({QString("Question number %1?").arg(i + 1), {"yes", "no", "maybe"}, 0});
+    return qs;
+}
+
+void printQuiz()
+{
+    F<frmMChWS>().Show();
+    tk::msgBox().answers.push_front({vbOK, QStringLiteral("Printing 1 copy of Multi-Choice"), {}});
+    tk::click(F<frmMChWS>().Command1);
+}
+
+TEST_F(TextSheetTest, MultiChoiceCancelChangesNothingAndOkFillsEmptyFeedbackEvenWhenPrintingFails)
+{
+    tk::multiChoice("Quiz", shortQuestions(2));
+    F<frmMChWS>().Show();
+    tk::msgBox().answer(vbCancel, "Printing 1 copy of Multi-Choice");
+    tk::msgBox().answer(vbOK, "Printing Cancelled.");
+    tk::click(F<frmMChWS>().Command1);
+    EXPECT_TRUE(RORozoModule.AnswerFeedback[0][0].isEmpty());
+    EXPECT_TRUE(tk::fakeRandom().seeds.empty());
+
+    tk::printer().failAt(1);
+    tk::msgBox().answer(vbOK, "Exercise could not be printed.");
+    printQuiz();
+    EXPECT_EQ(RORozoModule.AnswerFeedback[0][0], QString("Correct !!"));
+    EXPECT_EQ(RORozoModule.AnswerFeedback[1][2], QString("Wrong !!"));
+}
+
+TEST_F(TextSheetTest, AGoodMultiChoicePrintEndsTheTestModeAndShowsTheQuizAgain)
+{
+    tk::StandIn quiz("frmMultiOutput");
+    tk::multiChoice("Quiz", shortQuestions(3));
+    RORozoModule.TestMode = -1;
+    RORozoModule.AudienceMode = "pupil";
+    RORozoModule.ExerciseFileName = "Quiz.QXM";
+    printQuiz();
+    EXPECT_EQ(RORozoModule.TestMode, 0);
+    EXPECT_TRUE(quiz.shown());
+    EXPECT_TRUE(wasPrinted("Corvandel - Quiz.QXM"));
+    EXPECT_EQ(tk::printer().endedDocs, 1);
+}
+
+TEST_F(TextSheetTest, AHundredQuestionsRunOverPagesThatEachBeginWithTheHeaderAndANumber)
+{
+    tk::multiChoice("Quiz", shortQuestions(100));
+    printQuiz();
+    const auto& all = printed();
+    ASSERT_GT(all.back().page, 1);
+    for (int page = 1; page <= all.back().page; ++page) {
+        auto first = std::find_if(all.begin(), all.end(), [page](const auto& p) { return p.page == page; });
+        ASSERT_NE(first, all.end());
+        EXPECT_EQ(first->text, QString("Untitled Exercise"));
+        EXPECT_EQ((first + 1)->text, QString("For each question select the correct answer from the alternatives."));
+        EXPECT_EQ((first + 1)->x, 1000);
+        EXPECT_TRUE(QRegularExpression("^\\d+\\.  $").match((first + 2)->text).hasMatch()) << page;
+        EXPECT_EQ((first + 2)->x, 800);
+    }
+}
+
+TEST_F(TextSheetTest, AQuestionNeedingElevenLinesStopsThePrint)
+{
+    auto qs = shortQuestions(8);
+    qs[6].text = QString("word ").repeated(170);
+    tk::multiChoice("Quiz", qs);
+    tk::msgBox().answer(vbOK, "Question 7 is too long to be printed.");
+    tk::msgBox().answer(vbOK, "Exercise could not be printed. There may be an error with the printer.");
+    printQuiz();
+    ASSERT_GE(tk::msgBox().history.size(), 3u);
+    EXPECT_EQ(*tk::msgBox().history[1].title, QString("Exercise cannot be printed."));
+    EXPECT_EQ(lastTitle(), QString("Print Aborted."));
+    EXPECT_TRUE(called("killDoc"));
+    EXPECT_EQ(tk::printer().endedDocs, 0);
+}
+
+TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
+{
+    tk::multiChoice("Quiz", {{"With a picture?", {"a", "b", "c"}, 0},
+                             {"Long answers?", {"one", "two", QString("x").repeated(90)}, 0}});
+    RORozoModule.QuestionPictureNames[1] = "p.png";
+    RORozoModule.QuestionPicturePaths[1] = tk::writePicture("p.png", Qt::red);
+    printQuiz();
+    const auto& calls = tk::printer().calls;
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const QString& c) { return c.endsWith(",1500,1500)"); }), 1)
+        << QStringList(calls.begin(), calls.end()).filter("paint").join(" ").toStdString();
+    const auto& q1 = text("With a picture?");
+    EXPECT_EQ(q1.x, 3000);
+    const auto& all = printed();
+    const auto firstAnswer = std::find_if(all.begin(), all.end(), [](const auto& p) { return p.text.startsWith("      a) "); });
+    ASSERT_NE(firstAnswer, all.end());
+    int shared = 0;
+    for (const auto& p : all)
+        shared += p.y == firstAnswer->y && p.text.startsWith("      ");
+    EXPECT_EQ(shared, 3);
+    EXPECT_GE(text("2.  ").y, q1.y + 1400);
+    // The long answer starts a line of its own at the indent.
+    for (const auto& p : printed())
+        if (p.text.contains("xxxx")) {
+            EXPECT_EQ(p.x, 1400);
+            EXPECT_GT(p.y, text("Long answers?").y + 200);
+        }
+}
+
+// The real printer, counting the pages it was asked for.
+class CountingPrinter : public PrinterService {
+public:
+    explicit CountingPrinter(std::unique_ptr<PrinterService> real) : real_(std::move(real)) {}
+    void setFont(const QString& n, double s, bool b, bool i, bool u) override { real_->setFont(n, s, b, i, u); }
+    void setForeColor(qint64 c) override { real_->setForeColor(c); }
+    void setCopies(int c) override { real_->setCopies(c); }
+    void setPortrait(bool p) override { real_->setPortrait(p); }
+    void setScaleLeft(double t) override { real_->setScaleLeft(t); }
+    double scaleLeft() const override { return real_->scaleLeft(); }
+    void setCurrentX(double x) override { real_->setCurrentX(x); }
+    void setCurrentY(double y) override { real_->setCurrentY(y); }
+    double currentX() const override { return real_->currentX(); }
+    double currentY() const override { return real_->currentY(); }
+    void print(const QString& t, bool nl) override { real_->print(t, nl); }
+    double textWidth(const QString& t) override { return real_->textWidth(t); }
+    double textHeight(const QString& t) override { return real_->textHeight(t); }
+    void line(double a, double b, double c, double d, bool box, bool fill) override { real_->line(a, b, c, d, box, fill); }
+    void paintPicture(const QPixmap& p, double x, double y, double w, double h) override { real_->paintPicture(p, x, y, w, h); }
+    void newPage() override { ++pages; real_->newPage(); }
+    void endDoc() override { real_->endDoc(); }
+    void killDoc() override { real_->killDoc(); }
+    double scaleWidth() const override { return real_->scaleWidth(); }
+    double scaleHeight() const override { return real_->scaleHeight(); }
+    int pages = 1;
+
+private:
+    std::unique_ptr<PrinterService> real_;
+};
+
+TEST_F(TextSheetTest, TheHundredQuestionSheetThroughTheRealPrinterHasItsPages)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("quiz.pdf");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    auto counting = std::make_unique<CountingPrinter>(makeRealPrinter());
+    CountingPrinter* pages = counting.get();
+    services().printer = std::move(counting);
+    tk::multiChoice("Quiz", shortQuestions(100));
+    printQuiz();
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    EXPECT_GT(pages->pages, 1);
+    QProcess info;
+    info.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), pages->pages);
+}
+
+// ---- Dialogue ---------------------------------------------------------------------------
+
+TEST_F(TextSheetTest, LineJumblePrintsEveryLineOnceUnderATitleAtTheTop)
+{
+    tk::dialogue({"Hello there", "Fine thanks"}, {"How are you"});
+    print(F<frmDialWS>(), 0);
+    EXPECT_EQ(text("Untitled Exercise").y, 1000);
+    for (const QString& line : {"Hello there", "Fine thanks", "How are you"}) {
+        EXPECT_EQ(count(QString("print(......  %1,nl)").arg(line)), 1);
+        EXPECT_EQ(text("......  " + QString(line)).x, 1000);
+    }
+}
+
+TEST_F(TextSheetTest, HalfLinesPrintsAOneWordLineWholeAndNumbersTheOtherEndings)
+{
+    tk::dialogue({"Hello", "I am fine thanks"}, {"How are you today"});
+    print(F<frmDialWS>(), 1);
+    EXPECT_TRUE(wasPrinted("  Hello"));
+    EXPECT_FALSE(wasPrinted("  Hello ....."));
+    EXPECT_TRUE(wasPrinted("1. "));
+    EXPECT_TRUE(wasPrinted("2. "));
+    EXPECT_FALSE(wasPrinted("3. "));
+    EXPECT_EQ(text("1. ").x, 1500);
+}
+
+TEST_F(TextSheetTest, GapDialoguesGapByLevelAndLeaveTheLevelAtOne)
+{
+    tk::dialogue({"I am very happy today"}, {});
+    print(F<frmDialWS>(), 4);
+    EXPECT_TRUE(wasPrinted("h_____ "));
+    EXPECT_TRUE(wasPrinted(" I "));
+    EXPECT_TRUE(wasPrinted(" today "));
+    EXPECT_EQ(RORozoModule.GapDialogueLevel, 1);
+
+    tk::reset();
+    tk::dialogue({"don't"}, {});
+    print(F<frmDialWS>(), 6);
+    EXPECT_TRUE(wasPrinted("d___' "));
+    EXPECT_TRUE(wasPrinted(" t "));
+    EXPECT_EQ(RORozoModule.GapDialogueLevel, 1);
+}
+
+TEST_F(TextSheetTest, TheConfirmationNamesTheGapLevel)
+{
+    tk::dialogue({"a b"}, {});
+    frmDialWS& f = F<frmDialWS>();
+    f.Show();
+    tk::click(f.Command3);
+    tk::click(f.Option1(5));
+    tk::msgBox().answer(vbCancel, "Printing 2 copies of Gap Dialogue 2/3");
+    tk::msgBox().answer(vbOK, "Printing Cancelled.");
+    tk::click(f.Command1);
+}
+
+TEST_F(TextSheetTest, ALineOfMoreThanTwentyWordsWithdrawsTheKind)
+{
+    const QString twentyOne = QString("w ").repeated(21);
+    const QString markJoined = QString("a-b ").repeated(11);   // 11 by blanks, 22 by the gap cut
+    struct Case {
+        int kind;
+        QString line;
+    };
+    for (const Case& c : {Case{1, twentyOne}, Case{2, twentyOne}, Case{5, twentyOne}, Case{6, markJoined}}) {
+        tk::reset();
+        tk::dialogue({c.line}, {});
+        frmDialWS& f = F<frmDialWS>();
+        tk::msgBox().answer(vbOK, "The maximum number of words permitted per line is 20");
+        print(f, c.kind);
+        EXPECT_EQ(lastTitle(), QString("Too Many Words.")) << c.kind;
+        EXPECT_TRUE(tk::printer().calls.empty()) << c.kind;
+        EXPECT_FALSE(f.Option1(c.kind).Enabled()) << c.kind;
+        EXPECT_EQ(f.WorksheetKind, 0) << c.kind;
+    }
+}
+
+TEST(DialogueText, TheGapCutKeepsMarksWithTheWordBeforeThem)
+{
+    dialoguetext::GapCutState state;
+    const auto line = dialoguetext::gapCut(QString::fromUtf8("Hello, \u00BFqu\u00E9 tal?"), state);
+    EXPECT_EQ(line.words, QStringList({"Hello", QString::fromUtf8("qu\u00E9"), "tal"}));
+    EXPECT_EQ(line.punctuation[1], QString::fromUtf8(", \u00BF"));
+    EXPECT_EQ(line.punctuation[3], QString("?"));
+    EXPECT_TRUE(state.previousPunctuation);
+    const auto next = dialoguetext::gapCut(QString::fromUtf8("\u00BFwell-known"), state);
+    EXPECT_EQ(next.punctuation[0], QString::fromUtf8("\u00BF"));   // the mark before carried over
+    EXPECT_EQ(next.words, QStringList({"well", "known"}));
+    EXPECT_EQ(next.punctuation[1], QString("-"));
+}
+
+// ---- Mix & Gap --------------------------------------------------------------------------
+
+TEST_F(TextSheetTest, TileSheetsCutLikeTheTileScreensAndFillTheSharedArrays)
+{
+    tk::mixGapText(tk::numbered("w%1", 17).join(" "));
+    print(F<frmMagWS>(), 0);
+    const auto& m = RORozoModule;
+    const std::vector<int> sizes{3, 2, 2, 2, 2, 2, 2, 2};
+    for (int r = 1; r <= 8; ++r) {
+        EXPECT_EQ(m.Tile3x3Parts[r].count(' '), sizes[r - 1]) << r;
+        EXPECT_EQ(m.Tile3x3Shuffled[r], m.Tile3x3Parts[m.Tile3x3Order[r]]) << r;
+        EXPECT_TRUE(wasPrinted(m.Tile3x3Shuffled[r]));
+    }
+    EXPECT_EQ(m.Tile3x3Parts[1], QString(" w1 w2 w3"));
+    EXPECT_EQ(count("print(......)"), 8);
+}
+
+TEST_F(TextSheetTest, LongTileSheetsRepeatTheInstructionOnEveryPage)
+{
+    tk::mixGapText(QString("abcdefghij ").repeated(240).trimmed());
+    print(F<frmMagWS>(), 2);
+    ASSERT_TRUE(called("newPage"));
+    int instructions = 0;
+    for (const auto& p : printed())
+        instructions += p.text == "Put the segments of text into the correct order.";
+    EXPECT_EQ(instructions, printed().back().page + 1);
+}
+
+TEST_F(TextSheetTest, ATileEntryNeedingAnEleventhCutStopsThePrint)
+{
+    QStringList words = tk::numbered("w%1", 96);
+    for (int i = 48; i < 60; ++i)
+        words[i] = QString(79, 'x');
+    tk::mixGapWords(words);
+    for (int i = 0; i < 8; ++i)   // places 1..8 in text order
+        tk::fakeRandom().script({(i + 0.5) / 8});
+    tk::msgBox().answer(vbOK, "The text in tile 5 is too long to be printed.");
+    tk::msgBox().answer(vbOK, "Exercise could not be printed.");
+    print(F<frmMagWS>(), 0);
+    EXPECT_EQ(*tk::msgBox().history[1].title, QString("Exercise cannot be printed."));
+    EXPECT_EQ(lastTitle(), QString("Print Aborted."));
+    EXPECT_EQ(tk::printer().endedDocs, 0);
+}
+
+TEST_F(TextSheetTest, GapFillMovesTheGapsMarkOnAndBanksTheWord)
+{
+    tk::mixGapText("I like dogs. They bark.", {3});
+    print(F<frmMagWS>(), 3);
+    const auto& gap = text("__________ ");
+    EXPECT_EQ(text("like ").y, gap.y);
+    EXPECT_EQ(text(". They ").y, gap.y);
+    EXPECT_GT(text(". They ").x, gap.x);
+    EXPECT_EQ(text("bark. ").y, gap.y);
+    const auto& bank = text("dogs      ");
+    EXPECT_TRUE(bank.bold);
+    EXPECT_EQ(bank.x, 1200);
+}
+
+TEST_F(TextSheetTest, OneInThreeRefusesTextThatIsMostlyTheSame)
+{
+    tk::mixGapText(QString("same ").repeated(30).trimmed());
+    frmMagWS& f = F<frmMagWS>();
+    tk::msgBox().answer(vbOK, "Cannot print 1 in 3 worksheet as too much of the text is the same.");
+    print(f, 4);
+    EXPECT_FALSE(tk::msgBox().history.back().title.has_value());
+    EXPECT_FALSE(f.Option1(4).Enabled());
+    EXPECT_EQ(f.WorksheetKind, 0);
+    EXPECT_TRUE(tk::printer().calls.empty());
+}
+
+TEST_F(TextSheetTest, OneInThreePrintsEveryPartWithItsBoldNumber)
+{
+    QStringList words;
+    for (int i = 0; i < 60; ++i)   // each word too wide to share a part
+        words << QString("%1").arg(i) + QString(50, 'x');
+    tk::mixGapWords(words);
+    print(F<frmMagWS>(), 4);
+    int numbers = 0;
+    for (const auto& p : printed())
+        if (QRegularExpression("^ \\d+ $").match(p.text).hasMatch()) {
+            ++numbers;
+            EXPECT_TRUE(p.bold);
+            EXPECT_EQ(p.size, 13);
+        }
+    EXPECT_GT(numbers, 50);
+    const auto& one = text(" 1 ");
+    bool aOnItsLine = false;
+    for (const auto& p : printed())
+        aOnItsLine |= p.text.startsWith("a) ") && p.y == one.y && p.x == 1300;
+    EXPECT_TRUE(aOnItsLine);
+}
+
+} // namespace
