@@ -56,7 +56,7 @@ frmENCV1Front::frmENCV1Front() : Form(FormName)
     setClientSize(11880, 8205);
     setBackColor(kBackground);
 
-    Label5.Move(240, 180, 11400, 720);
+    Label5.Move(240, 180, 11400, 600);
     Label5.setAlignment(vbCenter);
     Label5.setFont(font("Arial", 21.75, true));
     Label5.setForeColor(RGB(255, 255, 255));

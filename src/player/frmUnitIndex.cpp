@@ -18,7 +18,7 @@ constexpr OleColor kInk = RGB(0, 0, 64);
 
 const char* const kAbout[] = {
     "Welcome to the Corvandel demo course.",
-    "The course is made of units. Each unit has a set of short exercises.",
+    "Each unit has a set of short exercises.",
     "Click a number to open that unit.",
     "A unit page lists its exercises, five to a page.",
     "The picture beside each exercise shows its type.",
@@ -78,6 +78,7 @@ frmUnitIndex::frmUnitIndex() : Form(FormName)
 
     Command2.Move(10200, 7560, 1335, 435);
     Command2.setCaption("Quit");
+    Command2.setFont(font("Arial", 11.25, true));
     Command2.setTabIndex(kMaxUnits);
     Command2.Click = [this] { Command2_Click(); };
     closeBox = [this] { Command2_Click(); };
