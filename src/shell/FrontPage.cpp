@@ -714,6 +714,15 @@ bool isBrowserCacheName(const QString& fileName)
     return fileName.size() >= 5 && fileName.at(fileName.size() - 5) == u']';
 }
 
+bool backToUnitPage()
+{
+    Form* unitPage = loadedForm("frmENCV1Front");
+    if (!unitPage)
+        return false;
+    unitPage->Show();
+    return true;
+}
+
 void leaveExercise()
 {
     auto& m = RORozoModule;
@@ -734,6 +743,8 @@ void leaveExercise()
     m.DemoExercisePath.clear();
     if (dialog)
         dialog->setFileName(QString());
+    if (backToUnitPage())
+        return;
     if (!System().commandLine().isEmpty()) {
         startup::storeLastFolder(m.ExerciseFolder.toString());
         End();

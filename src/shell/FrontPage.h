@@ -129,6 +129,10 @@ public:
     void Command1_Click();
     void Form_Unload(int& Cancel) override;
 
+    // The banner: " Unit n - " before CaptionBanner while a course of two or more units
+    // runs, else " " before it; " " after it.
+    static QString bannerText();
+
 protected:
     // columns and rows: lefts and tops of the grid cells, filled row by row. Pages whose
     // tiles have no cards pass cards = false.
@@ -171,7 +175,6 @@ protected:
     void hideTile(int index);
     // Hides each tile that needs more inputs than count: "... requires N inputs."
     void hideTilesNeeding(double count, std::initializer_list<InputNeed> needs);
-    static QString bannerText();
     static QString titleText();
     // The window caption: type name, banner and exercise, or "Untitled Exercise".
     void setPageCaption(const QString& typeName);
@@ -272,6 +275,10 @@ protected:
 
 // How an exercise is left in the player.
 namespace leaving {
+
+// An exercise opened from the demo course's unit page goes back to it: the page shows
+// again. False, with nothing done, when no unit page is open.
+bool backToUnitPage();
 
 // The close steps after a page's own state: the start page's Open dialog pointed at the
 // exercise folder (at DefaultFolder after a browser-cache name, whose folder is dropped),

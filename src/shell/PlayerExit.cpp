@@ -1,5 +1,7 @@
 #include "shell/PlayerExit.h"
 
+#include "shell/FrontPage.h"
+
 namespace playerexit {
 
 namespace {
@@ -14,6 +16,8 @@ void setExerciseClosed(std::function<void()> closed) { closedHandler() = std::mo
 
 bool exerciseClosed()
 {
+    if (leaving::backToUnitPage())
+        return true;
     const std::function<void()> handler = closedHandler();
     if (!handler)
         return false;

@@ -7,7 +7,8 @@ namespace playerexit {
 
 // The player's way back after an exercise window closed; an empty one forgets it.
 void setExerciseClosed(std::function<void()> closed);
-// Runs the way back; false, with nothing done, when no player set one.
+// Runs the way back: to the demo course's unit page when one is open, else the player's
+// way; false, with nothing done, when there is neither.
 bool exerciseClosed();
 
 } // namespace playerexit

@@ -1,0 +1,25 @@
+// CorvandelDemo: the player's screens with the demo course; its start-up object is the
+// course's unit index.
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "shell/StringTable.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Corvandel"));
+    QApplication::setApplicationName(QStringLiteral("CorvandelDemo"));
+    QApplication::setWindowIcon(ProgramIcon());
+    rt::App::init();
+    rt::installRealServices();
+    rt::App::setProgram(rt::App::Program::Play);
+    rt::App::setTitle(QStringLiteral("Corvandel Demo"));
+    rt::Randomize();
+
+    rt::dispatch([] { rt::Forms::get(QStringLiteral("frmUnitIndex")).Load(); });
+    if (rt::App::ended())
+        return 0;
+    return app.exec();
+}
