@@ -125,10 +125,6 @@ void frmDialogueDDStart::Form_Load()
 {
     auto& m = RORozoModule;
     lines_.clear();
-    m.GapDialogueLevel = gapdialogue::levelAtLoad(m.GapDialogueLevel, m.GapDialogueZeroChosen);
-    const int level = std::clamp(m.GapDialogueLevel, 0, gapdialogue::kLevels);
-    setBackColor(kLevelColours[level].window);
-    Shape1.setBackColor(kLevelColours[level].oval);
 
     // A speaker of more than seven lines has no rows to go to, and a line of more than 20
     // words no boxes: the dialogue is refused and its front page shown.
@@ -147,6 +143,12 @@ void frmDialogueDDStart::Form_Load()
         Forms::get("frmDialFront2").Show();
         return;
     }
+
+    // A refused dialogue leaves the level as it was.
+    m.GapDialogueLevel = gapdialogue::levelAtLoad(m.GapDialogueLevel, m.GapDialogueZeroChosen);
+    const int level = std::clamp(m.GapDialogueLevel, 0, gapdialogue::kLevels);
+    setBackColor(kLevelColours[level].window);
+    Shape1.setBackColor(kLevelColours[level].oval);
 
     for (const QString& text : texts) {
         lines_.push_back(gapdialogue::split(text));

@@ -182,16 +182,23 @@ TEST_F(GapDialogueTest, ALongLineShrinksAloneAndStopsAtTheFloor)
     EXPECT_GT(w.Label3(20).Left(), 11200);
 }
 
-TEST_F(GapDialogueTest, TwentyOneWordsRefuseAndTwentyTwoJoinedOnesLoad)
+TEST_F(GapDialogueTest, TooManyWordsOrLinesRefuseKeepingTheLevelAndTwentyTwoJoinedWordsLoad)
 {
-    RORozoModule.GapDialogueLevel = 2;
-    Forms::get("frmDialFront2").Hide();
-    tk::dialogue({"Hi there"}, {tk::numbered("w%1", 21).join(' ')});
-    tk::msgBox().answer(vbOK, "The maximum number of words permitted is 20");
+    for (int level : {0, 2}) {
+        RORozoModule.GapDialogueLevel = level;
+        Forms::get("frmDialFront2").Hide();
+        tk::dialogue({"Hi there"}, {tk::numbered("w%1", 21).join(' ')});
+        tk::msgBox().answer(vbOK, "The maximum number of words permitted is 20");
+        EXPECT_THROW(F<frmDialogueDDStart>().Show(), RuntimeError);
+        EXPECT_EQ(tk::msgBox().history.back().title, "Too Many Words.");
+        EXPECT_EQ(RORozoModule.GapDialogueLevel, level);
+        EXPECT_TRUE(Forms::get("frmDialFront2").Visible());
+    }
+    // More lines than rows: refused without a word.
+    tk::dialogue({"a"}, {"b"});
+    RORozoModule.SpeakerACount = 8;
     EXPECT_THROW(F<frmDialogueDDStart>().Show(), RuntimeError);
-    EXPECT_EQ(tk::msgBox().history.back().title, "Too Many Words.");
-    EXPECT_EQ(RORozoModule.GapDialogueLevel, 2);
-    EXPECT_TRUE(Forms::get("frmDialFront2").Visible());
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
 
     auto& w = open({"Hi there"}, {tk::numbered("w%1", 22).join('-')}, 1);
     EXPECT_EQ(w.Label2(20).Caption(), " w20- w21- w22");
