@@ -128,7 +128,8 @@ void ActivityScreen::returnToFront(const char* frontPage, MediaPlayer* player, c
         closeForm(match);
 }
 
-void ActivityScreen::highlightWhileMessage(const std::vector<Label*>& labels, OleColor colour, const QString& prompt)
+void ActivityScreen::highlightWhileMessage(const std::vector<Label*>& labels, OleColor colour, const QString& prompt,
+                                           const QString& title)
 {
     struct Before {
         Label* label;
@@ -141,7 +142,7 @@ void ActivityScreen::highlightWhileMessage(const std::vector<Label*>& labels, Ol
         l->setBackStyle(1);
         l->setBackColor(colour);
     }
-    MsgBox(prompt, vbOKOnly, QString());
+    MsgBox(prompt, vbOKOnly, title);
     for (const Before& b : before) {
         b.label->setBackStyle(b.style);
         b.label->setBackColor(b.colour);

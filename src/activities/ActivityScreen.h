@@ -41,9 +41,11 @@ protected:
     // in the player it closes the screen, the match screen and, last, the front page, which
     // ends the player.
     void returnToFront(const char* frontPage, rt::MediaPlayer* player, const char* matchScreen = nullptr);
-    // A result: `prompt` in a message box with an OK button and an empty title, while `labels`
-    // stand out on an opaque `colour`; when the box closes each takes back its own background.
-    void highlightWhileMessage(const std::vector<rt::Label*>& labels, rt::OleColor colour, const QString& prompt);
+    // A result: `prompt` in a message box with an OK button and `title` (empty unless given),
+    // while `labels` stand out on an opaque `colour`; when the box closes each takes back its
+    // own background.
+    void highlightWhileMessage(const std::vector<rt::Label*>& labels, rt::OleColor colour, const QString& prompt,
+                               const QString& title = QString());
 };
 
 // Pieces the word and text activities share.

@@ -1,0 +1,342 @@
+// Gap Dialogue: the word split with its marks, the gaps of each level, the flow of labels and
+// boxes with its per-line shrink, the refusal, Check, Free word and the level steps.
+#include "testkit/TestKit.h"
+
+#include "activities/dialogue/GapDialogue.h"
+#include "activities/dialogue/frmDialogueDDStart.h"
+#include "runtime/Errors.h"
+#include "shell/RORozoModule.h"
+
+using namespace rt;
+
+namespace {
+
+// ---- The rules ----------------------------------------------------------------------------
+
+TEST(GapDialogueRules, LinesSplitIntoWordsWithTheirMarksAround)
+{
+    const struct {
+        QString text;
+        QStringList words;
+        std::map<int, QString> marks;   // the slots that are not empty
+    } cases[] = {
+        {"Hello, how are you?", {"Hello", "how", "are", "you"}, {{1, ","}, {4, "?"}}},
+        {"\u00BFD\u00F3nde est\u00E1?", {"D\u00F3nde", "est\u00E1"}, {{0, " \u00BF"}, {2, "?"}}},
+        {"I don't know", {"I", "don", "t", "know"}, {{2, "'"}}},
+        {"Yes , please", {"Yes", "please"}, {{1, " ,"}}},
+        {"At 10:30 (or 25/5)", {"At", "10", "30", "or", "25", "5"}, {{2, ":"}, {3, " ("}, {5, "/"}, {6, ")"}}},
+        {"Well.\r\nThen \"go\"", {"Well", "Then", "go"}, {{1, "."}, {2, " \""}, {3, "\""}}},
+        {"...", {}, {{0, " ..."}}},
+    };
+    for (const auto& c : cases) {
+        const gapdialogue::Line line = gapdialogue::split(c.text);
+        ASSERT_EQ(line.wordCount, c.words.size()) << c.text.toStdString();
+        for (int w = 1; w <= line.wordCount; ++w) {
+            EXPECT_EQ(line.words[w], " " + c.words[w - 1]) << c.text.toStdString();
+            EXPECT_EQ(line.word(w), c.words[w - 1]);
+        }
+        for (int slot = 0; slot <= gapdialogue::kMaxWords; ++slot) {
+            const auto it = c.marks.find(slot);
+            EXPECT_EQ(line.marks[slot], it == c.marks.end() ? QString() : it->second)
+                << c.text.toStdString() << " slot " << slot;
+        }
+    }
+}
+
+TEST(GapDialogueRules, WordsPastTheTwentiethJoinTheTextAfterWordTwenty)
+{
+    const QString chain = tk::numbered("w%1", 22).join('-');
+    EXPECT_TRUE(gapdialogue::withinLimit(chain));
+    gapdialogue::Line line = gapdialogue::split(chain);
+    EXPECT_EQ(line.wordCount, 20);
+    EXPECT_EQ(line.words[20], " w20");
+    EXPECT_EQ(line.marks[20], "- w21- w22");
+    gapdialogue::chooseGaps(line, 3);
+    EXPECT_TRUE(line.gaps[20]);
+
+    EXPECT_TRUE(gapdialogue::withinLimit(tk::numbered("w%1", 20).join(' ')));
+    EXPECT_FALSE(gapdialogue::withinLimit(tk::numbered("w%1", 21).join(' ')));
+    EXPECT_FALSE(gapdialogue::withinLimit(tk::numbered("w%1", 21).join("\r\n")));
+}
+
+TEST(GapDialogueRules, EachLevelHasItsGapsAndOneLetterWordsNever)
+{
+    const struct {
+        int level;
+        std::vector<int> gaps;
+    } cases[] = {{0, {}}, {1, {1, 4}}, {2, {1, 2, 4, 5}}, {3, {1, 2, 3, 4, 5}}};
+    for (const auto& c : cases) {
+        gapdialogue::Line line = gapdialogue::split("one two three four five");
+        gapdialogue::chooseGaps(line, c.level);
+        std::vector<int> gaps;
+        for (int w = 1; w <= gapdialogue::kMaxWords; ++w)
+            if (line.gaps[w])
+                gaps.push_back(w);
+        EXPECT_EQ(gaps, c.gaps) << c.level;
+    }
+    for (int level = 0; level <= 3; ++level) {
+        gapdialogue::Line line = gapdialogue::split("I a 5 don't");
+        gapdialogue::chooseGaps(line, level);
+        for (int w = 1; w <= line.wordCount; ++w)
+            EXPECT_EQ(line.gaps[w], level > 0 && w == 4) << level << " " << w;   // "don" only
+    }
+}
+
+TEST(GapDialogueRules, LevelStepsKeepToTheirRange)
+{
+    const struct {
+        int level, zero;
+        bool next;
+        bool changes;
+        int levelAfter, zeroAfter;
+    } cases[] = {
+        {1, 0, true, true, 2, 0},   {3, 0, true, false, 3, 0},  {0, -1, true, true, 1, 0},
+        {2, 0, false, true, 1, 0},  {1, 0, false, true, 0, -1}, {0, -1, false, false, 0, -1},
+    };
+    for (const auto& c : cases) {
+        int level = c.level, zero = c.zero;
+        EXPECT_EQ(c.next ? gapdialogue::next(level, zero) : gapdialogue::previous(level, zero), c.changes);
+        EXPECT_EQ(level, c.levelAfter);
+        EXPECT_EQ(zero, c.zeroAfter);
+    }
+    EXPECT_EQ(gapdialogue::levelAtLoad(0, 0), 1);
+    EXPECT_EQ(gapdialogue::levelAtLoad(0, -1), 0);
+    EXPECT_EQ(gapdialogue::levelAtLoad(3, 0), 3);
+}
+
+// ---- The window ---------------------------------------------------------------------------
+
+class GapDialogueTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        tk::standIn("frmDialFront2");
+        tk::standIn("frmAccents");
+    }
+    frmDialogueDDStart& open(const QStringList& a, const QStringList& b, int level = 0)
+    {
+        tk::dialogue(a, b);
+        RORozoModule.GapDialogueInstructions = "Type the missing words.";
+        RORozoModule.GapDialogueLevel = level;
+        F<frmDialogueDDStart>().Show();
+        return F<frmDialogueDDStart>();
+    }
+    void check(frmDialogueDDStart& w, const QString& message, const QString& title)
+    {
+        tk::msgBox().answer(vbOK, message);
+        tk::click(w.Command3);
+        EXPECT_EQ(tk::msgBox().history.back().prompt, message);
+        EXPECT_EQ(tk::msgBox().history.back().title, title);
+    }
+};
+
+TEST_F(GapDialogueTest, ALineShowsItsGapsAsBoxesHoldingTheFirstLetter)
+{
+    auto& w = open({"Hello, how are you?"}, {"\u00BFD\u00F3nde est\u00E1?"});
+    EXPECT_EQ(RORozoModule.GapDialogueLevel, 1);
+    EXPECT_EQ(w.BackColor(), OleColor(0x80FF80));
+    EXPECT_EQ(w.Shape1.BackColor(), OleColor(0xC0FFC0));
+    EXPECT_EQ(w.Caption(), "Gap Dialogue - Corvandel - Untitled");
+    EXPECT_EQ(w.Label16.Caption(), "Type the missing words.");
+
+    EXPECT_TRUE(w.Text1(1).Visible());
+    EXPECT_EQ(w.Text1(1).Text(), "H");
+    EXPECT_EQ(w.Label1(1).Caption(), ",");
+    EXPECT_EQ(w.Label1(2).Caption(), " how");
+    EXPECT_EQ(w.Label1(3).Caption(), " are");
+    EXPECT_FALSE(w.Text1(2).Visible());
+    EXPECT_EQ(w.Text1(4).Text(), "y");
+    EXPECT_EQ(w.Label1(4).Caption(), "?");
+    EXPECT_FALSE(w.Label1(5).Visible());
+    // Each label follows the box or label before it on the line of its speaker tag.
+    EXPECT_DOUBLE_EQ(w.Text1(1).Left(), 1200 + w.Label1(0).Width() + 30);
+    EXPECT_GE(w.Label1(1).Left(), w.Text1(1).Left() + w.Text1(1).Width() - 1);
+    EXPECT_DOUBLE_EQ(w.Label1(2).Top(), w.Label15(0).Top());
+    EXPECT_DOUBLE_EQ(w.Text1(1).Top(), w.Label15(0).Top() - 50);
+
+    // The inverted question mark stands before the first box.
+    EXPECT_TRUE(w.Label2(0).Visible());
+    EXPECT_EQ(w.Label2(0).Caption(), " \u00BF");
+    EXPECT_EQ(w.Text2(1).Text(), "D");
+    EXPECT_FALSE(w.Text2(2).Visible());
+    EXPECT_EQ(w.Label2(2).Caption(), " est\u00E1?");
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(w.Label15(k).Visible(), k < 2) << k;
+    tk::saveCapture(w, "gap_dialogue_level1");
+}
+
+TEST_F(GapDialogueTest, ALongLineShrinksAloneAndStopsAtTheFloor)
+{
+    const QString longLine = tk::numbered("Wonderful%1", 8).join(' ');
+    const QString endless = QStringList(20, QString(30, 'm')).join(' ');
+    auto& w = open({"Fine thanks.", endless}, {longLine}, 3);
+    EXPECT_EQ(w.Label1(1).FontSize(), 14);
+    EXPECT_FALSE(w.Label1(1).FontBold());
+    const double size = w.Label2(8).FontSize();
+    EXPECT_LE(size, 13);
+    EXPECT_TRUE(w.Label2(8).FontBold());
+    EXPECT_EQ(w.Text2(1).FontSize(), size);
+    EXPECT_LE(w.Label2(8).Left() + w.Label2(8).Width(), 11200 + 1);
+    EXPECT_EQ(w.Label3(20).FontSize(), 6);
+    EXPECT_GT(w.Label3(20).Left(), 11200);
+}
+
+TEST_F(GapDialogueTest, TooManyWordsOrLinesRefuseKeepingTheLevelAndTwentyTwoJoinedWordsLoad)
+{
+    for (int level : {0, 2}) {
+        RORozoModule.GapDialogueLevel = level;
+        Forms::get("frmDialFront2").Hide();
+        tk::dialogue({"Hi there"}, {tk::numbered("w%1", 21).join(' ')});
+        tk::msgBox().answer(vbOK, "The maximum number of words permitted is 20");
+        EXPECT_THROW(F<frmDialogueDDStart>().Show(), RuntimeError);
+        EXPECT_EQ(tk::msgBox().history.back().title, "Too Many Words.");
+        EXPECT_EQ(RORozoModule.GapDialogueLevel, level);
+        EXPECT_TRUE(Forms::get("frmDialFront2").Visible());
+    }
+    // More lines than rows: refused without a word.
+    tk::dialogue({"a"}, {"b"});
+    RORozoModule.SpeakerACount = 8;
+    EXPECT_THROW(F<frmDialogueDDStart>().Show(), RuntimeError);
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
+
+    auto& w = open({"Hi there"}, {tk::numbered("w%1", 22).join('-')}, 1);
+    EXPECT_EQ(w.Label2(20).Caption(), " w20- w21- w22");
+    EXPECT_TRUE(w.Text2(19).Visible());
+    EXPECT_FALSE(w.Text2(20).Visible());
+}
+
+TEST_F(GapDialogueTest, CheckScoresEveryGapAndUnderlinesRightWords)
+{
+    auto& w = open({"Sorry, where is the station?"}, {"Go straight on."}, 1);
+    // Gaps: Sorry, the / Go.
+    w.Text1(1).setText(" Sorry ");
+    w.Text1(4).setText("tha");
+    w.Text2(1).setText("Go");
+    check(w, "Score = 66%\rIncorrect answers have been removed.", "Some answers incorrect.");
+    EXPECT_FALSE(w.Text1(1).Visible());
+    EXPECT_FALSE(w.Label1(0).Visible());
+    EXPECT_EQ(w.Label1(1).Caption(), "Sorry,");
+    EXPECT_TRUE(w.Label1(1).Font().Underline);
+    EXPECT_EQ(w.Label2(1).Caption(), "Go");
+    EXPECT_DOUBLE_EQ(w.Label2(1).Left(), w.Label2(0).Left());
+    EXPECT_TRUE(w.Text1(4).Visible());
+    EXPECT_EQ(w.Text1(4).Text(), "t");
+    EXPECT_FALSE(w.Label1(4).Font().Underline);
+
+    w.Text1(4).setText("the");
+    check(w, "100%  Well done! All Correct!", "Finished!");
+    EXPECT_EQ(w.Label1(4).Caption(), "the");
+    EXPECT_DOUBLE_EQ(w.Label1(4).Left(), w.Text1(4).Left() + 100);
+    check(w, "100%  Well done! All Correct!", "Finished!");
+    w.Unload();
+
+    auto& none = open({"Sorry, where is the station?"}, {"hello there"}, 1);
+    none.Text2(1).setText("Hello");
+    check(none, "0%  No correct answers!", "");
+    EXPECT_EQ(none.Text2(1).Text(), "h");
+    none.Unload();
+
+    // No gap at all reads as all right.
+    auto& plain = open({"I a b c"}, {}, 3);
+    check(plain, "100%  Well done! All Correct!", "Finished!");
+}
+
+TEST_F(GapDialogueTest, FreeWordRevealsTheFirstOpenGapNotAlreadyRight)
+{
+    auto& w = open({"Good morning", "Nice day"}, {"Hello there"}, 3);
+    w.Text1(1).setText("Good");
+    tk::click(w.Command7);
+    EXPECT_TRUE(w.Text1(1).Visible());
+    EXPECT_FALSE(w.Text1(2).Visible());
+    EXPECT_EQ(w.Label1(2).Caption(), "morning");
+    EXPECT_EQ(w.Label1(2).ForeColor(), OleColor(0x0000C0));
+    EXPECT_FALSE(w.Label1(2).Font().Underline);
+
+    // The revealed word stays dark red and keeps every later score below 100%.
+    w.Text2(1).setText("Hello");
+    w.Text2(2).setText("there");
+    w.Text3(1).setText("Nice");
+    w.Text3(2).setText("day");
+    check(w, "Score = 83%\rIncorrect answers have been removed.", "Some answers incorrect.");
+    EXPECT_EQ(w.Label1(2).ForeColor(), OleColor(0x0000C0));
+    tk::click(w.Command7);   // nothing left to reveal
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_NE(w.Label1(1).ForeColor(), OleColor(0x0000C0));
+}
+
+TEST_F(GapDialogueTest, EnterInABoxPressesCheckAndTabFollowsTheReadingOrder)
+{
+    auto& w = open({"Hello there friend"}, {"Hi"}, 2);
+    EXPECT_TRUE(w.Command3.Default());
+    EXPECT_LT(w.Command3.TabIndex(), w.Command2.TabIndex());
+    EXPECT_LT(w.Command4.TabIndex(), w.Text1(1).TabIndex());
+    EXPECT_LT(w.Text1(1).TabIndex(), w.Text1(2).TabIndex());
+    EXPECT_LT(w.Text1(20).TabIndex(), w.Text2(1).TabIndex());
+    EXPECT_LT(w.Text14(20).TabIndex(), w.Command5.TabIndex());
+    w.Text1(2).setText("there");
+    w.Text1(2).SetFocus();
+    tk::msgBox().answer(vbOK, "Score = 33%");
+    tk::pressKey(w, vbKeyReturn);
+    EXPECT_EQ(w.Text1(1).Text(), "H");
+    EXPECT_FALSE(w.Text1(2).Visible());
+    EXPECT_EQ(w.Label1(2).Caption(), "there");
+}
+
+TEST_F(GapDialogueTest, NextAndPreviousStepTheLevelAndRebuildTheWindow)
+{
+    auto& m = RORozoModule;
+    open({"one two three four"}, {"five six"});
+    auto window = [] { return &F<frmDialogueDDStart>(); };
+    struct Step {
+        bool next;
+        int level, zero;
+        bool rebuilt;
+        OleColor colour;
+    };
+    const Step steps[] = {
+        {true, 2, 0, true, 0x80FFFF},  {true, 3, 0, true, 0xC0C0FF},   {true, 3, 0, false, 0xC0C0FF},
+        {false, 2, 0, true, 0x80FFFF}, {false, 1, 0, true, 0x80FF80},  {false, 0, -1, true, 0xFFFF80},
+        {false, 0, -1, false, 0xFFFF80},
+    };
+    for (const Step& s : steps) {
+        // A rebuilt window holds nothing typed before.
+        window()->Text1(1).setText("typed");
+        tk::click(s.next ? window()->Command6 : window()->Command5);
+        EXPECT_EQ(m.GapDialogueLevel, s.level);
+        EXPECT_EQ(m.GapDialogueZeroChosen, s.zero);
+        EXPECT_EQ(window()->Text1(1).Text() != "typed", s.rebuilt);
+        EXPECT_TRUE(window()->Visible());
+        EXPECT_EQ(window()->BackColor(), s.colour);
+    }
+    // Level 0 shows the dialogue whole, and Restart keeps it.
+    EXPECT_FALSE(window()->Text1(1).Visible());
+    EXPECT_EQ(window()->Label1(1).Caption(), " one");
+    tk::click(window()->Command4);
+    EXPECT_EQ(m.GapDialogueLevel, 0);
+    tk::saveCapture(*window(), "gap_dialogue_level0");
+
+    tk::click(window()->Command2);
+    EXPECT_EQ(m.GapDialogueLevel, 0);
+    EXPECT_EQ(m.GapDialogueZeroChosen, 0);
+    EXPECT_FALSE(F<frmDialogueDDStart>().loaded());
+    EXPECT_TRUE(Forms::get("frmDialFront2").Visible());
+    // A new launch opens at level 1 again.
+    F<frmDialogueDDStart>().Show();
+    EXPECT_EQ(m.GapDialogueLevel, 1);
+}
+
+TEST_F(GapDialogueTest, AccentsHelpAndTheClip)
+{
+    tk::writeClip("dialogue.wav");
+    RORozoModule.DialogueSoundPath = tk::mediaPath("dialogue.wav");
+    auto& w = open({"Hello"}, {"Hi"});
+    EXPECT_TRUE(w.MediaPlayer1.Visible());
+    tk::click(w.Command1);
+    EXPECT_TRUE(Forms::get("frmAccents").Visible());
+    tk::msgBox().answer(vbOK, "Reconstruct the original dialogue");
+    tk::click(w.HelpPic);
+    EXPECT_EQ(tk::msgBox().history.back().title, "Instructions");
+}
+
+} // namespace
