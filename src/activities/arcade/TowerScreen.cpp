@@ -504,12 +504,6 @@ void TowerScreen::fitAlternative(Label& label, const QString& text, double twoLi
     label.setCaption(text);
 }
 
-void TowerScreen::setAlternativesEnabled(bool enabled)
-{
-    for (int s = 0; s < TowerQuiz::kSlots; ++s)
-        alternative(s).setEnabled(enabled);
-}
-
 void TowerScreen::setFacesEnabled(bool enabled)
 {
     for (Image& face : Image1)
@@ -587,7 +581,6 @@ void TowerScreen::Command2_Click()
         Label4(s).setVisible(true);
         Shape1(s).setVisible(true);
         Shape2(s).setVisible(false);
-        alternative(s).setEnabled(true);
     }
     setFacesEnabled(true);
     showQuestion(kTwoLines);
@@ -663,7 +656,8 @@ void TowerScreen::Timer6_Timer()
     Shape2(slot).setVisible(false);
     Image5.Move(Shape13.Left() + 240, Image5.Top(), Image5.Width(), 855 + int(Rnd() * 360));
     Image5.setVisible(true);
-    setAlternativesEnabled(false);
+    // The alternatives stay enabled and take no answer (the rules ignore them) until the next
+    // question: a disabled label would paint its text in the grey of its box.
     if (quiz_.lastQuestion()) {
         if (pieces())
             appendPiece(TowerQuiz::kPieces - 1);
@@ -709,7 +703,6 @@ void TowerScreen::Timer7_Timer()
     Shape2(slot).setVisible(false);
     Shape1(slot).setFillColor(kRed);
     Image5.setVisible(false);
-    setAlternativesEnabled(false);
     level_ = q;
     switch (TowerQuiz::standingAfterFall(q)) {
     case 0:

@@ -103,7 +103,6 @@ private:
     void fitAlternative(rt::Label& label, const QString& text, double twoLineLimit);
     void fitFrame(int storey);
     void appendPiece(int piece);
-    void setAlternativesEnabled(bool enabled);
     void setFacesEnabled(bool enabled);
     QString windowCaption() const;
 

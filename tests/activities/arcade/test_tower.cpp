@@ -231,7 +231,8 @@ TEST_F(TowerTest, ARightAnswerPlacesTheFirstStoreyAndTheNextQuestionComesAt2650M
     EXPECT_EQ(f.Shape1(right).FillColor(), 0x00FF00);
     EXPECT_FALSE(f.Shape2(right).Visible());
     EXPECT_TRUE(f.Image5.Visible());
-    EXPECT_FALSE(f.Label2(0).Enabled());
+    tk::click(f.Label2(slotOf(f, false)));   // answered: the alternatives take no more clicks
+    EXPECT_EQ(f.quiz().selectedSlot(), right);
     tk::advance(26 * 50);
     EXPECT_EQ(f.Label5.Caption(), "Question 1");
     tk::advance(50);
@@ -241,7 +242,6 @@ TEST_F(TowerTest, ARightAnswerPlacesTheFirstStoreyAndTheNextQuestionComesAt2650M
     EXPECT_EQ(f.hook().Top(), 600);
     EXPECT_EQ(f.Shape1(right).FillColor(), 0x808080);   // the box's colour back
     EXPECT_TRUE(f.Image1(0).Enabled());
-    EXPECT_TRUE(f.Label2(0).Enabled());
     EXPECT_EQ(f.faceDirection(), "up");
 }
 
