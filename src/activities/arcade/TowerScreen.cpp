@@ -99,6 +99,7 @@ void TowerScreen::design(const Parts& parts)
     }
     solid(Shape6, Shape::Rectangle, 0x004080);
     Shape6.Move(0, 7560, 11880, 645);
+    Shape6.ZOrder(0);   // over the hills; what is added from here on lies over it
 
     // The crane: a lattice mast at the right edge and a jib over the tower.
     int line = 0;
@@ -240,6 +241,7 @@ void TowerScreen::design(const Parts& parts)
         rubble->setStretch(true);
         rubble->setPicture(towerpictures::rubble());
         rubble->setVisible(false);
+        rubble->ZOrder(0);   // over the scene drawn since the window was made
     }
     if (TextBox* text = parts.text) {
         text->setMultiLine(true);
