@@ -1,0 +1,17 @@
+#include "activities/arcade/frmPSMillion.h"
+
+namespace {
+
+const TowerLayout kLayout{
+    .media = TowerLayout::Media::PicSound,
+    .helpId = 9833,
+    .frontPage = "frmPSFront",
+    .editor = nullptr,
+    .matchScreen = nullptr,
+};
+
+} // namespace
+
+frmPSMillion::frmPSMillion() : TowerScreen(FormName, kLayout) { design({.pictures = &Image4, .play = &Command5, .player = &MediaPlayer1, .rubble = &Image3}); }
+
+RT_REGISTER_FORM(frmPSMillion)

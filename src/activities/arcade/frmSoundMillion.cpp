@@ -1,0 +1,17 @@
+#include "activities/arcade/frmSoundMillion.h"
+
+namespace {
+
+const TowerLayout kLayout{
+    .media = TowerLayout::Media::Sound,
+    .helpId = 9846,
+    .frontPage = "frmSoundFront",
+    .editor = "frmSepSoundIn",
+    .matchScreen = "frmSepSoundOut",
+};
+
+} // namespace
+
+frmSoundMillion::frmSoundMillion() : TowerScreen(FormName, kLayout) { design({.texts = &Label2, .play = &Command5, .player = &MediaPlayer1, .rubble = &Image4}); }
+
+RT_REGISTER_FORM(frmSoundMillion)

@@ -1,0 +1,17 @@
+#include "activities/arcade/frmTextMillion.h"
+
+namespace {
+
+const TowerLayout kLayout{
+    .media = TowerLayout::Media::Text,
+    .helpId = 9858,
+    .frontPage = "frmTextFront",
+    .editor = "frmSoundMatchIn",
+    .matchScreen = "frmSoundMatchOut",
+};
+
+} // namespace
+
+frmTextMillion::frmTextMillion() : TowerScreen(FormName, kLayout) { design({.texts = &Label2, .prompt = &Label1, .rubble = &Image4}); }
+
+RT_REGISTER_FORM(frmTextMillion)
