@@ -3,8 +3,9 @@
 // Usage: corvandel_pack_picture <picture> <output>
 // The output starts with a 32-byte header (see src/shell/TilePictures.cpp, which reads it):
 // "CVPX", then width, height, QImage format and bytes per line as little-endian 32-bit numbers,
-// then twelve zero bytes; the rows follow. Opaque pictures are kept as RGB888, others as
-// premultiplied ARGB32.
+// then twelve zero bytes; the rows follow. Opaque pictures are kept as RGB32, others as
+// premultiplied ARGB32: the formats a window draws from, so a program can show the linked-in
+// bytes as they are, without converting or even copying them.
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB888);
+                                                          : QImage::Format_RGB32);
     QByteArray out(32, '\0');
     out.replace(0, 4, "CVPX");
     const quint32 fields[4] = {quint32(image.width()), quint32(image.height()),

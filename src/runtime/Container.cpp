@@ -109,7 +109,9 @@ void Container::setClientSizeInternal(double w, double h)
     clientW_ = w;
     clientH_ = h;
     QSize sz(std::max(1, qRound(px(w))), std::max(1, qRound(px(h))));
-    if (layer_.isNull() || layer_.size() != sz) {
+    // The layer is made when something is first drawn on it (layer()); until then the
+    // container shows its back colour alone, and a window never drawn on needs no image.
+    if (!layer_.isNull() && layer_.size() != sz) {
         QImage old = layer_;
         layer_ = QImage(sz, QImage::Format_RGB32);
         paintBackground(layer_);
@@ -123,8 +125,15 @@ void Container::setClientSizeInternal(double w, double h)
 
 QImage& Container::layer()
 {
-    if (layer_.isNull())
-        setClientSizeInternal(clientW_ > 0 ? clientW_ : 15, clientH_ > 0 ? clientH_ : 15);
+    if (layer_.isNull()) {
+        if (clientW_ <= 0)
+            clientW_ = 15;
+        if (clientH_ <= 0)
+            clientH_ = 15;
+        layer_ = QImage(QSize(std::max(1, qRound(px(clientW_))), std::max(1, qRound(px(clientH_)))),
+                        QImage::Format_RGB32);
+        paintBackground(layer_);
+    }
     return layer_;
 }
 
@@ -248,7 +257,10 @@ void Container::PaintPicture(const Picture& pic, double x, double y, double w, d
 void Container::renderWindowless(QPainter& p)
 {
     p.save();
-    p.drawImage(0, 0, layer());
+    if (layer_.isNull())
+        p.fillRect(QRectF(0, 0, px(clientW_), px(clientH_)), toQColor(backColor_));
+    else
+        p.drawImage(0, 0, layer_);
     p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     for (Control* c : children_) {
         if (c->windowed() || !c->Visible())

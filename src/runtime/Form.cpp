@@ -399,7 +399,7 @@ void Form::createWindow()
     window_->setWindowTitle(caption_);
     window_->setWindowIcon(QApplication::windowIcon());
     setSurface(window_->surface());
-    if (layer_.isNull() || layer_.size() != QSize(qRound(px(clientW_)), qRound(px(clientH_))))
+    if (!layer_.isNull() && layer_.size() != QSize(qRound(px(clientW_)), qRound(px(clientH_))))
         setClientSizeInternal(clientW_, clientH_);
     window_->rebuildMenus();
     for (Control* c : children_)

@@ -17,7 +17,8 @@ namespace {
 const QString kTileFolder = QStringLiteral(":/tiles/");
 
 // The picture packed at build time for a resource path under :/tiles/, or a null image.
-// The image shares the linked-in bytes; nothing is decoded.
+// The image shares the linked-in bytes; nothing is decoded, and as the bytes are already in
+// the window's own format, the pixmap made from it shares them too.
 QImage packed(const QString& path)
 {
     if (!path.startsWith(kTileFolder))
@@ -31,8 +32,7 @@ QImage packed(const QString& path)
             return {};
         const auto field = [&](int k) { return qFromLittleEndian<quint32>(t->begin + 4 + 4 * k); };
         const quint32 width = field(0), height = field(1), format = field(2), bytesPerLine = field(3);
-        const int depth = format == QImage::Format_RGB888 ? 3
-                        : format == QImage::Format_ARGB32_Premultiplied ? 4 : 0;
+        const int depth = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ? 4 : 0;
         if (depth == 0 || width == 0 || height == 0 || width > 8192 || height > 8192
             || bytesPerLine < width * depth || qsizetype(bytesPerLine) * height > size - 32)
             return {};
