@@ -31,8 +31,7 @@ void warmUpFontsInBackground()
     if (w.thread.joinable())
         return;
     w.thread = std::thread([] {
-        // The toolkit's font database links the library already; this only finds it. Its
-        // initialisation is safe to race: whichever configuration is made second is dropped.
+        // The toolkit's font database links the library already; this only finds it.
         void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         if (!library)
             return;
@@ -40,6 +39,13 @@ void warmUpFontsInBackground()
         if (const auto init = reinterpret_cast<Init>(dlsym(library, "FcInit")))
             init();
     });
+}
+
+void awaitFontWarmUp()
+{
+    WarmUp& w = warmUp();
+    if (w.thread.joinable())
+        w.thread.join();
 }
 
 } // namespace rt

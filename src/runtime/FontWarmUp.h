@@ -9,4 +9,9 @@ namespace rt {
 // thread is joined when the program ends.
 void warmUpFontsInBackground();
 
+// Waits for that reading to end, so the toolkit does not read the configuration a second time
+// side by side with it. Called before the first text is measured; returns at once when no
+// reading was started.
+void awaitFontWarmUp();
+
 } // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/Form.h"
 
+#include "runtime/FontWarmUp.h"
+
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
 #include "runtime/Errors.h"
@@ -113,6 +115,9 @@ void init()
     // A window's title is exactly its caption: Qt appends the display name to every title
     // unless it is set and empty.
     QGuiApplication::setApplicationDisplayName(QString());
+    // The font configuration read in the background since start-up is ready before any text
+    // is measured.
+    awaitFontWarmUp();
     // Arial and the dialog font measure as Liberation Sans, whose metrics match Arial's.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));

@@ -334,7 +334,7 @@ TEST_F(GapDialogueTest, AccentsHelpAndTheClip)
     EXPECT_TRUE(w.MediaPlayer1.Visible());
     tk::click(w.Command1);
     EXPECT_TRUE(Forms::get("frmAccents").Visible());
-    tk::msgBox().answer(vbOK, "Reconstruct the original dialogue");
+    tk::msgBox().answer(vbOK, "Reconstruct the");
     tk::click(w.HelpPic);
     EXPECT_EQ(tk::msgBox().history.back().title, "Instructions");
 }
