@@ -104,6 +104,25 @@ void Container::invalidate()
         surface_->update();
 }
 
+void Container::invalidateControl(Control& c)
+{
+    // Only what the control covered and covers now must be composed again for Point. Once
+    // the whole composite is out of date, or the stale part is in many pieces, it is
+    // composed again whole.
+    if (!compositeDirty_) {
+        const QRect now = c.paintBounds();
+        compositeStale_ += c.composedBounds_;
+        compositeStale_ += now;
+        c.composedBounds_ = now;
+        if (compositeStale_.rectCount() > 24) {
+            compositeDirty_ = true;
+            compositeStale_ = QRegion();
+        }
+    }
+    if (surface_)
+        surface_->update();
+}
+
 void Container::setClientSizeInternal(double w, double h)
 {
     clientW_ = w;
@@ -254,7 +273,7 @@ void Container::PaintPicture(const Picture& pic, double x, double y, double w, d
     });
 }
 
-void Container::renderWindowless(QPainter& p)
+void Container::renderWindowless(QPainter& p, const QRegion* only)
 {
     p.save();
     if (layer_.isNull())
@@ -264,6 +283,8 @@ void Container::renderWindowless(QPainter& p)
     p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     for (Control* c : children_) {
         if (c->windowed() || !c->Visible())
+            continue;
+        if (only && !only->intersects(c->paintBounds()))
             continue;
         p.save();
         c->paint(p);
@@ -289,6 +310,16 @@ OleColor Container::Point(double x, double y)
         p.setRenderHint(QPainter::TextAntialiasing, false);
         renderWindowless(p);
         compositeDirty_ = false;
+        compositeStale_ = QRegion();
+        for (Control* c : children_)
+            c->composedBounds_ = c->windowed() ? QRect() : c->paintBounds();
+    } else if (!compositeStale_.isEmpty()) {
+        // A game moving a few pieces between reads composes only where they were and are.
+        QPainter p(&composite_);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setClipRegion(compositeStale_);
+        renderWindowless(p, &compositeStale_);
+        compositeStale_ = QRegion();
     }
     return fromQColor(QColor(composite_.pixel(ix, iy)));
 }

@@ -66,7 +66,15 @@ void Control::touch() const
 void Control::changed()
 {
     if (!windowed() && parent_)
-        parent_->invalidate();
+        parent_->invalidateControl(*this);
+}
+
+QRect Control::paintBounds() const
+{
+    if (!visible_)
+        return {};
+    // A pixel of margin on each side for pens and text drawn on the control's edge.
+    return QRectF(px(left_), px(top_), px(width_), px(height_)).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 void Control::setContainer(Container* c)

@@ -140,7 +140,8 @@ protected:
     void raiseChild(Control* c, bool front);
     void invalidate();
     // Paints background, drawing layer and windowless controls in twips.
-    void renderWindowless(class QPainter& p);
+    // With `only`, paints only the controls meeting that region (in pixels).
+    void renderWindowless(class QPainter& p, const QRegion* only = nullptr);
     virtual void renderDecoration(class QPainter& p) {}
     // Fills the drawing layer with what lies under every drawing: the back colour (and a
     // picture box's picture).
@@ -173,6 +174,10 @@ protected:
     QImage layer_;
     QImage composite_;
     bool compositeDirty_ = true;
+    // Pixels of the composite out of date while the rest of it is not: where windowless
+    // controls were and are since the composite was last brought up to date.
+    QRegion compositeStale_;
+    void invalidateControl(Control& c);
     bool canDraw_ = true;
 };
 
@@ -253,6 +258,8 @@ protected:
     // Shapes and lines let the mouse through.
     virtual bool mouseTransparent() const { return false; }
     virtual void paint(class QPainter& p) {}
+    // The pixels painting may touch, in the container's pixels (empty when hidden).
+    virtual QRect paintBounds() const;
     virtual bool hit(double x, double y) const;
     virtual Container* asContainer() { return nullptr; }
     QWidget* widget() const { return widget_; }
@@ -293,6 +300,8 @@ protected:
     QPointer<QWidget> widget_;
     std::unique_ptr<QObject> lifetime_;
     bool syncing_ = false;
+    // Where the control was painted when its container's composite was last brought up to date.
+    QRect composedBounds_;
 };
 
 // Control arrays keep their indexes (any base, gaps).
@@ -469,6 +478,7 @@ protected:
     RT_RUNTIME_FRIENDS
     bool mouseTransparent() const override { return true; }
     void paint(QPainter& p) override;
+    QRect paintBounds() const override;
     bool hit(double x, double y) const override;
 
 private:

@@ -247,6 +247,15 @@ void Line::paint(QPainter& p)
     p.drawLine(QPointF(x1_, y1_), QPointF(x2_, y2_));
 }
 
+QRect Line::paintBounds() const
+{
+    if (!visible_)
+        return {};
+    const int pen = std::max(1, borderWidth_);
+    return QRectF(QPointF(px(x1_), px(y1_)), QPointF(px(x2_), px(y2_))).normalized().toAlignedRect()
+        .adjusted(-pen - 2, -pen - 2, pen + 2, pen + 2);
+}
+
 bool Line::hit(double, double) const { return false; }
 
 } // namespace rt

@@ -292,6 +292,28 @@ TEST_F(FormsTest, PointReadsShapesOpaqueLabelsAndAnXorLineThatASecondDrawRemoves
     EXPECT_EQ(f.Point(4000, 3600), RGB(1, 2, 3));
 }
 
+// Between two reads only the places of the controls that changed are composed again: what a
+// moved, hidden or overlapping control leaves behind must read as the full composite would.
+TEST_F(FormsTest, PointBetweenMovesReadsWhatAWholeRedrawWouldShow)
+{
+    frmProbe& f = F<frmProbe>();
+    f.Show();
+    const OleColor back = f.Point(5000, 600);
+    EXPECT_EQ(f.Point(1000, 2400), RGB(0, 128, 255));
+    for (int step = 0; step < 40; ++step) {   // more moves than the stale region keeps pieces
+        f.Shape1.Move(300 + 60 * step, 2000, 1500, 900);
+        f.Label2.setLeft(3000 + 15 * step);
+        EXPECT_EQ(f.Point(300 + 60 * step + 100, 2400), RGB(0, 128, 255)) << step;
+        EXPECT_EQ(f.Point(300 + 60 * step - 30, 2400), back) << step;   // inside the shape before
+    }
+    f.Label2.Move(1000, 2200, 400, 300);   // over the shape: the later control lies on top
+    EXPECT_EQ(f.Point(1100, 2300), RGB(10, 20, 30));
+    f.Label2.setVisible(false);
+    EXPECT_EQ(f.Point(1100, 2300), back);   // the shape has moved on by now
+    f.Shape1.Move(300, 2000, 1500, 900);
+    EXPECT_EQ(f.Point(1100, 2300), RGB(0, 128, 255));
+}
+
 TEST_F(FormsTest, MessageBoxDoubleReturnsScriptedAnswersAndRecordsAnUnexpectedBox)
 {
     tk::msgBox().answer(vbNo, "Save changes");
