@@ -126,3 +126,8 @@ void ShowPictureFile(Image& box, const QString& path)
         box.setPicture(Picture());
     }
 }
+
+QString soundNameTip()
+{
+    return QStringLiteral("Displays the name of the sound file which is currently selected.");
+}

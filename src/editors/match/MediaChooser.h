@@ -1,5 +1,5 @@
 #pragma once
-// What the picture and sound choosers of the match editors share: the drive, folder and
+// What the picture and sound choosers of the editors share: the drive, folder and
 // file lists they browse with, the path a file click picks, and pictures loaded from files.
 #include "runtime/Controls.h"
 
@@ -90,6 +90,39 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
     f.Command1.Move(4080, 4920, 975, 495);
     f.Command1.setCaption("OK");
     f.Command2.Move(5280, 4920, 975, 495);
+    f.Command2.setCaption("Cancel");
+    wireChooserEvents(f);
+}
+
+// The tooltip of a sound chooser's name box.
+QString soundNameTip();
+
+// The sound choosers' window: the three lists on the left, "Current File :" with the clip's
+// name and its player on the right, Delete Clip, OK and Cancel along the bottom.
+template <class Chooser>
+void designSoundChooser(Chooser& f)
+{
+    f.setClientSize(7095, 5910);
+    f.Drive1.Move(120, 360, 2415, 315);
+    f.Dir1.Move(120, 840, 2415, 2565);
+    f.File1.Move(120, 3480, 2415, 2235);
+    f.File1.setPattern("*.wav;*.mp3;*.wma");
+    f.Label1.Move(2760, 840, 1335, 255);
+    f.Label1.setCaption("Current File :");
+    f.Label1.setFont(rt::font("MS Sans Serif", 9.75, true));
+    f.Label2.Move(2760, 1320, 4215, 795);
+    f.Label2.setWordWrap(true);
+    f.Label2.setBorderStyle(1);
+    f.Label2.setBackColor(rt::vbWindowBackground);
+    f.Label2.setToolTipText(soundNameTip());
+    f.MediaPlayer1.Move(2760, 2760, 4215, 615);
+    f.MediaPlayer1.setAutoStart(false);
+    f.Command3.Move(2760, 5160, 1215, 495);
+    f.Command3.setCaption("Delete Clip");
+    f.Command3.setToolTipText("Remove the sound file from the exercise.");
+    f.Command1.Move(4200, 5160, 1215, 495);
+    f.Command1.setCaption("OK");
+    f.Command2.Move(5640, 5160, 1215, 495);
     f.Command2.setCaption("Cancel");
     wireChooserEvents(f);
 }

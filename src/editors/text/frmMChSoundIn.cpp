@@ -13,7 +13,7 @@ using namespace rt;
 
 namespace {
 
-const QString kNameTip = QStringLiteral("Displays the name of the sound file which is currently selected.");
+const QString kNameTip = soundNameTip();
 
 frmMultiInput* editor()
 {
@@ -25,31 +25,7 @@ frmMultiInput* editor()
 frmMChSoundIn::frmMChSoundIn() : Form(FormName)
 {
     setCaption("Multi-Choice Sound Input");
-    setClientSize(7095, 5910);
-
-    Drive1.Move(120, 360, 2415, 315);
-    Dir1.Move(120, 840, 2415, 2565);
-    File1.Move(120, 3480, 2415, 2235);
-    File1.setPattern("*.wav;*.mp3;*.wma");
-    Label1.Move(2760, 840, 1335, 255);
-    Label1.setCaption("Current File :");
-    Label1.setFont(font("MS Sans Serif", 9.75, true));
-    Label2.Move(2760, 1320, 4215, 795);
-    Label2.setWordWrap(true);
-    Label2.setBorderStyle(1);
-    Label2.setBackColor(vbWindowBackground);
-    Label2.setToolTipText(kNameTip);
-    MediaPlayer1.Move(2760, 2760, 4215, 615);
-    MediaPlayer1.setAutoStart(false);
-    Command3.Move(2760, 5160, 1215, 495);
-    Command3.setCaption("Delete Clip");
-    Command3.setToolTipText("Remove the sound file from the exercise.");
-    Command1.Move(4200, 5160, 1215, 495);
-    Command1.setCaption("OK");
-    Command2.Move(5640, 5160, 1215, 495);
-    Command2.setCaption("Cancel");
-
-    wireChooserEvents(*this);
+    designSoundChooser(*this);
 }
 
 void frmMChSoundIn::OpenFor(const QString& caller)
