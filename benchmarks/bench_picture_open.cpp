@@ -1,6 +1,6 @@
 // Opening a full Picture Match exercise: sixteen 640 x 480 JPEG pictures read, decoded and
 // shown in the editor, which must come up filled well within 200 ms.
-#include "editors/match/PictureMatchFile.h"
+#include "formats/PictureMatchFile.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Form.h"
 #include "shell/RORozoModule.h"

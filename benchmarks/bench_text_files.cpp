@@ -1,6 +1,6 @@
 // Reading the largest Multi-Choice quiz (100 questions of 10 answers) from its bytes, as
 // the player does when a pupil opens it, with CR LF and with LF-only line ends.
-#include "editors/text/MultiChoiceFile.h"
+#include "formats/MultiChoiceFile.h"
 #include "runtime/TextFile.h"
 
 #include <benchmark/benchmark.h>

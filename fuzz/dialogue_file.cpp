@@ -1,6 +1,6 @@
 // Fuzz target: the Dialogue file reader on any bytes; what it reads must write a file
 // that reads again.
-#include "editors/text/DialogueFile.h"
+#include "formats/DialogueFile.h"
 #include "runtime/TextFile.h"
 
 #include <cstdint>

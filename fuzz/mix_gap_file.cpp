@@ -1,6 +1,6 @@
 // Fuzz target: the Mix & Gap file reader on any bytes; what it reads must write a file
 // that reads again.
-#include "editors/text/MixGapFile.h"
+#include "formats/MixGapFile.h"
 #include "runtime/TextFile.h"
 
 #include <cstdint>

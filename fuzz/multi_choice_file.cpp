@@ -1,6 +1,6 @@
 // Fuzz target: the Multi-Choice file reader on any bytes; what it reads must write a file
 // that reads again.
-#include "editors/text/MultiChoiceFile.h"
+#include "formats/MultiChoiceFile.h"
 #include "runtime/TextFile.h"
 
 #include <cstdint>

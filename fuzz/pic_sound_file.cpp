@@ -1,6 +1,6 @@
 // Feeds any bytes to the Pic-Sound exercise file reader.
-#include "editors/ExerciseFile.h"
-#include "editors/match/PicSoundFile.h"
+#include "formats/ExerciseFile.h"
+#include "formats/PicSoundFile.h"
 #include "runtime/Errors.h"
 
 #include <cstddef>

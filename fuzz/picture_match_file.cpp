@@ -1,5 +1,5 @@
 // Feeds any bytes to the Picture Match exercise file reader.
-#include "editors/match/PictureMatchFile.h"
+#include "formats/PictureMatchFile.h"
 #include "runtime/Errors.h"
 
 #include <cstddef>

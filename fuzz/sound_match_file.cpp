@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the Sound Match file reader.
-#include "editors/match/SoundMatchFile.h"
+#include "formats/SoundMatchFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds any bytes to the Text Match reader: it gives an exercise of at most 16 pairs or
 // throws its run-time error, and nothing else.
-#include "editors/match/TextMatchFile.h"
+#include "formats/TextMatchFile.h"
 #include "runtime/Errors.h"
 
 #include <cstddef>

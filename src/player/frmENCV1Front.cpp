@@ -1,6 +1,6 @@
 #include "player/frmENCV1Front.h"
 
-#include "editors/text/TextFormat.h"
+#include "formats/TextFormat.h"
 #include "player/ExerciseReaders.h"
 #include "player/ExerciseTypes.h"
 #include "player/PlayerMessages.h"

@@ -1,6 +1,6 @@
 #include "player/frmRORozoStart.h"
 
-#include "editors/text/TextFormat.h"
+#include "formats/TextFormat.h"
 #include "player/CommandLine.h"
 #include "player/ExerciseReaders.h"
 #include "player/PlayerMessages.h"

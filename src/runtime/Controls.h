@@ -60,23 +60,30 @@ private:
 Picture LoadPicture(const QString& path);
 
 // The runtime's own classes and the tests' seam (runtime/Seam.h) reach what screens do not.
-#define RT_RUNTIME_FRIENDS                                                                   \
-    friend class Container;                                                                  \
-    friend class Control;                                                                    \
-    friend class Form;                                                                       \
+// The six runtime classes below name each other but not themselves (a class naming itself a
+// friend draws a warning): each writes RT_RUNTIME_SERVICES and the RT_FRIEND_ lines of the
+// other five; every other class writes RT_RUNTIME_FRIENDS.
+#define RT_RUNTIME_SERVICES                                                                  \
     friend class Forms;                                                                      \
     friend class FormWindow;                                                                 \
     friend class SurfaceWidget;                                                              \
     friend class DragState;                                                                  \
     friend class ControlFilter;                                                              \
     friend class Seam;                                                                       \
-    friend class Timer;                                                                      \
-    friend class Menu;                                                                       \
-    friend class MediaPlayer;                                                                \
     template <class> friend class ControlArray;                                              \
     friend bool handleKey(Form&, Control*, class QKeyEvent*, bool);                          \
     friend void fireDueTimers();                                                             \
     friend qint64 nextTimerDue();
+#define RT_FRIEND_Container friend class Container;
+#define RT_FRIEND_Control friend class Control;
+#define RT_FRIEND_Form friend class Form;
+#define RT_FRIEND_Timer friend class Timer;
+#define RT_FRIEND_Menu friend class Menu;
+#define RT_FRIEND_MediaPlayer friend class MediaPlayer;
+#define RT_RUNTIME_FRIENDS                                                                   \
+    RT_RUNTIME_SERVICES                                                                      \
+    RT_FRIEND_Container RT_FRIEND_Control RT_FRIEND_Form RT_FRIEND_Timer RT_FRIEND_Menu      \
+    RT_FRIEND_MediaPlayer
 
 bool handleKey(Form& form, Control* control, class QKeyEvent* e, bool press);
 void fireDueTimers();
@@ -134,7 +141,7 @@ public:
     OleColor Point(double x, double y);
 
 protected:
-    RT_RUNTIME_FRIENDS
+    RT_RUNTIME_SERVICES RT_FRIEND_Control RT_FRIEND_Form RT_FRIEND_Timer RT_FRIEND_Menu RT_FRIEND_MediaPlayer
     void addChild(Control* c);
     void removeChild(Control* c);
     void raiseChild(Control* c, bool front);
@@ -253,7 +260,7 @@ public:
     Event<Control&, double, double, int> DragOver;
 
 protected:
-    RT_RUNTIME_FRIENDS
+    RT_RUNTIME_SERVICES RT_FRIEND_Container RT_FRIEND_Form RT_FRIEND_Timer RT_FRIEND_Menu RT_FRIEND_MediaPlayer
     virtual bool windowed() const { return false; }
     // Shapes and lines let the mouse through.
     virtual bool mouseTransparent() const { return false; }
@@ -817,7 +824,7 @@ public:
     Event<> TimerEvent;   // the Timer event
 
 private:
-    RT_RUNTIME_FRIENDS
+    RT_RUNTIME_SERVICES RT_FRIEND_Container RT_FRIEND_Control RT_FRIEND_Form RT_FRIEND_Menu RT_FRIEND_MediaPlayer
     bool running() const;
     void reschedule();
     qint64 due_ = 0;   // virtual clock time of the next tick
@@ -849,7 +856,7 @@ public:
     const std::vector<Menu*>& items() const { return items_; }
 
 private:
-    RT_RUNTIME_FRIENDS
+    RT_RUNTIME_SERVICES RT_FRIEND_Container RT_FRIEND_Control RT_FRIEND_Form RT_FRIEND_Timer RT_FRIEND_MediaPlayer
     void sync();
     class QAction* action_ = nullptr;
     class QMenu* menu_ = nullptr;
@@ -890,7 +897,7 @@ public:
     Event<> EndOfStream;
 
 protected:
-    RT_RUNTIME_FRIENDS
+    RT_RUNTIME_SERVICES RT_FRIEND_Container RT_FRIEND_Control RT_FRIEND_Form RT_FRIEND_Timer RT_FRIEND_Menu
     bool windowed() const override { return true; }
     QWidget* createWidget(QWidget* parent) override;
     void syncWidget() override;

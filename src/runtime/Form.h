@@ -90,7 +90,8 @@ public:
     const std::vector<class Menu*>& menus() const { return menus_; }
 
 private:
-    RT_RUNTIME_FRIENDS
+    RT_RUNTIME_SERVICES RT_FRIEND_Container RT_FRIEND_Control RT_FRIEND_Timer RT_FRIEND_Menu
+    RT_FRIEND_MediaPlayer
     bool designing() const { return designing_; }
     bool loading() const { return loading_; }
     FormWindow* window() const { return window_; }

@@ -44,7 +44,7 @@ public:
         const char* editor;       // shown after a teacher's print or Return
         const char* frontPage;    // otherwise (the quiz for Multi-Choice)
         QRectF less, copies, more, print, back;
-        std::vector<QRectF> lines;   // x1, y1, x2, y2 as left, top, right, bottom
+        QList<QRectF> lines;   // x1, y1, x2, y2 as left, top, right, bottom
     };
 
 protected:
@@ -110,7 +110,7 @@ public:
         double descriptionLeft, descriptionRight;
         QRectF copiesLabel;
         // Kinds the exercise cannot support, disabled at every load.
-        std::function<bool(int kind)> unavailable;
+        bool (*unavailable)(int kind) = nullptr;
     };
 
     int WorksheetKind = -1;

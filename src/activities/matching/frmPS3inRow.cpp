@@ -12,6 +12,7 @@ const ThreeInRowLayout kLayout{
     .lefts = {360, 1800, 3240, 4680}, .tops = {360, 1800, 3240, 4680},
     .squareBack = 0xC0C0FF, .chosenBack = 0xC0FFFF, .chosenFore = 0x000080,
     .claimedSize = 50, .claimedBold = false, .claimedBack = 0xFFFFFF, .claimedFore = 0x000000,
+    .columns = {},
     .pictures = {{{6480, 1680}, {8040, 1680}, {9600, 1680}, {6480, 3240}, {8040, 3240}, {9600, 3240},
                   {6480, 4800}, {8040, 4800}, {9600, 4800}, {6480, 6360}, {8040, 6360}, {9600, 6360},
                   {4920, 6360}, {3360, 6360}, {1800, 6360}, {240, 6360}}},

@@ -1,6 +1,6 @@
 #include "editors/match/MatchEditorFrame.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/Launch.h"

@@ -3,7 +3,7 @@
 // Save, Save As, Close and Return) with its questions and file errors, the output-language
 // menu, HELP and Accents+, the media copy into the exercise media folder and the launch of
 // the front page and worksheets. An editor adds its rows, its media and its file.
-#include "editors/match/MatchMedia.h"
+#include "formats/MatchMedia.h"
 #include "runtime/Form.h"
 
 #include <QStringList>

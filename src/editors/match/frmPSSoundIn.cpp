@@ -1,6 +1,6 @@
 #include "editors/match/frmPSSoundIn.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "editors/match/frmPicSoundIn.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"

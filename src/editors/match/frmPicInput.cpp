@@ -1,6 +1,6 @@
 #include "editors/match/frmPicInput.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"

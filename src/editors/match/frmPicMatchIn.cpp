@@ -1,6 +1,6 @@
 #include "editors/match/frmPicMatchIn.h"
 
-#include "editors/match/PictureMatchFile.h"
+#include "formats/PictureMatchFile.h"
 #include "editors/match/frmPicInput.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"

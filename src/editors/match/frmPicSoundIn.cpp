@@ -2,8 +2,8 @@
 
 #include "shell/ClipLength.h"
 #include "editors/match/MediaChooser.h"
-#include "editors/match/PicSoundFile.h"
-#include "editors/match/PictureMatchFile.h"
+#include "formats/PicSoundFile.h"
+#include "formats/PictureMatchFile.h"
 #include "editors/match/frmPSPicIn.h"
 #include "editors/match/frmPSSoundIn.h"
 #include "runtime/Errors.h"

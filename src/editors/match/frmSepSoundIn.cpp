@@ -1,7 +1,7 @@
 #include "editors/match/frmSepSoundIn.h"
 
 #include "shell/ClipLength.h"
-#include "editors/match/SoundMatchFile.h"
+#include "formats/SoundMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"

@@ -1,6 +1,6 @@
 #include "editors/match/frmSoundInput.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "shell/NameBox.h"

@@ -1,6 +1,6 @@
 #include "editors/match/frmSoundMatchIn.h"
 
-#include "editors/match/TextMatchFile.h"
+#include "formats/TextMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"

@@ -1,7 +1,7 @@
 #include "editors/text/TextEditorFrame.h"
 
-#include "editors/ExerciseFile.h"
-#include "editors/text/TextFormat.h"
+#include "formats/ExerciseFile.h"
+#include "formats/TextFormat.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"

@@ -2,7 +2,7 @@
 // What the three text editors share: the window load and caption, the File menu (New, Open,
 // Save, Save As, Close and Return) with its questions and file errors, the media copy into
 // the exercise media folder, the output-language menu, HELP and Accents+.
-#include "editors/match/MatchMedia.h"
+#include "formats/MatchMedia.h"
 #include "runtime/Form.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "editors/text/frmDialogueIn.h"
 
 #include "editors/match/frmSoundInput.h"
-#include "editors/text/DialogueFile.h"
+#include "formats/DialogueFile.h"
 #include "runtime/Services.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"

@@ -1,7 +1,7 @@
 #include "editors/text/frmLongTextIn.h"
 
 #include "editors/match/frmSoundInput.h"
-#include "editors/text/MixGapFile.h"
+#include "formats/MixGapFile.h"
 #include "editors/text/WordSplit.h"
 #include "runtime/Services.h"
 #include "shell/NameBox.h"

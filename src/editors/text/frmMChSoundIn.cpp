@@ -1,6 +1,6 @@
 #include "editors/text/frmMChSoundIn.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "editors/text/frmMultiInput.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"

@@ -1,8 +1,8 @@
 #include "editors/text/frmMultiInput.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "editors/match/MediaChooser.h"
-#include "editors/text/MultiChoiceFile.h"
+#include "formats/MultiChoiceFile.h"
 #include "editors/text/frmMChPicIn.h"
 #include "editors/text/frmMChSoundIn.h"
 #include "runtime/Services.h"

@@ -1,5 +1,5 @@
 // The picture chooser of the Picture Match editor.
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "editors/match/frmPicInput.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Errors.h"

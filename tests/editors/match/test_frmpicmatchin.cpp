@@ -1,6 +1,6 @@
 // The Picture Match editor on the match editor frame: rows of pictures and texts, the file
 // with its media folder, Open of damaged and hostile files, and launching.
-#include "editors/match/PictureMatchFile.h"
+#include "formats/PictureMatchFile.h"
 #include "editors/match/frmPicInput.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/TextFile.h"

@@ -1,6 +1,6 @@
 // The Pic-Sound editor: its grid of cells, saving with the clips' total length and the
 // shared media folder, opening, the language, and the front page.
-#include "editors/match/PicSoundFile.h"
+#include "formats/PicSoundFile.h"
 #include "editors/match/frmPSPicIn.h"
 #include "editors/match/frmPSSoundIn.h"
 #include "editors/match/frmPicSoundIn.h"

@@ -1,7 +1,7 @@
 // The Sound Match editor: rows of clips and texts, saving with the clips' total length,
 // opening, and the front page.
-#include "editors/match/MatchMedia.h"
-#include "editors/match/SoundMatchFile.h"
+#include "formats/MatchMedia.h"
+#include "formats/SoundMatchFile.h"
 #include "editors/match/frmSepSoundIn.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/TextFile.h"

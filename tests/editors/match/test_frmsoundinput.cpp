@@ -1,5 +1,5 @@
 // The sound clip dialog and its callers.
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "editors/match/frmSoundMatchIn.h"
 #include "runtime/Errors.h"

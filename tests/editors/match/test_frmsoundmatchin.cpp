@@ -1,6 +1,6 @@
 // The Text Match editor on the match editor frame: File menu, questions, file errors,
 // language, media folder and launching.
-#include "editors/match/TextMatchFile.h"
+#include "formats/TextMatchFile.h"
 #include "shell/frmAccents.h"
 #include "shell/frmCVCreateStart.h"
 #include "editors/match/frmSoundInput.h"

@@ -2,7 +2,7 @@
 // file steps on the text editors' frame, the language and Close and Return.
 #include "editors/match/EditorFixture.h"
 #include "editors/match/frmSoundInput.h"
-#include "editors/text/DialogueFile.h"
+#include "formats/DialogueFile.h"
 #include "editors/text/frmDialogueIn.h"
 #include "runtime/TextFile.h"
 #include "shell/StringTable.h"

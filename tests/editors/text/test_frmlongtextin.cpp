@@ -3,7 +3,7 @@
 // and the launchers.
 #include "editors/match/EditorFixture.h"
 #include "editors/match/frmSoundInput.h"
-#include "editors/text/MixGapFile.h"
+#include "formats/MixGapFile.h"
 #include "editors/text/frmGapInput.h"
 #include "editors/text/frmLongTextIn.h"
 #include "runtime/TextFile.h"

@@ -2,7 +2,7 @@
 // between questions, what is counted and saved, the launchers, New and Open, and the
 // picture and sound pickers storing into the question on screen.
 #include "editors/match/EditorFixture.h"
-#include "editors/text/MultiChoiceFile.h"
+#include "formats/MultiChoiceFile.h"
 #include "editors/text/QuizQuestions.h"
 #include "editors/text/frmMChPicIn.h"
 #include "editors/text/frmMChSoundIn.h"

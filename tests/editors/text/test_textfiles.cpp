@@ -1,8 +1,8 @@
 // What the Mix & Gap, Dialogue and Multi-Choice files share: LF-only copies, damaged and
 // hostile files, atomic writes, media copies, and the examples read onto the front pages.
-#include "editors/text/DialogueFile.h"
-#include "editors/text/MixGapFile.h"
-#include "editors/text/MultiChoiceFile.h"
+#include "formats/DialogueFile.h"
+#include "formats/MixGapFile.h"
+#include "formats/MultiChoiceFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/frmDialFront2.h"

@@ -1,6 +1,6 @@
 // The Mix & Gap exercise file: its lines, its gap block, its optional language line and
 // what a read leaves in the shared exercise state.
-#include "editors/text/MixGapFile.h"
+#include "formats/MixGapFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 

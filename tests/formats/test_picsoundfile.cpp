@@ -1,6 +1,6 @@
 // The Pic-Sound exercise file: its 35 lines, what a read accepts and refuses, and the
 // exercise state a read leaves.
-#include "editors/match/PicSoundFile.h"
+#include "formats/PicSoundFile.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"

@@ -1,4 +1,4 @@
-#include "editors/text/MultiChoiceFile.h"
+#include "formats/MultiChoiceFile.h"
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"

@@ -1,4 +1,4 @@
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 
 #include "runtime/Controls.h"
 #include "runtime/Form.h"

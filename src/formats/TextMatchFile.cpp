@@ -1,7 +1,7 @@
-#include "editors/match/TextMatchFile.h"
+#include "formats/TextMatchFile.h"
 
-#include "editors/ExerciseFile.h"
-#include "editors/match/MatchMedia.h"
+#include "formats/ExerciseFile.h"
+#include "formats/MatchMedia.h"
 #include "runtime/TextFile.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "editors/text/TextFormat.h"
-#include "editors/ExerciseFile.h"
+#include "formats/TextFormat.h"
+#include "formats/ExerciseFile.h"
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"

@@ -9,8 +9,8 @@
 //   next       language, printed number; optional
 //   next       clip name (empty = no clip); optional
 // The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first.
-#include "editors/match/MatchMedia.h"
-#include "editors/text/TextFormat.h"
+#include "formats/MatchMedia.h"
+#include "formats/TextFormat.h"
 
 #include <QString>
 #include <QStringList>

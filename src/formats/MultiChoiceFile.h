@@ -12,8 +12,8 @@
 // Two older layouts are read, never written: the file ends after the questions
 // (questions-only), or one line follows them, the language (language-line); neither
 // has media.
-#include "editors/match/MatchMedia.h"
-#include "editors/text/TextFormat.h"
+#include "formats/MatchMedia.h"
+#include "formats/TextFormat.h"
 
 #include <QString>
 

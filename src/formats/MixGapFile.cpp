@@ -1,4 +1,4 @@
-#include "editors/text/MixGapFile.h"
+#include "formats/MixGapFile.h"
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"

@@ -1,6 +1,6 @@
-#include "editors/match/MatchMedia.h"
+#include "formats/MatchMedia.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "runtime/TextFile.h"
 
 #include <QFileInfo>

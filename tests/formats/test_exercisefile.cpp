@@ -1,6 +1,6 @@
 // The save-name rule, the media folder's base name and the Windows-1252 check that every
 // exercise editor shares.
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 
 #include <gtest/gtest.h>
 

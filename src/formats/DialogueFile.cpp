@@ -1,4 +1,4 @@
-#include "editors/text/DialogueFile.h"
+#include "formats/DialogueFile.h"
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"

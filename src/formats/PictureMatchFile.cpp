@@ -1,7 +1,7 @@
-#include "editors/match/PictureMatchFile.h"
-#include "editors/ExerciseFile.h"
+#include "formats/PictureMatchFile.h"
+#include "formats/ExerciseFile.h"
 
-#include "editors/match/MatchMedia.h"
+#include "formats/MatchMedia.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>

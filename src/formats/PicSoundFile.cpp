@@ -1,8 +1,8 @@
-#include "editors/match/PicSoundFile.h"
+#include "formats/PicSoundFile.h"
 
-#include "editors/ExerciseFile.h"
+#include "formats/ExerciseFile.h"
 #include "shell/ClipLength.h"
-#include "editors/match/MatchMedia.h"
+#include "formats/MatchMedia.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"

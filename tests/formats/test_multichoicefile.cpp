@@ -1,6 +1,6 @@
 // The Multi-Choice exercise file: its lines, its three layouts, the two index bases of the
 // shared exercise state and the copying of its media.
-#include "editors/text/MultiChoiceFile.h"
+#include "formats/MultiChoiceFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 

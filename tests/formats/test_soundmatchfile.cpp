@@ -1,6 +1,6 @@
 // The Sound Match exercise file: its lines, reading back, damaged files and the state a
 // read puts in place.
-#include "editors/match/SoundMatchFile.h"
+#include "formats/SoundMatchFile.h"
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 

@@ -8,8 +8,8 @@
 //   next G     "word",position  (GapWords / GapPositions 1..G)
 //   next       gap instructions, only when G > 0
 //   last       language, printed number (" 300 "); optional
-#include "editors/match/MatchMedia.h"
-#include "editors/text/TextFormat.h"
+#include "formats/MatchMedia.h"
+#include "formats/TextFormat.h"
 
 #include <QString>
 #include <QStringList>

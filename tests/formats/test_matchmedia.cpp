@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editors/match/MatchMedia.h"
+#include "formats/MatchMedia.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The Text Match exercise file and the media folder copy.
-#include "editors/match/MatchMedia.h"
-#include "editors/match/TextMatchFile.h"
+#include "formats/MatchMedia.h"
+#include "formats/TextMatchFile.h"
 #include "runtime/Errors.h"
 
 #include <QDir>

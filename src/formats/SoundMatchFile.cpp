@@ -1,7 +1,7 @@
-#include "editors/match/SoundMatchFile.h"
-#include "editors/ExerciseFile.h"
+#include "formats/SoundMatchFile.h"
+#include "formats/ExerciseFile.h"
 
-#include "editors/match/MatchMedia.h"
+#include "formats/MatchMedia.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 

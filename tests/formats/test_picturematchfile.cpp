@@ -1,5 +1,5 @@
 // The Picture Match exercise file and the pictures of its media folder.
-#include "editors/match/PictureMatchFile.h"
+#include "formats/PictureMatchFile.h"
 #include "runtime/Errors.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The Dialogue exercise file: its lines, its two optional closing lines, a damaged file's
 // partial fields and what a read leaves in the shared exercise state.
-#include "editors/text/DialogueFile.h"
+#include "formats/DialogueFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
