@@ -20,6 +20,15 @@ qsizetype nameStart(const QString& path)
     return qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
 }
 
+// What the teacher typed in a Save dialog: the path from below its last existing folder on.
+QString typedName(const QString& path)
+{
+    qsizetype cut = nameStart(path);
+    while (cut > 1 && !dirExists(path.left(cut)))
+        cut = qMax(path.lastIndexOf(u'/', cut - 2), path.lastIndexOf(u'\\', cut - 2)) + 1;
+    return path.mid(cut);
+}
+
 } // namespace
 
 // ---- Names ----------------------------------------------------------------------------------
@@ -75,6 +84,15 @@ QString ExerciseFile::chooseSaveFile(CommonDialog& dialog, const QString& filter
         if (typed.isEmpty())
             return QString();
         const QString path = withSaveExtension(typed, filter, dialog.FilterIndex());
+        // The dialog shows existing folders only: a folder that is not there came from a "/"
+        // typed in the name ("leçon 1/2").
+        const QString folder = path.left(nameStart(path));
+        if (!folder.isEmpty() && !dirExists(folder)) {
+            MsgBox(typedName(typed) + " : A file name cannot hold \"/\". Please choose another name.",
+                   vbOKOnly + vbExclamation, "Cannot save exercise.");
+            dialog.setFileName(QString());
+            continue;
+        }
         dialog.setFileName(path);
         dialog.setFileTitle(path.mid(nameStart(path)));
         if (!fileExists(path))
@@ -124,6 +142,53 @@ bool ExerciseFile::confirmUnkeptCharacters(const QStringList& texts)
                                   "\r\rThey will be saved as \"?\". Do you want to save anyway?",
                               vbOKCancel + vbExclamation, "Characters Not Kept");
     return answer == vbOK;
+}
+
+// ---- What a save leaves out ------------------------------------------------------------------
+
+QString ExerciseFile::listOf(const QStringList& items)
+{
+    if (items.size() <= 1)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+QString ExerciseFile::listRows(const QString& one, const QString& many, const QList<int>& numbers)
+{
+    if (numbers.isEmpty())
+        return QString();
+    if (numbers.size() == 1)
+        return one + u' ' + QString::number(numbers.first());
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        if (j - i >= 2) {
+            parts << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[j]);
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                parts << QString::number(numbers[k]);
+        }
+        i = j + 1;
+    }
+    return many + u' ' + listOf(parts);
+}
+
+bool ExerciseFile::confirmLeftOut(const LeftOut& leftOut, bool nothingLeft)
+{
+    if (leftOut.isEmpty())
+        return true;
+    const QString title = QStringLiteral("Not Everything Can Be Saved");
+    const int answer = MsgBox(leftOut.what + " will not be saved. " + leftOut.why + "\r\rDo you want to save anyway?",
+                              vbYesNo + vbQuestion, title);
+    if (answer != vbYes)
+        return false;
+    if (nothingLeft) {
+        MsgBox("Nothing can be saved yet. " + leftOut.why, vbOKOnly + vbExclamation, title);
+        return false;
+    }
+    return true;
 }
 
 // ---- Media names ----------------------------------------------------------------------------

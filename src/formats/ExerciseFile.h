@@ -4,6 +4,7 @@
 // save, the media names a file may hold, and the choosers that belong to one exercise.
 #include "runtime/Variant.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,23 @@ public:
     // Before a save: when some characters cannot be kept, names them and lets the teacher
     // go on (they are saved as "?") or cancel. True when the save may go on.
     static bool confirmUnkeptCharacters(const QStringList& texts);
+
+    // ---- What a save leaves out ----
+    // What the teacher typed that an exercise file cannot hold, as an editor names it.
+    struct LeftOut {
+        QString what;   // "Rows 3 and 5", "Line B2", "Question 4"; empty: nothing is left out
+        QString why;    // one sentence: the editor's rule ("A row counts only when ...")
+        bool isEmpty() const { return what.isEmpty(); }
+    };
+    // "Row 3", "Rows 3 and 5", "Rows 3 to 6", "Rows 2, 4 and 7 to 9": 1-based numbers in
+    // rising order, runs of three or more as a range.
+    static QString listRows(const QString& one, const QString& many, const QList<int>& numbers);
+    // "A, B and C".
+    static QString listOf(const QStringList& items);
+    // Before a save that would leave out what the teacher typed: names it and asks whether to
+    // save the rest. When nothing would be left to save (`nothingLeft`), Yes says so and why.
+    // True when the save may go on (nothing left out, or Yes with something to save).
+    static bool confirmLeftOut(const LeftOut& leftOut, bool nothingLeft);
 
     // ---- Reading ----
     // The bytes of an exercise file: a regular file of at most `maxBytes` (a pipe or a device

@@ -16,19 +16,18 @@ QString MatchMedia::folderOf(const QString& exerciseFolder, const QString& fileN
 
 namespace {
 
-bool sameSource(const QString& a, const QString& b) { return a == b || rt::sameFile(a, b); }
+// The same medium: one file, or two regular files holding the same bytes.
+bool sameSource(const QString& a, const QString& b) { return a == b || rt::sameFile(a, b) || rt::sameContent(a, b); }
 
-// A name neither this copy nor anything already in the folder holds.
-QString freeName(const QString& folder, const QString& name, const std::map<QString, QString>& taken)
+// The k-th name a medium may take in the folder: its own, then "name_2.ext", ...
+QString numberedName(const QString& name, int k)
 {
+    if (k == 1)
+        return name;
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
-    for (int k = 2;; ++k) {
-        const QString candidate = QStringLiteral("%1_%2%3").arg(stem).arg(k).arg(ext);
-        if (!taken.count(candidate) && !rt::entryExists(rt::joinPath(folder, candidate)))
-            return candidate;
-    }
+    return QStringLiteral("%1_%2%3").arg(stem).arg(k).arg(ext);
 }
 
 // The folder without its trailing separator, as a link of that name is seen.
@@ -108,21 +107,28 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
             r.missing = true;
             continue;
         }
-        auto held = taken.find(r.name);
-        if (held != taken.end() && !sameSource(held->second, r.path))
-            r.name = freeName(folder, r.name, taken);
-        QString target = rt::joinPath(folder, r.name);
-        if (taken.count(r.name)) {   // the same source copied for an earlier medium
+        // The first of its names that this copy gives no other medium and that is free in the
+        // folder or holds the same bytes there already (a regular file, no link out of the
+        // folder): nothing in the folder is replaced, and the same medium is not copied twice.
+        for (int k = 1;; ++k) {
+            const QString name = numberedName(r.name, k);
+            const QString target = rt::joinPath(folder, name);
+            const auto held = taken.find(name);
+            if (held != taken.end()) {
+                if (!sameSource(held->second, r.path))
+                    continue;
+            } else if (rt::entryExists(target)) {
+                const QString there = rt::regularFileIn(folder, name);
+                if (there.isEmpty() || !rt::sameContent(r.path, there))
+                    continue;
+                taken[name] = there;
+            } else {
+                rt::copyFile(r.path, target, rt::AtLink::Replace);
+                taken[name] = r.path;
+            }
+            r.name = name;
             r.path = target;
-            continue;
+            break;
         }
-        // Another file of that name already in the folder is never replaced.
-        if (rt::entryExists(target)) {
-            r.name = freeName(folder, r.name, taken);
-            target = rt::joinPath(folder, r.name);
-        }
-        rt::copyFile(r.path, target, rt::AtLink::Replace);
-        taken[r.name] = r.path;
-        r.path = target;
     }
 }

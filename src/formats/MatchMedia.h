@@ -26,9 +26,11 @@ public:
 
     // Copies every attached medium into `folder`, making the folder when it is missing (a
     // link in its place is replaced by a real folder). A medium already lying there under its
-    // name is left in place. A medium whose name another medium of this copy, or another file
-    // already in the folder, holds is copied under a free name ("name_2.ext", ...): nothing
-    // in the folder is replaced and no copy is written through a link. A name that is not a
+    // name is left in place, and so is a file there that holds the same bytes: it is the same
+    // medium (a regular file of the folder, compared only up to its size). A medium whose name
+    // another medium of this copy, or a different file already in the folder, holds is copied
+    // under a free name ("name_2.ext", ...; one holding the same bytes is used): nothing in
+    // the folder is replaced and no copy is written through a link. A name that is not a
     // bare file name is replaced by the last part of the source path, so nothing is written
     // outside the folder. A source that is no regular file, or a link out of its folder,
     // counts as missing. Throws rt::RuntimeError when the folder cannot be made or a copy

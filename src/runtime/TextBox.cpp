@@ -108,8 +108,12 @@ void TextBox::syncWidget()
     pal.setColor(QPalette::Text, toQColor(foreColor_));
     widget_->setPalette(pal);
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
-        if (e->text() != text_)
+        if (e->text() != text_) {
             e->setText(text_);
+            // A text put in from outside shows its start until the user moves into the box.
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        }
         e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         e->setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         e->setReadOnly(locked_);

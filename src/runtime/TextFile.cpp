@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <dirent.h>
@@ -383,6 +384,39 @@ bool sameFile(const QString& a, const QString& b)
     if (::stat(nativePath(a).constData(), &sa) != 0 || ::stat(nativePath(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool sameContent(const QString& a, const QString& b)
+{
+    try {
+        ReadFile fa(a), fb(b);
+        if (fa.size() != fb.size())
+            return false;
+        // Read no further than the size each had when opened, block by block.
+        char x[65536], y[65536];
+        for (qint64 left = fa.size(); left > 0;) {
+            const qint64 want = qMin<qint64>(left, qint64(sizeof x));
+            qint64 gotX = 0, gotY = 0;
+            while (gotX < want) {
+                const qint64 n = fa.read(x + gotX, want - gotX);
+                if (n == 0)
+                    return false;   // it shrank while being read
+                gotX += n;
+            }
+            while (gotY < want) {
+                const qint64 n = fb.read(y + gotY, want - gotY);
+                if (n == 0)
+                    return false;
+                gotY += n;
+            }
+            if (std::memcmp(x, y, size_t(want)) != 0)
+                return false;
+            left -= want;
+        }
+        return true;
+    } catch (const RuntimeError&) {
+        return false;
+    }
 }
 
 void copyFile(const QString& src, const QString& dst, AtLink atLink)

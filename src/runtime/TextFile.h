@@ -77,6 +77,10 @@ void clearWriteFailure();
 // Same file on disk (device and inode); false when either does not exist.
 bool sameFile(const QString& a, const QString& b);
 
+// Both are regular files holding the same bytes. Neither is read past the size it had when
+// opened, nor past the first difference; false when either cannot be read (a pipe, a folder).
+bool sameContent(const QString& a, const QString& b);
+
 // Copies src to dst, replacing dst atomically. Throws 70 when both name the same file
 // (the file is left untouched), 53 for a missing source, 76 for a missing folder,
 // RefusedFile when the source is no regular file.

@@ -212,10 +212,13 @@ bool MatchEditorFrame::saveThroughDialog(bool pointAt)
     return true;
 }
 
+bool MatchEditorFrame::confirmLeftOut(int count) { return ExerciseFile::confirmLeftOut(leftOut(count), count == 0); }
+
 bool MatchEditorFrame::askSaveChanges()
 {
     auto& m = RORozoModule;
-    if (!offersSave(gather(true)))
+    const int count = gather(true);
+    if (count == 0 && leftOut(count).isEmpty())   // nothing typed
         return true;
     const QString name = m.ExerciseFileName.isEmpty() ? QStringLiteral("untitled") : m.ExerciseFileName;
     const int answer =
@@ -224,6 +227,8 @@ bool MatchEditorFrame::askSaveChanges()
         return false;
     if (answer == vbNo)
         return true;
+    if (!confirmLeftOut(count) || !canSave(count, false))
+        return false;
     if (!m.ExerciseFileName.isEmpty())
         return writeTo(m.ExercisePath.toString(), m.ExerciseFileName, false);
     return saveThroughDialog(false);
@@ -234,7 +239,8 @@ bool MatchEditorFrame::askSaveChanges()
 void MatchEditorFrame::mnuSaveItem_Click()
 {
     beginCommand();
-    if (!canSave(gather(true), false))
+    const int count = gather(true);
+    if (!confirmLeftOut(count) || !canSave(count, false))
         return;
     auto& m = RORozoModule;
     if (m.ExerciseFileName.isEmpty())
@@ -246,7 +252,8 @@ void MatchEditorFrame::mnuSaveItem_Click()
 void MatchEditorFrame::mnuSaveAsItem_Click()
 {
     beginCommand();
-    if (!canSave(gather(true), true))
+    const int count = gather(true);
+    if (!confirmLeftOut(count) || !canSave(count, true))
         return;
     saveThroughDialog(true);
 }
@@ -386,10 +393,12 @@ void MatchEditorFrame::launch(const Launch& l)
     if (!l.audienceMode.isEmpty())
         RORozoModule.AudienceMode = l.audienceMode;
     const int n = gather(false);
-    if (n == 0 && l.nothingWhenEmpty)
-        return;
     if (n < l.minimum) {
-        MsgBox(l.tooFew, vbOKOnly, l.tooFewTitle);
+        // Typed rows that cannot be used get the message too, with the rule they miss.
+        const ExerciseFile::LeftOut out = leftOut(n);
+        if (n == 0 && l.nothingWhenEmpty && out.isEmpty())
+            return;
+        MsgBox(out.isEmpty() ? l.tooFew : l.tooFew + "\r\r" + out.why, vbOKOnly, l.tooFewTitle);
         return;
     }
     if (l.shuffle)

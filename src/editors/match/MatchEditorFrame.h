@@ -3,6 +3,7 @@
 // Save, Save As, Close and Return) with its questions and file errors, the output-language
 // menu, HELP and Accents+, the media copy into the exercise media folder and the launch of
 // the front page and worksheets. An editor adds its rows, its media and its file.
+#include "formats/ExerciseFile.h"
 #include "formats/MatchMedia.h"
 #include "runtime/Form.h"
 
@@ -70,9 +71,11 @@ protected:
     // Recounts ItemCount and copies the rows (and the jumbled-words flag) into the exercise
     // state; the instruction box too when asked. Returns the count.
     virtual int gather(bool withInstructions) = 0;
-    // Whether New, Open and Close and Return offer to save.
-    virtual bool offersSave(int count) const { return count >= 2; }
-    // Save and Save As: false ends the command (after any message of its own).
+    // What the teacher typed that a save of the `count` gathered rows leaves out (rows after
+    // the last one the file can hold), and the rule that leaves it out; empty when nothing.
+    virtual ExerciseFile::LeftOut leftOut(int /*count*/) { return {}; }
+    // Save, Save As and the save that New, Open and Close and Return offer: false ends the
+    // command (after any message of its own).
     virtual bool canSave(int count, bool saveAs);
     virtual rt::TextBox& instructionBox() = 0;
     virtual QString instructions() const;
@@ -103,8 +106,10 @@ protected:
     // ---- The frame's steps ----
     // First step of every file command and launch.
     void beginCommand(bool stopPlayer = true);
-    // The save-changes question; false ends the command.
+    // The save-changes question, asked whenever something was typed; false ends the command.
     bool askSaveChanges();
+    // Before every save: the question about what it leaves out; false ends the command.
+    bool confirmLeftOut(int count);
     // Writes the exercise to `path` with its media; false after a reported failure.
     bool writeTo(const QString& path, const QString& fileName, bool pointAt);
     // File choice, writing, name and caption; false when cancelled or failed.

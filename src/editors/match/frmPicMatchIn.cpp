@@ -126,6 +126,16 @@ int frmPicMatchIn::gather(bool withInstructions)
     return n;
 }
 
+ExerciseFile::LeftOut frmPicMatchIn::leftOut(int count)
+{
+    QList<int> rows;
+    for (int i = count; i < 16; ++i)
+        if (!Text1(i).Text().isEmpty() || !RORozoModule.PicturePaths[i].toString().isEmpty())
+            rows << i + 1;
+    return {ExerciseFile::listRows("Row", "Rows", rows),
+            "A row counts only when it and every row above it have a picture."};
+}
+
 std::vector<MatchMedia::Medium> frmPicMatchIn::media() const
 {
     const auto& m = RORozoModule;

@@ -24,6 +24,7 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
+    ExerciseFile::LeftOut leftOut(int count) override;
     rt::TextBox& instructionBox() override { return Text2; }
     void loadContent() override;
     std::vector<MatchMedia::Medium> media() const override;

@@ -55,7 +55,6 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
-    bool offersSave(int count) const override { return count > 0; }
     bool canSave(int count, bool saveAs) override;
     rt::TextBox& instructionBox() override { return Text1; }
     QString instructions() const override;

@@ -185,6 +185,16 @@ int frmSepSoundIn::gather(bool withInstructions)
     return n;
 }
 
+ExerciseFile::LeftOut frmSepSoundIn::leftOut(int count)
+{
+    QList<int> rows;
+    for (int i = count; i < 16; ++i)
+        if (!Text1(i).Text().isEmpty() || !RORozoModule.SoundPaths[i].isEmpty())
+            rows << i + 1;
+    return {ExerciseFile::listRows("Row", "Rows", rows),
+            "A row counts only when it and every row above it have a sound clip."};
+}
+
 bool frmSepSoundIn::canSave(int count, bool saveAs)
 {
     if (!MatchEditorFrame::canSave(count, saveAs))

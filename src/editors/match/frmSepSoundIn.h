@@ -34,6 +34,7 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
+    ExerciseFile::LeftOut leftOut(int count) override;
     bool canSave(int count, bool saveAs) override;
     rt::TextBox& instructionBox() override { return Text2; }
     rt::MediaPlayer* player() override { return &MediaPlayer1; }

@@ -180,6 +180,16 @@ int frmSoundMatchIn::gather(bool withInstructions)
     return n;
 }
 
+ExerciseFile::LeftOut frmSoundMatchIn::leftOut(int count)
+{
+    QList<int> rows;
+    for (int i = count; i < 16; ++i)
+        if (!Text1(i).Text().isEmpty() || !Text2(i).Text().isEmpty())
+            rows << i + 1;
+    return {ExerciseFile::listRows("Row", "Rows", rows),
+            "A row counts only when it and every row above it have a fixed item."};
+}
+
 std::vector<MatchMedia::Medium> frmSoundMatchIn::media() const
 {
     const auto& m = RORozoModule;

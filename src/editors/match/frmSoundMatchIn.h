@@ -45,6 +45,7 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
+    ExerciseFile::LeftOut leftOut(int count) override;
     rt::TextBox& instructionBox() override { return Text3; }
     rt::MediaPlayer* player() override { return &MediaPlayer1; }
     void loadContent() override;

@@ -192,10 +192,15 @@ bool TextEditorFrame::saveThroughDialog()
     return true;
 }
 
+bool TextEditorFrame::confirmLeftOut(int count)
+{
+    return ExerciseFile::confirmLeftOut(leftOut(count), !hasContent(count));
+}
+
 bool TextEditorFrame::askSaveChanges(int count)
 {
     auto& m = RORozoModule;
-    if (!hasContent(count))
+    if (count == 0 && leftOut(count).isEmpty())   // nothing typed
         return true;
     const QString name = m.ExerciseFileName.isEmpty() ? QStringLiteral("untitled") : m.ExerciseFileName;
     const int answer =
@@ -204,7 +209,8 @@ bool TextEditorFrame::askSaveChanges(int count)
         return false;
     if (answer == vbNo)
         return true;
-    if (!checkSave(count, true))
+    // Content too short to save gets the checks of Save with their messages.
+    if (!confirmLeftOut(count) || !checkSave(count, hasContent(count)))
         return false;
     const bool saved = m.ExerciseFileName.isEmpty() ? saveThroughDialog()
                                                     : writeTo(m.ExercisePath.toString(), m.ExerciseFileName);
@@ -220,7 +226,8 @@ void TextEditorFrame::mnuSaveItem_Click()
     beginCommand();
     if (params_.emptyNameBeforeCommand)
         CommonDialog1.setFileName(QString());
-    if (!checkSave(collect(), false))
+    const int count = collect();
+    if (!confirmLeftOut(count) || !checkSave(count, false))
         return;
     auto& m = RORozoModule;
     if (m.ExerciseFileName.isEmpty())
@@ -236,7 +243,8 @@ void TextEditorFrame::mnuSaveAsItem_Click()
     beginCommand();
     if (params_.emptyNameBeforeCommand)
         CommonDialog1.setFileName(QString());
-    if (!checkSave(collect(), false))
+    const int count = collect();
+    if (!confirmLeftOut(count) || !checkSave(count, false))
         return;
     saveThroughDialog();
     if (params_.emptyNameAfterSave)

@@ -2,6 +2,7 @@
 // What the three text editors share: the window load and caption, the File menu (New, Open,
 // Save, Save As, Close and Return) with its questions and file errors, the media copy into
 // the exercise media folder, the output-language menu, HELP and Accents+.
+#include "formats/ExerciseFile.h"
 #include "formats/MatchMedia.h"
 #include "runtime/Form.h"
 
@@ -72,10 +73,13 @@ protected:
     // ---- What each editor supplies ----
     // Takes its controls into the exercise state and counts the content.
     virtual int collect() = 0;
-    // Whether that content can be saved (and so makes New, Open and Close and Return ask).
+    // Whether that content can be saved.
     virtual bool hasContent(int count) const = 0;
+    // What the teacher typed that a save of that content leaves out (what lies after the end
+    // the file can hold), and the rule that leaves it out; empty when nothing.
+    virtual ExerciseFile::LeftOut leftOut(int /*count*/) { return {}; }
     // The checks before writing; a failing one shows its message and returns false. `offered`
-    // is the save offered before New, Open and Close and Return.
+    // is the save offered before New, Open and Close and Return for content that can be saved.
     virtual bool checkSave(int count, bool offered) = 0;
     // The texts the file will hold, checked for characters Windows-1252 cannot keep.
     virtual QStringList savedTexts() const = 0;
@@ -102,8 +106,11 @@ protected:
     // First step of every file command and launcher: the worksheet window closes and the
     // player stops (when asked and the editor stops it at all).
     void beginCommand(bool stopPlayer = true);
-    // The save-changes question and the save it offers; false ends the command.
+    // The save-changes question, asked whenever something was typed, and the save it offers;
+    // false ends the command.
     bool askSaveChanges(int count);
+    // Before every save: the question about what it leaves out; false ends the command.
+    bool confirmLeftOut(int count);
     // Writes the exercise to `path`; false after a reported failure.
     bool writeTo(const QString& path, const QString& fileName);
     // The Save dialog, the writing, the new name and caption; false when cancelled or failed.

@@ -196,6 +196,21 @@ int frmDialogueIn::collect()
     return n;
 }
 
+// Boxes typed after the first empty one in speaking order, as "A3", "B4".
+ExerciseFile::LeftOut frmDialogueIn::leftOut(int count)
+{
+    QStringList lines;
+    for (int j = count; j < 2 * kRows; ++j) {
+        const bool a = j % 2 == 0;
+        if (!(a ? Text1(j / 2) : Text2(j / 2)).Text().isEmpty())
+            lines << (a ? QStringLiteral("A") : QStringLiteral("B")) + QString::number(j / 2 + 1);
+    }
+    if (lines.isEmpty())
+        return {};
+    return {(lines.size() == 1 ? "Line " : "Lines ") + ExerciseFile::listOf(lines),
+            "The dialogue ends at its first empty line."};
+}
+
 // ---- Load, language, clip ------------------------------------------------------------------
 
 void frmDialogueIn::defaultInstructions()
@@ -218,7 +233,9 @@ void frmDialogueIn::languageChanged() { defaultInstructions(); }
 void frmDialogueIn::showClip()
 {
     const auto& m = RORozoModule;
-    const QString name = m.DialogueSoundPath.isEmpty() ? QString() : m.DialogueSoundName;
+    // The label names the clip the file keeps, also one that cannot be played from here
+    // (a file with LF line ends names it, but its path is not taken).
+    const QString& name = m.DialogueSoundName;
     NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kClipTip);
     giveClip(MediaPlayer1, m.DialogueSoundPath);
 }

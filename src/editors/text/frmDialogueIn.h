@@ -53,6 +53,7 @@ public:
 
 protected:
     int collect() override;
+    ExerciseFile::LeftOut leftOut(int count) override;
     bool hasContent(int count) const override { return count >= 1; }
     bool checkSave(int count, bool offered) override { return count >= 1; }
     QStringList savedTexts() const override;

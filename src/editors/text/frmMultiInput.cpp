@@ -299,6 +299,39 @@ int frmMultiInput::collect()
     return n;
 }
 
+// Questions after the last valid one that hold anything, and answers after a gap in the
+// questions that are kept.
+ExerciseFile::LeftOut frmMultiInput::leftOut(int count)
+{
+    const auto& m = RORozoModule;
+    QList<int> questions;
+    QStringList answers;
+    for (int row = 0; row < QuizQuestions::kMaxQuestions; ++row) {
+        const bool kept = row < count;
+        bool typed = !kept && (!m.QuestionTexts[row].isEmpty() || !m.QuestionPictureNames[row + 1].isEmpty() ||
+                               !m.QuestionSoundNames[row + 1].isEmpty());
+        for (int a = 0; a < kAnswers; ++a) {
+            if (m.AnswerTexts[row][a].isEmpty() && m.AnswerFeedback[row][a].isEmpty())
+                continue;
+            if (!kept)
+                typed = true;
+            else if (a >= m.AnswerCounts[row])
+                answers << QStringLiteral("answer %1 of question %2").arg(QChar(u'a' + a)).arg(row + 1);
+        }
+        if (typed)
+            questions << row + 1;
+    }
+    QStringList parts;
+    if (!questions.isEmpty())
+        parts << ExerciseFile::listRows("Question", "Questions", questions);
+    parts << answers;
+    QString what = ExerciseFile::listOf(parts);
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    return {what, "A question needs its text, answers from a on with no empty one between them, and a ticked "
+                  "answer; the quiz ends at the first question that lacks them."};
+}
+
 QStringList frmMultiInput::savedTexts() const
 {
     const MultiChoiceQuiz quiz = MultiChoiceFile::fromModule(RORozoModule);

@@ -74,6 +74,7 @@ public:
 
 protected:
     int collect() override;
+    ExerciseFile::LeftOut leftOut(int count) override;
     bool hasContent(int count) const override { return count > 0; }
     bool checkSave(int count, bool offered) override { return count > 0; }
     QStringList savedTexts() const override;

@@ -156,6 +156,16 @@ TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)
     shown();
     fillRows({"t0", "", "t2"});
     tk::typeText(editor().Text1(3), "only a text");
+    tk::typeText(editor().Text1(5), "after the gap");
+    // The rows the file cannot hold are named first; No goes back to the editor.
+    const QString question = "Rows 4 and 6 will not be saved. A row counts only when it and every row above it "
+                             "have a picture.\r\rDo you want to save anyway?";
+    tk::msgBox().answer(vbNo, question);
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_EQ(tk::msgBox().history.back().style, vbYesNo + vbQuestion);
+    EXPECT_TRUE(tk::fileDialog().requests.empty());
+    EXPECT_TRUE(editor().Visible());
+    tk::msgBox().answer(vbYes, question);
     saveAs(path("count.QXP"));
     const PictureMatchExercise ex = PictureMatchFile::read(path("count.QXP"));
     EXPECT_TRUE(tk::fileBytes(path("count.QXP")).startsWith(" 3 \r\n"));

@@ -132,14 +132,28 @@ TEST_F(SoundMatchEditorTest, PlayGivesTheRowsClipToThePlayer)
     EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
 }
 
-TEST_F(SoundMatchEditorTest, SaveNeedsTwoClipsAndATextBelowAClipLessRowIsDropped)
+TEST_F(SoundMatchEditorTest, TextsWithoutClipsAreNamedBeforeAnythingIsSavedLaunchedOrClosed)
 {
+    Forms::get("frmCVCreateStart").Load();
     shown();
     tk::typeText(editor().Text1(0), "text without a clip");
-    tk::clickMenu(editor().mnuSaveItem);   // nothing at all
-    EXPECT_TRUE(tk::msgBox().history.empty());
+    tk::typeText(editor().Text1(1), "another");
+    const QString rule = "A row counts only when it and every row above it have a sound clip.";
+    // Yes to saving without them: nothing is left, and the editor says why.
+    tk::msgBox().answer(vbYes, "Rows 1 and 2 will not be saved. " + rule);
+    tk::msgBox().answer(vbOK, "Nothing can be saved yet. " + rule);
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(tk::fileDialog().requests.empty());
+    tk::msgBox().answer(vbOK, "You need to input more than one item.\r\r" + rule);
+    tk::click(editor().Command3);
+    EXPECT_TRUE(editor().Visible());
+    tk::msgBox().answer(vbCancel, "Do you want to save changes to untitled ?");
+    tk::click(editor().Command4);
+    EXPECT_TRUE(editor().Visible());
+    EXPECT_EQ(editor().Text1(1).Text(), "another");
 
     editor().Text1(0).setText(QString());
+    editor().Text1(1).setText(QString());
     rows({"one"});
     tk::msgBox().answer(vbOK, "You need to input more than one item.");
     tk::clickMenu(editor().mnuSaveItem);
@@ -148,6 +162,7 @@ TEST_F(SoundMatchEditorTest, SaveNeedsTwoClipsAndATextBelowAClipLessRowIsDropped
 
     setClip(1, makeClip("clips", "c1.wav"));
     tk::typeText(editor().Text1(2), "orphan");
+    tk::msgBox().answer(vbYes, "Row 3 will not be saved. " + rule);
     save(editor().mnuSaveItem, path("gap.QXS"));
     const SoundMatchExercise ex = SoundMatchFile::read(path("gap.QXS"));
     EXPECT_EQ(ex.texts, QStringList({"one", ""}));
@@ -460,7 +475,13 @@ TEST_F(SoundMatchEditorTest, CloseAndReturnClearsTheExerciseAndShowsTheStartPage
     Forms::get("frmCVCreateStart").Load();
     shown();
     rows({"only"});
-    tk::click(editor().Command4);   // one clip: no question
+    // One row cannot be saved: Yes says so and the editor stays; No closes.
+    tk::msgBox().answer(vbYes, "Do you want to save changes to untitled ?");
+    tk::msgBox().answer(vbOK, "You need to input more than one item.");
+    tk::click(editor().Command4);
+    EXPECT_TRUE(editor().Visible());
+    tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
+    tk::click(editor().Command4);
     auto& m = RORozoModule;
     EXPECT_FALSE(editor().loaded());
     EXPECT_TRUE(Forms::get("frmCVCreateStart").Visible());

@@ -94,6 +94,8 @@ TEST_F(TextMatchEditorTest, SaveNeedsTwoRowsAndARowWithAnEmptyFirstBoxEndsTheExe
     tk::clickMenu(editor().mnuSaveItem);   // nothing at all
     typeRows({{"one", "1"}});
     tk::typeText(editor().Text2(1), "orphan");
+    const QString rule = " will not be saved. A row counts only when it and every row above it have a fixed item.";
+    tk::msgBox().answer(vbYes, "Row 2" + rule);
     tk::msgBox().answer(vbOK, "You need to input more than one item.");
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Too few items"));
@@ -102,6 +104,7 @@ TEST_F(TextMatchEditorTest, SaveNeedsTwoRowsAndARowWithAnEmptyFirstBoxEndsTheExe
     // Row 2 filled below an empty row 1 (index 2 after 0, 1): only rows 0-1 count.
     typeRows({{"two", ""}}, 1);
     tk::typeText(editor().Text1(3), "after the gap");
+    tk::msgBox().answer(vbYes, "Row 4" + rule);
     saveAs(path("gap.QXL"));
     const TextMatchExercise ex = TextMatchFile::read(path("gap.QXL"));
     EXPECT_EQ(ex.fixedItems, QStringList({"one", "two"}));
@@ -192,7 +195,7 @@ TEST_F(TextMatchEditorTest, NewAsksToSaveAndCancelChangesNothing)
     EXPECT_EQ(RORozoModule.ItemCount, 0);
 }
 
-TEST_F(TextMatchEditorTest, SaveBeforeOfATitledExerciseWritesInPlaceAndOneRowAsksNothing)
+TEST_F(TextMatchEditorTest, SaveBeforeOfATitledExerciseWritesInPlaceAndOneRowAsksToo)
 {
     shown();
     typeRows({{"a", "1"}, {"b", "2"}});
@@ -205,7 +208,8 @@ TEST_F(TextMatchEditorTest, SaveBeforeOfATitledExerciseWritesInPlaceAndOneRowAsk
     EXPECT_EQ(editor().Caption(), kUntitled);
 
     typeRows({{"only", "one"}});
-    tk::clickMenu(editor().mnuNewItem);   // no question
+    tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
+    tk::clickMenu(editor().mnuNewItem);
     EXPECT_TRUE(editor().Text1(0).Text().isEmpty());
 }
 
@@ -448,8 +452,10 @@ TEST_F(TextMatchOpenTest, FrenchOpensAsEnglishAndNoLanguageLineAsZero)
         EXPECT_EQ(editor().Label22.Caption(), "None");
         EXPECT_TRUE(RORozoModule.TextMatchSoundPath.isEmpty());
         // Leave without a question for the next round.
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             editor().Text1(i).setText(QString());
+            editor().Text2(i).setText(QString());
+        }
     }
 }
 
@@ -520,10 +526,12 @@ TEST_F(TextMatchOpenTest, OpenCancelledKeepsTheRowsAndAMissingFileSaysSo)
 {
     shown();
     typeRows({{"only", "one"}});
+    tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
     tk::fileDialog().answer("");
     tk::clickMenu(editor().mnuOpenItem);
     EXPECT_EQ(editor().Text1(0).Text(), "only");
 
+    tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
     tk::fileDialog().answer(path("nowhere.QXL"));
     tk::msgBox().answer(vbOK, "File Not Found");
     tk::clickMenu(editor().mnuOpenItem);

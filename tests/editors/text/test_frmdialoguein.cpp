@@ -107,6 +107,8 @@ TEST_F(DialogueEditorTest, OneLineBeforeAnEmptyBoxIsTheWholeDialogueForEveryLaun
         EXPECT_EQ(RORozoModule.SpeakerBCount, 0);
     }
     e.Show();
+    // The save names the line it leaves out first.
+    tk::msgBox().answer(vbYes, "Line A2 will not be saved. The dialogue ends at its first empty line.");
     saveAs(path("one.QXD"));
     const QStringList lines = fileLines(path("one.QXD"));
     EXPECT_EQ(lines.size(), 9);

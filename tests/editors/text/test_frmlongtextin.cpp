@@ -109,10 +109,18 @@ TEST_F(MixGapEditorTest, SaveWritesTheSplitWordsAndOpenRebuildsTheBoxOnOneLine)
     EXPECT_TRUE(editor().Visible());
 }
 
-TEST_F(MixGapEditorTest, NewAsksOnlyAboutTwoWordsAndCancelOrACancelledSaveKeepsEverything)
+TEST_F(MixGapEditorTest, NewAsksWheneverAWordWasTypedAndCancelOrACancelledSaveKeepsEverything)
 {
+    type("");
+    tk::clickMenu(editor().mnuNewItem);   // nothing typed: nothing to ask
     type("one");
-    tk::clickMenu(editor().mnuNewItem);   // one word: nothing to ask
+    // One word cannot be saved: Yes says why and keeps it; No drops it.
+    tk::msgBox().answer(vbYes, "Do you want to save changes to untitled ?");
+    tk::msgBox().answer(vbOK, "You need to enter a minimum of 2 words.");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(editor().Text1.Text(), "one");
+    tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
+    tk::clickMenu(editor().mnuNewItem);
     EXPECT_TRUE(editor().Text1.Text().isEmpty());
 
     RORozoModule.LanguageOffset = 300;

@@ -143,11 +143,15 @@ TEST_F(MultiEditorTest, QuestionOneHundredIsRefusedByNextButSavedAndCounted)
     EXPECT_EQ(saved.questions[99].text, "Q100");
 }
 
-TEST_F(MultiEditorTest, OnlyTheLeadingValidQuestionsAndTheirLeadingAnswersAreSaved)
+TEST_F(MultiEditorTest, OnlyTheLeadingValidQuestionsAndTheirLeadingAnswersAreSavedAfterTheTeacherIsTold)
 {
     shown();
-    // An unmarked question 1 saves nothing, whatever follows.
+    // An unmarked question 1 saves nothing, whatever follows: the save names it and says why.
+    const QString rule = "A question needs its text, answers from a on with no empty one between them, and a "
+                         "ticked answer; the quiz ends at the first question that lacks them.";
     type({"unmarked", {"a", "b"}, {}});
+    tk::msgBox().answer(vbYes, "Question 1 will not be saved. " + rule);
+    tk::msgBox().answer(vbOK, "Nothing can be saved yet. " + rule);
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_TRUE(tk::fileDialog().requests.empty());
 
@@ -158,6 +162,7 @@ TEST_F(MultiEditorTest, OnlyTheLeadingValidQuestionsAndTheirLeadingAnswersAreSav
     tk::click(editor().Command2);      // stored as it stands on the way back
     add({"Second", {"x", "y"}, {1}});
     EXPECT_EQ(editor().Text1.Text(), "Third");
+    tk::msgBox().answer(vbYes, "Question 3 and answer d of question 1 will not be saved. " + rule);
     saveAs(path("some.QXM"));
     const MultiChoiceQuiz saved = MultiChoiceFile::read(path("some.QXM"), QString()).fields;
     ASSERT_EQ(saved.questions.size(), 2u);
