@@ -108,17 +108,20 @@ void TextBox::syncWidget()
     pal.setColor(QPalette::Text, toQColor(foreColor_));
     widget_->setPalette(pal);
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
-        if (e->text() != text_) {
+        const bool newText = e->text() != text_;
+        if (newText)
             e->setText(text_);
-            // A text put in from outside shows its start until the user moves into the box.
-            if (!e->hasFocus())
-                e->setCursorPosition(0);
-        }
-        e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+        // Setting the length puts the text in again, and the cursor at its end.
+        const int maxLength = maxLength_ > 0 ? maxLength_ : 32767;
+        if (e->maxLength() != maxLength)
+            e->setMaxLength(maxLength);
         e->setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         e->setReadOnly(locked_);
         e->setFrame(borderStyle_ != 0);
         e->setAlignment(alignment_ == vbCenter ? Qt::AlignHCenter : alignment_ == vbRightJustify ? Qt::AlignRight : Qt::AlignLeft);
+        // A text put in from outside shows its start until the user moves into the box.
+        if (newText && !e->hasFocus())
+            e->setCursorPosition(0);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(widget_)) {
         QString cur = e->toPlainText();
         cur.replace('\n', QLatin1String("\r\n"));

@@ -47,4 +47,22 @@ TEST(ExerciseFileTest, UnkeptCharactersAreNamedOnceInOrderAndWindows1252OnesPass
               QString::fromUtf8("Łźő😀"));
 }
 
+TEST(ExerciseFileTest, LeftOutRowsAreListedWithRunsAsRanges)
+{
+    struct Case {
+        QList<int> rows;
+        QString listed;
+    } cases[] = {
+        {{}, ""},
+        {{3}, "Row 3"},
+        {{3, 5}, "Rows 3 and 5"},
+        {{3, 4}, "Rows 3 and 4"},
+        {{3, 4, 5, 6}, "Rows 3 to 6"},
+        {{2, 4, 7, 8, 9}, "Rows 2, 4 and 7 to 9"},
+        {{1, 2, 3, 5, 6, 7}, "Rows 1 to 3 and 5 to 7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExerciseFile::listRows("Row", "Rows", c.rows), c.listed);
+}
+
 } // namespace

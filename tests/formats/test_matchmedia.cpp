@@ -62,6 +62,30 @@ TEST_F(MediaCopyTest, AFileAlreadyInTheFolderOrALinkThereIsNeverReplacedTheCopyT
     EXPECT_EQ(bytes("private"), "secret");
 }
 
+TEST_F(MediaCopyTest, AFileThereWithTheSameBytesIsTheSameMediumButALinkOutOfTheFolderIsNot)
+{
+    QDir(dir.path()).mkpath("lesson_sounds");
+    write("lesson_sounds/clip.wav", "new clip");     // the same bytes under the same name
+    write("chosen/b.wav", "b");
+    write("lesson_sounds/b.wav", "another b");
+    write("lesson_sounds/b_2.wav", "b");             // an earlier copy under a free name
+    write("chosen/c.wav", "secret");
+    link("../private", "lesson_sounds/c.wav");       // the same bytes, but outside the folder
+
+    const auto r = MatchMedia::copyInto(path("lesson_sounds/"), {{"clip.wav", path("chosen/clip.wav")},
+                                                                 {"b.wav", path("chosen/b.wav")},
+                                                                 {"c.wav", path("chosen/c.wav")}});
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].name, "clip.wav");
+    EXPECT_EQ(r[0].path, path("lesson_sounds/clip.wav"));
+    EXPECT_EQ(r[1].name, "b_2.wav");
+    EXPECT_EQ(r[1].path, path("lesson_sounds/b_2.wav"));
+    EXPECT_EQ(r[2].name, "c_2.wav");
+    EXPECT_EQ(QDir(path("lesson_sounds")).entryList(QDir::Files | QDir::System),
+              QStringList({"b.wav", "b_2.wav", "c.wav", "c_2.wav", "clip.wav"}));
+    EXPECT_EQ(bytes("lesson_sounds/b.wav"), "another b");
+}
+
 TEST_F(MediaCopyTest, ALinkedMediaFolderIsReplacedByARealOneAndReceivesNothing)
 {
     QDir(dir.path()).mkpath("elsewhere");

@@ -195,6 +195,26 @@ TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)
     EXPECT_TRUE(editor().Image1(5).Tag().isEmpty());
 }
 
+TEST_F(PicMatchEditorTest, SaveAsOverTheSameExerciseUsesThePicturesAlreadyInItsFolder)
+{
+    shown();
+    const QString cafe = QString::fromUtf8("café.jpg");
+    choose(0, picture("src", cafe, Qt::red));
+    choose(1, picture("src", "dog.jpg", Qt::blue));
+    tk::typeText(editor().Text1(0), "le café");
+    tk::typeText(editor().Text1(1), "le chien");
+    saveAs(path("lesson.QXP"));
+    // The teacher picks the same picture again and saves over the exercise, twice.
+    for (int round = 0; round < 2; ++round) {
+        choose(0, path("src/" + cafe));
+        tk::msgBox().answer(vbYes, "lesson.QXP : This file already exists.");
+        saveAs(path("lesson.QXP"));
+    }
+    EXPECT_EQ(files("lesson_pics"), QStringList({cafe, "dog.jpg"}));
+    EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({cafe, "dog.jpg"}));
+    EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), path("lesson_pics/" + cafe));
+}
+
 TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
 {
     shown();

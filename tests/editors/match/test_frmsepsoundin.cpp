@@ -351,6 +351,23 @@ protected:
     }
 };
 
+TEST_F(SoundMatchOpenTest, ALongAnswerShowsItsStartInABoxWithoutTheFocus)
+{
+    const QString answer = "Last Saturday my grandmother walked all the way to the market in town and back "
+                           "again with two heavy baskets of apples.";
+    SoundMatchExercise ex;
+    ex.soundNames = {"s0.wav", "s1.wav"};
+    ex.texts = {answer, "short"};
+    for (const QString& name : ex.soundNames)
+        makeClip("long_sounds", name);
+    SoundMatchFile::write(path("long.QXS"), ex);
+    shown();
+    openFile(path("long.QXS"));
+    TextBox& box = editor().Text1(0);
+    EXPECT_EQ(box.Text(), answer);
+    EXPECT_EQ(box.SelStart(), 0);
+}
+
 TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndWritesTheSameLines)
 {
     writeSixteen("full.QXS");

@@ -213,6 +213,19 @@ TEST_F(TextMatchEditorTest, SaveBeforeOfATitledExerciseWritesInPlaceAndOneRowAsk
     EXPECT_TRUE(editor().Text1(0).Text().isEmpty());
 }
 
+TEST_F(TextMatchEditorTest, ASlashInTheSaveAsNameIsRefusedAndTheDialogShowsAgain)
+{
+    shown();
+    typeRows({{"a", "1"}, {"b", "2"}});
+    tk::fileDialog().answer(path(QString::fromUtf8("leçon 1/2")));
+    tk::msgBox().answer(vbOK, QString::fromUtf8("leçon 1/2 : A file name cannot hold \"/\"."));
+    tk::fileDialog().answer(path("lesson.QXL"));
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 2u);
+    EXPECT_EQ(TextMatchFile::read(path("lesson.QXL")).fixedItems, QStringList({"a", "b"}));
+    EXPECT_EQ(editor().Caption(), "Text Match - Edit/Create Exercises - lesson.QXL");
+}
+
 TEST_F(TextMatchEditorTest, ASaveBeforeThatFailsStopsTheCommandAndKeepsTheRows)
 {
     shown();

@@ -203,6 +203,41 @@ TEST_F(DialogueEditorTest, OpenFillsTheBoxesEmptiesTheRestAndTakesTheClipFromIts
     EXPECT_EQ(fileLines(path("copy/again.QXD")).size(), 6 + 7 + 2);
 }
 
+TEST_F(DialogueEditorTest, AnLfOnlyFileShowsTheNameOfTheClipItKeepsAndSavesAgain)
+{
+    DialogueExercise ex;
+    ex.speakerA = {"a1"};
+    ex.speakerB = {"b1"};
+    ex.soundName = "talk.wav";
+    DialogueFile::write(path("lf.QXD"), ex);
+    QByteArray lf = tk::fileBytes(path("lf.QXD"));
+    lf.replace("\r\n", "\n");
+    tk::putFileBytes(path("lf.QXD"), lf);
+    tk::writeClip(path("lf_dialsound/talk.wav"), "TALK");
+
+    shown();
+    tk::msgBox().answer(vbOK, "The sound file attached to this exercise could not be accessed.");
+    openFile(path("lf.QXD"));
+    EXPECT_EQ(editor().Label22.Caption(), "talk.wav");
+    saveAs(path("again.QXD"));
+    EXPECT_EQ(fileLines(path("again.QXD")).last(), "talk.wav");
+}
+
+TEST_F(DialogueEditorTest, ASlashInTheSaveNameIsRefusedAndTheDialogShowsAgain)
+{
+    shown();
+    type({"Hello.", "Hi."});
+    tk::fileDialog().answer(path(QString::fromUtf8("leçon 1/2")));
+    tk::msgBox().answer(vbOK, QString::fromUtf8("leçon 1/2 : A file name cannot hold \"/\". Please choose another name."));
+    saveAs(path(QString::fromUtf8("leçon 1-2")));
+    EXPECT_EQ(lastTitle(), std::optional<QString>("Cannot save exercise."));
+    EXPECT_EQ(tk::fileDialog().requests.size(), 2u);
+    EXPECT_TRUE(tk::fileDialog().requests.back().fileName.isEmpty());
+    EXPECT_EQ(fileLines(path(QString::fromUtf8("leçon 1-2.QXD"))).value(6), "Hello.");
+    EXPECT_FALSE(QFileInfo::exists(path(QString::fromUtf8("leçon 1"))));
+    EXPECT_EQ(editor().Caption(), QString::fromUtf8("Dialogue Input - leçon 1-2.QXD"));
+}
+
 TEST_F(DialogueEditorTest, AFileThatStopsEarlyShowsTheLinesReadAndSaysItIsDamaged)
 {
     shown();
