@@ -370,6 +370,28 @@ TEST_F(TextFileTest, ReadersRefuseFoldersPipesDevicesAndFilesBeyondTheirCap)
     EXPECT_EQ(errorOf([&] { copyFile(path("pipe"), path("copy")); }), err::PathFileAccessError);
 }
 
+TEST_F(TextFileTest, SameContentComparesRegularFilesByTheirBytesAndWaitsOnNoPipe)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(path("zero")).constData()), 0);
+    QByteArray big(200000, 'x');   // more than one block
+    writeBytes(path("a"), big);
+    writeBytes(path("same"), big);
+    big[150000] = 'y';
+    writeBytes(path("late"), big);   // differs in a later block only
+    writeBytes(path("short"), big.left(10));
+    struct Case {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"a", "same", true}, {"a", "a", true},       {"a", "late", false}, {"a", "short", false},
+        {"a", "pipe", false}, {"pipe", "pipe", false}, {"zero", "zero", false}, {"a", "missing", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sameContent(path(c.a), path(c.b)), c.same) << c.a << " " << c.b;
+    EXPECT_FALSE(sameContent(dir.path(), dir.path()));
+}
+
 TEST_F(TextFileTest, ASaveRemovesTemporariesAKilledSaveOfThatFileLeft)
 {
     writeBytes(path(".a.QXL.tmp1f3c"), "half");
