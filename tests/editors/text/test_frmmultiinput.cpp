@@ -154,6 +154,11 @@ TEST_F(MultiEditorTest, OnlyTheLeadingValidQuestionsAndTheirLeadingAnswersAreSav
     tk::msgBox().answer(vbOK, "Nothing can be saved yet. " + rule);
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_TRUE(tk::fileDialog().requests.empty());
+    // New offers a save of it too, and No to the question about it goes back to the editor.
+    tk::msgBox().answer(vbYes, "Do you want to save changes to untitled ?");
+    tk::msgBox().answer(vbNo, "Question 1 will not be saved. " + rule);
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(editor().Text1.Text(), "unmarked");
 
     type({"First\r\nline", {"a", "b", "", "d"}, {0, 3}});
     tk::click(editor().Command1);
