@@ -6,7 +6,10 @@
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace rt;
 
@@ -126,6 +129,15 @@ bool ExerciseFile::confirmUnkeptCharacters(const QStringList& texts)
     return answer == vbOK;
 }
 
+// ---- Field lengths --------------------------------------------------------------------------
+
+const QString& ExerciseFile::bounded(const QString& line, int maxChars)
+{
+    if (line.size() > maxChars)
+        throw rt::RuntimeError(rt::err::TypeMismatch);
+    return line;
+}
+
 // ---- Media names ----------------------------------------------------------------------------
 
 QString ExerciseFile::mediaName(const QString& line, bool* rejected)
@@ -165,6 +177,52 @@ QByteArray ExerciseFile::readBytes(const QString& path, qint64 maxBytes) { retur
 QString ExerciseFile::mediaPath(const QString& mediaFolder, const QString& name)
 {
     return rt::regularFileIn(mediaFolder, name);
+}
+
+QString ExerciseFile::mediaFile(const QString& path)
+{
+    const qsizetype start = nameStart(path);
+    if (start == 0)
+        return QString();
+    return mediaPath(path.left(start), path.mid(start));
+}
+
+QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const qsizetype start = nameStart(path);
+    if (!mediaFolder.isEmpty() && QDir::cleanPath(path.left(start)) == QDir::cleanPath(mediaFolder))
+        return mediaFile(path);
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    return path;
+}
+
+rt::Picture ExerciseFile::mediaPicture(const QString& path)
+{
+    try {
+        return loadMediaPicture(path);
+    } catch (const rt::RuntimeError&) {
+        return rt::Picture();
+    }
+}
+
+rt::Picture ExerciseFile::loadMediaPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return rt::Picture();
+    const QString file = mediaFile(path);
+    if (file.isEmpty())
+        throw rt::RuntimeError(rt::err::FileNotFound, QStringLiteral("File not found"));
+    return rt::LoadPicture(file);
+}
+
+void ExerciseFile::giveClip(rt::MediaPlayer& player, const QString& path)
+{
+    const QString file = mediaFile(path);
+    rt::ignoreFailure([&] { player.setFileName(file); });
 }
 
 void ExerciseFile::pointStartPageBack(const QString& exerciseFolder)

@@ -2,6 +2,7 @@
 
 #include "shell/ClipLength.h"
 #include "editors/match/MediaChooser.h"
+#include "formats/ExerciseFile.h"
 #include "formats/PicSoundFile.h"
 #include "formats/PictureMatchFile.h"
 #include "editors/match/frmPSPicIn.h"
@@ -53,13 +54,9 @@ int leadingFilled(const std::array<QString, N>& paths)
 
 // Whether a medium of the exercise may be used: one in the exercise's media folder only
 // when it is a regular file there and no link leading out of the folder.
-bool mayUse(const QString& mediaFolder, const QString& path, const QString& name)
+bool mayUse(const QString& mediaFolder, const QString& path, const QString&)
 {
-    if (path.isEmpty())
-        return false;
-    if (QDir::cleanPath(path) != QDir::cleanPath(rt::joinPath(mediaFolder, name)))
-        return true;
-    return PictureMatchFile::mayRead(mediaFolder, name);
+    return !ExerciseFile::mediaFile(mediaFolder, path).isEmpty();
 }
 
 // Opens a chooser afresh: one that is open (for any cell) goes first.
