@@ -1,10 +1,13 @@
-// The pictures and clips the player opens: a regular file in its media folder shows; a pipe,
-// a link leading out of the folder and a media folder that is itself a link show as missing,
-// at once, on the front page the exercise opens on.
+// Exercises that fight back. The pictures and clips the player opens: a regular file in its
+// media folder shows; a pipe, a link leading out of the folder and a media folder that is
+// itself a link show as missing, at once, on the front page the exercise opens on. A file of
+// one huge word or line is refused as damaged before any screen lays it out.
 #include "testkit/TestKit.h"
 
+#include "player/ExerciseTypes.h"
 #include "player/frmRORozoStart.h"
 #include "quiz/frmMultiOutput.h"
+#include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/frmDialFront2.h"
@@ -72,7 +75,7 @@ void place(const QString& folder, const QString& name, Lies lies, const std::fun
 void picture(const QString& path) { tk::writePicture(path, Qt::red); }
 void clip(const QString& path) { tk::writeClip(path); }
 
-class PlayerMediaTest : public tk::ScreenTest {
+class HostileExerciseTest : public tk::ScreenTest {
 protected:
     static void startWith(const QString& commandLine)
     {
@@ -81,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(PlayerMediaTest, OnlyARegularFileInARealMediaFolderIsOpenedByTheFrontPages)
+TEST_F(HostileExerciseTest, OnlyARegularFileInARealMediaFolderIsOpenedByTheFrontPages)
 {
     const struct {
         const char* what;
@@ -117,6 +120,32 @@ TEST_F(PlayerMediaTest, OnlyARegularFileInARealMediaFolderIsOpenedByTheFrontPage
             EXPECT_FALSE(F<frmRORozoStart>().Visible()) << "the front page is up";
             EXPECT_EQ(c.opened(), lies == Lies::Plain);
         }
+    }
+}
+
+TEST_F(HostileExerciseTest, AFileOfOneHugeWordOrLineIsRefusedAsDamagedAndNoFrontPageLoads)
+{
+    const QByteArray huge(textfmt::kMaxFileBytes - 64, 'w');
+    const struct {
+        ExerciseType type;
+        QString file;
+        QByteArray bytes;
+    } cases[] = {
+        {ExerciseType::MixGap, "Word.QTX", "2\r\nThe\r\n" + huge + "\r\nT\r\nM\r\n\r\n0\r\n"},
+        {ExerciseType::MultiChoice, "Line.QXM", "Quiz\r\nChoose.\r\n 1 \r\n" + huge + "\r\n 1 \r\na\r\n\r\nTrue\r\n"},
+        {ExerciseType::Dialogue, "Talk.QXD", " 1 \r\n 0 \r\nO\r\nH\r\nW\r\nG\r\n" + huge + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        tk::reset();
+        const QString path = tk::mediaPath(c.file);
+        tk::putFileBytes(path, c.bytes);
+        startWith("");
+        tk::msgBox().answer(vbOK, c.file + " could not be opened.");
+        tk::fileDialog().answer(path);
+        tk::click(*F<frmRORozoStart>().find<Label>(exerciseType(c.type).label));
+        EXPECT_TRUE(F<frmRORozoStart>().Visible());
+        EXPECT_FALSE(Forms::get(exerciseType(c.type).window).loaded());
     }
 }
 
