@@ -1,5 +1,6 @@
 #include "formats/ExerciseFile.h"
 
+#include "formats/MatchMedia.h"
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
@@ -199,6 +200,22 @@ QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
         return QString();
     return path;
 }
+
+QString ExerciseFile::currentMediaFolder()
+{
+    static const std::pair<const char*, const char*> kSuffixes[] = {
+        {".QXL", "_sounds"}, {".QXS", "_sounds"}, {".QTX", "_sounds"}, {".QXP", "_pics"},
+        {".QSS", "_files"},  {".QXM", "_files"},  {".QXD", "_dialsound"},
+    };
+    const auto& m = RORozoModule;
+    const QString& name = m.ExerciseFileName;
+    for (const auto& [extension, suffix] : kSuffixes)
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return MatchMedia::folderOf(m.ExerciseFolder.toString(), name, QString::fromLatin1(suffix));
+    return QString();
+}
+
+QString ExerciseFile::editorMediaFile(const QString& path) { return mediaFile(currentMediaFolder(), path); }
 
 rt::Picture ExerciseFile::mediaPicture(const QString& path)
 {

@@ -63,6 +63,12 @@ public:
     // mediaFile; one elsewhere (chosen by the teacher, not yet copied into the folder) is
     // opened where it lies when it is a regular file. "" when it counts as missing.
     static QString mediaFile(const QString& mediaFolder, const QString& path);
+    // The media folder of the exercise the editors hold now: its folder, its file name without
+    // the extension and the suffix its type takes ("_pics" for .QXP ...); "" while it has no
+    // file yet.
+    static QString currentMediaFolder();
+    // A medium of the exercise the editors hold now: mediaFile(currentMediaFolder(), path).
+    static QString editorMediaFile(const QString& path);
     // The picture at `path` (mediaFile), or an empty one when it is refused or cannot be read.
     static rt::Picture mediaPicture(const QString& path);
     // The same as rt::LoadPicture does it: "" gives an empty picture, a refused file throws

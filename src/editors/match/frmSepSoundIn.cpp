@@ -4,6 +4,7 @@
 #include "formats/SoundMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -141,7 +142,7 @@ void frmSepSoundIn::Command2_Click(int index)
 {
     // A clip that has gone from its folder plays nothing.
     try {
-        MediaPlayer1.setFileName(RORozoModule.SoundPaths[index]);
+        MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(RORozoModule.SoundPaths[index]));
     } catch (const RuntimeError&) {
     }
 }

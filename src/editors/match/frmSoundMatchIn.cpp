@@ -5,6 +5,7 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/NameBox.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -34,7 +35,7 @@ const QString kClipTip = QStringLiteral("Displays the name of the sound file lin
 // Sets a player's clip; a clip that cannot be loaded leaves the player empty.
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(path); });
+    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "formats/DialogueFile.h"
 #include "runtime/Services.h"
 #include "shell/NameBox.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -38,7 +39,7 @@ QString g_damagedNotice;
 
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(path); });
+    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -85,7 +86,7 @@ void frmGapInput::Form_Load()
     setCaption("Mix & Gap - Gap Fill : " + (m.ExerciseFileName.isEmpty() ? QStringLiteral("Untitled") : m.ExerciseFileName));
     MediaPlayer1.setVisible(!m.MixGapSoundName.isEmpty());
     if (!m.MixGapSoundName.isEmpty())
-        ignoreFailure([&] { MediaPlayer1.setFileName(m.MixGapSoundPath); });
+        ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(m.MixGapSoundPath)); });
     if (m.GapInstructions.isEmpty())
         m.GapInstructions = LangString(248);
     Text1.setText(m.GapInstructions);

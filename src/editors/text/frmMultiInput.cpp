@@ -38,7 +38,7 @@ const QString kPictureTip = QStringLiteral("Click here to add, remove or change 
 void giveClip(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] {
-        player.setFileName(frmMultiInput::mediaFile(path));
+        player.setFileName(ExerciseFile::editorMediaFile(path));
         player.Stop();
     });
 }
@@ -197,14 +197,6 @@ frmMultiInput::frmMultiInput() : TextEditorFrame(FormName, multiChoiceParams())
 
 int frmMultiInput::question() { return qBound(1, RORozoModule.EditorQuestion.toInt(), QuizQuestions::kMaxQuestions); }
 
-QString frmMultiInput::mediaFile(const QString& path)
-{
-    const auto& m = RORozoModule;
-    const QString folder =
-        m.ExerciseFileName.isEmpty() ? QString() : MultiChoiceFile::mediaFolder(m.ExerciseFolder.toString(), m.ExerciseFileName);
-    return ExerciseFile::mediaFile(folder, path);
-}
-
 void frmMultiInput::closeWorksheet()
 {
     if (Form* ws = ExerciseFile::loadedForm(params().worksheetForm))
@@ -236,7 +228,7 @@ void frmMultiInput::storeQuestion() { QuizQuestions::store(RORozoModule, questio
 
 void frmMultiInput::showQuestionPicture()
 {
-    ShowPictureFile(Image1, mediaFile(RORozoModule.QuestionPicturePaths[question()]));
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(RORozoModule.QuestionPicturePaths[question()]));
 }
 
 void frmMultiInput::showQuizSound()

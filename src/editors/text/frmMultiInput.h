@@ -66,9 +66,6 @@ public:
 
     // The number of the question on screen (EditorQuestion, 1..100).
     static int question();
-    // The file to open for a picture or a clip of the quiz (ExerciseFile::mediaFile with the
-    // quiz's media folder); "" when it counts as missing.
-    static QString mediaFile(const QString& path);
     // What the pickers change on screen: the question's picture, the quiz's clip, the
     // question's clip, each from the exercise state.
     void showQuestionPicture();
