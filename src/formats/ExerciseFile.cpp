@@ -217,6 +217,11 @@ QString ExerciseFile::currentMediaFolder()
 
 QString ExerciseFile::editorMediaFile(const QString& path) { return mediaFile(currentMediaFolder(), path); }
 
+QString ExerciseFile::fileToOpen(const QString& path)
+{
+    return rt::App::program() == rt::App::Program::Play ? mediaFile(path) : editorMediaFile(path);
+}
+
 rt::Picture ExerciseFile::mediaPicture(const QString& path)
 {
     try {
@@ -230,7 +235,7 @@ rt::Picture ExerciseFile::loadMediaPicture(const QString& path)
 {
     if (path.isEmpty())
         return rt::Picture();
-    const QString file = mediaFile(path);
+    const QString file = fileToOpen(path);
     if (file.isEmpty())
         throw rt::RuntimeError(rt::err::FileNotFound, QStringLiteral("File not found"));
     return rt::LoadPicture(file);
@@ -238,7 +243,7 @@ rt::Picture ExerciseFile::loadMediaPicture(const QString& path)
 
 void ExerciseFile::giveClip(rt::MediaPlayer& player, const QString& path)
 {
-    const QString file = mediaFile(path);
+    const QString file = fileToOpen(path);
     rt::ignoreFailure([&] { player.setFileName(file); });
 }
 

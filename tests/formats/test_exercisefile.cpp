@@ -1,6 +1,7 @@
 // The save-name rule, the media folder's base name and the Windows-1252 check that every
 // exercise editor shares.
 #include "formats/ExerciseFile.h"
+#include "runtime/Form.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
@@ -97,6 +98,13 @@ TEST(ExerciseFileTest, OnlyARegularFileOfARealMediaFolderIsOpenedAndATeachersFil
         EXPECT_EQ(ExerciseFile::mediaFile(path), c.player ? path : QString());
         EXPECT_EQ(ExerciseFile::editorMediaFile(path), c.editor ? path : QString());
     }
+    // A screen opens by the player's rule in the player and by the editors' in the authoring
+    // program, where an exercise not saved yet is tried with the teacher's files.
+    rt::App::setProgram(rt::App::Program::Play);
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), QString());
+    rt::App::setProgram(rt::App::Program::Create);
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/out.png"), QString());
     m.ExerciseFileName.clear();   // a new exercise has no media folder yet
     EXPECT_EQ(ExerciseFile::currentMediaFolder(), QString());
     EXPECT_EQ(ExerciseFile::editorMediaFile(d + "quiz_files/out.png"), d + "quiz_files/out.png");

@@ -79,6 +79,7 @@ class HostileExerciseTest : public tk::ScreenTest {
 protected:
     static void startWith(const QString& commandLine)
     {
+        App::setProgram(App::Program::Play);
         tk::system().command = commandLine;
         dispatch([] { F<frmRORozoStart>().Load(); });
     }

@@ -279,10 +279,10 @@ int ClockScreen::timeAllowed(int n)
         QStringList clips;
         if (layout_.media == Media::Sound)
             for (int i = 0; i < n; ++i)
-                clips << ExerciseFile::mediaFile(m.SoundPaths[i]);
+                clips << ExerciseFile::fileToOpen(m.SoundPaths[i]);
         else
             for (const QString& path : m.PSSoundPaths)
-                clips << ExerciseFile::mediaFile(path);
+                clips << ExerciseFile::fileToOpen(path);
         m.SoundSeconds = ClipLength::totalSeconds(player, clips, *this);
     } else {
         ignoreFailure([&] { player.setFileName(QString()); });

@@ -250,7 +250,7 @@ void TorFScreen::showPair(const TrueOrFalse::Pair& pair)
         MediaPlayer& player = *parts_.player;
         player.setAutoStart(true);
         try {
-            const QString file = ExerciseFile::mediaFile(path);
+            const QString file = ExerciseFile::fileToOpen(path);
             player.setFileName(file);
             clipFailed = file.isEmpty();
         } catch (const RuntimeError&) {
