@@ -1,6 +1,8 @@
 // The longest files the readers accept, every field at its limit, opened as a user opens
-// them: the player reads the file and lays out its front page (or the quiz), an editor's
-// Open reads it and shows it. Each must come up well within a second.
+// them (Mix & Gap, Multi-Choice, Dialogue, Text Match): the player reads the file and lays
+// out its front page (or the quiz), an editor's Open reads it and shows it. Each must come
+// up well within a second.
+#include "editors/match/MatchEditorFrame.h"
 #include "editors/text/TextEditorFrame.h"
 #include "editors/text/frmDialogueIn.h"
 #include "editors/text/frmLongTextIn.h"
@@ -8,6 +10,7 @@
 #include "formats/DialogueFile.h"
 #include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
+#include "formats/TextMatchFile.h"
 #include "player/ExerciseReaders.h"
 #include "runtime/Form.h"
 #include "shell/RORozoModule.h"
@@ -72,16 +75,36 @@ void writeLongestDialogue(const QString& path)
     DialogueFile::write(path, ex);
 }
 
+void writeLongestTextMatch(const QString& path)
+{
+    TextMatchExercise ex;
+    ex.instructions = longText(TextMatchFile::kMaxInstructionChars, "Match");
+    for (int i = 0; i < 16; ++i) {
+        ex.fixedItems << longText(TextMatchFile::kMaxItemChars, QStringLiteral("Item %1").arg(i));
+        ex.jumbledItems << longWord(TextMatchFile::kMaxItemChars, i);
+    }
+    ex.languageOffset = 0;
+    TextMatchFile::write(path, ex);
+}
+
+template <class Frame>
+void openIn(rt::Form& editor)
+{
+    static_cast<Frame&>(editor).mnuOpenItem_Click();
+}
+
 struct Kind {
     void (*write)(const QString&);
     const char* file;
     ExerciseType type;
     const char* editor;
+    void (*open)(rt::Form&);
 };
 const Kind kKinds[] = {
-    {writeLongestMixGap, "longest.QTX", ExerciseType::MixGap, "frmLongTextIn"},
-    {writeLongestQuiz, "longest.QXM", ExerciseType::MultiChoice, "frmMultiInput"},
-    {writeLongestDialogue, "longest.QXD", ExerciseType::Dialogue, "frmDialogueIn"},
+    {writeLongestMixGap, "longest.QTX", ExerciseType::MixGap, "frmLongTextIn", openIn<TextEditorFrame>},
+    {writeLongestQuiz, "longest.QXM", ExerciseType::MultiChoice, "frmMultiInput", openIn<TextEditorFrame>},
+    {writeLongestDialogue, "longest.QXD", ExerciseType::Dialogue, "frmDialogueIn", openIn<TextEditorFrame>},
+    {writeLongestTextMatch, "longest.QXL", ExerciseType::TextMatch, "frmSoundMatchIn", openIn<MatchEditorFrame>},
 };
 
 void closeAll()
@@ -113,7 +136,7 @@ void PlayerShowsLongestFile(benchmark::State& state)
     }
     rt::App::setProgram(rt::App::Program::Create);
 }
-BENCHMARK(PlayerShowsLongestFile)->ArgName("MixGap0Quiz1Dialogue2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayerShowsLongestFile)->ArgName("MixGap0Quiz1Dialogue2TextMatch3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // An editor's Open: the file chosen in its dialog, read, put on screen and drawn.
 void EditorOpensLongestFile(benchmark::State& state)
@@ -125,11 +148,11 @@ void EditorOpensLongestFile(benchmark::State& state)
     RORozoModule.DefaultFolder = dir.path();
     for (auto _ : state) {
         state.PauseTiming();
-        auto& editor = static_cast<TextEditorFrame&>(rt::Forms::get(QString::fromLatin1(kind.editor)));
+        rt::Form& editor = rt::Forms::get(QString::fromLatin1(kind.editor));
         editor.Show();
         tk::fileDialog().answer(path);
         state.ResumeTiming();
-        editor.mnuOpenItem_Click();
+        kind.open(editor);
         rt::Form& shown = rt::Forms::get(QString::fromLatin1(kind.editor));
         benchmark::DoNotOptimize(shown.capture());
         if (RORozoModule.ExerciseFileName != kind.file)
@@ -141,6 +164,6 @@ void EditorOpensLongestFile(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(EditorOpensLongestFile)->ArgName("MixGap0Quiz1Dialogue2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOpensLongestFile)->ArgName("MixGap0Quiz1Dialogue2TextMatch3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
