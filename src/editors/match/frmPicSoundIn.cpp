@@ -80,6 +80,7 @@ frmPicSoundIn::frmPicSoundIn() : MatchEditorFrame(FormName, picSoundParams())
     Label4.setFont(font("Arial", 9.75, true));
     Label4.setBackStyle(0);
     Text1.Move(1440, 240, 8775, 285);
+    Text1.setMaxLength(PicSoundFile::kMaxInstructionChars);   // no longer than the file reads
     Text1.setFont(font("Arial", 8.25));
     Text1.setText(LoadResString(240));
     Text1.setTabIndex(0);

@@ -52,6 +52,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
     Label6.setBackStyle(0);
     Label6.setFont(font("Arial", 9.75, true));
     Text2.Move(1920, 120, 8175, 315);
+    Text2.setMaxLength(SoundMatchFile::kMaxInstructionChars);   // no longer than the file reads
     Text2.setText(LoadResString(239));
     Text2.setTabIndex(0);
     Command3.Move(10560, 120, 855, 495);
@@ -106,6 +107,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
         text.setFont(font("Arial", 9, false));
         text.setToolTipText("Text items will be jumbled when an exercise starts.");
         text.setTabIndex(3 + 3 * i);
+        text.setMaxLength(SoundMatchFile::kMaxTextChars);
     }
 
     Check1.Move(600, 6960, 255, 195);

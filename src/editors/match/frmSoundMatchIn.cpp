@@ -80,6 +80,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
         second.Move(4560, top, 3735, 375);
         second.setToolTipText("Items entered in this column will be jumbled when you start an exercise.");
         for (TextBox* box : {&first, &second}) {
+            box->setMaxLength(TextMatchFile::kMaxItemChars);   // no longer than the file reads
             box->setFont(rowFont);
             box->setForeColor(kRowText);
             box->setTabIndex(i * 2 + (box == &second ? 1 : 0));
@@ -91,6 +92,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label19.setBackStyle(0);
     Label19.setFont(font("Arial", 9, true));
     Text3.Move(600, 6600, 7695, 285);
+    Text3.setMaxLength(TextMatchFile::kMaxInstructionChars);
     Text3.setText(LoadResString(237));
     Text3.setTabIndex(32);
 

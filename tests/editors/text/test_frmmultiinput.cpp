@@ -338,6 +338,24 @@ TEST_F(MultiEditorTest, ThePickersStoreTheChosenFileIntoTheQuestionOnScreen)
     tk::click(p.Command2);
 }
 
+TEST_F(MultiEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedQuizOpensAgain)
+{
+    shown();
+    editor().Text5.setText(QString(3000, u't'));
+    editor().Text3.setText(QString(3000, u'i'));
+    type({QString(3000, u'q'), {QString(3000, u'a'), QString(3000, u'b')}, {0}});
+    editor().Text4(1).setText(QString(3000, u'r'));
+    saveAs(path("long.QXM"));
+    const MultiChoiceQuiz read = MultiChoiceFile::read(path("long.QXM"), QString()).fields;
+    EXPECT_EQ(read.title, QString(MultiChoiceFile::kMaxTitleChars, u't'));
+    EXPECT_EQ(read.instructions, QString(MultiChoiceFile::kMaxTextChars, u'i'));
+    ASSERT_EQ(read.questions.size(), 1u);
+    EXPECT_EQ(read.questions[0].text, QString(MultiChoiceFile::kMaxTextChars, u'q'));
+    ASSERT_EQ(read.questions[0].answers.size(), 2u);
+    EXPECT_EQ(read.questions[0].answers[1].text, QString(MultiChoiceFile::kMaxAnswerChars, u'b'));
+    EXPECT_EQ(read.questions[0].answers[1].feedback, QString(MultiChoiceFile::kMaxTextChars, u'r'));
+}
+
 TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysOnlyRegularFilesOfARealMediaFolder)
 {
     const QStringList lines{"Quiz", "Choose.", " 1 ", "Which?", " 1 ", "this", "", "True", "intro.wav", "", "q.bmp", " 0 "};
