@@ -54,7 +54,7 @@ int leadingFilled(const std::array<QString, N>& paths)
 
 // Whether a medium of the exercise may be used: one in the exercise's media folder only
 // when it is a regular file there and no link leading out of the folder.
-bool mayUse(const QString& mediaFolder, const QString& path, const QString&)
+bool mayUse(const QString& mediaFolder, const QString& path)
 {
     return !ExerciseFile::mediaFile(mediaFolder, path).isEmpty();
 }
@@ -170,7 +170,7 @@ void frmPicSoundIn::showPicture(int i)
     const auto& m = RORozoModule;
     // A picture that is gone, is no picture or lies behind a link out of the media folder
     // shows empty; the question keeps it.
-    if (mayUse(mediaFolder(), m.PSPicturePaths[i], m.PSPictureNames[i]))
+    if (mayUse(mediaFolder(), m.PSPicturePaths[i]))
         ShowPictureFile(Image1(i), m.PSPicturePaths[i]);
     else
         Image1(i).setPicture(Picture());
@@ -243,7 +243,7 @@ void frmPicSoundIn::Command3_Click(int index)
 {
     const auto& m = RORozoModule;
     const QString& path = m.PSSoundPaths[index];
-    if (!mayUse(mediaFolder(), path, m.PSSoundNames[index]))
+    if (!mayUse(mediaFolder(), path))
         return;
     ignoreFailure([&] { MediaPlayer1.setFileName(path); });
 }
