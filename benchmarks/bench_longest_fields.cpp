@@ -1,15 +1,20 @@
 // The longest files the readers accept, every field at its limit, opened as a user opens
-// them (Mix & Gap, Multi-Choice, Dialogue, Text Match): the player reads the file and lays
-// out its front page (or the quiz), an editor's Open reads it and shows it. Each must come
-// up well within a second.
+// them: the player reads the file and lays out its front page (or the quiz), an editor's Open
+// reads it and shows it. Each must come up well within a second. The kinds: 0 Mix & Gap,
+// 1 Multi-Choice, 2 Dialogue, 3 Text Match, 4 Picture Match, 5 Sound Match, 6 Pic-Sound (their
+// media missing: the names and texts count here).
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/text/TextEditorFrame.h"
 #include "editors/text/frmDialogueIn.h"
 #include "editors/text/frmLongTextIn.h"
 #include "editors/text/frmMultiInput.h"
 #include "formats/DialogueFile.h"
+#include "formats/ExerciseFile.h"
 #include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
+#include "formats/PicSoundFile.h"
+#include "formats/PictureMatchFile.h"
+#include "formats/SoundMatchFile.h"
 #include "formats/TextMatchFile.h"
 #include "player/ExerciseReaders.h"
 #include "runtime/Form.h"
@@ -87,6 +92,46 @@ void writeLongestTextMatch(const QString& path)
     TextMatchFile::write(path, ex);
 }
 
+void writeLongestPictureMatch(const QString& path)
+{
+    PictureMatchExercise ex;
+    ex.instructions = longText(PictureMatchFile::kMaxInstructionChars, "Match");
+    for (int i = 0; i < PictureMatchFile::kMaxItems; ++i) {
+        ex.pictureNames << QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".png";
+        ex.texts << longWord(PictureMatchFile::kMaxTextChars, i);
+    }
+    ex.exerciseImage = QString(PictureMatchFile::kMaxImageChars, u'i');
+    ex.languageOffset = 0;
+    PictureMatchFile::write(path, ex);
+}
+
+void writeLongestSoundMatch(const QString& path)
+{
+    SoundMatchExercise ex;
+    ex.instructions = longText(SoundMatchFile::kMaxInstructionChars, "Listen");
+    for (int i = 0; i < 16; ++i) {
+        ex.soundNames << QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".wav";
+        ex.texts << longWord(SoundMatchFile::kMaxTextChars, i);
+    }
+    ex.exerciseImage = QString(SoundMatchFile::kMaxImageChars, u'i');
+    ex.soundSeconds = 60;
+    ex.languageOffset = 0;
+    SoundMatchFile::write(path, ex);
+}
+
+void writeLongestPicSound(const QString& path)
+{
+    PicSoundExercise ex;
+    ex.instructions = longText(PicSoundFile::kMaxInstructionChars, "Look");
+    for (int i = 0; i < PicSoundExercise::kRows; ++i) {
+        ex.soundNames[size_t(i)] = QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".wav";
+        ex.pictureNames[size_t(i)] = QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".png";
+    }
+    ex.soundSeconds = 60;
+    ex.languageOffset = 0;
+    PicSoundFile::write(path, ex);
+}
+
 template <class Frame>
 void openIn(rt::Form& editor)
 {
@@ -105,6 +150,9 @@ const Kind kKinds[] = {
     {writeLongestQuiz, "longest.QXM", ExerciseType::MultiChoice, "frmMultiInput", openIn<TextEditorFrame>},
     {writeLongestDialogue, "longest.QXD", ExerciseType::Dialogue, "frmDialogueIn", openIn<TextEditorFrame>},
     {writeLongestTextMatch, "longest.QXL", ExerciseType::TextMatch, "frmSoundMatchIn", openIn<MatchEditorFrame>},
+    {writeLongestPictureMatch, "longest.QXP", ExerciseType::PictureMatch, "frmPicMatchIn", openIn<MatchEditorFrame>},
+    {writeLongestSoundMatch, "longest.QXS", ExerciseType::SoundMatch, "frmSepSoundIn", openIn<MatchEditorFrame>},
+    {writeLongestPicSound, "longest.QSS", ExerciseType::PicSound, "frmPicSoundIn", openIn<MatchEditorFrame>},
 };
 
 void closeAll()
@@ -136,7 +184,7 @@ void PlayerShowsLongestFile(benchmark::State& state)
     }
     rt::App::setProgram(rt::App::Program::Create);
 }
-BENCHMARK(PlayerShowsLongestFile)->ArgName("MixGap0Quiz1Dialogue2TextMatch3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayerShowsLongestFile)->ArgName("kind")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // An editor's Open: the file chosen in its dialog, read, put on screen and drawn.
 void EditorOpensLongestFile(benchmark::State& state)
@@ -164,6 +212,6 @@ void EditorOpensLongestFile(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(EditorOpensLongestFile)->ArgName("MixGap0Quiz1Dialogue2TextMatch3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOpensLongestFile)->ArgName("kind")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 } // namespace
