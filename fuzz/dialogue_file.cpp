@@ -1,7 +1,9 @@
-// Fuzz target: the Dialogue file reader on any bytes; what it reads must write a file
-// that reads again.
+// Fuzz target: the Dialogue file reader on any bytes; what it reads is laid out as the
+// front page and the activities show it (the dialogue in a text box, each line and the
+// instructions in labels) and must write a file that reads again.
 #include "formats/DialogueFile.h"
 #include "runtime/TextFile.h"
+#include "support/ScreenLayout.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const rt::RuntimeError&) {
         return 0;
     }
+    const DialogueExercise& ex = read.fields;
+    fuzzsupport::layOutAsScreens((ex.speakerA + ex.speakerB).join(u'\n'));
+    for (const QString& text : ex.speakerA + ex.speakerB)
+        fuzzsupport::layOutAsScreens(text);
+    for (const QString& text : {ex.lineJumbleInstructions, ex.halfLinesInstructions, ex.wordJumbleInstructions,
+                                ex.gapDialogueInstructions})
+        fuzzsupport::layOutAsScreens(text);
     try {
         DialogueFile::parse(rt::toCp1252(DialogueFile::lines(read.fields).join("\r\n") + "\r\n"), "/m/");
     } catch (const rt::RuntimeError&) {

@@ -1,7 +1,9 @@
-// Fuzz target: the Mix & Gap file reader on any bytes; what it reads must write a file
-// that reads again.
+// Fuzz target: the Mix & Gap file reader on any bytes; what it reads is laid out as the
+// front page and the editor show it (the whole text in a text box, each word and the
+// instructions in labels) and must write a file that reads again.
 #include "formats/MixGapFile.h"
 #include "runtime/TextFile.h"
+#include "support/ScreenLayout.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const rt::RuntimeError&) {
         return 0;
     }
+    const MixGapExercise& ex = read.fields;
+    fuzzsupport::layOutAsScreens(ex.words.join(u' '));
+    for (const QString& text : ex.words)
+        fuzzsupport::layOutAsScreens(text);
+    for (const QString& text : {ex.tileInstructions, ex.mixInstructions, ex.gapInstructions})
+        fuzzsupport::layOutAsScreens(text);
+    for (const MixGapExercise::Gap& gap : ex.gaps)
+        fuzzsupport::layOutAsScreens(gap.word);
     try {
         MixGapFile::parse(rt::toCp1252(MixGapFile::lines(read.fields).join("\r\n") + "\r\n"), "/m/");
     } catch (const rt::RuntimeError&) {

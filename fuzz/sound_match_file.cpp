@@ -1,4 +1,6 @@
-// Feeds arbitrary bytes to the Sound Match file reader.
+// Feeds arbitrary bytes to the Sound Match file reader; what it reads names its clips as
+// bare file names of the media folder, holds its numbers in range and writes its lines.
+#include "formats/ExerciseFile.h"
 #include "formats/SoundMatchFile.h"
 
 #include <cstddef>
@@ -7,7 +9,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
-        SoundMatchFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        const SoundMatchExercise ex =
+            SoundMatchFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        const int n = ex.itemCount();
+        if (n < 0 || n > 16 || ex.texts.size() != n || ex.soundSeconds < 0 || ex.soundSeconds > 32767)
+            __builtin_trap();
+        // Every row stands on a clip, and no clip's name leads out of the media folder.
+        for (const QString& name : ex.soundNames)
+            if (name.isEmpty() || ExerciseFile::mediaName(name) != name)
+                __builtin_trap();
+        if (SoundMatchFile::lines(ex).size() != 2 * n + 6)
+            __builtin_trap();
     } catch (const rt::RuntimeError&) {
     }
     return 0;

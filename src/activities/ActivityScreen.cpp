@@ -5,6 +5,7 @@
 #include "shell/HelpPicture.h"
 #include "shell/Launch.h"
 #include "shell/Places.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -54,16 +55,12 @@ QString ActivityScreen::returnCaption() { return LangString(singleGame() ? 268 :
 
 void ActivityScreen::playClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(path); });
+    ExerciseFile::giveClip(player, path);
 }
 
 void ActivityScreen::showPicture(Image& image, const QString& path)
 {
-    try {
-        image.setPicture(LoadPicture(path));
-    } catch (const RuntimeError&) {
-        image.setPicture(Picture());
-    }
+    image.setPicture(ExerciseFile::mediaPicture(path));
 }
 
 void ActivityScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)

@@ -34,20 +34,20 @@ DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& m
         out.lfOnly = r.lfOnly();
         const int a = r.count("speaker A's line count", 0, kMaxLines);
         const int b = r.count("speaker B's line count", 0, kMaxLines);
-        ex.lineJumbleInstructions = r.next("the Line Jumble instructions");
-        ex.halfLinesInstructions = r.next("the Half Lines instructions");
-        ex.wordJumbleInstructions = r.next("the Word Jumble instructions");
-        ex.gapDialogueInstructions = r.next("the Gap Dialogue instructions");
+        ex.lineJumbleInstructions = r.next("the Line Jumble instructions", kMaxInstructionChars);
+        ex.halfLinesInstructions = r.next("the Half Lines instructions", kMaxInstructionChars);
+        ex.wordJumbleInstructions = r.next("the Word Jumble instructions", kMaxInstructionChars);
+        ex.gapDialogueInstructions = r.next("the Gap Dialogue instructions", kMaxInstructionChars);
         for (int i = 1; i <= a; ++i)
-            ex.speakerA << r.next(textfmt::What("line %1 of %2 of speaker A", i, a));
+            ex.speakerA << r.next(textfmt::What("line %1 of %2 of speaker A", i, a), kMaxLineChars);
         for (int i = 1; i <= b; ++i)
-            ex.speakerB << r.next(textfmt::What("line %1 of %2 of speaker B", i, b));
+            ex.speakerB << r.next(textfmt::What("line %1 of %2 of speaker B", i, b), kMaxLineChars);
         // Both closing lines are optional; lines after them are not read.
         if (!r.atEnd()) {
             const textfmt::What language("the language");
-            ex.languageOffset = textfmt::smallNumber(r.next(language), language);
+            ex.languageOffset = textfmt::smallNumber(r.next(language, textfmt::kMaxNumberChars), language);
             if (!r.atEnd())
-                ex.soundName = r.next("the sound file line");
+                ex.soundName = r.next("the sound file line", textfmt::kMaxNameChars);
         }
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, ex);

@@ -9,6 +9,9 @@
 //   next       language, printed number; optional
 //   next       clip name (empty = no clip); optional
 // The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first.
+//
+// The longest fields read (a longer one marks a damaged file): a speaker's line 500
+// characters, an instruction line 1,000, the clip name 255, a number line 40.
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 
@@ -38,6 +41,7 @@ public:
     // Dialogue editor shows them.
     using Damaged = textfmt::DamagedExercise<DialogueExercise>;
     static constexpr int kMaxLines = 7;   // per speaker
+    static constexpr int kMaxLineChars = 500, kMaxInstructionChars = 1000;
 
     // The lines the writer puts in the file; a line break inside a text becomes a blank.
     static QStringList lines(const DialogueExercise& exercise);

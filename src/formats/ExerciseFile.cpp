@@ -1,12 +1,16 @@
 #include "formats/ExerciseFile.h"
 
+#include "formats/MatchMedia.h"
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace rt;
 
@@ -191,6 +195,15 @@ bool ExerciseFile::confirmLeftOut(const LeftOut& leftOut, bool nothingLeft)
     return true;
 }
 
+// ---- Field lengths --------------------------------------------------------------------------
+
+const QString& ExerciseFile::bounded(const QString& line, int maxChars)
+{
+    if (line.size() > maxChars)
+        throw rt::RuntimeError(rt::err::TypeMismatch);
+    return line;
+}
+
 // ---- Media names ----------------------------------------------------------------------------
 
 QString ExerciseFile::mediaName(const QString& line, bool* rejected)
@@ -230,6 +243,73 @@ QByteArray ExerciseFile::readBytes(const QString& path, qint64 maxBytes) { retur
 QString ExerciseFile::mediaPath(const QString& mediaFolder, const QString& name)
 {
     return rt::regularFileIn(mediaFolder, name);
+}
+
+QString ExerciseFile::mediaFile(const QString& path)
+{
+    const qsizetype start = nameStart(path);
+    if (start == 0)
+        return QString();
+    return mediaPath(path.left(start), path.mid(start));
+}
+
+QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const qsizetype start = nameStart(path);
+    if (!mediaFolder.isEmpty() && QDir::cleanPath(path.left(start)) == QDir::cleanPath(mediaFolder))
+        return mediaFile(path);
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    return path;
+}
+
+QString ExerciseFile::currentMediaFolder()
+{
+    static const std::pair<const char*, const char*> kSuffixes[] = {
+        {".QXL", "_sounds"}, {".QXS", "_sounds"}, {".QTX", "_sounds"}, {".QXP", "_pics"},
+        {".QSS", "_files"},  {".QXM", "_files"},  {".QXD", "_dialsound"},
+    };
+    const auto& m = RORozoModule;
+    const QString& name = m.ExerciseFileName;
+    for (const auto& [extension, suffix] : kSuffixes)
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return MatchMedia::folderOf(m.ExerciseFolder.toString(), name, QString::fromLatin1(suffix));
+    return QString();
+}
+
+QString ExerciseFile::editorMediaFile(const QString& path) { return mediaFile(currentMediaFolder(), path); }
+
+QString ExerciseFile::fileToOpen(const QString& path)
+{
+    return rt::App::program() == rt::App::Program::Play ? mediaFile(path) : editorMediaFile(path);
+}
+
+rt::Picture ExerciseFile::mediaPicture(const QString& path)
+{
+    try {
+        return loadMediaPicture(path);
+    } catch (const rt::RuntimeError&) {
+        return rt::Picture();
+    }
+}
+
+rt::Picture ExerciseFile::loadMediaPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return rt::Picture();
+    const QString file = fileToOpen(path);
+    if (file.isEmpty())
+        throw rt::RuntimeError(rt::err::FileNotFound, QStringLiteral("File not found"));
+    return rt::LoadPicture(file);
+}
+
+void ExerciseFile::giveClip(rt::MediaPlayer& player, const QString& path)
+{
+    const QString file = fileToOpen(path);
+    rt::ignoreFailure([&] { player.setFileName(file); });
 }
 
 void ExerciseFile::pointStartPageBack(const QString& exerciseFolder)

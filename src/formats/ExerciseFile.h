@@ -2,6 +2,7 @@
 // What every exercise editor and exercise file shares around saving and reading: the name a
 // Save dialog gives, the base name of the media folder, the Windows-1252 check before a
 // save, the media names a file may hold, and the choosers that belong to one exercise.
+#include "runtime/Canvas.h"
 #include "runtime/Variant.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 namespace rt {
 class CommonDialog;
 class Form;
+class MediaPlayer;
 }
 
 class ExerciseFile {
@@ -66,6 +68,49 @@ public:
     // (a link only when it stays inside the folder); empty otherwise, which counts as a
     // missing file.
     static QString mediaPath(const QString& mediaFolder, const QString& name);
+
+    // ---- Opening media ----
+    // Every picture and clip that the player, an activity, the quiz, a worksheet or an editor
+    // opens goes through these, so that all follow one rule.
+    // The file to open for the medium at `path` (a media folder and a bare name, as the readers
+    // build it), or "" when it counts as missing: mediaPath of the path's folder and name, so
+    // a pipe, a device, a folder, a link leading out of the folder and anything in a folder
+    // that is itself a link are never opened.
+    static QString mediaFile(const QString& path);
+    // An editor's rule: a medium in the exercise's media folder `mediaFolder` goes through
+    // mediaFile; one elsewhere (chosen by the teacher, not yet copied into the folder) is
+    // opened where it lies when it is a regular file. "" when it counts as missing.
+    static QString mediaFile(const QString& mediaFolder, const QString& path);
+    // The media folder of the exercise the editors hold now: its folder, its file name without
+    // the extension and the suffix its type takes ("_pics" for .QXP ...); "" while it has no
+    // file yet.
+    static QString currentMediaFolder();
+    // A medium of the exercise the editors hold now: mediaFile(currentMediaFolder(), path).
+    static QString editorMediaFile(const QString& path);
+    // A medium of the exercise a screen shows: in the player mediaFile(path); in the authoring
+    // program editorMediaFile(path), so that a try of an exercise not saved yet shows the
+    // teacher's files where they lie, as its editor does.
+    static QString fileToOpen(const QString& path);
+    // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read.
+    static rt::Picture mediaPicture(const QString& path);
+    // The same as rt::LoadPicture does it: "" gives an empty picture, a refused file throws
+    // rt::RuntimeError 53 as a missing one does, a file that cannot be read its error.
+    static rt::Picture loadMediaPicture(const QString& path);
+    // Gives `player` the clip at `path` (fileToOpen); a refused clip leaves it without one and
+    // a clip that cannot be opened leaves it silent.
+    static void giveClip(rt::MediaPlayer& player, const QString& path);
+
+    // ---- Field lengths ----
+    // No screen shows more than a few hundred characters of one field, and laying out one
+    // huge line takes the text layout seconds to minutes: each reader bounds every field it
+    // reads (its header names the limits) and refuses a longer one as a damaged file. These
+    // two limits are shared: a media name (the longest file name of a file system) and a
+    // number or language line.
+    static constexpr int kMaxNameChars = 255;
+    static constexpr int kMaxNumberChars = 40;
+    // `line` when it holds at most `maxChars` characters; otherwise throws rt::RuntimeError 13,
+    // which the match readers give for a damaged file.
+    static const QString& bounded(const QString& line, int maxChars);
 
     // ---- Media names read from a file ----
     // A media name as a file gives it: kept when it is empty or a bare file name, otherwise

@@ -30,6 +30,9 @@ void MixGapFile::write(const QString& path, const MixGapExercise& exercise)
 
 namespace {
 
+// A gap line holds its word, two quotes, a comma and a number.
+constexpr int kMaxGapLineChars = MixGapFile::kMaxWordChars + 3 + textfmt::kMaxNumberChars;
+
 // A gap line: a double quote, the word, a double quote, a comma and the word number.
 // Without the opening quote the word runs to the first comma. The closing quote is the one
 // right before the last comma, so that a word holding a double quote reads back as written.
@@ -50,6 +53,10 @@ MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
         gap.word = comma < 0 ? field : field.left(comma);
         rest = comma < 0 ? QString() : field.mid(comma);
     }
+    if (gap.word.size() > MixGapFile::kMaxWordChars)
+        throw textfmt::DamagedFile(rt::err::Overflow,
+                                   QStringLiteral("This exercise file is damaged: the word of %1 is longer than %2 characters.")
+                                       .arg(what.text(), QString::number(MixGapFile::kMaxWordChars)));
     rest = rest.trimmed();
     if (rest.startsWith(u','))
         rest.remove(0, 1);
@@ -69,22 +76,22 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
         const int w = r.count("the word count", kMinWords, kMaxWords);
         ex.words.reserve(w);
         for (int i = 1; i <= w; ++i)
-            ex.words << r.next(textfmt::What("word %1 of %2", i, w));
-        ex.tileInstructions = r.next("the tile instructions");
-        ex.mixInstructions = r.next("the mix instructions");
-        ex.soundName = r.next("the sound file line");
+            ex.words << r.next(textfmt::What("word %1 of %2", i, w), kMaxWordChars);
+        ex.tileInstructions = r.next("the tile instructions", kMaxInstructionChars);
+        ex.mixInstructions = r.next("the mix instructions", kMaxInstructionChars);
+        ex.soundName = r.next("the sound file line", textfmt::kMaxNameChars);
         const int g = r.count("the gap count", 0, kMaxGaps);
         ex.gaps.reserve(g);
         for (int i = 1; i <= g; ++i) {
             const textfmt::What what("gap %1 of %2", i, g);
-            ex.gaps.push_back(gapOf(r.next(what), what));
+            ex.gaps.push_back(gapOf(r.next(what, kMaxGapLineChars), what));
         }
         if (g > 0)
-            ex.gapInstructions = r.next("the gap-fill instructions");
+            ex.gapInstructions = r.next("the gap-fill instructions", kMaxInstructionChars);
         // The language is the next line; of an LF-only file, only when it is the last field.
         const textfmt::What language("the language");
         if (r.lfOnly() ? r.left() == 1 : !r.atEnd())
-            ex.languageOffset = textfmt::smallNumber(r.next(language), language);
+            ex.languageOffset = textfmt::smallNumber(r.next(language, textfmt::kMaxNumberChars), language);
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, ex);
     }

@@ -8,6 +8,10 @@
 //   next G     "word",position  (GapWords / GapPositions 1..G)
 //   next       gap instructions, only when G > 0
 //   last       language, printed number (" 300 "); optional
+//
+// The longest fields read (a longer one marks a damaged file; the editor allows words of
+// 30 characters and instruction lines of 120): a word or a gap word 100 characters, an
+// instruction line 1,000, the clip name 255, a number line 40.
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 
@@ -39,6 +43,7 @@ public:
     using Read = textfmt::ReadResult<MixGapExercise>;
     using Damaged = textfmt::DamagedExercise<MixGapExercise>;
     static constexpr int kMinWords = 2, kMaxWords = 250, kMaxGaps = 60;
+    static constexpr int kMaxWordChars = 100, kMaxInstructionChars = 1000;
 
     // The lines the writer puts in the file; a line break inside a text becomes a blank.
     static QStringList lines(const MixGapExercise& exercise);

@@ -39,22 +39,22 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
     try {
         textfmt::FieldReader r(bytes);
         out.lfOnly = r.lfOnly();
-        quiz.title = r.next("the quiz title");
-        quiz.instructions = r.next("the instructions");
+        quiz.title = r.next("the quiz title", kMaxTitleChars);
+        quiz.instructions = r.next("the instructions", kMaxTextChars);
         const int n = r.count("the question count", 0, kMaxQuestions);
         quiz.questions.reserve(n);
         for (int q = 1; q <= n; ++q) {
             MultiChoiceQuiz::Question question;
-            question.text = r.next(textfmt::What("question %1 of %2", q, n));
+            question.text = r.next(textfmt::What("question %1 of %2", q, n), kMaxTextChars);
             const int k = r.count(textfmt::What("the answer count of question %1", q), 0, kMaxAnswers);
             quiz.questions.push_back(question);
             std::vector<MultiChoiceQuiz::Answer>& answers = quiz.questions.back().answers;
             answers.reserve(k);
             for (int a = 1; a <= k; ++a) {
                 MultiChoiceQuiz::Answer answer;
-                answer.text = r.next(textfmt::What("answer %1 of question %2", a, q));
-                answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q));
-                answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q));
+                answer.text = r.next(textfmt::What("answer %1 of question %2", a, q), kMaxAnswerChars);
+                answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q), kMaxTextChars);
+                answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q), kMaxMarkChars);
                 answers.push_back(answer);
             }
         }
@@ -64,7 +64,7 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
         if (r.atEnd()) {
             quiz.layout = Layout::QuestionsOnly;
         } else {
-            const QString first = r.next("the line after the questions");
+            const QString first = r.next("the line after the questions", textfmt::kMaxNameChars);
             if (r.atEnd()) {
                 quiz.layout = Layout::LanguageLine;
                 quiz.languageOffset = textfmt::smallNumber(first, language);
@@ -72,11 +72,11 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
                 quiz.layout = Layout::Full;
                 quiz.soundName = first;
                 for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].soundName = r.next(textfmt::What("the sound of question %1", q));
+                    quiz.questions[q - 1].soundName = r.next(textfmt::What("the sound of question %1", q), textfmt::kMaxNameChars);
                 for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].pictureName = r.next(textfmt::What("the picture of question %1", q));
+                    quiz.questions[q - 1].pictureName = r.next(textfmt::What("the picture of question %1", q), textfmt::kMaxNameChars);
                 if (!r.atEnd())
-                    quiz.languageOffset = textfmt::smallNumber(r.next(language), language);
+                    quiz.languageOffset = textfmt::smallNumber(r.next(language, textfmt::kMaxNumberChars), language);
             }
         }
     } catch (const textfmt::DamagedFile& e) {

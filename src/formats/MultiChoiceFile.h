@@ -12,6 +12,10 @@
 // Two older layouts are read, never written: the file ends after the questions
 // (questions-only), or one line follows them, the language (language-line); neither
 // has media.
+//
+// The longest fields read (a longer one marks a damaged file): the title 500 characters,
+// the instructions, a question and a response 1,000, an answer 500, a mark 40, a media
+// name 255, a number line 40.
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 
@@ -50,6 +54,7 @@ public:
     using Read = textfmt::ReadResult<MultiChoiceQuiz>;
     using Damaged = textfmt::DamagedExercise<MultiChoiceQuiz>;
     static constexpr int kMaxQuestions = 100, kMaxAnswers = 10;
+    static constexpr int kMaxTitleChars = 500, kMaxTextChars = 1000, kMaxAnswerChars = 500, kMaxMarkChars = 40;
 
     // The lines the writer puts in the file (full layout); a line break inside a text
     // becomes a blank.

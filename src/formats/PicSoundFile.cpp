@@ -27,7 +27,7 @@ constexpr int kSecondsLine = 1 + 2 * kRows;   // index of line 34
 QString nameOf(const QString& line)
 {
     bool rejected = false;
-    const QString name = ExerciseFile::mediaName(line, &rejected);
+    const QString name = ExerciseFile::mediaName(ExerciseFile::bounded(line, ExerciseFile::kMaxNameChars), &rejected);
     if (rejected)
         throw RuntimeError(rt::err::TypeMismatch);
     return name;
@@ -81,14 +81,16 @@ PicSoundExercise PicSoundFile::parse(const QByteArray& bytes)
     if (lines.size() <= kSecondsLine)
         throw RuntimeError(rt::err::InputPastEndOfFile);
 
-    ex.instructions = lines[0];
+    using F = ExerciseFile;
+    ex.instructions = F::bounded(lines[0], kMaxInstructionChars);
     for (int i = 0; i < kRows; ++i) {
         ex.soundNames[i] = nameOf(lines[1 + 2 * i]);
         ex.pictureNames[i] = nameOf(lines[2 + 2 * i]);
     }
-    ex.soundSeconds = secondsOf(lines[kSecondsLine]);
-    ex.languageOffset =
-        lines.size() > kSecondsLine + 1 ? ExerciseFile::languageOffsetOf(lines[kSecondsLine + 1]) : rt::Variant(0);
+    ex.soundSeconds = secondsOf(F::bounded(lines[kSecondsLine], F::kMaxNumberChars));
+    ex.languageOffset = lines.size() > kSecondsLine + 1
+                            ? F::languageOffsetOf(F::bounded(lines[kSecondsLine + 1], F::kMaxNumberChars))
+                            : rt::Variant(0);
     return ex;
 }
 

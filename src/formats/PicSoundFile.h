@@ -8,6 +8,9 @@
 //   34         total length of the clips in whole seconds, bare number ("37")
 //   35         output language, printed number (" 300 ") or the text read earlier;
 //              optional: a file without it is English
+//
+// The longest lines read (a longer one marks a damaged file, error 13): the instructions
+// 1,000 characters, a media name 255, the seconds and language lines 40.
 #include "runtime/Variant.h"
 
 #include <QByteArray>
@@ -32,6 +35,7 @@ class PicSoundFile {
 public:
     // No exercise file comes near this size; a larger one is not read.
     static constexpr qint64 kMaxBytes = 1024 * 1024;
+    static constexpr int kMaxInstructionChars = 1000;
     static const QString kAlteredMessage;   // "The format of this exercise has been altered, ..."
     static const QString kAlteredTitle;     // "Cannot open exercise."
 
@@ -43,8 +47,8 @@ public:
     // Reads the whole file. A file that ends after its first line comes back with
     // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like);
     // 62 for a file that is empty or ends before the seconds line; 13 for a media name that
-    // is no bare file name, a seconds line that is no number, or something that is no
-    // regular file or is far too large. Seconds are held within 0..32767; a language line
+    // is no bare file name, a seconds line that is no number, a line longer than its limit,
+    // or something that is no regular file or is far too large. Seconds are held within 0..32767; a language line
     // that names none of the four languages reads as English.
     static PicSoundExercise read(const QString& path);
     static PicSoundExercise parse(const QByteArray& bytes);

@@ -57,16 +57,18 @@ PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
         return ex;
     }
 
-    const int n = countOf(lines.first());
+    using F = ExerciseFile;
+    const int n = countOf(F::bounded(lines.first(), F::kMaxNumberChars));
     if (lines.size() < 2 * n + 3)
         throw RuntimeError(rt::err::InputPastEndOfFile);
-    ex.instructions = lines[1];
+    ex.instructions = F::bounded(lines[1], kMaxInstructionChars);
     for (int i = 0; i < n; ++i) {
-        ex.pictureNames << lines[2 + i];
-        ex.texts << lines[2 + n + i];
+        ex.pictureNames << F::bounded(lines[2 + i], F::kMaxNameChars);
+        ex.texts << F::bounded(lines[2 + n + i], kMaxTextChars);
     }
-    ex.exerciseImage = lines[2 * n + 2];
-    ex.languageOffset = lines.size() > 2 * n + 3 ? ExerciseFile::languageOffsetOf(lines[2 * n + 3]) : rt::Variant(0);
+    ex.exerciseImage = F::bounded(lines[2 * n + 2], kMaxImageChars);
+    ex.languageOffset =
+        lines.size() > 2 * n + 3 ? F::languageOffsetOf(F::bounded(lines[2 * n + 3], F::kMaxNumberChars)) : rt::Variant(0);
     return ex;
 }
 

@@ -8,6 +8,10 @@
 //   N+3..2N+2  the text of each picture, may be empty (JumbledItems)
 //   2N+3       exercise image, carried unchanged
 //   2N+4       output language, printed number or the text read earlier; optional
+//
+// The longest lines read (a longer one marks a damaged file, error 13): the instructions and
+// the exercise image 1,000 characters, a text 500, a picture name 255, a number or language
+// line 40.
 #include "runtime/Variant.h"
 
 #include <QByteArray>
@@ -28,6 +32,7 @@ struct PictureMatchExercise {
 class PictureMatchFile {
 public:
     static constexpr int kMaxItems = 16;
+    static constexpr int kMaxInstructionChars = 1000, kMaxTextChars = 500, kMaxImageChars = 1000;
     // No exercise file comes near this size; a larger one is not read.
     static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
 
@@ -39,7 +44,8 @@ public:
     // Reads the whole file. A file that ends after its first line comes back with
     // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like);
     // 62 for a file that is empty or ends before line 2N+3; 9 for a count that is not a
-    // whole number 0..16; 13 for something that is no regular file or is far too large.
+    // whole number 0..16; 13 for something that is no regular file or is far too large,
+    // or a line longer than its limit.
     static PictureMatchExercise read(const QString& path);
     static PictureMatchExercise parse(const QByteArray& bytes);
 

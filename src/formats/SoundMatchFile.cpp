@@ -76,27 +76,28 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
     if (lines.size() == 1)
         throw Altered();
 
-    const int n = countOf(lines.first());
+    using F = ExerciseFile;
+    const int n = countOf(F::bounded(lines.first(), F::kMaxNumberChars));
     if (lines.size() < 2 * n + 5)
         throw RuntimeError(rt::err::InputPastEndOfFile);
 
     SoundMatchExercise ex;
-    ex.instructions = lines[1];
+    ex.instructions = F::bounded(lines[1], kMaxInstructionChars);
     for (int i = 0; i < n; ++i) {
         // Clips are looked for in the media folder only: a file naming one elsewhere is
         // refused whole, since every row stands on its clip.
         bool rejected = false;
-        ExerciseFile::mediaName(lines[2 + i], &rejected);
+        ExerciseFile::mediaName(F::bounded(lines[2 + i], F::kMaxNameChars), &rejected);
         if (rejected || lines[2 + i].isEmpty())
             throw RuntimeError(rt::err::TypeMismatch);
         ex.soundNames << lines[2 + i];
-        ex.texts << lines[2 + n + i];
+        ex.texts << F::bounded(lines[2 + n + i], kMaxTextChars);
     }
-    ex.exerciseImage = lines[2 * n + 2];
-    ex.jumbledWordsAvailable = wholeNumberOf(lines[2 * n + 3], -32768, 32767);
-    ex.soundSeconds = wholeNumberOf(lines[2 * n + 4], 0, 32767);
+    ex.exerciseImage = F::bounded(lines[2 * n + 2], kMaxImageChars);
+    ex.jumbledWordsAvailable = wholeNumberOf(F::bounded(lines[2 * n + 3], F::kMaxNumberChars), -32768, 32767);
+    ex.soundSeconds = wholeNumberOf(F::bounded(lines[2 * n + 4], F::kMaxNumberChars), 0, 32767);
     if (lines.size() > 2 * n + 5)
-        ex.languageOffset = lines[2 * n + 5];
+        ex.languageOffset = F::bounded(lines[2 * n + 5], F::kMaxNumberChars);
     else
         ex.languageOffset = 0;
     return ex;

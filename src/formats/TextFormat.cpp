@@ -62,16 +62,19 @@ FieldReader::FieldReader(const QByteArray& bytes)
     }
 }
 
-QString FieldReader::next(const What& what)
+QString FieldReader::next(const What& what, int maxChars)
 {
     if (atEnd())
         throw DamagedFile(rt::err::InputPastEndOfFile, kDamaged + QStringLiteral("it ends before %1.").arg(what.text()));
+    if (fields_[next_].size() > maxChars)
+        throw DamagedFile(rt::err::Overflow, kDamaged + QStringLiteral("%1 is longer than %2 characters.")
+                                                            .arg(what.text(), QString::number(maxChars)));
     return fields_[next_++];
 }
 
 int FieldReader::count(const What& what, int low, int high)
 {
-    const QString field = next(what);
+    const QString field = next(what, kMaxNumberChars);
     if (!rt::isNumeric(field))
         throw DamagedFile(rt::err::TypeMismatch,
                           kDamaged + QStringLiteral("%1 is not a number (\"%2\").").arg(what.text(), field.left(40)));

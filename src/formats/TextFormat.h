@@ -2,6 +2,7 @@
 // What the Mix & Gap, Dialogue and Multi-Choice exercise files share: the field reader
 // over CR LF lines or the pieces of an LF-only file, the damaged-file error, the media
 // names a read drops, and the one-line form of a written text.
+#include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 
 #include <QByteArray>
@@ -15,6 +16,10 @@ namespace textfmt {
 
 // No exercise file comes near this size; a larger file is refused before it is read.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+// The longest media name and number or language line (ExerciseFile).
+constexpr int kMaxNameChars = ExerciseFile::kMaxNameChars;
+constexpr int kMaxNumberChars = ExerciseFile::kMaxNumberChars;
 
 // A medium whose path a read could not rebuild: every name of an LF-only file, and a name
 // that is not a bare file name (that one is also emptied in the fields).
@@ -92,10 +97,12 @@ public:
     bool atEnd() const { return next_ >= fields_.size(); }
     qsizetype left() const { return fields_.size() - next_; }
 
-    // The next field; `what` names it for the message when the file has ended.
-    QString next(const What& what);
-    // The next field as a count: a number (blanks around it allowed), rounded to a whole
-    // one, within low..high.
+    // The next field; `what` names it for the message when the file has ended or the field
+    // is longer than `maxChars` characters (no screen shows more: a longer one marks a
+    // damaged file, so that no text is laid out for ever).
+    QString next(const What& what, int maxChars);
+    // The next field as a count: a number (blanks around it allowed, at most
+    // kMaxNumberChars characters), rounded to a whole one, within low..high.
     int count(const What& what, int low, int high);
 
 private:

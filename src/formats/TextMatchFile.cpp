@@ -71,22 +71,23 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
     if (lfOnly)
         *lfOnly = oneLine;
 
-    const int n = countOf(lines.first());
+    using F = ExerciseFile;
+    const int n = countOf(F::bounded(lines.first(), F::kMaxNumberChars));
     if (lines.size() < 2 * n + 5)
         throw RuntimeError(rt::err::InputPastEndOfFile);
 
     TextMatchExercise ex;
     ex.itemCount = lines[0];
-    ex.instructions = lines[1];
+    ex.instructions = F::bounded(lines[1], kMaxInstructionChars);
     for (int i = 0; i < n; ++i) {
-        ex.fixedItems << lines[2 + i];
-        ex.jumbledItems << lines[2 + n + i];
+        ex.fixedItems << F::bounded(lines[2 + i], kMaxItemChars);
+        ex.jumbledItems << F::bounded(lines[2 + n + i], kMaxItemChars);
     }
-    ex.exerciseImage = lines[2 * n + 2];
-    ex.jumbledWordsAvailable = flagOf(lines[2 * n + 3]);
-    ex.soundName = ExerciseFile::mediaName(lines[2 * n + 4], &ex.soundNameRejected);
+    ex.exerciseImage = F::bounded(lines[2 * n + 2], kMaxImageChars);
+    ex.jumbledWordsAvailable = flagOf(F::bounded(lines[2 * n + 3], F::kMaxNumberChars));
+    ex.soundName = F::mediaName(F::bounded(lines[2 * n + 4], F::kMaxNameChars), &ex.soundNameRejected);
     if (lines.size() > 2 * n + 5)
-        ex.languageOffset = lines[2 * n + 5];
+        ex.languageOffset = F::bounded(lines[2 * n + 5], F::kMaxNumberChars);
     else
         ex.languageOffset = 0;
     return ex;

@@ -9,6 +9,10 @@
 //   2N+4       jumbled-words flag, bare number ("1")
 //   2N+5       clip file name, no folder; empty = no clip
 //   2N+6       output language, printed number or the text read earlier; optional
+//
+// The longest lines read (a longer one marks a damaged file, error 13): the instructions and
+// the exercise image 1,000 characters, an item 500, the clip name 255, a number or language
+// line 40.
 #include "runtime/Variant.h"
 
 #include <QString>
@@ -28,6 +32,7 @@ struct TextMatchExercise {
 
 class TextMatchFile {
 public:
+    static constexpr int kMaxInstructionChars = 1000, kMaxItemChars = 500, kMaxImageChars = 1000;
     // The lines the writer puts in the file.
     static QStringList lines(const TextMatchExercise& exercise);
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
@@ -36,7 +41,7 @@ public:
     // Reads the whole file. A file that arrives as one line (LF-only line ends) is cut at
     // every CR and LF instead, and `lfOnly` is set. Throws rt::RuntimeError: the file
     // errors, 62 for a file that ends before line 2N+5, 13 for a count or flag that is not
-    // a number, 9 for a count outside 0..16. A clip line that is not a bare file name gives
+    // a number or a line longer than its limit, 9 for a count outside 0..16. A clip line that is not a bare file name gives
     // no clip and sets soundNameRejected (ExerciseFile::mediaName).
     static TextMatchExercise read(const QString& path, bool* lfOnly = nullptr);
     static TextMatchExercise parse(const QByteArray& bytes, bool* lfOnly = nullptr);

@@ -7,6 +7,7 @@
 #include "runtime/TextFile.h"
 #include "shell/HelpPicture.h"
 #include "shell/PlayerExit.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -82,7 +83,7 @@ bool setUpSound(MediaPlayer& player, Label& caption, Label& backing, const QStri
     const bool shown = !name.isEmpty();
     if (shown) {
         player.setEnabled(true);
-        ignoreFailure([&] { player.setFileName(path); });
+        ExerciseFile::giveClip(player, path);
         player.Stop();
         player.Move(player.Left(), player.Top(), 1095, 615);
         backing.setWidth(caption.Width());
@@ -342,13 +343,8 @@ void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
 
     // A picture that cannot be loaded is left out.
     Picture picture;
-    if (!m.QuestionPictureNames[q].isEmpty()) {
-        try {
-            picture = LoadPicture(m.QuestionPicturePaths[q]);
-        } catch (const RuntimeError&) {
-            picture = Picture();
-        }
-    }
+    if (!m.QuestionPictureNames[q].isEmpty())
+        picture = ExerciseFile::mediaPicture(m.QuestionPicturePaths[q]);
     Image1.setPicture(picture);
     Image1.setVisible(!picture.isNull());
 }

@@ -1,6 +1,7 @@
 #include "shell/frmDialFront2.h"
 
 #include "runtime/Errors.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -106,7 +107,7 @@ void frmDialFront2::Form_Load()
         Text2.setWidth(3735);
         MediaPlayer1.setVisible(true);
         // A clip that cannot be opened leaves the player empty.
-        ignoreFailure([&] { MediaPlayer1.setFileName(m.DialogueSoundPath); });
+        ExerciseFile::giveClip(MediaPlayer1, m.DialogueSoundPath);
     } else {
         Text2.setWidth(4815);
     }

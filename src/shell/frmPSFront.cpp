@@ -1,6 +1,7 @@
 #include "shell/frmPSFront.h"
 
 #include "runtime/Errors.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -50,16 +51,6 @@ const std::vector<TileRemoval> kPicSoundRemovals = {
     {1, TileRemoval::Below, 16}, {6, TileRemoval::Below, 3}, {7, TileRemoval::Below, 15},
     {8, TileRemoval::Below, 6},  {9, TileRemoval::Below, 12},
 };
-
-// The picture of a path, or none when it cannot be read.
-Picture pictureOf(const QString& path)
-{
-    try {
-        return LoadPicture(path);
-    } catch (const RuntimeError&) {
-        return Picture();
-    }
-}
 
 constexpr double kRowTop = 2520, kRowHeight = 987;
 
@@ -138,7 +129,7 @@ void frmPSFront::Form_Load()
 void frmPSFront::showPictures(int count)
 {
     for (int r = 0; r < count; ++r)
-        Image2(r).setPicture(pictureOf(RORozoModule.PSPicturePaths[position_ + r]));
+        Image2(r).setPicture(ExerciseFile::mediaPicture(RORozoModule.PSPicturePaths[position_ + r]));
 }
 
 void frmPSFront::Label9_Click(int index)
@@ -146,7 +137,7 @@ void frmPSFront::Label9_Click(int index)
     for (auto& l : Label9)
         l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
     // A clip that cannot be opened plays nothing.
-    ignoreFailure([&] { MediaPlayer1.setFileName(RORozoModule.PSSoundPaths[position_ + index]); });
+    ExerciseFile::giveClip(MediaPlayer1, RORozoModule.PSSoundPaths[position_ + index]);
 }
 
 void frmPSFront::beforeScroll() { MediaPlayer1.Stop(); }

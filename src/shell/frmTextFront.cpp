@@ -2,6 +2,7 @@
 
 #include "runtime/Errors.h"
 #include "shell/Launch.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -147,7 +148,7 @@ void frmTextFront::Form_Load()
         Label9.setVisible(true);
         MediaPlayer1.setVisible(true);
         // A clip that cannot be opened leaves the player empty.
-        ignoreFailure([&] { MediaPlayer1.setFileName(m.TextMatchSoundPath); });
+        ExerciseFile::giveClip(MediaPlayer1, m.TextMatchSoundPath);
     } else if (!inPlayer()) {
         hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
         if (m.JumbledWordsAvailable == 0)

@@ -1,8 +1,17 @@
 // The save-name rule, the media folder's base name and the Windows-1252 check that every
 // exercise editor shares.
 #include "formats/ExerciseFile.h"
+#include "runtime/Form.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +72,61 @@ TEST(ExerciseFileTest, LeftOutRowsAreListedWithRunsAsRanges)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExerciseFile::listRows("Row", "Rows", c.rows), c.listed);
+}
+
+// The one rule every program follows before it opens a picture or a clip of an exercise.
+TEST(ExerciseFileTest, OnlyARegularFileOfARealMediaFolderIsOpenedAndATeachersFileElsewhereWhereItLies)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    QDir(d).mkpath("quiz_files/sub");
+    QDir(d).mkpath("pictures");
+    for (const char* name : {"quiz_files/cat.png", "pictures/dog.png", "pictures/inside.png"})
+        rt::writeTextFile(d + name, {"x"});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d + "quiz_files/pipe.png").constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d + "pictures/pipe.png").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(d + "pictures/dog.png", d + "quiz_files/out.png"));
+    ASSERT_TRUE(QFile::link(d + "quiz_files/cat.png", d + "quiz_files/in.png"));
+    ASSERT_TRUE(QFile::link(d + "pictures", d + "linked_files"));
+    ASSERT_TRUE(QFile::link(d + "pictures/dog.png", d + "pictures/link.png"));
+
+    auto& m = RORozoModule;
+    m.ExerciseFolder = d;
+    m.ExerciseFileName = "quiz.QXM";
+    EXPECT_EQ(ExerciseFile::currentMediaFolder(), d + "quiz_files/");
+    struct Case {
+        QString path;
+        bool player, editor;   // opened by mediaFile(path), by editorMediaFile(path)
+    } cases[] = {
+        {"quiz_files/cat.png", true, true},
+        {"quiz_files/in.png", true, true},       // a link that stays in the folder
+        {"quiz_files/out.png", false, false},    // a link out of it
+        {"quiz_files/pipe.png", false, false},
+        {"quiz_files/sub", false, false},
+        {"quiz_files/gone.png", false, false},
+        {"linked_files/dog.png", false, true},   // a folder that is a link: the editor's file elsewhere
+        {"pictures/dog.png", true, true},        // the teacher's file, not yet copied
+        {"pictures/link.png", true, true},
+        {"pictures/pipe.png", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString path = c.path.isEmpty() ? QString() : d + c.path;
+        EXPECT_EQ(ExerciseFile::mediaFile(path), c.player ? path : QString());
+        EXPECT_EQ(ExerciseFile::editorMediaFile(path), c.editor ? path : QString());
+    }
+    // A screen opens by the player's rule in the player and by the editors' in the authoring
+    // program, where an exercise not saved yet is tried with the teacher's files.
+    rt::App::setProgram(rt::App::Program::Play);
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), QString());
+    rt::App::setProgram(rt::App::Program::Create);
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/out.png"), QString());
+    m.ExerciseFileName.clear();   // a new exercise has no media folder yet
+    EXPECT_EQ(ExerciseFile::currentMediaFolder(), QString());
+    EXPECT_EQ(ExerciseFile::editorMediaFile(d + "quiz_files/out.png"), d + "quiz_files/out.png");
+    ResetRORozoModule();
 }
 
 } // namespace

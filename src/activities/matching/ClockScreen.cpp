@@ -2,6 +2,7 @@
 
 #include "activities/matching/CardFit.h"
 #include "activities/matching/MatchRules.h"
+#include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/ClipLength.h"
@@ -278,10 +279,10 @@ int ClockScreen::timeAllowed(int n)
         QStringList clips;
         if (layout_.media == Media::Sound)
             for (int i = 0; i < n; ++i)
-                clips << m.SoundPaths[i];
+                clips << ExerciseFile::fileToOpen(m.SoundPaths[i]);
         else
             for (const QString& path : m.PSSoundPaths)
-                clips << path;
+                clips << ExerciseFile::fileToOpen(path);
         m.SoundSeconds = ClipLength::totalSeconds(player, clips, *this);
     } else {
         ignoreFailure([&] { player.setFileName(QString()); });

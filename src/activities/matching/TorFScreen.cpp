@@ -4,6 +4,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -249,8 +250,9 @@ void TorFScreen::showPair(const TrueOrFalse::Pair& pair)
         MediaPlayer& player = *parts_.player;
         player.setAutoStart(true);
         try {
-            player.setFileName(path);
-            clipFailed = path.isEmpty();
+            const QString file = ExerciseFile::fileToOpen(path);
+            player.setFileName(file);
+            clipFailed = file.isEmpty();
         } catch (const RuntimeError&) {
             clipFailed = true;
         }

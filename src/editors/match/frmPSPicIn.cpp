@@ -31,7 +31,7 @@ void frmPSPicIn::Form_Load()
     pending_ = m.PSPicturePaths[row_];
     if (pending_.isEmpty())
         return;
-    ShowPictureFile(Image1, pending_);
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(pending_));
     lists_.openOn(pending_);
     Label2.setCaption(m.PSPictureNames[row_]);
 }
@@ -44,7 +44,7 @@ void frmPSPicIn::File1_Click()
         return;
     pending_ = path;
     Label2.setCaption(File1.FileName());
-    ShowPictureFile(Image1, pending_);
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(pending_));
 }
 
 bool frmPSPicIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
@@ -61,7 +61,10 @@ void frmPSPicIn::Command1_Click()
         // The question takes a new picture only when it can be shown.
         Picture picture;
         try {
-            picture = LoadPictureFile(pending_, editor ? editor->Image1(row_) : Image1);
+            const QString file = ExerciseFile::editorMediaFile(pending_);
+            if (file.isEmpty())
+                throw RuntimeError(err::FileNotFound);
+            picture = LoadPictureFile(file, editor ? editor->Image1(row_) : Image1);
         } catch (const RuntimeError&) {
             MsgBox(QFileInfo(pending_).fileName() + " could not be opened as a picture. Please choose another.",
                    vbOKOnly + vbExclamation, Caption());

@@ -58,7 +58,7 @@ void frmPSSoundIn::Form_Load()
     if (pending_.isEmpty())
         return;
     MediaPlayer1.setAutoStart(false);
-    ignoreFailure([&] { MediaPlayer1.setFileName(pending_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(pending_)); });
     MediaPlayer1.setAutoStart(true);
     lists_.openOn(pending_);
 }
@@ -71,7 +71,7 @@ void frmPSSoundIn::File1_Click()
         return;
     pending_ = path;
     NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(pending_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(pending_)); });
 }
 
 bool frmPSSoundIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }

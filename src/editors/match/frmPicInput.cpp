@@ -67,7 +67,7 @@ void frmPicInput::prepare()
         return;
 
     const QString path = m.PicturePaths[row].toString();
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(path, Image1)); });
+    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(path), Image1)); });
     chosenPath_ = path;
     lists_.openOn(path);
     Label2.setCaption(m.PictureNames[row].toString());
@@ -89,7 +89,7 @@ void frmPicInput::File1_Click()
     chosenPath_ = path;
     Label2.setCaption(File1.FileName());
     // A file that is gone or is no picture leaves the preview as it was.
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(chosenPath_, Image1)); });
+    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(chosenPath_), Image1)); });
 }
 
 // ---- OK, Cancel, Delete Pic ----------------------------------------------------------------
@@ -108,7 +108,10 @@ void frmPicInput::Command1_Click()
         // The row changes only when its new picture can be shown.
         Picture picture;
         try {
-            picture = LoadPictureFile(chosenPath_, e->Image1(editRow()));
+            const QString file = ExerciseFile::editorMediaFile(chosenPath_);
+            if (file.isEmpty())
+                throw RuntimeError(err::FileNotFound);
+            picture = LoadPictureFile(file, e->Image1(editRow()));
         } catch (const RuntimeError&) {
             MsgBox(QFileInfo(chosenPath_).fileName() + " could not be opened as a picture. Please choose another.",
                    vbOKOnly + vbExclamation, "Picture input");
@@ -159,7 +162,7 @@ void frmPicInput::removeRow(int row)
         m.PictureNames[i] = m.PictureNames[i + 1];
         m.PicturePaths[i] = m.PicturePaths[i + 1];
         if (e) {
-            ShowPictureFile(e->Image1(i), m.PicturePaths[i].toString());
+            ShowPictureFile(e->Image1(i), ExerciseFile::editorMediaFile(m.PicturePaths[i].toString()));
             e->Text1(i).setText(e->Text1(i + 1).Text());
         }
     }

@@ -51,6 +51,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
     Label2.setAlignment(vbRightJustify);
     Label2.setBackStyle(0);
     Text2.Move(2400, 120, 6615, 405);
+    Text2.setMaxLength(PictureMatchFile::kMaxInstructionChars);   // no longer than the file reads
     Text2.setText("Match the pictures with the text by clicking on them in any order.");
     Text2.setTabIndex(16);
 
@@ -77,6 +78,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
         text.setFont(font("Arial", 9));
         text.setToolTipText("Text items will be jumbled when you start an exercise.");
         text.setTabIndex(i);
+        text.setMaxLength(PictureMatchFile::kMaxTextChars);
     }
 
     Command2.Move(10080, 120, 975, 495);

@@ -2,6 +2,7 @@
 
 #include "shell/ClipLength.h"
 #include "editors/match/MediaChooser.h"
+#include "formats/ExerciseFile.h"
 #include "formats/PicSoundFile.h"
 #include "formats/PictureMatchFile.h"
 #include "editors/match/frmPSPicIn.h"
@@ -53,13 +54,9 @@ int leadingFilled(const std::array<QString, N>& paths)
 
 // Whether a medium of the exercise may be used: one in the exercise's media folder only
 // when it is a regular file there and no link leading out of the folder.
-bool mayUse(const QString& mediaFolder, const QString& path, const QString& name)
+bool mayUse(const QString& mediaFolder, const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    if (QDir::cleanPath(path) != QDir::cleanPath(rt::joinPath(mediaFolder, name)))
-        return true;
-    return PictureMatchFile::mayRead(mediaFolder, name);
+    return !ExerciseFile::mediaFile(mediaFolder, path).isEmpty();
 }
 
 // Opens a chooser afresh: one that is open (for any cell) goes first.
@@ -83,6 +80,7 @@ frmPicSoundIn::frmPicSoundIn() : MatchEditorFrame(FormName, picSoundParams())
     Label4.setFont(font("Arial", 9.75, true));
     Label4.setBackStyle(0);
     Text1.Move(1440, 240, 8775, 285);
+    Text1.setMaxLength(PicSoundFile::kMaxInstructionChars);   // no longer than the file reads
     Text1.setFont(font("Arial", 8.25));
     Text1.setText(LoadResString(240));
     Text1.setTabIndex(0);
@@ -172,7 +170,7 @@ void frmPicSoundIn::showPicture(int i)
     const auto& m = RORozoModule;
     // A picture that is gone, is no picture or lies behind a link out of the media folder
     // shows empty; the question keeps it.
-    if (mayUse(mediaFolder(), m.PSPicturePaths[i], m.PSPictureNames[i]))
+    if (mayUse(mediaFolder(), m.PSPicturePaths[i]))
         ShowPictureFile(Image1(i), m.PSPicturePaths[i]);
     else
         Image1(i).setPicture(Picture());
@@ -245,7 +243,7 @@ void frmPicSoundIn::Command3_Click(int index)
 {
     const auto& m = RORozoModule;
     const QString& path = m.PSSoundPaths[index];
-    if (!mayUse(mediaFolder(), path, m.PSSoundNames[index]))
+    if (!mayUse(mediaFolder(), path))
         return;
     ignoreFailure([&] { MediaPlayer1.setFileName(path); });
 }

@@ -4,6 +4,7 @@
 #include "formats/SoundMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -51,6 +52,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
     Label6.setBackStyle(0);
     Label6.setFont(font("Arial", 9.75, true));
     Text2.Move(1920, 120, 8175, 315);
+    Text2.setMaxLength(SoundMatchFile::kMaxInstructionChars);   // no longer than the file reads
     Text2.setText(LoadResString(239));
     Text2.setTabIndex(0);
     Command3.Move(10560, 120, 855, 495);
@@ -105,6 +107,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
         text.setFont(font("Arial", 9, false));
         text.setToolTipText("Text items will be jumbled when an exercise starts.");
         text.setTabIndex(3 + 3 * i);
+        text.setMaxLength(SoundMatchFile::kMaxTextChars);
     }
 
     Check1.Move(600, 6960, 255, 195);
@@ -141,7 +144,7 @@ void frmSepSoundIn::Command2_Click(int index)
 {
     // A clip that has gone from its folder plays nothing.
     try {
-        MediaPlayer1.setFileName(RORozoModule.SoundPaths[index]);
+        MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(RORozoModule.SoundPaths[index]));
     } catch (const RuntimeError&) {
     }
 }

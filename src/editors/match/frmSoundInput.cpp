@@ -63,7 +63,7 @@ void setCallerCaption(const Caller& caller, const QString& name, int index, cons
 void giveClip(const QString& form, const QString& path)
 {
     if (MediaPlayer* p = callerControl<MediaPlayer>(form, QStringLiteral("MediaPlayer1")))
-        ignoreFailure([&] { p->setFileName(path); });
+        ignoreFailure([&] { p->setFileName(ExerciseFile::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -100,7 +100,7 @@ void frmSoundInput::prepare()
     if (!path.isEmpty())
         lists_.openOn(path);
     NameBox::show(Label2, name, kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
 }
 
 bool frmSoundInput::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
@@ -120,7 +120,7 @@ void frmSoundInput::File1_Click()
         return;
     chosenPath_ = path;
     NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
 }
 
 // ---- OK, Cancel, Delete Clip ---------------------------------------------------------------

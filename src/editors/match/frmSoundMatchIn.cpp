@@ -5,6 +5,7 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/NameBox.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -34,7 +35,7 @@ const QString kClipTip = QStringLiteral("Displays the name of the sound file lin
 // Sets a player's clip; a clip that cannot be loaded leaves the player empty.
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(path); });
+    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -79,6 +80,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
         second.Move(4560, top, 3735, 375);
         second.setToolTipText("Items entered in this column will be jumbled when you start an exercise.");
         for (TextBox* box : {&first, &second}) {
+            box->setMaxLength(TextMatchFile::kMaxItemChars);   // no longer than the file reads
             box->setFont(rowFont);
             box->setForeColor(kRowText);
             box->setTabIndex(i * 2 + (box == &second ? 1 : 0));
@@ -90,6 +92,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label19.setBackStyle(0);
     Label19.setFont(font("Arial", 9, true));
     Text3.Move(600, 6600, 7695, 285);
+    Text3.setMaxLength(TextMatchFile::kMaxInstructionChars);
     Text3.setText(LoadResString(237));
     Text3.setTabIndex(32);
 

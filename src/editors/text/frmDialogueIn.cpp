@@ -4,6 +4,7 @@
 #include "formats/DialogueFile.h"
 #include "runtime/Services.h"
 #include "shell/NameBox.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -38,7 +39,7 @@ QString g_damagedNotice;
 
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(path); });
+    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -97,8 +98,10 @@ frmDialogueIn::frmDialogueIn() : TextEditorFrame(FormName, dialogueParams())
         lineB.Move(600, topB, 7215, 375);
         lineB.setToolTipText("Type the words for person B in your dialogue here.");
         lineB.setTabIndex(2 * k + 1);
-        for (TextBox* box : {&lineA, &lineB})
+        for (TextBox* box : {&lineA, &lineB}) {
             box->setFont(boxFont);
+            box->setMaxLength(DialogueFile::kMaxLineChars);   // no longer than the file reads
+        }
     }
 
     const char* const headings[] = {"Instructions for Line Jumble:", "Instructions for Half Lines:",
@@ -116,6 +119,7 @@ frmDialogueIn::frmDialogueIn() : TextEditorFrame(FormName, dialogueParams())
         box.setScrollBars(2);
         box.Move(8160, 960 + 1200 * i, 3495, 855);
         box.setFont(boxFont);
+        box.setMaxLength(DialogueFile::kMaxInstructionChars);
         box.setToolTipText(QStringLiteral("You can alter the instructions for the %1 exercise here.").arg(activities[i]));
         box.setTabIndex(2 * kRows + i);
     }

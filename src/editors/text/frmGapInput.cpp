@@ -2,6 +2,8 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "formats/ExerciseFile.h"
+#include "formats/MixGapFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -35,6 +37,7 @@ frmGapInput::frmGapInput() : Form(FormName)
     Label7.setCaption("Exercise Instructions:");
     Text1.Move(480, 5640, 7455, 735);
     Text1.setMultiLine(true);
+    Text1.setMaxLength(MixGapFile::kMaxInstructionChars);   // no longer than the file reads
     Text1.setTabIndex(0);
     Label3.Move(9000, 5400, 1095, 255);
     Label3.setBackStyle(0);
@@ -85,7 +88,7 @@ void frmGapInput::Form_Load()
     setCaption("Mix & Gap - Gap Fill : " + (m.ExerciseFileName.isEmpty() ? QStringLiteral("Untitled") : m.ExerciseFileName));
     MediaPlayer1.setVisible(!m.MixGapSoundName.isEmpty());
     if (!m.MixGapSoundName.isEmpty())
-        ignoreFailure([&] { MediaPlayer1.setFileName(m.MixGapSoundPath); });
+        ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(m.MixGapSoundPath)); });
     if (m.GapInstructions.isEmpty())
         m.GapInstructions = LangString(248);
     Text1.setText(m.GapInstructions);

@@ -5,6 +5,7 @@
 #include "editors/text/WordSplit.h"
 #include "runtime/Services.h"
 #include "shell/NameBox.h"
+#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -63,7 +64,7 @@ const std::map<QString, L>& launchers()
 
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(path); });
+    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
 }
 
 } // namespace

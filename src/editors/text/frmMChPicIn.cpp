@@ -50,7 +50,7 @@ void frmMChPicIn::prepare()
     Label2.setCaption(chosenPath_.isEmpty() ? QString() : m.QuestionPictureNames[q]);
     if (chosenPath_.isEmpty())
         return;
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(chosenPath_, Image1)); });
+    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(chosenPath_), Image1)); });
     lists_.openOn(chosenPath_);
 }
 
@@ -62,7 +62,7 @@ void frmMChPicIn::File1_Click()
     chosenPath_ = path;
     Label2.setCaption(File1.FileName());
     // A file that is gone or is no picture leaves the preview as it was.
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(chosenPath_, Image1)); });
+    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(chosenPath_), Image1)); });
 }
 
 bool frmMChPicIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
@@ -79,7 +79,10 @@ void frmMChPicIn::Command1_Click()
         // The question changes only when its new picture can be shown.
         Picture picture;
         try {
-            picture = LoadPictureFile(chosenPath_, e ? e->Image1 : Image1);
+            const QString file = ExerciseFile::editorMediaFile(chosenPath_);
+            if (file.isEmpty())
+                throw RuntimeError(err::FileNotFound);
+            picture = LoadPictureFile(file, e ? e->Image1 : Image1);
         } catch (const RuntimeError&) {
             MsgBox(QFileInfo(chosenPath_).fileName() + " could not be opened as a picture. Please choose another.",
                    vbOKOnly + vbExclamation, "Picture input");

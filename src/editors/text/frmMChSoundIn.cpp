@@ -63,7 +63,7 @@ void frmMChSoundIn::prepare()
     else
         lists_.openOn(chosenPath_);
     NameBox::show(Label2, name, kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
 }
 
 void frmMChSoundIn::File1_Click()
@@ -73,7 +73,7 @@ void frmMChSoundIn::File1_Click()
         return;
     chosenPath_ = path;
     NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(chosenPath_); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
 }
 
 bool frmMChSoundIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }

@@ -38,7 +38,7 @@ const QString kPictureTip = QStringLiteral("Click here to add, remove or change 
 void giveClip(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] {
-        player.setFileName(path);
+        player.setFileName(ExerciseFile::editorMediaFile(path));
         player.Stop();
     });
 }
@@ -79,6 +79,10 @@ frmMultiInput::frmMultiInput() : TextEditorFrame(FormName, multiChoiceParams())
     Label7.Move(240, 150, 1455, 255);
     Label7.setCaption("Exercise Title :");
     Text5.Move(1740, 120, 6780, 345);
+    // No box takes more than the file reads back.
+    Text5.setMaxLength(MultiChoiceFile::kMaxTitleChars);
+    Text3.setMaxLength(MultiChoiceFile::kMaxTextChars);
+    Text1.setMaxLength(MultiChoiceFile::kMaxTextChars);
     Text5.setToolTipText("Enter the title for your exercise here.");
     Text5.setTabIndex(0);
     Label6.Move(240, 540, 2535, 255);
@@ -129,6 +133,8 @@ frmMultiInput::frmMultiInput() : TextEditorFrame(FormName, multiChoiceParams())
         response.setTabIndex(5 + 3 * a);
         for (TextBox* box : {&answer, &response})
             box->setFont(boxFont);
+        answer.setMaxLength(MultiChoiceFile::kMaxAnswerChars);
+        response.setMaxLength(MultiChoiceFile::kMaxTextChars);
     }
     for (TextBox* box : {&Text5, &Text3, &Text1})
         box->setFont(boxFont);
@@ -228,7 +234,7 @@ void frmMultiInput::storeQuestion() { QuizQuestions::store(RORozoModule, questio
 
 void frmMultiInput::showQuestionPicture()
 {
-    ShowPictureFile(Image1, RORozoModule.QuestionPicturePaths[question()]);
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(RORozoModule.QuestionPicturePaths[question()]));
 }
 
 void frmMultiInput::showQuizSound()

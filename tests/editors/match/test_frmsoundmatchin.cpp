@@ -146,6 +146,21 @@ TEST_F(TextMatchEditorTest, UntitledSaveChoosesAFileCopiesTheClipAndASecondSaveA
     EXPECT_EQ(QDir(path("animals_sounds")).entryList(QDir::Files), QStringList({"bell.wav"}));
 }
 
+TEST_F(TextMatchEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedExerciseOpensAgain)
+{
+    shown();
+    for (int i = 0; i < 2; ++i) {
+        editor().Text1(i).setText(QString(2000, u'f'));
+        editor().Text2(i).setText(QString(2000, u'j'));
+    }
+    editor().Text3.setText(QString(3000, u'i'));
+    saveAs(path("long.QXL"));
+    const TextMatchExercise read = TextMatchFile::read(path("long.QXL"));
+    EXPECT_EQ(read.fixedItems, QStringList(2, QString(TextMatchFile::kMaxItemChars, u'f')));
+    EXPECT_EQ(read.jumbledItems, QStringList(2, QString(TextMatchFile::kMaxItemChars, u'j')));
+    EXPECT_EQ(read.instructions, QString(TextMatchFile::kMaxInstructionChars, u'i'));
+}
+
 TEST_F(TextMatchEditorTest, TheReplaceQuestionShowsTheDialogAgainOnNoAndReplacesOnYes)
 {
     tk::putFileBytes(path("old.QXL"), "old");

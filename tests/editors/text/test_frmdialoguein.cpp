@@ -158,6 +158,21 @@ TEST_F(DialogueEditorTest, InstructionsLoseTheirLineBreaksAndWelshReplacesAllFou
     EXPECT_EQ(fileLines(path("ins.QXD"))[8], " 300 ");
 }
 
+TEST_F(DialogueEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedDialogueOpensAgain)
+{
+    shown();
+    for (int k = 0; k < 7; ++k) {
+        editor().Text1(k).setText(QString(2000, u'a'));
+        editor().Text2(k).setText(QString(2000, u'b'));
+    }
+    for (TextBox* box : {&editor().Text3, &editor().Text4, &editor().Text5, &editor().Text6})
+        box->setText(QString(3000, u'i'));
+    saveAs(path("long.QXD"));
+    const DialogueExercise read = DialogueFile::read(path("long.QXD"), QString()).fields;
+    EXPECT_EQ(read.speakerB.value(6), QString(DialogueFile::kMaxLineChars, u'b'));
+    EXPECT_EQ(read.gapDialogueInstructions, QString(DialogueFile::kMaxInstructionChars, u'i'));
+}
+
 TEST_F(DialogueEditorTest, OpenFillsTheBoxesEmptiesTheRestAndTakesTheClipFromItsFolder)
 {
     DialogueExercise ex;

@@ -341,6 +341,28 @@ TEST_F(MixGapEditorTest, AFailedOpenKeepsTheExerciseAndAFailedSaveKeepsTheOldFil
     EXPECT_EQ(editor().Caption(), "Mix & Gap - Text Input : kept.QTX");
 }
 
+TEST_F(MixGapEditorTest, OpenRefusesAWordOfMegabytesAndPlaysNoClipThatLeadsOutOfTheMediaFolder)
+{
+    shown();
+    const QByteArray tail = "\r\nTiles.\r\nMix.\r\nstory.wav\r\n0\r\n";
+    tk::putFileBytes(path("huge.QTX"), "2\r\nThe\r\n" + QByteArray(textfmt::kMaxFileBytes - 64, 'w') + tail);
+    tk::msgBox().answer(vbOK, "huge.QTX could not be opened.\r\rThis exercise file is damaged: word 2 of 2 is longer "
+                              "than 100 characters.");
+    openFile(path("huge.QTX"));
+    EXPECT_TRUE(RORozoModule.ExerciseFileName.isEmpty());
+    EXPECT_TRUE(editor().Text1.Text().isEmpty());
+
+    // The same text with a word of its size, and a clip that is a link to a file elsewhere.
+    tk::putFileBytes(path("story.QTX"), "2\r\nThe\r\ncat" + tail);
+    tk::writeClip(path("elsewhere/story.wav"));
+    QDir().mkpath(path("story_sounds"));
+    ASSERT_TRUE(QFile::link(path("elsewhere/story.wav"), path("story_sounds/story.wav")));
+    openFile(path("story.QTX"));
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "story.QTX");
+    EXPECT_EQ(editor().Text1.Text().trimmed(), "The cat");
+    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+}
+
 TEST_F(MixGapEditorTest, CloseAndReturnSendsTheStartPageDialogToTheRightFolder)
 {
     for (const QString& name : {QStringLiteral("lesson[1].QTX"), QStringLiteral("lesson.QTX")}) {

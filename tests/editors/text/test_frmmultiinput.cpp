@@ -348,6 +348,65 @@ TEST_F(MultiEditorTest, ThePickersStoreTheChosenFileIntoTheQuestionOnScreen)
     tk::click(p.Command2);
 }
 
+TEST_F(MultiEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedQuizOpensAgain)
+{
+    shown();
+    editor().Text5.setText(QString(3000, u't'));
+    editor().Text3.setText(QString(3000, u'i'));
+    type({QString(3000, u'q'), {QString(3000, u'a'), QString(3000, u'b')}, {0}});
+    editor().Text4(1).setText(QString(3000, u'r'));
+    saveAs(path("long.QXM"));
+    const MultiChoiceQuiz read = MultiChoiceFile::read(path("long.QXM"), QString()).fields;
+    EXPECT_EQ(read.title, QString(MultiChoiceFile::kMaxTitleChars, u't'));
+    EXPECT_EQ(read.instructions, QString(MultiChoiceFile::kMaxTextChars, u'i'));
+    ASSERT_EQ(read.questions.size(), 1u);
+    EXPECT_EQ(read.questions[0].text, QString(MultiChoiceFile::kMaxTextChars, u'q'));
+    ASSERT_EQ(read.questions[0].answers.size(), 2u);
+    EXPECT_EQ(read.questions[0].answers[1].text, QString(MultiChoiceFile::kMaxAnswerChars, u'b'));
+    EXPECT_EQ(read.questions[0].answers[1].feedback, QString(MultiChoiceFile::kMaxTextChars, u'r'));
+}
+
+TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysOnlyRegularFilesOfARealMediaFolder)
+{
+    const QStringList lines{"Quiz", "Choose.", " 1 ", "Which?", " 1 ", "this", "", "True", "intro.wav", "", "q.bmp", " 0 "};
+    tk::putFileBytes(path("quiz.QXM"), toCp1252(lines.join("\r\n") + "\r\n"));
+    picture("elsewhere/q.bmp");
+    tk::writeClip(path("elsewhere/intro.wav"));
+    shown();
+    // A link to the media of another folder, then a media folder whose files are such links.
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("quiz_files")));
+    openFile(path("quiz.QXM"));
+    ASSERT_EQ(RORozoModule.ExerciseFileName, "quiz.QXM");
+    EXPECT_TRUE(editor().Image1.Picture().isNull());
+    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(path("quiz_files")));
+    QDir().mkpath(path("quiz_files"));
+    for (const char* name : {"q.bmp", "intro.wav"})
+        ASSERT_TRUE(QFile::link(path("elsewhere/") + name, path("quiz_files/") + name));
+    tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
+    openFile(path("quiz.QXM"));
+    EXPECT_TRUE(editor().Image1.Picture().isNull());
+    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+    // Nor does its picker show the linked picture, or give it to the question on OK.
+    tk::click(editor().Label13);
+    EXPECT_TRUE(F<frmMChPicIn>().Image1.Picture().isNull());
+    tk::msgBox().answer(vbOK, "q.bmp could not be opened as a picture. Please choose another.");
+    tk::click(F<frmMChPicIn>().Command1);
+    tk::click(F<frmMChPicIn>().Command2);
+    EXPECT_TRUE(editor().Image1.Picture().isNull());
+
+    // The same files in the folder itself show and play.
+    for (const char* name : {"q.bmp", "intro.wav"}) {
+        ASSERT_TRUE(QFile::remove(path("quiz_files/") + name));
+        ASSERT_TRUE(QFile::copy(path("elsewhere/") + name, path("quiz_files/") + name));
+    }
+    tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
+    openFile(path("quiz.QXM"));
+    EXPECT_FALSE(editor().Image1.Picture().isNull());
+    EXPECT_EQ(editor().MediaPlayer1.FileName(), path("quiz_files/intro.wav"));
+}
+
 using QuizQuestionsTest = tk::ScreenTest;
 
 TEST_F(QuizQuestionsTest, TheCountStopsAtTheFirstQuestionThatIsNotValid)
