@@ -221,4 +221,28 @@ TEST_F(FrameTest, TheWindowsShowTheirKinds)
     EXPECT_EQ(F<frmMChWS>().Caption(), QString("Multi-Choice Worksheet"));
 }
 
+TEST_F(FrameTest, EveryBoxLineIsDrawnWholeOverWhatTheWindowShowsNearIt)
+{
+    tk::matchPairs({"a", "b", "c"}, {"d", "e", "f"});
+    for (const char* name : {"frmTextWS", "frmPicWS", "frmDialWS", "frmMagWS", "frmMChWS"}) {
+        Form& f = Forms::get(name);
+        f.Show();
+        const QImage shown = tk::capture(f);
+        auto& lines = dynamic_cast<WorksheetForm&>(f).Line1;
+        ASSERT_GT(lines.Count(), 0) << name;
+        for (Line& l : lines) {
+            const QRgb colour = toQColor(l.BorderColor()).rgb();
+            const QPoint a(int(px(l.X1())), int(px(l.Y1()))), b(int(px(l.X2())), int(px(l.Y2())));
+            const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+            int missing = 0;
+            for (int k = 1; k < steps; ++k) {
+                const QPoint at = a + (b - a) * k / steps;
+                missing += shown.pixel(at) != colour;
+            }
+            EXPECT_EQ(missing, 0) << name << " line " << l.Index() << " from (" << a.x() << "," << a.y() << ")";
+        }
+        f.Hide();
+    }
+}
+
 } // namespace
