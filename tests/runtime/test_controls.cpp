@@ -56,6 +56,38 @@ public:
 };
 RT_REGISTER_FORM(frmParts)
 
+class frmChoices : public Form {
+    RT_FORM(frmChoices)
+public:
+    frmChoices() : Form(FormName)
+    {
+        setClientSize(4000, 2000);
+        setBackColor(vbWhite);
+        for (auto* c : {static_cast<CaptionedControl*>(&Check1), static_cast<CaptionedControl*>(&Option1)}) {
+            c->setCaption("WWWW MMMM");
+            c->setFont(font("Arial", 12, true));
+            c->setBackColor(vbWhite);
+            c->setForeColor(0x800000);
+        }
+        Check1.Move(100, 100, 3000, 400);
+        Option1.Move(100, 700, 3000, 400);
+    }
+    CheckBox Check1{this, "Check1"};
+    OptionButton Option1{this, "Option1"};
+};
+RT_REGISTER_FORM(frmChoices)
+
+// How many pixels of the picture have exactly the colour.
+int pixelsOf(const QImage& image, OleColor colour)
+{
+    const QRgb want = toQColor(colour).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == want;
+    return n;
+}
+
 using ControlsTest = tk::ScreenTest;
 
 TEST_F(ControlsTest, EveryPropertyReadOrSetLoadsTheFormFirst)
@@ -192,3 +224,21 @@ TEST_F(ControlsTest, AWidgetAwaitingItsDeletionReachesNoControlOnceItsFormIsUnlo
     poke();
     EXPECT_EQ(events, 0);
 }
+
+TEST_F(ControlsTest, ADisabledCheckBoxOrOptionButtonDrawsItsCaptionInGreyAndAnEnabledOneInItsColour)
+{
+    frmChoices& f = F<frmChoices>();
+    f.Show();
+    for (CaptionedControl* c : {static_cast<CaptionedControl*>(&f.Check1), static_cast<CaptionedControl*>(&f.Option1)}) {
+        QWidget* w = Seam::widget(*c);
+        ASSERT_TRUE(w);
+        EXPECT_GT(pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
+        c->setEnabled(false);
+        const QImage disabled = w->grab().toImage();
+        EXPECT_EQ(pixelsOf(disabled, c->ForeColor()), 0) << c->Name().toStdString();
+        EXPECT_GT(pixelsOf(disabled, vbGrayText), 0) << c->Name().toStdString();
+        c->setEnabled(true);
+        EXPECT_GT(pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
+    }
+}
+

@@ -245,4 +245,27 @@ TEST_F(FrameTest, EveryBoxLineIsDrawnWholeOverWhatTheWindowShowsNearIt)
     }
 }
 
+TEST_F(FrameTest, AKindTheExerciseCannotPrintShowsItsCaptionGreyed)
+{
+    tk::mixGapText("one two three four five six seven eight nine ten eleven twelve");
+    RORozoModule.WordCount = 9;   // enough for Tile 3 x 3 only of the tiles
+    frmMagWS& f = F<frmMagWS>();
+    f.Show();
+    ASSERT_TRUE(f.Option1(0).Enabled());
+    ASSERT_FALSE(f.Option1(1).Enabled());
+    const QImage shown = tk::saveCapture(f, "frmMagWS-withdrawn");
+    const auto pixels = [&](OptionButton& o, OleColor colour) {
+        const QRgb want = toQColor(colour).rgb();
+        const QImage part = shown.copy(int(px(o.Left())), int(px(o.Top())), int(px(o.Width())), int(px(o.Height())));
+        int n = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                n += part.pixel(x, y) == want;
+        return n;
+    };
+    EXPECT_GT(pixels(f.Option1(0), f.Option1(0).ForeColor()), 0);
+    EXPECT_EQ(pixels(f.Option1(1), f.Option1(1).ForeColor()), 0);
+    EXPECT_GT(pixels(f.Option1(1), vbGrayText), 0);
+}
+
 } // namespace
