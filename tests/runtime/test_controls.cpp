@@ -5,6 +5,7 @@
 #include "runtime/Printer.h"
 #include "runtime/Seam.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,9 +72,13 @@ public:
         }
         Check1.Move(100, 100, 3000, 400);
         Option1.Move(100, 700, 3000, 400);
+        Text1.setMultiLine(true);
+        Text1.setLocked(true);
+        Text1.Move(100, 1200, 3500, 700);
     }
     CheckBox Check1{this, "Check1"};
     OptionButton Option1{this, "Option1"};
+    TextBox Text1{this, "Text1"};
 };
 RT_REGISTER_FORM(frmChoices)
 
@@ -242,3 +247,24 @@ TEST_F(ControlsTest, ADisabledCheckBoxOrOptionButtonDrawsItsCaptionInGreyAndAnEn
     }
 }
 
+TEST_F(ControlsTest, ABoxWhoseAnyButtonPlacesTheCaretTakesARightPressThereAndOpensNoMenu)
+{
+    frmChoices& f = F<frmChoices>();
+    f.Show();
+    f.Text1.setText("one two\r\nthree");
+    int seen = -1;
+    f.Text1.MouseDown = [&](int, int, int, double, double) { seen = f.Text1.SelStart(); };
+    f.Text1.setAnyButtonPlacesCaret(true);
+    for (const auto& [index, button] : {std::pair{4, vbRightButton}, {11, vbMiddleButton}, {2, vbLeftButton}}) {
+        tk::pressAt(f.Text1, index, button);
+        EXPECT_EQ(seen, index) << button;
+    }
+    auto* edit = qobject_cast<QAbstractScrollArea*>(Seam::widget(f.Text1));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->contextMenuPolicy(), Qt::PreventContextMenu);
+    EXPECT_EQ(edit->viewport()->contextMenuPolicy(), Qt::PreventContextMenu);
+
+    // A box left as it is offers its menu.
+    f.Text1.setAnyButtonPlacesCaret(false);
+    EXPECT_EQ(edit->viewport()->contextMenuPolicy(), Qt::DefaultContextMenu);
+}
