@@ -3,13 +3,14 @@
 //
 // Run it from the source folder once the course changes (it needs espeak-ng and sox):
 //   QT_QPA_PLATFORM=offscreen build/apps/corvandel_make_demo_course .
-#include "editors/match/PicSoundFile.h"
-#include "editors/match/PictureMatchFile.h"
-#include "editors/match/SoundMatchFile.h"
-#include "editors/match/TextMatchFile.h"
-#include "editors/text/DialogueFile.h"
-#include "editors/text/MixGapFile.h"
-#include "editors/text/MultiChoiceFile.h"
+// With --pictures after the folder it draws the pictures again and leaves the clips as they are.
+#include "formats/PicSoundFile.h"
+#include "formats/PictureMatchFile.h"
+#include "formats/SoundMatchFile.h"
+#include "formats/TextMatchFile.h"
+#include "formats/DialogueFile.h"
+#include "formats/MixGapFile.h"
+#include "formats/MultiChoiceFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,19 +28,23 @@
 
 namespace {
 
-QString gRoot;   // the source folder
+QString gRoot;              // the source folder
+bool gPicturesOnly = false;   // draw the pictures again, keep the clips
 
 // ---- Media ------------------------------------------------------------------------------------
 
 using Draw = std::function<void(QPainter&)>;
 
-// A 200 x 150 picture on a soft background, drawn by `draw` in a 200 x 150 box.
+// A 200 x 200 picture on a soft background, drawn by `draw` in a 200 x 150 box across its
+// middle. The pictures are square as the boxes that show them are, so a screen that stretches
+// a picture to its box keeps a circle round.
 void picture(const QString& path, QColor background, const Draw& draw)
 {
-    QImage image(200, 150, QImage::Format_RGB32);
+    QImage image(200, 200, QImage::Format_RGB32);
     image.fill(background);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.translate(0, 25);
     draw(p);
     p.end();
     QDir().mkpath(QFileInfo(path).path());
@@ -57,6 +62,8 @@ bool run(const QString& program, const QStringList& args)
 // A spoken clip, 16 kHz mono; returns its length in seconds.
 double clip(const QString& path, const QString& words)
 {
+    if (gPicturesOnly && QFileInfo(path).isFile())
+        return (QFileInfo(path).size() - 44) / 32000.0;
     QDir().mkpath(QFileInfo(path).path());
     const QString raw = path + ".raw.wav";
     if (!run("espeak-ng", {"-v", "en-gb", "-s", "140", "-w", raw, words}) ||
@@ -785,7 +792,9 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     gRoot = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();
-    QDir(gRoot + "/resources/demo/Exercises").removeRecursively();
+    gPicturesOnly = argc > 2 && QByteArray(argv[2]) == "--pictures";
+    if (!gPicturesOnly)
+        QDir(gRoot + "/resources/demo/Exercises").removeRecursively();
     gUnits = {{"At Home and in Town", {}}, {"Out and About", {}}};
     unitOne();
     unitTwo();

@@ -98,6 +98,18 @@ void CommandButton::setValue(bool v)
 
 // ---- CheckBox and OptionButton -------------------------------------------------------
 
+// The caption takes the control's colours while it is enabled and the grey of disabled text
+// while it is not, as every other disabled control shows it.
+static void paintCaption(QWidget* b, OleColor back, OleColor fore)
+{
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Window, toQColor(back));
+    pal.setColor(QPalette::Active, QPalette::WindowText, toQColor(fore));
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, toQColor(fore));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, toQColor(vbGrayText));
+    b->setPalette(pal);
+}
+
 CheckBox::CheckBox(Container* parent, const QString& name, int index) : CaptionedControl(parent, name, index) {}
 
 QWidget* CheckBox::createWidget(QWidget* parent)
@@ -120,10 +132,7 @@ void CheckBox::syncWidget()
     syncing_ = true;
     b->setText(caption_);
     b->setCheckState(value_ == vbChecked ? Qt::Checked : value_ == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::Window, toQColor(backColor_));
-    pal.setColor(QPalette::WindowText, toQColor(foreColor_));
-    b->setPalette(pal);
+    paintCaption(b, backColor_, foreColor_);
     b->setLayoutDirection(alignment_ == 1 ? Qt::RightToLeft : Qt::LeftToRight);
     syncing_ = false;
 }
@@ -161,10 +170,7 @@ void OptionButton::syncWidget()
     b->setAutoExclusive(false);
     b->setText(caption_);
     b->setChecked(value_);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::Window, toQColor(backColor_));
-    pal.setColor(QPalette::WindowText, toQColor(foreColor_));
-    b->setPalette(pal);
+    paintCaption(b, backColor_, foreColor_);
     syncing_ = false;
 }
 

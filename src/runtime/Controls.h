@@ -522,6 +522,10 @@ public:
     void setSelLength(int l);
     QString SelText() const;
     void setSelText(const QString& t);
+    // A press of any mouse button puts the caret where it lands, and the box opens no
+    // context menu: for a box whose clicks are answers, whichever button makes them.
+    bool AnyButtonPlacesCaret() const { touch(); return anyButtonCaret_; }
+    void setAnyButtonPlacesCaret(bool on);
 
 protected:
     RT_RUNTIME_FRIENDS
@@ -533,7 +537,7 @@ protected:
 private:
     QString text_;
     int maxLength_ = 0, scrollBars_ = 0, alignment_ = 0, borderStyle_ = 1;
-    bool multiLine_ = false, locked_ = false;
+    bool multiLine_ = false, locked_ = false, anyButtonCaret_ = false;
     QString passwordChar_;
     int selStart_ = 0, selLength_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QGridLayout>
@@ -68,6 +69,22 @@ QString toQtLineBreaks(const QString& text)
     return s;
 }
 
+QString messageBoxWindowTitle(const std::optional<QString>& title, const QString& programTitle)
+{
+    if (!title)
+        return programTitle;
+    return title->isEmpty() ? QStringLiteral(" ") : *title;
+}
+
+int messageBoxTitleWidth(const QString& title, const QFont& titleFont)
+{
+    QFont bold = titleFont;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int bar = fm.height() + 8;   // a title bar's height, and the side of its icon and buttons
+    return fm.horizontalAdvance(title) * 5 / 4 + 5 * bar;
+}
+
 QString mimeTypeForExtension(const QString& extension)
 {
     return QStringLiteral("application/x-corvandel-") + extension.toLower();
@@ -96,14 +113,12 @@ QString withTrailingSeparator(const QString& path)
 
 // A short prompt makes a narrow box, and the window manager then cuts the title in its bar
 // ("Som...ect."): the box is made wide enough for its title, the bar's buttons and icon.
-void keepTitleWhole(QMessageBox& box)
+void keepTitleWhole(QMessageBox& box, const QString& title)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) * 5 / 4 + 120;
+    const int width = messageBoxTitleWidth(title, QFontDatabase::systemFont(QFontDatabase::TitleFont));
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -113,7 +128,7 @@ public:
     int show(const QString& prompt, int style, const std::optional<QString>& title) override
     {
         QMessageBox box(dialogParent());
-        box.setWindowTitle(title ? *title : programTitle());
+        box.setWindowTitle(messageBoxWindowTitle(title, programTitle()));
         box.setText(toQtLineBreaks(prompt));
         box.setTextFormat(Qt::PlainText);
 
@@ -148,7 +163,7 @@ public:
         if (def >= buttons.size())
             def = 0;
         box.setDefaultButton(buttons[def].qt);
-        keepTitleWhole(box);
+        keepTitleWhole(box, title ? *title : programTitle());
 
         box.exec();
         const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QFont;
+
 namespace rt {
 
 // "Desc|*.A;*.B|Desc2|*.C" -> {"Desc (*.A *.B)", "Desc2 (*.C)"}.
@@ -17,5 +21,15 @@ inline constexpr const char* kDesktopFile = "corvandel-play.desktop";
 
 // MIME type registered for an extension given without dot ("QXL" -> application/x-corvandel-qxl).
 QString mimeTypeForExtension(const QString& extension);
+
+// The title a message box's window is given: the program's title when none is given, and an
+// empty title as a blank, for the window system shows the program's name in place of an
+// empty one.
+QString messageBoxWindowTitle(const std::optional<QString>& title, const QString& programTitle);
+
+// The least width in pixels of a message box whose whole title shows in its title bar: the
+// title in the bold title-bar font, with a quarter more for a window manager's wider font,
+// and room for the bar's icon and its three buttons.
+int messageBoxTitleWidth(const QString& title, const QFont& titleFont);
 
 } // namespace rt

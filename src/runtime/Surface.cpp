@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -455,6 +456,15 @@ void SurfaceWidget::keyReleaseEvent(QKeyEvent* e)
 
 // ---- Windowed controls' input ----------------------------------------------------------
 
+// Puts an editor's caret at the character boundary nearest a point of the screen.
+static void placeCaret(QWidget* editor, const QPoint& global)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(editor))
+        e->setCursorPosition(e->cursorPositionAt(e->mapFromGlobal(global)));
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(editor))
+        e->setTextCursor(e->cursorForPosition(e->viewport()->mapFromGlobal(global)));
+}
+
 class ControlFilter : public QObject {
 public:
     explicit ControlFilter(Control* c) : QObject(c->lifetime()), c_(c) {}
@@ -486,12 +496,14 @@ public:
             const int b = vbButton(move ? e->buttons() : e->button()), s = vbShift(e->modifiers());
             const int kind = press ? kMouseDown : move ? kMouseMove : kMouseUp;
             Control* c = c_;
-            if (press && dynamic_cast<TextBox*>(c)) {
+            if (auto* box = press ? dynamic_cast<TextBox*>(c) : nullptr) {
                 // A text box puts its caret where it was pressed before its MouseDown runs, so
                 // the handler reads the caret the press set.
                 editorFirst_ = true;
                 QCoreApplication::sendEvent(obj, ev);
                 editorFirst_ = false;
+                if (e->button() != Qt::LeftButton && box->AnyButtonPlacesCaret())
+                    placeCaret(box->widget(), e->globalPosition().toPoint());
                 dispatch([&] { c->fireMouse(kind, b, s, twips(pos.x()), twips(pos.y())); });
                 return true;
             }

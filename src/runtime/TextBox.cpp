@@ -46,6 +46,7 @@ void TextBox::copyDesignFrom(const TextBox& o)
     Control::copyDesignFrom(o);
     text_ = o.text_; maxLength_ = o.maxLength_; multiLine_ = o.multiLine_; scrollBars_ = o.scrollBars_;
     passwordChar_ = o.passwordChar_; locked_ = o.locked_; alignment_ = o.alignment_; borderStyle_ = o.borderStyle_;
+    anyButtonCaret_ = o.anyButtonCaret_;
 }
 
 QWidget* TextBox::createWidget(QWidget* parent)
@@ -107,6 +108,10 @@ void TextBox::syncWidget()
     pal.setColor(QPalette::Base, toQColor(backColor_));
     pal.setColor(QPalette::Text, toQColor(foreColor_));
     widget_->setPalette(pal);
+    const Qt::ContextMenuPolicy menu = anyButtonCaret_ ? Qt::PreventContextMenu : Qt::DefaultContextMenu;
+    widget_->setContextMenuPolicy(menu);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_))
+        area->viewport()->setContextMenuPolicy(menu);
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
         const bool newText = e->text() != text_;
         if (newText)
@@ -167,6 +172,7 @@ void TextBox::setPasswordChar(const QString& c) { touch(); passwordChar_ = c; sy
 void TextBox::setLocked(bool l) { touch(); locked_ = l; syncWidget(); }
 void TextBox::setAlignment(int a) { touch(); alignment_ = a; syncWidget(); }
 void TextBox::setBorderStyle(int s) { touch(); borderStyle_ = s; syncWidget(); }
+void TextBox::setAnyButtonPlacesCaret(bool on) { touch(); anyButtonCaret_ = on; syncWidget(); }
 
 int TextBox::SelStart() const
 {

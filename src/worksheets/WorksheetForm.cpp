@@ -221,6 +221,9 @@ QString KindChoiceForm::kindName(int kind) const { return QString::fromLatin1(ta
 
 void KindChoiceForm::Form_Load()
 {
+    // The box lines lie over the labels that reach up to them, so every box shows whole.
+    for (auto& l : Line1)
+        l.ZOrder(0);
     WorksheetKind = -1;
     CopyCount = 1;
     showCopies();

@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QWidget>
 
 using namespace rt;
@@ -382,6 +384,22 @@ TEST_F(DemoCourseTest, EveryExerciseOfTheCourseOpensWithItsMediaAndComesBackToIt
             EXPECT_FALSE(tk::ended());
         }
     }
+}
+
+TEST_F(DemoCourseTest, EveryPictureOfTheCourseIsSquareAsTheBoxesThatStretchItAre)
+{
+    // A picture shown stretched to a square box keeps its shapes only when it is square too.
+    int pictures = 0;
+    QDirIterator it(shippedCourseFolder() + "Exercises", {"*.jpg", "*.JPG", "*.png", "*.bmp"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QSize size = QImageReader(path).size();
+        EXPECT_TRUE(size.isValid() && size.width() == size.height())
+            << path.toStdString() << " is " << size.width() << " x " << size.height();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 20);
 }
 
 TEST_F(DemoCourseTest, AnEntryThatNamesNoFileGivesFileNotFoundAndThePageStays)

@@ -5,6 +5,7 @@
 #include "runtime/Printer.h"
 #include "runtime/Seam.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +56,42 @@ public:
     }
 };
 RT_REGISTER_FORM(frmParts)
+
+class frmChoices : public Form {
+    RT_FORM(frmChoices)
+public:
+    frmChoices() : Form(FormName)
+    {
+        setClientSize(4000, 2000);
+        setBackColor(vbWhite);
+        for (auto* c : {static_cast<CaptionedControl*>(&Check1), static_cast<CaptionedControl*>(&Option1)}) {
+            c->setCaption("WWWW MMMM");
+            c->setFont(font("Arial", 12, true));
+            c->setBackColor(vbWhite);
+            c->setForeColor(0x800000);
+        }
+        Check1.Move(100, 100, 3000, 400);
+        Option1.Move(100, 700, 3000, 400);
+        Text1.setMultiLine(true);
+        Text1.setLocked(true);
+        Text1.Move(100, 1200, 3500, 700);
+    }
+    CheckBox Check1{this, "Check1"};
+    OptionButton Option1{this, "Option1"};
+    TextBox Text1{this, "Text1"};
+};
+RT_REGISTER_FORM(frmChoices)
+
+// How many pixels of the picture have exactly the colour.
+int pixelsOf(const QImage& image, OleColor colour)
+{
+    const QRgb want = toQColor(colour).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == want;
+    return n;
+}
 
 using ControlsTest = tk::ScreenTest;
 
@@ -191,4 +228,43 @@ TEST_F(ControlsTest, AWidgetAwaitingItsDeletionReachesNoControlOnceItsFormIsUnlo
     ASSERT_TRUE(edit && button && list && combo);
     poke();
     EXPECT_EQ(events, 0);
+}
+
+TEST_F(ControlsTest, ADisabledCheckBoxOrOptionButtonDrawsItsCaptionInGreyAndAnEnabledOneInItsColour)
+{
+    frmChoices& f = F<frmChoices>();
+    f.Show();
+    for (CaptionedControl* c : {static_cast<CaptionedControl*>(&f.Check1), static_cast<CaptionedControl*>(&f.Option1)}) {
+        QWidget* w = Seam::widget(*c);
+        ASSERT_TRUE(w);
+        EXPECT_GT(pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
+        c->setEnabled(false);
+        const QImage disabled = w->grab().toImage();
+        EXPECT_EQ(pixelsOf(disabled, c->ForeColor()), 0) << c->Name().toStdString();
+        EXPECT_GT(pixelsOf(disabled, vbGrayText), 0) << c->Name().toStdString();
+        c->setEnabled(true);
+        EXPECT_GT(pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
+    }
+}
+
+TEST_F(ControlsTest, ABoxWhoseAnyButtonPlacesTheCaretTakesARightPressThereAndOpensNoMenu)
+{
+    frmChoices& f = F<frmChoices>();
+    f.Show();
+    f.Text1.setText("one two\r\nthree");
+    int seen = -1;
+    f.Text1.MouseDown = [&](int, int, int, double, double) { seen = f.Text1.SelStart(); };
+    f.Text1.setAnyButtonPlacesCaret(true);
+    for (const auto& [index, button] : {std::pair{4, vbRightButton}, {11, vbMiddleButton}, {2, vbLeftButton}}) {
+        tk::pressAt(f.Text1, index, button);
+        EXPECT_EQ(seen, index) << button;
+    }
+    auto* edit = qobject_cast<QAbstractScrollArea*>(Seam::widget(f.Text1));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->contextMenuPolicy(), Qt::PreventContextMenu);
+    EXPECT_EQ(edit->viewport()->contextMenuPolicy(), Qt::PreventContextMenu);
+
+    // A box left as it is offers its menu.
+    f.Text1.setAnyButtonPlacesCaret(false);
+    EXPECT_EQ(edit->viewport()->contextMenuPolicy(), Qt::DefaultContextMenu);
 }

@@ -65,6 +65,35 @@ TEST(Services, FileDialogFilterConversion)
         EXPECT_EQ(rt::toQtNameFilters(c.in), c.out) << c.in.toStdString();
 }
 
+TEST(Services, AMessageBoxGivenAnEmptyTitleShowsABlankBarNotTheProgramsName)
+{
+    // The window system puts the program's name in place of an empty title.
+    for (const QString& empty : {QString(), QString("")}) {
+        const QString shown = rt::messageBoxWindowTitle(empty, "Corvandel Play");
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.trimmed().isEmpty());
+    }
+    EXPECT_EQ(rt::messageBoxWindowTitle(std::nullopt, "Corvandel Play"), "Corvandel Play");
+    EXPECT_EQ(rt::messageBoxWindowTitle(QString("Game Over!"), "Corvandel Play"), "Game Over!");
+}
+
+TEST(Services, AMessageBoxIsWideEnoughForItsTitleInTheBarsBoldFontAndTheBarsButtons)
+{
+    QFont bar("DejaVu Sans", 9);
+    QFont bold = bar;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int last = 0;
+    for (const QString& title : {QString(), QString("C"), QString("Game Over!"), QString("Corvandel Create"),
+                                 QString("0%  No correct answers!  Try again another day")}) {
+        const int width = rt::messageBoxTitleWidth(title, bar);
+        // The whole title, and an icon and three buttons as tall as the bar is.
+        EXPECT_GE(width, fm.horizontalAdvance(title) + 4 * (fm.height() + 4)) << title.toStdString();
+        EXPECT_GT(width, last) << title.toStdString();
+        last = width;
+    }
+}
+
 TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
 {
     QTemporaryDir data;

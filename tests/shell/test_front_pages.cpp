@@ -4,6 +4,7 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TilePictures.h"
 #include "shell/frmDialFront2.h"
 #include "shell/frmExampPupStart.h"
 #include "shell/frmPSFront.h"
@@ -347,6 +348,31 @@ TEST_F(FrontPagesTest, DialogueWithAClipNarrowsTheDescriptionForThePlayer)
 }
 
 // ---- Captures of the six pages ----------------------------------------------------------
+
+TEST_F(FrontPagesTest, EveryTileOfEveryPageShowsItsNameStrip)
+{
+    // A strip of the frame's colour with the name in white, then a lighter rule across it.
+    for (const char* page : {"frmTextFront", "frmPicFront", "frmSoundFront", "frmPSFront", "frmExampPupStart",
+                             "frmDialFront2"}) {
+        const auto& front = dynamic_cast<FrontPage&>(Forms::get(page));
+        for (const FrontTile& t : front.tiles()) {
+            const QImage tile =
+                tilepictures::load({QStringLiteral(":/tiles/%1").arg(QString::fromLatin1(t.picture))})[0].toImage();
+            ASSERT_EQ(tile.size(), QSize(290, 210)) << t.picture;
+            const QRgb frame = tile.pixel(0, 0), rule = tile.pixel(5, 45);
+            bool plainTop = true, ruled = rule != frame, named = false;
+            for (int x = 0; x < 290; ++x) {
+                for (int y = 0; y <= 10; ++y)
+                    plainTop = plainTop && tile.pixel(x, y) == frame;
+                for (int y = 12; y <= 40; ++y)
+                    named = named || tile.pixel(x, y) == qRgb(255, 255, 255);
+                if (x >= 5 && x < 285)
+                    ruled = ruled && tile.pixel(x, 45) == rule;
+            }
+            EXPECT_TRUE(plainTop && ruled && named) << page << " " << t.picture << " has no name strip";
+        }
+    }
+}
 
 TEST_F(FrontPagesTest, CapturesOfTheSixPages)
 {

@@ -221,4 +221,51 @@ TEST_F(FrameTest, TheWindowsShowTheirKinds)
     EXPECT_EQ(F<frmMChWS>().Caption(), QString("Multi-Choice Worksheet"));
 }
 
+TEST_F(FrameTest, EveryBoxLineIsDrawnWholeOverWhatTheWindowShowsNearIt)
+{
+    tk::matchPairs({"a", "b", "c"}, {"d", "e", "f"});
+    for (const char* name : {"frmTextWS", "frmPicWS", "frmDialWS", "frmMagWS", "frmMChWS"}) {
+        Form& f = Forms::get(name);
+        f.Show();
+        const QImage shown = tk::capture(f);
+        auto& lines = dynamic_cast<WorksheetForm&>(f).Line1;
+        ASSERT_GT(lines.Count(), 0) << name;
+        for (Line& l : lines) {
+            const QRgb colour = toQColor(l.BorderColor()).rgb();
+            const QPoint a(int(px(l.X1())), int(px(l.Y1()))), b(int(px(l.X2())), int(px(l.Y2())));
+            const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+            int missing = 0;
+            for (int k = 1; k < steps; ++k) {
+                const QPoint at = a + (b - a) * k / steps;
+                missing += shown.pixel(at) != colour;
+            }
+            EXPECT_EQ(missing, 0) << name << " line " << l.Index() << " from (" << a.x() << "," << a.y() << ")";
+        }
+        f.Hide();
+    }
+}
+
+TEST_F(FrameTest, AKindTheExerciseCannotPrintShowsItsCaptionGreyed)
+{
+    tk::mixGapText("one two three four five six seven eight nine ten eleven twelve");
+    RORozoModule.WordCount = 9;   // enough for Tile 3 x 3 only of the tiles
+    frmMagWS& f = F<frmMagWS>();
+    f.Show();
+    ASSERT_TRUE(f.Option1(0).Enabled());
+    ASSERT_FALSE(f.Option1(1).Enabled());
+    const QImage shown = tk::saveCapture(f, "frmMagWS-withdrawn");
+    const auto pixels = [&](OptionButton& o, OleColor colour) {
+        const QRgb want = toQColor(colour).rgb();
+        const QImage part = shown.copy(int(px(o.Left())), int(px(o.Top())), int(px(o.Width())), int(px(o.Height())));
+        int n = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                n += part.pixel(x, y) == want;
+        return n;
+    };
+    EXPECT_GT(pixels(f.Option1(0), f.Option1(0).ForeColor()), 0);
+    EXPECT_EQ(pixels(f.Option1(1), f.Option1(1).ForeColor()), 0);
+    EXPECT_GT(pixels(f.Option1(1), vbGrayText), 0);
+}
+
 } // namespace

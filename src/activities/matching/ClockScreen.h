@@ -48,7 +48,7 @@ struct ClockLayout {
     Spot timeBox;
     double timeBoxWidth = 1335, timeBoxHeight = 1215;
     Spot heading, count;
-    bool whiteCounts = false;
+    bool whiteCounts = false;                // heading and count in white: only on a dark panel
     Spot help, restart, back;
     double buttonWidth = 855, buttonHeight = 495;
 };

@@ -20,7 +20,7 @@ int ThreeInRow::owner(int square) const { return valid(square) ? owners_[square]
 
 ThreeInRow::Move ThreeInRow::clickSquare(int square)
 {
-    if (!valid(square) || owners_[square] != kNobody || square == square_)
+    if (!valid(square) || owners_[square] != kNobody)
         return {};
     Move m;
     m.previous = square_;
@@ -36,7 +36,7 @@ ThreeInRow::Move ThreeInRow::clickSquare(int square)
 
 ThreeInRow::Move ThreeInRow::clickItem(int item)
 {
-    if (!valid(item) || used_[item] || item == item_)
+    if (!valid(item) || used_[item])
         return {};
     if (opening_ == Opening::SquareFirst && square_ == kNone)
         return {};

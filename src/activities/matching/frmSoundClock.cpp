@@ -20,7 +20,7 @@ const ClockLayout kLayout{
     .entryWidth = 4450, .number = number, .entryOffset = 450, .boxWidth = 4995, .numberFore = 0x0000FF,
     .chosenEntryOpaque = true,
     .timeBox = {6600, 360}, .timeBoxWidth = 2175,
-    .heading = {9360, 360}, .count = {10920, 360}, .whiteCounts = true,
+    .heading = {9360, 360}, .count = {10920, 360},
     .help = {9000, 7680}, .restart = {9480, 7680}, .back = {10560, 7680},
     .buttonWidth = 975, .buttonHeight = 375,
 };

@@ -19,6 +19,7 @@ frmSpacedOut::frmSpacedOut() : ActivityScreen(FormName, 0x808000)
     Text1.setMultiLine(true);
     Text1.setScrollBars(2);
     Text1.setLocked(true);
+    Text1.setAnyButtonPlacesCaret(true);
     Text1.setFont(font("Arial", 18, true));
     Text1.setForeColor(vbWhite);
     Text1.setBackColor(0x404000);

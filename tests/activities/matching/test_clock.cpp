@@ -268,6 +268,35 @@ TEST_F(ClockTest, PicSoundMatchesAClipWithItsPictureAndAMissingClipStaysSilent)
     EXPECT_FALSE(f.Label1(1).Enabled());
 }
 
+TEST_F(ClockTest, EveryScreenShowsItsHeadingAndCountAgainstWhatLiesBehindThem)
+{
+    const auto fill = [](const char* screen) {
+        const QString name = QString::fromLatin1(screen);
+        if (name == "frmPSClock")
+            tk::picSound(3, 3);
+        else if (name == "frmSoundClock")
+            tk::soundMatch(tk::numbered("word %1", 3));
+        else if (name == "frmPicClock")
+            tk::pictureMatch(tk::numbered("word %1", 3));
+        else
+            setGeneratedData(3);
+        RORozoModule.SoundSeconds = 6;
+    };
+    for (const char* screen : {"frmTextClock", "frmPicClock", "frmSoundClock", "frmPSClock"}) {
+        tk::reset();
+        fill(screen);
+        Form& f = Forms::get(screen);
+        f.Show();
+        const QImage shown = tk::saveCapture(f, QString::fromLatin1(screen));
+        for (const char* name : {"Label4", "Label5"}) {
+            const Label* l = f.find<Label>(name);
+            ASSERT_TRUE(l);
+            const QRect box(int(px(l->Left())), int(px(l->Top())), int(px(l->Width())), int(px(l->Height())));
+            EXPECT_TRUE(tk::showsSomething(shown.copy(box))) << screen << " " << name << " cannot be read";
+        }
+    }
+}
+
 TEST_F(ClockTest, ReturnShowsTheFrontPageAndClosesTheMatchScreen)
 {
     setGeneratedData(3);

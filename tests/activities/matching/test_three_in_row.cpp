@@ -111,6 +111,9 @@ TEST(ThreeInRowRules, TheSoundScreensStartFromTheSquare)
     ThreeInRow::Move m = g.clickSquare(3);
     EXPECT_TRUE(m.changed);
     EXPECT_EQ(m.previous, 2);
+    m = g.clickSquare(3);   // the chosen square again is chosen again (its clip starts over)
+    EXPECT_TRUE(m.changed && !m.completed);
+    EXPECT_EQ(m.previous, 3);
     m = g.clickItem(3);
     EXPECT_TRUE(m.completed && m.hit);
     EXPECT_EQ(m.previous, ThreeInRow::kNone);

@@ -84,6 +84,15 @@ TEST_F(MediaThreeInRowTest, TheSoundSquareComesFirstPlaysItsClipAndAHitStopsIt)
     EXPECT_EQ(f.Label1(1).BackColor(), 0xC0C0FF);
     EXPECT_EQ(f.MediaPlayer1.FileName(), RORozoModule.SoundPaths[0]);
     EXPECT_TRUE(f.MediaPlayer1.playing());
+    // The same square again plays its clip again, from the start: the player is hidden, so
+    // this is how a pupil hears a clip once more.
+    tk::media().log.clear();
+    tk::click(f.Label1(0));
+    EXPECT_EQ(f.Label1(0).BackColor(), 0x80FFFF);
+    EXPECT_EQ(std::count(tk::media().log.begin(), tk::media().log.end(),
+                         QStringLiteral("play(%1)").arg(RORozoModule.SoundPaths[0])), 1);
+    EXPECT_TRUE(f.MediaPlayer1.playing());
+    EXPECT_FALSE(f.MediaPlayer1.Visible());
 
     tk::click(f.Label2(15));   // a hit: the clip stops, no beep
     EXPECT_FALSE(f.MediaPlayer1.playing());

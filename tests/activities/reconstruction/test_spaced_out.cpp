@@ -87,6 +87,22 @@ TEST_F(SpacedOutTest, PressesAtTheCaretPutTheTextBackUntilItIsFinished)
     EXPECT_EQ(w.Label2.Caption(), "100%");
 }
 
+TEST_F(SpacedOutTest, EveryButtonCountsWherePressedAndTheTextOffersNoMenu)
+{
+    auto& w = open("Hola. ¿Qué tal?");
+    EXPECT_TRUE(w.Text1.AnyButtonPlacesCaret());
+    tk::pressAt(w.Text1, 4);                      // the caret now stands after "Hola. ¿"
+    tk::pressAt(w.Text1, 10, vbRightButton);       // judged at 10, not where the caret was
+    EXPECT_EQ(w.Text1.Text(), "Hola. ¿Qué tal");
+    EXPECT_EQ(w.Label2.Caption(), "100%");
+    tk::pressAt(w.Text1, 2, vbRightButton);        // a wrong place, whichever the button
+    EXPECT_EQ(w.Label2.Caption(), "66%");
+    tk::pressAt(w.Text1, 14, vbMiddleButton);
+    EXPECT_EQ(w.Text1.Text(), "Hola. ¿Qué tal?");
+    EXPECT_EQ(w.Label5.Caption(), "Finished!");
+    EXPECT_EQ(w.Label2.Caption(), "75%");
+}
+
 TEST_F(SpacedOutTest, WrongAndRepeatedPressesLowerTheTruncatedScore)
 {
     const struct {
