@@ -315,10 +315,11 @@ QByteArray convertMetafile(const MetafileConverter& c, const QByteArray& wmf)
 }
 
 // Metafiles converted so far (a failed one as a null picture), by converter and content.
+// Never destroyed, so that no picture is freed after the application object at exit.
 QHash<QByteArray, Picture>& drawings()
 {
-    static QHash<QByteArray, Picture> cache;
-    return cache;
+    static auto* cache = new QHash<QByteArray, Picture>;
+    return *cache;
 }
 
 Picture metafilePicture(const QByteArray& wmf)
