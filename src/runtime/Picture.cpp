@@ -40,7 +40,7 @@ struct Picture::Shared {
 
 namespace {
 constexpr size_t kScaledKept = 4;
-constexpr int kLargestSide = 2048;
+constexpr int kLargestSide = 1024;   // of a drawing shown at its own size
 
 // A drawing is shown only when it refers to nothing outside itself (no file, no entity).
 bool selfContained(const QByteArray& svg)
@@ -155,14 +155,10 @@ void Picture::draw(QPainter& p, const QRectF& target) const
         p.restore();
         return;
     }
-    if (isDrawing()) {
+    if (isDrawing())
         shared_->drawing->render(&p, target);
-        return;
-    }
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(target, *this, QRectF(rect()));
-    p.restore();
+    else
+        p.drawPixmap(target, *this, QRectF(rect()));
 }
 
 // ---- Reading files --------------------------------------------------------------------------

@@ -30,7 +30,7 @@ public:
     QImage scaledTo(QSize size) const;
     // Draws the picture over `target` (in the painter's coordinates). On a raster painter
     // without rotation the box is filled with scaledTo() pixel for pixel; on a printer a
-    // drawing goes as lines and shapes, a bitmap as it is.
+    // drawing goes as lines and shapes, a bitmap as it is (the printer scales it).
     void draw(QPainter& p, const QRectF& target) const;
 
 private:
