@@ -242,7 +242,11 @@ QSize placeableSize(const QByteArray& d)
 
 MetafileConverter& converterSetting()
 {
-    static MetafileConverter c{QStandardPaths::findExecutable(QStringLiteral("wmf2svg")), 2500};
+    // Looked for in the system's own folders only, not along the user's PATH.
+    static MetafileConverter c{
+        QStandardPaths::findExecutable(QStringLiteral("wmf2svg"),
+                                       {QStringLiteral("/usr/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/local/bin")}),
+        2500};
     return c;
 }
 
