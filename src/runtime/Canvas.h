@@ -1,14 +1,11 @@
 #pragma once
 // The drawing words shared by everything that is drawn on: forms, picture boxes and the printer.
+#include "runtime/Picture.h"
 #include "runtime/Types.h"
 
-#include <QPixmap>
 #include <QString>
 
 namespace rt {
-
-// A picture held by Image, PictureBox and graphical buttons.
-using Picture = QPixmap;
 
 // Coordinates are twips from the top left of the drawing area. Text goes at CurrentX,
 // CurrentY; Print with a new line moves to the next line at the left edge, without one

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -29,27 +28,6 @@ namespace rt {
 [[noreturn]] void throwNoSuchElement(const QString& name, int index)
 {
     throw RuntimeError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index) + " (" + name + ")");
-}
-
-Picture LoadPicture(const QString& path)
-{
-    if (path.isEmpty())
-        return Picture();
-    if (path.startsWith(QLatin1Char(':'))) {
-        Picture p(path);
-        if (p.isNull())
-            throw RuntimeError(50003, QStringLiteral("Unexpected error"));
-        return p;
-    }
-    QFileInfo fi(path);
-    if (!fi.exists() || fi.isDir())
-        throw RuntimeError(53, QStringLiteral("File not found"));
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage img = reader.read();
-    if (img.isNull())
-        throw RuntimeError(50003, QStringLiteral("Unexpected error"));
-    return Picture::fromImage(img);
 }
 
 // ---- Container -------------------------------------------------------------------------
@@ -269,7 +247,7 @@ void Container::PaintPicture(const Picture& pic, double x, double y, double w, d
     drawOnLayer([&](QPainter& p) {
         double ww = w < 0 ? twips(pic.width()) : w;
         double hh = h < 0 ? twips(pic.height()) : h;
-        p.drawPixmap(QRectF(x, y, ww, hh), pic, QRectF(pic.rect()));
+        pic.draw(p, QRectF(x, y, ww, hh));
     });
 }
 

@@ -56,7 +56,8 @@ private:
     std::function<void(int, A...)> fn_;
 };
 
-// LoadPicture: "" gives no picture; a missing file is error 53, an unreadable one 50003.
+// LoadPicture: "" gives no picture; a missing file (or anything but a regular file) is
+// error 53, an unreadable one 50003. Formats and metafiles: runtime/Picture.h.
 Picture LoadPicture(const QString& path);
 
 // The runtime's own classes and the tests' seam (runtime/Seam.h) reach what screens do not.

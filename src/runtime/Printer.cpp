@@ -42,7 +42,7 @@ struct Op {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     QString text;
     QFont font;
-    QPixmap picture;
+    rt::Picture picture;
 };
 using Page = std::vector<Op>;
 
@@ -129,7 +129,7 @@ public:
         y_ = y2;
     }
 
-    void paintPicture(const QPixmap& picture, double x, double y, double w, double h) override
+    void paintPicture(const Picture& picture, double x, double y, double w, double h) override
     {
         begin();
         if (picture.isNull())
@@ -282,8 +282,7 @@ private:
                         painter.drawRect(QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
                         break;
                     case Op::Picture:
-                        painter.drawPixmap(QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
-                                           op.picture, QRectF(op.picture.rect()));
+                        op.picture.draw(painter, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
                         break;
                     }
                 }

@@ -2,6 +2,7 @@
 // The platform services the screens use, each behind an interface with a real
 // implementation (Qt) and a test double (tests/testkit). Screens call the free
 // functions at the bottom; tests swap the implementations through rt::services().
+#include "runtime/Picture.h"
 #include "runtime/Types.h"
 
 #include <QString>
@@ -83,7 +84,7 @@ public:
     virtual double textHeight(const QString& text) = 0;
     // A box when `box`, filled with the colour when `fill` too.
     virtual void line(double x1, double y1, double x2, double y2, bool box, bool fill) = 0;
-    virtual void paintPicture(const QPixmap& picture, double x, double y, double w, double h) = 0;
+    virtual void paintPicture(const Picture& picture, double x, double y, double w, double h) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
     virtual void killDoc() = 0;

@@ -144,9 +144,8 @@ void Image::paint(QPainter& p)
     }
     if (picture_.isNull())
         return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform, stretch_);
     if (stretch_)
-        p.drawPixmap(r, picture_, QRectF(picture_.rect()));
+        picture_.draw(p, r);
     else {
         p.setClipRect(r);
         p.drawPixmap(QRectF(r.topLeft(), QSizeF(twips(picture_.width()), twips(picture_.height()))), picture_,

@@ -3,6 +3,7 @@
 #include "QuizFixture.h"
 
 #include "runtime/Services.h"
+#include "testkit/Metafiles.h"
 
 #include <algorithm>
 
@@ -176,6 +177,21 @@ TEST_F(QuizScreenTest, SoundsAndPicturesShowForTheQuestionsThatHaveThemAndABroke
     EXPECT_EQ(quiz().Text2.Width(), 6015);
     EXPECT_FALSE(quiz().Image1.Visible());
     EXPECT_TRUE(quiz().Image1.Picture().isNull());
+}
+
+TEST_F(QuizScreenTest, AMetafileQuestionPictureFillsItsBoxAndADamagedOneIsLeftOut)
+{
+    animals();
+    auto& m = RORozoModule;
+    m.QuestionPictureNames[1] = "shape.wmf";
+    m.QuestionPicturePaths[1] = tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle);
+    m.QuestionPictureNames[2] = "broken.wmf";
+    m.QuestionPicturePaths[2] = tk::writeMetafile("broken.wmf", tk::Metafile::Truncated);
+    quiz().Show();
+    ASSERT_TRUE(quiz().Image1.Visible());
+    EXPECT_TRUE(tk::showsRedRectangle(quiz(), quiz().Image1));
+    tk::click(quiz().Command4);
+    EXPECT_FALSE(quiz().Image1.Visible());
 }
 
 TEST_F(QuizScreenTest, RestartHelpAndWorksheetKeepThePupilInTheQuiz)

@@ -1,4 +1,5 @@
 // The Picture, Sound, Pic-Sound, Mix & Gap and Dialogue front pages, and captures of all six.
+#include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 
 #include "runtime/Errors.h"
@@ -101,6 +102,15 @@ TEST_F(FrontPagesTest, PicturePageWithOneItemDoesNotBrowse)
     tk::click(page.Command3);
     tk::click(page.Command2);
     EXPECT_EQ(page.Label4.Caption(), " apple");
+}
+
+TEST_F(FrontPagesTest, PicturePageShowsAMetafileInItsFrame)
+{
+    matchItems(1);
+    RORozoModule.PicturePaths[0] = tk::writeMetafile(dir.filePath("shape.wmf"), tk::Metafile::RedRectangle);
+    frmPicFront& page = F<frmPicFront>();
+    page.Show();
+    EXPECT_TRUE(tk::showsRedRectangle(page, page.Image2));
 }
 
 // ---- Sound Match ----------------------------------------------------------------------------

@@ -244,7 +244,7 @@ void FakePrinter::line(double x1, double y1, double x2, double y2, bool box, boo
     m_y = y2;
 }
 
-void FakePrinter::paintPicture(const QPixmap& picture, double x, double y, double w, double h)
+void FakePrinter::paintPicture(const rt::Picture& picture, double x, double y, double w, double h)
 {
     log(QStringLiteral("paintPicture(%1,%2,%3,%4)").arg(num(x), num(y), num(w), num(h)));
     draw();

@@ -111,7 +111,7 @@ public:
     double textWidth(const QString& text) override;
     double textHeight(const QString& text) override;
     void line(double x1, double y1, double x2, double y2, bool box, bool fill) override;
-    void paintPicture(const QPixmap& picture, double x, double y, double w, double h) override;
+    void paintPicture(const rt::Picture& picture, double x, double y, double w, double h) override;
     void newPage() override;
     void endDoc() override;
     void killDoc() override;

@@ -1,6 +1,7 @@
 // The Text Match and Picture Match worksheets: what each kind puts on the page and when it
 // refuses the exercise.
 #include "SheetFixture.h"
+#include "testkit/Metafiles.h"
 
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
@@ -300,6 +301,27 @@ TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)
     for (int dx = -2; dx <= 2; ++dx)
         dark += page.pixelColor(int(18 + 3125 / 20.0) + dx, int(18 + 12000 / 20)).lightness() < 240;
     EXPECT_GT(dark, 0);
+}
+
+TEST_F(PdfTest, MetafilePicturesArePrintedAsDrawings)
+{
+    tk::pictureMatch({"box", "plain"});
+    RORozoModule.PicturePaths[0] = tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle);
+    RORozoModule.PicturePaths[1] = tk::writeMetafile("plain.wmf", tk::Metafile::Plain);
+    print(F<frmPicWS>(), 2);
+    run("pdftoppm", {"-png", "-r", "72", "-f", "1", "-l", "1", pdf_, dir_.filePath("page")});
+    const QStringList pngs = QDir(dir_.path()).entryList({"page*.png"});
+    ASSERT_EQ(pngs.size(), 1);
+    const QImage page(dir_.filePath(pngs[0]));
+    ASSERT_FALSE(page.isNull());
+    auto at = [&page](double x, double y) { return page.pixelColor(int(18 + x / 20), int(18 + y / 20)); };
+    // The first card (990, 1100, 1650 square): the rectangle's red left half, white right half.
+    const QColor left = at(990 + 412, 1100 + 825), right = at(990 + 1237, 1100 + 825);
+    EXPECT_TRUE(left.red() > 200 && left.green() < 60) << left.name().toStdString();
+    EXPECT_TRUE(right.red() > 200 && right.green() > 200) << right.name().toStdString();
+    // Lines and shapes, no bitmap: the drawings stay sharp at any printer resolution.
+    const QStringList images = run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size(), 2) << images.join('\n').toStdString();   // the list's two heading lines
 }
 
 } // namespace

@@ -144,7 +144,7 @@ public:
     double textWidth(const QString& t) override { return real_->textWidth(t); }
     double textHeight(const QString& t) override { return real_->textHeight(t); }
     void line(double a, double b, double c, double d, bool box, bool fill) override { real_->line(a, b, c, d, box, fill); }
-    void paintPicture(const QPixmap& p, double x, double y, double w, double h) override { real_->paintPicture(p, x, y, w, h); }
+    void paintPicture(const rt::Picture& p, double x, double y, double w, double h) override { real_->paintPicture(p, x, y, w, h); }
     void newPage() override { ++pages; real_->newPage(); }
     void endDoc() override { real_->endDoc(); }
     void killDoc() override { real_->killDoc(); }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 using namespace rt;
 
@@ -102,20 +101,8 @@ void MediaLists::folderChanged()
 
 Picture LoadPictureFile(const QString& path, const Image& shownIn)
 {
-    if (path.isEmpty())
-        return Picture();
-    if (!QFileInfo(path).isFile())
-        throw RuntimeError(err::FileNotFound);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
     const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > box.width() || full.height() > box.height()))
-        reader.setScaledSize(box);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw RuntimeError(err::UnexpectedError, QStringLiteral("Unexpected error"));
-    return Picture::fromImage(image);
+    return LoadPicture(path, box);
 }
 
 void ShowPictureFile(Image& box, const QString& path)

@@ -2,6 +2,7 @@
 #include "MatchFixture.h"
 
 #include "activities/matching/frmNewPicOut.h"
+#include "testkit/Metafiles.h"
 
 using namespace rt;
 using namespace matchtest;
@@ -135,6 +136,16 @@ TEST_F(PictureMatchTest, APictureThatCannotBeOpenedShowsEmpty)
     EXPECT_TRUE(f.Visible());
     EXPECT_TRUE(f.Image1(2).Picture().isNull());
     EXPECT_TRUE(f.Image1(2).Visible());
+}
+
+TEST_F(PictureMatchTest, AMetafileFillsItsFrameAndADamagedOneShowsEmpty)
+{
+    RORozoModule.PicturePaths[0] = tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle);
+    RORozoModule.PicturePaths[1] = tk::writeMetafile("broken.wmf", tk::Metafile::Garbage);
+    frmNewPicOut& f = open();
+    EXPECT_TRUE(tk::showsRedRectangle(f, f.Image1(0)));
+    EXPECT_TRUE(f.Image1(1).Picture().isNull());
+    EXPECT_TRUE(f.Image1(1).Visible());
 }
 
 TEST_F(PictureMatchTest, RestartReturnAndHelp)

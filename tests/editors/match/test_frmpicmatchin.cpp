@@ -6,6 +6,7 @@
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
@@ -149,6 +150,46 @@ TEST_F(PicMatchEditorTest, TheTwoItemExampleSavesWithItsPicturesAndASecondSaveCo
     EXPECT_EQ(files("animals_pics"), QStringList({"cat.jpg", "dog.jpg"}));
     EXPECT_EQ(tk::fileBytes(path("animals_pics/cat.jpg")), oldCat);
     EXPECT_EQ(editor().Caption(), "Picture Match - Edit/Create Pic Match Exercise - pets.QXP");
+}
+
+TEST_F(PicMatchEditorTest, AMetafileIsPreviewedChosenSavedAndReopened)
+{
+    shown();
+    const QString shape = tk::writeMetafile(path("src/shape.wmf"), tk::Metafile::RedRectangle);
+    tk::writeMetafile(path("src/broken.wmf"), tk::Metafile::Truncated);
+    RORozoModule.MediaFolder = path("src");
+    tk::click(editor().Image1(0));
+    frmPicInput& d = F<frmPicInput>();
+    auto pick = [&d](const QString& name) {
+        for (int i = 0; i < d.File1.ListCount(); ++i)
+            if (d.File1.List(i) == name)
+                tk::selectItem(d.File1, i);
+    };
+    pick("broken.wmf");
+    tk::msgBox().answer(vbOK, "broken.wmf could not be opened as a picture.");
+    tk::click(d.Command1);
+    EXPECT_TRUE(d.Visible());
+
+    pick("shape.wmf");
+    EXPECT_TRUE(tk::showsRedRectangle(d, d.Image1));
+    tk::click(d.Command1);
+    EXPECT_FALSE(d.loaded());
+    EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), shape);
+    EXPECT_EQ(editor().Image1(0).Tag(), "used");
+    EXPECT_TRUE(tk::showsRedRectangle(editor(), editor().Image1(0)));
+    tk::typeText(editor().Text1(0), "a red box");
+    choose(1, picture("src", "blue.bmp", Qt::blue));
+    tk::typeText(editor().Text1(1), "blue");
+
+    saveAs(path("shapes.QXP"));
+    EXPECT_EQ(files("shapes_pics"), QStringList({"blue.bmp", "shape.wmf"}));
+    tk::msgBox().answer(vbNo, "Do you want to save changes to shapes.QXP ?");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_TRUE(editor().Image1(0).Picture().isNull());
+    openFile(path("shapes.QXP"));
+    EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), path("shapes_pics/shape.wmf"));
+    EXPECT_EQ(editor().Text1(0).Text(), "a red box");
+    EXPECT_TRUE(tk::showsRedRectangle(editor(), editor().Image1(0)));
 }
 
 TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)

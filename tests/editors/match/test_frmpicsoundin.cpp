@@ -9,6 +9,7 @@
 #include "shell/StringTable.h"
 #include "shell/frmCVCreateStart.h"
 #include "shell/frmPSFront.h"
+#include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
@@ -239,6 +240,30 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
     EXPECT_FALSE(e.Visible());
     EXPECT_TRUE(F<frmPSFront>().Visible());
     EXPECT_EQ(PicSoundItemCount(), 3);
+}
+
+TEST_F(PicSoundEditorTest, AMetafilePictureIsChosenSavedReopenedAndShownOnTheFrontPage)
+{
+    shown();
+    choosePicture(0, tk::writeMetafile(path("src/shape.wmf"), tk::Metafile::RedRectangle));
+    EXPECT_FALSE(Forms::get("frmPSPicIn").loaded());
+    EXPECT_EQ(RORozoModule.PSPicturePaths[0], path("src/shape.wmf"));
+    EXPECT_TRUE(tk::showsRedRectangle(editor(), editor().Image1(0)));
+    choosePicture(1, tk::writePicture(path("src/blue.bmp"), Qt::blue));
+    chooseClip(0, tk::writeClip(path("src/c0.wav"), "0"));
+    chooseClip(1, tk::writeClip(path("src/c1.wav"), "1"));
+    saveAs(path("shapes.QSS"));
+    EXPECT_EQ(files("shapes_files"), QStringList({"blue.bmp", "c0.wav", "c1.wav", "shape.wmf"}));
+
+    tk::msgBox().answer(vbNo, "Do you want to save changes to shapes.QSS ?");
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_TRUE(editor().Image1(0).Picture().isNull());
+    openFile(path("shapes.QSS"));
+    EXPECT_TRUE(tk::showsRedRectangle(editor(), editor().Image1(0)));
+    tk::click(editor().Command4);
+    frmPSFront& front = F<frmPSFront>();
+    ASSERT_TRUE(front.Visible());
+    EXPECT_TRUE(tk::showsRedRectangle(front, front.Image2(0)));
 }
 
 TEST_F(PicSoundEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndAMissingClipAddsNothing)
