@@ -188,7 +188,7 @@ TEST_F(PictureTest, AMetafileIsConvertedOnceAndRefusedWhenTheConverterFails)
 
     const MetafileConverter failing[] = {
         {scripts_.filePath("missing"), 2500},
-        {converter("hangs", "exec /bin/sleep 30"), 300},
+        {converter("hangs", "exec /bin/sleep 30"), 1},   // past its limit at once: killed, refused
         {converter("floods", "exec /bin/cat /dev/zero"), 2500},
         {converter("fails", "echo '<svg/>'; exit 1"), 2500},
         {converter("outside", "echo '<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
