@@ -1,0 +1,55 @@
+// Every screen of both programs, shown with an exercise of every kind in each output
+// language: each caption on screen shows whole, inside its control and its window.
+#include "testkit/Captions.h"
+#include "testkit/TestKit.h"
+
+#include "runtime/Errors.h"
+#include "shell/RORozoModule.h"
+
+namespace {
+
+struct Language {
+    int offset;
+    const char* name;
+};
+const Language kLanguages[] = {{0, "English"}, {300, "Welsh"}, {600, "French"}, {900, "Italian"}};
+
+class CaptionWalk : public tk::ScreenTest, public ::testing::WithParamInterface<Language> {};
+
+// The screen `name` shown fresh in `program` with every kind of exercise in the language;
+// what it shows on opening, and whatever else it opens, is checked.
+QStringList faultsShowing(const QString& name, rt::App::Program program, int language)
+{
+    tk::reset();
+    rt::App::setProgram(program);
+    // A screen that opens a modal form or a message box on its own is walked as it stands.
+    rt::App::modalHandler() = [](rt::Form&) {};
+    tk::everyExerciseKind();
+    RORozoModule.LanguageOffset = language;
+    try {
+        rt::Forms::get(name).Show();
+    } catch (const rt::RuntimeError&) {
+        // A screen that refuses the exercise shows nothing of its own.
+    }
+    return tk::captionFaultsOnScreen();
+}
+
+TEST_P(CaptionWalk, EveryCaptionOfEveryScreenShowsWholeInsideItsControlAndWindow)
+{
+    QStringList faults;
+    const QStringList names = rt::Forms::names();
+    ASSERT_GT(names.size(), 100);
+    for (const QString& name : names)
+        for (auto program : {rt::App::Program::Create, rt::App::Program::Play})
+            for (const QString& f : faultsShowing(name, program, GetParam().offset))
+                if (!faults.contains(f))
+                    faults << f;
+    tk::reset();
+    EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ": " << faults.size() << " caption(s) cut:\n"
+                                  << faults.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionWalk, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
