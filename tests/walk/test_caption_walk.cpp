@@ -16,16 +16,19 @@ const Language kLanguages[] = {{0, "English"}, {300, "Welsh"}, {600, "French"}, 
 
 class CaptionWalk : public tk::ScreenTest, public ::testing::WithParamInterface<Language> {};
 
-// The screen `name` shown fresh in `program` with every kind of exercise in the language;
-// what it shows on opening, and whatever else it opens, is checked.
-QStringList faultsShowing(const QString& name, rt::App::Program program, int language)
+// The screen `name` shown fresh in `program` with the exercise `exercise` (every kind at
+// once, in the language); what it shows on opening, and whatever else it opens, is checked.
+// The media files written for the exercise stay for every screen.
+QStringList faultsShowing(const QString& name, rt::App::Program program, const RORozoModule_t& exercise)
 {
-    tk::reset();
+    rt::Forms::reset();
+    rt::Forms::flushGraveyard();
+    rt::App::resetEnded();
     rt::App::setProgram(program);
-    // A screen that opens a modal form or a message box on its own is walked as it stands.
-    rt::App::modalHandler() = [](rt::Form&) {};
-    tk::everyExerciseKind();
-    RORozoModule.LanguageOffset = language;
+    RORozoModule = exercise;
+    tk::msgBox().answers.clear();
+    tk::msgBox().failures.clear();
+    tk::fileDialog().failures.clear();
     try {
         rt::Forms::get(name).Show();
     } catch (const rt::RuntimeError&) {
@@ -36,12 +39,17 @@ QStringList faultsShowing(const QString& name, rt::App::Program program, int lan
 
 TEST_P(CaptionWalk, EveryCaptionOfEveryScreenShowsWholeInsideItsControlAndWindow)
 {
+    tk::everyExerciseKind();
+    RORozoModule.LanguageOffset = GetParam().offset;
+    const RORozoModule_t exercise = RORozoModule;
+    // A screen that opens a modal form or a message box on its own is walked as it stands.
+    rt::App::modalHandler() = [](rt::Form&) {};
     QStringList faults;
     const QStringList names = rt::Forms::names();
     ASSERT_GT(names.size(), 100);
     for (const QString& name : names)
         for (auto program : {rt::App::Program::Create, rt::App::Program::Play})
-            for (const QString& f : faultsShowing(name, program, GetParam().offset))
+            for (const QString& f : faultsShowing(name, program, exercise))
                 if (!faults.contains(f))
                     faults << f;
     tk::reset();
