@@ -250,7 +250,7 @@ void frmMultiOutput::Form_Load()
     CurrentQuestion = 1;
     Command5.setCaption(LangString(214));
     Command6.setCaption(LangString(102));
-    Label8.setCaption(LangString(118) + " :");
+    textfit::fitInBox(Label8, LangString(118) + " :");
     Label11.setCaption(LangString(212));
     Label12.setCaption(LangString(213));
 
@@ -291,8 +291,9 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
 {
     const auto& m = RORozoModule;
     const int q = CurrentQuestion - 1;
-    Label4.setCaption(LangString(173) + QString::number(CurrentQuestion) + LangString(174) +
-                      QString::number(questionCount()));
+    textfit::fitInBox(Label4, LangString(173) + QString::number(CurrentQuestion) + LangString(174) +
+                                  QString::number(questionCount()),
+                      12.75);
     fitQuestion();
     for (int k = 0; k < kRows; ++k) {
         const int a = run_.answerAt(q, k);
