@@ -174,6 +174,32 @@ void checkFrame(rt::Frame& f, rt::Form& form, QStringList& faults)
                       .arg(form.Name(), nameOf(f), text, sideOut(place.rect, place.visible));
 }
 
+// A panel: an opaque rectangle a third of the window wide or more, painted under the controls.
+bool isPanel(rt::Control& c, rt::Form& form)
+{
+    auto* shape = dynamic_cast<rt::Shape*>(&c);
+    return shape && (shape->BackStyle() == 1 || shape->FillStyle() == 0) && shape->Width() * 3 >= form.ScaleWidth() &&
+           (shape->ShapeKind() == rt::Shape::Rectangle || shape->ShapeKind() == rt::Shape::Square);
+}
+
+// A button or the help picture lies wholly on a panel or wholly off it, never across its edge.
+void checkPanels(rt::Form& form, QStringList& faults)
+{
+    std::vector<QRectF> panels;
+    for (rt::Control* c : form.children())
+        if (rt::Seam::shown(*c) && isPanel(*c, form))
+            panels.push_back(QRectF(c->Left(), c->Top(), c->Width(), c->Height()));
+    for (rt::Control* c : form.children()) {
+        if (!rt::Seam::shown(*c) || !(dynamic_cast<rt::CommandButton*>(c) || c->Name() == QLatin1String("HelpPic")))
+            continue;
+        const QRectF r(c->Left(), c->Top(), c->Width(), c->Height());
+        for (const QRectF& panel : panels)
+            if (r.intersects(panel.adjusted(kSlack, kSlack, -kSlack, -kSlack)) && !inside(r, panel))
+                faults << QStringLiteral("%1 %2 lies across the edge of the panel (%3)")
+                              .arg(form.Name(), nameOf(*c), sideOut(r, panel));
+    }
+}
+
 void walk(rt::Container& in, rt::Form& form, QStringList& faults)
 {
     for (rt::Control* c : in.children()) {
@@ -195,8 +221,10 @@ void walk(rt::Container& in, rt::Form& form, QStringList& faults)
 QStringList captionFaults(rt::Form& form)
 {
     QStringList faults;
-    if (form.loaded() && form.Visible())
+    if (form.loaded() && form.Visible()) {
         walk(form, form, faults);
+        checkPanels(form, faults);
+    }
     return faults;
 }
 

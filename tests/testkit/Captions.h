@@ -1,7 +1,8 @@
 #pragma once
 // Whether what a window shows in words shows whole: every caption of a label, button, option
 // button, check box and frame on screen is measured in the font it is drawn in and checked
-// against its control and the window's client area.
+// against its control and the window's client area; a button or the help picture never lies
+// across the edge of a panel.
 #include "runtime/Form.h"
 
 #include <QStringList>
@@ -9,7 +10,8 @@
 namespace tk {
 
 // One line per fault on the shown form: "frmX Label2(3): "text" is 2400 twips wide in a
-// 1800-twip label". Empty when every caption on screen shows whole.
+// 1800-twip label". Empty when every caption on screen shows whole and no button straddles a
+// panel's edge.
 QStringList captionFaults(rt::Form& form);
 
 // The faults of every form on screen now.
