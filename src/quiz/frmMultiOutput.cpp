@@ -250,7 +250,12 @@ void frmMultiOutput::Form_Load()
     CurrentQuestion = 1;
     Command5.setCaption(LangString(214));
     Command6.setCaption(LangString(102));
-    textfit::fitInBox(Label8, LangString(118) + " :");
+    // A score heading wider than its place reaches left from the place's right edge.
+    const QString scoreHeading = LangString(118) + " :";
+    const double headingRight = Label8.Left() + Label8.Width();
+    const double headingWidth = std::max(Label8.Width(), rt::textWidthTwips(Label8.Font(), scoreHeading));
+    Label8.Move(headingRight - headingWidth, Label8.Top(), headingWidth);
+    textfit::fitInBox(Label8, scoreHeading);
     Label11.setCaption(LangString(212));
     Label12.setCaption(LangString(213));
 
