@@ -123,7 +123,8 @@ double fitInBox(Label& label, const QString& text, double start)
         setShown(label, text, text, wasCut);
         return label.FontSize();
     }
-    const double border = label.BorderStyle() ? 2 * kTwipsPerPixel : 0;
+    // Inside a border the text keeps a pixel clear of it on each side.
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
     // A label sized to its wrapped text grows downwards as far as the text needs.
     const double width = label.Width() - border, height = label.AutoSize() ? 1e9 : label.Height() - border;
     QString shown = text;

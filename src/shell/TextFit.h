@@ -37,7 +37,8 @@ QString elided(const rt::Font& font, const QString& text, double limit);
 // fits, else cut with "…" and whole as the label's tooltip.
 void showOnOneLine(rt::Label& label, const QString& text, double limit);
 
-// Shows `text` whole in the label's own box (its size, alignment and wrapping at blanks kept):
+// Shows `text` whole in the label's own box (its size, alignment and wrapping at blanks kept;
+// inside a border, a pixel clear of it):
 // at `start` points (0: the label's present size) when it fits, else one point smaller at a time
 // down to 6 points; a text that does not fit even then shows on one line cut with "…" and whole
 // as the label's tooltip. For texts from the string table, which differ in length from one

@@ -223,6 +223,13 @@ TEST_F(TextFitTest, AStringTableTextShowsWholeInItsLabelsBoxSmallerOnlyWhenItMus
         else
             EXPECT_EQ(l.Caption(), c.text);
     }
+    // Inside a border the text keeps a pixel clear of it on each side.
+    Label& button = label(font("Arial", 9.75, true), 810);
+    button.setHeight(330);
+    button.setBorderStyle(1);
+    EXPECT_LT(textfit::fitInBox(button, "Chwarae"), 9.75);
+    EXPECT_LE(textWidthTwips(button.Font(), "Chwarae"), 810 - 4 * kTwipsPerPixel);
+    EXPECT_EQ(button.Caption(), "Chwarae");
     // A fit from a given size starts there again, so a shorter text grows back.
     Label& l = label(font("Arial", 12, true), 1455);
     l.setHeight(375);
