@@ -1,12 +1,15 @@
 // Whether every caption on screen shows whole, measured as the runtime draws it.
 #include "testkit/Captions.h"
 
+#include "quiz/ResultsFolder.h"
 #include "runtime/Seam.h"
+#include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "testkit/Exercises.h"
 #include "testkit/TestKit.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QStyle>
@@ -238,10 +241,11 @@ QStringList captionFaultsOnScreen()
 
 void everyExerciseKind()
 {
-    const QStringList texts = {"the house",  "a very long answer text", "green",      "a square",
-                               "a circle",   "the cat sat on the mat",  "triangle",   "blue",
-                               "yellow",     "the window",              "a table",    "red",
-                               "a dog",      "the garden",              "white",      "a book"};
+    // Two words at least in each, as Jumbled Words asks.
+    const QStringList texts = {"the house",    "a very long answer text", "green grass", "a square",
+                               "a circle",     "the cat sat on the mat",  "a triangle",  "deep blue",
+                               "light yellow", "the window",              "a table",     "bright red",
+                               "a dog",        "the garden",              "snow white",  "a book"};
     pictureMatch(texts);
     soundMatch(texts);
     matchPairs(numbered("question %1", int(texts.size())), texts);
@@ -257,6 +261,14 @@ void everyExerciseKind()
         questions.push_back({QStringLiteral("Which of these is question %1's answer?").arg(q),
                              {"the first", "the second answer", "the third"}, q % 3});
     multiChoice(QStringLiteral("A quiz"), questions);
+    // The exercise saved in the documents folder, with one pupil's test result beside it.
+    const QString folder = mediaPath(QStringLiteral("exercises"));
+    QDir().mkpath(folder);
+    RORozoModule.ExerciseFolder = rt::withTrailingSeparator(folder);
+    RORozoModule.ExerciseFileName = QStringLiteral("quiz.QXM");
+    RORozoModule.ExerciseBaseName = QStringLiteral("quiz");
+    results::makeFolder(RORozoModule.ExerciseFolder.toString(), RORozoModule.ExerciseFileName);
+    putFileBytes(results::folder() + QStringLiteral("Ann.TRS"), " 4 \r\n 75 \r\n 1 ,True\r\n");
 }
 
 } // namespace tk

@@ -19,7 +19,8 @@ class CaptionWalk : public tk::ScreenTest, public ::testing::WithParamInterface<
 // The screen `name` shown fresh in `program` with the exercise `exercise` (every kind at
 // once, in the language); what it shows on opening, and whatever else it opens, is checked.
 // The media files written for the exercise stay for every screen.
-QStringList faultsShowing(const QString& name, rt::App::Program program, const RORozoModule_t& exercise)
+QStringList faultsShowing(const QString& name, rt::App::Program program, const RORozoModule_t& exercise,
+                          QStringList& unshown)
 {
     rt::Forms::reset();
     rt::Forms::flushGraveyard();
@@ -34,6 +35,8 @@ QStringList faultsShowing(const QString& name, rt::App::Program program, const R
     } catch (const rt::RuntimeError&) {
         // A screen that refuses the exercise shows nothing of its own.
     }
+    if (!rt::Forms::get(name).Visible())
+        unshown << name;
     return tk::captionFaultsOnScreen();
 }
 
@@ -44,15 +47,21 @@ TEST_P(CaptionWalk, EveryCaptionOfEveryScreenShowsWholeInsideItsControlAndWindow
     const RORozoModule_t exercise = RORozoModule;
     // A screen that opens a modal form or a message box on its own is walked as it stands.
     rt::App::modalHandler() = [](rt::Form&) {};
-    QStringList faults;
+    QStringList faults, unshown;
     const QStringList names = rt::Forms::names();
     ASSERT_GT(names.size(), 100);
     for (const QString& name : names)
         for (auto program : {rt::App::Program::Create, rt::App::Program::Play})
-            for (const QString& f : faultsShowing(name, program, exercise))
+            for (const QString& f : faultsShowing(name, program, exercise, unshown))
                 if (!faults.contains(f))
                     faults << f;
     tk::reset();
+    // Every screen opens on the exercise in one program at least: none escapes the walk.
+    QStringList never;
+    for (const QString& name : names)
+        if (unshown.count(name) == 2)
+            never << name;
+    EXPECT_TRUE(never.isEmpty()) << "not shown: " << never.join(", ").toStdString();
     EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ": " << faults.size() << " caption(s) cut:\n"
                                   << faults.join(u'\n').toStdString();
 }
