@@ -97,11 +97,13 @@ void CaptionedControl::showCaption(QAbstractButton& b, bool wrap)
             break;
         }
         if (size <= kCaptionFloor) {
-            QStringList lines = text.split(u'\n');
-            for (QString& line : lines)
-                line = fm.elidedText(line, Qt::ElideRight, area.width());
+            QStringList lines = shown.split(u'\n');
+            for (QString& line : lines) {
+                const QString elided = fm.elidedText(line, Qt::ElideRight, area.width());
+                cut = cut || elided != line;
+                line = elided;
+            }
             text = lines.join(u'\n');
-            cut = true;
             break;
         }
     }
