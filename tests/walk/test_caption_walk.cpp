@@ -17,7 +17,8 @@ const Language kLanguages[] = {{0, "English"}, {300, "Welsh"}, {600, "French"}, 
 class CaptionWalk : public tk::ScreenTest, public ::testing::WithParamInterface<Language> {};
 
 // The screen `name` shown fresh in `program` with the exercise `exercise` (every kind at
-// once, in the language); what it shows on opening, and whatever else it opens, is checked.
+// once, in the language); what it shows on opening and twenty seconds later, and whatever else
+// it opens, is checked.
 // The media files written for the exercise stay for every screen.
 QStringList faultsShowing(const QString& name, rt::App::Program program, const RORozoModule_t& exercise,
                           QStringList& unshown)
@@ -37,7 +38,11 @@ QStringList faultsShowing(const QString& name, rt::App::Program program, const R
     }
     if (!rt::Forms::get(name).Visible())
         unshown << name;
-    return tk::captionFaultsOnScreen();
+    QStringList faults = tk::captionFaultsOnScreen();
+    // Twenty seconds on: clocks counted down, timed games under way.
+    tk::advance(20000);
+    faults << tk::captionFaultsOnScreen();
+    return faults;
 }
 
 TEST_P(CaptionWalk, EveryCaptionOfEveryScreenShowsWholeInsideItsControlAndWindow)
