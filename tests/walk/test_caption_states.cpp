@@ -34,7 +34,7 @@ TEST_F(CaptionStates, TheMultiMatchScoreShowsWholeAfterEveryAnswerAndAtTheEndOnE
             auto* score = f.find<rt::Label>("Label4");
             auto* next = f.find<rt::CommandButton>("Command3");
             ASSERT_TRUE(score && next);
-            // The right option first on the Text screen's first question: a score of 100%.
+            // Where the options are texts, the right one first: a score of 100%.
             if (auto* first = f.find<rt::Label>("Label2", 0)) {
                 for (int s = 0; s < 3; ++s)
                     if (f.find<rt::Label>("Label2", s)->Caption() == RORozoModule.JumbledItems[0].toString())
