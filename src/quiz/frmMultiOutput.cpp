@@ -251,7 +251,12 @@ void frmMultiOutput::Form_Load()
     CurrentQuestion = 1;
     Command5.setCaption(LangString(214));
     Command6.setCaption(LangString(102));
-    Label8.setCaption(LangString(118) + " :");
+    // A score heading wider than its place reaches left from the place's right edge.
+    const QString scoreHeading = LangString(118) + " :";
+    const double headingRight = Label8.Left() + Label8.Width();
+    const double headingWidth = std::max(Label8.Width(), rt::textWidthTwips(Label8.Font(), scoreHeading));
+    Label8.Move(headingRight - headingWidth, Label8.Top(), headingWidth);
+    textfit::fitInBox(Label8, scoreHeading);
     Label11.setCaption(LangString(212));
     Label12.setCaption(LangString(213));
 
@@ -292,8 +297,9 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
 {
     const auto& m = RORozoModule;
     const int q = CurrentQuestion - 1;
-    Label4.setCaption(LangString(173) + QString::number(CurrentQuestion) + LangString(174) +
-                      QString::number(questionCount()));
+    textfit::fitInBox(Label4, LangString(173) + QString::number(CurrentQuestion) + LangString(174) +
+                                  QString::number(questionCount()),
+                      12.75);
     fitQuestion();
     for (int k = 0; k < kRows; ++k) {
         const int a = run_.answerAt(q, k);

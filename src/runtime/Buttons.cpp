@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <cmath>
@@ -59,6 +61,71 @@ static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, in
     return lines.join(u'\n');
 }
 
+namespace {
+// The smallest size a caption is shrunk to.
+constexpr double kCaptionFloor = 6;
+
+// Whether the lines fit a caption area: each line as wide as it at most, and the lines below
+// the first spaced as the font spaces them down to the last line's baseline.
+bool linesFit(const QStringList& lines, const QFontMetrics& fm, const QRect& area)
+{
+    for (const QString& line : lines)
+        if (fm.horizontalAdvance(QString(line).remove(u'&')) > area.width())
+            return false;
+    return lines.size() == 1 || fm.lineSpacing() * (lines.size() - 1) + fm.ascent() <= area.height();
+}
+} // namespace
+
+void CaptionedControl::showCaption(QAbstractButton& b, bool wrap)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    opt.rect = QRect(0, 0, qRound(px(width_)), qRound(px(height_)));
+    const QStyle::SubElement element = qobject_cast<QPushButton*>(&b) ? QStyle::SE_PushButtonContents
+                                       : qobject_cast<QCheckBox*>(&b) ? QStyle::SE_CheckBoxContents
+                                                                       : QStyle::SE_RadioButtonContents;
+    const QRect area = b.style()->subElementRect(element, &opt, &b);
+    QFont f = font_.toQFont();
+    QString text = breaksToNewlines(caption_);
+    bool cut = false;
+    for (double size = font_.Size;; size = std::max(kCaptionFloor, size - 1)) {
+        f.setPointSizeF(size);
+        const QFontMetrics fm(f, &b);
+        const QString shown = wrap ? wrappedCaption(text, fm, area.width()) : text;
+        if (linesFit(shown.split(u'\n'), fm, area)) {
+            text = shown;
+            break;
+        }
+        if (size <= kCaptionFloor) {
+            QStringList lines = shown.split(u'\n');
+            for (QString& line : lines) {
+                const QString elided = fm.elidedText(line, Qt::ElideRight, area.width());
+                cut = cut || elided != line;
+                line = elided;
+            }
+            text = lines.join(u'\n');
+            break;
+        }
+    }
+    b.setFont(f);
+    b.setText(text);
+    b.setToolTip(toolTip_.isEmpty() && cut ? caption_ : toolTip_);
+}
+
+void CaptionedControl::setWidth(double v)
+{
+    touch();
+    Control::setWidth(v);
+    syncWidget();
+}
+
+void CaptionedControl::setHeight(double v)
+{
+    touch();
+    Control::setHeight(v);
+    syncWidget();
+}
+
 void CommandButton::setWidth(double v)
 {
     touch();
@@ -71,7 +138,7 @@ void CommandButton::syncWidget()
     auto* b = qobject_cast<QPushButton*>(widget_);
     if (!b)
         return;
-    b->setText(wrappedCaption(caption_, b->fontMetrics(), int(px(width_)) - 8));
+    showCaption(*b, true);
     if (style_ == 1 && !picture_.isNull()) {
         b->setIcon(QIcon(picture_));
         b->setIconSize(picture_.size());
@@ -130,7 +197,7 @@ void CheckBox::syncWidget()
     if (!b)
         return;
     syncing_ = true;
-    b->setText(caption_);
+    showCaption(*b, false);
     b->setCheckState(value_ == vbChecked ? Qt::Checked : value_ == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
     paintCaption(b, backColor_, foreColor_);
     b->setLayoutDirection(alignment_ == 1 ? Qt::RightToLeft : Qt::LeftToRight);
@@ -168,7 +235,7 @@ void OptionButton::syncWidget()
         return;
     syncing_ = true;
     b->setAutoExclusive(false);
-    b->setText(caption_);
+    showCaption(*b, false);
     b->setChecked(value_);
     paintCaption(b, backColor_, foreColor_);
     syncing_ = false;

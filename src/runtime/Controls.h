@@ -549,10 +549,17 @@ public:
     using Control::Control;
     QString Caption() const { touch(); return caption_; }
     void setCaption(const QString& c);
+    // A new size fits the caption again.
+    void setWidth(double v) override;
+    void setHeight(double v) override;
 
 protected:
     RT_RUNTIME_FRIENDS
     bool windowed() const override { return true; }
+    // Shows the caption whole on the widget: at the control's font when it fits (a push
+    // button's broken at blanks onto further lines), else one point smaller at a time down to
+    // 6 points, and below that cut with "…" and whole as the tooltip.
+    void showCaption(class QAbstractButton& b, bool wrap);
     QString caption_;
 };
 

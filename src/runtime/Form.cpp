@@ -653,6 +653,14 @@ bool Forms::add(const char* name, Factory factory)
     return true;
 }
 
+QStringList Forms::names()
+{
+    QStringList list;
+    for (const auto& [name, factory] : registry().factories)
+        list << name;
+    return list;
+}
+
 bool Forms::exists(const QString& name) { return registry().factories.count(name) != 0; }
 
 void Forms::remove(const QString& name)

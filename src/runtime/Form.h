@@ -141,6 +141,8 @@ public:
     static Form& get(const QString& name);
     template <class T> static T& get() { return static_cast<T&>(get(QString::fromLatin1(T::FormName))); }
     static bool exists(const QString& name);
+    // Every name a factory is registered under, in order of name.
+    static QStringList names();
     // Tests: forgets a name added by the test (a stand-in for a screen not built yet) and
     // drops its instance without running events.
     static void remove(const QString& name);

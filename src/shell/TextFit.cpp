@@ -2,6 +2,7 @@
 
 #include "shell/frmFonts.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include <algorithm>
@@ -99,6 +100,39 @@ double fitMeasured(Label& label, const QString& text, double start, double limit
 void showOnOneLine(Label& label, const QString& text, double limit)
 {
     setShown(label, text, elided(label.Font(), text, limit), cutEarlier(label));
+}
+
+namespace {
+// Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
+// broken at blanks; the last line's descent may be cut.
+bool fitsBox(const Font& font, const QString& text, double width, double height)
+{
+    const QFontMetricsF fm(font.toQFont(), &measureDevice());
+    const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
+    return r.width() <= px(width) && twips(r.height() - fm.descent()) <= height;
+}
+} // namespace
+
+double fitInBox(Label& label, const QString& text, double start)
+{
+    const bool wasCut = cutEarlier(label);
+    if (start > 0)
+        label.setFontSize(start);
+    if (label.AutoSize() && !label.WordWrap()) {
+        // The label sizes itself to its one-line text.
+        setShown(label, text, text, wasCut);
+        return label.FontSize();
+    }
+    // Inside a border the text keeps a pixel clear of it on each side.
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    // A label sized to its wrapped text grows downwards as far as the text needs.
+    const double width = label.Width() - border, height = label.AutoSize() ? 1e9 : label.Height() - border;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    while (!fitsBox(label.Font(), shown, width, height) && label.FontSize() > kFloor)
+        label.setFontSize(smaller(label.FontSize()));
+    setShown(label, text, fitsBox(label.Font(), shown, width, height) ? text : elided(label.Font(), text, width), wasCut);
+    return label.FontSize();
 }
 
 double twoStageSize(const QString& text, const TwoStage& limits)

@@ -37,6 +37,14 @@ QString elided(const rt::Font& font, const QString& text, double limit);
 // fits, else cut with "…" and whole as the label's tooltip.
 void showOnOneLine(rt::Label& label, const QString& text, double limit);
 
+// Shows `text` whole in the label's own box (its size, alignment and wrapping at blanks kept;
+// inside a border, a pixel clear of it):
+// at `start` points (0: the label's present size) when it fits, else one point smaller at a time
+// down to 6 points; a text that does not fit even then shows on one line cut with "…" and whole
+// as the label's tooltip. For texts from the string table, which differ in length from one
+// output language to the next. Returns the size reached.
+double fitInBox(rt::Label& label, const QString& text, double start = 0);
+
 // The limits of a fit in two stages, in twips. Stage one lowers the size one point at a time
 // while the text on one line is `oneLine` wide or wider but narrower than `nearLimit`. A text
 // of two or more words that reaches `nearLimit` goes to stage two: from `restart` down, one

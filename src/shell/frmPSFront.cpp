@@ -4,6 +4,7 @@
 #include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -122,7 +123,7 @@ void frmPSFront::Form_Load()
         hideTilesNeeding(count_, {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {9, 12}});
     }
     for (auto& l : Label9)
-        l.setCaption(LangString(274));
+        textfit::fitInBox(l, LangString(274));
     fillHeadingAndShow(LoadResString(9903), LangString(270) + "Pic-Sound", Label7, 272, 291, nullptr);
 }
 

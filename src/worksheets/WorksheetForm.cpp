@@ -211,10 +211,33 @@ KindChoiceForm::KindChoiceForm(const char* name, const Table& table) : Worksheet
         im.setPicture(Picture(QString::fromLatin1(kind.sample)));
         im.Click = [this](int i) { Image1_Click(i); };
     }
+    spaceRows();
     int tab = int(table.kinds.size());
     for (Control* c : {static_cast<Control*>(&Command2), static_cast<Control*>(&Command3),
                        static_cast<Control*>(&Command1), static_cast<Control*>(&Command4)})
         c->setTabIndex(tab++);
+}
+
+// Each kind reads as one row: its description starts level with its name and stands as high as
+// its lines, and the next kind's name comes a quarter of a line below the lower of the two; a
+// kind whose row would begin sooner moves down, with the kinds below it.
+void KindChoiceForm::spaceRows()
+{
+    double end = 0;
+    for (int k = 0; k < int(table_.kinds.size()); ++k) {
+        OptionButton& o = Option1(k);
+        Label& d = Label1(k);
+        d.setAutoSize(true);
+        const double nameHeight = textHeightTwips(o.Font());
+        double nameTop = o.Top() + (o.Height() - nameHeight) / 2;
+        const double start = end + textHeightTwips(d.Font()) / 4;
+        if (k > 0 && nameTop < start) {
+            o.setTop(o.Top() + start - nameTop);
+            nameTop = start;
+        }
+        d.setTop(nameTop);
+        end = std::max(nameTop + nameHeight, d.Top() + d.Height());
+    }
 }
 
 QString KindChoiceForm::kindName(int kind) const { return QString::fromLatin1(table_.kinds[kind].caption); }

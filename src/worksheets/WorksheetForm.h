@@ -133,5 +133,6 @@ protected:
     QString kindName(int kind) const override;
 
 private:
+    void spaceRows();
     const Table& table_;
 };

@@ -1,5 +1,6 @@
 // Controls as screens use them: reading loads the form, finding by name, one set of
 // drawing words for forms, picture boxes and the printer.
+#include "testkit/Captions.h"
 #include "testkit/TestKit.h"
 
 #include "runtime/Printer.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace rt;
 
@@ -38,6 +40,7 @@ public:
     Timer Timer1{this, "Timer1"};
     PictureBox Picture1{this, "Picture1"};
     CommonDialog CommonDialog1{this, "CommonDialog1"};
+    OptionButton Option1{this, "Option1"};
 
     void Form_Load() override
     {
@@ -268,3 +271,57 @@ TEST_F(ControlsTest, ABoxWhoseAnyButtonPlacesTheCaretTakesARightPressThereAndOpe
     f.Text1.setAnyButtonPlacesCaret(false);
     EXPECT_EQ(edit->viewport()->contextMenuPolicy(), Qt::DefaultContextMenu);
 }
+
+namespace {
+
+TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrSmallerAndIsCutWithItsTooltipOnlyAtSixPoints)
+{
+    struct Case {
+        const char* caption;
+        double width;
+        const char* shown;   // "" when the caption shows as it is
+        bool smaller;        // in a smaller font than the button's own
+        bool cut;            // cut with "…", the whole caption as the tooltip
+    } cases[] = {
+        {"Return", 1215, "", false, false},
+        {"Close and Return", 855, "Close and\nReturn", false, false},
+        {"Recommencer", 855, "", true, false},
+        {"Recommencer", 600, nullptr, true, true},
+    };
+    for (const Case& c : cases) {
+        tk::reset();
+        frmParts& f = F<frmParts>();
+        f.Command1.Move(100, 100, c.width, 495);
+        f.Command1.setCaption(c.caption);
+        f.Show();
+        auto* b = qobject_cast<QPushButton*>(Seam::widget(f.Command1));
+        ASSERT_NE(b, nullptr);
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(f.Command1.Caption(), c.caption);
+        if (c.shown)
+            EXPECT_EQ(b->text(), *c.shown ? QString(c.shown) : QString(c.caption));
+        else
+            EXPECT_TRUE(b->text().endsWith(QString::fromUtf8("…"))) << b->text().toStdString();
+        EXPECT_EQ(b->font().pointSizeF() < f.Command1.FontSize(), c.smaller);
+        EXPECT_GE(b->font().pointSizeF(), 6);
+        EXPECT_EQ(b->toolTip(), c.cut ? QString(c.caption) : QString());
+        EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join("; ").toStdString();
+    }
+}
+
+TEST_F(ControlsTest, AnOptionCaptionTooWideShowsWholeInASmallerFontAndGrowsBackWithItsControl)
+{
+    frmParts& f = F<frmParts>();
+    f.Option1.Move(100, 4000, 1300, 255);
+    f.Option1.setCaption("Jumbled Words");
+    f.Show();
+    auto* b = qobject_cast<QRadioButton*>(Seam::widget(f.Option1));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), "Jumbled Words");
+    EXPECT_LT(b->font().pointSizeF(), f.Option1.FontSize());
+    EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join("; ").toStdString();
+    f.Option1.setWidth(3000);
+    EXPECT_EQ(b->font().pointSizeF(), f.Option1.FontSize());
+}
+
+} // namespace

@@ -187,3 +187,54 @@ TEST(Scores, APercentageIsTheWholePartOfRightAnswersAmongAttempts)
                          Case{0, 7, 0}, Case{0, 0, 0}, Case{3000000000LL, 3000000000LL, 100}})
         EXPECT_EQ(scores::percentRight(c.right, c.attempts), c.shown) << c.right << "/" << c.attempts;
 }
+
+namespace {
+
+TEST_F(TextFitTest, AStringTableTextShowsWholeInItsLabelsBoxSmallerOnlyWhenItMustAndCutOnlyBelowSixPoints)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        double width, height;
+        bool autoSize;
+        double size;   // the size reached
+        bool cut;
+    } cases[] = {
+        {"fits at its own size", "Restart", 1455, 375, false, 12, false},
+        {"one word too wide", "Recommencer", 1455, 375, false, 10, false},
+        {"two lines too high for one", "Cyfanswm Posibl :", 1440, 300, false, 7, false},
+        {"wraps where the label grows downwards", "Abbinamenti corretti", 1275, 375, true, 10, false},
+        {"too long even at 6 points", kEndless, 1455, 375, false, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label& l = label(font("Arial", 12, true), c.width);
+        l.setHeight(c.height);
+        l.setAlignment(vbCenter);
+        l.setWordWrap(c.autoSize);
+        l.setAutoSize(c.autoSize);
+        l.setToolTipText("stale");
+        EXPECT_EQ(textfit::fitInBox(l, c.text), c.size);
+        EXPECT_EQ(l.FontSize(), c.size);
+        EXPECT_EQ(l.Width(), c.width);
+        EXPECT_EQ(l.Caption().endsWith(QChar(0x2026)), c.cut) << l.Caption().toStdString();
+        if (c.cut)
+            EXPECT_EQ(l.ToolTipText(), c.text);
+        else
+            EXPECT_EQ(l.Caption(), c.text);
+    }
+    // Inside a border the text keeps a pixel clear of it on each side.
+    Label& button = label(font("Arial", 9.75, true), 810);
+    button.setHeight(330);
+    button.setBorderStyle(1);
+    EXPECT_LT(textfit::fitInBox(button, "Chwarae"), 9.75);
+    EXPECT_LE(textWidthTwips(button.Font(), "Chwarae"), 810 - 4 * kTwipsPerPixel);
+    EXPECT_EQ(button.Caption(), "Chwarae");
+    // A fit from a given size starts there again, so a shorter text grows back.
+    Label& l = label(font("Arial", 12, true), 1455);
+    l.setHeight(375);
+    textfit::fitInBox(l, "Recommencer");
+    EXPECT_EQ(textfit::fitInBox(l, "Restart", 12), 12);
+}
+
+} // namespace

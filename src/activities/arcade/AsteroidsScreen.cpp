@@ -111,8 +111,9 @@ AsteroidsScreen::AsteroidsScreen(const char* name, const AsteroidsVariant& varia
         hint.setFont(font("Arial", 9, true));
     }
     designHelpPic(HelpPic, 11400, v_.helpTop);
-    Command2.Move(11040, v_.restartTop, 735, 495);
-    Command1.Move(11040, v_.returnTop, 735, 495);
+    // As wide as the column beside the targets allows, for the longest Restart.
+    Command2.Move(10980, v_.restartTop, 885, 495);
+    Command1.Move(10980, v_.returnTop, 885, 495);
     Timer1.setInterval(50);
     Timer2.setInterval(100);
     Timer3.setInterval(100);

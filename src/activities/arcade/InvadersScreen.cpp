@@ -106,7 +106,7 @@ void InvadersScreen::Form_Load()
     Command5.setCaption(LangString(102));
     Command6.setCaption(returnCaption());
     scoreCaption().setCaption(LangString(118) + " :");
-    Label5.setCaption(LangString(120) + " :");
+    textfit::fitInBox(Label5, LangString(120) + " :");
     Label8.setCaption(LangString(121));
 
     game_ = std::make_unique<InvadersGame>(std::clamp(m.ItemCount.toInt(), 0, 16));

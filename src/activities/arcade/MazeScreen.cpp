@@ -167,7 +167,7 @@ void MazeScreen::Form_Load()
         answers << m.JumbledItems[i].toString();
     }
     for (int i = 0; i < 4; ++i)
-        Label6(i).setCaption(LangString(123 + i));
+        textfit::fitInBox(Label6(i), LangString(123 + i));
     Command1.setCaption(returnCaption());
     Command2.setCaption(LangString(102));
     if (MazeGame::refuses(answers)) {

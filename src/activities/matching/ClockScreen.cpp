@@ -194,7 +194,7 @@ void ClockScreen::Form_Load()
     setCaption(ActivityCaption(114));
     Command2.setCaption(LangString(102));
     Command3.setCaption(returnCaption());
-    Label4.setCaption(LangString(107));
+    textfit::fitInBox(Label4, LangString(107));
     Label5.setCaption("0");
 
     int n;

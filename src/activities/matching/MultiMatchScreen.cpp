@@ -17,6 +17,12 @@ namespace {
 constexpr OleColor kGreen = 0x80FF80;
 constexpr OleColor kRed = 0x8080FF;
 constexpr double kTextWidth = 4815;
+// The dark panel over the window; texts stay inside it.
+constexpr double kPanelLeft = 120, kPanelTop = 120, kPanelWidth = 11655, kPanelHeight = 7965;
+constexpr double kTextRight = kPanelLeft + kPanelWidth;
+// The score line reaches left from the right edge of its place towards the counter, so that
+// the longest running or final score shows on one line.
+constexpr double kScoreWidth = 5400, kScorePlaceWidth = 3225;
 
 OleColor colourOf(Mark mark) { return mark == Mark::Green ? kGreen : mark == Mark::Red ? kRed : vbWhite; }
 
@@ -42,7 +48,7 @@ void MultiMatchScreen::design(const Parts& parts)
 {
     parts_ = parts;
     const auto& l = layout_;
-    paintPanel(Shape1, 120, 120, 11655, 7965, 0x400000);
+    paintPanel(Shape1, kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight, 0x400000);
 
     whiteText(Label5, l.title.left, l.title.top, font("Arial", 48, true, true));
     whiteText(Label6, l.instruction.left, l.instruction.top, font("Arial", 12, true));
@@ -55,7 +61,7 @@ void MultiMatchScreen::design(const Parts& parts)
     Label10.setBackStyle(1);
     Label10.setBackColor(kRed);
     whiteText(Label3, l.counter.left, l.counter.top, font("Arial", 14.25, true));
-    Label4.Move(l.score.left, l.score.top, 3225, 375);
+    Label4.Move(l.score.left + kScorePlaceWidth - kScoreWidth, l.score.top, kScoreWidth, 375);
     Label4.setFont(font("Arial", 14.25, true));
     Label4.setForeColor(vbWhite);
     Label4.setBackStyle(0);
@@ -158,15 +164,38 @@ void MultiMatchScreen::Form_Load()
     Command6.setCaption(returnCaption());
     if (parts_.play)
         parts_.play->setCaption(LangString(191));
-    // The colour sentence runs on one line.
-    const double gap = layout_.sentenceGap;
-    Label8.setLeft(Label7.Left() + Label7.Width() + gap);
-    Label9.setLeft(Label8.Left() + Label8.Width() + gap);
-    Label10.setLeft(Label9.Left() + Label9.Width() + gap);
+    placeTitle();
+    placeSentence();
     setCaption(ActivityCaption(177));
     if (layout_.media == Media::PicSound && Forms::exists("frmPicSoundOut") && Forms::get("frmPicSoundOut").loaded())
         Forms::get("frmPicSoundOut").Hide();
     Show();
+}
+
+// The title at its place when it fits there; else as large as fits the panel, centred on it.
+void MultiMatchScreen::placeTitle()
+{
+    if (Label5.Left() + Label5.Width() <= kTextRight)
+        return;
+    const double room = kTextRight - (kPanelLeft + 120);
+    textfit::shrinkLabel(Label5, Label5.Caption(), room);
+    Label5.setLeft(kPanelLeft + (kPanelWidth - Label5.Width()) / 2);
+}
+
+// The colour sentence runs on from its start, its parts a gap apart; a part that would reach
+// beyond the panel starts the next line under the start.
+void MultiMatchScreen::placeSentence()
+{
+    const double start = layout_.instruction.left;
+    double x = start, y = layout_.sentenceTop;
+    for (Label* part : {&Label7, &Label8, &Label9, &Label10}) {
+        if (x > start && x + part->Width() > kTextRight) {
+            x = start;
+            y += part->Height();
+        }
+        part->Move(x, y);
+        x += part->Width() + layout_.sentenceGap;
+    }
 }
 
 // Too few different answers: the screen goes back to its front page and leaves its load.

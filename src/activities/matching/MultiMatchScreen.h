@@ -74,6 +74,8 @@ protected:
 private:
     using Media = MultiMatchLayout::Media;
     bool isSound() const { return layout_.media == Media::Sound || layout_.media == Media::PicSound; }
+    void placeTitle();
+    void placeSentence();
     void refuse();
     void showQuestion(bool withButtons);
     void colourOption(int s, MultiMatch::Mark mark);

@@ -112,7 +112,7 @@ void frmNewPicOut::Form_Load()
 {
     auto& m = RORozoModule;
     setCaption(ActivityCaption(189));
-    Label4.setCaption(LangString(107));
+    textfit::fitInBox(Label4, LangString(107));
     Command2.setCaption(LangString(102));
     Command1.setCaption(returnCaption());
     SelectedItem = kNone;

@@ -19,8 +19,8 @@ const ThreeInRowLayout kLayout{
     .symbolX = {6480, 240}, .symbolO = {8040, 240},
     .highlightBack = 0x80FF80, .symbolFore = 0x000000,
     .scorePanel = {9600, 240},
-    .restart = {11040, 6600}, .back = {11040, 7200}, .help = {11400, 6000},
-    .buttonWidth = 795,
+    .restart = {10965, 6600}, .back = {10965, 7200}, .help = {11400, 6000},
+    .buttonWidth = 870,
 };
 
 } // namespace

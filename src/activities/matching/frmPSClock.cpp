@@ -26,8 +26,8 @@ const ClockLayout kLayout{
     .pictureSize = 1335, .picture = slot,
     .timeBox = {6480, 360}, .timeBoxWidth = 2175,
     .heading = {9120, 360}, .count = {10560, 360}, .whiteCounts = true,
-    .help = {11400, 6480}, .restart = {11040, 7080}, .back = {11040, 7560},
-    .buttonWidth = 735, .buttonHeight = 375,
+    .help = {11400, 6480}, .restart = {10950, 7080}, .back = {10950, 7560},
+    .buttonWidth = 810, .buttonHeight = 375,
 };
 
 } // namespace

@@ -65,12 +65,13 @@ frmPicSoundOut::frmPicSoundOut() : MatchScreen(FormName, 0x0040C0)
         letter.setFont(font("Arial", 14.25, true));
     }
 
-    designHelpPic(HelpPic, 11280, 7560);
+    // Help, Restart and Return stand inside the panel, clear of its right edge.
+    designHelpPic(HelpPic, 10860, 7440);
     HelpPic.Click = [this] { HelpPic_Click(); };
 
-    Command3.Move(10800, 6120, 855, 495);
+    Command3.Move(10380, 6120, 855, 495);
     Command3.Click = [this] { Command3_Click(); };
-    Command2.Move(10800, 6840, 855, 495);
+    Command2.Move(10380, 6840, 855, 495);
     Command2.Click = [this] { Command2_Click(); };
 
     // Wide enough to show its play and stop buttons.

@@ -23,7 +23,8 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
     for (int i = 0; i < 16; ++i) {
         const double top = 1200 + 360 * i;
         Label& number = Label5(i);
-        number.Move(120, top, 375, 375);
+        // Wide enough for "16." at the 14 points the numbers take once the items are shown.
+        number.Move(60, top, 435, 375);
         number.setCaption(QStringLiteral("%1.").arg(i + 1));
         number.setBackStyle(0);
         number.setAlignment(vbRightJustify);

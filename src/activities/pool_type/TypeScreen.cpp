@@ -67,6 +67,9 @@ const QCursor& faceCursor()
     return cursor;
 }
 
+// Where the score's right edge stands: the window's right margin.
+constexpr double kScoreRight = 11760;
+
 void look(Label& l, double size, OleColor fore, int alignment, bool opaque)
 {
     l.setFont(font("Arial", size, true));
@@ -440,6 +443,8 @@ void TypeScreen::showCounts()
 {
     Label6.setCaption(QStringLiteral("%1 %2 %3").arg(engine_->right()).arg(LangString(117)).arg(engine_->typeableTotal()));
     Label7.setCaption(QStringLiteral("%1: %2%").arg(LangString(118)).arg(engine_->score()));
+    // The score grows to the left from the window's right margin, as it is right-aligned.
+    Label7.setLeft(kScoreRight - Label7.Width());
 }
 
 void TypeScreen::showProgress()

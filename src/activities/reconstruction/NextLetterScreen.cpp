@@ -5,6 +5,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -90,7 +91,7 @@ void NextLetterScreen::Form_Load()
     const auto& m = RORozoModule;
     setCaption(ActivityCaption(variant_.nameId));
     Label3.setCaption(returnCaption());
-    Label5.setCaption(LangString(102));
+    textfit::fitInBox(Label5, LangString(102));
     Label4.setCaption("0%");
     game_.start(textWords());
     Label1.setFontSize(textSize(int(game_.shownText().size())));
