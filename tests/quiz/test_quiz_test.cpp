@@ -233,6 +233,7 @@ TEST_F(QuizTestModeTest, ALinkedResultsFolderCannotBeSavedToAndNothingIsWrittenE
         answer(0);
         tk::msgBox().answer(vbOK, cannotSave);
         answer(0);
+        ASSERT_FALSE(tk::msgBox().history.empty());
         EXPECT_TRUE(tk::msgBox().history.back().prompt.startsWith(cannotSave));
         EXPECT_EQ(lastTitle(), "Path/File Access Error");
         EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
