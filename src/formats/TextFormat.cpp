@@ -40,7 +40,7 @@ QByteArray readExerciseBytes(const QString& path)
         return ExerciseFile::readBytes(path, kMaxFileBytes);
     } catch (const rt::RefusedFile& e) {
         if (e.why() == rt::RefusedFile::NotRegular)   // a pipe or a device is refused, not waited on
-            throw rt::RuntimeError(rt::err::PathFileAccessError);
+            throw;
         throw DamagedFile(rt::err::Overflow, QStringLiteral("This file is too large to be an exercise file."));
     }
 }

@@ -27,9 +27,11 @@ bool CommandLine::isSingleGame(const QString& fileName)
 QString CommandLine::companionOf(const QString& name)
 {
     // Without the game code and the last three characters ("_XL"), the base name keeps its
-    // dot; then "Q" and the two letters of the type.
+    // dot; then "Q" and the two letters of the type, "q" after a game named in lower case
+    // ("_3ir_unit1._xl" -> "unit1.qxl").
     const QString base = name.size() > 8 ? name.mid(5, name.size() - 8) : QString();
-    return base + u'Q' + name.right(2);
+    const QString letters = name.right(2);
+    return base + (letters == letters.toLower() ? u'q' : u'Q') + letters;
 }
 
 CommandLineFile CommandLine::parse(const QString& commandLine)

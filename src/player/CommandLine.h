@@ -26,9 +26,9 @@ public:
     // Whether a file name (without folder) is a single game: its first, fifth and
     // third-from-last characters are "_".
     static bool isSingleGame(const QString& fileName);
-    // "_3ir_Unit1._XL" -> "Unit1.QXL".
+    // "_3ir_Unit1._XL" -> "Unit1.QXL", "_3ir_unit1._xl" -> "unit1.qxl".
     static QString companionOf(const QString& singleGameName);
     // What a command line opens; `type` is null for an empty one, one shorter than five
-    // characters, or one whose ending is none of the seven codes.
+    // characters, or one whose ending is none of the seven codes in any case.
     static CommandLineFile parse(const QString& commandLine);
 };

@@ -32,7 +32,7 @@ const ExerciseTypeInfo& exerciseType(ExerciseType type)
 const ExerciseTypeInfo* typeEndingIn(const QString& text)
 {
     for (const auto& t : exerciseTypes())
-        if (text.endsWith(QLatin1String(t.code), Qt::CaseSensitive))
+        if (text.endsWith(QLatin1String(t.code), Qt::CaseInsensitive))
             return &t;
     return nullptr;
 }

@@ -26,7 +26,8 @@ struct ExerciseTypeInfo {
 // In the order the command line tests them.
 const std::vector<ExerciseTypeInfo>& exerciseTypes();
 const ExerciseTypeInfo& exerciseType(ExerciseType type);
-// The type whose code ends `text` exactly (case counts); null when none does.
+// The type whose code ends `text`, in any case (the desktop sends "unit1.qxl" as well as
+// "Unit1.QXL"); null when none does.
 const ExerciseTypeInfo* typeEndingIn(const QString& text);
 // The type whose extension ends a file title exactly, in the order "View All Exercise
 // Types" tests them; null when none does.

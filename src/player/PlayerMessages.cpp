@@ -1,5 +1,6 @@
 #include "player/PlayerMessages.h"
 
+#include "formats/OpenFailure.h"
 #include "runtime/Services.h"
 
 #include <optional>
@@ -15,7 +16,6 @@ struct Entry {
 const Entry kMessages[] = {
     {PlayerMessage::DeviceNotAvailable, "Device not available", "Please Try Again"},
     {PlayerMessage::FileNotFound, "File Not Found", ""},
-    {PlayerMessage::DamagedFile, "%1 could not be opened.", "Cannot open exercise."},
     {PlayerMessage::AlteredFormat,
      "The format of this exercise has been altered, typically due to internet download, and it cannot be opened.",
      "Cannot open exercise."},
@@ -70,4 +70,15 @@ void showPlayerMessage(PlayerMessage message, const QString& arg1, const QString
             rt::MsgBox(text, rt::vbOKOnly);
         return;
     }
+}
+
+void reportUnopened(const rt::RuntimeError& error, const QString& fileName, const QString& path)
+{
+    if (error.number() == rt::err::DeviceUnavailable)
+        showPlayerMessage(PlayerMessage::DeviceNotAvailable);
+    else if (!openfailure::isRefusal(error))
+        showPlayerMessage(PlayerMessage::FileNotFound);
+    else
+        rt::MsgBox(openfailure::prompt(fileName, openfailure::reason(error, path)), rt::vbOKOnly,
+                   openfailure::title());
 }

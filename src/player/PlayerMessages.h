@@ -1,11 +1,12 @@
 #pragma once
 // The messages the player shows while it opens an exercise, in one table.
+#include "runtime/Errors.h"
+
 #include <QString>
 
 enum class PlayerMessage {
     DeviceNotAvailable,
     FileNotFound,
-    DamagedFile,            // %1: the file's name
     AlteredFormat,          // an LF-only Picture Match, Sound Match or Pic-Sound file, from a label
     PictureMatchOverWeb,    // the same from the command line
     SoundMatchOverWeb,
@@ -22,3 +23,8 @@ enum class PlayerMessage {
 
 // Shows the message with its OK button and title (the program's title where it has none).
 void showPlayerMessage(PlayerMessage message, const QString& arg1 = QString(), const QString& arg2 = QString());
+
+// What a file that could not be read says, the same whichever way it was opened: "Device not
+// available", "File Not Found" for a missing file or folder, else "<fileName> could not be
+// opened." with the reason, titled "Cannot open exercise.".
+void reportUnopened(const rt::RuntimeError& error, const QString& fileName, const QString& path);

@@ -33,21 +33,6 @@ const ExerciseTypeInfo* typeOfPath(const QString& path)
     return nullptr;
 }
 
-bool isDamagedFile(const RuntimeError& e)
-{
-    if (dynamic_cast<const textfmt::DamagedFile*>(&e))
-        return true;
-    switch (e.number()) {
-    case err::InputPastEndOfFile:
-    case err::TypeMismatch:
-    case err::SubscriptOutOfRange:
-    case err::Overflow:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 frmENCV1Front::frmENCV1Front() : Form(FormName)
@@ -346,14 +331,7 @@ void frmENCV1Front::openExercise(int k)
         if (!ExerciseReaders::read(type->type, ExerciseToRead::chosen(type->type, path, fileTitle)))
             return;
     } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable)
-            showPlayerMessage(PlayerMessage::DeviceNotAvailable);
-        else if (e.number() == err::FileNotFound)
-            showPlayerMessage(PlayerMessage::FileNotFound);
-        else if (isDamagedFile(e))
-            showPlayerMessage(PlayerMessage::DamagedFile, fileTitle);
-        else
-            showPlayerMessage(PlayerMessage::RunTimeError, QString::number(e.number()), e.description());
+        reportUnopened(e, fileTitle, path);
         return;
     }
 

@@ -1,6 +1,5 @@
 #include "player/frmRORozoStart.h"
 
-#include "formats/TextFormat.h"
 #include "player/CommandLine.h"
 #include "player/ExerciseReaders.h"
 #include "player/PlayerMessages.h"
@@ -9,6 +8,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/StartUp.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -22,22 +22,6 @@ namespace {
 constexpr int kObjectUnloaded = 364;
 
 const char* const kAllFilter = "All Corvandel Files |*.QXL;*.QXP;*.QXS;*.QSS;*.QXM;*.QTX;*.QXD";
-
-// A file that breaks its format, as opposed to one that cannot be reached.
-bool isDamagedFile(const RuntimeError& e)
-{
-    if (dynamic_cast<const textfmt::DamagedFile*>(&e))
-        return true;
-    switch (e.number()) {
-    case err::InputPastEndOfFile:
-    case err::TypeMismatch:
-    case err::SubscriptOutOfRange:
-    case err::Overflow:
-        return true;
-    default:
-        return false;
-    }
-}
 
 struct TypeLabel {
     Label frmRORozoStart::*label;
@@ -219,8 +203,18 @@ bool frmRORozoStart::openCommandLine()
     read.mediaFolder = file.mediaFolder();
     read.nameAfterReading = file.nameAfterReading();
     read.nameIfLfOnly = file.ownName;
-    if (!ExerciseReaders::read(file.type->type, read))
+    try {
+        if (!ExerciseReaders::read(file.type->type, read))
+            return false;
+    } catch (const RuntimeError& e) {
+        // A single game whose companion is missing says so; a file that cannot be read says
+        // what the labels say, and the start page offers the types.
+        if (e.number() == err::FileNotFound && !m.SingleGameCode.isEmpty())
+            throw;
+        reportUnopened(e, QFileInfo(read.path).fileName(), read.path);
+        CommonDialog1.setFileName(QString());
         return false;
+    }
     openedFromCommandLine_ = true;
     openWindow(file.type->type);
     return !Visible();
@@ -287,12 +281,10 @@ void frmRORozoStart::openFromLabel(ExerciseType type)
         if (read)
             openWindow(type);
     } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable)
+        if (!read)
+            reportUnopened(e, fileTitle, CommonDialog1.FileName());
+        else if (e.number() == err::DeviceUnavailable)
             showPlayerMessage(PlayerMessage::DeviceNotAvailable);
-        else if (!read && e.number() == err::FileNotFound && !CommonDialog1.FileName().isEmpty())
-            showPlayerMessage(PlayerMessage::FileNotFound);
-        else if (!read && isDamagedFile(e))
-            showPlayerMessage(PlayerMessage::DamagedFile, fileTitle);
         CommonDialog1.setFileName(QString());
         // A front page that could not be laid out leaves the start page to choose again.
         Show();

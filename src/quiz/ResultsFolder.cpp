@@ -21,6 +21,16 @@ QString lastPathPart(const QString& fileName)
     return fileName.mid(cut + 1);
 }
 
+// A folder that is itself no link.
+bool isRealFolder(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    const QFileInfo info(p);
+    return info.isDir() && !info.isSymLink();
+}
+
 } // namespace
 
 QString folderOf(const QString& exerciseFolder, const QString& exerciseFileName)
@@ -43,10 +53,13 @@ void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
     if (target.isEmpty())
         throw rt::RuntimeError(rt::err::BadFileName);
     const QString top = rt::joinPath(exerciseFolder, kResultsFolder);
-    if (!rt::dirExists(top))
-        rt::makeDir(top);
-    if (!rt::dirExists(target))
-        rt::makeDir(target);
+    for (const QString& folder : {top, target}) {
+        if (!rt::entryExists(folder))
+            rt::makeDir(folder);
+        // A link (or a file) of that name would take the results out of the exercise's folder.
+        if (!isRealFolder(folder))
+            throw rt::RuntimeError(rt::err::PathFileAccessError);
+    }
 }
 
 bool usablePupilName(const QString& name)

@@ -12,8 +12,9 @@ namespace results {
 QString folderOf(const QString& exerciseFolder, const QString& exerciseFileName);
 // The results folder of the open exercise (RORozoModule).
 QString folder();
-// Makes "Test Results" and the exercise's folder in it when they are missing. Throws
-// rt::RuntimeError (75 for a place that cannot be written, 52 when there is no folder).
+// Makes "Test Results" and the exercise's folder in it when they are missing, and checks that
+// both are real folders, no link leading elsewhere. Throws rt::RuntimeError (75 for a place
+// that cannot be written or a link, 52 when there is no folder).
 void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName);
 
 // A name (already trimmed) can name a results file: not empty, at most 60 characters, no

@@ -467,7 +467,9 @@ void frmMultiOutput::writeResultFile()
     QByteArray data;
     for (const QString& line : TestResultFile::lines(ScorePercent, run_.chosenAll()))
         data += toCp1252(line) + "\r\n";
-    // A link of that name is replaced, never followed out of the folder.
+    // The folders are looked at again after the question above; a link of the file's name is
+    // replaced, never followed out of the folder.
+    results::makeFolder(exerciseFolder, m.ExerciseFileName);
     writeFileAtomically(path, data, AtLink::Replace);
 }
 

@@ -20,7 +20,9 @@ TEST(PlayerCommandLine, NamesTheFileTypeSingleGameCompanionAndMediaFolderOfEachP
     } cases[] = {
         {"", nullptr},
         {"/a.Q", nullptr},                       // under five characters
-        {"/units/Unit1.qxl", nullptr},           // the ending is compared exactly
+        {"/units/Unit1.QXB", nullptr},
+        {"/units/unit1.qxl", "XL", "", "unit1.qxl", "/units/unit1.qxl", "unit1.qxl", "/units/unit1_sounds"},
+        {"/units/_3ir_unit1._xp", "XP", "_3ir_", "unit1.qxp", "/units/unit1.qxp", "unit1.qxp", "/units/unit1_pics"},
         {"\"/units/Unit1.QXL\"", nullptr},      // a quoted path ends in a quote
         {"/units/Unit1.QXL", "XL", "", "Unit1.QXL", "/units/Unit1.QXL", "Unit1.QXL", "/units/Unit1_sounds"},
         {"/units/My Units/Unit 1.QTX", "TX", "", "Unit 1.QTX", "/units/My Units/Unit 1.QTX", "Unit 1.QTX",

@@ -180,7 +180,7 @@ TEST_F(DemoCourseTest, AUnitButtonShowsItsUnitPageAndBackReturnsToTheIndex)
     EXPECT_EQ(page.Label5.Caption(), " Unit 2 - " + LoadResString(11000) + " ");
 
     tk::click(page.Command1);
-    EXPECT_FALSE(page.loaded());
+    EXPECT_FALSE(tk::isLoaded("frmENCV1Front"));
     EXPECT_TRUE(F<frmUnitIndex>().Visible());
     EXPECT_FALSE(tk::ended());
 }
@@ -429,10 +429,23 @@ TEST_F(DemoCourseTest, ADamagedExerciseFileGivesTheReadersMessageAndTheStaleExer
     demo::CourseTexts course(oneUnit());
     F<frmUnitIndex>().Load();
     frmENCV1Front& page = unitPage();
-    tk::msgBox().answer(vbOK, "fruit.QXP could not be opened.");
+    tk::msgBox().answer(vbOK, "fruit.QXP could not be opened.\r\rThis exercise file is damaged.");
     tk::click(page.Command5(1));
     EXPECT_TRUE(page.Visible());
     EXPECT_FALSE(Forms::get("frmPicFront").loaded());
+
+    // A folder by the name of a quiz.
+    tk::reset();
+    App::setProgram(App::Program::Play);
+    tk::system().program = tk::system().programDir + "CorvandelDemo";
+    ASSERT_TRUE(QDir().mkpath(tk::system().programDir + "Exercises/Unit1/quiz.QXM"));
+    demo::CourseTexts quiz(oneUnit("\\Exercises\\Unit1\\quiz.QXM"));
+    F<frmUnitIndex>().Load();
+    tk::msgBox().answer(vbOK, "quiz.QXM could not be opened.\r\rIt is a folder, a pipe or a device, not an exercise file.");
+    tk::click(unitPage().Command5(1));
+    EXPECT_EQ(tk::msgBox().history.back().title, QString("Cannot open exercise."));
+    EXPECT_TRUE(unitPage().Visible());
+    EXPECT_FALSE(Forms::get("frmMultiOutput").loaded());
 }
 
 TEST_F(DemoCourseTest, AMediaNameThatLeadsOutOfItsFolderIsRefused)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 using namespace rt;
 
 namespace {
@@ -142,7 +144,7 @@ TEST_F(PlayerStartTest, ACommandLineThatNamesNothingToOpenIsIgnoredSilently)
 {
     standInForWindows();
     const QString file = writeExercise("Unit1.QXL", textMatch());
-    for (const QString& line : {documents() + "Unit1.qxl", QString("C:\\a"), "\"" + file + "\""}) {
+    for (const QString& line : {documents() + "Unit1.QXB", QString("C:\\a"), "\"" + file + "\""}) {
         SCOPED_TRACE(line.toStdString());
         tk::reset();
         startWith(line);
@@ -230,6 +232,33 @@ TEST_F(PlayerStartTest, EveryTypeOpensItsWindowFromTheCommandLineAndFromItsLabel
             c.check();
             EXPECT_TRUE(tk::msgBox().history.empty());
         }
+    }
+}
+
+TEST_F(PlayerStartTest, TheCommandLineTakesTheEndingsInAnyCase)
+{
+    standInForWindows();
+    const struct {
+        QString file;       // on the command line
+        QStringList lines;
+        QString read;       // the file read, when another
+        QString window, name, singleGame;
+    } cases[] = {
+        {"unit1.qxl", textMatch(), "", "frmTextFront", "unit1.qxl", ""},
+        {"talk.Qxd", dialogue(), "", "frmDialFront2", "talk.Qxd", ""},
+        {"_3ir_pets._xp", pictureMatch(), "pets.qxp", "frmPicFront", "pets.qxp", "_3ir_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        tk::reset();
+        writeExercise(c.read.isEmpty() ? c.file : c.read, c.lines);
+        const int loads = window(c.window).loads();
+        startWith(documents() + c.file);
+        EXPECT_EQ(window(c.window).loads(), loads + 1);
+        EXPECT_EQ(RORozoModule.ExerciseFileName, c.name);
+        EXPECT_EQ(RORozoModule.SingleGameCode, c.singleGame);
+        EXPECT_FALSE(F<frmRORozoStart>().Visible());
+        EXPECT_TRUE(tk::msgBox().history.empty());
     }
 }
 
@@ -494,14 +523,65 @@ TEST_F(PlayerStartTest, ADamagedFileFromALabelIsNamedTheStartPageStaysAndALaterO
     EXPECT_FALSE(F<frmRORozoStart>().Visible());
 }
 
-TEST_F(PlayerStartTest, AFileTheCommandLineCannotReadGivesTheRunTimeErrorAndTheStartPage)
+TEST_F(PlayerStartTest, AFileThatCannotBeOpenedIsNamedWithItsReasonFromTheCommandLineAndFromItsLabel)
 {
     standInForWindows();
-    tk::msgBox().answer(vbOK, "Run-time error '53':");
-    startWith(documents() + "gone.QXL");
-    EXPECT_FALSE(tk::ended());
-    EXPECT_TRUE(F<frmRORozoStart>().Visible());
-    EXPECT_FALSE(tk::msgBox().history[0].title.has_value());
+    const QString damaged = "\r\rThis exercise file is damaged";
+    const QString noFile = "\r\rIt is a folder, a pipe or a device, not an exercise file.";
+    QStringList cut = textMatch();
+    QStringList notACount = soundMatch();
+    notACount[0] = "two";
+    const struct {
+        ExerciseType type;
+        QString file;
+        std::function<void(const QString& path)> make;
+        QString reason;
+    } cases[] = {
+        {ExerciseType::TextMatch, "cut.QXL", [&](const QString& p) { writeExercise(p, cut.mid(0, 4)); }, damaged},
+        {ExerciseType::SoundMatch, "count.QXS", [&](const QString& p) { writeExercise(p, notACount); }, damaged},
+        {ExerciseType::MixGap, "text.QTX", [](const QString& p) { tk::putFileBytes(p, "5\r\none\r\n"); },
+         damaged + ": it ends before"},
+        {ExerciseType::MultiChoice, "pipe.QXM",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, noFile},
+        {ExerciseType::Dialogue, "Talk.QXD", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, noFile},
+        {ExerciseType::PicSound, "Look.QSS", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, noFile},
+    };
+    for (const auto& c : cases) {
+        for (bool fromCommandLine : {true, false}) {
+            SCOPED_TRACE((c.file + (fromCommandLine ? " from the command line" : " from its label")).toStdString());
+            tk::reset();
+            const QString path = documents() + c.file;
+            c.make(path);
+            const QString prompt = c.file + " could not be opened." + c.reason;
+            tk::msgBox().answer(vbOK, prompt);
+            if (fromCommandLine) {
+                startWith(path);
+            } else {
+                startWith("");
+                openFromLabel(c.type, path);
+            }
+            ASSERT_EQ(tk::msgBox().history.size(), 1u);
+            EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot open exercise."));
+            EXPECT_FALSE(tk::ended());
+            EXPECT_TRUE(F<frmRORozoStart>().Visible());
+            EXPECT_EQ(window(exerciseType(c.type).window).loads(), 0);
+            EXPECT_EQ(F<frmRORozoStart>().CommonDialog1.FileName(), "");
+        }
+    }
+}
+
+TEST_F(PlayerStartTest, AFileTheCommandLineCannotFindSaysSoAndTheStartPageShows)
+{
+    standInForWindows();
+    for (const QString& missing : {QString("gone.QXL"), QString("gone/Unit1.QXL")}) {
+        SCOPED_TRACE(missing.toStdString());
+        tk::reset();
+        tk::msgBox().answer(vbOK, "File Not Found");
+        startWith(documents() + missing);
+        EXPECT_FALSE(tk::ended());
+        EXPECT_TRUE(F<frmRORozoStart>().Visible());
+        EXPECT_EQ(tk::msgBox().history[0].prompt, "File Not Found");
+    }
 }
 
 TEST_F(PlayerStartTest, AFrontPageThatFailsToLoadShowsTheStartPageAgain)

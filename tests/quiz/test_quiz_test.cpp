@@ -209,6 +209,38 @@ TEST_F(QuizTestModeTest, AResultFileThatCannotBeWrittenEndsTheTestWithoutAFile)
     }
 }
 
+TEST_F(QuizTestModeTest, ALinkedResultsFolderCannotBeSavedToAndNothingIsWrittenElsewhere)
+{
+    const QString cannotSave = "Cannot save to the specified location.";
+    // "Test Results" a link, the exercise's folder in it a link, or "Test Results" a file.
+    for (const QString& linked : {QString("Test Results"), QString("Test Results/Animals.QXM"), QString()}) {
+        SCOPED_TRACE(linked.toStdString());
+        tk::reset();
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        const QString documents = tk::system().documentsDir;
+        if (linked.isEmpty()) {
+            tk::putFileBytes(documents + "Test Results", "not a folder");
+        } else {
+            ASSERT_TRUE(QDir(documents).mkpath("Test Results"));
+            QDir(documents).rmdir(linked);
+            ASSERT_TRUE(QFile::link(elsewhere.path(), documents + linked));
+        }
+        animals();
+        quiz().Show();
+        beginTestAs("Ann");
+        answer(0);
+        answer(0);
+        tk::msgBox().answer(vbOK, cannotSave);
+        answer(0);
+        ASSERT_FALSE(tk::msgBox().history.empty());
+        EXPECT_TRUE(tk::msgBox().history.back().prompt.startsWith(cannotSave));
+        EXPECT_EQ(lastTitle(), "Path/File Access Error");
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_TRUE(quiz().Command5.Visible());
+    }
+}
+
 TEST_F(QuizTestModeTest, ThePlayersCloseClearsTheQuizAndHandsBackToTheStartPage)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "testkit/TestKit.h"
 
 #include <deque>
+#include <algorithm>
 
 #include "runtime/Seam.h"
 #include "runtime/Surface.h"
@@ -453,6 +454,12 @@ void tick(rt::Timer& t, int n)
 }
 
 bool ended() { return rt::App::ended(); }
+
+bool isLoaded(const QString& name)
+{
+    const std::vector<rt::Form*> forms = rt::Forms::loadedForms();
+    return std::any_of(forms.begin(), forms.end(), [&](const rt::Form* f) { return f->Name() == name; });
+}
 
 QByteArray fileBytes(const QString& path)
 {

@@ -70,6 +70,9 @@ void tick(rt::Timer& t, int n = 1);
 
 // ---- Looking ---------------------------------------------------------------------------
 bool ended();
+// A form of that name is loaded now. Asked by name, without making an instance: a form that
+// a click unloaded is freed once the click is done, so a test must not ask the old object.
+bool isLoaded(const QString& name);
 // The control is on screen: visible with its containers and its form.
 bool onScreen(const rt::Control& c);
 QImage capture(rt::Form& f);

@@ -35,7 +35,7 @@ protected:
         QFile file(pdf);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_EQ(file.read(4), QByteArray("%PDF")) << name.toStdString();
-        EXPECT_FALSE(f.loaded()) << name.toStdString();
+        EXPECT_FALSE(tk::isLoaded(QString::fromLatin1(form))) << name.toStdString();
         const QString keep = qEnvironmentVariable("CORVANDEL_CAPTURE_DIR");
         if (!keep.isEmpty()) {
             QDir().mkpath(keep);

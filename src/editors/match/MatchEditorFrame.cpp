@@ -1,6 +1,7 @@
 #include "editors/match/MatchEditorFrame.h"
 
 #include "formats/ExerciseFile.h"
+#include "formats/OpenFailure.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/Launch.h"
@@ -13,11 +14,6 @@ namespace {
 
 const QString kStartPage = QStringLiteral("frmCVCreateStart");
 const QString kAccents = QStringLiteral("frmAccents");
-
-bool isFormatError(int number)
-{
-    return number == err::InputPastEndOfFile || number == err::TypeMismatch || number == err::SubscriptOutOfRange;
-}
 
 } // namespace
 
@@ -295,13 +291,11 @@ void MatchEditorFrame::mnuOpenItem_Click()
     std::function<void()> commit;
     try {
         commit = readExercise(path);
-    } catch (const rt::RefusedFile&) {   // a pipe, a device, a folder or a huge file
-        MsgBox(fileName + " could not be opened.", vbOKOnly + vbExclamation, "Cannot open exercise.");
-        CommonDialog1.setFileName(QString());
-        return;
     } catch (const RuntimeError& e) {
-        if (isFormatError(e.number()))
-            MsgBox(fileName + " could not be opened.", vbOKOnly + vbExclamation, "Cannot open exercise.");
+        // A pipe, a device, a folder, a damaged or huge file, or one that may not be read.
+        if (openfailure::isRefusal(e))
+            MsgBox(openfailure::prompt(fileName, openfailure::reason(e, path)), vbOKOnly + vbExclamation,
+                   openfailure::title());
         else
             reportFileError(e);
         CommonDialog1.setFileName(QString());

@@ -1,6 +1,7 @@
 #include "editors/text/TextEditorFrame.h"
 
 #include "formats/ExerciseFile.h"
+#include "formats/OpenFailure.h"
 #include "formats/TextFormat.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
@@ -16,10 +17,7 @@ const QString kAccents = QStringLiteral("frmAccents");
 // A file that is not an exercise of the editor's type, or is cut short.
 void reportDamaged(const QString& fileName, const QString& why)
 {
-    QString prompt = fileName + " could not be opened.";
-    if (!why.isEmpty())
-        prompt += "\r\r" + why;
-    MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot open exercise.");
+    MsgBox(openfailure::prompt(fileName, why), vbOKOnly + vbExclamation, openfailure::title());
 }
 
 } // namespace
@@ -289,12 +287,12 @@ void TextEditorFrame::mnuOpenItem_Click()
     std::function<void()> commit;
     try {
         commit = readExercise(path, mediaFolderOf(folder, fileName));
-    } catch (const RefusedFile&) {   // a folder, a pipe, a device or a huge file
-        reportDamaged(fileName, QString());
-    } catch (const textfmt::DamagedFile& e) {
-        reportDamaged(fileName, e.description());
     } catch (const RuntimeError& e) {
-        reportFileError(e);
+        // A folder, a pipe, a device, a damaged or huge file, or one that may not be read.
+        if (openfailure::isRefusal(e))
+            reportDamaged(fileName, openfailure::reason(e, path));
+        else
+            reportFileError(e);
     }
     if (!commit) {
         CommonDialog1.setFileName(QString());

@@ -372,7 +372,8 @@ TEST_F(BoardTest, HelpDuringTheGameRestartsItAndHelpAfterChoosingAModeOnlyInstru
     tk::msgBox().answer(vbOK, "Your game will now restart from the beginning.");
     tk::click(b.HelpPic);
     EXPECT_EQ(tk::msgBox().history.back().title.value_or(QString()), "Restarting Game.");
-    EXPECT_TRUE(b.dead());
+    // A fresh board in the old one's place, back at the choice of mode.
+    ASSERT_TRUE(tk::isLoaded("frmSoccer"));
     frmSoccer& fresh = board();
     EXPECT_TRUE(fresh.Visible());
     EXPECT_FALSE(fresh.Command2.Visible());

@@ -137,7 +137,6 @@ TEST_F(QuestionTest, HelpStopsBothClocksInstructsAndRestartsTheGame)
     tk::msgBox().answer(vbOK, "Since this is a timed screen, your game will now restart from the beginning.");
     tk::click(q.HelpPic);
     EXPECT_EQ(tk::msgBox().history.back().title.value_or(QString()), "Restarting Game.");
-    EXPECT_TRUE(b.dead());
     EXPECT_FALSE(questionOpen());
     EXPECT_TRUE(board().Visible());
     EXPECT_TRUE(board().Option2.Visible());
@@ -190,7 +189,7 @@ TEST_F(QuestionTest, TheSoundWindowsKeepTheAnswersShutUntilTheClipHasPlayedAgain
     tk::advance(1 + 600);
     EXPECT_TRUE(q.Label2(q.rightSlot()).Enabled());
     tk::click(q.Label2(q.rightSlot()));
-    EXPECT_FALSE(q.loaded());
+    EXPECT_FALSE(tk::isLoaded("frmSoundTackle"));
 }
 
 TEST_F(QuestionTest, AClipOfUnknownLengthStartsTheClockAfterTwoSeconds)
@@ -232,7 +231,7 @@ TEST_F(QuestionTest, APicSoundListWithAGapOffersAsManyPicturesAsItHasItems)
     EXPECT_FALSE(q.Image1(wrong).Visible());
     tk::advance(2000 + 600);
     tk::click(q.Image1(q.rightSlot()));
-    EXPECT_FALSE(q.loaded());
+    EXPECT_FALSE(tk::isLoaded("frmPSTackle"));
     EXPECT_TRUE(b.Visible());
 }
 

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace rt;
 
 namespace {
@@ -333,6 +335,7 @@ TEST_F(PicSoundEditorTest, RefusedOrDamagedFilesLeaveTheOpenExerciseAsItWas)
     lf.replace("\r\n", "\n");
     tk::putFileBytes(path("lf.QSS"), lf);
     tk::putFileBytes(path("short.QSS"), "Listen.\r\na.wav\r\na.png\r\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.QSS")).constData(), 0600), 0);
     shown();
     openFile(path("good.QSS"));
     const struct {
@@ -340,7 +343,8 @@ TEST_F(PicSoundEditorTest, RefusedOrDamagedFilesLeaveTheOpenExerciseAsItWas)
     } cases[] = {
         {"lf.QSS", "The format of this exercise has been altered, typically due to internet download, and it cannot "
                    "be opened."},
-        {"short.QSS", "short.QSS could not be opened."},
+        {"short.QSS", "short.QSS could not be opened.\r\rThis exercise file is damaged."},
+        {"pipe.QSS", "pipe.QSS could not be opened.\r\rIt is a folder, a pipe or a device, not an exercise file."},
     };
     for (const auto& c : cases) {
         tk::msgBox().answer(vbNo, "Do you want to save changes to good.QSS ?");

@@ -15,6 +15,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 using namespace rt;
 
 namespace {
@@ -297,6 +299,26 @@ TEST_F(MixGapEditorTest, TheClipIsCopiedBesideEachNameItIsSavedUnder)
     tk::clickMenu(editor().mnuRemoveSoundItem);
     EXPECT_EQ(editor().Label22.Caption(), "None");
     EXPECT_TRUE(RORozoModule.MixGapSoundName.isEmpty());
+}
+
+TEST_F(MixGapEditorTest, OpenOfAFolderAPipeOrADeviceNamesTheFileAndWhy)
+{
+    type("kept words");
+    saveAs(path("kept.QTX"));
+    ASSERT_TRUE(QDir().mkdir(path("folder.QTX")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.QTX")).constData(), 0600), 0);
+    for (const QString& file : {path("folder.QTX"), path("pipe.QTX"), QString("/dev/null")}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString prompt = QFileInfo(file).fileName() +
+                               " could not be opened.\r\rIt is a folder, a pipe or a device, not an exercise file.";
+        tk::msgBox().answer(vbNo, "kept.QTX");
+        tk::msgBox().answer(vbOK, prompt);
+        openFile(file);
+        EXPECT_EQ(tk::msgBox().history.back().prompt, prompt);
+        EXPECT_EQ(lastTitle(), std::optional<QString>("Cannot open exercise."));
+        EXPECT_EQ(editor().Text1.Text(), "kept words");
+        EXPECT_EQ(RORozoModule.ExerciseFileName, "kept.QTX");
+    }
 }
 
 TEST_F(MixGapEditorTest, AFailedOpenKeepsTheExerciseAndAFailedSaveKeepsTheOldFile)
