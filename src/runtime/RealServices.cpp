@@ -12,11 +12,15 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
@@ -176,6 +180,56 @@ public:
 
 // ---- File dialogs ----------------------------------------------------------------------------
 
+} // namespace
+
+FileDialogColumns fileDialogColumns(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const QLocale locale = QLocale::system();
+    // Each column fits the widest text it shows, with room for its margins and sort arrow;
+    // the name column a long exercise name beside its icon.
+    const int pad = fm.horizontalAdvance(QStringLiteral("MMM"));
+    FileDialogColumns c;
+    c.name = fm.horizontalAdvance(QStringLiteral("Les verbes irréguliers - leçon 12.QXL")) + 2 * pad;
+    c.size = fm.horizontalAdvance(locale.formattedDataSize(qint64(1023) * 1000 * 1000)) + pad;
+    c.type = fm.horizontalAdvance(QStringLiteral("Folder QXL File")) + pad;
+    c.date = fm.horizontalAdvance(locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 59)),
+                                                  QLocale::ShortFormat)) + pad;
+    return c;
+}
+
+void layOutFileDialog(QFileDialog& dlg)
+{
+    dlg.setViewMode(QFileDialog::Detail);
+    const FileDialogColumns c = fileDialogColumns(dlg.font());
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* splitter = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* sidebar = dlg.findChild<QWidget*>(QStringLiteral("sidebar"));
+    const int sidebarWidth = sidebar ? std::max(sidebar->sizeHint().width(), 150) : 0;
+    const int columns = c.name + c.size + c.type + c.date;
+    // The view's frame, its vertical scroll bar and the dialog's margins around the splitter.
+    const int frame = 2 * dlg.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                      dlg.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const int margins = dlg.layout() ? dlg.layout()->contentsMargins().left() + dlg.layout()->contentsMargins().right() : 0;
+    QSize size(sidebarWidth + (splitter ? splitter->handleWidth() : 0) + columns + frame + margins + 8,
+               std::max(dlg.sizeHint().height(), 480));
+    if (QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    dlg.resize(size);
+    if (splitter && sidebar)
+        splitter->setSizes({sidebarWidth, size.width() - sidebarWidth});
+    if (tree) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(true);
+        header->resizeSection(0, c.name);
+        header->resizeSection(1, c.size);
+        header->resizeSection(2, c.type);
+        header->resizeSection(3, c.date);
+    }
+}
+
+namespace {
+
 class RealFileDialog : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override
@@ -204,6 +258,7 @@ public:
             dlg.setDirectory(request.initDir);
         if (!request.fileName.isEmpty())
             dlg.selectFile(request.fileName);
+        layOutFileDialog(dlg);
 
         if (dlg.exec() != QDialog::Accepted)
             return QString();

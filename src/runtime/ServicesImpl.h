@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
+class QFont;
+
 namespace rt {
 
 // "Desc|*.A;*.B|Desc2|*.C" -> {"Desc (*.A *.B)", "Desc2 (*.C)"}.
@@ -17,5 +20,15 @@ inline constexpr const char* kDesktopFile = "corvandel-play.desktop";
 
 // MIME type registered for an extension given without dot ("QXL" -> application/x-corvandel-qxl).
 QString mimeTypeForExtension(const QString& extension);
+
+// The widths, in pixels of `font`, that the Open and Save dialogs' detail columns need to
+// show a long file name, a size, a type and a date with its time uncut.
+struct FileDialogColumns {
+    int name = 0, size = 0, type = 0, date = 0;
+};
+FileDialogColumns fileDialogColumns(const QFont& font);
+// Opens the dialog in its detail view at a size that shows those columns whole (within the
+// screen), the columns at those widths.
+void layOutFileDialog(QFileDialog& dlg);
 
 } // namespace rt
