@@ -3,6 +3,7 @@
 #include "SheetFixture.h"
 
 #include "runtime/Services.h"
+#include "shell/HowToPage.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/frmPicWS.h"
 #include "worksheets/frmTextWS.h"
@@ -279,6 +280,27 @@ TEST_F(PdfTest, TwoCopiesOfTextMatchingMakeTwoPages)
     print(f, 0);
     EXPECT_EQ(pages(), 2);
     EXPECT_TRUE(run("pdftotext", {pdf_, "-"}).contains("Match the items on the left"));
+}
+
+TEST_F(PdfTest, APrintAfterTwoCopiesOfASheetPrintsTheCopiesItsOwnJobAsksFor)
+{
+    // A how-to page sets no copy count: it prints one copy, whatever was printed before.
+    auto& howTo = static_cast<HowToPage&>(rt::Forms::get("frmHelpTMatch"));
+    howTo.Show();
+    tk::click(howTo.Command1);
+    const int howToPages = pages();
+    ASSERT_GT(howToPages, 0);
+
+    tk::matchPairs({"cat", "dog"}, {"chat", "chien"}, {"chien", "chat"});
+    frmTextWS& f = F<frmTextWS>();
+    f.Show();
+    tk::click(f.Command3);
+    print(f, 0);
+    ASSERT_EQ(pages(), 2);
+
+    howTo.Show();
+    tk::click(howTo.Command1);
+    EXPECT_EQ(pages(), howToPages);
 }
 
 TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)
