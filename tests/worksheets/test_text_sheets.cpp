@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace rt;
 
@@ -199,6 +200,64 @@ TEST_F(TextSheetTest, HalfLinesPrintsAOneWordLineWholeAndNumbersTheOtherEndings)
     EXPECT_TRUE(wasPrinted("2. "));
     EXPECT_FALSE(wasPrinted("3. "));
     EXPECT_EQ(text("1. ").x, 1500);
+}
+
+// The words of a printed PDF with their boxes (pdftotext -bbox), and the page's width; points.
+struct PdfWords {
+    double pageWidth = 0;
+    QStringList words;
+    std::vector<double> rightEdges;
+};
+
+PdfWords wordsOf(const QString& pdf)
+{
+    QProcess run;
+    run.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", pdf, "-"});
+    EXPECT_TRUE(run.waitForFinished(60000));
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    PdfWords out;
+    const auto page = QRegularExpression(R"re(<page width="([\d.]+)")re").match(html);
+    out.pageWidth = page.hasMatch() ? page.captured(1).toDouble() : 0;
+    auto it = QRegularExpression(R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re")
+                  .globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out.rightEdges.push_back(m.captured(1).toDouble());
+        QString w = m.captured(2);
+        w.replace("&apos;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+        out.words << w;
+    }
+    return out;
+}
+
+TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
+{
+    // 25 words: Line Jumble takes any line; the other sheets refuse more than 20 words.
+    const QString line25 = QString::fromUtf8("Nous sommes allés au marché samedi matin avec ma grand-mère pour acheter des "
+                                             "légumes frais et du fromage, là où l'on vend les meilleurs produits");
+    QStringList long20;
+    for (int k = 1; k <= 20; ++k)
+        long20 << QString("renseignements%1").arg(k);
+    QTemporaryDir dir;
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(kind);
+        tk::reset();
+        const QString line = kind == 0 ? line25 : long20.join(' ');
+        tk::dialogue({line}, {QString::fromUtf8("Oui, bien sûr.")});
+        const QString pdf = dir.filePath(QString("dialogue%1.pdf").arg(kind));
+        qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+        services().printer = makeRealPrinter();
+        print(F<frmDialWS>(), kind);
+        qunsetenv("CORVANDEL_PRINT_PDF");
+
+        const PdfWords printed = wordsOf(pdf);
+        ASSERT_GT(printed.pageWidth, 500);
+        for (size_t w = 0; w < printed.rightEdges.size(); ++w)
+            EXPECT_LE(printed.rightEdges[w], printed.pageWidth - 18) << printed.words[int(w)].toStdString();
+        if (kind <= 2)   // the gap sheets print blanks for words
+            for (const QString& word : line.split(' '))
+                EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
+    }
 }
 
 TEST_F(TextSheetTest, GapDialoguesGapByLevelAndLeaveTheLevelAtOne)
