@@ -143,6 +143,13 @@ TEST_F(QuizTestModeTest, ThePlayerAsksForTheAccessCodeOncePerOpening)
     EXPECT_FALSE(F<frmMultiPass>().loaded());
     EXPECT_EQ(RORozoModule.TestMode, 0);
 
+    // Escape cancels the page as its Cancel button does.
+    tk::click(quiz().Command8);
+    tk::typeText(F<frmMultiPass>().Text1, "wobble");
+    tk::pressKey(F<frmMultiPass>(), vbKeyEscape);
+    EXPECT_FALSE(F<frmMultiPass>().loaded());
+    EXPECT_EQ(RORozoModule.TestMode, 0);
+
     tk::click(quiz().Command8);
     tk::typeText(F<frmMultiPass>().Text1, "wobblefrog");
     tk::msgBox().answerInput("Ann");
