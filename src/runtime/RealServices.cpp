@@ -187,12 +187,13 @@ FileDialogColumns fileDialogColumns(const QFont& font)
     const QFontMetrics fm(font);
     const QLocale locale = QLocale::system();
     // Each column fits the widest text it shows, with room for its margins and sort arrow;
-    // the name column a long exercise name beside its icon.
+    // the name column a long exercise name beside its icon, the type column the description
+    // the file-type registration gives the exercise files.
     const int pad = fm.horizontalAdvance(QStringLiteral("MMM"));
     FileDialogColumns c;
-    c.name = fm.horizontalAdvance(QStringLiteral("Les verbes irréguliers - leçon 12.QXL")) + 2 * pad;
+    c.name = fm.horizontalAdvance(QStringLiteral("Les verbes irréguliers - leçon 12 (révision).QXM")) + 2 * pad;
     c.size = fm.horizontalAdvance(locale.formattedDataSize(qint64(1023) * 1000 * 1000)) + pad;
-    c.type = fm.horizontalAdvance(QStringLiteral("Folder QXL File")) + pad;
+    c.type = fm.horizontalAdvance(QStringLiteral("Corvandel exercise (.QXM)")) + pad;
     c.date = fm.horizontalAdvance(locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 59)),
                                                   QLocale::ShortFormat)) + pad;
     return c;
@@ -201,23 +202,29 @@ FileDialogColumns fileDialogColumns(const QFont& font)
 void layOutFileDialog(QFileDialog& dlg)
 {
     dlg.setViewMode(QFileDialog::Detail);
-    const FileDialogColumns c = fileDialogColumns(dlg.font());
+    FileDialogColumns c = fileDialogColumns(dlg.font());
     auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* splitter = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
     auto* sidebar = dlg.findChild<QWidget*>(QStringLiteral("sidebar"));
     const int sidebarWidth = sidebar ? std::max(sidebar->sizeHint().width(), 150) : 0;
-    const int columns = c.name + c.size + c.type + c.date;
-    // The view's frame, its vertical scroll bar and the dialog's margins around the splitter.
-    const int frame = 2 * dlg.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                      dlg.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    const int margins = dlg.layout() ? dlg.layout()->contentsMargins().left() + dlg.layout()->contentsMargins().right() : 0;
-    QSize size(sidebarWidth + (splitter ? splitter->handleWidth() : 0) + columns + frame + margins + 8,
-               std::max(dlg.sizeHint().height(), 480));
+    // Beside the columns: the sidebar, the splitter's handle, the view's frame and vertical
+    // scroll bar, and the dialog's margins.
+    const QMargins margins = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
+    const int around = sidebarWidth + (splitter ? splitter->handleWidth() : 0) +
+                       2 * dlg.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                       dlg.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() + margins.right() + 16;
+    QSize size(around + c.name + c.size + c.type + c.date, std::max(dlg.sizeHint().height(), 480));
     if (QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     dlg.resize(size);
     if (splitter && sidebar)
         splitter->setSizes({sidebarWidth, size.width() - sidebarWidth});
+    // On a small screen the type gives way first, then the name; sizes and dates stay whole.
+    int over = c.name + c.size + c.type + c.date - (size.width() - around);
+    const int typeGives = std::clamp(over, 0, c.type * 2 / 3);
+    c.type -= typeGives;
+    over -= typeGives;
+    c.name -= std::clamp(over, 0, c.name / 2);
     if (tree) {
         QHeaderView* header = tree->header();
         header->setStretchLastSection(true);
