@@ -303,6 +303,31 @@ TEST_F(PdfTest, APrintAfterTwoCopiesOfASheetPrintsTheCopiesItsOwnJobAsksFor)
     EXPECT_EQ(pages(), howToPages);
 }
 
+TEST_F(PdfTest, TextMatchingKeepsALongPromptLeftOfTheAnswersAndALongAnswerInsideThePage)
+{
+    const QString prompt = QString::fromUtf8("Quand nous sommes arrivés à la gare, le train était déjà parti");
+    const QString answer = QString::fromUtf8("When we got to the station the train had already left and we waited "
+                                             "for an hour in the cold");
+    tk::matchPairs({prompt, "dog"}, {answer, "chien"}, {answer, "chien"});
+    print(F<frmTextWS>(), 0);
+    const sheets::PdfWords printed = sheets::wordsOf(pdf_);
+    ASSERT_GT(printed.pageWidth, 500);
+    // Points from the page's edge: the printable area starts 18 points in; the answers' column
+    // at 6000 twips.
+    const double answersColumn = 18 + 6000 / 20.0;
+    for (const QString& word : prompt.split(' ')) {
+        const int k = int(printed.words.indexOf(word));
+        ASSERT_GE(k, 0) << word.toStdString();
+        EXPECT_LT(printed.rightEdges[k], answersColumn) << word.toStdString();
+    }
+    for (const QString& word : answer.split(' ')) {
+        const int k = int(printed.words.lastIndexOf(word));
+        ASSERT_GE(k, 0) << word.toStdString();
+        EXPECT_GE(printed.leftEdges[k], answersColumn) << word.toStdString();
+        EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << word.toStdString();
+    }
+}
+
 TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)
 {
     tk::pictureMatch({"red", "green"}, {}, {QColor(255, 0, 0), QColor(0, 160, 0)});

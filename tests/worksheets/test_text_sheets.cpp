@@ -202,34 +202,6 @@ TEST_F(TextSheetTest, HalfLinesPrintsAOneWordLineWholeAndNumbersTheOtherEndings)
     EXPECT_EQ(text("1. ").x, 1500);
 }
 
-// The words of a printed PDF with their boxes (pdftotext -bbox), and the page's width; points.
-struct PdfWords {
-    double pageWidth = 0;
-    QStringList words;
-    std::vector<double> rightEdges;
-};
-
-PdfWords wordsOf(const QString& pdf)
-{
-    QProcess run;
-    run.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", pdf, "-"});
-    EXPECT_TRUE(run.waitForFinished(60000));
-    const QString html = QString::fromUtf8(run.readAllStandardOutput());
-    PdfWords out;
-    const auto page = QRegularExpression(R"re(<page width="([\d.]+)")re").match(html);
-    out.pageWidth = page.hasMatch() ? page.captured(1).toDouble() : 0;
-    auto it = QRegularExpression(R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re")
-                  .globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out.rightEdges.push_back(m.captured(1).toDouble());
-        QString w = m.captured(2);
-        w.replace("&apos;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-        out.words << w;
-    }
-    return out;
-}
-
 TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
 {
     // 25 words: Line Jumble takes any line; the other sheets refuse more than 20 words.
@@ -250,7 +222,7 @@ TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
         print(F<frmDialWS>(), kind);
         qunsetenv("CORVANDEL_PRINT_PDF");
 
-        const PdfWords printed = wordsOf(pdf);
+        const sheets::PdfWords printed = sheets::wordsOf(pdf);
         ASSERT_GT(printed.pageWidth, 500);
         for (size_t w = 0; w < printed.rightEdges.size(); ++w)
             EXPECT_LE(printed.rightEdges[w], printed.pageWidth - 18) << printed.words[int(w)].toStdString();
