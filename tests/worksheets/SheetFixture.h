@@ -60,7 +60,7 @@ protected:
 struct PdfWords {
     double pageWidth = 0;
     QStringList words;
-    std::vector<double> leftEdges, rightEdges;
+    std::vector<double> leftEdges, rightEdges, tops, bottoms;
 };
 
 inline PdfWords wordsOf(const QString& pdf)
@@ -73,13 +73,15 @@ inline PdfWords wordsOf(const QString& pdf)
     const auto page = QRegularExpression(QStringLiteral(R"re(<page width="([\d.]+)")re")).match(html);
     out.pageWidth = page.hasMatch() ? page.captured(1).toDouble() : 0;
     auto it = QRegularExpression(
-                  QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"))
+                  QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"))
                   .globalMatch(html);
     while (it.hasNext()) {
         const auto m = it.next();
         out.leftEdges.push_back(m.captured(1).toDouble());
-        out.rightEdges.push_back(m.captured(2).toDouble());
-        QString w = m.captured(3);
+        out.tops.push_back(m.captured(2).toDouble());
+        out.rightEdges.push_back(m.captured(3).toDouble());
+        out.bottoms.push_back(m.captured(4).toDouble());
+        QString w = m.captured(5);
         w.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
             .replace(QStringLiteral("&lt;"), QStringLiteral("<"))

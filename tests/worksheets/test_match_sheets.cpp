@@ -328,6 +328,42 @@ TEST_F(PdfTest, TextMatchingKeepsALongPromptLeftOfTheAnswersAndALongAnswerInside
     }
 }
 
+TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
+{
+    // Multi-Match (1) and the dashed Type sheet (3); pictures stand in two columns, the right
+    // one numbered from 6150 twips.
+    const QStringList texts{
+        QString::fromUtf8("Le chat noir dort sur le canapé du salon pendant que les enfants jouent dehors"),
+        QString::fromUtf8("Le chien brun attend son maître devant la porte de la boulangerie du village"),
+        QString::fromUtf8("Les poules rousses picorent le grain dans la cour de la ferme chaque matin tôt")};
+    const double rightColumn = 18 + 6150 / 20.0;
+    for (const int kind : {1, 3}) {
+        SCOPED_TRACE(kind);
+        tk::reset();
+        services().printer = makeRealPrinter();
+        tk::pictureMatch(texts);
+        print(F<frmPicWS>(), kind);
+        const sheets::PdfWords printed = sheets::wordsOf(pdf_);
+        ASSERT_GT(printed.pageWidth, 500);
+        ASSERT_FALSE(printed.words.isEmpty());
+        for (int k = 0; k < printed.words.size(); ++k) {
+            EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << printed.words[k].toStdString();
+            // The pictures' rows start 1900 twips down, under the title and the instruction.
+            if (printed.tops[k] >= 18 + 1900 / 20.0 && printed.leftEdges[k] < rightColumn)
+                EXPECT_LT(printed.rightEdges[k], rightColumn) << printed.words[k].toStdString();
+        }
+        // Longer texts push the next row down: no two words overlap.
+        for (int k = 0; k < printed.words.size(); ++k)
+            for (int l = k + 1; l < printed.words.size(); ++l)
+                EXPECT_FALSE(printed.leftEdges[k] < printed.rightEdges[l] - 1 && printed.leftEdges[l] < printed.rightEdges[k] - 1 &&
+                             printed.tops[k] < printed.bottoms[l] - 1 && printed.tops[l] < printed.bottoms[k] - 1)
+                    << printed.words[k].toStdString() << " / " << printed.words[l].toStdString();
+        if (kind == 1)
+            for (const QString& word : texts.join(' ').split(' '))
+                EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
+    }
+}
+
 TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)
 {
     tk::pictureMatch({"red", "green"}, {}, {QColor(255, 0, 0), QColor(0, 160, 0)});
