@@ -119,12 +119,20 @@ TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
         shared += p.y == firstAnswer->y && p.text.startsWith("      ");
     EXPECT_EQ(shared, 3);
     EXPECT_GE(text("2.  ").y, q1.y + 1400);
-    // The long answer starts a line of its own at the indent.
+    // The long answer starts a line of its own at the indent; too wide for the page, it goes
+    // on under itself.
+    int pieces = 0;
     for (const auto& p : printed())
         if (p.text.contains("xxxx")) {
-            EXPECT_EQ(p.x, 1400);
+            ++pieces;
+            if (p.text.startsWith("      "))
+                EXPECT_EQ(p.x, 1400);
+            else
+                EXPECT_GT(p.x, 1400);
             EXPECT_GT(p.y, text("Long answers?").y + 200);
+            EXPECT_LE(p.x + tk::printer().textWidth(p.text), tk::printer().pageWidth);
         }
+    EXPECT_GE(pieces, 1);
 }
 
 // The real printer, counting the pages it was asked for.
@@ -230,6 +238,28 @@ TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
             for (const QString& word : line.split(' '))
                 EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
     }
+}
+
+TEST_F(TextSheetTest, MultiChoiceKeepsEveryWordOfALongQuestionAndAnswerInsideThePage)
+{
+    const QString sentence = QString::fromUtf8("Quand nous sommes arrivés à la gare le train était déjà parti et nous "
+                                               "avons attendu une heure");
+    const QString answer = sentence + " " + sentence;
+    const QString question = sentence + " " + sentence + "?";
+    tk::multiChoice("Quiz", {{question, {answer, "non", "oui"}, 0}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("quiz.pdf");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    services().printer = makeRealPrinter();
+    printQuiz();
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    const sheets::PdfWords printed = sheets::wordsOf(pdf);
+    ASSERT_GT(printed.pageWidth, 500);
+    for (int k = 0; k < printed.words.size(); ++k)
+        EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << printed.words[k].toStdString();
+    const QStringList words = (question + " " + answer).split(' ');
+    for (const QString& word : words)
+        EXPECT_EQ(printed.words.count(word), words.count(word)) << word.toStdString();
 }
 
 TEST_F(TextSheetTest, GapDialoguesGapByLevelAndLeaveTheLevelAtOne)
