@@ -204,6 +204,18 @@ const QString& ExerciseFile::bounded(const QString& line, int maxChars)
     return line;
 }
 
+void ExerciseFile::reportMissingMedia(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    const QString prompt =
+        names.size() == 1
+            ? names.first() + " could not be found, so it was not copied into the exercise's media folder."
+            : "These files could not be found, so they were not copied into the exercise's media folder:\r\r" +
+                  names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Found");
+}
+
 // ---- Media names ----------------------------------------------------------------------------
 
 QString ExerciseFile::mediaName(const QString& line, bool* rejected)

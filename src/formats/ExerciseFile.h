@@ -58,6 +58,10 @@ public:
     // True when the save may go on (nothing left out, or Yes with something to save).
     static bool confirmLeftOut(const LeftOut& leftOut, bool nothingLeft);
 
+    // After a save: the media that could not be found, and so were not copied into the media
+    // folder, named in one message (nothing when `names` is empty).
+    static void reportMissingMedia(const QStringList& names);
+
     // ---- Reading ----
     // The bytes of an exercise file: a regular file of at most `maxBytes` (a pipe or a device
     // is never waited on). Throws rt::RefusedFile for anything else, rt::RuntimeError for a

@@ -4,7 +4,6 @@
 #include "player/ExerciseReaders.h"
 #include "player/PlayerMessages.h"
 #include "runtime/Services.h"
-#include "shell/PlayerExit.h"
 #include "shell/RORozoModule.h"
 #include "shell/StartUp.h"
 
@@ -48,18 +47,6 @@ const TypeLabel kTypeLabels[] = {
     {&frmRORozoStart::Label10, "Pic-Sound", "Click here to browse for all available Pic-Sound Match exercises.",
      4200, 6720, 2565, 600, RGB(128, 0, 0), &frmRORozoStart::Label10_Click},
 };
-
-// The quiz's Close hands the exercise back to the start page that opened it.
-[[maybe_unused]] const bool exitRegistered = [] {
-    playerexit::setExerciseClosed([] {
-        for (Form* f : Forms::loadedForms())
-            if (auto* page = dynamic_cast<frmRORozoStart*>(f)) {
-                page->exerciseClosed();
-                return;
-            }
-    });
-    return true;
-}();
 
 } // namespace
 
@@ -215,7 +202,6 @@ bool frmRORozoStart::openCommandLine()
         CommonDialog1.setFileName(QString());
         return false;
     }
-    openedFromCommandLine_ = true;
     openWindow(file.type->type);
     return !Visible();
 }
@@ -246,20 +232,6 @@ void frmRORozoStart::openWindow(ExerciseType type)
         if (e.number() != kObjectUnloaded || !Visible())
             throw;
     }
-}
-
-void frmRORozoStart::exerciseClosed()
-{
-    auto& m = RORozoModule;
-    const QString name = m.ExerciseFileName;
-    const bool browserCopy = name.left(name.size() - 4).endsWith(u']');
-    CommonDialog1.setInitDir(browserCopy ? m.DefaultFolder : m.ExerciseFolder.toString());
-    m.ExerciseFileName.clear();
-    if (openedFromCommandLine_) {
-        startup::storeLastFolder(m.ExerciseFolder.toString());
-        End();
-    }
-    Show();
 }
 
 void frmRORozoStart::openFromLabel(ExerciseType type)

@@ -42,11 +42,6 @@ public:
     // -1 while "View All Exercise Types" hands its chosen file to a type's label.
     int FileAlreadyChosen = 0;
 
-    // An exercise window that is its own front page (the quiz) closed: the Open dialog
-    // starts at its folder, or at the remembered folder for a browser's copy (a name ending
-    // in "]"); a player started on it stores that folder and ends, else this page shows.
-    void exerciseClosed();
-
 private:
     bool openCommandLine();
     void openFromLabel(ExerciseType type);
@@ -55,5 +50,4 @@ private:
     void openWindow(ExerciseType type);
     void paintBackground();
     bool backgroundPainted_ = false;
-    bool openedFromCommandLine_ = false;
 };

@@ -6,8 +6,8 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/HelpPicture.h"
-#include "shell/PlayerExit.h"
 #include "formats/ExerciseFile.h"
+#include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -539,10 +539,8 @@ void frmMultiOutput::Command2_Click()
 {
     stopSounds();
     if (playerProgram()) {
-        Unload();
-        closeForm("frmMultiPass");
-        clearMultiChoiceState();
-        playerexit::exerciseClosed();
+        // The same close as a front page's: the quiz stands in for one.
+        leaving::closeQuiz();
         return;
     }
     if (Forms::exists(QStringLiteral("frmMultiInput")))
@@ -555,28 +553,6 @@ void frmMultiOutput::stopSounds()
 {
     MediaPlayer1.Stop();
     MediaPlayer2.Stop();
-}
-
-void frmMultiOutput::clearMultiChoiceState()
-{
-    auto& m = RORozoModule;
-    for (int q = 0; q <= 100; ++q) {
-        m.QuestionTexts[q].clear();
-        m.AnswerCounts[q] = 0;
-        for (int a = 0; a <= 10; ++a) {
-            m.AnswerTexts[q][a].clear();
-            m.AnswerFeedback[q][a].clear();
-            m.AnswerCorrect[q][a] = "False";
-        }
-        m.QuestionSoundNames[q].clear();
-        m.QuestionSoundPaths[q].clear();
-        m.QuestionPictureNames[q].clear();
-        m.QuestionPicturePaths[q].clear();
-    }
-    m.QuizSoundName.clear();
-    m.QuizSoundPath.clear();
-    m.QuestionCount = 0;
-    m.TestMode = 0;
 }
 
 RT_REGISTER_FORM(frmMultiOutput)

@@ -58,9 +58,6 @@ public:
     // The answer order, marks and counts of this opening.
     const QuizRun& run() const { return run_; }
 
-    // Empties the Multi-Choice part of the exercise state (the player's Close).
-    static void clearMultiChoiceState();
-
 private:
     int questionCount() const;
     // Question CurrentQuestion with its answers, the feedback of the rows clicked, and its

@@ -40,6 +40,7 @@ frmMultiPass::frmMultiPass() : Form(FormName)
     Command1.setTabIndex(1);
     Command2.Move(2040, 1440, 735, 375);
     Command2.setCaption("Cancel");
+    Command2.setCancel(true);
     Command2.setTabIndex(2);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };

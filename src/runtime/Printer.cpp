@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -152,18 +153,21 @@ public:
         y_ = 0;
     }
 
+    // A document ended or dropped takes its copy count with it: the next starts at one.
     void endDoc() override
     {
+        const int copies = std::exchange(copies_, 1);
         if (!started_)
             return;
         std::vector<Page> pages;
         pages.swap(pages_);
         finish();
-        send(pages);
+        send(pages, copies);
     }
 
     void killDoc() override
     {
+        copies_ = 1;
         pages_.clear();
         finish();
     }
@@ -237,15 +241,15 @@ private:
 
     double fontHeight() const { return metrics().height() * twipsPerDevicePixel(); }
 
-    void send(const std::vector<Page>& pages)
+    void send(const std::vector<Page>& pages, int copies)
     {
         QPrinter& p = device();
         const bool toFile = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty();
         p.setPageOrientation(portrait_ ? QPageLayout::Portrait : QPageLayout::Landscape);
         p.setDocName(QStringLiteral("Corvandel"));
         // A file has no copy count of its own: the copies are written out one after another.
-        const int rounds = toFile ? copies_ : 1;
-        p.setCopyCount(toFile ? 1 : copies_);
+        const int rounds = toFile ? copies : 1;
+        p.setCopyCount(toFile ? 1 : copies);
 
         QPainter painter;
         if (!painter.begin(&p))
@@ -379,8 +383,19 @@ void PrinterCanvas::setOrientation(int orientation)
 double PrinterCanvas::ScaleLeft() const { return device().scaleLeft(); }
 void PrinterCanvas::setScaleLeft(double x) { device().setScaleLeft(x); }
 void PrinterCanvas::NewPage() { device().newPage(); }
-void PrinterCanvas::EndDoc() { device().endDoc(); }
-void PrinterCanvas::KillDoc() { device().killDoc(); }
+void PrinterCanvas::EndDoc()
+{
+    PrinterService& d = device();
+    d.canvas.copies = 1;
+    d.endDoc();
+}
+
+void PrinterCanvas::KillDoc()
+{
+    PrinterService& d = device();
+    d.canvas.copies = 1;
+    d.killDoc();
+}
 
 PrinterCanvas& Printer()
 {

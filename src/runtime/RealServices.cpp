@@ -13,11 +13,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
@@ -191,6 +196,63 @@ public:
 
 // ---- File dialogs ----------------------------------------------------------------------------
 
+} // namespace
+
+FileDialogColumns fileDialogColumns(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const QLocale locale = QLocale::system();
+    // Each column fits the widest text it shows, with room for its margins and sort arrow;
+    // the name column a long exercise name beside its icon, the type column the description
+    // the file-type registration gives the exercise files.
+    const int pad = fm.horizontalAdvance(QStringLiteral("MMM"));
+    FileDialogColumns c;
+    c.name = fm.horizontalAdvance(QStringLiteral("Les verbes irréguliers - leçon 12 (révision).QXM")) + 2 * pad;
+    c.size = fm.horizontalAdvance(locale.formattedDataSize(qint64(1023) * 1000 * 1000)) + pad;
+    c.type = fm.horizontalAdvance(QStringLiteral("Corvandel exercise (.QXM)")) + pad;
+    c.date = fm.horizontalAdvance(locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 59)),
+                                                  QLocale::ShortFormat)) + pad;
+    return c;
+}
+
+void layOutFileDialog(QFileDialog& dlg)
+{
+    dlg.setViewMode(QFileDialog::Detail);
+    FileDialogColumns c = fileDialogColumns(dlg.font());
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* splitter = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* sidebar = dlg.findChild<QWidget*>(QStringLiteral("sidebar"));
+    const int sidebarWidth = sidebar ? std::max(sidebar->sizeHint().width(), 150) : 0;
+    // Beside the columns: the sidebar, the splitter's handle, the view's frame and vertical
+    // scroll bar, and the dialog's margins.
+    const QMargins margins = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
+    const int around = sidebarWidth + (splitter ? splitter->handleWidth() : 0) +
+                       2 * dlg.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                       dlg.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() + margins.right() + 16;
+    QSize size(around + c.name + c.size + c.type + c.date, std::max(dlg.sizeHint().height(), 480));
+    if (QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    dlg.resize(size);
+    if (splitter && sidebar)
+        splitter->setSizes({sidebarWidth, size.width() - sidebarWidth});
+    // On a small screen the type gives way first, then the name; sizes and dates stay whole.
+    int over = c.name + c.size + c.type + c.date - (size.width() - around);
+    const int typeGives = std::clamp(over, 0, c.type * 2 / 3);
+    c.type -= typeGives;
+    over -= typeGives;
+    c.name -= std::clamp(over, 0, c.name / 2);
+    if (tree) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(true);
+        header->resizeSection(0, c.name);
+        header->resizeSection(1, c.size);
+        header->resizeSection(2, c.type);
+        header->resizeSection(3, c.date);
+    }
+}
+
+namespace {
+
 class RealFileDialog : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override
@@ -219,6 +281,7 @@ public:
             dlg.setDirectory(request.initDir);
         if (!request.fileName.isEmpty())
             dlg.selectFile(request.fileName);
+        layOutFileDialog(dlg);
 
         if (dlg.exec() != QDialog::Accepted)
             return QString();

@@ -86,6 +86,8 @@ public:
     virtual void line(double x1, double y1, double x2, double y2, bool box, bool fill) = 0;
     virtual void paintPicture(const Picture& picture, double x, double y, double w, double h) = 0;
     virtual void newPage() = 0;
+    // Both end the document's copy count too: the next document prints one copy unless it
+    // sets its own.
     virtual void endDoc() = 0;
     virtual void killDoc() = 0;
     virtual double scaleWidth() const = 0;

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+
+class QFileDialog;
 class QFont;
 
 namespace rt {
@@ -31,5 +33,15 @@ QString messageBoxWindowTitle(const std::optional<QString>& title, const QString
 // title in the bold title-bar font, with a quarter more for a window manager's wider font,
 // and room for the bar's icon and its three buttons.
 int messageBoxTitleWidth(const QString& title, const QFont& titleFont);
+
+// The widths, in pixels of `font`, that the Open and Save dialogs' detail columns need to
+// show a long file name, a size, a type and a date with its time uncut.
+struct FileDialogColumns {
+    int name = 0, size = 0, type = 0, date = 0;
+};
+FileDialogColumns fileDialogColumns(const QFont& font);
+// Opens the dialog in its detail view at a size that shows those columns whole (within the
+// screen), the columns at those widths.
+void layOutFileDialog(QFileDialog& dlg);
 
 } // namespace rt

@@ -551,6 +551,10 @@ void installControlFilter(Control* c, QWidget* w)
 FormWindow::FormWindow(Form* form) : QWidget(nullptr), form_(form)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Every form keeps the size it was designed at (setClientSize), so its title bar offers
+    // no maximize: minimize and close only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -65,6 +65,14 @@ void frmAccents::Form_Load()
         l.setVisible(false);
 }
 
+void frmAccents::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != vbKeyEscape)
+        return;
+    KeyCode = 0;
+    Unload();
+}
+
 void frmAccents::Label1_Click(int index)
 {
     System().clearClipboard();

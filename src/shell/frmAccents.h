@@ -14,5 +14,7 @@ public:
     rt::Line Line2{this, "Line2"};
 
     void Form_Load() override;
+    // Escape closes the palette.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     void Label1_Click(int index);
 };

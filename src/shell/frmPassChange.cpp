@@ -42,6 +42,7 @@ frmPassChange::frmPassChange() : Form(FormName)
     Command1.Click = [this] { Command1_Click(); };
     Command2.Move(4140, 2040, 1260, 435);
     Command2.setCaption("Cancel");
+    Command2.setCancel(true);
     Command2.Click = [this] { Command2_Click(); };
     closeBox = [this] { Command2_Click(); };
 }

@@ -31,6 +31,7 @@ frmPassEnter::frmPassEnter() : Form(FormName)
     Command1.Click = [this] { Command1_Click(); };
     Command2.Move(1575, 1380, 1095, 435);
     Command2.setCaption("Cancel");
+    Command2.setCancel(true);
     Command2.Click = [this] { Command2_Click(); };
     Command3.Move(3720, 1380, 1680, 435);
     Command3.setCaption("Change Password");

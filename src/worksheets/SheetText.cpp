@@ -82,6 +82,37 @@ QStringList cardLines(const QString& text, const Measure& width, double box)
     return {first, second2, third};
 }
 
+QStringList fitLines(const QString& text, double width, const Measure& measure)
+{
+    QStringList lines;
+    QString rest = text;
+    while (measure(rest) > width) {
+        // The longest head ending at a blank that fits; blanks leading the text are no break.
+        int start = 0;
+        while (start < rest.size() && rest.at(start) == QLatin1Char(' '))
+            ++start;
+        int cut = 0;
+        for (int i = rest.indexOf(QLatin1Char(' '), start + 1); i > 0; i = rest.indexOf(QLatin1Char(' '), i + 1)) {
+            if (measure(rest.left(i)) > width)
+                break;
+            cut = i;
+        }
+        if (cut == 0) {
+            cut = start + 1;
+            while (cut < rest.size() && measure(rest.left(cut + 1)) <= width)
+                ++cut;
+        }
+        lines << rest.left(cut);
+        while (cut < rest.size() && rest.at(cut) == QLatin1Char(' '))
+            ++cut;
+        rest = rest.mid(cut);
+        if (rest.isEmpty())
+            return lines;
+    }
+    lines << rest;
+    return lines;
+}
+
 Wrapped wrap(const QString& text, int width)
 {
     Wrapped w;

@@ -24,6 +24,11 @@ using Measure = std::function<double(const QString&)>;
 // into two or three lines (a first line still too wide is cut again and its end goes on).
 QStringList cardLines(const QString& text, const Measure& width, double box = 2500);
 
+// A text broken at blanks into lines no wider than `width`, the blanks at a break left out;
+// a word wider than `width` on its own is cut after as many characters as fit (at least
+// one). A text that fits is its one line.
+QStringList fitLines(const QString& text, double width, const Measure& measure);
+
 // A long entry broken at blanks: the first break at the first blank from `width` on, each next
 // one from `width` characters beyond the last; a search that would reach the last character
 // fails unless it starts there. `searches` counts the searches made.

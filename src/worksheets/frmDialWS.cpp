@@ -171,14 +171,38 @@ void frmDialWS::afterPrint()
         RORozoModule.GapDialogueLevel = 1;
 }
 
+namespace {
+
+// The right edge of every dialogue sheet's text: as far from the page's edge as the left margin.
+double rightEdge(PrinterCanvas& p) { return paper::pageWidth(p) - 1000; }
+
+// Text from `x` on, broken at blanks onto further lines from `x` so that no word passes the
+// right edge; the last line ends with a line end.
+void fitted(PrinterCanvas& p, double x, const QString& text)
+{
+    const QStringList lines =
+        sheettext::fitLines(text, rightEdge(p) - x, [&p](const QString& s) { return p.TextWidth(s); });
+    for (const QString& line : lines)
+        paper::at(p, x, line, true);
+}
+
+} // namespace
+
 void frmDialWS::printLineJumble()
 {
     PrinterCanvas& p = P();
+    const QString dots = QStringLiteral("......  ");
     for (const QString& line : jumbledLines_) {
         p.setFontSize(6);
         paper::emptyLine(p);
         p.setFontSize(12);
-        paper::at(p, 1000, QStringLiteral("......  ") + line, true);
+        // A long line goes on under its own start, beside the dots.
+        const double indent = 1000 + p.TextWidth(dots);
+        const QStringList lines =
+            sheettext::fitLines(line, rightEdge(p) - indent, [&p](const QString& s) { return p.TextWidth(s); });
+        paper::at(p, 1000, dots + lines.value(0), true);
+        for (int k = 1; k < lines.size(); ++k)
+            paper::at(p, indent, lines[k], true);
         p.setFontSize(10);
         paper::spacingLine(p);
     }
@@ -215,7 +239,7 @@ void frmDialWS::printHalfLines()
         speakerLabel(p, 12, speaker(i, "A : ", "B : "));
         const QStringList& w = words_[i];
         const QString first = joined(w, 0, split_[i]);
-        p.Print(w.size() < 2 ? first : first + QStringLiteral(" ....."), true);
+        fitted(p, p.CurrentX(), w.size() < 2 ? first : first + QStringLiteral(" ....."));
     }
     p.setCurrentY(p.CurrentY() + 1000);
     int number = 0;
@@ -227,7 +251,7 @@ void frmDialWS::printHalfLines()
         paper::emptyLine(p);
         p.setFontSize(12);
         paper::at(p, 1500, QString::number(++number) + QStringLiteral(". "), false);
-        paper::at(p, 2000, joined(w, split_[line], int(w.size())), true);
+        fitted(p, 2000, joined(w, split_[line], int(w.size())));
     }
 }
 

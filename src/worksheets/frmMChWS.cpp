@@ -7,6 +7,8 @@
 #include "shell/StringTable.h"
 #include "worksheets/SheetText.h"
 
+#include <algorithm>
+
 using namespace rt;
 
 namespace {
@@ -124,7 +126,13 @@ void frmMChWS::printKind(int)
         }
         p.setCurrentX(indent);
         const double top = p.CurrentY();
-        const QStringList lines = sheettext::wrap(question, width).lines;
+        QStringList lines = sheettext::wrap(question, width).lines;
+        // A line the count of characters lets through but the printable page does not is broken
+        // by its width instead.
+        const double room = paper::pageWidth(p) - indent;
+        const auto measure = [&p](const QString& s) { return p.TextWidth(s); };
+        if (std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return measure(l) > room; }))
+            lines = sheettext::fitLines(question, room, measure);
         if (lines.size() > 10) {
             MsgBox(QStringLiteral("Question %1 is too long to be printed.").arg(n), vbOKOnly,
                    "Exercise cannot be printed.");
@@ -142,7 +150,14 @@ void frmMChWS::printKind(int)
                 paper::emptyLine(p);
                 p.setCurrentX(indent);
             }
-            p.Print(entry, false);
+            // An answer wider than the whole line goes on under itself, after its letter.
+            const double hanging = indent + p.TextWidth(QStringLiteral("      ") + QLatin1String(letters[k]));
+            const QStringList parts = sheettext::fitLines(entry, room - (hanging - indent), measure);
+            for (int l = 0; l + 1 < parts.size(); ++l) {
+                p.Print(parts[l], true);
+                p.setCurrentX(hanging);
+            }
+            p.Print(parts.back(), false);
         }
         if (picture && p.CurrentY() < top + 1400)
             p.setCurrentY(top + 1400);

@@ -7,6 +7,8 @@
 #include "worksheets/MatchSheets.h"
 #include "worksheets/SheetText.h"
 
+#include <algorithm>
+
 using namespace rt;
 using namespace matchsheets;
 
@@ -146,9 +148,24 @@ void frmPicWS::printTwoColumns(bool multiMatch)
 {
     PrinterCanvas& p = P();
     static const char* const labels[] = {"(a) ", "(b) ", "(c) "};
+    const auto width = [&p](const QString& s) { return p.TextWidth(s); };
+    // Rows stand 1750 apart; a row whose texts ran longer pushes the next one down, and a row
+    // that would pass the page's foot starts a new page.
+    double rowTop = 1900, rowBottom = 0;
     for (int i = 0; i < itemCount(); ++i) {
+        if (i % 2 == 0) {
+            if (i > 0)
+                rowTop = std::max(rowTop + 1750, rowBottom + 150);
+            if (rowTop + 1750 > p.ScaleHeight()) {
+                StartNewWorksheetPage();
+                rowTop = 1900;
+            }
+            rowBottom = 0;
+        }
         const double x = i % 2 == 0 ? 1000 : 6500;
-        const double y = 1900 + 1750 * (i / 2);
+        const double y = rowTop;
+        // The text beside a picture ends before the right column's number, or the page's edge.
+        const double room = (i % 2 == 0 ? 6500 - 350 : paper::pageWidth(p)) - 200 - (x + 1400);
         p.setFontSize(12);
         p.setCurrentX(x - 350);
         p.setCurrentY(y);
@@ -159,15 +176,21 @@ void frmPicWS::printTwoColumns(bool multiMatch)
             for (int a = 0; a < 3; ++a) {
                 const QString& alt = alternatives_[i][a];
                 p.setCurrentX(x + 1400);
-                if (p.TextWidth(alt) < 2800) {
-                    p.Print(QLatin1String(labels[a]) + alt, true);
-                } else {
+                const QString label = QLatin1String(labels[a]);
+                QStringList lines{alt};
+                if (p.TextWidth(alt) >= 2800) {
                     const auto [head, tail] = sheettext::headAndTail(alt);
-                    p.Print(QLatin1String(labels[a]) + head, true);
-                    paper::at(p, x + 1650, tail, true);
+                    lines = QStringList{head, tail};
+                    // Halves still too wide are broken at blanks instead.
+                    if (p.TextWidth(label + head) > room || p.TextWidth(tail) > room - 250)
+                        lines = sheettext::fitLines(alt, room - std::max(p.TextWidth(label), 250.0), width);
                 }
+                p.Print(label + lines[0], true);
+                for (int l = 1; l < lines.size(); ++l)
+                    paper::at(p, x + 1650, lines[l], true);
                 p.setCurrentY(p.CurrentY() + 100);
             }
+            rowBottom = std::max({rowBottom, y + 1200, p.CurrentY()});
             continue;
         }
         const QString dashed = sheettext::typePattern(jumbledItem(i));
@@ -175,13 +198,25 @@ void frmPicWS::printTwoColumns(bool multiMatch)
         p.setCurrentY(y + 150);
         if (p.TextWidth(dashed) < 2800) {
             p.Print(dashed, true);
+            rowBottom = std::max({rowBottom, y + 1200, p.CurrentY()});
             continue;
         }
         const auto [head, tail] = sheettext::patternHalves(dashed, int(dashed.size()) / 2 - 6);
-        p.Print(head, true);
-        p.setCurrentX(x + 1400);
-        p.setCurrentY(p.CurrentY() + 150);
-        p.Print(tail, true);
+        QStringList lines{head, tail};
+        // Halves still too wide: the text is broken between its words, each line dashed.
+        if (p.TextWidth(head) > room || p.TextWidth(tail) > room) {
+            lines = sheettext::fitLines(jumbledItem(i), room,
+                                        [&p](const QString& t) { return p.TextWidth(sheettext::typePattern(t)); });
+            for (QString& line : lines)
+                line = sheettext::typePattern(line);
+        }
+        p.Print(lines[0], true);
+        for (int l = 1; l < lines.size(); ++l) {
+            p.setCurrentX(x + 1400);
+            p.setCurrentY(p.CurrentY() + 150);
+            p.Print(lines[l], true);
+        }
+        rowBottom = std::max({rowBottom, y + 1200, p.CurrentY()});
     }
 }
 

@@ -138,11 +138,23 @@ void frmTextWS::printMatching()
     paper::spacingLine(p);
     italicLine(p, 1000, "Match the items on the left with the items on the right.");
     paper::emptyLine(p);
+    // A long item goes on under itself, the prompts left of the answers' column and the
+    // answers inside the page.
+    const auto width = [&p](const QString& s) { return p.TextWidth(s); };
+    const double answers = 6000, right = paper::pageWidth(p) - 1000;
+    const QString dots = QStringLiteral(".... ");
     for (int i = 0; i < itemCount(); ++i) {
         paper::spacingLine(p);
         paper::at(p, 800, paper::numbered(i + 1), false);
-        paper::at(p, 1300, fixedItem(i), false);
-        paper::at(p, 6000, QStringLiteral(".... ") + shuffledItem(i), true);
+        const QStringList prompt = sheettext::fitLines(fixedItem(i), answers - 200 - 1300, width);
+        const double indent = answers + p.TextWidth(dots);
+        const QStringList answer = sheettext::fitLines(shuffledItem(i), right - indent, width);
+        for (int r = 0; r < std::max(prompt.size(), answer.size()); ++r) {
+            if (r < prompt.size())
+                paper::at(p, 1300, prompt[r], r >= answer.size());
+            if (r < answer.size())
+                paper::at(p, r == 0 ? answers : indent, r == 0 ? dots + answer[r] : answer[r], true);
+        }
     }
 }
 

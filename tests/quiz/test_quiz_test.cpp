@@ -7,6 +7,8 @@
 #include "quiz/frmMultiPass.h"
 #include "runtime/Services.h"
 
+#include <QFileInfo>
+
 #include <sodium.h>
 
 using namespace rt;
@@ -141,6 +143,13 @@ TEST_F(QuizTestModeTest, ThePlayerAsksForTheAccessCodeOncePerOpening)
     EXPECT_FALSE(F<frmMultiPass>().loaded());
     EXPECT_EQ(RORozoModule.TestMode, 0);
 
+    // Escape cancels the page as its Cancel button does.
+    tk::click(quiz().Command8);
+    tk::typeText(F<frmMultiPass>().Text1, "wobble");
+    tk::pressKey(F<frmMultiPass>(), vbKeyEscape);
+    EXPECT_FALSE(F<frmMultiPass>().loaded());
+    EXPECT_EQ(RORozoModule.TestMode, 0);
+
     tk::click(quiz().Command8);
     tk::typeText(F<frmMultiPass>().Text1, "wobblefrog");
     tk::msgBox().answerInput("Ann");
@@ -241,24 +250,37 @@ TEST_F(QuizTestModeTest, ALinkedResultsFolderCannotBeSavedToAndNothingIsWrittenE
     }
 }
 
-TEST_F(QuizTestModeTest, ThePlayersCloseClearsTheQuizAndHandsBackToTheStartPage)
+TEST_F(QuizTestModeTest, ThePlayersCloseFollowsTheFrontPagesRule)
 {
+    // The quiz stands in for a front page: a player started with anything on its command line
+    // ends, storing the quiz's folder, or the remembered one for a browser's cached copy.
+    const QString remembered = "/remembered";
     const struct {
-        QString commandLine;
+        const char* file;
+        const char* commandLine;   // "=" for the quiz's own path
+        bool fromLabel;
         bool ends;
-    } openings[] = {{"", false}, {"file", true}};
+        bool storesRemembered;
+    } openings[] = {
+        {"Animals.QXM", "", true, false, true},
+        {"Animals.QXM", "=", false, true, false},
+        {"cache/Animals[1].QXM", "=", false, true, true},
+        {"Animals.QXM", "notes.txt", true, true, false},
+    };
     for (const auto& o : openings) {
+        SCOPED_TRACE(QString("%1 | %2").arg(o.file, o.commandLine).toStdString());
         tk::reset();
         App::setProgram(App::Program::Play);
-        tk::settings().values[tk::FakeSettings::keyOf("Corvandel", "Run", "Third")] = "/remembered";
-        const QString path = tk::mediaPath("Animals.QXM");
+        const QString key = tk::FakeSettings::keyOf("Corvandel", "Run", "Third");
+        tk::settings().values[key] = remembered;
+        const QString path = tk::mediaPath(o.file);
         tk::putFileBytes(path, toCp1252(QStringList{"Animals", "Choose.", " 1 ", "Which?", " 2 ", "cat", "", "True",
                                                     "crow", "", "False", "", "", "", " 0 "}
                                             .join("\r\n") +
                                         "\r\n"));
-        tk::system().command = o.commandLine.isEmpty() ? QString() : path;
+        tk::system().command = QString(o.commandLine) == "=" ? path : QString(o.commandLine);
         dispatch([] { F<frmRORozoStart>().Load(); });
-        if (!o.ends) {
+        if (o.fromLabel) {
             tk::fileDialog().answer(path);
             tk::click(F<frmRORozoStart>().Label4);
         }
@@ -271,12 +293,14 @@ TEST_F(QuizTestModeTest, ThePlayersCloseClearsTheQuizAndHandsBackToTheStartPage)
         EXPECT_EQ(RORozoModule.AnswerCorrect[0][0], "False");
         EXPECT_EQ(RORozoModule.ExerciseFileName, "");
         EXPECT_EQ(tk::ended(), o.ends);
-        const QString stored = tk::settings().values[tk::FakeSettings::keyOf("Corvandel", "Run", "Third")];
-        if (o.ends) {
-            EXPECT_EQ(QDir(stored), QDir(tk::system().documentsDir));
-        } else {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (o.ends)
+            EXPECT_EQ(QDir(tk::settings().values[key]).absolutePath(),
+                      QDir(o.storesRemembered ? remembered : folder).absolutePath());
+        else {
+            EXPECT_EQ(tk::settings().values[key], remembered);
             EXPECT_TRUE(F<frmRORozoStart>().Visible());
-            EXPECT_EQ(QDir(F<frmRORozoStart>().CommonDialog1.InitDir()), QDir(tk::system().documentsDir));
+            EXPECT_EQ(QDir(F<frmRORozoStart>().CommonDialog1.InitDir()).absolutePath(), folder);
         }
     }
 }

@@ -7,10 +7,13 @@
 #include "testkit/Doubles.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -91,6 +94,34 @@ TEST(Services, AMessageBoxIsWideEnoughForItsTitleInTheBarsBoldFontAndTheBarsButt
         EXPECT_GE(width, fm.horizontalAdvance(title) + 4 * (fm.height() + 4)) << title.toStdString();
         EXPECT_GT(width, last) << title.toStdString();
         last = width;
+    }
+}
+
+TEST(Services, TheOpenAndSaveDialogsShowLongNamesSizesAndDatesUncut)
+{
+    QTemporaryDir dir;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save" : "Open");
+        QFileDialog dlg;
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setDirectory(dir.path());
+        rt::layOutFileDialog(dlg);
+        dlg.show();
+        auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(tree->isVisible());   // the detail view, not the icon list
+        const QFontMetrics fm(tree->font());
+        const QHeaderView* header = tree->header();
+        const auto fits = [&](int column, const QString& text) {
+            EXPECT_GE(header->sectionSize(column), fm.horizontalAdvance(text) + 16) << text.toStdString();
+        };
+        fits(0, QStringLiteral("Les verbes irréguliers - révision.QXL"));
+        fits(1, QLocale::system().formattedDataSize(qint64(512) * 1000 * 1000));
+        fits(3, QLocale::system().toString(QDateTime(QDate(2026, 12, 14), QTime(22, 48)), QLocale::ShortFormat));
+        // The date column ends inside the view: nothing to scroll to.
+        EXPECT_LE(header->sectionPosition(3) + header->sectionSize(3), tree->viewport()->width());
+        dlg.hide();
     }
 }
 

@@ -58,6 +58,16 @@ TEST_F(WindowsTest, AWindowsTitleIsExactlyItsCaptionWithNothingAppended)
     QGuiApplication::setApplicationDisplayName(before);
 }
 
+TEST_F(WindowsTest, AFixedSizeWindowOffersMinimizeAndCloseButNoMaximize)
+{
+    F<frmSignIn>().Show();
+    const Qt::WindowFlags flags = Seam::window(F<frmSignIn>())->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+}
+
 TEST_F(WindowsTest, AShownFormTypesIntoItsFirstEnabledControlInTabOrderAgainAfterAReload)
 {
     F<frmSignIn>().Show();

@@ -29,6 +29,17 @@ TEST_F(ShellTest, ClickingALetterLeavesExactlyThatCharacterOnTheClipboard)
     EXPECT_FALSE(f.Label1.exists(43));
 }
 
+TEST_F(ShellTest, EscapeClosesTheAccentsPaletteAndOtherKeysDoNot)
+{
+    frmAccents& f = F<frmAccents>();
+    f.Show();
+    tk::pressKey(f, vbKeyA);
+    tk::pressKey(f, vbKeyReturn);
+    EXPECT_TRUE(f.Visible());
+    tk::pressKey(f, vbKeyEscape);
+    EXPECT_FALSE(Forms::get("frmAccents").loaded());
+}
+
 TEST_F(ShellTest, BoldMeasuresWiderThanRegularAndTheSameEverywhere)
 {
     frmFonts& f = F<frmFonts>();

@@ -366,11 +366,16 @@ TEST_F(AccessTest, AWrongPasswordIsRefusedAndTheBoxComesBackEmpty)
     EXPECT_EQ(tk::msgBox().history.size(), 1u);
 }
 
-TEST_F(AccessTest, CancelEndsTheProgram)
+TEST_F(AccessTest, CancelAndEscapeEndTheProgram)
 {
-    startUp();
-    tk::click(F<frmPassEnter>().Command2);
-    EXPECT_TRUE(tk::ended());
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        tk::reset();
+        startUp();
+        tk::typeText(F<frmPassEnter>().Text1, "rub");
+        escape ? tk::pressKey(F<frmPassEnter>(), vbKeyEscape) : tk::click(F<frmPassEnter>().Command2);
+        EXPECT_TRUE(tk::ended());
+    }
 }
 
 TEST_F(AccessTest, APlainFileAdmitsAndIsRewrittenHashedAtLogin)
@@ -570,16 +575,22 @@ TEST_F(AccessTest, ARightOldPasswordInAnEarlierAttemptDoesNotLetAWrongOneChangeA
     EXPECT_EQ(passwords().find("newpass"), -1);
 }
 
-TEST_F(AccessTest, CancelReturnsToTheAccessScreenWithWhatWasTyped)
+TEST_F(AccessTest, CancelAndEscapeReturnToTheAccessScreenWithWhatWasTyped)
 {
-    startUp();
-    tk::typeText(F<frmPassEnter>().Text1, "rubyf");
-    tk::click(F<frmPassEnter>().Command3);
-    tk::click(F<frmPassChange>().Command2);
-    EXPECT_TRUE(F<frmPassEnter>().Visible());
-    EXPECT_EQ(F<frmPassEnter>().Text1.Text(), "rubyf");
-    EXPECT_FALSE(Forms::get("frmPassChange").loaded());
-    EXPECT_EQ(RORozoModule.PasswordAccepted, 0);
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        tk::reset();
+        startUp();
+        tk::typeText(F<frmPassEnter>().Text1, "rubyf");
+        tk::click(F<frmPassEnter>().Command3);
+        tk::typeText(F<frmPassChange>().Text3, "old");
+        escape ? tk::pressKey(F<frmPassChange>(), vbKeyEscape) : tk::click(F<frmPassChange>().Command2);
+        EXPECT_TRUE(F<frmPassEnter>().Visible());
+        EXPECT_EQ(F<frmPassEnter>().Text1.Text(), "rubyf");
+        EXPECT_FALSE(Forms::get("frmPassChange").loaded());
+        EXPECT_EQ(RORozoModule.PasswordAccepted, 0);
+        EXPECT_FALSE(tk::ended());
+    }
 }
 
 TEST_F(AccessTest, AFailedChangeKeepsTheOldPasswordsAndGoesBackToTheAccessScreen)

@@ -261,6 +261,7 @@ void FakePrinter::newPage()
 
 void FakePrinter::endDoc()
 {
+    copies = 1;
     log(QStringLiteral("endDoc"));
     if (docOpen)
         ++endedDocs;
@@ -272,6 +273,7 @@ void FakePrinter::endDoc()
 
 void FakePrinter::killDoc()
 {
+    copies = 1;
     log(QStringLiteral("killDoc"));
     if (docOpen)
         ++killedDocs;

@@ -4,6 +4,9 @@
 #include "testkit/TestKit.h"
 #include "worksheets/WorksheetForm.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace sheets {
@@ -51,5 +54,42 @@ protected:
         return h.empty() || !h.back().title ? QString() : *h.back().title;
     }
 };
+
+// The words of a printed PDF with their boxes (pdftotext -bbox) and the page's width, in
+// points from the page's left edge.
+struct PdfWords {
+    double pageWidth = 0;
+    QStringList words;
+    std::vector<double> leftEdges, rightEdges, tops, bottoms;
+};
+
+inline PdfWords wordsOf(const QString& pdf)
+{
+    QProcess run;
+    run.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(run.waitForFinished(60000));
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    PdfWords out;
+    const auto page = QRegularExpression(QStringLiteral(R"re(<page width="([\d.]+)")re")).match(html);
+    out.pageWidth = page.hasMatch() ? page.captured(1).toDouble() : 0;
+    auto it = QRegularExpression(
+                  QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"))
+                  .globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out.leftEdges.push_back(m.captured(1).toDouble());
+        out.tops.push_back(m.captured(2).toDouble());
+        out.rightEdges.push_back(m.captured(3).toDouble());
+        out.bottoms.push_back(m.captured(4).toDouble());
+        QString w = m.captured(5);
+        w.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.words << w;
+    }
+    return out;
+}
 
 } // namespace sheets

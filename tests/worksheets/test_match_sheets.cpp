@@ -4,6 +4,7 @@
 #include "testkit/Metafiles.h"
 
 #include "runtime/Services.h"
+#include "shell/HowToPage.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/frmPicWS.h"
 #include "worksheets/frmTextWS.h"
@@ -280,6 +281,88 @@ TEST_F(PdfTest, TwoCopiesOfTextMatchingMakeTwoPages)
     print(f, 0);
     EXPECT_EQ(pages(), 2);
     EXPECT_TRUE(run("pdftotext", {pdf_, "-"}).contains("Match the items on the left"));
+}
+
+TEST_F(PdfTest, APrintAfterTwoCopiesOfASheetPrintsTheCopiesItsOwnJobAsksFor)
+{
+    // A how-to page sets no copy count: it prints one copy, whatever was printed before.
+    auto& howTo = static_cast<HowToPage&>(rt::Forms::get("frmHelpTMatch"));
+    howTo.Show();
+    tk::click(howTo.Command1);
+    const int howToPages = pages();
+    ASSERT_GT(howToPages, 0);
+
+    tk::matchPairs({"cat", "dog"}, {"chat", "chien"}, {"chien", "chat"});
+    frmTextWS& f = F<frmTextWS>();
+    f.Show();
+    tk::click(f.Command3);
+    print(f, 0);
+    ASSERT_EQ(pages(), 2);
+
+    howTo.Show();
+    tk::click(howTo.Command1);
+    EXPECT_EQ(pages(), howToPages);
+}
+
+TEST_F(PdfTest, TextMatchingKeepsALongPromptLeftOfTheAnswersAndALongAnswerInsideThePage)
+{
+    const QString prompt = QString::fromUtf8("Quand nous sommes arrivés à la gare, le train était déjà parti");
+    const QString answer = QString::fromUtf8("When we got to the station the train had already left and we waited "
+                                             "for an hour in the cold");
+    tk::matchPairs({prompt, "dog"}, {answer, "chien"}, {answer, "chien"});
+    print(F<frmTextWS>(), 0);
+    const sheets::PdfWords printed = sheets::wordsOf(pdf_);
+    ASSERT_GT(printed.pageWidth, 500);
+    // Points from the page's edge: the printable area starts 18 points in; the answers' column
+    // at 6000 twips.
+    const double answersColumn = 18 + 6000 / 20.0;
+    for (const QString& word : prompt.split(' ')) {
+        const int k = int(printed.words.indexOf(word));
+        ASSERT_GE(k, 0) << word.toStdString();
+        EXPECT_LT(printed.rightEdges[k], answersColumn) << word.toStdString();
+    }
+    for (const QString& word : answer.split(' ')) {
+        const int k = int(printed.words.lastIndexOf(word));
+        ASSERT_GE(k, 0) << word.toStdString();
+        EXPECT_GE(printed.leftEdges[k], answersColumn) << word.toStdString();
+        EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << word.toStdString();
+    }
+}
+
+TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
+{
+    // Multi-Match (1) and the dashed Type sheet (3); pictures stand in two columns, the right
+    // one numbered from 6150 twips.
+    const QStringList texts{
+        QString::fromUtf8("Le chat noir dort sur le canapé du salon pendant que les enfants jouent dehors"),
+        QString::fromUtf8("Le chien brun attend son maître devant la porte de la boulangerie du village"),
+        QString::fromUtf8("Les poules rousses picorent le grain dans la cour de la ferme chaque matin tôt")};
+    const double rightColumn = 18 + 6150 / 20.0;
+    for (const int kind : {1, 3}) {
+        SCOPED_TRACE(kind);
+        tk::reset();
+        services().printer = makeRealPrinter();
+        tk::pictureMatch(texts);
+        print(F<frmPicWS>(), kind);
+        const sheets::PdfWords printed = sheets::wordsOf(pdf_);
+        ASSERT_GT(printed.pageWidth, 500);
+        ASSERT_FALSE(printed.words.isEmpty());
+        for (int k = 0; k < printed.words.size(); ++k) {
+            EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << printed.words[k].toStdString();
+            // The pictures' rows start 1900 twips down, under the title and the instruction.
+            if (printed.tops[k] >= 18 + 1900 / 20.0 && printed.leftEdges[k] < rightColumn)
+                EXPECT_LT(printed.rightEdges[k], rightColumn) << printed.words[k].toStdString();
+        }
+        // Longer texts push the next row down: no two words overlap.
+        for (int k = 0; k < printed.words.size(); ++k)
+            for (int l = k + 1; l < printed.words.size(); ++l)
+                EXPECT_FALSE(printed.leftEdges[k] < printed.rightEdges[l] - 1 && printed.leftEdges[l] < printed.rightEdges[k] - 1 &&
+                             printed.tops[k] < printed.bottoms[l] - 1 && printed.tops[l] < printed.bottoms[k] - 1)
+                    << printed.words[k].toStdString() << " / " << printed.words[l].toStdString();
+        if (kind == 1)
+            for (const QString& word : texts.join(' ').split(' '))
+                EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
+    }
 }
 
 TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)

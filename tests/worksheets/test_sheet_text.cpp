@@ -62,6 +62,30 @@ TEST(SheetText, WrappingBreaksAtTheFirstBlankFromTheWidthOn)
         EXPECT_EQ(wrap(c.text, 80).lines, c.lines) << c.text.size();
 }
 
+TEST(SheetText, FittedLinesBreakAtTheLastBlankThatFitsAndCutAWordTooWideAlone)
+{
+    const Measure chars = [](const QString& s) { return double(s.size()); };
+    struct Case {
+        QString text;
+        QStringList lines;
+    };
+    const std::vector<Case> cases{
+        {"one two three", {"one two three"}},
+        {"one two three four", {"one two three", "four"}},
+        {"one   two three four", {"one   two", "three four"}},
+        {"  one two three four", {"  one two", "three four"}},
+        {"abcdefghijklmnopqrstuvwxyz ab", {"abcdefghijklm", "nopqrstuvwxyz", "ab"}},
+        {"one two three ", {"one two three"}},
+        {"", {""}},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = fitLines(c.text, 13, chars);
+        EXPECT_EQ(lines, c.lines) << c.text.toStdString();
+        for (const QString& l : lines)
+            EXPECT_LE(l.size(), 13) << c.text.toStdString();
+    }
+}
+
 TEST(SheetText, HalvesCutAtTheFirstBlankFromTheMiddleOrInTheMiddle)
 {
     EXPECT_EQ(headAndTail("one two three four five six seven"),

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace rt;
 
@@ -118,12 +119,20 @@ TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
         shared += p.y == firstAnswer->y && p.text.startsWith("      ");
     EXPECT_EQ(shared, 3);
     EXPECT_GE(text("2.  ").y, q1.y + 1400);
-    // The long answer starts a line of its own at the indent.
+    // The long answer starts a line of its own at the indent; too wide for the page, it goes
+    // on under itself.
+    int pieces = 0;
     for (const auto& p : printed())
         if (p.text.contains("xxxx")) {
-            EXPECT_EQ(p.x, 1400);
+            ++pieces;
+            if (p.text.startsWith("      "))
+                EXPECT_EQ(p.x, 1400);
+            else
+                EXPECT_GT(p.x, 1400);
             EXPECT_GT(p.y, text("Long answers?").y + 200);
+            EXPECT_LE(p.x + tk::printer().textWidth(p.text), tk::printer().pageWidth);
         }
+    EXPECT_GE(pieces, 1);
 }
 
 // The real printer, counting the pages it was asked for.
@@ -199,6 +208,58 @@ TEST_F(TextSheetTest, HalfLinesPrintsAOneWordLineWholeAndNumbersTheOtherEndings)
     EXPECT_TRUE(wasPrinted("2. "));
     EXPECT_FALSE(wasPrinted("3. "));
     EXPECT_EQ(text("1. ").x, 1500);
+}
+
+TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
+{
+    // 25 words: Line Jumble takes any line; the other sheets refuse more than 20 words.
+    const QString line25 = QString::fromUtf8("Nous sommes allés au marché samedi matin avec ma grand-mère pour acheter des "
+                                             "légumes frais et du fromage, là où l'on vend les meilleurs produits");
+    QStringList long20;
+    for (int k = 1; k <= 20; ++k)
+        long20 << QString("renseignements%1").arg(k);
+    QTemporaryDir dir;
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(kind);
+        tk::reset();
+        const QString line = kind == 0 ? line25 : long20.join(' ');
+        tk::dialogue({line}, {QString::fromUtf8("Oui, bien sûr.")});
+        const QString pdf = dir.filePath(QString("dialogue%1.pdf").arg(kind));
+        qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+        services().printer = makeRealPrinter();
+        print(F<frmDialWS>(), kind);
+        qunsetenv("CORVANDEL_PRINT_PDF");
+
+        const sheets::PdfWords printed = sheets::wordsOf(pdf);
+        ASSERT_GT(printed.pageWidth, 500);
+        for (size_t w = 0; w < printed.rightEdges.size(); ++w)
+            EXPECT_LE(printed.rightEdges[w], printed.pageWidth - 18) << printed.words[int(w)].toStdString();
+        if (kind <= 2)   // the gap sheets print blanks for words
+            for (const QString& word : line.split(' '))
+                EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
+    }
+}
+
+TEST_F(TextSheetTest, MultiChoiceKeepsEveryWordOfALongQuestionAndAnswerInsideThePage)
+{
+    const QString sentence = QString::fromUtf8("Quand nous sommes arrivés à la gare le train était déjà parti et nous "
+                                               "avons attendu une heure");
+    const QString answer = sentence + " " + sentence;
+    const QString question = sentence + " " + sentence + "?";
+    tk::multiChoice("Quiz", {{question, {answer, "non", "oui"}, 0}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("quiz.pdf");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    services().printer = makeRealPrinter();
+    printQuiz();
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    const sheets::PdfWords printed = sheets::wordsOf(pdf);
+    ASSERT_GT(printed.pageWidth, 500);
+    for (int k = 0; k < printed.words.size(); ++k)
+        EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << printed.words[k].toStdString();
+    const QStringList words = (question + " " + answer).split(' ');
+    for (const QString& word : words)
+        EXPECT_EQ(printed.words.count(word), words.count(word)) << word.toStdString();
 }
 
 TEST_F(TextSheetTest, GapDialoguesGapByLevelAndLeaveTheLevelAtOne)

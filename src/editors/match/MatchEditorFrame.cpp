@@ -188,10 +188,11 @@ bool MatchEditorFrame::writeTo(const QString& path, const QString& fileName, boo
     }
     if (pointAt)
         pointAtCopies(copied);
+    QStringList missing;
     for (const MatchMedia::Result& r : copied)
         if (r.missing)
-            MsgBox(r.name + " could not be found, so it was not copied into the exercise's media folder.",
-                   vbOKOnly + vbExclamation, "File Not Found");
+            missing << r.name;
+    ExerciseFile::reportMissingMedia(missing);
     return true;
 }
 

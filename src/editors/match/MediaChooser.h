@@ -49,10 +49,11 @@ rt::Picture LoadPictureFile(const QString& path, const rt::Image& shownIn);
 void ShowPictureFile(rt::Image& box, const QString& path);
 
 // The events every chooser answers alike: its three lists, OK (Command1), Cancel (Command2,
-// also the window's close box) and Delete (Command3).
+// also the window's close box and Escape) and Delete (Command3).
 template <class Chooser>
 void wireChooserEvents(Chooser& f)
 {
+    f.Command2.setCancel(true);
     f.Drive1.Click = [&f] { f.Drive1_Click(); };
     f.Drive1.Change = [&f] { f.Drive1_Change(); };
     f.Dir1.Change = [&f] { f.Dir1_Change(); };

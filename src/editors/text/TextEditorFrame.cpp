@@ -166,10 +166,11 @@ bool TextEditorFrame::writeTo(const QString& path, const QString& fileName)
         reportFileError(e);
         return false;
     }
+    QStringList missing;
     for (const MatchMedia::Result& r : copied)
         if (r.missing)
-            MsgBox(r.name + " could not be found, so it was not copied into the exercise's media folder.",
-                   vbOKOnly + vbExclamation, "File Not Found");
+            missing << r.name;
+    ExerciseFile::reportMissingMedia(missing);
     return true;
 }
 

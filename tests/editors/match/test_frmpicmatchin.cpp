@@ -283,6 +283,24 @@ TEST_F(PicMatchEditorTest, AMissingSourceAtSaveIsReportedAndTheRestIsSaved)
     EXPECT_EQ(files("t_pics"), QStringList({"p0.bmp", "p2.bmp"}));
 }
 
+TEST_F(PicMatchEditorTest, SixMissingSourcesAtSaveAreNamedInOneMessage)
+{
+    shown();
+    fillRows({"a", "b", "c", "d", "e", "f", "g"});
+    for (int i = 0; i < 6; ++i)
+        QFile::remove(path(QStringLiteral("src/p%1.bmp").arg(i)));
+    tk::fileDialog().answer(path("t.QXP"));
+    tk::msgBox().answer(vbOK, "These files could not be found");
+    tk::clickMenu(editor().mnuSaveItem);
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    const auto& box = tk::msgBox().history.back();
+    EXPECT_EQ(box.title.value_or(QString()), QString("File Not Found"));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("p%1.bmp").arg(i))) << i;
+    EXPECT_FALSE(box.prompt.contains("p6.bmp"));
+    EXPECT_EQ(files("t_pics"), QStringList({"p6.bmp"}));
+}
+
 TEST_F(PicMatchEditorTest, ViewExercisesAndWorksheetsCountPictures)
 {
     shown();
@@ -460,10 +478,10 @@ TEST_F(PicMatchOpenTest, MissingCraftedOrLinkedOutPicturesShowEmptyWithOneMessag
     EXPECT_EQ(RORozoModule.PicturePaths[1].toString(), path("work/deep/lesson_pics/x.jpg"));
 
     // Saving reads nothing outside the media folder and writes nothing there.
-    tk::msgBox().answer(vbOK, "x.jpg could not be found");
-    tk::msgBox().answer(vbOK, "gone.jpg could not be found");
-    tk::msgBox().answer(vbOK, "link.jpg could not be found");   // a link out of the folder is missing
+    tk::msgBox().answer(vbOK, "These files could not be found");
     tk::clickMenu(e.mnuSaveItem);
+    for (const char* missing : {"x.jpg", "gone.jpg", "link.jpg"})   // a link out of the folder is missing
+        EXPECT_TRUE(tk::msgBox().history.back().prompt.contains(missing)) << missing;
     EXPECT_EQ(PictureMatchFile::read(path("work/deep/lesson.QXP")).pictureNames,
               QStringList({"a.jpg", "x.jpg", "gone.jpg", "link.jpg", "b.jpg"}));
     EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -304,6 +304,19 @@ TEST_F(SoundInputTest, CancelChangesNothing)
     EXPECT_EQ(F<frmSoundMatchIn>().Label22.Caption(), "None");
 }
 
+TEST_F(SoundInputTest, EscapeCancelsEverySoundAndPictureChooser)
+{
+    for (const char* name : {"frmSoundInput", "frmPicInput", "frmPSSoundIn", "frmPSPicIn", "frmMChSoundIn",
+                             "frmMChPicIn"}) {
+        SCOPED_TRACE(name);
+        Form& chooser = Forms::get(name);
+        chooser.Show();
+        ASSERT_TRUE(chooser.Visible());
+        tk::pressKey(chooser, vbKeyEscape);
+        EXPECT_FALSE(Forms::get(name).loaded());
+    }
+}
+
 } // namespace
 
 namespace {
