@@ -207,11 +207,15 @@ QByteArray readRegularFile(const QString& path)
     return data;
 }
 
-quint16 word(const QByteArray& d, int at) { return qFromLittleEndian<quint16>(d.constData() + at); }
+// A little-endian word at `at`; callers check the size first.
+quint16 word(const QByteArray& d, int at)
+{
+    return quint16(quint8(d.at(at)) | (quint8(d.at(at + 1)) << 8));
+}
 
 bool isPlaceable(const QByteArray& d)
 {
-    return d.size() >= 22 && qFromLittleEndian<quint32>(d.constData()) == 0x9AC6CDD7u;
+    return d.size() >= 22 && word(d, 0) == 0xCDD7u && word(d, 2) == 0x9AC6u;
 }
 
 // A placeable metafile's header, or the header a plain one starts with (memory or disk

@@ -389,7 +389,11 @@ void closeWindow(rt::Form& f)
 void pressKey(rt::Form& f, int vbKey, int shift)
 {
     keyDown(f, vbKey, shift);
-    keyUp(f, vbKey, shift);
+    // A key that closes its window (Escape on a Cancel button) leaves no window to release it
+    // on: the form may be freed already, and reloading it would show it again.
+    const std::vector<rt::Form*> forms = rt::Forms::loadedForms();
+    if (std::find(forms.begin(), forms.end(), &f) != forms.end())
+        keyUp(f, vbKey, shift);
 }
 
 void keyDown(rt::Form& f, int vbKey, int shift, bool autoRepeat)

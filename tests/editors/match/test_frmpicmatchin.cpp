@@ -173,7 +173,7 @@ TEST_F(PicMatchEditorTest, AMetafileIsPreviewedChosenSavedAndReopened)
     pick("shape.wmf");
     EXPECT_TRUE(tk::showsRedRectangle(d, d.Image1));
     tk::click(d.Command1);
-    EXPECT_FALSE(d.loaded());
+    EXPECT_FALSE(tk::isLoaded("frmPicInput"));
     EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), shape);
     EXPECT_EQ(editor().Image1(0).Tag(), "used");
     EXPECT_TRUE(tk::showsRedRectangle(editor(), editor().Image1(0)));
