@@ -174,6 +174,10 @@ TEST_F(QuizTestModeTest, TheAccessCodeIsKeptOnlyAsAHashAndASettingReplacesIt)
     tk::settings().values[key] = QString::fromLatin1(hash);
     EXPECT_TRUE(accesscode::matches("heron"));
     EXPECT_FALSE(accesscode::matches("wobblefrog"));
+    // As the README makes one with the argon2 tool.
+    tk::settings().values[key] = QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$YzJGc2RITmhiSFF4TWpNMA$/pjUGVhGpXY+mFLOzDbKkLD1f4EeLggas+Inx0gLXrI");
+    EXPECT_TRUE(accesscode::matches("new code"));
+    EXPECT_FALSE(accesscode::matches("heron"));
 
     // A code kept in the clear, or a broken hash, opens nothing.
     for (const QString& stored : {QStringLiteral("heron"), QString::fromLatin1(hash).chopped(3)}) {
