@@ -21,6 +21,17 @@ const std::vector<ExerciseTypeInfo>& exerciseTypes()
     return types;
 }
 
+namespace {
+
+// The one rule for an exercise's ending, on the command line and in the Open dialogs: any
+// case, since the desktop registration sends "unit1.qxl" as well as "Unit1.QXL".
+bool endsIn(const QString& text, const char* ending)
+{
+    return text.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 const ExerciseTypeInfo& exerciseType(ExerciseType type)
 {
     for (const auto& t : exerciseTypes())
@@ -32,7 +43,7 @@ const ExerciseTypeInfo& exerciseType(ExerciseType type)
 const ExerciseTypeInfo* typeEndingIn(const QString& text)
 {
     for (const auto& t : exerciseTypes())
-        if (text.endsWith(QLatin1String(t.code), Qt::CaseInsensitive))
+        if (endsIn(text, t.code))
             return &t;
     return nullptr;
 }
@@ -44,7 +55,7 @@ const ExerciseTypeInfo* typeOfTitle(const QString& fileTitle)
                                          ExerciseType::PicSound, ExerciseType::MixGap, ExerciseType::Dialogue};
     for (ExerciseType type : order) {
         const ExerciseTypeInfo& t = exerciseType(type);
-        if (fileTitle.endsWith(QLatin1String(t.extension), Qt::CaseSensitive))
+        if (endsIn(fileTitle, t.extension))
             return &t;
     }
     return nullptr;

@@ -29,6 +29,6 @@ const ExerciseTypeInfo& exerciseType(ExerciseType type);
 // The type whose code ends `text`, in any case (the desktop sends "unit1.qxl" as well as
 // "Unit1.QXL"); null when none does.
 const ExerciseTypeInfo* typeEndingIn(const QString& text);
-// The type whose extension ends a file title exactly, in the order "View All Exercise
-// Types" tests them; null when none does.
+// The type whose extension ends a file title, in any case as typeEndingIn takes a code, in
+// the order "View All Exercise Types" tests them; null when none does.
 const ExerciseTypeInfo* typeOfTitle(const QString& fileTitle);

@@ -31,6 +31,16 @@ bool isRealFolder(const QString& path)
     return info.isDir() && !info.isSymLink();
 }
 
+// "Test Results" and the exercise's folder in it, outermost first; none when the exercise
+// gives no results folder.
+QStringList chainOf(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    const QString target = folderOf(exerciseFolder, exerciseFileName);
+    if (target.isEmpty())
+        return {};
+    return {rt::joinPath(exerciseFolder, kResultsFolder), target};
+}
+
 } // namespace
 
 QString folderOf(const QString& exerciseFolder, const QString& exerciseFileName)
@@ -47,13 +57,21 @@ QString folder()
     return folderOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
 }
 
+QString existingFolder()
+{
+    const auto& m = RORozoModule;
+    const QStringList chain = chainOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
+    if (chain.isEmpty() || !std::all_of(chain.begin(), chain.end(), isRealFolder))
+        return QString();
+    return chain.back();
+}
+
 void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    const QString target = folderOf(exerciseFolder, exerciseFileName);
-    if (target.isEmpty())
+    const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
+    if (chain.isEmpty())
         throw rt::RuntimeError(rt::err::BadFileName);
-    const QString top = rt::joinPath(exerciseFolder, kResultsFolder);
-    for (const QString& folder : {top, target}) {
+    for (const QString& folder : chain) {
         if (!rt::entryExists(folder))
             rt::makeDir(folder);
         // A link (or a file) of that name would take the results out of the exercise's folder.
@@ -89,10 +107,12 @@ QStringList listResultFiles(const QString& folder)
     if (folder.isEmpty() || !rt::dirExists(folder))
         return {};
     QStringList names;
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString& e : entries)
-        if (e.endsWith(QStringLiteral(".TRS"), Qt::CaseInsensitive))
-            names << e;
+    // Only files of the folder itself: a link may lead anywhere, and a pipe or a device is no
+    // result (neither is listed as a file).
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& e : entries)
+        if (e.fileName().endsWith(QStringLiteral(".TRS"), Qt::CaseInsensitive) && e.isFile() && !e.isSymLink())
+            names << e.fileName();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

@@ -12,6 +12,9 @@ namespace results {
 QString folderOf(const QString& exerciseFolder, const QString& exerciseFileName);
 // The results folder of the open exercise (RORozoModule).
 QString folder();
+// The results folder of the open exercise when "Test Results" and the exercise's folder in it
+// are both real folders, as makeFolder leaves them; empty when either is missing or a link.
+QString existingFolder();
 // Makes "Test Results" and the exercise's folder in it when they are missing, and checks that
 // both are real folders, no link leading elsewhere. Throws rt::RuntimeError (75 for a place
 // that cannot be written or a link, 52 when there is no folder).
@@ -24,8 +27,8 @@ bool usablePupilName(const QString& name);
 // or the joined path would not lie directly inside the folder.
 QString resultFile(const QString& folder, const QString& name, const QString& suffix = QString());
 
-// The result files of a folder: every file whose name ends in ".TRS" in any case, sorted by
-// name without regard to case. A missing folder has none.
+// The result files of a folder: every regular file (no link, pipe or device) whose name ends
+// in ".TRS" in any case, sorted by name without regard to case. A missing folder has none.
 QStringList listResultFiles(const QString& folder);
 
 } // namespace results

@@ -83,7 +83,8 @@ QString frmTestResultReader::dateText(const QDateTime& when)
 void frmTestResultReader::Form_Load()
 {
     auto& m = RORozoModule;
-    const QString folder = results::folder();
+    // A linked results folder may lead anywhere: it holds no results of this exercise.
+    const QString folder = results::existingFolder();
     const QStringList files = results::listResultFiles(folder);
     if (files.isEmpty()) {
         MsgBox("No test data has been saved for this exercise.", vbOKOnly, "No Test Data.");

@@ -464,32 +464,58 @@ TEST_F(PlayerStartTest, TheLanguageOfTheFileIsTakenAsItStands)
 
 // ---- View All ----------------------------------------------------------------------------
 
-TEST_F(PlayerStartTest, ViewAllHandsAFileToItsTypeByTheExactEndingOfItsName)
+TEST_F(PlayerStartTest, ViewAllHandsAFileToItsTypeByItsEndingInAnyCase)
 {
     standInForWindows();
     startWith("");
     frmRORozoStart& page = F<frmRORozoStart>();
-    // Lower case and short names open nothing, and the next label asks for its own file.
-    for (const QString& name : {QString("unit1.qxl"), QString(".QXL")}) {
+    // Short names and endings of no type open nothing, and the next label asks for its own file.
+    for (const QString& name : {QString(".QXL"), QString(".qxl"), QString("notes.txt"), QString("Unit1.AXL")}) {
         SCOPED_TRACE(name.toStdString());
-        tk::fileDialog().answer(documents() + name);
+        tk::fileDialog().answer(writeExercise(name, textMatch()));
         tk::click(page.Label11);
         EXPECT_EQ(page.FileAlreadyChosen, 0);
         EXPECT_TRUE(page.Visible());
+        EXPECT_EQ(RORozoModule.ExerciseFileName, "");
+        EXPECT_TRUE(tk::msgBox().history.empty());
     }
     EXPECT_EQ(tk::fileDialog().requests.back().filter,
               "All Corvandel Files |*.QXL;*.QXP;*.QXS;*.QSS;*.QXM;*.QTX;*.QXD");
     tk::fileDialog().answer("");
     tk::click(page.Label2);
-    EXPECT_EQ(tk::fileDialog().requests.size(), 3u);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 5u);
 
-    // A Picture Match file runs its reader without a second dialog.
-    tk::fileDialog().answer(writeExercise("Pets.QXP", pictureMatch()));
-    tk::click(page.Label11);
-    EXPECT_EQ(tk::fileDialog().requests.size(), 4u);
-    EXPECT_EQ(RORozoModule.ExerciseFileName, "Pets.QXP");
-    EXPECT_EQ(window("frmPicFront").loads(), 1);
-    EXPECT_FALSE(page.Visible());
+    // Every type, its ending in capitals, in lower case (as the desktop sends it) or mixed,
+    // runs its reader without a second dialog.
+    const struct {
+        QString file;
+        QStringList lines;
+        const char* window;
+    } cases[] = {
+        {"Pets.QXP", pictureMatch(), "frmPicFront"},
+        {"unit1.qxl", textMatch(), "frmTextFront"},
+        {"pets.qxp", pictureMatch(), "frmPicFront"},
+        {"quiz.qxm", multiChoice(), "frmMultiOutput"},
+        {"count.qxs", soundMatch(), "frmSoundFront"},
+        {"look.qss", picSound(), "frmPSFront"},
+        {"text.qtx", mixGap(), "frmExampPupStart"},
+        {"Talk.qXd", dialogue(), "frmDialFront2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        tk::reset();
+        startWith("");
+        const int loads = window(c.window).loads();
+        tk::fileDialog().answer(writeExercise(c.file, c.lines));
+        tk::click(F<frmRORozoStart>().Label11);
+        EXPECT_EQ(tk::fileDialog().requests.size(), 1u);
+        EXPECT_EQ(window(c.window).loads(), loads + 1);
+        EXPECT_EQ(RORozoModule.ExerciseFileName, c.file);
+        EXPECT_EQ(RORozoModule.ExercisePath, documents() + c.file);
+        EXPECT_EQ(F<frmRORozoStart>().FileAlreadyChosen, 0);
+        EXPECT_FALSE(F<frmRORozoStart>().Visible());
+        EXPECT_TRUE(tk::msgBox().history.empty());
+    }
 }
 
 // ---- Damaged files and windows that fail ---------------------------------------------------

@@ -5,6 +5,9 @@
 #include "runtime/Services.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace rt;
 using namespace quiztest;
@@ -83,6 +86,49 @@ TEST_F(ResultsReaderTest, WithoutResultFilesTheEditorShowsAgain)
     EXPECT_EQ(lastTitle(), "No Test Data.");
     EXPECT_FALSE(reader().loaded());
     EXPECT_TRUE(editor().shown());
+}
+
+TEST_F(ResultsReaderTest, ResultsBehindALinkedFolderAreNotRead)
+{
+    // "Test Results" a link, or the exercise's folder in it a link, to a folder of results.
+    for (const QString& linked : {QString("Test Results"), QString("Test Results/Animals.QXM")}) {
+        SCOPED_TRACE(linked.toStdString());
+        tk::reset();
+        animals();
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        ASSERT_TRUE(QDir(elsewhere.path()).mkpath("Animals.QXM"));
+        tk::putFileBytes(elsewhere.filePath("Ann.TRS"), " 4 \r\n 75 \r\n");
+        tk::putFileBytes(elsewhere.filePath("Animals.QXM/Ann.TRS"), " 4 \r\n 75 \r\n");
+        const QString documents = tk::system().documentsDir;
+        ASSERT_TRUE(QDir(documents).mkpath("Test Results"));
+        QDir(documents).rmdir(linked);
+        ASSERT_TRUE(QFile::link(elsewhere.path(), documents + linked));
+
+        tk::msgBox().answer(vbOK, "No test data has been saved for this exercise.");
+        ASSERT_THROW(reader().Load(), RuntimeError);
+        EXPECT_EQ(lastTitle(), "No Test Data.");
+        EXPECT_FALSE(reader().loaded());
+        EXPECT_TRUE(editor().shown());
+    }
+}
+
+TEST_F(ResultsReaderTest, OnlyRegularResultFilesAreListed)
+{
+    putResult("Ann.TRS", " 4 \r\n 75 \r\n");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    tk::putFileBytes(elsewhere.filePath("secret.TRS"), " 4 \r\n 100 \r\n");
+    // Links out of the folder and within it, and a pipe that no one writes to.
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("secret.TRS"), resultsFolder() + "Out.TRS"));
+    ASSERT_TRUE(QFile::link(resultsFolder() + "Ann.TRS", resultsFolder() + "Twin.TRS"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(resultsFolder() + "Pipe.TRS").constData(), 0600), 0);
+
+    reader().Load();
+    ASSERT_EQ(reader().ResultNames.size(), 1);
+    EXPECT_EQ(reader().ResultNames[0].trimmed(), "Ann");
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(RORozoModule.ResultFileCount, 2);
 }
 
 TEST_F(ResultsReaderTest, TheListCopiesWholeOrItsSelectedRows)
