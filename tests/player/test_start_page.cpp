@@ -95,6 +95,17 @@ protected:
         tk::fileDialog().answer(path);
         tk::click(labelOf(type));
     }
+
+    // The two ways a pupil opens a file: a double-click (the command line) or its type's label.
+    static void openEitherWay(bool fromCommandLine, ExerciseType type, const QString& path)
+    {
+        if (fromCommandLine) {
+            startWith(path);
+        } else {
+            startWith("");
+            openFromLabel(type, path);
+        }
+    }
 };
 
 // ---- Start-up ------------------------------------------------------------------------------
@@ -407,12 +418,7 @@ TEST_F(PlayerStartTest, ADroppedClipOfAnLfOnlyFileIsReportedByFormWithItsPathEmp
             const QString path = writeExercise(c.file, c.lines, true);
             const QString message = fromCommandLine ? c.commandLine : c.label;
             tk::msgBox().answer(vbOK, message);
-            if (fromCommandLine) {
-                startWith(path);
-            } else {
-                startWith("");
-                openFromLabel(c.type, path);
-            }
+            openEitherWay(fromCommandLine, c.type, path);
             ASSERT_EQ(tk::msgBox().history.size(), 1u);
             EXPECT_EQ(tk::msgBox().history[0].prompt, message);
             EXPECT_EQ(*c.name, "song.wav");
@@ -580,12 +586,7 @@ TEST_F(PlayerStartTest, AFileThatCannotBeOpenedIsNamedWithItsReasonFromTheComman
             c.make(path);
             const QString prompt = c.file + " could not be opened." + c.reason;
             tk::msgBox().answer(vbOK, prompt);
-            if (fromCommandLine) {
-                startWith(path);
-            } else {
-                startWith("");
-                openFromLabel(c.type, path);
-            }
+            openEitherWay(fromCommandLine, c.type, path);
             ASSERT_EQ(tk::msgBox().history.size(), 1u);
             EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot open exercise."));
             EXPECT_FALSE(tk::ended());
