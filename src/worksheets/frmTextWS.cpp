@@ -145,11 +145,14 @@ void frmTextWS::printMatching()
     const QString dots = QStringLiteral(".... ");
     for (int i = 0; i < itemCount(); ++i) {
         paper::spacingLine(p);
+        lineOnPage();
         paper::at(p, 800, paper::numbered(i + 1), false);
         const QStringList prompt = sheettext::fitLines(fixedItem(i), answers - 200 - 1300, width);
         const double indent = answers + p.TextWidth(dots);
         const QStringList answer = sheettext::fitLines(shuffledItem(i), right - indent, width);
         for (int r = 0; r < std::max(prompt.size(), answer.size()); ++r) {
+            if (r > 0)
+                lineOnPage();
             if (r < prompt.size())
                 paper::at(p, 1300, prompt[r], r >= answer.size());
             if (r < answer.size())
@@ -173,8 +176,7 @@ void frmTextWS::printMultiMatch()
     for (int i = 0; i < int(alternatives_.size()); ++i) {
         const QStringList& alt = alternatives_[i];
         const int length = int(alt[0].size() + alt[1].size() + alt[2].size());
-        if (p.CurrentY() > 15500 - 250 * (length / 80 + 2)) {
-            StartNewWorksheetPage();
+        if (newPageBefore(p.CurrentY(), 250 * (length / 80 + 2), 15500)) {
             opening(1400, "For each question select the correct match from the three alternatives.");
         }
         paper::spacingLine(p);
