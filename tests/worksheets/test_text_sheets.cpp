@@ -8,6 +8,9 @@
 #include "worksheets/frmMChWS.h"
 #include "worksheets/frmMagWS.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -240,7 +243,8 @@ TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
     }
 }
 
-// Prints a kind of a worksheet window through the real printer and reads the PDF back.
+// Prints a kind of a worksheet window through the real printer and reads the PDF back (kept in
+// CORVANDEL_CAPTURE_DIR when it is set, to look at the pages).
 sheets::PdfWords printedPdf(KindChoiceForm& f, int kind, const QString& pdf)
 {
     qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
@@ -250,6 +254,13 @@ sheets::PdfWords printedPdf(KindChoiceForm& f, int kind, const QString& pdf)
     tk::msgBox().answers.push_front({vbOK, QStringLiteral("Printing "), {}});
     tk::click(f.Command1);
     qunsetenv("CORVANDEL_PRINT_PDF");
+    const QString keep = qEnvironmentVariable("CORVANDEL_CAPTURE_DIR");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        const QString copy = QDir(keep).filePath(QFileInfo(pdf).fileName());
+        QFile::remove(copy);
+        QFile::copy(pdf, copy);
+    }
     return sheets::wordsOf(pdf);
 }
 
