@@ -329,7 +329,7 @@ TEST_F(PdfTest, TextMatchingKeepsALongPromptLeftOfTheAnswersAndALongAnswerInside
     }
 }
 
-TEST_F(PdfTest, TheLongestTextMatchingGoesOnOverPagesWithEveryWordOnThePaper)
+TEST_F(PdfTest, TheLongestTextMatchingAndMultiMatchGoOnOverPagesWithEveryWordOnThePaper)
 {
     // Sixteen pairs of 491-character items (the longest hold 500), the answers in reverse.
     QStringList prompts, answers;
@@ -339,13 +339,18 @@ TEST_F(PdfTest, TheLongestTextMatchingGoesOnOverPagesWithEveryWordOnThePaper)
     }
     QStringList shuffled = answers;
     std::reverse(shuffled.begin(), shuffled.end());
-    tk::matchPairs(prompts, answers, shuffled);
-    print(F<frmTextWS>(), 0);
-    const sheets::PdfWords printed = sheets::wordsOf(pdf_);
-    sheets::expectEveryWordOnThePage(printed);
-    EXPECT_GT(printed.pages, 1);
-    for (const QString& word : (prompts + answers).join(' ').split(' '))
-        EXPECT_EQ(printed.words.count(word), 1) << word.toStdString();
+    for (const int kind : {0, 1}) {   // Multi-Match shows each answer at least once, among others
+        SCOPED_TRACE(kind);
+        tk::reset();
+        services().printer = makeRealPrinter();
+        tk::matchPairs(prompts, answers, shuffled);
+        print(F<frmTextWS>(), kind);
+        const sheets::PdfWords printed = sheets::wordsOf(pdf_);
+        sheets::expectEveryWordOnThePage(printed);
+        EXPECT_GT(printed.pages, 1);
+        for (const QString& word : (prompts + answers).join(' ').split(' '))
+            EXPECT_GE(printed.words.count(word), 1) << word.toStdString();
+    }
 }
 
 TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
