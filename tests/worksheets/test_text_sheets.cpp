@@ -496,4 +496,30 @@ TEST_F(TextSheetTest, TheLongestMixAndGapTextsGoOnOverPagesWithEveryWordOnThePap
     }
 }
 
+TEST_F(TextSheetTest, APageBreakInTheBoldWordBankGivesAPlainHeaderAndTheBankGoesOnBold)
+{
+    // 60 gap words of 100 characters: the bank alone fills more than a page.
+    std::vector<int> gaps;
+    for (int g = 1; g <= 60; ++g)
+        gaps.push_back(3 * g - 1);
+    tk::mixGapWords(sheets::longWords(QString(), 200, 100), gaps);
+    print(F<frmMagWS>(), 3);
+    int titles = 0, firstBankPage = -1, lastBankPage = -1;
+    for (const auto& p : printed()) {
+        if (p.text == "Untitled Exercise") {
+            ++titles;
+            EXPECT_FALSE(p.bold || p.italic) << p.page;
+            EXPECT_EQ(p.size, 12) << p.page;
+        }
+        if (p.x == 1200 && p.text.startsWith("w")) {
+            EXPECT_TRUE(p.bold) << p.text.toStdString();
+            if (firstBankPage < 0)
+                firstBankPage = p.page;
+            lastBankPage = p.page;
+        }
+    }
+    EXPECT_EQ(titles, printed().back().page + 1);
+    EXPECT_GT(lastBankPage, firstBankPage);
+}
+
 } // namespace
