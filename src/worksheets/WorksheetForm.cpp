@@ -150,9 +150,32 @@ void WorksheetForm::PrintWorksheetHeader()
 
 void WorksheetForm::StartNewWorksheetPage()
 {
-    P().NewPage();
-    P().setFontSize(12);
+    PrinterCanvas& p = P();
+    p.NewPage();
+    // A page that breaks inside bold or italic text still gets a plain header.
+    rt::Font plain = p.Font();
+    plain.Size = 12;
+    plain.Bold = plain.Italic = false;
+    p.setFont(plain);
     PrintWorksheetHeader();
+}
+
+bool WorksheetForm::newPageBefore(double top, double room, double foot)
+{
+    if (top + room <= (foot < 0 ? P().ScaleHeight() : foot))
+        return false;
+    StartNewWorksheetPage();
+    return true;
+}
+
+void WorksheetForm::lineOnPage()
+{
+    PrinterCanvas& p = P();
+    const rt::Font font = p.Font();
+    if (!newPageBefore(p.CurrentY(), p.TextHeight(QStringLiteral("A"))))
+        return;
+    paper::emptyLine(p);
+    p.setFont(font);
 }
 
 // Called once the document has ended: the kind's reset, then the window closes.

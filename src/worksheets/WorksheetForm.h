@@ -64,6 +64,14 @@ protected:
     virtual void afterPrint() {}
 
     rt::PrinterCanvas& P() { return rt::Printer(); }
+    // The page-break test of every sheet: when `room` twips from `top` down would pass `foot`
+    // (the foot of the printable page unless a kind keeps a limit of its own), the page ends
+    // and the next begins with StartNewWorksheetPage; true when it did, for the kind to print
+    // its continuation.
+    bool newPageBefore(double top, double room, double foot = -1);
+    // Before a line of text in the current font: a line that would pass the foot of the page
+    // goes onto the next, under the header and an empty line, in the font it had.
+    void lineOnPage();
     // The header title line.
     virtual QString titleLine() const;
 

@@ -177,13 +177,16 @@ namespace {
 double rightEdge(PrinterCanvas& p) { return paper::pageWidth(p) - 1000; }
 
 // Text from `x` on, broken at blanks onto further lines from `x` so that no word passes the
-// right edge; the last line ends with a line end.
-void fitted(PrinterCanvas& p, double x, const QString& text)
+// right edge; the last line ends with a line end. `room` runs before every further line.
+void fitted(PrinterCanvas& p, double x, const QString& text, const std::function<void()>& room)
 {
     const QStringList lines =
         sheettext::fitLines(text, rightEdge(p) - x, [&p](const QString& s) { return p.TextWidth(s); });
-    for (const QString& line : lines)
-        paper::at(p, x, line, true);
+    for (int k = 0; k < lines.size(); ++k) {
+        if (k > 0)
+            room();
+        paper::at(p, x, lines[k], true);
+    }
 }
 
 } // namespace
@@ -200,9 +203,12 @@ void frmDialWS::printLineJumble()
         const double indent = 1000 + p.TextWidth(dots);
         const QStringList lines =
             sheettext::fitLines(line, rightEdge(p) - indent, [&p](const QString& s) { return p.TextWidth(s); });
+        lineOnPage();
         paper::at(p, 1000, dots + lines.value(0), true);
-        for (int k = 1; k < lines.size(); ++k)
+        for (int k = 1; k < lines.size(); ++k) {
+            lineOnPage();
             paper::at(p, indent, lines[k], true);
+        }
         p.setFontSize(10);
         paper::spacingLine(p);
     }
@@ -218,9 +224,8 @@ QString joined(const QStringList& words, int from, int to)
     return out;
 }
 
-void speakerLabel(PrinterCanvas& p, double size, const QString& label)
+void speakerLabel(PrinterCanvas& p, const QString& label)
 {
-    p.setFontSize(size);
     p.setCurrentX(800);
     p.setFontBold(true);
     p.Print(label, false);
@@ -233,13 +238,16 @@ void speakerLabel(PrinterCanvas& p, double size, const QString& label)
 void frmDialWS::printHalfLines()
 {
     PrinterCanvas& p = P();
+    const auto room = [this] { lineOnPage(); };
     for (int i = 0; i < int(lines_.size()); ++i) {
         p.setFontSize(6);
         paper::emptyLine(p);
-        speakerLabel(p, 12, speaker(i, "A : ", "B : "));
+        p.setFontSize(12);
+        lineOnPage();
+        speakerLabel(p, speaker(i, "A : ", "B : "));
         const QStringList& w = words_[i];
         const QString first = joined(w, 0, split_[i]);
-        fitted(p, p.CurrentX(), w.size() < 2 ? first : first + QStringLiteral(" ....."));
+        fitted(p, p.CurrentX(), w.size() < 2 ? first : first + QStringLiteral(" ....."), room);
     }
     p.setCurrentY(p.CurrentY() + 1000);
     int number = 0;
@@ -250,8 +258,9 @@ void frmDialWS::printHalfLines()
         p.setFontSize(6);
         paper::emptyLine(p);
         p.setFontSize(12);
+        lineOnPage();
         paper::at(p, 1500, QString::number(++number) + QStringLiteral(". "), false);
-        fitted(p, 2000, joined(w, split_[line], int(w.size())));
+        fitted(p, 2000, joined(w, split_[line], int(w.size())), room);
     }
 }
 
@@ -262,10 +271,13 @@ void frmDialWS::printWordJumble()
     for (int i = 0; i < int(lines_.size()); ++i) {
         p.setFontSize(6);
         paper::emptyLine(p);
-        speakerLabel(p, 12, speaker(i, "A :", "B :"));
+        p.setFontSize(12);
+        lineOnPage();
+        speakerLabel(p, speaker(i, "A :", "B :"));
         for (const QString& word : words_[i]) {
             if (p.CurrentX() + p.TextWidth(QStringLiteral("  ") + word) >= right) {
                 p.setCurrentY(p.CurrentY() + 500);
+                lineOnPage();
                 p.setCurrentX(1300);
             }
             p.Print(QLatin1Char(' ') + word, false);
@@ -273,6 +285,7 @@ void frmDialWS::printWordJumble()
         p.setFontSize(10);
         paper::spacingLine(p);
         p.setFontSize(12);
+        lineOnPage();
         paper::at(p, 1300, QString(138, QLatin1Char('.')), true);
     }
 }
@@ -285,7 +298,9 @@ void frmDialWS::printGaps()
         const dialoguetext::GapLine& line = gapLines_[i];
         p.setFontSize(6);
         paper::emptyLine(p);
-        speakerLabel(p, 16, speaker(i, "A : ", "B : "));
+        p.setFontSize(16);
+        lineOnPage();
+        speakerLabel(p, speaker(i, "A : ", "B : "));
         if (!line.words.isEmpty())
             p.Print(line.punctuation[0], false);
         for (int k = 1; k <= line.words.size(); ++k) {
@@ -296,6 +311,7 @@ void frmDialWS::printGaps()
                                      : QLatin1Char(' ') + word + marks + QLatin1Char(' ');
             if (p.CurrentX() + p.TextWidth(item) >= right) {
                 p.setCurrentY(p.CurrentY() + 500);
+                lineOnPage();
                 p.setCurrentX(1300);
             }
             p.Print(item, false);

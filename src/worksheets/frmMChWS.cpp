@@ -112,10 +112,8 @@ void frmMChWS::printKind(int)
         double height = 250.0 * (int(question.size()) / width + answerLength / width + 4);
         if (picture)
             height = std::max(height, 1600.0);
-        if (p.CurrentY() > 15000 - height) {
-            StartNewWorksheetPage();
+        if (newPageBefore(p.CurrentY(), height, 15000))
             opening();
-        }
         paper::spacingLine(p);
         paper::at(p, 800, paper::numbered(n), false);
         double indent = 1400;

@@ -8,6 +8,7 @@
 #include "shell/TextCuts.h"
 #include "worksheets/SheetText.h"
 
+#include <algorithm>
 #include <span>
 
 using namespace rt;
@@ -180,26 +181,31 @@ void frmMagWS::printTiles(int kind)
     for (int k = 1; k <= tiles_.size(); ++k) {
         const QString& entry = tiles_[k - 1];
         const int length = int(entry.size());
-        if (p.CurrentY() > 15000 - 250 * (length / 80 + 2)) {
-            StartNewWorksheetPage();
+        if (newPageBefore(p.CurrentY(), 250 * (length / 80 + 2), 15000))
             opening();
-        }
         paper::spacingLine(p);   // an empty line on the larger tiles: the same move
         paper::at(p, 800, QStringLiteral("......"), false);
-        p.setCurrentX(1400);
-        if (length <= 80) {
-            p.Print(entry, true);
-            continue;
+        QStringList lines{entry};
+        if (length > 80) {
+            const sheettext::Wrapped wrapped = sheettext::wrap(entry, 80);
+            if (wrapped.searches >= 11) {
+                MsgBox(QStringLiteral("The text in tile %1 is too long to be printed.").arg(k), vbOKOnly,
+                       "Exercise cannot be printed.");
+                throw Abort{};
+            }
+            lines = wrapped.lines;
         }
-        const sheettext::Wrapped wrapped = sheettext::wrap(entry, 80);
-        if (wrapped.searches >= 11) {
-            MsgBox(QStringLiteral("The text in tile %1 is too long to be printed.").arg(k), vbOKOnly,
-                   "Exercise cannot be printed.");
-            throw Abort{};
-        }
-        for (const QString& line : wrapped.lines) {
+        // A line the count of characters lets through but the printable page does not is broken
+        // by its width instead, and a line that would pass the foot goes onto the next page.
+        const double room = paper::pageWidth(p) - 1400;
+        const auto measure = [&p](const QString& s) { return p.TextWidth(s); };
+        if (std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return measure(l) > room; }))
+            lines = sheettext::fitLines(entry, room, measure);
+        for (int l = 0; l < lines.size(); ++l) {
+            if (l > 0)
+                lineOnPage();
             p.setCurrentX(1400);
-            p.Print(line, true);
+            p.Print(lines[l], true);
         }
     }
 }
@@ -222,29 +228,43 @@ void frmMagWS::printGapFill()
         p.Print(item, false);
         x = roundHalfEven(x + p.TextWidth(item));
     };
+    // The next line, `down` below this one, from `left`; a line that would pass the foot of the
+    // page goes onto the next.
+    auto nextLine = [this, &p, &x, &y](double left, double down) {
+        x = left;
+        y += down;
+        p.setCurrentY(y);
+        lineOnPage();
+        y = roundHalfEven(p.CurrentY());
+    };
+    // An item wider than a whole line from `left` to `right` is cut over lines.
+    auto putCut = [&](const QString& item, double left, double right) {
+        const QStringList pieces =
+            sheettext::fitLines(item, right - left, [&p](const QString& s) { return p.TextWidth(s); });
+        for (int k = 0; k < pieces.size(); ++k) {
+            if (k > 0)
+                nextLine(left, 500);
+            put(pieces[k]);
+        }
+    };
     for (int i = 0; i < sheetWords_.size(); ++i) {
         const QString& word = sheetWords_[i];
         const QString item = i < int(gap_.size()) && gap_[i]
                                  ? QStringLiteral("__").repeated(word.size()) + QLatin1Char(' ')
                                  : word + QLatin1Char(' ');
-        if (x + p.TextWidth(item) > 10000) {
-            x = 1000;
-            y += 500;
-        }
+        if (x + p.TextWidth(item) > 10000)
+            nextLine(1000, 500);
         if (i < int(gap_.size()) && gap_[i] && moved_[i])
             put(word.left(1) + QLatin1Char(' '));
-        put(item);
+        putCut(item, 1000, 10000);
     }
     p.setFontBold(true);
-    y += 800;
-    x = 1200;
+    nextLine(1200, 800);
     for (const QString& answer : bank_) {
         const QString item = answer + QStringLiteral("      ");
-        if (x + p.TextWidth(item) > 10200) {
-            x = 1200;
-            y += 500;
-        }
-        put(item);
+        if (x + p.TextWidth(item) > 10200)
+            nextLine(1200, 500);
+        putCut(item, 1200, 10200);
     }
     p.setFontBold(false);
 }
@@ -263,10 +283,8 @@ void frmMagWS::printOneInThree()
     opening();
     static const char* const labels[] = {"a) ", "b) ", "c) "};
     for (int k = 0; k < int(choices_.size()); ++k) {
-        if (p.CurrentY() > 15000) {
-            StartNewWorksheetPage();
+        if (newPageBefore(p.CurrentY(), 0, 15000))
             opening();
-        }
         paper::emptyLine(p);
         p.setCurrentX(800);
         p.setFont(font("Arial", 13, true));

@@ -156,10 +156,8 @@ void frmPicWS::printTwoColumns(bool multiMatch)
         if (i % 2 == 0) {
             if (i > 0)
                 rowTop = std::max(rowTop + 1750, rowBottom + 150);
-            if (rowTop + 1750 > p.ScaleHeight()) {
-                StartNewWorksheetPage();
+            if (newPageBefore(rowTop, 1750))
                 rowTop = 1900;
-            }
             rowBottom = 0;
         }
         const double x = i % 2 == 0 ? 1000 : 6500;

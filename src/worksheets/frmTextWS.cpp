@@ -145,11 +145,14 @@ void frmTextWS::printMatching()
     const QString dots = QStringLiteral(".... ");
     for (int i = 0; i < itemCount(); ++i) {
         paper::spacingLine(p);
+        lineOnPage();
         paper::at(p, 800, paper::numbered(i + 1), false);
         const QStringList prompt = sheettext::fitLines(fixedItem(i), answers - 200 - 1300, width);
         const double indent = answers + p.TextWidth(dots);
         const QStringList answer = sheettext::fitLines(shuffledItem(i), right - indent, width);
         for (int r = 0; r < std::max(prompt.size(), answer.size()); ++r) {
+            if (r > 0)
+                lineOnPage();
             if (r < prompt.size())
                 paper::at(p, 1300, prompt[r], r >= answer.size());
             if (r < answer.size())
@@ -169,30 +172,49 @@ void frmTextWS::printMultiMatch()
     };
     opening(1000, "For each question select the correct answer from the alternatives.");
     const int right = paper::pageWidth(p) - 1000;
+    const auto width = [&p](const QString& s) { return p.TextWidth(s); };
     static const char* const labels[] = {"a) ", "b) ", "c) "};
     for (int i = 0; i < int(alternatives_.size()); ++i) {
         const QStringList& alt = alternatives_[i];
         const int length = int(alt[0].size() + alt[1].size() + alt[2].size());
-        if (p.CurrentY() > 15500 - 250 * (length / 80 + 2)) {
-            StartNewWorksheetPage();
+        if (newPageBefore(p.CurrentY(), 250 * (length / 80 + 2), 15500)) {
             opening(1400, "For each question select the correct match from the three alternatives.");
         }
         paper::spacingLine(p);
         p.setFontBold(true);
         paper::at(p, 800, paper::numbered(i + 1), false);
         p.setFontBold(false);
-        paper::at(p, 1400, fixedItem(i), true);
+        // An item or an alternative wider than the printable page goes on under itself, and a
+        // line that would pass the foot of the page goes onto the next.
+        const QStringList item = sheettext::fitLines(fixedItem(i), paper::pageWidth(p) - 1400, width);
+        for (int l = 0; l < item.size(); ++l) {
+            if (l > 0)
+                lineOnPage();
+            paper::at(p, 1400, item[l], true);
+        }
         p.setFontSize(6);
         paper::emptyLine(p);
         p.setFontSize(10);
+        lineOnPage();
         p.setCurrentX(1000);
         for (int j = 0; j < 3; ++j) {
-            const QString entry = QStringLiteral("      ") + QLatin1String(labels[j]) + alt[j];
+            const QString head = QStringLiteral("      ") + QLatin1String(labels[j]);
+            const QString entry = head + alt[j];
             if (p.CurrentX() + p.TextWidth(entry) >= right) {
                 paper::emptyLine(p);
+                lineOnPage();
                 p.setCurrentX(1000);
             }
-            p.Print(entry, false);
+            const double hanging = 1000 + p.TextWidth(head);
+            const QStringList parts = 1000 + width(entry) <= paper::pageWidth(p)
+                                          ? QStringList{entry}
+                                          : sheettext::fitLines(entry, paper::pageWidth(p) - hanging, width);
+            for (int l = 0; l + 1 < parts.size(); ++l) {
+                p.Print(parts[l], true);
+                lineOnPage();
+                p.setCurrentX(hanging);
+            }
+            p.Print(parts.back(), false);
         }
         p.setFontSize(11);
     }

@@ -55,10 +55,11 @@ protected:
     }
 };
 
-// The words of a printed PDF with their boxes (pdftotext -bbox) and the page's width, in
-// points from the page's left edge.
+// The words of a printed PDF with their boxes (pdftotext -bbox), the page's size and the
+// count of pages, in points from the page's top left corner.
 struct PdfWords {
-    double pageWidth = 0;
+    double pageWidth = 0, pageHeight = 0;
+    int pages = 0;
     QStringList words;
     std::vector<double> leftEdges, rightEdges, tops, bottoms;
 };
@@ -70,8 +71,10 @@ inline PdfWords wordsOf(const QString& pdf)
     EXPECT_TRUE(run.waitForFinished(60000));
     const QString html = QString::fromUtf8(run.readAllStandardOutput());
     PdfWords out;
-    const auto page = QRegularExpression(QStringLiteral(R"re(<page width="([\d.]+)")re")).match(html);
+    const auto page = QRegularExpression(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re")).match(html);
     out.pageWidth = page.hasMatch() ? page.captured(1).toDouble() : 0;
+    out.pageHeight = page.hasMatch() ? page.captured(2).toDouble() : 0;
+    out.pages = int(html.count(QStringLiteral("<page ")));
     auto it = QRegularExpression(
                   QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"))
                   .globalMatch(html);
@@ -88,6 +91,32 @@ inline PdfWords wordsOf(const QString& pdf)
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         out.words << w;
+    }
+    return out;
+}
+
+// Every word of every page lies within the printable area, 18 points in from each edge.
+inline void expectEveryWordOnThePage(const PdfWords& printed)
+{
+    ASSERT_GT(printed.pageWidth, 500);
+    ASSERT_GT(printed.pageHeight, 700);
+    for (int k = 0; k < printed.words.size(); ++k) {
+        const std::string word = printed.words[k].toStdString();
+        EXPECT_GE(printed.leftEdges[k], 18 - 0.5) << word;
+        EXPECT_GE(printed.tops[k], 18 - 0.5) << word;
+        EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18 + 0.5) << word;
+        EXPECT_LE(printed.bottoms[k], printed.pageHeight - 18 + 0.5) << word;
+    }
+}
+
+// Words as the longest exercises hold them: each its own, `length` characters long (at least
+// 8), so that a word missing from the paper is missed by name.
+inline QStringList longWords(const QString& prefix, int count, int length)
+{
+    QStringList out;
+    for (int k = 1; k <= count; ++k) {
+        const QString head = prefix + QStringLiteral("w%1").arg(k, 3, 10, QLatin1Char('0'));
+        out << head + QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(4).left(std::max(0, length - int(head.size())));
     }
     return out;
 }

@@ -329,6 +329,30 @@ TEST_F(PdfTest, TextMatchingKeepsALongPromptLeftOfTheAnswersAndALongAnswerInside
     }
 }
 
+TEST_F(PdfTest, TheLongestTextMatchingAndMultiMatchGoOnOverPagesWithEveryWordOnThePaper)
+{
+    // Sixteen pairs of 491-character items (the longest hold 500), the answers in reverse.
+    QStringList prompts, answers;
+    for (int i = 1; i <= 16; ++i) {
+        prompts << sheets::longWords(QString("P%1").arg(i, 2, 10, QLatin1Char('0')), 41, 11).join(' ');
+        answers << sheets::longWords(QString("J%1").arg(i, 2, 10, QLatin1Char('0')), 41, 11).join(' ');
+    }
+    QStringList shuffled = answers;
+    std::reverse(shuffled.begin(), shuffled.end());
+    for (const int kind : {0, 1}) {   // Multi-Match shows each answer at least once, among others
+        SCOPED_TRACE(kind);
+        tk::reset();
+        services().printer = makeRealPrinter();
+        tk::matchPairs(prompts, answers, shuffled);
+        print(F<frmTextWS>(), kind);
+        const sheets::PdfWords printed = sheets::wordsOf(pdf_);
+        sheets::expectEveryWordOnThePage(printed);
+        EXPECT_GT(printed.pages, 1);
+        for (const QString& word : (prompts + answers).join(' ').split(' '))
+            EXPECT_GE(printed.words.count(word), 1) << word.toStdString();
+    }
+}
+
 TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
 {
     // Multi-Match (1) and the dashed Type sheet (3); pictures stand in two columns, the right

@@ -8,6 +8,9 @@
 #include "worksheets/frmMChWS.h"
 #include "worksheets/frmMagWS.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -240,6 +243,50 @@ TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
     }
 }
 
+// Prints a kind of a worksheet window through the real printer and reads the PDF back (kept in
+// CORVANDEL_CAPTURE_DIR when it is set, to look at the pages).
+sheets::PdfWords printedPdf(KindChoiceForm& f, int kind, const QString& pdf)
+{
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    services().printer = makeRealPrinter();
+    f.Show();
+    tk::click(f.Option1(kind));
+    tk::msgBox().answers.push_front({vbOK, QStringLiteral("Printing "), {}});
+    tk::click(f.Command1);
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    const QString keep = qEnvironmentVariable("CORVANDEL_CAPTURE_DIR");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        const QString copy = QDir(keep).filePath(QFileInfo(pdf).fileName());
+        QFile::remove(copy);
+        QFile::copy(pdf, copy);
+    }
+    return sheets::wordsOf(pdf);
+}
+
+TEST_F(TextSheetTest, TheLongestDialogueGoesOnOverPagesWithEveryWordOnThePaper)
+{
+    // Seven lines a speaker of 20 words in 499 characters: the longest lines every kind takes.
+    QStringList a, b;
+    for (int l = 1; l <= 7; ++l) {
+        a << sheets::longWords(QString("A%1").arg(l), 20, 24).join(' ');
+        b << sheets::longWords(QString("B%1").arg(l), 20, 24).join(' ');
+    }
+    ASSERT_EQ(a[0].size(), 499);
+    QTemporaryDir dir;
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(kind);
+        tk::reset();
+        tk::dialogue(a, b);
+        const sheets::PdfWords printed = printedPdf(F<frmDialWS>(), kind, dir.filePath(QString("d%1.pdf").arg(kind)));
+        sheets::expectEveryWordOnThePage(printed);
+        EXPECT_GT(printed.pages, 1);
+        if (kind <= 3)   // the other gap levels print blanks for words
+            for (const QString& word : (a + b).join(' ').split(' '))
+                EXPECT_EQ(printed.words.count(word), 1) << word.toStdString();
+    }
+}
+
 TEST_F(TextSheetTest, MultiChoiceKeepsEveryWordOfALongQuestionAndAnswerInsideThePage)
 {
     const QString sentence = QString::fromUtf8("Quand nous sommes arrivés à la gare le train était déjà parti et nous "
@@ -416,6 +463,63 @@ TEST_F(TextSheetTest, OneInThreePrintsEveryPartWithItsBoldNumber)
     for (const auto& p : printed())
         aOnItsLine |= p.text.startsWith("a) ") && p.y == one.y && p.x == 1300;
     EXPECT_TRUE(aOnItsLine);
+}
+
+TEST_F(TextSheetTest, TheLongestMixAndGapTextsGoOnOverPagesWithEveryWordOnThePaper)
+{
+    // Every kind from 250 words of twelve characters; Gap-Fill, which takes at most 200 words,
+    // also from words of the longest length, 100 characters, each wider than a line, with 60 gaps.
+    struct Case {
+        int kind, words, length;
+    };
+    const Case cases[] = {{0, 250, 12}, {1, 250, 12}, {2, 250, 12}, {3, 200, 12}, {3, 200, 100}, {4, 250, 12}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("kind %1, %2 characters").arg(c.kind).arg(c.length).toStdString());
+        tk::reset();
+        const QStringList words = sheets::longWords(QString(), c.words, c.length);
+        std::vector<int> gaps;
+        for (int g = 1; g <= 60; ++g)
+            gaps.push_back(3 * g - 1);
+        tk::mixGapWords(words, gaps);
+        const sheets::PdfWords printed =
+            printedPdf(F<frmMagWS>(), c.kind, dir.filePath(QString("m%1-%2.pdf").arg(c.kind).arg(c.length)));
+        sheets::expectEveryWordOnThePage(printed);
+        EXPECT_GT(printed.pages, 1);
+        // A word cut over two lines is read back in two pieces, one after the other.
+        QStringList read = printed.words;
+        read.removeAll(QStringLiteral("Untitled"));
+        read.removeAll(QStringLiteral("Exercise"));
+        const QString paper = read.join(QString());
+        for (const QString& word : words)
+            EXPECT_TRUE(paper.contains(word)) << word.toStdString();
+    }
+}
+
+TEST_F(TextSheetTest, APageBreakInTheBoldWordBankGivesAPlainHeaderAndTheBankGoesOnBold)
+{
+    // 60 gap words of 100 characters: the bank alone fills more than a page.
+    std::vector<int> gaps;
+    for (int g = 1; g <= 60; ++g)
+        gaps.push_back(3 * g - 1);
+    tk::mixGapWords(sheets::longWords(QString(), 200, 100), gaps);
+    print(F<frmMagWS>(), 3);
+    int titles = 0, firstBankPage = -1, lastBankPage = -1;
+    for (const auto& p : printed()) {
+        if (p.text == "Untitled Exercise") {
+            ++titles;
+            EXPECT_FALSE(p.bold || p.italic) << p.page;
+            EXPECT_EQ(p.size, 12) << p.page;
+        }
+        if (p.x == 1200 && p.text.startsWith("w")) {
+            EXPECT_TRUE(p.bold) << p.text.toStdString();
+            if (firstBankPage < 0)
+                firstBankPage = p.page;
+            lastBankPage = p.page;
+        }
+    }
+    EXPECT_EQ(titles, printed().back().page + 1);
+    EXPECT_GT(lastBankPage, firstBankPage);
 }
 
 } // namespace

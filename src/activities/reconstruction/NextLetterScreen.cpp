@@ -28,6 +28,13 @@ const LetterVariant kVariants[] = {
     {252, "AEIOUWY", false, 0x80FF80, 9809},
 };
 
+// The panel behind the text, and the text's box inside it.
+constexpr QRectF kPanel(120, 240, 10455, 7095);
+constexpr QRectF kText(360, 360, 9645, 7005);
+// The score stands on the panel, right of the text's box and a pixel clear of the panel's edge.
+constexpr QRectF kScore(kText.right(), kPanel.top() + 60, kPanel.right() - kTwipsPerPixel - kText.right(), 495);
+constexpr double kScoreSize = 20;
+
 void styleButton(Label& button, double left)
 {
     button.Move(left, 7560, 1455, 375);
@@ -45,9 +52,9 @@ NextLetterScreen::NextLetterScreen(const char* name, Kind kind)
     : ActivityScreen(name, kBackground), variant_(variant(kind)), game_(QString::fromLatin1(variant_.hidden))
 {
     setKeyPreview(true);
-    paintPanel(Shape4, 120, 240, 10455, 7095, variant_.panel);
+    paintPanel(Shape4, kPanel.left(), kPanel.top(), kPanel.width(), kPanel.height(), variant_.panel);
 
-    Label1.Move(360, 360, 9645, 7005);
+    Label1.Move(kText.left(), kText.top(), kText.width(), kText.height());
     Label1.setWordWrap(true);
     Label1.setBackStyle(0);
     Label1.setFont(font("Arial", 30, true));
@@ -63,9 +70,10 @@ NextLetterScreen::NextLetterScreen(const char* name, Kind kind)
         key.Click = [this](int index) { Label2_Click(index); };
     }
 
-    Label4.Move(10560, 240, 1215, 495);
+    Label4.Move(kScore.left(), kScore.top(), kScore.width(), kScore.height());
     Label4.setBackStyle(0);
-    Label4.setFont(font("Arial", 20, true));
+    Label4.setAlignment(vbCenter);
+    Label4.setFont(font("Arial", kScoreSize, true));
 
     styleButton(Label5, 8280);
     styleButton(Label3, 10200);
@@ -92,8 +100,8 @@ void NextLetterScreen::Form_Load()
     setCaption(ActivityCaption(variant_.nameId));
     Label3.setCaption(returnCaption());
     textfit::fitInBox(Label5, LangString(102));
-    Label4.setCaption("0%");
     game_.start(textWords());
+    showScore();
     Label1.setFontSize(textSize(int(game_.shownText().size())));
     setUpClip(MediaPlayer1, m.MixGapSoundName.isEmpty() ? QString() : m.MixGapSoundPath);
     Label1.setCaption(game_.shownText());
@@ -158,7 +166,13 @@ void NextLetterScreen::tryLetter(QChar letter)
         break;
     }
     Label1.setCaption(game_.shownText());
-    Label4.setCaption(QString::number(game_.score()) + "%");
+    showScore();
+}
+
+// The score as large as it shows whole in its place on the panel, up to 20 points.
+void NextLetterScreen::showScore()
+{
+    textfit::fitInBox(Label4, QString::number(game_.score()) + QLatin1Char('%'), kScoreSize);
 }
 
 void NextLetterScreen::Label5_Click() { restartScreen(false); }

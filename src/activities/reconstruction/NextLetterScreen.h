@@ -43,6 +43,7 @@ private:
     // A key of the window's own: a letter it hides, Space, or M where M works the player.
     bool acts(int keyCode) const;
     void tryLetter(QChar letter);
+    void showScore();
 
     const LetterVariant& variant_;
     NextLetter game_;

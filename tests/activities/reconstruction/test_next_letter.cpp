@@ -1,6 +1,7 @@
 // Next Letter 1 and 2: the hidden letters shown as marks, revealed in order by key or by the
 // alphabet, wrong letters beeping and turning red, the score, the size by length, Space and M
 // working the clip, and the finished text taking no more keys.
+#include "testkit/Captions.h"
 #include "testkit/TestKit.h"
 
 #include "activities/reconstruction/NextLetter.h"
@@ -37,6 +38,28 @@ protected:
     {
         RORozoModule.MixGapSoundName = "story.wav";
         RORozoModule.MixGapSoundPath = tk::writeClip("story.wav");
+    }
+    // The score stands wholly on the panel behind the text and shows whole, from "0%" to
+    // "100%", in every output language.
+    template <class W>
+    void expectTheScoreOnThePanel()
+    {
+        for (const int offset : {0, 300, 600, 900}) {
+            SCOPED_TRACE(offset);
+            RORozoModule.LanguageOffset = offset;
+            W& w = open<W>("aaa bbb");
+            const QRectF panel(w.Shape4.Left(), w.Shape4.Top(), w.Shape4.Width(), w.Shape4.Height());
+            for (const auto& [key, score] :
+                 {std::pair{-1, "0%"}, {keyOf(u'A'), "100%"}, {keyOf(u'E'), "50%"}, {keyOf(u'A'), "66%"}}) {
+                if (key >= 0)
+                    tk::pressKey(w, key);
+                ASSERT_EQ(w.Label4.Caption(), QString(score));
+                EXPECT_TRUE(panel.contains(QRectF(w.Label4.Left(), w.Label4.Top(), w.Label4.Width(), w.Label4.Height())))
+                    << score;
+                EXPECT_EQ(tk::captionFaults(w), QStringList()) << score;
+            }
+            w.Unload();
+        }
     }
     // The text as shown, with '#' for each mark.
     static QString shown(NextLetterScreen& w) { return w.Label1.Caption().replace(kMark, u'#'); }
@@ -205,6 +228,12 @@ TEST_F(NextLetterTest, AWholeTextTypedKeyByKeyEndsWhole)
     EXPECT_EQ(w.Label1.Caption(), QStringList(text.split(' ')).join("  "));
     EXPECT_EQ(w.Label4.Caption(), "100%");
     EXPECT_EQ(tk::system().beeps, 0);
+}
+
+TEST_F(NextLetterTest, TheScoreShowsWholeOnThePanelInEveryLanguage)
+{
+    expectTheScoreOnThePanel<frmLetters>();
+    expectTheScoreOnThePanel<frmLetters2>();
 }
 
 } // namespace
