@@ -278,18 +278,23 @@ QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
     return path;
 }
 
-QString ExerciseFile::currentMediaFolder()
+QString ExerciseFile::mediaSuffixOf(const QString& fileName)
 {
     static const std::pair<const char*, const char*> kSuffixes[] = {
         {".QXL", "_sounds"}, {".QXS", "_sounds"}, {".QTX", "_sounds"}, {".QXP", "_pics"},
         {".QSS", "_files"},  {".QXM", "_files"},  {".QXD", "_dialsound"},
     };
-    const auto& m = RORozoModule;
-    const QString& name = m.ExerciseFileName;
     for (const auto& [extension, suffix] : kSuffixes)
-        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
-            return MatchMedia::folderOf(m.ExerciseFolder.toString(), name, QString::fromLatin1(suffix));
+        if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return QString::fromLatin1(suffix);
     return QString();
+}
+
+QString ExerciseFile::currentMediaFolder()
+{
+    const auto& m = RORozoModule;
+    const QString suffix = mediaSuffixOf(m.ExerciseFileName);
+    return suffix.isEmpty() ? QString() : MatchMedia::folderOf(m.ExerciseFolder.toString(), m.ExerciseFileName, suffix);
 }
 
 QString ExerciseFile::editorMediaFile(const QString& path) { return mediaFile(currentMediaFolder(), path); }

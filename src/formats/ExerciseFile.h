@@ -89,6 +89,9 @@ public:
     // the extension and the suffix its type takes ("_pics" for .QXP ...); "" while it has no
     // file yet.
     static QString currentMediaFolder();
+    // The suffix of an exercise's media folder by its file's extension, in any case
+    // ("_pics" for .QXP, "_dialsound" for .QXD ...); "" for no exercise extension.
+    static QString mediaSuffixOf(const QString& fileName);
     // A medium of the exercise the editors hold now: mediaFile(currentMediaFolder(), path).
     static QString editorMediaFile(const QString& path);
     // A medium of the exercise a screen shows: in the player mediaFile(path); in the authoring

@@ -1,5 +1,6 @@
 #include "player/CommandLine.h"
 
+#include "formats/ExerciseFile.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
@@ -7,7 +8,8 @@
 
 QString CommandLineFile::mediaFolder() const
 {
-    return rt::withTrailingSeparator(exerciseFolder + mediaBaseName + QLatin1String(type ? type->mediaSuffix : ""));
+    const QString suffix = type ? ExerciseFile::mediaSuffixOf(QLatin1String(type->extension)) : QString();
+    return rt::withTrailingSeparator(exerciseFolder + mediaBaseName + suffix);
 }
 
 QString CommandLineFile::nameAfterReading() const

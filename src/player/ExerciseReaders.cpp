@@ -1,5 +1,6 @@
 #include "player/ExerciseReaders.h"
 
+#include "formats/ExerciseFile.h"
 #include "formats/MatchMedia.h"
 #include <algorithm>
 #include "formats/PicSoundFile.h"
@@ -22,8 +23,8 @@ ExerciseToRead ExerciseToRead::chosen(ExerciseType type, const QString& path, co
     f.exercisePath = path;
     f.exerciseFileName = fileTitle;
     f.exerciseFolder = path.left(path.size() - fileTitle.size());
-    f.mediaFolder =
-        MatchMedia::folderOf(f.exerciseFolder, fileTitle, QString::fromLatin1(exerciseType(type).mediaSuffix));
+    f.mediaFolder = MatchMedia::folderOf(f.exerciseFolder, fileTitle,
+                                         ExerciseFile::mediaSuffixOf(QLatin1String(exerciseType(type).extension)));
     f.nameAfterReading = fileTitle;
     f.nameIfLfOnly = fileTitle;
     return f;

@@ -4,19 +4,19 @@ const std::vector<ExerciseTypeInfo>& exerciseTypes()
 {
     static const std::vector<ExerciseTypeInfo> types = {
         {ExerciseType::TextMatch, "XL", ".QXL", "Label2", "Text Match Files (*.QXL)|*.QXL", "frmTextFront",
-         "_sounds", false, true},
+         false, true},
         {ExerciseType::PictureMatch, "XP", ".QXP", "Label3", "Picture Match Files (*.QXP)|*.QXP", "frmPicFront",
-         "_pics", true, true},
-        {ExerciseType::MultiChoice, "XM", ".QXM", "Label4", "Multi Choice Files (*.QXM)|*.QXM", "frmMultiOutput",
-         "_files", false, false},
-        {ExerciseType::SoundMatch, "XS", ".QXS", "Label7", "Sound Match Files (*.QXS)|*.QXS", "frmSoundFront",
-         "_sounds", true, true},
-        {ExerciseType::PicSound, "SS", ".QSS", "Label10", "Pic-Sound Files (*.QSS)|*.QSS", "frmPSFront", "_files",
          true, true},
-        {ExerciseType::MixGap, "TX", ".QTX", "Label5", "Mix and Gap (*.QTX)|*.QTX", "frmExampPupStart", "_sounds",
+        {ExerciseType::MultiChoice, "XM", ".QXM", "Label4", "Multi Choice Files (*.QXM)|*.QXM", "frmMultiOutput",
+         false, false},
+        {ExerciseType::SoundMatch, "XS", ".QXS", "Label7", "Sound Match Files (*.QXS)|*.QXS", "frmSoundFront",
+         true, true},
+        {ExerciseType::PicSound, "SS", ".QSS", "Label10", "Pic-Sound Files (*.QSS)|*.QSS", "frmPSFront",
+         true, true},
+        {ExerciseType::MixGap, "TX", ".QTX", "Label5", "Mix and Gap (*.QTX)|*.QTX", "frmExampPupStart",
          false, true},
         {ExerciseType::Dialogue, "XD", ".QXD", "Label9", "Dialogues Files (*.QXD)|*.QXD", "frmDialFront2",
-         "_dialsound", false, true},
+         false, true},
     };
     return types;
 }

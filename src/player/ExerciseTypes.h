@@ -15,7 +15,6 @@ struct ExerciseTypeInfo {
     const char* label;           // the start page's label of the type
     const char* filter;          // its Open dialog's filter
     const char* window;          // the front page, or the quiz for Multi-Choice
-    const char* mediaSuffix;     // "_sounds" ...
     // A single game reads its companion rather than the file itself (its content is never
     // read).
     bool singleGameReadsCompanion;

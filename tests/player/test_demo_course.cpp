@@ -2,6 +2,7 @@
 // exercise by reading its file, the way back from its front page, and the course itself.
 #include "testkit/TestKit.h"
 
+#include "formats/ExerciseFile.h"
 #include "player/DemoCourse.h"
 #include "player/ExerciseTypes.h"
 #include "player/frmENCV1Front.h"
@@ -370,7 +371,7 @@ TEST_F(DemoCourseTest, EveryExerciseOfTheCourseOpensWithItsMediaAndComesBackToIt
             }
             media << m.DialogueSoundPath << m.MixGapSoundPath << m.TextMatchSoundPath << m.QuizSoundPath;
             const QString folder = QFileInfo(m.ExercisePath.toString()).absolutePath() + "/" +
-                                   QFileInfo(m.ExerciseFileName).completeBaseName() + type->mediaSuffix;
+                                   QFileInfo(m.ExerciseFileName).completeBaseName() + ExerciseFile::mediaSuffixOf(type->extension);
             for (const QString& medium : media) {
                 if (medium.isEmpty())
                     continue;
