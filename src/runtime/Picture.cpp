@@ -2,6 +2,8 @@
 // them at the size of the box that shows them.
 #include "runtime/Picture.h"
 
+#include "runtime/TextFile.h"
+
 #include "runtime/Errors.h"
 
 #include <QBuffer>
@@ -173,38 +175,22 @@ constexpr qint64 kLargestDrawing = 16 * 1024 * 1024;
 [[noreturn]] void unreadable() { throw RuntimeError(err::UnexpectedError, QStringLiteral("Unexpected error")); }
 
 // The whole of a regular file. Anything else (a folder, a FIFO, a device, a socket) is
-// never opened: it is looked at first, and opened without waiting only when it is a
-// regular file, which is then checked again on the open descriptor.
+// never opened: it is looked at first, and read (without waiting, checked again on the open
+// file) only when it is a regular file.
 QByteArray readRegularFile(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         notFound();
-    if (st.st_size > kLargestFile)
+    try {
+        return readFileBytes(path, kLargestFile);
+    } catch (const RefusedFile& e) {
+        if (e.why() == RefusedFile::NotRegular)
+            notFound();
         unreadable();
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    } catch (const RuntimeError&) {
         unreadable();
-    QByteArray data;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestFile;
-    if (ok) {
-        data.resize(qsizetype(st.st_size));
-        qsizetype got = 0;
-        while (got < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        data.truncate(got);
     }
-    ::close(fd);
-    if (!ok)
-        unreadable();
-    return data;
 }
 
 // A little-endian word at `at`; callers check the size first.
