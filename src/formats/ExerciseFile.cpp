@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 using namespace rt;
 
 namespace {
@@ -272,10 +270,7 @@ QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
     const qsizetype start = nameStart(path);
     if (!mediaFolder.isEmpty() && QDir::cleanPath(path.left(start)) == QDir::cleanPath(mediaFolder))
         return mediaFile(path);
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return QString();
-    return path;
+    return rt::isRegularFile(path) ? path : QString();
 }
 
 QString ExerciseFile::mediaSuffixOf(const QString& fileName)

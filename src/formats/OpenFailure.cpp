@@ -3,10 +3,6 @@
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 namespace openfailure {
 
 namespace {
@@ -14,13 +10,8 @@ namespace {
 // Something of that name is there, but no regular file (the name of a link's target counts).
 bool isThereButNoFile(const QString& path)
 {
-    struct stat st;
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || ::lstat(native.constData(), &st) != 0)
-        return false;
-    if (::stat(native.constData(), &st) != 0)
-        return false;   // a dangling link: nothing there to open
-    return !S_ISREG(st.st_mode);
+    // fileExists follows a link, so a dangling one counts as nothing there to open.
+    return (rt::fileExists(path) || rt::dirExists(path)) && !rt::isRegularFile(path);
 }
 
 } // namespace

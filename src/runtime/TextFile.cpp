@@ -451,6 +451,12 @@ bool fileExists(const QString& path)
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool dirExists(const QString& path) { return !path.isEmpty() && isDirectory(nativePath(path)); }
 
 bool entryExists(const QString& path)

@@ -107,6 +107,8 @@ bool removeEmptyDir(const QString& path);
 void makeDir(const QString& path);
 
 bool fileExists(const QString& path);  // exists and is not a folder
+// True when the path, a link followed, is a regular file (no folder, FIFO, device or socket).
+bool isRegularFile(const QString& path);
 bool dirExists(const QString& path);
 
 // Deletes a file. Throws 53 when it does not exist.
