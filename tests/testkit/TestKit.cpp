@@ -9,6 +9,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 
+#include <QComboBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
