@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSet>
 
 #include "shell/StringTable.h"
 
