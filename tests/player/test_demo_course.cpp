@@ -26,7 +26,7 @@ namespace {
 // The course as it ships, beside a program standing in resources/demo.
 QString shippedCourseFolder()
 {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/demo") + "/";
+    return QStringLiteral(CORVANDEL_SOURCE_DIR "/resources/demo/");
 }
 
 class DemoCourseTest : public tk::ScreenTest {
