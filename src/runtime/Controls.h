@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
+
 #include <QWidget>
 
 namespace rt {
@@ -559,7 +561,7 @@ protected:
     // Shows the caption whole on the widget: at the control's font when it fits (a push
     // button's broken at blanks onto further lines), else one point smaller at a time down to
     // 6 points, and below that cut with "…" and whole as the tooltip.
-    void showCaption(class QAbstractButton& b, bool wrap);
+    void showCaption(QAbstractButton& b, bool wrap);
     QString caption_;
 };
 
