@@ -280,6 +280,8 @@ void Control::realize(QWidget* parentWidget)
     if (!tabStop_)
         w->setFocusPolicy(Qt::ClickFocus);
     installControlFilter(this, w);
+    if (!dynamic_cast<TextBox*>(this))
+        takeComposedKeys(w, form());
     syncWidget();
     w->setVisible(visible_);
     if (Container* sub = asContainer()) {

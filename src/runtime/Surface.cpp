@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -119,7 +120,8 @@ bool handleKey(Form& form, Control* control, QKeyEvent* e, bool press)
         }
         if (!press || form.dead())
             return;
-        const QString text = e->text();
+        // A layout that sends a letter and its combining accent sends one character.
+        const QString text = e->text().normalized(QString::NormalizationForm_C);
         int ascii = 0;
         if (code == vbKeyReturn) ascii = 13;
         else if (code == vbKeyEscape) ascii = 27;
@@ -165,6 +167,32 @@ bool handleKey(Form& form, Control* control, QKeyEvent* e, bool press)
         }
     });
     return swallow;
+}
+
+bool handleComposed(Form& form, Control* control, const QString& committed)
+{
+    if (!form.KeyPreview() || committed.isEmpty())
+        return false;
+    const QString text = committed.normalized(QString::NormalizationForm_C);
+    dispatch([&] {
+        for (QChar ch : text) {
+            if (form.dead())
+                return;
+            int ascii = ch.unicode();
+            if (ascii < 32)
+                continue;
+            form.Form_KeyPress(ascii);
+            if (ascii != 0 && control && !form.dead())
+                control->KeyPress.fire(control->Index(), ascii);
+        }
+    });
+    return true;
+}
+
+void takeComposedKeys(QWidget* w, const Form& form)
+{
+    if (form.KeyPreview())
+        w->setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 // ---- Drag ----------------------------------------------------------------------------
@@ -454,6 +482,19 @@ void SurfaceWidget::keyReleaseEvent(QKeyEvent* e)
         QWidget::keyReleaseEvent(e);
 }
 
+void SurfaceWidget::focusInEvent(QFocusEvent* e)
+{
+    if (owner_)
+        takeComposedKeys(this, owner_->form());
+    QWidget::focusInEvent(e);
+}
+
+void SurfaceWidget::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!owner_ || !handleComposed(owner_->form(), owner_->asControl(), e->commitString()))
+        QWidget::inputMethodEvent(e);
+}
+
 // ---- Windowed controls' input ----------------------------------------------------------
 
 // Puts an editor's caret at the character boundary nearest a point of the screen.
@@ -515,7 +556,15 @@ public:
             if (dynamic_cast<SurfaceWidget*>(obj))
                 return false;
             return handleKey(c_->form(), c_, static_cast<QKeyEvent*>(ev), ev->type() == QEvent::KeyPress);
+        case QEvent::InputMethod:
+            if (dynamic_cast<TextBox*>(c_) || dynamic_cast<SurfaceWidget*>(obj))
+                return false;
+            return handleComposed(c_->form(), c_, static_cast<QInputMethodEvent*>(ev)->commitString());
         case QEvent::FocusIn:
+            // Text boxes take input methods themselves; on any other control the characters
+            // they make go to a form that previews the keys (also when it began to later).
+            if (!dynamic_cast<TextBox*>(c_) && !dynamic_cast<SurfaceWidget*>(obj))
+                takeComposedKeys(static_cast<QWidget*>(obj), c_->form());
             if (static_cast<QFocusEvent*>(ev)->reason() != Qt::PopupFocusReason) {
                 Control* c = c_;
                 dispatch([c] { c->GotFocus.fire(c->Index()); });
@@ -559,6 +608,7 @@ FormWindow::FormWindow(Form* form) : QWidget(nullptr), form_(form)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     surface_ = new SurfaceWidget(form, this);
+    takeComposedKeys(surface_, *form);
     layout->addWidget(surface_);
     setObjectName(form->Name());
 }

@@ -30,6 +30,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void inputMethodEvent(QInputMethodEvent*) override;
 
 private:
     // The windowless control (or the container itself when null) that took MouseDown.
@@ -68,6 +70,13 @@ private:
 // Key handling shared by surfaces and windowed controls: KeyPreview, KeyDown, KeyPress,
 // KeyUp, Default and Cancel buttons. Returns true when the key was swallowed.
 bool handleKey(Form& form, Control* control, QKeyEvent* e, bool press);
+// The characters an input method made (a dead key and its letter, a compose sequence) on a
+// control that is no text box: with KeyPreview each reaches the form's KeyPress, then the
+// control's, as a typed key would. Returns true when the form took them.
+bool handleComposed(Form& form, Control* control, const QString& committed);
+// Lets the platform's input method act on a widget that is no text box while its form
+// previews the keys.
+void takeComposedKeys(QWidget* w, const Form& form);
 int vbKeyCode(const QKeyEvent* e);
 int vbShift(Qt::KeyboardModifiers m);
 int vbButton(Qt::MouseButtons b);

@@ -21,4 +21,20 @@ std::vector<int> drawPlaces(int n, int base)
     return places;
 }
 
+std::vector<int> drawJumble(const QStringList& words)
+{
+    const int n = int(words.size());
+    const bool canDiffer = std::any_of(words.begin(), words.end(), [&](const QString& w) { return w != words.front(); });
+    for (;;) {
+        std::vector<int> places = drawPlaces(n, 0);
+        if (!canDiffer)
+            return places;
+        // Word w shows at places[w]: the jumble reads as the words when every word shown
+        // equals the one it stands in place of.
+        for (int w = 0; w < n; ++w)
+            if (words[places[w]] != words[w])
+                return places;
+    }
+}
+
 } // namespace places

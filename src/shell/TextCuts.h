@@ -20,4 +20,11 @@ QStringList oneInThree(const QStringList& words, const Measure& width);
 // The limit of the pass after one at `limit`.
 double nextLimit(double limit);
 
+// Whether the character at `i` is an apostrophe (' or ’) inside a word, as in "It's", "I'll" or
+// "Mae'r": it follows a letter (`afterLetter`) and a letter follows it, a letter being any
+// character that `separates` does not take for the end of a word. Such an apostrophe is part of
+// the word; any other one is punctuation.
+bool apostropheInWord(const QString& text, qsizetype i, bool afterLetter,
+                      const std::function<bool(QChar)>& separates);
+
 } // namespace cuts

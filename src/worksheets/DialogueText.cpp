@@ -1,5 +1,7 @@
 #include "worksheets/DialogueText.h"
 
+#include "shell/TextCuts.h"
+
 namespace dialoguetext {
 
 namespace {
@@ -9,6 +11,8 @@ bool isMark(QChar c)
     static const QString marks = QString::fromUtf8("\"'.,:;!?\u00BF\u00A1()-/");
     return marks.contains(c);
 }
+
+bool separates(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\r') || isMark(c); }
 
 } // namespace
 
@@ -20,7 +24,8 @@ GapLine gapCut(const QString& line, GapCutState& state)
     QString word;
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
-        const bool mark = isMark(c);
+        // An apostrophe inside a word is a letter of it: "It's" stays one word.
+        const bool mark = isMark(c) && !cuts::apostropheInWord(line, i, !previousSeparator, separates);
         const bool separator = mark || c == QLatin1Char(' ') || c == QLatin1Char('\r');
         if (!separator) {
             if (previousSeparator) {

@@ -125,7 +125,7 @@ bool frmDialWS::prepare(int kind)
     }
     for (QStringList& w : words_) {
         QStringList placed = w;
-        const std::vector<int> places = places::drawPlaces(int(w.size()), 0);
+        const std::vector<int> places = places::drawJumble(w);
         for (int k = 0; k < w.size(); ++k)
             placed[places[k]] = w[k];
         w = placed;

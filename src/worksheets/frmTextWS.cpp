@@ -112,7 +112,7 @@ bool frmTextWS::prepare(int kind)
             QStringList placed;
             for (int i = 0; i < row.size(); ++i)
                 placed << QString();
-            const std::vector<int> places = places::drawPlaces(int(row.size()), 0);
+            const std::vector<int> places = places::drawJumble(row);
             for (int j = 0; j < row.size(); ++j)
                 placed[places[j]] = row[j] + QStringLiteral("  ");
             jumbledRows_.push_back(placed);

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace tk {
@@ -407,6 +408,40 @@ void keyUp(rt::Form& f, int vbKey, int shift)
 {
     if (QWidget* w = keyTarget(f))
         keyEvent(w, QEvent::KeyRelease, vbKey, shift, false);
+}
+
+void typeCharacter(rt::Form& f, const QString& text)
+{
+    QWidget* w = keyTarget(f);
+    if (!w)
+        return;
+    // Qt names a Latin-1 letter's key by its capital, as the platform does.
+    const int key = text.size() == 1 && text[0].unicode() < 256 ? text[0].toUpper().unicode() : Qt::Key_unknown;
+    QPointer<QWidget> guard(w);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString());
+    if (guard)
+        QApplication::sendEvent(w, &release);
+}
+
+void compose(rt::Form& f, const QString& text)
+{
+    QWidget* w = keyTarget(f);
+    if (!w)
+        return;
+    QPointer<QWidget> guard(w);
+    QKeyEvent dead(QEvent::KeyPress, Qt::Key_Dead_Circumflex, Qt::NoModifier, QString());
+    QApplication::sendEvent(w, &dead);
+    if (!guard)
+        return;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(w, &query);
+    if (!query.value(Qt::ImEnabled).toBool())
+        return;   // no input method acts here: the dead key made nothing
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
 }
 
 void typeText(rt::TextBox& box, const QString& text)

@@ -60,6 +60,13 @@ void keyDown(rt::Form& f, int vbKey, int shift = 0, bool autoRepeat = false);
 void keyUp(rt::Form& f, int vbKey, int shift = 0);
 // Types text into a text box as keystrokes.
 void typeText(rt::TextBox& box, const QString& text);
+// A key that makes `text` on the keyboard's layout (an "é" key, an AltGr letter) pressed and
+// released where pressKey presses: the key is the character's own, as the platform names it.
+void typeCharacter(rt::Form& f, const QString& text);
+// A character made by the platform's input method, as a dead key and its letter or a compose
+// sequence make it: the dead key's press, then the input method's character, given to the
+// focused widget only when that widget takes input methods (as a real desktop would).
+void compose(rt::Form& f, const QString& text);
 
 // ---- Time ----------------------------------------------------------------------------
 // Moves the virtual clock on, firing due timers in time order (ties in the order they

@@ -140,6 +140,36 @@ TEST_F(MatchSheetTest, JumbledWordsPrintsEveryWordOfTheRowOnceAndADottedLine)
     EXPECT_EQ(count(QString("print(%1,nl)").arg(QString(128, '.'))), 2);
 }
 
+TEST_F(MatchSheetTest, JumbledWordsNeverPrintsARowOfDifferentWordsInItsOwnOrder)
+{
+    const QStringList prompts{"dog", "cat", "cow", "hen", "pig", "fox", "owl", "bee", "ant", "eel", "la"};
+    const QStringList answers{"ci", "cath", "buwch", "iar", "mochyn", "llwynog", "tylluan", "gwenynen", "morgrugyn",
+                              "llysywen", "la"};
+    tk::matchPairs(prompts, answers);
+    RORozoModule.JumbledWordsAvailable = 1;
+    // Every row's first draw leaves it as typed ("dog ci").
+    for (int r = 0; r < prompts.size(); ++r)
+        tk::fakeRandom().script({0.0, 0.9});
+    print(F<frmTextWS>(), 3);
+    std::vector<QStringList> rows;
+    for (const auto& p : printed()) {
+        if (QRegularExpression("^\\d+\\.  $").match(p.text).hasMatch())
+            rows.emplace_back();
+        else if (!rows.empty() && p.x >= 1300 && p.text.endsWith("  ") && !p.text.startsWith('.'))
+            rows.back() << p.text.trimmed();
+    }
+    ASSERT_EQ(rows.size(), size_t(prompts.size()));
+    for (int r = 0; r < prompts.size(); ++r) {
+        const QStringList typed{prompts[r], answers[r]};
+        QStringList sorted = rows[r], typedSorted = typed;
+        sorted.sort();
+        typedSorted.sort();
+        EXPECT_EQ(sorted, typedSorted) << r;
+        // "la la" can only stand as typed.
+        EXPECT_EQ(rows[r] == typed, prompts[r] == answers[r]) << rows[r].join(' ').toStdString();
+    }
+}
+
 TEST_F(MatchSheetTest, JumbledWordsNotOfferedOnScreenAsksFirst)
 {
     tk::matchPairs({"the cat", "a"}, {"is black", "b"});

@@ -213,6 +213,23 @@ TEST_F(TextSheetTest, HalfLinesPrintsAOneWordLineWholeAndNumbersTheOtherEndings)
     EXPECT_EQ(text("1. ").x, 1500);
 }
 
+TEST_F(TextSheetTest, WordJumbleNeverPrintsALineOfDifferentWordsInItsOwnOrder)
+{
+    tk::dialogue({"Good morning", "la la"}, {"Bore da"});
+    // Every line's first draw leaves it as typed.
+    tk::fakeRandom().script({0.0, 0.9, 0.0, 0.9, 0.0, 0.9});
+    print(F<frmDialWS>(), 2);
+    std::vector<QStringList> lines;
+    for (const auto& p : printed()) {
+        if (p.text == "A :" || p.text == "B :")
+            lines.emplace_back();
+        else if (!lines.empty() && p.text.startsWith(' '))
+            lines.back() << p.text.trimmed();
+    }
+    const std::vector<QStringList> expected{{"morning", "Good"}, {"da", "Bore"}, {"la", "la"}};
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
 {
     // 25 words: Line Jumble takes any line; the other sheets refuse more than 20 words.
@@ -321,9 +338,29 @@ TEST_F(TextSheetTest, GapDialoguesGapByLevelAndLeaveTheLevelAtOne)
     tk::reset();
     tk::dialogue({"don't"}, {});
     print(F<frmDialWS>(), 6);
-    EXPECT_TRUE(wasPrinted("d___' "));
-    EXPECT_TRUE(wasPrinted(" t "));
+    EXPECT_TRUE(wasPrinted("d_____ "));
     EXPECT_EQ(RORozoModule.GapDialogueLevel, 1);
+}
+
+TEST_F(TextSheetTest, GapDialoguesKeepTheApostropheInsideAWordAtEveryLevel)
+{
+    const QString a = "It's fine, I'll come.", b = "Mae'r tywydd yn braf, on\u2019d yw e? 'Tis the dogs' bowl.";
+    for (int level = 0; level <= 3; ++level) {
+        tk::reset();
+        tk::dialogue({a}, {b});
+        print(F<frmDialWS>(), 3 + level);
+        QString sheet;
+        for (const auto& p : printed())
+            sheet += p.text;
+        EXPECT_FALSE(sheet.contains(QRegularExpression(QString::fromUtf8("['\u2019]\\s+(s|ll|r|d)\\b"))))
+            << level << " " << sheet.toStdString();
+        if (level == 0) {
+            for (const char* item : {" It's ", " fine, ", " I'll ", " Mae'r ", " on\u2019d ", " dogs' "})
+                EXPECT_TRUE(wasPrinted(QString::fromUtf8(item))) << item;
+        } else {
+            EXPECT_TRUE(wasPrinted("I____ ")) << level;   // "It's" as one gap
+        }
+    }
 }
 
 TEST_F(TextSheetTest, TheConfirmationNamesTheGapLevel)

@@ -269,8 +269,10 @@ void AsteroidsScreen::shoot()
     if (Label1(place).Visible()) {
         setKeysOn(false);
         Timer4.setEnabled(false);
-        const QString answer = entry(RORozoModule.JumbledItems, game_->prompt());
-        (Label1(place).Caption() == answer ? Timer1 : Timer3).setEnabled(true);
+        // The item on the place, not its caption: two items with the same answer are both right.
+        const auto& items = RORozoModule.JumbledItems;
+        const bool right = entry(items, game_->itemAt(place)) == entry(items, game_->prompt());
+        (right ? Timer1 : Timer3).setEnabled(true);
     }
     Timer2.setEnabled(true);
 }

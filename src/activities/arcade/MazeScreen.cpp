@@ -201,12 +201,9 @@ void MazeScreen::refuse()
 
 void MazeScreen::fillBoxes()
 {
-    std::array<QString, 4> keep;
-    for (int b = 0; b < 4; ++b)
-        keep[b] = Label3(b).Caption();
-    const auto captions = game_->boxCaptions(keep);
+    boxTexts_ = game_->boxCaptions(boxTexts_);
     for (int b = 0; b < 4; ++b) {
-        Label3(b).setCaption(captions[b]);
+        Label3(b).setCaption(boxTexts_[b]);
         Label3(b).setVisible(b != game_->hiddenBox());
     }
 }
@@ -224,7 +221,7 @@ void MazeScreen::fitBoxes(double promptLimit)
 {
     for (int b = 0; b < 4; ++b)
         if (b != game_->hiddenBox())
-            fitBox(Label3(b), Label3(b).Caption(), 1800);
+            fitBox(Label3(b), boxTexts_[b], 1800);
     if (!v_.picture)
         fitBox(Label1, Label1.Caption(), promptLimit);
 }
@@ -254,7 +251,7 @@ void MazeScreen::answerTest()
         Label& box = Label3(b);
         if (box_.left() != box.Left() || box_.top() != box.Top())
             continue;
-        if (box.Caption() == game_->answer()) {
+        if (boxTexts_[b] == game_->answer()) {
             Beep();
             game_->setHiddenBox(b);
             box.setVisible(false);

@@ -46,6 +46,8 @@ public:
     void HelpPic_Click();
 
     const MazeGame& game() const { return *game_; }
+    // The text an answer box stands for, whatever its caption shows.
+    const QString& boxText(int b) const { return boxTexts_.at(b); }
 
     static constexpr double kStartLeft = 5040, kStartTop = 3720;
 
@@ -64,6 +66,7 @@ private:
 
     const MazeVariant& v_;
     std::unique_ptr<MazeGame> game_;
+    std::array<QString, 4> boxTexts_;
     Sprite box_{Label1};
 };
 

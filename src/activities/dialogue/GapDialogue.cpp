@@ -1,6 +1,7 @@
 #include "activities/dialogue/GapDialogue.h"
 
 #include "activities/ActivityScreen.h"
+#include "shell/TextCuts.h"
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ bool isMark(QChar c)
     static const QString kMarks = QStringLiteral("\"'.,:;!?\u00BF()-/");
     return kMarks.contains(c);
 }
+
+bool separates(QChar c) { return c == u' ' || c == u'\r' || isMark(c); }
 
 } // namespace
 
@@ -35,7 +38,8 @@ Line split(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool cr = c == u'\r';
-        const bool mark = isMark(c);
+        // An apostrophe inside a word is a letter of it: "It's" stays one word.
+        const bool mark = isMark(c) && !cuts::apostropheInWord(text, i, !afterBlank, separates);
         const bool separator = c == u' ' || cr || mark;
         if (!separator) {
             if (afterBlank)

@@ -25,7 +25,8 @@ struct Line {
 bool withinLimit(const QString& text);
 
 // The line cut at blanks, carriage returns (passing over the character after one) and the 13
-// word marks, which are kept as text after the word they follow. Words after the 20th go
+// word marks, which are kept as text after the word they follow. An apostrophe between two
+// letters is no mark but part of its word ("It's", "Mae'r"). Words after the 20th go
 // into the text after word 20, as they would show, and never become gaps.
 Line split(const QString& text);
 

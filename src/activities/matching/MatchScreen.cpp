@@ -151,10 +151,13 @@ int DragMatchScreen::checkSlots()
     int right = 0;
     for (int i = 0; i < n; ++i) {
         Label& s = slot(i);
-        if (MatchRules::RightSlot(holdsTile(s), s.Caption(), itemText(m.JumbledItems, i))) {
+        // The item the tile stands for, not its caption, which fitting may have cut.
+        const int k = homeIndex(s);
+        const QString given = k >= 0 ? itemText(m.ShuffledItems, k) : QString();
+        if (MatchRules::RightSlot(holdsTile(s) && k >= 0, given, itemText(m.JumbledItems, i))) {
             ++right;
             s.setEnabled(false);
-        } else if (holdsTile(s) && homeIndex(s) >= 0) {
+        } else if (holdsTile(s) && k >= 0) {
             sendHome(s, false);
             s.setTag(QString());
         }

@@ -59,7 +59,9 @@ protected:
     void dropIntoSlot(rt::Control& source, int i);
     // A drop that sends the dragged tile home when it stands in a slot.
     void dropHome(rt::Control& source, bool copyFontSize);
-    // Check: locks right slots, sends wrong tiles home, sets MatchScore; returns it.
+    // Check: locks right slots, sends wrong tiles home, sets MatchScore; returns it. Tile k is
+    // ShuffledItems(k), and a slot is right when that item's text is the row's JumbledItems
+    // entry, however its caption was fitted.
     int checkSlots();
     // The score message; nothing when there are no items.
     static void showScore(int right, int n);

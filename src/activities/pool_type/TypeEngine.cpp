@@ -95,6 +95,27 @@ TypeEngine::Result TypeEngine::button(int item, Button b)
     return {};
 }
 
+TypeEngine::Button TypeEngine::buttonFor(QChar c)
+{
+    if (!letters::isTypeable(c))
+        return {};
+    const int u = c.unicode();
+    if (u >= 'a' && u <= 'z')
+        return {Board::Letters, u - 'a'};
+    if (u >= 'A' && u <= 'Z')
+        return {Board::Letters, u - 'A'};
+    if (u >= '0' && u <= '9')
+        return {Board::Digits, u - '0'};
+    // The capitals of codes 192 to 221 stand 32 codes below their small letters.
+    return {Board::Accents, (u < kAccentFirst ? u + 32 : u) - kAccentFirst};
+}
+
+TypeEngine::Result TypeEngine::typed(int item, QChar c)
+{
+    const Button b = buttonFor(c);
+    return b.board == Board::None ? Result{} : button(item, b);
+}
+
 TypeEngine::Result TypeEngine::judge(int item, bool right, Button lit)
 {
     Result r;

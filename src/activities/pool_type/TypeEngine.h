@@ -54,6 +54,12 @@ public:
     Result key(int item, int code);
     // A click on a keyboard button, judged the same way.
     Result button(int item, Button b);
+    // A character typed on the keyboard (the character the key made, dead keys and compose
+    // included), judged as a click on its button: a letter or digit as its own, an accented
+    // capital as its small letter's. A character that is never typed is ignored, not counted.
+    Result typed(int item, QChar c);
+    // The button of a typeable character; none for the others.
+    static Button buttonFor(QChar c);
 
 private:
     struct Item {

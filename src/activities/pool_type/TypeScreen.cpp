@@ -358,14 +358,36 @@ void TypeScreen::Form_KeyDown(int& KeyCode, int)
     if (KeyCode == vbKeyTab || !engine_)
         return;
     const int code = KeyCode;
-    // The screen takes every key but those the focused button presses on.
-    if (code != vbKeyReturn && code != vbKeySpace)
+    // A letter or digit key goes on to KeyPress, which judges the character it made (so the
+    // keyboard's layout, dead keys and compose count); the screen takes every other key but
+    // those the focused button presses on.
+    const bool character = (code >= vbKeyA && code <= vbKeyZ) || (code >= vbKey0 && code <= vbKey0 + 9) ||
+                           (code >= vbKeyNumpad0 && code <= vbKeyNumpad0 + 9);
+    if (!character && code != vbKeyReturn && code != vbKeySpace)
         KeyCode = 0;
+    if (rows() && target_ < 0) {
+        if (character)
+            KeyCode = 0;   // told once: no KeyPress follows
+        MsgBox(LangString(256));
+        return;
+    }
+    // The keypad's multiply key makes no letter and is always wrong.
+    if (code == vbKeyMultiply)
+        judge(engine_->key(target_, code));
+}
+
+void TypeScreen::Form_KeyPress(int& KeyAscii)
+{
+    const QChar c{char16_t(KeyAscii)};
+    // Enter, Space and the like are the focused button's.
+    if (!engine_ || TypeEngine::buttonFor(c).board == Board::None)
+        return;
+    KeyAscii = 0;
     if (rows() && target_ < 0) {
         MsgBox(LangString(256));
         return;
     }
-    judge(engine_->key(target_, code));
+    judge(engine_->typed(target_, c));
 }
 
 void TypeScreen::Label2_Click(int index)

@@ -39,6 +39,7 @@ public:
 
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
     void Label2_Click(int index);
     void Label3_Click(int index);
     void Label4_Click(int index);

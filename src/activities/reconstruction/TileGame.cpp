@@ -116,6 +116,8 @@ void TileGame::Form_Load()
     for (int k = 1; k <= count; ++k) {
         partSlots[k] = parts[k - 1];
         dealt[places[k - 1]] = parts[k - 1];
+        // Each tile carries the number of its part wherever it is dragged.
+        Label1(places[k - 1]).setTag(QString::number(k));
     }
     for (int r = 1; r <= count; ++r)
         Label1(r).setCaption(dealt[r]);
@@ -149,6 +151,7 @@ void TileGame::Label1_DragDrop(int index, Control& Source)
         return;
     Label& to = Label1(index);
     to.setCaption(tile->Caption());
+    to.setTag(tile->Tag());
     to.setFontSize(tile->FontSize());
     to.setFontBold(tile->FontBold());
     to.setBorderStyle(1);
@@ -157,6 +160,7 @@ void TileGame::Label1_DragDrop(int index, Control& Source)
     Label& from = Label1(dragSource_);
     from.setBorderStyle(0);
     from.setCaption(QString());
+    from.setTag(QString());
     from.setBackStyle(0);
     if (dragSource_ == 0)
         Label2.setVisible(true);
@@ -173,7 +177,10 @@ void TileGame::Command2_Click()
     int right = 0;
     std::vector<Label*> highlighted;
     for (int i = 1; i <= count; ++i) {
-        if (Label1(i).Caption() != parts[i])
+        // The part the tile stands for, not its caption.
+        const int k = Label1(i).Tag().toInt();
+        const QString shown = k >= 1 && k <= count ? parts[k] : QString();
+        if (shown != parts[i])
             continue;
         ++right;
         if (holdsTile(i))

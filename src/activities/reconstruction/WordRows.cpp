@@ -2,6 +2,7 @@
 
 #include "activities/ActivityScreen.h"
 #include "runtime/Services.h"
+#include "shell/Places.h"
 
 WordRows::Cut WordRows::cut(const QStringList& texts, bool needTwo)
 {
@@ -29,7 +30,7 @@ void WordRows::draw()
 {
     for (Row& row : rows_) {
         const int n = row.wordCount();
-        const std::vector<int> places = activitykit::drawPlaces(n, 0);
+        const std::vector<int> places = places::drawJumble(row.answers);
         row.order = QStringList(n, QString());
         for (int w = 0; w < n; ++w)
             row.order[places[w]] = row.answers[w];

@@ -22,7 +22,7 @@ public:
     // TooMany at the first text of more than 20 words; then, when `needTwo`, TooFew at the
     // first row of fewer than 2 words. Rows hold nothing unless the cut is Ok.
     Cut cut(const QStringList& texts, bool needTwo);
-    // Draws the order of every row.
+    // Draws the order of every row; a row of different words never stands in its own order.
     void draw();
 
     int rowCount() const { return int(rows_.size()); }

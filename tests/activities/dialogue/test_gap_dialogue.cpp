@@ -22,7 +22,11 @@ TEST(GapDialogueRules, LinesSplitIntoWordsWithTheirMarksAround)
     } cases[] = {
         {"Hello, how are you?", {"Hello", "how", "are", "you"}, {{1, ","}, {4, "?"}}},
         {"\u00BFD\u00F3nde est\u00E1?", {"D\u00F3nde", "est\u00E1"}, {{0, " \u00BF"}, {2, "?"}}},
-        {"I don't know", {"I", "don", "t", "know"}, {{2, "'"}}},
+        // An apostrophe between letters stays in its word; one at a word's edge is a mark.
+        {"I don't know", {"I", "don't", "know"}, {}},
+        {"It's fine, I'll go. Mae'r", {"It's", "fine", "I'll", "go", "Mae'r"}, {{2, ","}, {4, "."}}},
+        {"It\u2019s rock'n'roll", {"It\u2019s", "rock'n'roll"}, {}},
+        {"'Tis the dogs' bowl", {"Tis", "the", "dogs", "bowl"}, {{0, " '"}, {3, "'"}}},
         {"Yes , please", {"Yes", "please"}, {{1, " ,"}}},
         {"At 10:30 (or 25/5)", {"At", "10", "30", "or", "25", "5"}, {{2, ":"}, {3, " ("}, {5, "/"}, {6, ")"}}},
         {"Well.\r\nThen \"go\"", {"Well", "Then", "go"}, {{1, "."}, {2, " \""}, {3, "\""}}},
@@ -78,7 +82,7 @@ TEST(GapDialogueRules, EachLevelHasItsGapsAndOneLetterWordsNever)
         gapdialogue::Line line = gapdialogue::split("I a 5 don't");
         gapdialogue::chooseGaps(line, level);
         for (int w = 1; w <= line.wordCount; ++w)
-            EXPECT_EQ(line.gaps[w], level > 0 && w == 4) << level << " " << w;   // "don" only
+            EXPECT_EQ(line.gaps[w], level > 0 && w == 4) << level << " " << w;   // "don't" only
     }
 }
 
@@ -164,6 +168,34 @@ TEST_F(GapDialogueTest, ALineShowsItsGapsAsBoxesHoldingTheFirstLetter)
     for (int k = 0; k < 14; ++k)
         EXPECT_EQ(w.Label15(k).Visible(), k < 2) << k;
     tk::saveCapture(w, "gap_dialogue_level1");
+}
+
+TEST_F(GapDialogueTest, ApostrophesStayInsideTheirWordsSoTheLinesReadAsTyped)
+{
+    const QString a = "It's fine, I'll come.", b = "Mae'r tywydd yn braf, on\u2019d yw e?";
+    RORozoModule.GapDialogueZeroChosen = -1;
+    auto& w = open({a}, {b}, 0);
+    for (auto [labels, line] : {std::pair{&w.Label1, a}, std::pair{&w.Label2, b}}) {
+        QString shown;
+        for (int i = 0; i <= 20; ++i)
+            if ((*labels)(i).Visible())
+                shown += (*labels)(i).Caption();
+        EXPECT_EQ(shown, " " + line);
+    }
+
+    // A word with its apostrophe is one gap, typed whole.
+    tk::click(w.Command6);
+    auto& level1 = F<frmDialogueDDStart>();
+    EXPECT_EQ(level1.Text1(1).Text(), "I");
+    EXPECT_EQ(level1.Label1(1).Caption(), "");
+    EXPECT_EQ(level1.Text1(4).Text(), "c");
+    EXPECT_EQ(level1.Text2(1).Text(), "M");
+    EXPECT_EQ(level1.Label2(5).Caption(), " on\u2019d");
+    level1.Text1(1).setText("It's");
+    level1.Text1(4).setText("come");
+    level1.Text2(1).setText("Mae'r");
+    level1.Text2(4).setText("braf");
+    check(level1, "100%  Well done! All Correct!", "Finished!");
 }
 
 TEST_F(GapDialogueTest, ALongLineShrinksAloneAndStopsAtTheFloor)

@@ -122,6 +122,31 @@ TEST_F(TextTypeTest, AWrongInputLightsItsButtonAndARightOneShowsTheAnswersCharac
     EXPECT_EQ(redButtons(f), 0);
 }
 
+TEST_F(TextTypeTest, AccentedLettersFromTheKeyboardCountLikeTheirButtons)
+{
+    tk::matchPairs({"castle"}, {QStringLiteral("Château é")});
+    frmTextType& f = F<frmTextType>();
+    f.Show();
+    tk::click(f.Label1(0));
+    tk::pressKey(f, vbKeyA + 2, vbShiftMask);
+    tk::pressKey(f, vbKeyA + 7);
+    // A key of its own that makes à, where â is expected: wrong, and à's button lights.
+    tk::typeCharacter(f, QStringLiteral("à"));
+    EXPECT_EQ(tk::system().beeps, 1);
+    EXPECT_EQ(f.Label3(1).BackColor(), vbRed);
+    // The dead key ^ and then a: the input method's â is right.
+    tk::compose(f, QStringLiteral("â"));
+    EXPECT_EQ(f.Label5(0).Caption(), QStringLiteral("Châ") + places(4) + " " + P);
+    for (int key : {'T', 'E', 'A', 'U'})
+        tk::pressKey(f, key);
+    // A capital where its small letter is expected, as with the buttons.
+    tk::typeCharacter(f, QStringLiteral("É"));
+    EXPECT_EQ(f.Label5(0).Caption(), QStringLiteral(" Château é"));
+    EXPECT_EQ(f.Label6.Caption(), "Finished!");
+    EXPECT_EQ(f.Label7.Caption(), "Score: 88%");
+    EXPECT_EQ(tk::system().beeps, 1);
+}
+
 TEST_F(TextTypeTest, AccentButtonsFillTheirLettersAndTheLastOneGivesTheRowItsCompleteLook)
 {
     frmTextType& f = open();

@@ -61,6 +61,16 @@ TEST_F(JumbledWordsTest, ARowShowsTheItemsWordsAfterTwoBlanksInDrawnOrder)
     EXPECT_EQ(shown(F<frmTMatchMix>().Label1), (QStringList{"  b", "  c", "  a"}));
 }
 
+TEST_F(JumbledWordsTest, AnItemOfTwoDifferentWordsNeverShowsInItsOwnOrder)
+{
+    tk::matchPairs({"dog", "la"}, {"ci", "la"});
+    tk::fakeRandom().script({0.0, 0.9, 0.0, 0.9});   // both first drawn as typed
+    auto& w = F<frmTMatchMix>();
+    w.Show();
+    EXPECT_EQ(shown(w.Label1), (QStringList{"  ci", "  dog"}));
+    EXPECT_EQ(shown(w.Label2), (QStringList{"  la", "  la"}));
+}
+
 TEST_F(JumbledWordsTest, AnItemOfTooManyOrTooFewWordsRefusesTheLoad)
 {
     const struct {

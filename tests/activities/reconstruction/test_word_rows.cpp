@@ -60,6 +60,17 @@ TEST_F(WordRowsTest, TheOrderIsDrawnWordByWordByRejection)
     EXPECT_EQ(activitykit::drawPlaces(2, 1), (std::vector<int>{2, 1}));
 }
 
+TEST_F(WordRowsTest, ARowOfDifferentWordsIsDrawnAgainWhileItStandsInItsOwnOrder)
+{
+    // The first draw keeps "dog ci" as typed: drawn again, it turns.
+    EXPECT_EQ(rowIn({0.0, 0.9}, "dog ci").row(0).order, spaced({"ci", "dog"}));
+    // Words that read the same in every order keep the first draw.
+    EXPECT_EQ(rowIn({0.0, 0.9}, "la la").row(0).order, spaced({"la", "la"}));
+    EXPECT_TRUE(tk::fakeRandom().scripted.empty());
+    // A row with a word repeated still turns, as far as its other words allow.
+    EXPECT_NE(rowIn({0.0, 0.3, 0.6}, "la la la Bamba").row(0).order, spaced({"la", "la", "la", "Bamba"}));
+}
+
 TEST_F(WordRowsTest, CutRefusesOverTwentyWordsBeforeTooFew)
 {
     const QString twenty = tk::numbered("w%1", 20).join(' ');
