@@ -1,8 +1,9 @@
-// The longest files the readers accept, every field at its limit, opened as a user opens
-// them: the player reads the file and lays out its front page (or the quiz), an editor's Open
-// reads it and shows it. Each must come up well within a second. The kinds: 0 Mix & Gap,
-// 1 Multi-Choice, 2 Dialogue, 3 Text Match, 4 Picture Match, 5 Sound Match, 6 Pic-Sound (their
-// media missing: the names and texts count here).
+// The longest files the readers accept, every text field at its limit of 32,767 characters
+// (as far as the size cap of 16 MiB allows), opened as a user opens them: the player reads the
+// file and lays out its front page (or the quiz), an editor's Open reads it and shows it. Each
+// must come up within a second. The kinds: 0 Mix & Gap, 1 Multi-Choice, 2 Dialogue, 3 Text
+// Match, 4 Picture Match, 5 Sound Match, 6 Pic-Sound (their media missing: the names and texts
+// count here). The shapes: 0 every field words and blanks, 1 every field one word, no blank.
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/text/TextEditorFrame.h"
 #include "editors/text/frmDialogueIn.h"
@@ -22,47 +23,70 @@
 #include "testkit/Doubles.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A text of `size` characters made of words and blanks, so that it can wrap.
+// Every text field of a file is at its limit, either as words with blanks between them, which
+// wrap, or as one word with no blank, which cannot.
+enum Shape { Words = 0, OneWord = 1 };
+Shape g_shape = Words;
+
+constexpr int kLimit = ExerciseFile::kMaxTextChars;
+
+// A field of `size` characters in the shape chosen: words and blanks, or letters alone.
 QString longText(int size, const QString& start)
 {
+    if (g_shape == OneWord)
+        return (QString(start).remove(u' ') + QString(size, u'x')).left(size);
     QString text = start;
     while (text.size() < size)
         text += QStringLiteral(" and more words");
     return text.left(size);
 }
 
-// Words that the file keeps whole, of `size` letters each.
+// A word of `size` letters: a Mix & Gap word has no blank in either shape.
 QString longWord(int size, int n) { return QString(size, QChar(u'a' + n % 26)); }
+
+QString longName(QChar letter, const char* extension)
+{
+    return QString(ExerciseFile::kMaxNameChars - 4, letter) + QLatin1String(extension);
+}
 
 void writeLongestMixGap(const QString& path)
 {
+    // 250 words of 32,767 letters and the rest would pass the size cap: as many as it holds.
     MixGapExercise ex;
-    for (int i = 0; i < MixGapFile::kMaxWords; ++i)
-        ex.words << longWord(MixGapFile::kMaxWordChars, i);
-    ex.tileInstructions = longText(MixGapFile::kMaxInstructionChars, "Tiles");
-    ex.mixInstructions = longText(MixGapFile::kMaxInstructionChars, "Mix");
-    for (int k = 1; k <= MixGapFile::kMaxGaps; ++k)
+    const int words = int(std::min<qint64>(MixGapFile::kMaxWords, (textfmt::kMaxFileBytes - 8 * (kLimit + 64)) / (kLimit + 2)));
+    for (int i = 0; i < words; ++i)
+        ex.words << longWord(kLimit, i);
+    ex.tileInstructions = longText(kLimit, "Tiles");
+    ex.mixInstructions = longText(kLimit, "Mix");
+    for (int k = 1; k <= 3; ++k)
         ex.gaps.push_back({ex.words[3 * k], 3 * k + 1});
-    ex.gapInstructions = longText(MixGapFile::kMaxInstructionChars, "Gaps");
+    ex.gapInstructions = longText(kLimit, "Gaps");
     MixGapFile::write(path, ex);
 }
 
 void writeLongestQuiz(const QString& path)
 {
+    // The first question and all its answers at the limit, then as many questions as the size
+    // cap holds with a question of 32,767 characters and two answers.
     MultiChoiceQuiz quiz;
-    quiz.title = longText(MultiChoiceFile::kMaxTitleChars, "Title");
-    quiz.instructions = longText(MultiChoiceFile::kMaxTextChars, "Instructions");
+    quiz.title = longText(kLimit, "Title");
+    quiz.instructions = longText(kLimit, "Instructions");
+    qint64 bytes = 2 * (kLimit + 2);
     for (int q = 0; q < MultiChoiceFile::kMaxQuestions; ++q) {
         MultiChoiceQuiz::Question question;
-        question.text = longText(MultiChoiceFile::kMaxTextChars, QStringLiteral("Question %1").arg(q + 1));
-        for (int a = 0; a < MultiChoiceFile::kMaxAnswers; ++a)
-            question.answers.push_back({longWord(MultiChoiceFile::kMaxAnswerChars, a),
-                                        longText(MultiChoiceFile::kMaxTextChars, "Response"),
-                                        a == 0 ? "True" : "False"});
+        question.text = longText(kLimit, QStringLiteral("Question %1").arg(q + 1));
+        const int answers = q == 0 ? MultiChoiceFile::kMaxAnswers : 2;
+        for (int a = 0; a < answers; ++a)
+            question.answers.push_back({longText(kLimit, QStringLiteral("Answer %1").arg(a)),
+                                        longText(kLimit, "Response"), a == 0 ? "True" : "False"});
+        bytes += qint64(1 + 2 * answers) * (kLimit + 2) + 64;
+        if (bytes > textfmt::kMaxFileBytes - 4096)
+            break;
         quiz.questions.push_back(question);
     }
     MultiChoiceFile::write(path, quiz);
@@ -72,22 +96,23 @@ void writeLongestDialogue(const QString& path)
 {
     DialogueExercise ex;
     for (int i = 0; i < DialogueFile::kMaxLines; ++i) {
-        ex.speakerA << longText(DialogueFile::kMaxLineChars, QStringLiteral("A%1").arg(i));
-        ex.speakerB << longWord(DialogueFile::kMaxLineChars, i);
+        ex.speakerA << longText(kLimit, QStringLiteral("A%1").arg(i));
+        ex.speakerB << longText(kLimit, QStringLiteral("B%1").arg(i));
     }
     ex.lineJumbleInstructions = ex.halfLinesInstructions = ex.wordJumbleInstructions = ex.gapDialogueInstructions =
-        longText(DialogueFile::kMaxInstructionChars, "Order");
+        longText(kLimit, "Order");
     DialogueFile::write(path, ex);
 }
 
 void writeLongestTextMatch(const QString& path)
 {
     TextMatchExercise ex;
-    ex.instructions = longText(TextMatchFile::kMaxInstructionChars, "Match");
+    ex.instructions = longText(kLimit, "Match");
     for (int i = 0; i < 16; ++i) {
-        ex.fixedItems << longText(TextMatchFile::kMaxItemChars, QStringLiteral("Item %1").arg(i));
-        ex.jumbledItems << longWord(TextMatchFile::kMaxItemChars, i);
+        ex.fixedItems << longText(kLimit, QStringLiteral("Item %1").arg(i));
+        ex.jumbledItems << longText(kLimit, QStringLiteral("Match %1").arg(i));
     }
+    ex.exerciseImage = QString(kLimit, u'i');
     ex.languageOffset = 0;
     TextMatchFile::write(path, ex);
 }
@@ -95,12 +120,12 @@ void writeLongestTextMatch(const QString& path)
 void writeLongestPictureMatch(const QString& path)
 {
     PictureMatchExercise ex;
-    ex.instructions = longText(PictureMatchFile::kMaxInstructionChars, "Match");
+    ex.instructions = longText(kLimit, "Match");
     for (int i = 0; i < PictureMatchFile::kMaxItems; ++i) {
-        ex.pictureNames << QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".png";
-        ex.texts << longWord(PictureMatchFile::kMaxTextChars, i);
+        ex.pictureNames << longName(QChar(u'a' + i), ".png");
+        ex.texts << longText(kLimit, QStringLiteral("Text %1").arg(i));
     }
-    ex.exerciseImage = QString(PictureMatchFile::kMaxImageChars, u'i');
+    ex.exerciseImage = QString(kLimit, u'i');
     ex.languageOffset = 0;
     PictureMatchFile::write(path, ex);
 }
@@ -108,12 +133,12 @@ void writeLongestPictureMatch(const QString& path)
 void writeLongestSoundMatch(const QString& path)
 {
     SoundMatchExercise ex;
-    ex.instructions = longText(SoundMatchFile::kMaxInstructionChars, "Listen");
+    ex.instructions = longText(kLimit, "Listen");
     for (int i = 0; i < 16; ++i) {
-        ex.soundNames << QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".wav";
-        ex.texts << longWord(SoundMatchFile::kMaxTextChars, i);
+        ex.soundNames << longName(QChar(u'a' + i), ".wav");
+        ex.texts << longText(kLimit, QStringLiteral("Text %1").arg(i));
     }
-    ex.exerciseImage = QString(SoundMatchFile::kMaxImageChars, u'i');
+    ex.exerciseImage = QString(kLimit, u'i');
     ex.soundSeconds = 60;
     ex.languageOffset = 0;
     SoundMatchFile::write(path, ex);
@@ -122,10 +147,10 @@ void writeLongestSoundMatch(const QString& path)
 void writeLongestPicSound(const QString& path)
 {
     PicSoundExercise ex;
-    ex.instructions = longText(PicSoundFile::kMaxInstructionChars, "Look");
+    ex.instructions = longText(kLimit, "Look");
     for (int i = 0; i < PicSoundExercise::kRows; ++i) {
-        ex.soundNames[size_t(i)] = QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".wav";
-        ex.pictureNames[size_t(i)] = QString(ExerciseFile::kMaxNameChars - 4, QChar(u'a' + i)) + ".png";
+        ex.soundNames[size_t(i)] = longName(QChar(u'a' + i), ".wav");
+        ex.pictureNames[size_t(i)] = longName(QChar(u'a' + i), ".png");
     }
     ex.soundSeconds = 60;
     ex.languageOffset = 0;
@@ -166,6 +191,7 @@ void closeAll()
 void PlayerShowsLongestFile(benchmark::State& state)
 {
     const Kind& kind = kKinds[state.range(0)];
+    g_shape = Shape(state.range(1));
     QTemporaryDir dir;
     const QString path = dir.filePath(kind.file);
     kind.write(path);
@@ -184,12 +210,16 @@ void PlayerShowsLongestFile(benchmark::State& state)
     }
     rt::App::setProgram(rt::App::Program::Create);
 }
-BENCHMARK(PlayerShowsLongestFile)->ArgName("kind")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayerShowsLongestFile)
+    ->ArgNames({"kind", "shape"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {Words, OneWord}})
+    ->Unit(benchmark::kMillisecond);
 
 // An editor's Open: the file chosen in its dialog, read, put on screen and drawn.
 void EditorOpensLongestFile(benchmark::State& state)
 {
     const Kind& kind = kKinds[state.range(0)];
+    g_shape = Shape(state.range(1));
     QTemporaryDir dir;
     const QString path = dir.filePath(kind.file);
     kind.write(path);
@@ -212,6 +242,9 @@ void EditorOpensLongestFile(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(EditorOpensLongestFile)->ArgName("kind")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOpensLongestFile)
+    ->ArgNames({"kind", "shape"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {Words, OneWord}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

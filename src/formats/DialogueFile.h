@@ -10,8 +10,9 @@
 //   next       clip name (empty = no clip); optional
 // The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first.
 //
-// The longest fields read (a longer one marks a damaged file): a speaker's line 500
-// characters, an instruction line 1,000, the clip name 255, a number line 40.
+// The longest fields read, far above any real exercise (a longer one marks a damaged file):
+// a speaker's line and an instruction line 32,767 characters, the clip name 255, a number
+// line 40; the whole file 16 MiB. Lines after the clip name are never looked at.
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 
@@ -41,7 +42,7 @@ public:
     // Dialogue editor shows them.
     using Damaged = textfmt::DamagedExercise<DialogueExercise>;
     static constexpr int kMaxLines = 7;   // per speaker
-    static constexpr int kMaxLineChars = 500, kMaxInstructionChars = 1000;
+    static constexpr int kMaxLineChars = textfmt::kMaxTextChars, kMaxInstructionChars = textfmt::kMaxTextChars;
 
     // The lines the writer puts in the file; a line break inside a text becomes a blank.
     static QStringList lines(const DialogueExercise& exercise);

@@ -193,15 +193,6 @@ bool ExerciseFile::confirmLeftOut(const LeftOut& leftOut, bool nothingLeft)
     return true;
 }
 
-// ---- Field lengths --------------------------------------------------------------------------
-
-const QString& ExerciseFile::bounded(const QString& line, int maxChars)
-{
-    if (line.size() > maxChars)
-        throw rt::RuntimeError(rt::err::TypeMismatch);
-    return line;
-}
-
 void ExerciseFile::reportMissingMedia(const QStringList& names)
 {
     if (names.isEmpty())

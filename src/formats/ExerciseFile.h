@@ -108,16 +108,14 @@ public:
     static void giveClip(rt::MediaPlayer& player, const QString& path);
 
     // ---- Field lengths ----
-    // No screen shows more than a few hundred characters of one field, and laying out one
-    // huge line takes the text layout seconds to minutes: each reader bounds every field it
-    // reads (its header names the limits) and refuses a longer one as a damaged file. These
-    // two limits are shared: a media name (the longest file name of a file system) and a
-    // number or language line.
+    // The longest fields a reader takes; each format's header names which limit each of its
+    // fields has. They lie far above anything a teacher writes (a text field holds what a
+    // one-line text box holds, the editors' boxes take as much) and are there only to stop
+    // a hostile file: a longer field marks the file as damaged. A text, a media name (the
+    // longest file name of a file system), a number or language line.
+    static constexpr int kMaxTextChars = 32767;
     static constexpr int kMaxNameChars = 255;
     static constexpr int kMaxNumberChars = 40;
-    // `line` when it holds at most `maxChars` characters; otherwise throws rt::RuntimeError 13,
-    // which the match readers give for a damaged file.
-    static const QString& bounded(const QString& line, int maxChars);
 
     // ---- Media names read from a file ----
     // A media name as a file gives it: kept when it is empty or a bare file name, otherwise

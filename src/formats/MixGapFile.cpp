@@ -54,9 +54,8 @@ MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
         rest = comma < 0 ? QString() : field.mid(comma);
     }
     if (gap.word.size() > MixGapFile::kMaxWordChars)
-        throw textfmt::DamagedFile(rt::err::Overflow,
-                                   QStringLiteral("This exercise file is damaged: the word of %1 is longer than %2 characters.")
-                                       .arg(what.text(), QString::number(MixGapFile::kMaxWordChars)));
+        textfmt::damaged(rt::err::Overflow, QStringLiteral("the word of %1 is longer than %2 characters.")
+                                                .arg(what.text(), QString::number(MixGapFile::kMaxWordChars)));
     rest = rest.trimmed();
     if (rest.startsWith(u','))
         rest.remove(0, 1);
@@ -90,7 +89,7 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
             ex.gapInstructions = r.next("the gap-fill instructions", kMaxInstructionChars);
         // The language is the next line; of an LF-only file, only when it is the last field.
         const textfmt::What language("the language");
-        if (r.lfOnly() ? r.left() == 1 : !r.atEnd())
+        if (r.lfOnly() ? r.oneLeft() : !r.atEnd())
             ex.languageOffset = textfmt::smallNumber(r.next(language, textfmt::kMaxNumberChars), language);
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, ex);

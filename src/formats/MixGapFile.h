@@ -9,9 +9,11 @@
 //   next       gap instructions, only when G > 0
 //   last       language, printed number (" 300 "); optional
 //
-// The longest fields read (a longer one marks a damaged file; the editor allows words of
-// 30 characters and instruction lines of 120): a word or a gap word 100 characters, an
-// instruction line 1,000, the clip name 255, a number line 40.
+// The longest fields read, far above any real exercise (a longer one marks a damaged file;
+// the editor allows words of 30 characters and instruction lines of 120, older files and
+// other programs may hold more): a word, a gap word and an instruction line 32,767
+// characters, the clip name 255, a number line 40; the whole file 16 MiB. Only the lines the
+// counts call for are read: lines after the language line are never looked at.
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 
@@ -43,7 +45,7 @@ public:
     using Read = textfmt::ReadResult<MixGapExercise>;
     using Damaged = textfmt::DamagedExercise<MixGapExercise>;
     static constexpr int kMinWords = 2, kMaxWords = 250, kMaxGaps = 60;
-    static constexpr int kMaxWordChars = 100, kMaxInstructionChars = 1000;
+    static constexpr int kMaxWordChars = textfmt::kMaxTextChars, kMaxInstructionChars = textfmt::kMaxTextChars;
 
     // The lines the writer puts in the file; a line break inside a text becomes a blank.
     static QStringList lines(const MixGapExercise& exercise);

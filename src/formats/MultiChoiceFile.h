@@ -13,9 +13,11 @@
 // (questions-only), or one line follows them, the language (language-line); neither
 // has media.
 //
-// The longest fields read (a longer one marks a damaged file): the title 500 characters,
-// the instructions, a question and a response 1,000, an answer 500, a mark 40, a media
-// name 255, a number line 40.
+// The longest fields read, far above any real exercise (a longer one marks a damaged file):
+// the title, the instructions, a question, an answer and a response 32,767 characters, a
+// mark 40, a media name 255, a number line 40; the whole file 16 MiB (so not every field of
+// a full quiz can be that long). Only the lines the counts call for are read: lines after
+// the language line are never looked at.
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 
@@ -54,7 +56,8 @@ public:
     using Read = textfmt::ReadResult<MultiChoiceQuiz>;
     using Damaged = textfmt::DamagedExercise<MultiChoiceQuiz>;
     static constexpr int kMaxQuestions = 100, kMaxAnswers = 10;
-    static constexpr int kMaxTitleChars = 500, kMaxTextChars = 1000, kMaxAnswerChars = 500, kMaxMarkChars = 40;
+    static constexpr int kMaxTitleChars = textfmt::kMaxTextChars, kMaxTextChars = textfmt::kMaxTextChars;
+    static constexpr int kMaxAnswerChars = textfmt::kMaxTextChars, kMaxMarkChars = 40;
 
     // The lines the writer puts in the file (full layout); a line break inside a text
     // becomes a blank.

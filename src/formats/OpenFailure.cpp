@@ -3,6 +3,8 @@
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
+#include <QFileInfo>
+
 namespace openfailure {
 
 namespace {
@@ -52,6 +54,16 @@ QString reason(const rt::RuntimeError& e, const QString& path)
     default:
         return e.description();
     }
+}
+
+QString missingReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())   // the link itself is there, what it points at is not
+        return QStringLiteral("It is a link to a file that is not there.");
+    if (!rt::dirExists(info.path()))
+        return QStringLiteral("Its folder is not there.");
+    return QStringLiteral("There is no file of that name.");
 }
 
 QString prompt(const QString& fileName, const QString& reason)

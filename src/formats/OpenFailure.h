@@ -20,6 +20,10 @@ bool isRefusal(const rt::RuntimeError& e);
 // that may not be read; else the error's own description.
 QString reason(const rt::RuntimeError& e, const QString& path);
 
+// Why nothing can be opened at `path`: it is a link to a file that is not there, its folder
+// is not there, or no file has that name.
+QString missingReason(const QString& path);
+
 // "<fileName> could not be opened." and, after a blank line, the reason when there is one.
 QString prompt(const QString& fileName, const QString& reason);
 

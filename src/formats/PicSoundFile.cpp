@@ -3,6 +3,7 @@
 #include "formats/ExerciseFile.h"
 #include "shell/ClipLength.h"
 #include "formats/MatchMedia.h"
+#include "formats/TextFormat.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
@@ -21,15 +22,19 @@ const QString PicSoundFile::kAlteredTitle = QStringLiteral("Cannot open exercise
 namespace {
 
 constexpr int kRows = PicSoundExercise::kRows;
-constexpr int kSecondsLine = 1 + 2 * kRows;   // index of line 34
+
+using textfmt::damaged;
+using textfmt::quoted;
+using textfmt::What;
 
 // A media name line: empty or a bare file name, else the file is refused.
-QString nameOf(const QString& line)
+QString nameOf(textfmt::FieldReader& r, const What& what)
 {
+    const QString line = r.next(what, ExerciseFile::kMaxNameChars);
     bool rejected = false;
-    const QString name = ExerciseFile::mediaName(ExerciseFile::bounded(line, ExerciseFile::kMaxNameChars), &rejected);
+    const QString name = ExerciseFile::mediaName(line, &rejected);
     if (rejected)
-        throw RuntimeError(rt::err::TypeMismatch);
+        damaged(rt::err::TypeMismatch, QStringLiteral("%1 is not a bare file name (%2).").arg(what.text(), quoted(line)));
     return name;
 }
 
@@ -38,11 +43,9 @@ int secondsOf(const QString& line)
 {
     if (line.trimmed().isEmpty())
         return 0;
-    if (!rt::isNumeric(line))
-        throw RuntimeError(rt::err::TypeMismatch);
     const double v = rt::val(line);
-    if (std::isnan(v))
-        throw RuntimeError(rt::err::TypeMismatch);
+    if (!rt::isNumeric(line) || std::isnan(v))
+        damaged(rt::err::TypeMismatch, QStringLiteral("the clip length is not a number (%1).").arg(quoted(line)));
     return rt::roundHalfEven(std::clamp<double>(v, 0, ClipLength::kMaxSeconds));
 }
 
@@ -69,28 +72,23 @@ void PicSoundFile::write(const QString& path, const PicSoundExercise& exercise)
 PicSoundExercise PicSoundFile::parse(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxBytes)
-        throw RuntimeError(rt::err::TypeMismatch);
-    const QStringList lines = rt::splitTextLines(rt::fromCp1252(bytes));
-    if (lines.isEmpty())
-        throw RuntimeError(rt::err::InputPastEndOfFile);
+        throw textfmt::DamagedFile(rt::err::TypeMismatch, QStringLiteral("This file is too large to be an exercise file."));
+    textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
     PicSoundExercise ex;
-    if (lines.size() == 1) {
+    if (r.oneLine()) {
         ex.endsAfterFirstLine = true;
         return ex;
     }
-    if (lines.size() <= kSecondsLine)
-        throw RuntimeError(rt::err::InputPastEndOfFile);
 
     using F = ExerciseFile;
-    ex.instructions = F::bounded(lines[0], kMaxInstructionChars);
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
     for (int i = 0; i < kRows; ++i) {
-        ex.soundNames[i] = nameOf(lines[1 + 2 * i]);
-        ex.pictureNames[i] = nameOf(lines[2 + 2 * i]);
+        ex.soundNames[size_t(i)] = nameOf(r, What("the clip of question %1 of 16", i + 1));
+        ex.pictureNames[size_t(i)] = nameOf(r, What("the picture of question %1 of 16", i + 1));
     }
-    ex.soundSeconds = secondsOf(F::bounded(lines[kSecondsLine], F::kMaxNumberChars));
-    ex.languageOffset = lines.size() > kSecondsLine + 1
-                            ? F::languageOffsetOf(F::bounded(lines[kSecondsLine + 1], F::kMaxNumberChars))
-                            : rt::Variant(0);
+    ex.soundSeconds = secondsOf(r.next("the clip length", F::kMaxNumberChars));
+    // Lines after the language are not read.
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageOffsetOf(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 
@@ -100,9 +98,11 @@ PicSoundExercise PicSoundFile::read(const QString& path)
     if (!info.exists())
         throw RuntimeError(rt::err::FileNotFound);
     // A folder, a device or a pipe is no exercise; neither is a file of many megabytes.
-    if (!info.isFile() || info.size() > kMaxBytes)
+    if (!info.isFile())
         throw RuntimeError(rt::err::TypeMismatch);
-    return parse(rt::readFileBytes(path));
+    if (info.size() > kMaxBytes)
+        throw textfmt::DamagedFile(rt::err::TypeMismatch, QStringLiteral("This file is too large to be an exercise file."));
+    return parse(rt::readFileBytes(path, kMaxBytes));
 }
 
 QString PicSoundFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

@@ -9,8 +9,10 @@
 //   35         output language, printed number (" 300 ") or the text read earlier;
 //              optional: a file without it is English
 //
-// The longest lines read (a longer one marks a damaged file, error 13): the instructions
-// 1,000 characters, a media name 255, the seconds and language lines 40.
+// The longest lines read, far above any real exercise (a longer one marks a damaged file,
+// error 6): the instructions 32,767 characters, a media name 255, the seconds and language
+// lines 40; the whole file 1 MiB. Lines after the language line are never looked at.
+#include "formats/ExerciseFile.h"
 #include "runtime/Variant.h"
 
 #include <QByteArray>
@@ -35,7 +37,7 @@ class PicSoundFile {
 public:
     // No exercise file comes near this size; a larger one is not read.
     static constexpr qint64 kMaxBytes = 1024 * 1024;
-    static constexpr int kMaxInstructionChars = 1000;
+    static constexpr int kMaxInstructionChars = ExerciseFile::kMaxTextChars;
     static const QString kAlteredMessage;   // "The format of this exercise has been altered, ..."
     static const QString kAlteredTitle;     // "Cannot open exercise."
 
@@ -44,12 +46,13 @@ public:
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
     static void write(const QString& path, const PicSoundExercise& exercise);
 
-    // Reads the whole file. A file that ends after its first line comes back with
-    // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like);
-    // 62 for a file that is empty or ends before the seconds line; 13 for a media name that
-    // is no bare file name, a seconds line that is no number, a line longer than its limit,
-    // or something that is no regular file or is far too large. Seconds are held within 0..32767; a language line
-    // that names none of the four languages reads as English.
+    // Reads the file. A file that ends after its first line comes back with
+    // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like), 13
+    // for something that is no regular file; textfmt::DamagedFile naming what is wrong for a
+    // damaged file: 62 for a file that is empty or ends before the seconds line, 13 for a
+    // media name that is no bare file name, a seconds line that is no number or a file far
+    // too large, 6 for a line longer than its limit. Seconds are held within 0..32767; a
+    // language line that names none of the four languages reads as English.
     static PicSoundExercise read(const QString& path);
     static PicSoundExercise parse(const QByteArray& bytes);
 

@@ -2,6 +2,7 @@
 #include "formats/ExerciseFile.h"
 
 #include "formats/MatchMedia.h"
+#include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
@@ -35,12 +36,17 @@ void PictureMatchFile::write(const QString& path, const PictureMatchExercise& ex
 
 namespace {
 
+using textfmt::damaged;
+using textfmt::What;
+
 // The count of line 1, read as the number it starts with: a whole number 0..16.
 int countOf(const QString& line)
 {
     const double n = rt::val(line);
     if (!(n == std::floor(n)) || n < 0 || n > PictureMatchFile::kMaxItems)
-        throw RuntimeError(rt::err::SubscriptOutOfRange);
+        damaged(rt::err::SubscriptOutOfRange,
+                QStringLiteral("the item count is %1, but it must be a whole number from 0 to 16.")
+                    .arg(textfmt::quoted(line.trimmed())));
     return int(n);
 }
 
@@ -48,27 +54,22 @@ int countOf(const QString& line)
 
 PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
 {
-    const QStringList lines = rt::splitTextLines(rt::fromCp1252(bytes));
-    if (lines.isEmpty())
-        throw RuntimeError(rt::err::InputPastEndOfFile);
+    using F = ExerciseFile;
+    textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
     PictureMatchExercise ex;
-    if (lines.size() == 1) {
+    if (r.oneLine()) {
         ex.endsAfterFirstLine = true;
         return ex;
     }
-
-    using F = ExerciseFile;
-    const int n = countOf(F::bounded(lines.first(), F::kMaxNumberChars));
-    if (lines.size() < 2 * n + 3)
-        throw RuntimeError(rt::err::InputPastEndOfFile);
-    ex.instructions = F::bounded(lines[1], kMaxInstructionChars);
-    for (int i = 0; i < n; ++i) {
-        ex.pictureNames << F::bounded(lines[2 + i], F::kMaxNameChars);
-        ex.texts << F::bounded(lines[2 + n + i], kMaxTextChars);
-    }
-    ex.exerciseImage = F::bounded(lines[2 * n + 2], kMaxImageChars);
-    ex.languageOffset =
-        lines.size() > 2 * n + 3 ? F::languageOffsetOf(F::bounded(lines[2 * n + 3], F::kMaxNumberChars)) : rt::Variant(0);
+    const int n = countOf(r.next("the item count", F::kMaxNumberChars));
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
+    for (int i = 1; i <= n; ++i)
+        ex.pictureNames << r.next(What("picture %1 of %2", i, n), F::kMaxNameChars);
+    for (int i = 1; i <= n; ++i)
+        ex.texts << r.next(What("the text of picture %1 of %2", i, n), kMaxTextChars);
+    ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
+    // Lines after the language are not read.
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageOffsetOf(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 
@@ -81,7 +82,9 @@ PictureMatchExercise PictureMatchFile::read(const QString& path)
     QByteArray bytes;
     try {
         bytes = ExerciseFile::readBytes(path, kMaxBytes);
-    } catch (const rt::RefusedFile&) {
+    } catch (const rt::RefusedFile& e) {
+        if (e.why() == rt::RefusedFile::TooLarge)
+            throw textfmt::DamagedFile(rt::err::TypeMismatch, QStringLiteral("This file is too large to be an exercise file."));
         throw RuntimeError(rt::err::TypeMismatch);
     }
     return parse(bytes);

@@ -9,9 +9,11 @@
 //   2N+3       exercise image, carried unchanged
 //   2N+4       output language, printed number or the text read earlier; optional
 //
-// The longest lines read (a longer one marks a damaged file, error 13): the instructions and
-// the exercise image 1,000 characters, a text 500, a picture name 255, a number or language
-// line 40.
+// The longest lines read, far above any real exercise (a longer one marks a damaged file,
+// error 6): the instructions, a text and the exercise image 32,767 characters, a picture
+// name 255, a number or language line 40; the whole file 4 MiB. Only the lines the count
+// calls for are read: lines after the language line are never looked at.
+#include "formats/ExerciseFile.h"
 #include "runtime/Variant.h"
 
 #include <QByteArray>
@@ -32,7 +34,9 @@ struct PictureMatchExercise {
 class PictureMatchFile {
 public:
     static constexpr int kMaxItems = 16;
-    static constexpr int kMaxInstructionChars = 1000, kMaxTextChars = 500, kMaxImageChars = 1000;
+    static constexpr int kMaxInstructionChars = ExerciseFile::kMaxTextChars;
+    static constexpr int kMaxTextChars = ExerciseFile::kMaxTextChars;
+    static constexpr int kMaxImageChars = ExerciseFile::kMaxTextChars;
     // No exercise file comes near this size; a larger one is not read.
     static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
 
@@ -41,11 +45,12 @@ public:
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
     static void write(const QString& path, const PictureMatchExercise& exercise);
 
-    // Reads the whole file. A file that ends after its first line comes back with
+    // Reads the file. A file that ends after its first line comes back with
     // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like);
-    // 62 for a file that is empty or ends before line 2N+3; 9 for a count that is not a
-    // whole number 0..16; 13 for something that is no regular file or is far too large,
-    // or a line longer than its limit.
+    // 13 for something that is no regular file; textfmt::DamagedFile naming what is wrong
+    // for a damaged file: 62 for a file that is empty or ends before line 2N+3, 9 for a
+    // count that is not a whole number 0..16, 6 for a line longer than its limit, 13 for a
+    // file too large.
     static PictureMatchExercise read(const QString& path);
     static PictureMatchExercise parse(const QByteArray& bytes);
 

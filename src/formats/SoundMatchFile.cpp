@@ -2,6 +2,7 @@
 #include "formats/ExerciseFile.h"
 
 #include "formats/MatchMedia.h"
+#include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
@@ -40,29 +41,34 @@ void SoundMatchFile::write(const QString& path, const SoundMatchExercise& exerci
 
 namespace {
 
+using textfmt::damaged;
+using textfmt::quoted;
+using textfmt::What;
+
 // The count of line 1: its numeric value, which must be a whole number 0..16; a line that
 // holds no number counts 0.
 int countOf(const QString& line)
 {
     const double n = rt::val(line);
     if (!std::isfinite(n) || n != std::floor(n) || n < 0 || n > 16)
-        throw RuntimeError(rt::err::SubscriptOutOfRange);
+        damaged(rt::err::SubscriptOutOfRange, QStringLiteral("the item count is %1, but it must be a whole number from 0 to 16.")
+                                                  .arg(quoted(line.trimmed())));
     return int(n);
 }
 
 // A bare number line (flag, seconds) within [low, high]; an empty line reads as 0.
-int wholeNumberOf(const QString& line, int low, int high)
+int wholeNumberOf(const QString& line, const What& what, int low, int high)
 {
     if (line.trimmed().isEmpty())
         return 0;
     if (!rt::isNumeric(line))
-        throw RuntimeError(rt::err::TypeMismatch);
+        damaged(rt::err::TypeMismatch, QStringLiteral("%1 is not a number (%2).").arg(what.text(), quoted(line)));
     const double v = rt::val(line);
-    if (!std::isfinite(v) || v < low - 0.5 || v > high + 0.5)
-        throw RuntimeError(rt::err::TypeMismatch);
-    const int n = rt::roundHalfEven(v);
+    const int n = std::isfinite(v) && v >= low - 0.5 && v <= high + 0.5 ? rt::roundHalfEven(v) : low - 1;
     if (n < low || n > high)
-        throw RuntimeError(rt::err::TypeMismatch);
+        damaged(rt::err::TypeMismatch, QStringLiteral("%1 is %2, but it must be %3 to %4.")
+                                           .arg(what.text(), quoted(line.trimmed()), QString::number(low),
+                                                QString::number(high)));
     return n;
 }
 
@@ -70,36 +76,36 @@ int wholeNumberOf(const QString& line, int low, int high)
 
 SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
 {
-    const QStringList lines = rt::splitTextLines(rt::fromCp1252(bytes));
-    if (lines.isEmpty())
-        throw RuntimeError(rt::err::InputPastEndOfFile);
-    if (lines.size() == 1)
+    using F = ExerciseFile;
+    textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
+    if (r.oneLine())
         throw Altered();
 
-    using F = ExerciseFile;
-    const int n = countOf(F::bounded(lines.first(), F::kMaxNumberChars));
-    if (lines.size() < 2 * n + 5)
-        throw RuntimeError(rt::err::InputPastEndOfFile);
-
     SoundMatchExercise ex;
-    ex.instructions = F::bounded(lines[1], kMaxInstructionChars);
-    for (int i = 0; i < n; ++i) {
+    const int n = countOf(r.next("the item count", F::kMaxNumberChars));
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
+    for (int i = 1; i <= n; ++i) {
         // Clips are looked for in the media folder only: a file naming one elsewhere is
         // refused whole, since every row stands on its clip.
+        const What what("clip %1 of %2", i, n);
+        const QString name = r.next(what, F::kMaxNameChars);
         bool rejected = false;
-        ExerciseFile::mediaName(F::bounded(lines[2 + i], F::kMaxNameChars), &rejected);
-        if (rejected || lines[2 + i].isEmpty())
-            throw RuntimeError(rt::err::TypeMismatch);
-        ex.soundNames << lines[2 + i];
-        ex.texts << F::bounded(lines[2 + n + i], kMaxTextChars);
+        F::mediaName(name, &rejected);
+        if (rejected)
+            damaged(rt::err::TypeMismatch,
+                    QStringLiteral("%1 is not a bare file name (%2).").arg(what.text(), quoted(name)));
+        if (name.isEmpty())
+            damaged(rt::err::TypeMismatch, QStringLiteral("%1 names no file.").arg(what.text()));
+        ex.soundNames << name;
     }
-    ex.exerciseImage = F::bounded(lines[2 * n + 2], kMaxImageChars);
-    ex.jumbledWordsAvailable = wholeNumberOf(F::bounded(lines[2 * n + 3], F::kMaxNumberChars), -32768, 32767);
-    ex.soundSeconds = wholeNumberOf(F::bounded(lines[2 * n + 4], F::kMaxNumberChars), 0, 32767);
-    if (lines.size() > 2 * n + 5)
-        ex.languageOffset = F::bounded(lines[2 * n + 5], F::kMaxNumberChars);
-    else
-        ex.languageOffset = 0;
+    for (int i = 1; i <= n; ++i)
+        ex.texts << r.next(What("the text of clip %1 of %2", i, n), kMaxTextChars);
+    ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
+    const What flag("the jumbled-words flag"), seconds("the clip length");
+    ex.jumbledWordsAvailable = wholeNumberOf(r.next(flag, F::kMaxNumberChars), flag, -32768, 32767);
+    ex.soundSeconds = wholeNumberOf(r.next(seconds, F::kMaxNumberChars), seconds, 0, 32767);
+    // Lines after the language are not read.
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : rt::Variant(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 

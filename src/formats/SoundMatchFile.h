@@ -10,9 +10,11 @@
 //   2N+5       total length of the clips in whole seconds, bare number ("37")
 //   2N+6       output language, printed number or the text read earlier; optional
 //
-// The longest lines read (a longer one marks a damaged file, error 13): the instructions and
-// the exercise image 1,000 characters, a text 500, a clip name 255, a number or language
-// line 40.
+// The longest lines read, far above any real exercise (a longer one marks a damaged file,
+// error 6): the instructions, a text and the exercise image 32,767 characters, a clip name
+// 255, a number or language line 40. Only the lines the count calls for are read: lines
+// after the language line are never looked at.
+#include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 #include "runtime/Variant.h"
 
@@ -33,7 +35,9 @@ struct SoundMatchExercise {
 
 class SoundMatchFile {
 public:
-    static constexpr int kMaxInstructionChars = 1000, kMaxTextChars = 500, kMaxImageChars = 1000;
+    static constexpr int kMaxInstructionChars = ExerciseFile::kMaxTextChars;
+    static constexpr int kMaxTextChars = ExerciseFile::kMaxTextChars;
+    static constexpr int kMaxImageChars = ExerciseFile::kMaxTextChars;
     // A file that arrives as one line: its line ends were turned into LF only (as some
     // downloads do), or it was cut after its first line. Such a file cannot be read.
     class Altered : public rt::RuntimeError {
@@ -48,11 +52,12 @@ public:
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
     static void write(const QString& path, const SoundMatchExercise& exercise);
 
-    // Reads the whole file. A line 1 that is not a number gives N = 0. Throws Altered for a
-    // file of one line, rt::RuntimeError for the file errors, 62 for an empty file or one
-    // that ends before line 2N+5, 9 for a count outside 0..16, 13 for a flag or a length
-    // that is not a whole number in range, a clip name that is no bare file name or a line
-    // longer than its limit.
+    // Reads the file. A line 1 that is not a number gives N = 0. Throws Altered for a file
+    // of one line, rt::RuntimeError for the file errors, textfmt::DamagedFile naming what is
+    // wrong for a damaged file: 62 for an empty file or one that ends before line 2N+5, 9
+    // for a count outside 0..16, 13 for a flag or a length that is not a whole number in
+    // range or a clip name that is empty or no bare file name, 6 for a line longer than its
+    // limit.
     static SoundMatchExercise read(const QString& path);
     static SoundMatchExercise parse(const QByteArray& bytes);
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstring>
 
 namespace textfmt {
 
@@ -34,6 +35,20 @@ QString What::text() const
 
 DamagedFile::DamagedFile(int number, const QString& reason) : rt::RuntimeError(number, reason) {}
 
+void damaged(int number, const QString& reason)
+{
+    throw DamagedFile(number, kDamaged + reason);
+}
+
+QString quoted(const QString& text)
+{
+    QString shownText = text.left(kMaxQuotedChars);
+    for (QChar& c : shownText)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return u'"' + shownText + u'"' + (text.size() > kMaxQuotedChars ? QStringLiteral("...") : QString());
+}
+
 QByteArray readExerciseBytes(const QString& path)
 {
     try {
@@ -45,45 +60,77 @@ QByteArray readExerciseBytes(const QString& path)
     }
 }
 
-FieldReader::FieldReader(const QByteArray& bytes)
+FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine) : bytes_(bytes), end_(bytes.size())
 {
-    const QString text = rt::fromCp1252(bytes);
-    fields_ = rt::splitTextLines(text);
-    if (fields_.isEmpty())
-        throw DamagedFile(rt::err::InputPastEndOfFile, kDamaged + QStringLiteral("it is empty."));
-    if (fields_.size() == 1 && fields_.first().contains(u'\n')) {
-        // The first line reached the end of the file: the lines end with LF alone.
-        lfOnly_ = true;
-        const QString whole = fields_.first();
-        if (!whole.endsWith(u'\n'))
-            throw DamagedFile(rt::err::InputPastEndOfFile,
-                              kDamaged + QStringLiteral("its last line has no line break."));
-        fields_ = rt::splitAtLineBreaks(whole);
-    }
+    if (bytes_.isEmpty())
+        damaged(rt::err::InputPastEndOfFile, QStringLiteral("it is empty."));
+    // The first line ends at the first CR; it reaches the end of the file when nothing but
+    // its line break follows.
+    const char* data = bytes_.constData();
+    const auto* cr = static_cast<const char*>(std::memchr(data, '\r', size_t(end_)));
+    const qsizetype firstEnd = cr ? cr - data : end_;
+    oneLine_ = (cr ? startAfter(firstEnd) : end_) >= end_;
+    if (!oneLine_ || oneLine == OneLine::Kept)
+        return;
+    const bool holdsLf = std::memchr(data, '\n', size_t(firstEnd)) != nullptr;
+    if (oneLine == OneLine::Fields && !holdsLf)
+        return;
+    // Its lines end with LF alone: the fields are the pieces of the first line.
+    lfOnly_ = true;
+    end_ = firstEnd;
+    if (oneLine == OneLine::Fields && data[end_ - 1] != '\n')
+        damaged(rt::err::InputPastEndOfFile, QStringLiteral("its last line has no line break."));
+}
+
+qsizetype FieldReader::breakAfter(qsizetype from) const
+{
+    const char* data = bytes_.constData();
+    const char* start = data + from;
+    const size_t size = size_t(end_ - from);
+    // An LF-only text holds no CR (it ends at the first one).
+    const auto* at = static_cast<const char*>(std::memchr(start, lfOnly_ ? '\n' : '\r', size));
+    return at ? at - data : end_;
+}
+
+qsizetype FieldReader::startAfter(qsizetype lineBreak) const
+{
+    if (lineBreak >= end_)
+        return end_;
+    qsizetype start = lineBreak + 1;
+    if (!lfOnly_ && bytes_[lineBreak] == '\r' && start < end_ && bytes_[start] == '\n')
+        ++start;
+    return start;
+}
+
+bool FieldReader::oneLeft() const
+{
+    return !atEnd() && startAfter(breakAfter(next_)) >= end_;
 }
 
 QString FieldReader::next(const What& what, int maxChars)
 {
     if (atEnd())
-        throw DamagedFile(rt::err::InputPastEndOfFile, kDamaged + QStringLiteral("it ends before %1.").arg(what.text()));
-    if (fields_[next_].size() > maxChars)
-        throw DamagedFile(rt::err::Overflow, kDamaged + QStringLiteral("%1 is longer than %2 characters.")
-                                                            .arg(what.text(), QString::number(maxChars)));
-    return fields_[next_++];
+        damaged(rt::err::InputPastEndOfFile, QStringLiteral("it ends before %1.").arg(what.text()));
+    const qsizetype stop = breakAfter(next_);
+    // One byte is one character.
+    if (stop - next_ > maxChars)
+        damaged(rt::err::Overflow,
+                QStringLiteral("%1 is longer than %2 characters.").arg(what.text(), QString::number(maxChars)));
+    const QString field = rt::fromCp1252(QByteArray::fromRawData(bytes_.constData() + next_, stop - next_));
+    next_ = startAfter(stop);
+    return field;
 }
 
 int FieldReader::count(const What& what, int low, int high)
 {
     const QString field = next(what, kMaxNumberChars);
     if (!rt::isNumeric(field))
-        throw DamagedFile(rt::err::TypeMismatch,
-                          kDamaged + QStringLiteral("%1 is not a number (\"%2\").").arg(what.text(), field.left(40)));
+        damaged(rt::err::TypeMismatch, QStringLiteral("%1 is not a number (%2).").arg(what.text(), quoted(field)));
     const double v = rt::val(field);
     const double whole = std::abs(v) < 1e9 ? double(rt::roundHalfEven(v)) : v;
     if (!(whole >= low && whole <= high))
-        throw DamagedFile(rt::err::SubscriptOutOfRange,
-                          kDamaged + QStringLiteral("%1 is %2, but it must be %3 to %4.")
-                                         .arg(what.text(), shown(v), QString::number(low), QString::number(high)));
+        damaged(rt::err::SubscriptOutOfRange, QStringLiteral("%1 is %2, but it must be %3 to %4.")
+                                                  .arg(what.text(), shown(v), QString::number(low), QString::number(high)));
     return int(whole);
 }
 
@@ -91,7 +138,7 @@ int smallNumber(const QString& field, const What& what)
 {
     const double v = rt::val(field);
     if (!(v >= -32768.5 && v < 32767.5))
-        throw DamagedFile(rt::err::Overflow, kDamaged + QStringLiteral("%1 is too large (%2).").arg(what.text(), shown(v)));
+        damaged(rt::err::Overflow, QStringLiteral("%1 is too large (%2).").arg(what.text(), shown(v)));
     return rt::roundHalfEven(v);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the Mix & Gap, Dialogue and Multi-Choice exercise files share: the field reader
-// over CR LF lines or the pieces of an LF-only file, the damaged-file error, the media
-// names a read drops, and the one-line form of a written text.
+// What the exercise files share when they are read: the field reader over CR LF lines or
+// the pieces of an LF-only file, the damaged-file error and its message, the media names a
+// read drops, and the one-line form of a written text.
 #include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 
@@ -17,9 +17,13 @@ namespace textfmt {
 // No exercise file comes near this size; a larger file is refused before it is read.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
-// The longest media name and number or language line (ExerciseFile).
+// The longest text field, media name and number or language line (ExerciseFile).
+constexpr int kMaxTextChars = ExerciseFile::kMaxTextChars;
 constexpr int kMaxNameChars = ExerciseFile::kMaxNameChars;
 constexpr int kMaxNumberChars = ExerciseFile::kMaxNumberChars;
+
+// The most a message quotes of a file's own text.
+constexpr int kMaxQuotedChars = 40;
 
 // A medium whose path a read could not rebuild: every name of an LF-only file, and a name
 // that is not a bare file name (that one is also emptied in the fields).
@@ -41,11 +45,21 @@ struct ReadResult {
 
 // A file that breaks its format: it ends before a field its counts promise, a count is
 // not a number or beyond its bounds, a number is too large, or an LF-only file has text
-// after its last line break. The description says which, in words a user can follow.
+// after its last line break. The description says which, in words a user can follow:
+// "This exercise file is damaged: " and the reason.
 class DamagedFile : public rt::RuntimeError {
 public:
     DamagedFile(int number, const QString& reason);
 };
+
+// Throws the DamagedFile of error `number` whose description is "This exercise file is
+// damaged: " followed by `reason` ("it ends before the clip length.").
+[[noreturn]] void damaged(int number, const QString& reason);
+
+// A file's own text as a message quotes it: at most kMaxQuotedChars characters, in double
+// quotes, "..." after the quote when it was cut, line breaks and other control characters
+// shown as blanks.
+QString quoted(const QString& text);
 
 // The same error carrying the fields read before the one that failed (the counts read
 // are not kept; the lists hold what was read of them).
@@ -86,28 +100,54 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
     return Format::parse(bytes, mediaFolder);
 }
 
-// The fields of an exercise file, read one after the other. A file whose text forms one
-// line (its lines end with LF alone) is cut at every CR and LF instead; such a text must
-// end with its line break. Every failure is a DamagedFile.
+// The fields of an exercise file, read one after the other from its bytes, each only when
+// it is asked for: a field is cut out and converted from Windows-1252 only then, and one
+// longer than its limit is refused before it is converted, so that what lies after the
+// last field a format needs (a padded file) costs nothing.
+//
+// A file's lines end with CR LF (a lone CR also ends one; an LF after a CR belongs to it).
+// When the first line reaches the end of the file, its lines ended with LF alone (as after
+// some downloads) and `oneLine` says how that line is read. Every failure is a DamagedFile;
+// an empty file is one (error 62).
 class FieldReader {
 public:
-    explicit FieldReader(const QByteArray& bytes);
+    enum class OneLine {
+        // Cut at every CR and LF when it holds an LF; the text must then end with its line
+        // break. A line without an LF stays one field. (Mix & Gap, Dialogue, Multi-Choice.)
+        Fields,
+        // Always cut at every CR and LF; the text after the last break is one more field
+        // when it is not empty. (Text Match.)
+        Lines,
+        // Left as it is: the caller refuses such a file. (Picture Match, Sound Match,
+        // Pic-Sound.)
+        Kept,
+    };
+    explicit FieldReader(const QByteArray& bytes, OneLine oneLine = OneLine::Fields);
 
+    // The first line reached the end of the file.
+    bool oneLine() const { return oneLine_; }
+    // The fields are cut at every CR and LF.
     bool lfOnly() const { return lfOnly_; }
-    bool atEnd() const { return next_ >= fields_.size(); }
-    qsizetype left() const { return fields_.size() - next_; }
+    bool atEnd() const { return next_ >= end_; }
+    // Exactly one field is left.
+    bool oneLeft() const;
 
     // The next field; `what` names it for the message when the file has ended or the field
-    // is longer than `maxChars` characters (no screen shows more: a longer one marks a
-    // damaged file, so that no text is laid out for ever).
+    // is longer than `maxChars` characters (a longer one marks a damaged file).
     QString next(const What& what, int maxChars);
     // The next field as a count: a number (blanks around it allowed, at most
     // kMaxNumberChars characters), rounded to a whole one, within low..high.
     int count(const What& what, int low, int high);
 
 private:
-    QStringList fields_;
-    qsizetype next_ = 0;
+    // Where the field starting at `from` ends, and where the one after it starts.
+    qsizetype breakAfter(qsizetype from) const;
+    qsizetype startAfter(qsizetype lineBreak) const;
+
+    QByteArray bytes_;
+    qsizetype next_ = 0;    // where the next field starts
+    qsizetype end_ = 0;     // where the fields end
+    bool oneLine_ = false;
     bool lfOnly_ = false;
 };
 

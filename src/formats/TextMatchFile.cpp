@@ -2,6 +2,7 @@
 
 #include "formats/ExerciseFile.h"
 #include "formats/MatchMedia.h"
+#include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
 #include <cmath>
@@ -33,14 +34,20 @@ void TextMatchFile::write(const QString& path, const TextMatchExercise& exercise
 
 namespace {
 
+using textfmt::damaged;
+using textfmt::FieldReader;
+using textfmt::quoted;
+using textfmt::What;
+
 // The count of line 1: a whole number 0..16.
 int countOf(const QString& line)
 {
     if (!rt::isNumeric(line))
-        throw RuntimeError(rt::err::TypeMismatch);
+        damaged(rt::err::TypeMismatch, QStringLiteral("the item count is not a number (%1).").arg(quoted(line)));
     const double n = rt::val(line);
     if (n != std::floor(n) || n < 0 || n > 16)
-        throw RuntimeError(rt::err::SubscriptOutOfRange);
+        damaged(rt::err::SubscriptOutOfRange,
+                QStringLiteral("the item count is %1, but it must be a whole number from 0 to 16.").arg(quoted(line.trimmed())));
     return int(n);
 }
 
@@ -50,10 +57,10 @@ int flagOf(const QString& line)
     if (line.trimmed().isEmpty())
         return 0;
     if (!rt::isNumeric(line))
-        throw RuntimeError(rt::err::TypeMismatch);
+        damaged(rt::err::TypeMismatch, QStringLiteral("the jumbled-words flag is not a number (%1).").arg(quoted(line)));
     const double flag = rt::val(line);
     if (!(flag > -32769 && flag < 32768))   // a 16-bit integer in the file
-        throw RuntimeError(rt::err::Overflow);
+        damaged(rt::err::Overflow, QStringLiteral("the jumbled-words flag is too large (%1).").arg(quoted(line.trimmed())));
     return int(flag);
 }
 
@@ -61,35 +68,25 @@ int flagOf(const QString& line)
 
 TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
 {
-    const QString text = rt::fromCp1252(bytes);
-    QStringList lines = rt::splitTextLines(text);
-    const bool oneLine = lines.size() == 1;
-    if (oneLine)
-        lines = rt::splitAtLineBreaks(lines.first());
-    if (lines.isEmpty())   // also a file of one line break
-        throw RuntimeError(rt::err::InputPastEndOfFile);
-    if (lfOnly)
-        *lfOnly = oneLine;
-
     using F = ExerciseFile;
-    const int n = countOf(F::bounded(lines.first(), F::kMaxNumberChars));
-    if (lines.size() < 2 * n + 5)
-        throw RuntimeError(rt::err::InputPastEndOfFile);
+    FieldReader r(bytes, FieldReader::OneLine::Lines);
+    if (lfOnly)
+        *lfOnly = r.oneLine();
 
     TextMatchExercise ex;
-    ex.itemCount = lines[0];
-    ex.instructions = F::bounded(lines[1], kMaxInstructionChars);
-    for (int i = 0; i < n; ++i) {
-        ex.fixedItems << F::bounded(lines[2 + i], kMaxItemChars);
-        ex.jumbledItems << F::bounded(lines[2 + n + i], kMaxItemChars);
-    }
-    ex.exerciseImage = F::bounded(lines[2 * n + 2], kMaxImageChars);
-    ex.jumbledWordsAvailable = flagOf(F::bounded(lines[2 * n + 3], F::kMaxNumberChars));
-    ex.soundName = F::mediaName(F::bounded(lines[2 * n + 4], F::kMaxNameChars), &ex.soundNameRejected);
-    if (lines.size() > 2 * n + 5)
-        ex.languageOffset = F::bounded(lines[2 * n + 5], F::kMaxNumberChars);
-    else
-        ex.languageOffset = 0;
+    const QString countLine = r.next("the item count", F::kMaxNumberChars);
+    const int n = countOf(countLine);
+    ex.itemCount = countLine;
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
+    for (int i = 1; i <= n; ++i)
+        ex.fixedItems << r.next(What("item %1 of %2 of the first column", i, n), kMaxItemChars);
+    for (int i = 1; i <= n; ++i)
+        ex.jumbledItems << r.next(What("item %1 of %2 of the second column", i, n), kMaxItemChars);
+    ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
+    ex.jumbledWordsAvailable = flagOf(r.next("the jumbled-words flag", F::kMaxNumberChars));
+    ex.soundName = F::mediaName(r.next("the sound file line", F::kMaxNameChars), &ex.soundNameRejected);
+    // Lines after the language are not read.
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : rt::Variant(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 

@@ -10,9 +10,11 @@
 //   2N+5       clip file name, no folder; empty = no clip
 //   2N+6       output language, printed number or the text read earlier; optional
 //
-// The longest lines read (a longer one marks a damaged file, error 13): the instructions and
-// the exercise image 1,000 characters, an item 500, the clip name 255, a number or language
-// line 40.
+// The longest lines read, far above any real exercise (a longer one marks a damaged file,
+// error 6): the instructions, an item and the exercise image 32,767 characters, the clip name
+// 255, a number or language line 40. Only the lines the count calls for are read: lines
+// after the language line are never looked at.
+#include "formats/ExerciseFile.h"
 #include "runtime/Variant.h"
 
 #include <QString>
@@ -32,17 +34,21 @@ struct TextMatchExercise {
 
 class TextMatchFile {
 public:
-    static constexpr int kMaxInstructionChars = 1000, kMaxItemChars = 500, kMaxImageChars = 1000;
+    static constexpr int kMaxInstructionChars = ExerciseFile::kMaxTextChars;
+    static constexpr int kMaxItemChars = ExerciseFile::kMaxTextChars;
+    static constexpr int kMaxImageChars = ExerciseFile::kMaxTextChars;
     // The lines the writer puts in the file.
     static QStringList lines(const TextMatchExercise& exercise);
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
     static void write(const QString& path, const TextMatchExercise& exercise);
 
-    // Reads the whole file. A file that arrives as one line (LF-only line ends) is cut at
-    // every CR and LF instead, and `lfOnly` is set. Throws rt::RuntimeError: the file
-    // errors, 62 for a file that ends before line 2N+5, 13 for a count or flag that is not
-    // a number or a line longer than its limit, 9 for a count outside 0..16. A clip line that is not a bare file name gives
-    // no clip and sets soundNameRejected (ExerciseFile::mediaName).
+    // Reads the file. A file that arrives as one line (LF-only line ends) is cut at every CR
+    // and LF instead, and `lfOnly` is set. Throws rt::RuntimeError: the file errors;
+    // textfmt::DamagedFile naming the line for a damaged file: 62 for a file that ends
+    // before line 2N+5, 13 for a count or flag that is not a number, 9 for a count outside
+    // 0..16, 6 for a line longer than its limit or a flag beyond 16 bits. A clip line that
+    // is not a bare file name gives no clip and sets soundNameRejected
+    // (ExerciseFile::mediaName).
     static TextMatchExercise read(const QString& path, bool* lfOnly = nullptr);
     static TextMatchExercise parse(const QByteArray& bytes, bool* lfOnly = nullptr);
 

@@ -1,6 +1,7 @@
 #include "player/CommandLine.h"
 
 #include "formats/ExerciseFile.h"
+#include "formats/OpenFailure.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
@@ -35,6 +36,13 @@ QString CommandLine::companionOf(const QString& name)
     const QString letters = name.right(2);
     return base + (letters == letters.toLower() ? u'q' : u'Q') + letters;
 }
+
+QString CommandLine::notFoundPrompt(const QString& path)
+{
+    return openfailure::prompt(QFileInfo(path).fileName(), openfailure::missingReason(path));
+}
+
+QString CommandLine::notFoundTitle() { return QStringLiteral("File Not Found"); }
 
 CommandLineFile CommandLine::parse(const QString& commandLine)
 {

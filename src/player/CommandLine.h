@@ -28,6 +28,12 @@ public:
     static bool isSingleGame(const QString& fileName);
     // "_3ir_Unit1._XL" -> "Unit1.QXL", "_3ir_unit1._xl" -> "unit1.qxl".
     static QString companionOf(const QString& singleGameName);
+    // What the player says of a file the command line names that is not there (a missing
+    // file, a missing folder or a link whose file is gone): the file's name and why, as
+    // "Unit1.QXL could not be opened.\r\rIt is a link to a file that is not there.", and
+    // its title.
+    static QString notFoundPrompt(const QString& path);
+    static QString notFoundTitle();
     // What a command line opens; `type` is null for an empty one, one shorter than five
     // characters, or one whose ending is none of the seven codes in any case.
     static CommandLineFile parse(const QString& commandLine);

@@ -198,7 +198,10 @@ bool frmRORozoStart::openCommandLine()
         // what the labels say, and the start page offers the types.
         if (e.number() == err::FileNotFound && !m.SingleGameCode.isEmpty())
             throw;
-        reportUnopened(e, QFileInfo(read.path).fileName(), read.path);
+        if (e.number() == err::FileNotFound || e.number() == err::PathNotFound)
+            MsgBox(CommandLine::notFoundPrompt(read.path), vbOKOnly, CommandLine::notFoundTitle());
+        else
+            reportUnopened(e, QFileInfo(read.path).fileName(), read.path);
         CommonDialog1.setFileName(QString());
         return false;
     }

@@ -43,16 +43,30 @@ QString elided(const Font& font, const QString& text, double limit)
 {
     if (textWidthTwips(font, text) <= limit)
         return text;
-    QString cut = text;
-    while (!cut.isEmpty()) {
-        cut.chop(1);
+    // The first n characters (without the blanks they end in) and "…"; it grows with n.
+    auto shownOf = [&text](qsizetype n) {
+        QString cut = text.left(n);
         while (cut.endsWith(u' '))
             cut.chop(1);
-        const QString shown = cut + kEllipsis;
-        if (textWidthTwips(font, shown) <= limit)
-            return shown;
+        return cut + kEllipsis;
+    };
+    auto fits = [&](qsizetype n) { return textWidthTwips(font, shownOf(n)) <= limit; };
+    // The longest start that fits, found by halving, so that a text of many thousand
+    // characters is measured a few dozen times and never much beyond what shows: first a
+    // length that no longer fits, doubling from a line's worth.
+    qsizetype fitting = 0, tooLong = text.size();
+    for (qsizetype n = 64; n < tooLong; n *= 2) {
+        if (!fits(n)) {
+            tooLong = n;
+            break;
+        }
+        fitting = n;
     }
-    return QString(kEllipsis);
+    while (tooLong - fitting > 1) {
+        const qsizetype n = fitting + (tooLong - fitting) / 2;
+        (fits(n) ? fitting : tooLong) = n;
+    }
+    return fitting > 0 ? shownOf(fitting) : QString(kEllipsis);
 }
 
 double shrinkLabel(Label& label, const QString& text, double limit, Shrink how)

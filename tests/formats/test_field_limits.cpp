@@ -1,6 +1,8 @@
-// How long a field of an exercise file may be: every reader refuses a field one character
-// longer than its limit as a damaged file and reads it at the limit, so that no screen is
-// handed a text that takes its layout minutes.
+// How long a field of an exercise file may be, what a padded file costs and what a refusal
+// says. Every reader takes a text field of 32,767 characters (what a teacher can type into
+// any editor box) and refuses one character more as a damaged file; it reads no line after
+// the last one its counts call for; and a damaged file is named in one form by all seven,
+// quoting no more than 40 characters of the file's own text.
 #include "formats/DialogueFile.h"
 #include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
@@ -10,6 +12,7 @@
 #include "formats/TextMatchFile.h"
 #include "runtime/TextFile.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 
 namespace {
 
+constexpr int kText = ExerciseFile::kMaxTextChars;
 constexpr int kName = ExerciseFile::kMaxNameChars;
 constexpr int kNumber = ExerciseFile::kMaxNumberChars;
 
@@ -43,34 +47,31 @@ QByteArray crlf(const QStringList& lines)
     return rt::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+// What a read gave, as one text to compare, or why it refused the file.
+struct Outcome {
+    bool refused = false;
+    QString message;   // the refusal's description
+    QStringList fields;
+};
+
 struct Format {
     const char* name;
     QStringList lines;
-    // Reads the bytes; true when they are refused as a damaged file.
-    std::function<bool(const QByteArray&)> refuses;
+    std::function<QStringList(const QByteArray&)> read;   // throws what the reader throws
+    qint64 maxBytes;
+
+    Outcome outcome(const QByteArray& bytes) const
+    {
+        Outcome o;
+        try {
+            o.fields = read(bytes);
+        } catch (const textfmt::DamagedFile& e) {
+            o.refused = true;
+            o.message = e.description();
+        }
+        return o;
+    }
 };
-
-template <class Text>
-bool textRefuses(const QByteArray& bytes)
-{
-    try {
-        Text::parse(bytes, QStringLiteral("/m/"));
-        return false;
-    } catch (const textfmt::DamagedFile&) {
-        return true;
-    }
-}
-
-template <class Parse>
-bool matchRefuses(Parse parse, const QByteArray& bytes)
-{
-    try {
-        parse(bytes);
-        return false;
-    } catch (const rt::RuntimeError& e) {
-        return e.number() == rt::err::TypeMismatch;
-    }
-}
 
 QStringList picSoundLines()
 {
@@ -81,25 +82,78 @@ QStringList picSoundLines()
 }
 
 const Format kMixGap{"Mix & Gap",
-                     {"3", "The", "cat", "sat", "Tiles.", "Mix.", "clip.wav", "1", "\"cat\",2", "Fill the gap.", " 0 "},
-                     textRefuses<MixGapFile>};
+                     {"3", "The", "cat", "sat", "Tiles.", "Mix.", "clip.wav", "1", "\"cat\",2", "Fill the gap.", " 300 "},
+                     [](const QByteArray& b) {
+                         const MixGapExercise ex = MixGapFile::parse(b, "/m/").fields;
+                         QStringList out = ex.words;
+                         out << ex.tileInstructions << ex.mixInstructions << ex.soundName;
+                         for (const auto& gap : ex.gaps)
+                             out << gap.word << QString::number(gap.position);
+                         return out << ex.gapInstructions << QString::number(ex.languageOffset);
+                     },
+                     textfmt::kMaxFileBytes};
 const Format kDialogue{"Dialogue",
-                       {" 1 ", " 1 ", "Order.", "Halves.", "Words.", "Gaps.", "Hello.", "Hi there.", " 0 ", "clip.wav"},
-                       textRefuses<DialogueFile>};
+                       {" 1 ", " 1 ", "Order.", "Halves.", "Words.", "Gaps.", "Hello.", "Hi there.", " 300 ", "clip.wav"},
+                       [](const QByteArray& b) {
+                           const DialogueExercise ex = DialogueFile::parse(b, "/m/").fields;
+                           return ex.speakerA + ex.speakerB +
+                                  QStringList{ex.lineJumbleInstructions, ex.halfLinesInstructions,
+                                              ex.wordJumbleInstructions, ex.gapDialogueInstructions,
+                                              QString::number(ex.languageOffset), ex.soundName};
+                       },
+                       textfmt::kMaxFileBytes};
 const Format kMultiChoice{"Multi-Choice",
                           {"Quiz", "Choose.", " 1 ", "Which?", " 2 ", "this", "Yes!", "True", "that", "", "False",
-                           "quiz.wav", "q1.wav", "q1.png", " 0 "},
-                          textRefuses<MultiChoiceFile>};
+                           "quiz.wav", "q1.wav", "q1.png", " 300 "},
+                          [](const QByteArray& b) {
+                              const MultiChoiceQuiz quiz = MultiChoiceFile::parse(b, "/m/").fields;
+                              QStringList out{quiz.title, quiz.instructions, quiz.soundName};
+                              for (const auto& q : quiz.questions) {
+                                  out << q.text << q.soundName << q.pictureName;
+                                  for (const auto& a : q.answers)
+                                      out << a.text << a.feedback << a.correct;
+                              }
+                              return out << QString::number(quiz.languageOffset)
+                                         << QString::number(int(quiz.layout));
+                          },
+                          textfmt::kMaxFileBytes};
 const Format kTextMatch{"Text Match",
-                        {" 2 ", "Match them.", "cat", "dog", "chat", "chien", "image", "1", "clip.wav", " 0 "},
-                        [](const QByteArray& b) { return matchRefuses([](const QByteArray& x) { TextMatchFile::parse(x); }, b); }};
+                        {" 2 ", "Match them.", "cat", "dog", "chat", "chien", "image", "1", "clip.wav", " 300 "},
+                        [](const QByteArray& b) {
+                            const TextMatchExercise ex = TextMatchFile::parse(b);
+                            return QStringList{ex.instructions} + ex.fixedItems + ex.jumbledItems +
+                                   QStringList{ex.exerciseImage.toString(), QString::number(ex.jumbledWordsAvailable),
+                                               ex.soundName, ex.languageOffset.toString()};
+                        },
+                        textfmt::kMaxFileBytes};
 const Format kPictureMatch{"Picture Match",
-                           {" 2 ", "Name them.", "p1.png", "p2.png", "cat", "dog", "image", " 0 "},
-                           [](const QByteArray& b) { return matchRefuses(&PictureMatchFile::parse, b); }};
+                           {" 2 ", "Name them.", "p1.png", "p2.png", "cat", "dog", "image", " 300 "},
+                           [](const QByteArray& b) {
+                               const PictureMatchExercise ex = PictureMatchFile::parse(b);
+                               return QStringList{ex.instructions} + ex.pictureNames + ex.texts +
+                                      QStringList{ex.exerciseImage.toString(), ex.languageOffset.toString()};
+                           },
+                           PictureMatchFile::kMaxBytes};
 const Format kSoundMatch{"Sound Match",
-                         {" 2 ", "Listen.", "c1.wav", "c2.wav", "one", "two", "image", "1", "4", " 0 "},
-                         [](const QByteArray& b) { return matchRefuses(&SoundMatchFile::parse, b); }};
-const Format kPicSound{"Pic-Sound", picSoundLines(), [](const QByteArray& b) { return matchRefuses(&PicSoundFile::parse, b); }};
+                         {" 2 ", "Listen.", "c1.wav", "c2.wav", "one", "two", "image", "1", "4", " 300 "},
+                         [](const QByteArray& b) {
+                             const SoundMatchExercise ex = SoundMatchFile::parse(b);
+                             return QStringList{ex.instructions} + ex.soundNames + ex.texts +
+                                    QStringList{ex.exerciseImage.toString(), QString::number(ex.jumbledWordsAvailable),
+                                                QString::number(ex.soundSeconds), ex.languageOffset.toString()};
+                         },
+                         textfmt::kMaxFileBytes};
+const Format kPicSound{"Pic-Sound", picSoundLines(),
+                       [](const QByteArray& b) {
+                           const PicSoundExercise ex = PicSoundFile::parse(b);
+                           QStringList out{ex.instructions};
+                           for (int i = 0; i < PicSoundExercise::kRows; ++i)
+                               out << ex.soundNames[size_t(i)] << ex.pictureNames[size_t(i)];
+                           return out << QString::number(ex.soundSeconds) << ex.languageOffset.toString();
+                       },
+                       PicSoundFile::kMaxBytes};
+
+const Format* const kFormats[] = {&kMixGap, &kDialogue, &kMultiChoice, &kTextMatch, &kPictureMatch, &kSoundMatch, &kPicSound};
 
 TEST(FieldLimitsTest, EachFieldIsReadAtItsLimitAndRefusedOneCharacterBeyond)
 {
@@ -110,71 +164,138 @@ TEST(FieldLimitsTest, EachFieldIsReadAtItsLimitAndRefusedOneCharacterBeyond)
         const char* field;
     } cases[] = {
         {kMixGap, 0, kNumber, "word count"},
-        {kMixGap, 2, MixGapFile::kMaxWordChars, "word"},
-        {kMixGap, 4, MixGapFile::kMaxInstructionChars, "tile instructions"},
-        {kMixGap, 5, MixGapFile::kMaxInstructionChars, "mix instructions"},
+        {kMixGap, 2, kText, "word"},
+        {kMixGap, 4, kText, "tile instructions"},
+        {kMixGap, 5, kText, "mix instructions"},
         {kMixGap, 6, kName, "clip"},
         {kMixGap, 7, kNumber, "gap count"},
-        {kMixGap, 8, MixGapFile::kMaxWordChars, "gap word"},
-        {kMixGap, 9, MixGapFile::kMaxInstructionChars, "gap instructions"},
+        {kMixGap, 8, kText, "gap word"},
+        {kMixGap, 9, kText, "gap instructions"},
         {kMixGap, 10, kNumber, "language"},
         {kDialogue, 1, kNumber, "speaker B's count"},
-        {kDialogue, 2, DialogueFile::kMaxInstructionChars, "Line Jumble instructions"},
-        {kDialogue, 5, DialogueFile::kMaxInstructionChars, "Gap Dialogue instructions"},
-        {kDialogue, 6, DialogueFile::kMaxLineChars, "speaker A's line"},
-        {kDialogue, 7, DialogueFile::kMaxLineChars, "speaker B's line"},
+        {kDialogue, 2, kText, "Line Jumble instructions"},
+        {kDialogue, 5, kText, "Gap Dialogue instructions"},
+        {kDialogue, 6, kText, "speaker A's line"},
+        {kDialogue, 7, kText, "speaker B's line"},
         {kDialogue, 8, kNumber, "language"},
         {kDialogue, 9, kName, "clip"},
-        {kMultiChoice, 0, MultiChoiceFile::kMaxTitleChars, "title"},
-        {kMultiChoice, 1, MultiChoiceFile::kMaxTextChars, "instructions"},
+        {kMultiChoice, 0, kText, "title"},
+        {kMultiChoice, 1, kText, "instructions"},
         {kMultiChoice, 2, kNumber, "question count"},
-        {kMultiChoice, 3, MultiChoiceFile::kMaxTextChars, "question"},
+        {kMultiChoice, 3, kText, "question"},
         {kMultiChoice, 4, kNumber, "answer count"},
-        {kMultiChoice, 5, MultiChoiceFile::kMaxAnswerChars, "answer"},
-        {kMultiChoice, 6, MultiChoiceFile::kMaxTextChars, "response"},
+        {kMultiChoice, 5, kText, "answer"},
+        {kMultiChoice, 6, kText, "response"},
         {kMultiChoice, 7, MultiChoiceFile::kMaxMarkChars, "mark"},
         {kMultiChoice, 11, kName, "quiz sound"},
         {kMultiChoice, 12, kName, "question sound"},
         {kMultiChoice, 13, kName, "question picture"},
         {kMultiChoice, 14, kNumber, "language"},
         {kTextMatch, 0, kNumber, "count"},
-        {kTextMatch, 1, TextMatchFile::kMaxInstructionChars, "instructions"},
-        {kTextMatch, 3, TextMatchFile::kMaxItemChars, "first column"},
-        {kTextMatch, 5, TextMatchFile::kMaxItemChars, "second column"},
-        {kTextMatch, 6, TextMatchFile::kMaxImageChars, "exercise image"},
+        {kTextMatch, 1, kText, "instructions"},
+        {kTextMatch, 3, kText, "first column"},
+        {kTextMatch, 5, kText, "second column"},
+        {kTextMatch, 6, kText, "exercise image"},
         {kTextMatch, 7, kNumber, "flag"},
         {kTextMatch, 8, kName, "clip"},
         {kTextMatch, 9, kNumber, "language"},
         {kPictureMatch, 0, kNumber, "count"},
-        {kPictureMatch, 1, PictureMatchFile::kMaxInstructionChars, "instructions"},
+        {kPictureMatch, 1, kText, "instructions"},
         {kPictureMatch, 3, kName, "picture"},
-        {kPictureMatch, 4, PictureMatchFile::kMaxTextChars, "text"},
-        {kPictureMatch, 6, PictureMatchFile::kMaxImageChars, "exercise image"},
+        {kPictureMatch, 4, kText, "text"},
+        {kPictureMatch, 6, kText, "exercise image"},
         {kPictureMatch, 7, kNumber, "language"},
         {kSoundMatch, 0, kNumber, "count"},
-        {kSoundMatch, 1, SoundMatchFile::kMaxInstructionChars, "instructions"},
+        {kSoundMatch, 1, kText, "instructions"},
         {kSoundMatch, 2, kName, "clip"},
-        {kSoundMatch, 5, SoundMatchFile::kMaxTextChars, "text"},
-        {kSoundMatch, 6, SoundMatchFile::kMaxImageChars, "exercise image"},
+        {kSoundMatch, 5, kText, "text"},
+        {kSoundMatch, 6, kText, "exercise image"},
         {kSoundMatch, 7, kNumber, "flag"},
         {kSoundMatch, 8, kNumber, "seconds"},
         {kSoundMatch, 9, kNumber, "language"},
-        {kPicSound, 0, PicSoundFile::kMaxInstructionChars, "instructions"},
+        {kPicSound, 0, kText, "instructions"},
         {kPicSound, 1, kName, "clip"},
         {kPicSound, 32, kName, "picture"},
         {kPicSound, 33, kNumber, "seconds"},
         {kPicSound, 34, kNumber, "language"},
     };
+    EXPECT_GE(kText, 32767);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format.name) + ": " + c.field);
-        ASSERT_FALSE(c.format.refuses(crlf(c.format.lines))) << "the example itself";
+        ASSERT_FALSE(c.format.outcome(crlf(c.format.lines)).refused) << "the example itself";
         QStringList lines = c.format.lines;
         const QString field = lines[c.line];
         lines[c.line] = grown(field, c.limit);
-        EXPECT_FALSE(c.format.refuses(crlf(lines))) << "at the limit";
+        const Outcome atLimit = c.format.outcome(crlf(lines));
+        EXPECT_FALSE(atLimit.refused) << "at the limit: " << atLimit.message.toStdString();
         lines[c.line] = grown(field, c.limit + 1);
-        EXPECT_TRUE(c.format.refuses(crlf(lines))) << "one beyond";
+        const Outcome beyond = c.format.outcome(crlf(lines));
+        EXPECT_TRUE(beyond.refused) << "one beyond";
+        EXPECT_TRUE(beyond.message.endsWith(QStringLiteral(" is longer than %1 characters.").arg(c.limit)))
+            << beyond.message.toStdString();
     }
+}
+
+TEST(FieldLimitsTest, LongTextsTeachersWriteAreRead)
+{
+    // A 170-word reading passage as a quiz question, 1,244 characters.
+    QString passage;
+    while (passage.size() < 1244)
+        passage += QStringLiteral("Read the passage carefully before you answer. ");
+    passage.truncate(1243);
+    passage += u'?';
+    QStringList quiz = kMultiChoice.lines;
+    quiz[3] = passage;
+    const Outcome read = kMultiChoice.outcome(crlf(quiz));
+    ASSERT_FALSE(read.refused) << read.message.toStdString();
+    EXPECT_EQ(read.fields[3], passage);
+
+    // A 520-character item of a Text Match file and a 520-character line of a dialogue.
+    const QString long520 = QString(520, u'w');
+    QStringList match = kTextMatch.lines;
+    match[2] = long520;
+    const Outcome matched = kTextMatch.outcome(crlf(match));
+    ASSERT_FALSE(matched.refused) << matched.message.toStdString();
+    EXPECT_EQ(matched.fields[1], long520);
+
+    QStringList dialogue = kDialogue.lines;
+    dialogue[7] = long520;
+    const Outcome spoken = kDialogue.outcome(crlf(dialogue));
+    ASSERT_FALSE(spoken.refused) << spoken.message.toStdString();
+    EXPECT_EQ(spoken.fields[1], long520);
+}
+
+TEST(FieldLimitsTest, AFilePaddedWithEmptyLinesUpToItsSizeCapIsReadAsTheSameExercise)
+{
+    for (const Format* format : kFormats) {
+        SCOPED_TRACE(format->name);
+        const QByteArray exercise = crlf(format->lines);
+        const QStringList fields = format->read(exercise);
+        // CR LF lines up to one byte short of the cap (an odd byte count: one lone CR at the end).
+        const qint64 room = format->maxBytes - 1 - exercise.size();
+        QByteArray padded = exercise + QByteArray("\r\n").repeated(room / 2);
+        if (room % 2)
+            padded += '\r';
+        ASSERT_EQ(padded.size(), format->maxBytes - 1);
+        const Outcome read = format->outcome(padded);
+        ASSERT_FALSE(read.refused) << read.message.toStdString();
+        EXPECT_EQ(read.fields, fields);
+    }
+    // The same with LF line ends: the three text readers cut it at every LF (Text Match too);
+    // the other three refuse it (it came as one line).
+    for (const Format* format : {&kMixGap, &kDialogue, &kMultiChoice, &kTextMatch}) {
+        SCOPED_TRACE(std::string(format->name) + ", LF only");
+        QByteArray lf = format->lines.join(u'\n').toLatin1() + '\n';
+        const QStringList fields = format->read(lf);
+        lf += QByteArray(textfmt::kMaxFileBytes - 1 - lf.size(), '\n');
+        const Outcome read = format->outcome(lf);
+        ASSERT_FALSE(read.refused) << read.message.toStdString();
+        // A Mix & Gap or Multi-Choice file with fields after its data takes no language line.
+        EXPECT_EQ(read.fields.mid(0, 5), fields.mid(0, 5));
+    }
+    EXPECT_THROW(SoundMatchFile::parse(QByteArray(textfmt::kMaxFileBytes - 1, '\n')), SoundMatchFile::Altered);
+    EXPECT_TRUE(PictureMatchFile::parse(QByteArray(PictureMatchFile::kMaxBytes - 1, '\n')).endsAfterFirstLine);
+    EXPECT_TRUE(PicSoundFile::parse(QByteArray(PicSoundFile::kMaxBytes - 1, '\n')).endsAfterFirstLine);
 }
 
 TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheField)
@@ -193,7 +314,7 @@ TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheFiel
         MixGapFile::read(path, QString());
         ADD_FAILURE() << "read";
     } catch (const MixGapFile::Damaged& e) {
-        EXPECT_EQ(e.description(), "This exercise file is damaged: word 2 of 2 is longer than 100 characters.");
+        EXPECT_EQ(e.description(), "This exercise file is damaged: word 2 of 2 is longer than 32767 characters.");
         EXPECT_EQ(e.partial().words, QStringList{"The"});
     }
     // A quiz whose only question is one huge line, cut at LF alone.
@@ -202,8 +323,56 @@ TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheFiel
         MultiChoiceFile::parse(bytes, QString());
         ADD_FAILURE() << "parse";
     } catch (const MultiChoiceFile::Damaged& e) {
-        EXPECT_EQ(e.description(), "This exercise file is damaged: question 1 of 1 is longer than 1000 characters.");
+        EXPECT_EQ(e.description(), "This exercise file is damaged: question 1 of 1 is longer than 32767 characters.");
         EXPECT_EQ(e.partial().title, "Quiz");
+    }
+}
+
+TEST(FieldLimitsTest, EveryReaderNamesWhatIsDamagedQuotingAtMostFortyCharactersOfTheFile)
+{
+    // The first line of a system's user list, and a longer one.
+    const QString users = "root:x:0:0:root:/root:/bin/bash";
+    const QString longer = "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin";
+    auto with = [](QStringList lines, int at, const QString& text) {
+        lines[at] = text;
+        return lines;
+    };
+    const struct {
+        const Format& format;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {kMixGap, crlf({users, longer}), "the word count is not a number (\"root:x:0:0:root:/root:/bin/bash\")."},
+        {kMixGap, crlf(kMixGap.lines.mid(0, 3)), "it ends before word 3 of 3."},
+        {kDialogue, crlf(with(kDialogue.lines, 0, " 9 ")), "speaker A's line count is 9, but it must be 0 to 7."},
+        {kMultiChoice, crlf(with(kMultiChoice.lines, 4, longer.left(40))),
+         "the answer count of question 1 is not a number (\"daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/\")."},
+        {kTextMatch, crlf({users, longer}), "the item count is not a number (\"root:x:0:0:root:/root:/bin/bash\")."},
+        {kTextMatch, crlf(kTextMatch.lines.mid(0, 5)), "it ends before item 2 of 2 of the second column."},
+        {kTextMatch, crlf(with(kTextMatch.lines, 7, "yes")), "the jumbled-words flag is not a number (\"yes\")."},
+        {kTextMatch, crlf(with(kTextMatch.lines, 0, " 17 ")),
+         "the item count is \"17\", but it must be a whole number from 0 to 16."},
+        {kPictureMatch, crlf(kPictureMatch.lines.mid(0, 6)), "it ends before the exercise image line."},
+        {kPictureMatch, crlf(with(kPictureMatch.lines, 0, " 2.5 ")),
+         "the item count is \"2.5\", but it must be a whole number from 0 to 16."},
+        {kSoundMatch, crlf(with(kSoundMatch.lines, 3, "../" + longer)),
+         "clip 2 of 2 is not a bare file name (\"../daemon:x:1:1:daemon:/usr/sbin:/usr/sb\"...)."},
+        {kSoundMatch, crlf(with(kSoundMatch.lines, 3, "")), "clip 2 of 2 names no file."},
+        {kSoundMatch, crlf(with(kSoundMatch.lines, 8, "40000")),
+         "the clip length is \"40000\", but it must be 0 to 32767."},
+        {kPicSound, crlf(kPicSound.lines.mid(0, 20)), "it ends before the picture of question 10 of 16."},
+        {kPicSound, crlf(with(kPicSound.lines, 33, "soon")), "the clip length is not a number (\"soon\")."},
+        {kPicSound, crlf(with(kPicSound.lines, 4, "/etc/" + longer)),
+         "the picture of question 2 of 16 is not a bare file name (\"/etc/daemon:x:1:1:daemon:/usr/sbin:/usr/\"...)."},
+    };
+    const QRegularExpression quote(QStringLiteral("\"([^\"]*)\""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format.name) + ": " + c.says);
+        const Outcome read = c.format.outcome(c.bytes);
+        ASSERT_TRUE(read.refused);
+        EXPECT_EQ(read.message, "This exercise file is damaged: " + QString::fromUtf8(c.says));
+        for (auto m = quote.globalMatch(read.message); m.hasNext();)
+            EXPECT_LE(m.next().captured(1).size(), textfmt::kMaxQuotedChars);
     }
 }
 

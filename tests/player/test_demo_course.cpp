@@ -430,7 +430,8 @@ TEST_F(DemoCourseTest, ADamagedExerciseFileGivesTheReadersMessageAndTheStaleExer
     demo::CourseTexts course(oneUnit());
     F<frmUnitIndex>().Load();
     frmENCV1Front& page = unitPage();
-    tk::msgBox().answer(vbOK, "fruit.QXP could not be opened.\r\rThis exercise file is damaged.");
+    tk::msgBox().answer(vbOK, "fruit.QXP could not be opened.\r\rThis exercise file is damaged: it ends before picture 2 "
+                              "of 2.");
     tk::click(page.Command5(1));
     EXPECT_TRUE(page.Visible());
     EXPECT_FALSE(Forms::get("frmPicFront").loaded());

@@ -8,6 +8,7 @@
 #include "shell/RORozoModule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -597,17 +598,30 @@ TEST_F(PlayerStartTest, AFileThatCannotBeOpenedIsNamedWithItsReasonFromTheComman
     }
 }
 
-TEST_F(PlayerStartTest, AFileTheCommandLineCannotFindSaysSoAndTheStartPageShows)
+TEST_F(PlayerStartTest, AFileTheCommandLineCannotFindIsNamedWithWhyAndTheStartPageShows)
 {
     standInForWindows();
-    for (const QString& missing : {QString("gone.QXL"), QString("gone/Unit1.QXL")}) {
-        SCOPED_TRACE(missing.toStdString());
+    const struct {
+        QString path, prompt;
+    } cases[] = {
+        {"gone.QXL", "gone.QXL could not be opened.\r\rThere is no file of that name."},
+        {"gone/Unit1.QXL", "Unit1.QXL could not be opened.\r\rIts folder is not there."},
+        {"Unit2.QXL", "Unit2.QXL could not be opened.\r\rIt is a link to a file that is not there."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         tk::reset();
-        tk::msgBox().answer(vbOK, "File Not Found");
-        startWith(documents() + missing);
+        // A link left behind when its exercise was moved.
+        if (!QFileInfo(documents() + "Unit2.QXL").isSymLink()) {
+            ASSERT_TRUE(QFile::link(documents() + "moved/Unit2.QXL", documents() + "Unit2.QXL"));
+        }
+        tk::msgBox().answer(vbOK, c.prompt);
+        startWith(documents() + c.path);
         EXPECT_FALSE(tk::ended());
         EXPECT_TRUE(F<frmRORozoStart>().Visible());
-        EXPECT_EQ(tk::msgBox().history[0].prompt, "File Not Found");
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, c.prompt);
+        EXPECT_EQ(tk::msgBox().history[0].title, QString("File Not Found"));
     }
 }
 

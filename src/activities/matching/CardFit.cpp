@@ -129,12 +129,27 @@ CardSize fitFace(Label& face, const QString& text, const CardFitting& c)
     // Still too long at the floor: cut at the end until the rest and "…" show whole.
     QString shown = text;
     if (!showsWhole(face, text)) {
-        do {
-            shown.chop(1);
-            while (shown.endsWith(u' '))
-                shown.chop(1);
-        } while (!shown.isEmpty() && !showsWhole(face, shown + kEllipsis));
-        shown += kEllipsis;
+        // The longest start that shows whole with "…" after it, found by halving, so that a
+        // text of many thousand characters is measured a few dozen times.
+        auto startOf = [&text](qsizetype n) {
+            QString cut = text.left(n);
+            while (cut.endsWith(u' '))
+                cut.chop(1);
+            return cut;
+        };
+        qsizetype fitting = 0, tooLong = text.size();
+        for (qsizetype n = 16; n < tooLong; n *= 2) {
+            if (!showsWhole(face, startOf(n) + kEllipsis)) {
+                tooLong = n;
+                break;
+            }
+            fitting = n;
+        }
+        while (tooLong - fitting > 1) {
+            const qsizetype n = fitting + (tooLong - fitting) / 2;
+            (showsWhole(face, startOf(n) + kEllipsis) ? fitting : tooLong) = n;
+        }
+        shown = startOf(fitting) + kEllipsis;
     }
     face.setCaption(shown);
     face.setToolTipText(shown == text ? QString() : text);

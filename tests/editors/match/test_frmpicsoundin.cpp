@@ -343,7 +343,8 @@ TEST_F(PicSoundEditorTest, RefusedOrDamagedFilesLeaveTheOpenExerciseAsItWas)
     } cases[] = {
         {"lf.QSS", "The format of this exercise has been altered, typically due to internet download, and it cannot "
                    "be opened."},
-        {"short.QSS", "short.QSS could not be opened.\r\rThis exercise file is damaged."},
+        {"short.QSS", "short.QSS could not be opened.\r\rThis exercise file is damaged: it ends before the clip of "
+                      "question 2 of 16."},
         {"pipe.QSS", "pipe.QSS could not be opened.\r\rIt is a folder, a pipe or a device, not an exercise file."},
     };
     for (const auto& c : cases) {

@@ -150,10 +150,10 @@ TEST_F(TextMatchEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedExerciseOp
 {
     shown();
     for (int i = 0; i < 2; ++i) {
-        editor().Text1(i).setText(QString(2000, u'f'));
-        editor().Text2(i).setText(QString(2000, u'j'));
+        editor().Text1(i).setText(QString(40000, u'f'));
+        editor().Text2(i).setText(QString(40000, u'j'));
     }
-    editor().Text3.setText(QString(3000, u'i'));
+    editor().Text3.setText(QString(40000, u'i'));
     saveAs(path("long.QXL"));
     const TextMatchExercise read = TextMatchFile::read(path("long.QXL"));
     EXPECT_EQ(read.fixedItems, QStringList(2, QString(TextMatchFile::kMaxItemChars, u'f')));

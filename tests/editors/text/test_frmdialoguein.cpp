@@ -162,11 +162,11 @@ TEST_F(DialogueEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedDialogueOpe
 {
     shown();
     for (int k = 0; k < 7; ++k) {
-        editor().Text1(k).setText(QString(2000, u'a'));
-        editor().Text2(k).setText(QString(2000, u'b'));
+        editor().Text1(k).setText(QString(40000, u'a'));
+        editor().Text2(k).setText(QString(40000, u'b'));
     }
     for (TextBox* box : {&editor().Text3, &editor().Text4, &editor().Text5, &editor().Text6})
-        box->setText(QString(3000, u'i'));
+        box->setText(QString(40000, u'i'));
     saveAs(path("long.QXD"));
     const DialogueExercise read = DialogueFile::read(path("long.QXD"), QString()).fields;
     EXPECT_EQ(read.speakerB.value(6), QString(DialogueFile::kMaxLineChars, u'b'));

@@ -351,10 +351,10 @@ TEST_F(MultiEditorTest, ThePickersStoreTheChosenFileIntoTheQuestionOnScreen)
 TEST_F(MultiEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedQuizOpensAgain)
 {
     shown();
-    editor().Text5.setText(QString(3000, u't'));
-    editor().Text3.setText(QString(3000, u'i'));
-    type({QString(3000, u'q'), {QString(3000, u'a'), QString(3000, u'b')}, {0}});
-    editor().Text4(1).setText(QString(3000, u'r'));
+    editor().Text5.setText(QString(40000, u't'));
+    editor().Text3.setText(QString(40000, u'i'));
+    type({QString(40000, u'q'), {QString(40000, u'a'), QString(40000, u'b')}, {0}});
+    editor().Text4(1).setText(QString(40000, u'r'));
     saveAs(path("long.QXM"));
     const MultiChoiceQuiz read = MultiChoiceFile::read(path("long.QXM"), QString()).fields;
     EXPECT_EQ(read.title, QString(MultiChoiceFile::kMaxTitleChars, u't'));
