@@ -124,9 +124,12 @@ public:
 class SettingsService {
 public:
     virtual ~SettingsService() = default;
-    // Per-user setting store: application, section, key.
+    // Per-user setting store: application, section, key. A value is read whole, commas and
+    // all, and a save leaves every other setting of the store as it stands.
     virtual QString get(const QString& app, const QString& section, const QString& key,
                         const QString& deflt) = 0;
+    // The key is set, if only to an empty text.
+    virtual bool contains(const QString& app, const QString& section, const QString& key) = 0;
     virtual void save(const QString& app, const QString& section, const QString& key,
                       const QString& value) = 0;
 };
@@ -202,7 +205,8 @@ std::unique_ptr<MessageBoxService> makeRealMessageBox();
 std::unique_ptr<FileDialogService> makeRealFileDialog();
 std::unique_ptr<PrinterService> makeRealPrinter();
 std::unique_ptr<MediaService> makeRealMedia();
-std::unique_ptr<SettingsService> makeRealSettings();
+// The settings of <config folder>/Corvandel/<app>.conf; the user's config folder by default.
+std::unique_ptr<SettingsService> makeRealSettings(const QString& configFolder = QString());
 std::unique_ptr<RegistrationService> makeRealRegistration();
 std::unique_ptr<SystemService> makeRealSystem();
 std::unique_ptr<ClockService> makeRealClock();
@@ -214,6 +218,7 @@ int MsgBox(const QString& prompt, int style, const QString& title);
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& deflt = QString());
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& deflt = QString());
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+bool HasSetting(const QString& app, const QString& section, const QString& key);
 void Beep();
 double Rnd();
 void Randomize();                 // seeds from the Timer function
