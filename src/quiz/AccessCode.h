@@ -1,14 +1,22 @@
 #pragma once
 // The code that opens a recorded test: kept only as an Argon2id string, in the setting
-// ("Corvandel", "Test", "AccessCode") or, while that is empty, as the built-in default.
+// ("Corvandel", "Test", "AccessCode") or, while that key is not set, as the built-in default.
+// A setting that is set but holds no usable Argon2id string opens no test: it never falls
+// back to the default.
 #include <QString>
 
 namespace accesscode {
 
-// The Argon2id string the typed code is checked against.
+// The Argon2id string the typed code is checked against; empty while the setting is
+// unusable.
 QString storedHash();
-// True when `typed` is the access code. A setting that is no Argon2id string of the
-// accepted form matches nothing.
+// The setting holds a code that cannot be used (empty, not an Argon2id string, or of a
+// cost beyond what a pupil's machine is made to wait for).
+bool unusable();
+// True when `typed` is the access code; always false while the setting is unusable.
 bool matches(const QString& typed);
+// What the access page says when the setting cannot be used, and its title.
+QString unusableMessage();
+QString unusableTitle();
 
 } // namespace accesscode

@@ -58,13 +58,21 @@ void frmMultiPass::Form_Load()
             return;
         }
     }
+    // A code set in the settings that cannot be used opens no test: nothing to type.
+    if (accesscode::unusable()) {
+        MsgBox(accesscode::unusableMessage(), vbOKOnly + vbExclamation, accesscode::unusableTitle());
+        Unload();
+        return;
+    }
     Show();
 }
 
 void frmMultiPass::Command1_Click()
 {
     // One try for each opening of the page.
-    if (accesscode::matches(Text1.Text())) {
+    if (accesscode::unusable()) {
+        MsgBox(accesscode::unusableMessage(), vbOKOnly + vbExclamation, accesscode::unusableTitle());
+    } else if (accesscode::matches(Text1.Text())) {
         Hide();
         Start();
     } else {

@@ -4,6 +4,8 @@
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Form.h"
+#include "runtime/Errors.h"
+#include "runtime/SettingsFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,7 +29,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
@@ -294,22 +295,36 @@ public:
 
 class RealSettings : public SettingsService {
 public:
+    explicit RealSettings(QString configFolder) : folder_(std::move(configFolder)) {}
+
     QString get(const QString& app, const QString& section, const QString& key,
                 const QString& deflt) override
     {
-        QSettings s(QStringLiteral("Corvandel"), app);
-        s.beginGroup(section);
-        return s.value(key, deflt).toString();
+        return file(app).value(section, key).value_or(deflt);
     }
+    bool contains(const QString& app, const QString& section, const QString& key) override
+    {
+        return file(app).value(section, key).has_value();
+    }
+    // A setting that cannot be written is not reported: the program goes on with it in
+    // memory.
     void save(const QString& app, const QString& section, const QString& key,
               const QString& value) override
     {
-        QSettings s(QStringLiteral("Corvandel"), app);
-        s.beginGroup(section);
-        s.setValue(key, value);
-        s.endGroup();
-        s.sync();
+        try {
+            file(app).setValue(section, key, value);
+        } catch (const RuntimeError&) {
+        }
     }
+
+private:
+    SettingsFile file(const QString& app) const
+    {
+        const QString folder =
+            folder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : folder_;
+        return SettingsFile(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
+    }
+    QString folder_;
 };
 
 // ---- File-type registration (XDG shared-mime-info and desktop entry) ------------------------
@@ -470,7 +485,10 @@ public:
     }
     QString documentsFolder() override
     {
+        // Made when missing, as a desktop does for a new user.
         QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!path.isEmpty() && !QFileInfo(path).isDir())
+            QDir().mkpath(path);
         if (path.isEmpty() || !QFileInfo(path).isDir())
             path = QDir::homePath();
         return withTrailingSeparator(QDir::cleanPath(path));
@@ -559,7 +577,10 @@ Services& services()
 
 std::unique_ptr<MessageBoxService> makeRealMessageBox() { return std::make_unique<RealMessageBox>(); }
 std::unique_ptr<FileDialogService> makeRealFileDialog() { return std::make_unique<RealFileDialog>(); }
-std::unique_ptr<SettingsService> makeRealSettings() { return std::make_unique<RealSettings>(); }
+std::unique_ptr<SettingsService> makeRealSettings(const QString& configFolder)
+{
+    return std::make_unique<RealSettings>(configFolder);
+}
 std::unique_ptr<RegistrationService> makeRealRegistration() { return std::make_unique<RealRegistration>(); }
 std::unique_ptr<SystemService> makeRealSystem() { return std::make_unique<RealSystem>(); }
 std::unique_ptr<ClockService> makeRealClock() { return std::make_unique<RealClock>(); }
@@ -607,6 +628,11 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
 {
     services().settings->save(app, section, key, value);
+}
+
+bool HasSetting(const QString& app, const QString& section, const QString& key)
+{
+    return services().settings->contains(app, section, key);
 }
 
 void Beep() { services().system->beep(); }

@@ -92,6 +92,11 @@ public:
     virtual void killDoc() = 0;
     virtual double scaleWidth() const = 0;
     virtual double scaleHeight() const = 0;
+    // The name a document is known by: the name of its file when there is no printer.
+    virtual void setDocumentName(const QString& name) {}
+    // The file the last ended document was written to because the system has no printer;
+    // empty when it went to a printer.
+    virtual QString fileWritten() const { return {}; }
 };
 
 // ---- Media ---------------------------------------------------------------------------
@@ -124,9 +129,12 @@ public:
 class SettingsService {
 public:
     virtual ~SettingsService() = default;
-    // Per-user setting store: application, section, key.
+    // Per-user setting store: application, section, key. A value is read whole, commas and
+    // all, and a save leaves every other setting of the store as it stands.
     virtual QString get(const QString& app, const QString& section, const QString& key,
                         const QString& deflt) = 0;
+    // The key is set, if only to an empty text.
+    virtual bool contains(const QString& app, const QString& section, const QString& key) = 0;
     virtual void save(const QString& app, const QString& section, const QString& key,
                       const QString& value) = 0;
 };
@@ -152,7 +160,7 @@ public:
     virtual QSize screenPixels() = 0;
     // Where the program keeps its own data (per-user data folder), trailing separator.
     virtual QString programFolder() = 0;
-    // The user's documents folder (home when none), trailing separator.
+    // The user's documents folder, made when missing (home when none), trailing separator.
     virtual QString documentsFolder() = 0;
     // The command line after the program name, as one string.
     virtual QString commandLine() = 0;
@@ -200,9 +208,11 @@ void installRealServices();
 // Factories of the real implementations (RealServices.cpp, Printer.cpp, Media.cpp).
 std::unique_ptr<MessageBoxService> makeRealMessageBox();
 std::unique_ptr<FileDialogService> makeRealFileDialog();
-std::unique_ptr<PrinterService> makeRealPrinter();
+// `hasPrinter` tells whether the system has a printer (by default it asks the system).
+std::unique_ptr<PrinterService> makeRealPrinter(std::function<bool()> hasPrinter = {});
 std::unique_ptr<MediaService> makeRealMedia();
-std::unique_ptr<SettingsService> makeRealSettings();
+// The settings of <config folder>/Corvandel/<app>.conf; the user's config folder by default.
+std::unique_ptr<SettingsService> makeRealSettings(const QString& configFolder = QString());
 std::unique_ptr<RegistrationService> makeRealRegistration();
 std::unique_ptr<SystemService> makeRealSystem();
 std::unique_ptr<ClockService> makeRealClock();
@@ -214,6 +224,7 @@ int MsgBox(const QString& prompt, int style, const QString& title);
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& deflt = QString());
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& deflt = QString());
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+bool HasSetting(const QString& app, const QString& section, const QString& key);
 void Beep();
 double Rnd();
 void Randomize();                 // seeds from the Timer function

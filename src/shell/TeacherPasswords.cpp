@@ -273,6 +273,8 @@ bool TeacherPasswords::matchesHash(const QString& hash, const QString& typed)
     return sodium_memcmp(key.constData(), h->key.constData(), size_t(h->key.size())) == 0;
 }
 
+bool TeacherPasswords::isHash(const QString& hash) { return parseHash(hash).has_value(); }
+
 bool TeacherPasswords::hasPlainSlots() const
 {
     for (int i = 0; i < SlotCount; ++i)

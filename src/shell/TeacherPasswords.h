@@ -54,6 +54,8 @@ public:
     // True when `hash` is an Argon2id string of the form kept here and `typed` derives to it,
     // compared in constant time; an empty text, or a hash of another form, matches nothing.
     static bool matchesHash(const QString& hash, const QString& typed);
+    // True when `hash` is an Argon2id string of the form and cost kept here.
+    static bool isHash(const QString& hash);
 
     // <per-user data folder>Zrc.dat
     static QString filePath();

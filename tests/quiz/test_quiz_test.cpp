@@ -7,7 +7,13 @@
 #include "quiz/frmMultiPass.h"
 #include "runtime/Services.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sodium.h>
 
@@ -182,9 +188,153 @@ TEST_F(QuizTestModeTest, TheAccessCodeIsKeptOnlyAsAHashAndASettingReplacesIt)
     // A code kept in the clear, or a broken hash, opens nothing.
     for (const QString& stored : {QStringLiteral("heron"), QString::fromLatin1(hash).chopped(3)}) {
         tk::settings().values[key] = stored;
+        EXPECT_TRUE(accesscode::unusable());
         EXPECT_FALSE(accesscode::matches("heron"));
         EXPECT_FALSE(accesscode::matches("wobblefrog"));
     }
+}
+
+// The player's Begin Test with `code` typed on the access page, when the page shows.
+void tryCode(const QString& code)
+{
+    tk::click(quiz().Command8);
+    if (!F<frmMultiPass>().loaded())
+        return;
+    tk::typeText(F<frmMultiPass>().Text1, code);
+    tk::click(F<frmMultiPass>().Command1);
+}
+
+TEST_F(QuizTestModeTest, ASetCodeThatIsNoUsableHashOpensNoTestAndThePageSaysWhy)
+{
+    char costly[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(costly, "heron", 5, 4, 8192), 0);   // four passes: too dear
+    const QString key = tk::FakeSettings::keyOf("Corvandel", "Test", "AccessCode");
+    const QString settings[] = {
+        "",
+        "wobblefrog",
+        "heron",
+        "$argon2id$v=19$m=19456",   // what a reader that splits at commas leaves
+        "$argon2i$v=19$m=19456,t=2,p=1$YzJGc2RITmhiSFF4TWpNMA$/pjUGVhGpXY+mFLOzDbKkLD1f4EeLggas+Inx0gLXrI",
+        QString::fromLatin1(costly),
+    };
+    for (const QString& setting : settings) {
+        SCOPED_TRACE(setting.toStdString());
+        tk::reset();
+        App::setProgram(App::Program::Play);
+        tk::settings().values[key] = setting;
+        animals();
+        quiz().Show();
+        EXPECT_TRUE(accesscode::unusable());
+        for (const char* code : {"wobblefrog", "heron"}) {
+            EXPECT_FALSE(accesscode::matches(code));
+            tk::msgBox().answer(vbOK, accesscode::unusableMessage());
+            tryCode(code);
+            EXPECT_EQ(lastTitle(), "Test Access Denied");
+            EXPECT_EQ(tk::msgBox().history.back().style, vbOKOnly + vbExclamation);
+            EXPECT_FALSE(F<frmMultiPass>().loaded());
+            EXPECT_EQ(RORozoModule.TestMode, 0);
+        }
+    }
+    EXPECT_TRUE(accesscode::unusableMessage().contains("cannot be used"));
+
+    // Without the setting the built-in code opens the test.
+    tk::reset();
+    App::setProgram(App::Program::Play);
+    animals();
+    quiz().Show();
+    EXPECT_FALSE(accesscode::unusable());
+    tk::msgBox().answerInput("Ann");
+    tryCode("wobblefrog");
+    EXPECT_EQ(RORozoModule.TestMode, -1);
+}
+
+// The README's lines that set a school's code, run as written in a fresh home: with the
+// argon2 tool where it is installed, else with a stand-in that gives the same kind of hash.
+QString runReadmeRecipe(const QString& home)
+{
+    QFile readme(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../README.md");
+    if (!readme.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no README";
+        return {};
+    }
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split('\n');
+    qsizetype i = lines.indexOf(QRegularExpression(R"(^\*\*Recorded tests\.\*\*.*)"));
+    while (i >= 0 && i < lines.size() && !lines[i].startsWith("    "))
+        ++i;
+    QStringList recipe;
+    for (; i >= 0 && i < lines.size() && lines[i].startsWith("    "); ++i)
+        recipe << lines[i].mid(4);
+    if (recipe.isEmpty() || !recipe.join('\n').contains("'new code'")) {
+        ADD_FAILURE() << "no recipe for 'new code' under Recorded tests";
+        return {};
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.remove("XDG_CONFIG_HOME");
+    if (QStandardPaths::findExecutable("argon2").isEmpty()) {
+        char hash[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(hash, "new code", 8, 2, 19456 * 1024) != 0) {
+            ADD_FAILURE() << "no hash";
+            return {};
+        }
+        const QString bin = home + "/bin";
+        QDir().mkpath(bin);
+        tk::putFileBytes(bin + "/argon2", QByteArray("#!/bin/sh\n[ \"$(cat)\" = 'new code' ] || exit 1\necho '") +
+                                              hash + "'\n");
+        QFile::setPermissions(bin + "/argon2", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("PATH", bin + ":" + env.value("PATH"));
+    }
+    QProcess bash;
+    bash.setProcessEnvironment(env);
+    bash.start("bash", {"-e", "-c", recipe.join('\n')});
+    if (!bash.waitForFinished(60000) || bash.exitCode() != 0) {
+        ADD_FAILURE() << "the recipe failed: " << bash.readAllStandardError().toStdString();
+        return {};
+    }
+    return home + "/.config/Corvandel/Corvandel.conf";
+}
+
+TEST_F(QuizTestModeTest, TheReadmeRecipeSetsTheSchoolsCodeAndThePlayerNeverRewritesIt)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString conf = runReadmeRecipe(home.path());
+    ASSERT_FALSE(conf.isEmpty());
+    const QByteArray written = tk::fileBytes(conf);
+    ASSERT_TRUE(written.contains("\nAccessCode=$argon2id$v=19$m=19456,t=2,p=1$")) << written.toStdString();
+
+    const QString quizFile = home.path() + "/quiz/Animals.QXM";
+    QDir().mkpath(home.path() + "/quiz");
+    tk::putFileBytes(quizFile, toCp1252(QStringList{"Animals", "Choose.", " 1 ", "Which?", " 2 ", "cat", "",
+                                                    "True", "crow", "", "False", "", "", "", " 0 "}
+                                            .join("\r\n") +
+                                        "\r\n"));
+    // The player opens the quiz from its command line, tries both codes and closes.
+    auto runPlayer = [&] {
+        tk::reset();
+        services().settings = makeRealSettings(home.path() + "/.config");
+        App::setProgram(App::Program::Play);
+        tk::system().command = quizFile;
+        dispatch([] { F<frmRORozoStart>().Load(); });
+        ASSERT_TRUE(quiz().Visible());
+        tk::msgBox().answer(vbOK, "Incorrect Password");
+        tryCode("wobblefrog");
+        EXPECT_EQ(RORozoModule.TestMode, 0);
+        tk::msgBox().answerInput("Ann");
+        tryCode("new code");
+        EXPECT_EQ(RORozoModule.TestMode, -1);
+        tk::click(quiz().Command2);
+        EXPECT_TRUE(tk::ended());
+    };
+    runPlayer();
+    // The player keeps its last folder in the same file: that line is added, and every line
+    // of the recipe stays as it was written.
+    const QByteArray afterFirst = tk::fileBytes(conf);
+    EXPECT_TRUE(afterFirst.startsWith(written)) << afterFirst.toStdString();
+    EXPECT_TRUE(afterFirst.contains("\n[Run]\nThird=")) << afterFirst.toStdString();
+    runPlayer();
+    EXPECT_EQ(tk::fileBytes(conf), afterFirst);
 }
 
 TEST_F(QuizTestModeTest, AResultFileThatCannotBeWrittenEndsTheTestWithoutAFile)

@@ -4,8 +4,11 @@
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Errors.h"
+#include "runtime/SettingsFile.h"
 #include "testkit/Doubles.h"
+#include "testkit/TestKit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -17,6 +20,8 @@
 #include <QXmlStreamReader>
 
 #include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,15 +178,89 @@ TEST(Services, SettingsRoundTrip)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
 
-    auto settings = rt::makeRealSettings();
+    auto settings = rt::makeRealSettings(dir.path());
     EXPECT_EQ(settings->get("Corvandel", "Run", "Third", "none"), "none");
+    EXPECT_FALSE(settings->contains("Corvandel", "Run", "Third"));
     settings->save("Corvandel", "Run", "Third", "/home/teacher/exercises/");
     settings->save("Corvandel", "Other", "Third", "elsewhere");
+    settings->save("Corvandel", "Other", "Empty", "");
     EXPECT_EQ(settings->get("Corvandel", "Run", "Third", ""), "/home/teacher/exercises/");
-    EXPECT_EQ(rt::makeRealSettings()->get("Corvandel", "Other", "Third", ""), "elsewhere");
+    EXPECT_EQ(rt::makeRealSettings(dir.path())->get("Corvandel", "Other", "Third", ""), "elsewhere");
+    EXPECT_TRUE(settings->contains("Corvandel", "Other", "Empty"));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/Corvandel/Corvandel.conf"));
+}
+
+// Settings files written before, and by hand, read as the settings library reads them, and what
+// is saved reads back there as it was given.
+TEST(Services, SettingsReadAndWriteAsTheSettingsLibraryDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString values[] = {
+        "/home/teacher/exercises",
+        "/home/teacher/Year 7, French",
+        QString::fromUtf8("/home/athro/ymarferion/Blwyddyn 7 ŵ ŷ"),
+        " leading and trailing ",
+        "@home",
+        "quote \" and back\\slash",
+        "semi;colon=equals",
+        "tab\tnew\nline\x01" + QString("0b"),
+        "",
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QString path = dir.filePath("lib.conf");
+        QFile::remove(path);
+        {
+            QSettings lib(path, QSettings::IniFormat);
+            lib.setValue("Run/Third", value);
+        }
+        EXPECT_EQ(rt::SettingsFile(path).value("Run", "Third"), std::optional<QString>(value));
+
+        const QString ours = dir.filePath("ours.conf");
+        QFile::remove(ours);
+        rt::SettingsFile(ours).setValue("Run", "Third", value);
+        EXPECT_EQ(QSettings(ours, QSettings::IniFormat).value("Run/Third").toString(), value);
+    }
+}
+
+TEST(Services, ACommaHashReadsWholeAndASaveLeavesEveryOtherByteAsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hash =
+        "$argon2id$v=19$m=19456,t=2,p=1$YzJGc2RITmhiSFF4TWpNMA$/pjUGVhGpXY+mFLOzDbKkLD1f4EeLggas+Inx0gLXrI";
+    const QString path = dir.filePath("Corvandel/Corvandel.conf");
+    QDir().mkpath(dir.filePath("Corvandel"));
+    // As typed, quoted, and as the settings library wrote it back as a list.
+    const QByteArray forms[] = {
+        hash.toLatin1(),
+        '"' + hash.toLatin1() + '"',
+        "\"$argon2id$v=19$m=19456\", \"t=2\", \"p=1$YzJGc2RITmhiSFF4TWpNMA$/pjUGVhGpXY+mFLOzDbKkLD1f4EeLggas+Inx0gLXrI\"",
+    };
+    for (const QByteArray& form : forms) {
+        SCOPED_TRACE(form.toStdString());
+        const QByteArray file = "; the school's code\r\n[Test]\r\nAccessCode = " + form + "\r\n\r\n[Run]\r\nThird=/old\r\n";
+        tk::putFileBytes(path, file);
+        auto settings = rt::makeRealSettings(dir.path());
+        EXPECT_EQ(settings->get("Corvandel", "Test", "AccessCode", ""), hash);
+
+        settings->save("Corvandel", "Run", "Third", "/new");
+        QByteArray expected = file;
+        expected.replace("Third=/old", "Third=/new");
+        EXPECT_EQ(tk::fileBytes(path), expected);
+        settings->save("Corvandel", "Access", "Stem", "heron");
+        EXPECT_EQ(tk::fileBytes(path), expected + "\r\n[Access]\r\nStem=heron\r\n");
+        EXPECT_EQ(settings->get("Corvandel", "Test", "AccessCode", ""), hash);
+
+        // Saving what is there already writes nothing: the file is not even replaced.
+        struct stat before {}, after {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        settings->save("Corvandel", "Run", "Third", "/new");
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino);
+    }
 }
 
 TEST(Services, ThePrinterSpeaksTheFormsDrawingWordsAndFailsAtTheChosenCall)

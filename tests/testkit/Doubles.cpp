@@ -407,6 +407,11 @@ QString FakeSettings::get(const QString& app, const QString& section, const QStr
     return it == values.end() ? deflt : it->second;
 }
 
+bool FakeSettings::contains(const QString& app, const QString& section, const QString& key)
+{
+    return values.count(keyOf(app, section, key)) > 0;
+}
+
 void FakeSettings::save(const QString& app, const QString& section, const QString& key, const QString& value)
 {
     values[keyOf(app, section, key)] = value;

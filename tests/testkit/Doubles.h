@@ -200,6 +200,7 @@ public:
                 const QString& deflt) override;
     void save(const QString& app, const QString& section, const QString& key,
               const QString& value) override;
+    bool contains(const QString& app, const QString& section, const QString& key) override;
     static QString keyOf(const QString& app, const QString& section, const QString& key)
     {
         return app + QLatin1Char('/') + section + QLatin1Char('/') + key;

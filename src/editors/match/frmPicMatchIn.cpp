@@ -28,11 +28,12 @@ MatchEditorFrame::Params pictureMatchParams()
 
 const QString kUsed = QStringLiteral("used");
 
-// The rows from row 0 up to the first one without a picture.
-int picturesCounted()
+// The rows from row 0 up to the first one without a picture or without a text: a picture
+// without its text would give pupils an empty answer.
+int rowsCounted(frmPicMatchIn& e)
 {
     int n = 0;
-    while (n < 16 && !RORozoModule.PicturePaths[n].toString().isEmpty())
+    while (n < 16 && !RORozoModule.PicturePaths[n].toString().isEmpty() && !e.Text1(n).Text().isEmpty())
         ++n;
     return n;
 }
@@ -117,7 +118,7 @@ void frmPicMatchIn::loadContent()
 int frmPicMatchIn::gather(bool withInstructions)
 {
     auto& m = RORozoModule;
-    const int n = picturesCounted();
+    const int n = rowsCounted(*this);
     m.ItemCount = n;
     m.JumbledItems = QVector<Variant>(n + 1);
     m.ShuffledItems = QVector<Variant>(n + 1);
@@ -135,7 +136,7 @@ ExerciseFile::LeftOut frmPicMatchIn::leftOut(int count)
         if (!Text1(i).Text().isEmpty() || !RORozoModule.PicturePaths[i].toString().isEmpty())
             rows << i + 1;
     return {ExerciseFile::listRows("Row", "Rows", rows),
-            "A row counts only when it and every row above it have a picture."};
+            "A row counts only when it and every row above it have a picture and a text."};
 }
 
 std::vector<MatchMedia::Medium> frmPicMatchIn::media() const

@@ -262,12 +262,24 @@ void frmPicSoundIn::loadContent()
     }
 }
 
-// The count the frame asks for is whether there is content: the longer of the two runs.
+// The count the frame asks for is the number of questions: the rows from the first on that
+// have both a picture and a clip. Only they are saved.
 int frmPicSoundIn::gather(bool withInstructions)
 {
     if (withInstructions)
         RORozoModule.PSInstructions = Text1.Text();
-    return qMax(pictureRun(), soundRun());
+    return PicSoundItemCount();
+}
+
+ExerciseFile::LeftOut frmPicSoundIn::leftOut(int count)
+{
+    const auto& m = RORozoModule;
+    QList<int> rows;
+    for (int i = count; i < kRows; ++i)
+        if (!m.PSPicturePaths[i].isEmpty() || !m.PSSoundPaths[i].isEmpty())
+            rows << i + 1;
+    return {ExerciseFile::listRows("Question", "Questions", rows),
+            "A question counts only when it and every question before it have both a picture and a sound clip."};
 }
 
 bool frmPicSoundIn::canSave(int count, bool saveAs)
@@ -290,15 +302,16 @@ QStringList frmPicSoundIn::savedTexts() const
 }
 
 // The sixteen clips, then the sixteen pictures: one copy, so that no two media of the
-// exercise take one name in the folder they share.
+// exercise take one name in the folder they share. Rows after the questions are not saved.
 std::vector<MatchMedia::Medium> frmPicSoundIn::media() const
 {
     const auto& m = RORozoModule;
+    const int n = PicSoundItemCount();
     std::vector<MatchMedia::Medium> out;
     for (int i = 0; i < kRows; ++i)
-        out.push_back({m.PSSoundNames[i], m.PSSoundPaths[i]});
+        out.push_back(i < n ? MatchMedia::Medium{m.PSSoundNames[i], m.PSSoundPaths[i]} : MatchMedia::Medium{});
     for (int i = 0; i < kRows; ++i)
-        out.push_back({m.PSPictureNames[i], m.PSPicturePaths[i]});
+        out.push_back(i < n ? MatchMedia::Medium{m.PSPictureNames[i], m.PSPicturePaths[i]} : MatchMedia::Medium{});
     return out;
 }
 
@@ -324,7 +337,9 @@ void frmPicSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
 void frmPicSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 {
     auto& m = RORozoModule;
-    for (int i = 0; i < kRows; ++i) {
+    // The rows after the questions were not saved: they keep their media where they are.
+    const int n = PicSoundItemCount();
+    for (int i = 0; i < n; ++i) {
         if (!m.PSSoundPaths[i].isEmpty()) {
             m.PSSoundNames[i] = media[i].name;
             m.PSSoundPaths[i] = media[i].path;

@@ -195,12 +195,12 @@ TEST_F(PicMatchEditorTest, AMetafileIsPreviewedChosenSavedAndReopened)
 TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)
 {
     shown();
-    fillRows({"t0", "", "t2"});
+    fillRows({"t0", "t1", "t2"});
     tk::typeText(editor().Text1(3), "only a text");
     tk::typeText(editor().Text1(5), "after the gap");
     // The rows the file cannot hold are named first; No goes back to the editor.
     const QString question = "Rows 4 and 6 will not be saved. A row counts only when it and every row above it "
-                             "have a picture.\r\rDo you want to save anyway?";
+                             "have a picture and a text.\r\rDo you want to save anyway?";
     tk::msgBox().answer(vbNo, question);
     tk::clickMenu(editor().mnuSaveAsItem);
     EXPECT_EQ(tk::msgBox().history.back().style, vbYesNo + vbQuestion);
@@ -211,7 +211,7 @@ TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)
     const PictureMatchExercise ex = PictureMatchFile::read(path("count.QXP"));
     EXPECT_TRUE(tk::fileBytes(path("count.QXP")).startsWith(" 3 \r\n"));
     EXPECT_EQ(ex.pictureNames, QStringList({"p0.bmp", "p1.bmp", "p2.bmp"}));
-    EXPECT_EQ(ex.texts, QStringList({"t0", "", "t2"}));
+    EXPECT_EQ(ex.texts, QStringList({"t0", "t1", "t2"}));
     EXPECT_EQ(RORozoModule.ItemCount, 3);
 
     tk::msgBox().answer(vbOK, "You must start with the first available picture box.");
@@ -234,6 +234,45 @@ TEST_F(PicMatchEditorTest, TheCountStopsAtTheFirstRowWithoutAPicture)
     EXPECT_EQ(editor().Image1(3).Tag(), "used");
     EXPECT_TRUE(RORozoModule.PicturePaths[5].toString().isEmpty());
     EXPECT_TRUE(editor().Image1(5).Tag().isEmpty());
+}
+
+// A picture without its text would give pupils an empty answer: the row ends the count, is
+// named before a save, and the front page shows only the rows above it.
+TEST_F(PicMatchEditorTest, APictureWithoutItsTextIsNamedBeforeTheSaveAndEndsTheCount)
+{
+    shown();
+    fillRows({"t0", "t1", "", "t3"});
+    const QString question = "Rows 3 and 4 will not be saved. A row counts only when it and every row above it "
+                             "have a picture and a text.\r\rDo you want to save anyway?";
+    tk::msgBox().answer(vbNo, question);
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_TRUE(tk::fileDialog().requests.empty());
+    tk::msgBox().answer(vbYes, question);
+    saveAs(path("blank.QXP"));
+    const PictureMatchExercise ex = PictureMatchFile::read(path("blank.QXP"));
+    EXPECT_EQ(ex.pictureNames, QStringList({"p0.bmp", "p1.bmp"}));
+    EXPECT_EQ(ex.texts, QStringList({"t0", "t1"}));
+    EXPECT_EQ(files("blank_pics"), QStringList({"p0.bmp", "p1.bmp"}));
+    // The rows stay in the editor for the teacher to finish.
+    EXPECT_EQ(editor().Image1(2).Tag(), "used");
+    EXPECT_EQ(editor().Text1(3).Text(), "t3");
+
+    tk::click(editor().Command2);
+    EXPECT_EQ(RORozoModule.ItemCount, 2);
+    EXPECT_TRUE(Forms::get("frmPicFront").Visible());
+
+    // Two pictures, neither with a text: nothing to save, and the teacher is told why.
+    tk::reset();
+    shown();
+    fillRows({"", ""});
+    const QString why = "A row counts only when it and every row above it have a picture and a text.";
+    tk::msgBox().answer(vbYes, "Rows 1 and 2 will not be saved. " + why + "\r\rDo you want to save anyway?");
+    tk::msgBox().answer(vbOK, "Nothing can be saved yet. " + why);
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_TRUE(tk::fileDialog().requests.empty());
+    tk::msgBox().answer(vbOK, "You need to input more than one item.\r\r" + why);
+    tk::click(editor().Command2);
+    EXPECT_TRUE(editor().Visible());
 }
 
 TEST_F(PicMatchEditorTest, SaveAsOverTheSameExerciseUsesThePicturesAlreadyInItsFolder)

@@ -193,7 +193,7 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
     NoticeWatch& notice = *watch;
     services().messageBox = std::move(watch);
     shown();
-    fill(5, 3);
+    fill(3, 3);
     editor().Text1.setText("Which bird?");
     tk::media().log.clear();
     saveAs(path("birds.QSS"));
@@ -209,20 +209,19 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
     EXPECT_EQ(ex.instructions, "Which bird?");
     EXPECT_EQ(ex.soundNames[2], "c2.wav");
     EXPECT_TRUE(ex.soundNames[3].isEmpty());
-    EXPECT_EQ(ex.pictureNames[4], "p4.bmp");
-    EXPECT_TRUE(ex.pictureNames[5].isEmpty());
+    EXPECT_EQ(ex.pictureNames[2], "p2.bmp");
+    EXPECT_TRUE(ex.pictureNames[3].isEmpty());
     EXPECT_EQ(ex.soundSeconds, 6);   // three clips of the double's 2 seconds
-    EXPECT_EQ(files("birds_files"),
-              QStringList({"c0.wav", "c1.wav", "c2.wav", "p0.bmp", "p1.bmp", "p2.bmp", "p3.bmp", "p4.bmp"}));
+    EXPECT_EQ(files("birds_files"), QStringList({"c0.wav", "c1.wav", "c2.wav", "p0.bmp", "p1.bmp", "p2.bmp"}));
     EXPECT_EQ(m.PSSoundPaths[1], path("birds_files/c1.wav"));
-    EXPECT_EQ(m.PSPicturePaths[4], path("birds_files/p4.bmp"));
+    EXPECT_EQ(m.PSPicturePaths[2], path("birds_files/p2.bmp"));
     EXPECT_EQ(editor().Caption(), kCaption + "birds.QSS");
     EXPECT_TRUE(editor().MediaPlayer1.AutoStart());
 
     // Again in place: the copies stay as they are.
     QFile::remove(path("src/p0.bmp"));
     save();
-    EXPECT_EQ(files("birds_files").size(), 8);
+    EXPECT_EQ(files("birds_files").size(), 6);
     EXPECT_EQ(editor().Caption(), kCaption + "birds.QSS");
 
     // Reopened: every cell shows its medium, and the front page has three questions.
@@ -233,7 +232,7 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
     frmPicSoundIn& e = editor();
     EXPECT_EQ(e.Text1.Text(), "Which bird?");
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(!e.Image1(i).Picture().isNull(), i < 5) << i;
+        EXPECT_EQ(!e.Image1(i).Picture().isNull(), i < 3) << i;
         EXPECT_EQ(e.Label3(i).Caption(), i < 3 ? QStringLiteral("c%1.wav").arg(i) : QStringLiteral("None")) << i;
         EXPECT_EQ(e.Label3(i).BackColor(), i < 3 ? 0xFFFF : 0xC0FFFF) << i;
     }
@@ -242,6 +241,40 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
     EXPECT_FALSE(e.Visible());
     EXPECT_TRUE(F<frmPSFront>().Visible());
     EXPECT_EQ(PicSoundItemCount(), 3);
+}
+
+// A question is a picture with its clip: a cell after the last whole question is named before a
+// save and left out, so that the file holds what the pupils' games show.
+TEST_F(PicSoundEditorTest, CellsAfterTheLastWholeQuestionAreNamedBeforeTheSaveAndLeftOut)
+{
+    const QString why =
+        "A question counts only when it and every question before it have both a picture and a sound clip.";
+    shown();
+    fill(2, 3);   // a clip without its picture
+    const QString question = "Question 3 will not be saved. " + why + "\r\rDo you want to save anyway?";
+    tk::msgBox().answer(vbNo, question);
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_TRUE(tk::fileDialog().requests.empty());
+    tk::msgBox().answer(vbYes, question);
+    saveAs(path("two.QSS"));
+    const PicSoundExercise ex = PicSoundFile::read(path("two.QSS"));
+    EXPECT_EQ(ex.soundNames[1], "c1.wav");
+    EXPECT_TRUE(ex.soundNames[2].isEmpty());
+    EXPECT_EQ(ex.soundSeconds, 4);
+    EXPECT_EQ(files("two_files"), QStringList({"c0.wav", "c1.wav", "p0.bmp", "p1.bmp"}));
+    // The cells stay in the editor, where they were chosen, for the teacher to finish.
+    const auto& m = RORozoModule;
+    EXPECT_EQ(m.PSSoundPaths[2], path("src/c2.wav"));
+    EXPECT_EQ(editor().Label3(2).Caption(), "c2.wav");
+
+    // Pictures alone make no question: nothing can be saved yet.
+    tk::msgBox().answer(vbNo, "Do you want to save changes to two.QSS ?");
+    tk::clickMenu(editor().mnuNewItem);
+    fill(2, 0);
+    tk::msgBox().answer(vbYes, "Questions 1 and 2 will not be saved. " + why + "\r\rDo you want to save anyway?");
+    tk::msgBox().answer(vbOK, "Nothing can be saved yet. " + why);
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::fileDialog().requests.size(), 1u);   // only the Save As above
 }
 
 TEST_F(PicSoundEditorTest, AMetafilePictureIsChosenSavedReopenedAndShownOnTheFrontPage)
@@ -271,7 +304,7 @@ TEST_F(PicSoundEditorTest, AMetafilePictureIsChosenSavedReopenedAndShownOnTheFro
 TEST_F(PicSoundEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndAMissingClipAddsNothing)
 {
     shown();
-    fill(2, 0);
+    fill(1, 0);
     const QString first = tk::writeClip(path("src/one.wav")), second = tk::writeClip(path("src/two.wav"));
     tk::media().setDuration(first, 1.5);
     tk::media().setDuration(second, 2.5);
@@ -279,6 +312,7 @@ TEST_F(PicSoundEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndAMissin
     tk::media().setDuration("two.wav", 2.5);
     chooseClip(0, first);
     saveAs(path("t.QSS"));
+    fill(2, 0);
     EXPECT_EQ(RORozoModule.SoundSeconds, 2);
     chooseClip(1, second);
     EXPECT_EQ(RORozoModule.SoundSeconds, 0);   // measured again at the next save
@@ -287,6 +321,7 @@ TEST_F(PicSoundEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndAMissin
     EXPECT_EQ(readTextLines(path("t.QSS"))[33], "4");
 
     // A clip that is gone is reported, the rest saved.
+    choosePicture(2, tk::writePicture(path("src/p2.bmp"), Qt::red));
     chooseClip(2, tk::writeClip(path("src/three.wav")));
     QFile::remove(path("src/three.wav"));
     tk::msgBox().answer(vbOK, kNotice);

@@ -1,0 +1,315 @@
+#include "runtime/SettingsFile.h"
+
+#include "runtime/Errors.h"
+#include "runtime/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QLockFile>
+#include <QStringList>
+
+namespace rt {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// One line of the file, without its line end.
+struct Line {
+    qsizetype start = 0;   // offset of the line in the file
+    QByteArray text;       // without "\n" and a "\r" before it
+    bool cr = false;       // the line ended in "\r\n"
+};
+
+QList<Line> splitLines(const QByteArray& file)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < file.size()) {
+        qsizetype end = file.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = file.size();
+        Line line;
+        line.start = start;
+        line.text = file.mid(start, end - start);
+        if (line.text.endsWith('\r')) {
+            line.text.chop(1);
+            line.cr = true;
+        }
+        lines << line;
+        start = last ? file.size() : end + 1;
+    }
+    return lines;
+}
+
+// What a line is: a section header, a key and its raw value, or neither.
+struct Parsed {
+    enum Kind { Other, Header, Entry } kind = Other;
+    QString name;        // the section or the key
+    QByteArray value;    // an entry's text after the "=", blanks at both ends removed
+};
+
+Parsed parse(const QByteArray& text)
+{
+    Parsed p;
+    const QByteArray t = text.trimmed();
+    if (t.isEmpty() || t.startsWith(';') || t.startsWith('#'))
+        return p;
+    if (t.startsWith('[')) {
+        const qsizetype close = t.lastIndexOf(']');
+        p.kind = Parsed::Header;
+        p.name = QString::fromUtf8(t.mid(1, (close < 0 ? t.size() : close) - 1)).trimmed();
+        return p;
+    }
+    const qsizetype eq = t.indexOf('=');
+    if (eq <= 0)
+        return p;
+    p.kind = Parsed::Entry;
+    p.name = QString::fromUtf8(t.left(eq)).trimmed();
+    p.value = t.mid(eq + 1).trimmed();
+    return p;
+}
+
+const QString kGeneral = QStringLiteral("General");
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
+
+QString SettingsFile::unescaped(const QByteArray& raw)
+{
+    const QString s = QString::fromUtf8(raw);
+    const qsizetype n = s.size();
+    QStringList parts;
+    QString part;
+    qsizetype blanks = 0;   // blanks at the end of `part` written outside quotes
+    bool quoted = false;
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(s[i]))
+            ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        const QChar c = s[i++];
+        if (c == u'\\') {
+            blanks = 0;
+            if (i >= n)
+                break;
+            const QChar e = s[i++];
+            switch (e.unicode()) {
+            case 'a': part += u'\a'; break;
+            case 'b': part += u'\b'; break;
+            case 'f': part += u'\f'; break;
+            case 'n': part += u'\n'; break;
+            case 'r': part += u'\r'; break;
+            case 't': part += u'\t'; break;
+            case 'v': part += u'\v'; break;
+            case '"': case '?': case '\'': case '\\': part += e; break;
+            case 'x': {
+                uint v = 0;
+                bool any = false;
+                while (i < n && hexValue(s[i]) >= 0) {
+                    v = ((v << 4) | uint(hexValue(s[i++]))) & 0xFFFF;
+                    any = true;
+                }
+                if (any)
+                    part += QChar(char16_t(v));
+                break;
+            }
+            default:
+                if (e >= u'0' && e <= u'7') {
+                    uint v = e.unicode() - '0';
+                    while (i < n && s[i] >= u'0' && s[i] <= u'7')
+                        v = ((v << 3) | uint(s[i++].unicode() - '0')) & 0xFFFF;
+                    part += QChar(char16_t(v));
+                }
+                // Any other escaped character is dropped, as the settings reader does.
+                break;
+            }
+        } else if (c == u'"') {
+            quoted = !quoted;
+            blanks = 0;
+        } else if (!quoted && c == u',') {
+            part.chop(blanks);
+            parts << part;
+            part.clear();
+            blanks = 0;
+            skipBlanks();
+        } else if (!quoted && c == u';') {
+            break;   // a comment to the end of the line
+        } else {
+            part += c;
+            blanks = !quoted && isBlank(c) ? blanks + 1 : 0;
+        }
+    }
+    part.chop(blanks);
+    parts << part;
+    QString whole = parts.join(u',');
+    if (parts.size() == 1) {
+        // How the settings writer marks a text that starts with "@", and an empty value.
+        if (whole.startsWith(QLatin1String("@@")))
+            whole.remove(0, 1);
+        else if (whole == QLatin1String("@Invalid()"))
+            whole.clear();
+        else if (whole.startsWith(QLatin1String("@String(")) && whole.endsWith(u')'))
+            whole = whole.mid(8, whole.size() - 9);
+    }
+    return whole;
+}
+
+QByteArray SettingsFile::escaped(const QString& value)
+{
+    const QString s = value.startsWith(u'@') ? u'@' + value : value;
+    QString out;
+    bool quote = false;
+    bool hexFollows = false;   // after a \x escape a hex digit is escaped too
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == ';' || u == ',' || u == '=')
+            quote = true;
+        if (hexFollows && hexValue(c) >= 0) {
+            out += QStringLiteral("\\x") + QString::number(u, 16);
+            continue;
+        }
+        hexFollows = false;
+        switch (u) {
+        case 0: out += QLatin1String("\\0"); hexFollows = true; break;
+        case '\a': out += QLatin1String("\\a"); break;
+        case '\b': out += QLatin1String("\\b"); break;
+        case '\f': out += QLatin1String("\\f"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\v': out += QLatin1String("\\v"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        default:
+            if (u <= 0x1F) {
+                out += QStringLiteral("\\x") + QString::number(u, 16);
+                hexFollows = true;
+            } else {
+                out += c;
+            }
+        }
+    }
+    if (quote || out.startsWith(u' ') || out.endsWith(u' '))
+        out = u'"' + out + u'"';
+    return out.toUtf8();
+}
+
+std::optional<QString> SettingsFile::find(const QByteArray& file, const QString& section, const QString& key)
+{
+    std::optional<QString> found;
+    QString current = kGeneral;
+    for (const Line& line : splitLines(file)) {
+        const Parsed p = parse(line.text);
+        if (p.kind == Parsed::Header)
+            current = p.name;
+        else if (p.kind == Parsed::Entry && current == section && p.name == key)
+            found = unescaped(p.value);   // a later line of the same key wins
+    }
+    return found;
+}
+
+QByteArray SettingsFile::withValue(const QByteArray& file, const QString& section, const QString& key,
+                                   const QString& value)
+{
+    const QList<Line> lines = splitLines(file);
+    const QByteArray entry = key.toUtf8() + '=' + escaped(value);
+    const QByteArray eol = !lines.isEmpty() && lines.first().cr ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    qsizetype keyLine = -1, lastInSection = -1;
+    bool inSection = section == kGeneral;
+    bool sectionSeen = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Parsed p = parse(lines[i].text);
+        if (p.kind == Parsed::Header) {
+            inSection = p.name == section;
+            if (inSection) {
+                sectionSeen = true;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (p.kind == Parsed::Entry) {
+            lastInSection = i;
+            if (p.name == key)
+                keyLine = i;
+        }
+    }
+    auto endOf = [&](qsizetype i) {
+        return i + 1 < lines.size() ? lines[i + 1].start : file.size();
+    };
+    if (keyLine >= 0) {
+        const Line& l = lines[keyLine];
+        // The line keeps its indent and its line end.
+        qsizetype indent = 0;
+        while (indent < l.text.size() && (l.text[indent] == ' ' || l.text[indent] == '\t'))
+            ++indent;
+        return file.left(l.start) + l.text.left(indent) + entry + (l.cr ? "\r" : "") +
+               file.mid(l.start + l.text.size() + (l.cr ? 1 : 0));
+    }
+    if (lastInSection >= 0) {
+        const qsizetype at = endOf(lastInSection);
+        QByteArray head = file.left(at);
+        if (!head.isEmpty() && !head.endsWith('\n'))
+            head += eol;
+        return head + entry + eol + file.mid(at);
+    }
+    QByteArray out = file;
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out += eol;
+    if (!sectionSeen) {
+        if (!out.isEmpty())
+            out += eol;
+        out += '[' + section.toUtf8() + ']' + eol;
+    }
+    return out + entry + eol;
+}
+
+std::optional<QString> SettingsFile::value(const QString& section, const QString& key) const
+{
+    try {
+        return find(readFileBytes(path_, kMaxBytes), section, key);
+    } catch (const RefusedFile&) {
+    } catch (const RuntimeError&) {
+    }
+    return std::nullopt;
+}
+
+void SettingsFile::setValue(const QString& section, const QString& key, const QString& value)
+{
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    // Another program of the pair may be writing the same file.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    lock.tryLock(2000);
+    QByteArray file;
+    if (entryExists(path_)) {
+        try {
+            file = readFileBytes(path_, kMaxBytes);
+        } catch (const RefusedFile&) {
+            throw RuntimeError(err::PathFileAccessError);
+        }
+    }
+    if (find(file, section, key) == value)
+        return;
+    writeFileAtomically(path_, withValue(file, section, key, value));
+}
+
+} // namespace rt

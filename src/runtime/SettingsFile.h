@@ -1,0 +1,48 @@
+#pragma once
+// The per-user settings file of an application: <config folder>/Corvandel/<app>.conf, an INI
+// file of [section] headers and key=value lines, as QSettings reads and writes it.
+//
+// A value is read whole: text in double quotes, backslash escapes and the ", " that separates
+// the parts of a list are read as QSettings reads them, and the parts of a list are joined
+// again with ",", so that a value holding commas (an Argon2id string typed by hand) reads as
+// it was written, quoted or not. A write replaces the line of its own key, or adds one, and
+// leaves every other byte of the file as it was: a value the program never sets is never
+// rewritten.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace rt {
+
+class SettingsFile {
+public:
+    explicit SettingsFile(QString path);
+
+    const QString& path() const { return path_; }
+    // The value of the key; nullopt when the file or the key is missing, or the file is no
+    // regular file or far larger than any settings file.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // Sets the key, making the file and its folder when missing; nothing is written when the
+    // file holds that value already. Throws rt::RuntimeError when the file cannot be written.
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+    // The key's value in a file's bytes ("General" is the part before the first header).
+    static std::optional<QString> find(const QByteArray& file, const QString& section, const QString& key);
+    // The file's bytes with the key set: its line replaced, or added at the end of its
+    // section, or a new section added at the end of the file.
+    static QByteArray withValue(const QByteArray& file, const QString& section, const QString& key,
+                                const QString& value);
+    // A value's text after the "=" as QSettings reads it, a list's parts joined with ",".
+    static QString unescaped(const QByteArray& raw);
+    // A text as QSettings writes it after the "=".
+    static QByteArray escaped(const QString& value);
+
+    // A settings file is a few lines; anything this large is not one.
+    static constexpr qint64 kMaxBytes = 1024 * 1024;
+
+private:
+    QString path_;
+};
+
+} // namespace rt
