@@ -18,7 +18,7 @@ struct StandInRecord {
 // How a stand-in behaves at its load.
 struct StandInOptions {
     // Runs first in the load (to record what the screen would read, to show a front page).
-    std::function<void(rt::Form&)> onLoad;
+    std::function<void(rt::Form&)> onLoad = nullptr;
     // Shows itself in its load, as most activities do.
     bool showsItself = false;
     // Unloads itself in its load, as a screen that refuses its data does: the caller's

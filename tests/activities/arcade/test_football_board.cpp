@@ -175,19 +175,6 @@ TEST_F(BoardTest, AWideShotLiesByTheGoalThenTheKeeperHasItAndAQuestionFollows)
     EXPECT_TRUE(questionOpen());
 }
 
-// Scores a goal for the team in possession from its striker and plays the celebration out.
-void scoreFromStriker(frmSoccer& b, bool blue)
-{
-    auto& strikers = blue ? b.Image1 : b.Image2;
-    tk::fakeRandom().script({percent(1)});
-    tk::click(strikers(10).Visible() ? strikers(10) : (blue ? b.Image4 : b.Image5)(10));
-    tk::advance(500);
-    FootballTest::toPlay();
-    tk::fakeRandom().script({percent(90)});
-    tk::click(blue ? b.Label2 : b.Label1);
-    tk::advance(10 * 11 + 100);
-}
-
 TEST_F(BoardTest, AGoalIsCelebratedWithJumpsThenCountedAndTheConcedersKickOff)
 {
     textPairs();

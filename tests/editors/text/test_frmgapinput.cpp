@@ -56,8 +56,9 @@ TEST_F(GapEditorTest, LoadShowsEveryWordInAFlowTheCaptionAndTheDefaultInstructio
     for (int i = 2; i <= 120; ++i) {
         const Label& l = g.Label2(i);
         EXPECT_TRUE(l.Visible());
-        if (l.Left() > 400)
+        if (l.Left() > 400) {
             EXPECT_LT(l.Left() + l.Width(), g.Width() - 400);
+        }
         if (l.Top() > g.Label2(i - 1).Top()) {
             EXPECT_EQ(l.Top(), g.Label2(i - 1).Top() + 360);
             EXPECT_EQ(l.Left(), 400);

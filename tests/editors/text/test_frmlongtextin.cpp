@@ -225,8 +225,9 @@ TEST_F(MixGapEditorTest, EachLauncherChecksItsRangeTakesItsInstructionsAndOpensI
         tk::clickMenu(*c.menu);
         EXPECT_EQ(target.shown(), c.refusal.isEmpty());
         EXPECT_EQ(e.Visible(), !c.refusal.isEmpty());
-        if (c.refusal.isEmpty() && c.target != "frmMixSingle" && c.target != "frmTextMix")
+        if (c.refusal.isEmpty() && c.target != "frmMixSingle" && c.target != "frmTextMix") {
             EXPECT_EQ(RORozoModule.TileInstructions, "tile " + c.target);
+        }
         ASSERT_FALSE(HasFailure());
     }
 

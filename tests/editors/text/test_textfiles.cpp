@@ -195,7 +195,7 @@ TEST(TextFilesTest, LfOnlyCopiesReadToTheSameFieldsAndDropTheirMediaNamesInFileO
 TEST(TextFilesTest, EveryTruncationIsDamagedUnlessEveryCountedLineIsThere)
 {
     for (const Format& f : formats()) {
-        for (const QByteArray lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
+        for (const QByteArray& lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
             const QByteArray full = lineEnd == "\n" ? lfOf(crlfOf(f.example)) : crlfOf(f.example);
             // A cut inside the last counted line of a CR LF file still leaves that line.
             const qsizetype needed = lineStart(full, lineEnd, f.requiredLines - (lineEnd == "\n" ? 0 : 1));
@@ -227,7 +227,7 @@ TEST(TextFilesTest, CountsBeyondTheirBoundsAndNamesOutsideTheMediaFolderAreCaugh
         const Format& format;
         QByteArray bytes;
         int error;              // the damaged file's number, or 0
-        QString dropped;        // otherwise the medium name dropped
+        QString dropped = {};   // otherwise the medium name dropped
     } cases[] = {
         {"251 words", mixGap, "251\r\n" + QByteArray("w\r\n").repeated(251) + mgTail, rt::err::SubscriptOutOfRange},
         {"1 word", mixGap, "1\r\nw\r\n" + mgTail, rt::err::SubscriptOutOfRange},

@@ -92,8 +92,8 @@ TEST(GapSetTest, RevalidationAndPunctuationCleanUpDropEveryGapThatNoLongerFits)
     const QStringList marks{".", ",", "-", ":", ";", "?", "!", "/"};
     for (const QString& mark : marks)
         EXPECT_TRUE(GapSet::isPunctuation(mark)) << mark.toStdString();
-    for (const QString& word : {"cat,", "..", "'", ""})
-        EXPECT_FALSE(GapSet::isPunctuation(word)) << word.toStdString();
+    for (const char* word : {"cat,", "..", "'", ""})
+        EXPECT_FALSE(GapSet::isPunctuation(word)) << word;
 }
 
 } // namespace
