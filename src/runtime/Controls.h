@@ -19,6 +19,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace rt {
 
 class Form;
