@@ -2,12 +2,10 @@
 # Installs what building, running and testing need on Debian 12; quick when all is there.
 # Usage: scripts/setup.sh [--fuzz]   (--fuzz: also clang and libFuzzer, for -DCORVANDEL_FUZZ=ON)
 set -euo pipefail
-# Windows metafile pictures: libwmf-bin (wmf2svg) with the fonts it measures text with, and
-# Qt's SVG module that draws what it makes.
 packages=(build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fontconfig
-  xvfb xdotool openbox x11-utils poppler-utils qt6-svg-dev libwmf-bin fonts-urw-base35)
+  xvfb xdotool openbox x11-utils poppler-utils)
 for arg in "$@"; do
   case "$arg" in
     --fuzz) packages+=(clang libclang-rt-dev) ;;

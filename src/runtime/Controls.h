@@ -21,6 +21,8 @@ class QAbstractButton;
 
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace rt {
 
 class Form;

@@ -13,15 +13,17 @@ class QPainter;
 
 namespace rt {
 
+class Metafile;
+
 class Picture : public QPixmap {
 public:
     using QPixmap::QPixmap;
     Picture() = default;
     Picture(const QPixmap& p) : QPixmap(p) {}
     static Picture fromImage(const QImage& image) { return Picture(QPixmap::fromImage(image)); }
-    // A drawing from SVG data, `natural` pixels big where it is shown at its own size; a null
-    // picture when the data is not a drawing that can be shown.
-    static Picture fromDrawing(const QByteArray& svg, QSize natural);
+    // A drawing (a metafile read), as big as its own size where it is shown at that size; a
+    // null picture for no drawing.
+    static Picture fromDrawing(std::shared_ptr<const Metafile> drawing);
 
     bool isDrawing() const;
     // The picture at exactly `size` pixels: a drawing drawn at that size; a bitmap shrunk by
@@ -44,16 +46,5 @@ private:
 // 50003. Reads BMP, JPEG, GIF, PNG and Windows metafiles (placeable or not), told apart by
 // their content. `largest` > 0: a bitmap bigger than that is shrunk to it while it is read.
 Picture LoadPicture(const QString& path, QSize largest);
-
-// Metafiles are turned into drawings by a separate program (wmf2svg) given `timeLimitMs`
-// to finish; without it a metafile is refused like any unreadable picture. A metafile
-// already converted is not converted again while the program runs.
-struct MetafileConverter {
-    QString program;
-    int timeLimitMs = 2500;
-};
-MetafileConverter metafileConverter();
-// Tests point the conversion at another program or limit.
-void setMetafileConverter(const MetafileConverter& c);
 
 } // namespace rt

@@ -4,6 +4,7 @@
 #include "testkit/TestKit.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Metafile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,16 +39,6 @@ RT_REGISTER_FORM(frmPictures)
 
 class PictureTest : public tk::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        wmf2svg_ = metafileConverter();
-    }
-    void TearDown() override
-    {
-        setMetafileConverter(wmf2svg_);
-        ScreenTest::TearDown();
-    }
     // The error number LoadPicture throws for the file; 0 when it reads it.
     static int loadError(const QString& path)
     {
@@ -58,26 +49,36 @@ protected:
             return e.number();
         }
     }
-    // A shell script standing in for the converter.
-    QString converter(const QString& name, const QString& body)
+    static int loadError(const QString& name, const QByteArray& bytes)
     {
-        const QString path = scripts_.filePath(name);
-        tk::putFileBytes(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
+        const QString path = tk::mediaPath(name);
+        tk::putFileBytes(path, bytes);
+        return loadError(path);
+    }
+    static QImage drawn(tk::Metafile kind, QSize size = {})
+    {
+        const Picture p = LoadPicture(tk::writeMetafile("drawing.wmf", kind));
+        return size.isValid() ? p.scaledTo(size) : p.toImage();
     }
     static bool red(const QColor& c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; }
     static bool white(const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
-    static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
     static QColor colourOf(OleColor c) { return toQColor(c); }
-
-    MetafileConverter wmf2svg_;
-    QTemporaryDir scripts_;
+    // The box around the pixels of the image that are near the colour.
+    static QRect boxOf(const QImage& image, const QColor& colour)
+    {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    }
 };
 
 TEST_F(PictureTest, MetafilesAreReadAsDrawingsAndDamagedOnesAreRefused)
 {
-    ASSERT_FALSE(metafileConverter().program.isEmpty()) << "wmf2svg missing (scripts/setup.sh installs it)";
     const Picture rect = LoadPicture(tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle));
     EXPECT_TRUE(rect.isDrawing());
     EXPECT_EQ(rect.size(), QSize(192, 96));   // two inches by one
@@ -171,33 +172,131 @@ TEST_F(PictureTest, OnlyRegularFilesAreOpened)
         EXPECT_EQ(loadError(path), err::FileNotFound) << path.toStdString();
 }
 
-TEST_F(PictureTest, AMetafileIsConvertedOnceAndRefusedWhenTheConverterFails)
+// A metafile looks as its records draw it, whatever the background mode, the width of its
+// pen or the frame it declares.
+TEST_F(PictureTest, FillsAreSolidAndPolylinesOpen)
 {
-    // Each run of this converter leaves a file behind, then converts.
-    QDir runs(scripts_.filePath("runs"));
-    ASSERT_TRUE(runs.mkpath("."));
-    const QString counting = converter("counting", "/usr/bin/touch " + runs.filePath("run.$$") + "\nexec " +
-                                                       wmf2svg_.program + " \"$@\"");
-    setMetafileConverter({counting, 2500});
-    const QString a = tk::writeMetafile("a.wmf", tk::Metafile::RedRectangle);
-    const QString b = tk::writeMetafile("b.wmf", tk::Metafile::RedRectangle);
-    EXPECT_TRUE(LoadPicture(a).isDrawing());
-    EXPECT_TRUE(LoadPicture(b).isDrawing());
-    EXPECT_TRUE(LoadPicture(a).isDrawing());
-    EXPECT_EQ(runs.entryList(QDir::Files).size(), 1);
+    // A solid fill after the background mode went transparent: pure red, not pink.
+    EXPECT_EQ(drawn(tk::Metafile::Filled).pixelColor(96, 48), QColor(255, 0, 0));
+    EXPECT_TRUE(white(drawn(tk::Metafile::Filled).pixelColor(20, 48)));
+    // The zigzag's line is red, and the triangles it outlines stay as white as the frame.
+    const QImage zigzag = drawn(tk::Metafile::Zigzag, QSize(200, 100));
+    EXPECT_TRUE(red(zigzag.pixelColor(30, 50))) << zigzag.pixelColor(30, 50).name().toStdString();
+    for (const QPoint at : {QPoint(50, 70), QPoint(90, 30), QPoint(130, 70)})
+        EXPECT_TRUE(white(zigzag.pixelColor(at))) << at.x() << " " << zigzag.pixelColor(at).name().toStdString();
+}
 
-    const MetafileConverter failing[] = {
-        {scripts_.filePath("missing"), 2500},
-        {converter("hangs", "exec /bin/sleep 30"), 1},   // past its limit at once: killed, refused
-        {converter("floods", "exec /bin/cat /dev/zero"), 2500},
-        {converter("fails", "echo '<svg/>'; exit 1"), 2500},
-        {converter("outside", "echo '<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
-                              "<image xlink:href=\"/etc/passwd\" width=\"9\" height=\"9\"/></svg>'"), 2500},
-    };
-    for (const MetafileConverter& c : failing) {
-        setMetafileConverter(c);
-        EXPECT_EQ(loadError(a), err::UnexpectedError) << c.program.toStdString();
+TEST_F(PictureTest, AZeroWidthPenDrawsALineOfAPixelAtAnySize)
+{
+    for (const QSize size : {QSize(200, 200), QSize(57, 57), QSize(900, 900)}) {
+        const QImage grid = drawn(tk::Metafile::Hairlines, size);
+        const double step = size.width() / 20.0;
+        // Between two lines of the other direction, each line darkens the pixels it crosses.
+        const int across = int(step * 1.5);
+        for (int k = 1; k < 20; ++k) {
+            const int at = int(step * k);
+            int down = 255, along = 255;
+            for (int d = at - 1; d <= at + 1; ++d) {
+                down = qMin(down, grid.pixelColor(qBound(0, d, size.width() - 1), across).lightness());
+                along = qMin(along, grid.pixelColor(across, qBound(0, d, size.height() - 1)).lightness());
+            }
+            EXPECT_LT(down, 160) << size.width() << ": line " << k << " down";
+            EXPECT_LT(along, 160) << size.width() << ": line " << k << " across";
+        }
     }
+}
+
+TEST_F(PictureTest, ADrawingKeepsItsOwnShape)
+{
+    // A circle in a window of 4:3 inside a square frame stays a circle.
+    const QRect circle = boxOf(drawn(tk::Metafile::Circle), Qt::blue);
+    EXPECT_EQ(LoadPicture(tk::mediaPath("drawing.wmf")).size(), QSize(192, 192));
+    EXPECT_GT(circle.width(), 60);
+    EXPECT_LE(qAbs(circle.width() - circle.height()), 1) << circle.width() << " x " << circle.height();
+    // A metafile without a frame of its own is as big as its window, 400 x 300.
+    const QImage wide = drawn(tk::Metafile::Wide);
+    EXPECT_EQ(wide.size(), QSize(400, 300));
+    const QRect round = boxOf(wide, QColor(0, 160, 0));
+    EXPECT_LE(qAbs(round.width() - 200), 2) << round.width();
+    EXPECT_LE(qAbs(round.height() - 200), 2) << round.height();
+}
+
+TEST_F(PictureTest, MetafileTextIsWindows1252)
+{
+    for (const tk::Metafile kind : {tk::Metafile::Text, tk::Metafile::Accents}) {
+        const QImage text = drawn(kind, QSize(200, 100));
+        int dark = 0;
+        for (int x = 10; x < 190; ++x)
+            dark += text.pixelColor(x, 50).lightness() < 100;
+        EXPECT_GT(dark, 20) << int(kind);
+    }
+}
+
+TEST_F(PictureTest, BitmapsInAMetafileKeepTheirColours)
+{
+    const QImage stripes = drawn(tk::Metafile::Bitmaps, QSize(200, 100));
+    for (int k = 0; k < 5; ++k) {
+        const auto [top, bottom] = tk::bitmapColours(k);
+        EXPECT_EQ(stripes.pixelColor(40 * k + 20, 25), top) << k;
+        EXPECT_EQ(stripes.pixelColor(40 * k + 20, 75), bottom) << k;
+    }
+}
+
+// Each limit sits far above what real pictures hold; a file beyond one is refused unread
+// past that point, one at the limit is drawn.
+TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
+{
+    using M = Metafile;
+    auto times = [](const QByteArray& r, qint64 n) { return r.repeated(n); };
+    auto points = [](int n) {
+        QByteArray xy(qsizetype(n) * 4, '\0');
+        for (int i = 0; i < n; ++i)
+            xy[4 * i] = char(i % 200);
+        return xy;
+    };
+    const QByteArray save = tk::metafileRecord(0x001E, {});
+    const QByteArray pen = tk::metafileRecord(0x02FA, {0, 0, 0, 0, 0});
+    const QByteArray text = tk::metafileRecord(0x0521, {1}, QByteArray("x\0", 2) + QByteArray(4, '\0'));
+    auto words = [](int n) {   // n letters (n even) in one text
+        return tk::metafileRecord(0x0521, {n}, QByteArray("word ").repeated(n / 5 + 1).left(n) + QByteArray(4, '\0'));
+    };
+    const QByteArray clip = tk::metafileRecord(0x0416, {90, 190, 10, 10});
+    const QByteArray polyline = tk::metafileRecord(0x0325, {M::kMaxPolygonPoints}, points(M::kMaxPolygonPoints));
+    const int polylines = M::kMaxPoints / M::kMaxPolygonPoints;
+    const QByteArray rest = tk::metafileRecord(0x0325, {M::kMaxPoints % M::kMaxPolygonPoints},
+                                               points(M::kMaxPoints % M::kMaxPolygonPoints));
+    // Bitmaps of 4096 pixels a row, at 1 bit a pixel.
+    auto bitmap = [](qint64 rows) { return tk::stretchedBitmap(0, 0, 200, 100, 4096, int(rows), 1, {}); };
+    const qint64 rows = M::kMaxBitmapPixels / 4096;
+    const struct {
+        const char* what;
+        QByteArray atTheLimit, beyond;
+        int objects = 0;
+    } cases[] = {
+        // The records after the window's two.
+        {"records", times(tk::metafileRecord(0x0102, {1}), M::kMaxRecords - 2),
+         times(tk::metafileRecord(0x0102, {1}), M::kMaxRecords - 1)},
+        {"objects", times(pen, M::kMaxObjects), times(pen, M::kMaxObjects + 1), M::kMaxObjects},
+        {"saved states", times(save, M::kMaxSavedStates), times(save, M::kMaxSavedStates + 1)},
+        {"points of a polygon", polyline,
+         tk::metafileRecord(0x0325, {M::kMaxPolygonPoints + 1}, points(M::kMaxPolygonPoints + 1))},
+        {"points", times(polyline, polylines) + rest, times(polyline, polylines) + rest + tk::metafileRecord(0x0325, {1}, points(1))},
+        {"texts", times(text, M::kMaxTexts), times(text, M::kMaxTexts + 1)},
+        {"characters", times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000),
+         times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000 + 2)},
+        {"clips", times(clip, M::kMaxClips), times(clip, M::kMaxClips + 1)},
+        {"pixels of a bitmap", bitmap(rows), bitmap(rows + 1)},
+        {"pixels of all bitmaps", bitmap(rows / 2) + bitmap(rows / 2), bitmap(rows / 2) + bitmap(rows / 2 + 1)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(loadError("limit.wmf", tk::metafileOf(c.atTheLimit, c.objects)), 0) << c.what;
+        EXPECT_EQ(loadError("beyond.wmf", tk::metafileOf(c.beyond, c.objects)), err::UnexpectedError) << c.what;
+    }
+    // A file bigger than any picture is refused before it is read.
+    const QString huge = tk::mediaPath("huge.wmf");
+    tk::putFileBytes(huge, tk::metafileBytes(tk::Metafile::RedRectangle));
+    ASSERT_TRUE(QFile::resize(huge, M::kMaxFileBytes + 1));
+    EXPECT_EQ(loadError(huge), err::UnexpectedError);
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Windows metafiles, placeable or plain: read once into a list of what they draw (every
+// number checked), then drawn onto any painter at any size. On a printer the lines, shapes
+// and texts stay lines, shapes and texts.
+#include <QByteArray>
+#include <QRectF>
+#include <QSize>
+
+#include <memory>
+
+class QPainter;
+
+namespace rt {
+
+class Metafile {
+public:
+    // What one metafile may hold: far above any real picture. A file beyond any of these is
+    // refused as it is read, so that reading and drawing any file take little time.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr int kMaxRecords = 250'000;
+    static constexpr int kMaxObjects = 16'384;            // pens, brushes, fonts, ... at once
+    static constexpr int kMaxSavedStates = 1'024;         // saved and not yet restored
+    static constexpr int kMaxPolygonPoints = 32'767;      // in one polygon or line
+    static constexpr int kMaxPoints = 1'000'000;          // in all of them
+    static constexpr int kMaxTexts = 20'000;
+    static constexpr int kMaxTextCharacters = 1'000'000;  // in all the texts
+    static constexpr int kMaxClips = 4'096;               // changes of the clipping area
+    static constexpr qint64 kMaxBitmapPixels = 16'777'216;   // in all the bitmaps
+
+    // The data starts as a metafile does: a placeable header, or a plain one (in memory or
+    // on disk, of either version).
+    static bool recognise(const QByteArray& data);
+    // The metafile, or null when it is damaged or beyond a limit.
+    static std::shared_ptr<const Metafile> read(const QByteArray& data);
+
+    struct Data;
+    explicit Metafile(std::unique_ptr<Data> d);
+    ~Metafile();
+    Metafile(const Metafile&) = delete;
+    Metafile& operator=(const Metafile&) = delete;
+
+    // Its own size in pixels, 96 to the inch: a placeable metafile's frame, else its window,
+    // else the bounds of what it draws; at most 1024 on its longer side.
+    QSize size() const;
+    // Draws it over `target` (in the painter's coordinates): its own size stretched to the
+    // target, the drawing inside keeping its own shape. The painter's state is kept.
+    void draw(QPainter& p, const QRectF& target) const;
+
+private:
+    std::unique_ptr<Data> d_;
+};
+
+} // namespace rt
