@@ -56,15 +56,16 @@ QString longName(QChar letter, const char* extension)
 
 void writeLongestMixGap(const QString& path)
 {
-    // 250 words of 32,767 letters and the rest would pass the size cap: as many as it holds.
+    // The text at its limit: 250 words that fill it, or two words at their own limit.
     MixGapExercise ex;
-    const int words = int(std::min<qint64>(MixGapFile::kMaxWords, (textfmt::kMaxFileBytes - 8 * (kLimit + 64)) / (kLimit + 2)));
+    const int words = g_shape == OneWord ? 2 : MixGapFile::kMaxWords;
+    const int size = g_shape == OneWord ? kLimit : (MixGapFile::kMaxTextChars + 1) / words - 1;
     for (int i = 0; i < words; ++i)
-        ex.words << longWord(kLimit, i);
+        ex.words << longWord(size, i);
     ex.tileInstructions = longText(kLimit, "Tiles");
     ex.mixInstructions = longText(kLimit, "Mix");
-    for (int k = 1; k <= 3; ++k)
-        ex.gaps.push_back({ex.words[3 * k], 3 * k + 1});
+    for (int k = 0; k < std::min(words, MixGapFile::kMaxGaps); k += 4)
+        ex.gaps.push_back({ex.words[k], k + 1});
     ex.gapInstructions = longText(kLimit, "Gaps");
     MixGapFile::write(path, ex);
 }

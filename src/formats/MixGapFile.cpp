@@ -74,8 +74,17 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
         out.lfOnly = r.lfOnly();
         const int w = r.count("the word count", kMinWords, kMaxWords);
         ex.words.reserve(w);
-        for (int i = 1; i <= w; ++i)
-            ex.words << r.next(textfmt::What("word %1 of %2", i, w), kMaxWordChars);
+        // The words as the screens show them, one blank between two, make one text: it too
+        // has its limit.
+        qsizetype textChars = -1;
+        for (int i = 1; i <= w; ++i) {
+            const textfmt::What what("word %1 of %2", i, w);
+            ex.words << r.next(what, kMaxWordChars);
+            textChars += ex.words.back().size() + 1;
+            if (textChars > kMaxTextChars)
+                textfmt::damaged(rt::err::Overflow, QStringLiteral("the text is longer than %1 characters at %2.")
+                                                        .arg(QString::number(kMaxTextChars), what.text()));
+        }
         ex.tileInstructions = r.next("the tile instructions", kMaxInstructionChars);
         ex.mixInstructions = r.next("the mix instructions", kMaxInstructionChars);
         ex.soundName = r.next("the sound file line", textfmt::kMaxNameChars);

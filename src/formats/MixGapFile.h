@@ -12,7 +12,8 @@
 // The longest fields read, far above any real exercise (a longer one marks a damaged file;
 // the editor allows words of 30 characters and instruction lines of 120, older files and
 // other programs may hold more): a word, a gap word and an instruction line 32,767
-// characters, the clip name 255, a number line 40; the whole file 16 MiB. Only the lines the
+// characters, the words together (one blank between two, as the screens show the text)
+// 65,535, the clip name 255, a number line 40; the whole file 16 MiB. Only the lines the
 // counts call for are read: lines after the language line are never looked at.
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
@@ -46,6 +47,8 @@ public:
     using Damaged = textfmt::DamagedExercise<MixGapExercise>;
     static constexpr int kMinWords = 2, kMaxWords = 250, kMaxGaps = 60;
     static constexpr int kMaxWordChars = textfmt::kMaxTextChars, kMaxInstructionChars = textfmt::kMaxTextChars;
+    // The words together, one blank between two: room for two words at their limit.
+    static constexpr int kMaxTextChars = 2 * kMaxWordChars + 1;
 
     // The lines the writer puts in the file; a line break inside a text becomes a blank.
     static QStringList lines(const MixGapExercise& exercise);

@@ -258,6 +258,16 @@ TEST(FieldLimitsTest, LongTextsTeachersWriteAreRead)
     ASSERT_FALSE(matched.refused) << matched.message.toStdString();
     EXPECT_EQ(matched.fields[1], long520);
 
+    // Two words at their limit: a Mix & Gap text as long as it may be.
+    QStringList text = kMixGap.lines;
+    text[0] = "2";
+    text[1] = QString(kText, u'a');
+    text[2] = QString(kText, u'b');
+    text.removeAt(3);
+    const Outcome twoWords = kMixGap.outcome(crlf(text));
+    ASSERT_FALSE(twoWords.refused) << twoWords.message.toStdString();
+    EXPECT_EQ(twoWords.fields.mid(0, 2), text.mid(1, 2));
+
     QStringList dialogue = kDialogue.lines;
     dialogue[7] = long520;
     const Outcome spoken = kDialogue.outcome(crlf(dialogue));
@@ -344,6 +354,8 @@ TEST(FieldLimitsTest, EveryReaderNamesWhatIsDamagedQuotingAtMostFortyCharactersO
     } cases[] = {
         {kMixGap, crlf({users, longer}), "the word count is not a number (\"root:x:0:0:root:/root:/bin/bash\")."},
         {kMixGap, crlf(kMixGap.lines.mid(0, 3)), "it ends before word 3 of 3."},
+        {kMixGap, crlf(with(with(kMixGap.lines, 1, QString(kText, u'a')), 2, QString(kText, u'b'))),
+         "the text is longer than 65535 characters at word 3 of 3."},
         {kDialogue, crlf(with(kDialogue.lines, 0, " 9 ")), "speaker A's line count is 9, but it must be 0 to 7."},
         {kMultiChoice, crlf(with(kMultiChoice.lines, 4, longer.left(40))),
          "the answer count of question 1 is not a number (\"daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/\")."},
