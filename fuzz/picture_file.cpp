@@ -1,6 +1,5 @@
 // Feeds any bytes to the picture reader as a file (the kind told from the content, the
-// bitmap decoders, a metafile refused for want of a converter) and as the drawing a
-// converted metafile becomes, each shown at a small size.
+// bitmap decoders, the metafile reader), and shows what it reads at a small size.
 #include "runtime/Errors.h"
 #include "runtime/Picture.h"
 
@@ -22,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     static QTemporaryDir dir;
     Q_UNUSED(app);
-    rt::setMetafileConverter({QString(), 0});
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = dir.filePath(QStringLiteral("picture"));
     {
@@ -39,8 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (e.number() != rt::err::UnexpectedError)
             __builtin_trap();
     }
-    const rt::Picture drawing = rt::Picture::fromDrawing(bytes, QSize());
-    if (!drawing.isNull() && drawing.scaledTo(QSize(17, 9)).size() != QSize(17, 9))
-        __builtin_trap();
     return 0;
 }

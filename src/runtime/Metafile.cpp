@@ -87,6 +87,7 @@ struct Clip {
     enum Kind { Intersect, Exclude, Offset, Set } kind = Intersect;
     int parent = -1;
     QRectF rect;            // device units; Offset: its top left is the offset
+    int holes = 0;          // rectangles excluded, with the parent's
 };
 
 constexpr double kFontUnits = 100;   // texts are laid out at this size, then scaled
@@ -235,9 +236,15 @@ public:
 private:
     QPointF scale() const;
     QPointF map(double x, double y) const;
-    // A point given as y, x (as most records give them), or as x, y (as in a list of points).
+    // The mapping as a transform, for lists of points (given as x, y).
+    QTransform mapping() const
+    {
+        const QPointF k = scale();
+        return QTransform(k.x(), 0, 0, k.y(), s_.viewportOrg.x() - s_.windowOrg.x() * k.x(),
+                          s_.viewportOrg.y() - s_.windowOrg.y() * k.y());
+    }
+    // A point given as y, x, as most records give them.
     QPointF mapPoint(const Params& r, qsizetype yAt) const { return map(r.s(yAt + 1), r.s(yAt)); }
-    QPointF pointAt(const Params& r, qsizetype xAt) const { return map(r.s(xAt), r.s(xAt + 1)); }
     QRectF mapRect(double left, double top, double right, double bottom) const
     {
         return QRectF(map(left, top), map(right, bottom)).normalized();
@@ -557,9 +564,10 @@ bool Parser::poly(const Params& r, Op::Kind kind)
     Op o = op(kind, kind == Op::Polygon);
     o.index = int(d_.points.size());
     o.count = n;
+    const QTransform m = mapping();
     Extent e;
     for (int i = 0; i < n; ++i) {
-        d_.points.push_back(pointAt(r, 1 + 2 * qsizetype(i)));
+        d_.points.push_back(m.map(QPointF(r.s(1 + 2 * i), r.s(2 + 2 * i))));
         e.add(d_.points.back());
     }
     o.bounds = e.rect();
@@ -587,12 +595,13 @@ bool Parser::polyPolygon(const Params& r)
     path.setFillRule(s_.winding ? Qt::WindingFill : Qt::OddEvenFill);
     Extent e;
     qsizetype at = 1 + polygons;
+    const QTransform m = mapping();
     for (int i = 0; i < polygons; ++i) {
         const int n = r.u(1 + i);
         QPolygonF polygon;
         polygon.reserve(n);
         for (int k = 0; k < n; ++k, at += 2) {
-            polygon.append(pointAt(r, at));
+            polygon.append(m.map(QPointF(r.s(at), r.s(at + 1))));
             e.add(polygon.back());
         }
         if (n > 0) {
@@ -898,13 +907,16 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
             QRgb* out = row(y);
             switch (bits) {
             case 1:
+                for (qint64 x = 0; x < width; ++x)
+                    out[x] = table[(src[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
             case 4:
+                for (qint64 x = 0; x < width; ++x)
+                    out[x] = table[(src[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
+                break;
             case 8:
-                for (qint64 x = 0; x < width; ++x) {
-                    const qint64 bit = x * bits;
-                    const int index = (src[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
-                    out[x] = table[size_t(index)];
-                }
+                for (qint64 x = 0; x < width; ++x)
+                    out[x] = table[src[x]];
                 break;
             case 24:
                 for (qint64 x = 0; x < width; ++x)
@@ -1050,6 +1062,9 @@ bool Parser::clip(Clip c)
         s_.clip = -1;
         return true;
     }
+    c.holes = (c.parent >= 0 ? d_.clips[size_t(c.parent)].holes : 0) + (c.kind == Clip::Exclude);
+    if (c.holes > Metafile::kMaxClipHoles)
+        return false;
     d_.clips.push_back(c);
     s_.clip = int(d_.clips.size()) - 1;
     return true;

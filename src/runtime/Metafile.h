@@ -25,6 +25,7 @@ public:
     static constexpr int kMaxTexts = 20'000;
     static constexpr int kMaxTextCharacters = 1'000'000;  // in all the texts
     static constexpr int kMaxClips = 4'096;               // changes of the clipping area
+    static constexpr int kMaxClipHoles = 16;              // rectangles cut out of it at once
     static constexpr qint64 kMaxBitmapPixels = 16'777'216;   // in all the bitmaps
 
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or

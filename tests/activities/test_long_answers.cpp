@@ -109,7 +109,7 @@ const Case kCases[] = {
          }
          return f.Label4.Caption();
      },
-     "Your score so far is 100%"},
+     "Your final score is 100%"},
     {"Pelmanism",
      [] {
          textPairs();

@@ -100,7 +100,7 @@ TEST(MixGapFileTest, GapLinesKeepTheirPunctuationAndTheirPositionsAsWritten)
         {"\"open", "open", 0},
     };
     for (const Case& c : cases) {
-        for (const QByteArray lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
+        for (const QByteArray& lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
             QByteArray file = "2\r\na\r\nb\r\n\r\n\r\n\r\n1\r\n" + c.line + "\r\n\r\n";
             file.replace("\r\n", lineEnd);
             const MixGapFile::Read r = MixGapFile::parse(file, kMedia);

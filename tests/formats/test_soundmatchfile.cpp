@@ -86,8 +86,9 @@ TEST_F(SoundMatchFileTest, TheLanguageLineIsOptionalAndKeepsItsText)
     for (const auto& c : cases) {
         const SoundMatchExercise ex = SoundMatchFile::parse(body + c.tail);
         EXPECT_EQ(ex.languageOffset, c.offset) << c.tail.constData();
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(ex.languageOffset.toString(), c.text);
+        }
         EXPECT_EQ(ex.soundSeconds, 5);
     }
 }

@@ -12,11 +12,11 @@ TEST(PlayerCommandLine, NamesTheFileTypeSingleGameCompanionAndMediaFolderOfEachP
     const struct {
         QString line;
         const char* code;           // null: nothing is opened
-        QString singleGame;
-        QString nameBeforeReading;
-        QString fileRead;
-        QString nameAfterReading;
-        QString media;
+        QString singleGame = {};
+        QString nameBeforeReading = {};
+        QString fileRead = {};
+        QString nameAfterReading = {};
+        QString media = {};
     } cases[] = {
         {"", nullptr},
         {"/a.Q", nullptr},                       // under five characters

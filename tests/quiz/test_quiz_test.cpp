@@ -123,8 +123,9 @@ TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
         beginTestAs(n.name);
         EXPECT_EQ(RORozoModule.TestMode, 0) << n.name.toStdString();
         EXPECT_TRUE(quiz().Command4.Visible());
-        if (n.refused)
+        if (n.refused) {
             EXPECT_EQ(lastTitle(), "Pupil Name");
+        }
         answerRightWrongRight();
         EXPECT_FALSE(QDir(tk::system().documentsDir + "Test Results").exists());
     }
@@ -186,7 +187,7 @@ TEST_F(QuizTestModeTest, TheAccessCodeIsKeptOnlyAsAHashAndASettingReplacesIt)
     EXPECT_FALSE(accesscode::matches("heron"));
 
     // A code kept in the clear, or a broken hash, opens nothing.
-    for (const QString& stored : {QStringLiteral("heron"), QString::fromLatin1(hash).chopped(3)}) {
+    for (const QString& stored : {QStringLiteral("heron"), QString::fromLatin1(hash).chopped(40)}) {
         tk::settings().values[key] = stored;
         EXPECT_TRUE(accesscode::unusable());
         EXPECT_FALSE(accesscode::matches("heron"));
@@ -363,8 +364,9 @@ TEST_F(QuizTestModeTest, AResultFileThatCannotBeWrittenEndsTheTestWithoutAFile)
         answer(0);
         clearWriteFailure();
         EXPECT_EQ(tk::msgBox().history.back().prompt, f.prompt);
-        if (!f.title.isEmpty())
+        if (!f.title.isEmpty()) {
             EXPECT_EQ(lastTitle(), f.title);
+        }
         EXPECT_FALSE(QFile::exists(annFile()));
         EXPECT_EQ(RORozoModule.TestMode, 0);
         EXPECT_TRUE(quiz().Command5.Visible());

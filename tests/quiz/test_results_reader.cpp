@@ -162,15 +162,17 @@ TEST_F(ResultsReaderTest, ALongListPrintsOnMorePagesWithTheHeaderRepeated)
             EXPECT_TRUE(p.underline);
             EXPECT_EQ(p.x, 1000);
         }
-        if (p.text == " 25 ")
+        if (p.text == " 25 ") {
             EXPECT_EQ(p.x, 4000);
+        }
         lastPage = std::max(lastPage, p.page);
     }
     EXPECT_EQ(lastPage, 1);
     EXPECT_EQ(headers, 2);
     for (const auto& p : printer.printed)
-        if (p.text.startsWith("Pupil"))
+        if (p.text.startsWith("Pupil")) {
             EXPECT_LE(p.y, 15000 + 400) << p.text.toStdString();
+        }
 }
 
 TEST_F(ResultsReaderTest, APrinterFailureCancelsTheDocumentBeforeItsMessage)

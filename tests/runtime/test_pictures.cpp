@@ -261,6 +261,7 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
         return tk::metafileRecord(0x0521, {n}, QByteArray("word ").repeated(n / 5 + 1).left(n) + QByteArray(4, '\0'));
     };
     const QByteArray clip = tk::metafileRecord(0x0416, {90, 190, 10, 10});
+    const QByteArray hole = tk::metafileRecord(0x0415, {60, 120, 40, 80});
     const QByteArray polyline = tk::metafileRecord(0x0325, {M::kMaxPolygonPoints}, points(M::kMaxPolygonPoints));
     const int polylines = M::kMaxPoints / M::kMaxPolygonPoints;
     const QByteArray rest = tk::metafileRecord(0x0325, {M::kMaxPoints % M::kMaxPolygonPoints},
@@ -285,6 +286,7 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
         {"characters", times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000),
          times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000 + 2)},
         {"clips", times(clip, M::kMaxClips), times(clip, M::kMaxClips + 1)},
+        {"holes in the clip", times(hole, M::kMaxClipHoles), times(hole, M::kMaxClipHoles + 1)},
         {"pixels of a bitmap", bitmap(rows), bitmap(rows + 1)},
         {"pixels of all bitmaps", bitmap(rows / 2) + bitmap(rows / 2), bitmap(rows / 2) + bitmap(rows / 2 + 1)},
     };

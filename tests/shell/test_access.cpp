@@ -186,8 +186,9 @@ TEST_F(AccessTest, StoringAPasswordRewritesOnlyItsSlot)
 
     const QStringList after = slotsInFile();
     for (int i = 0; i < 10; ++i)
-        if (i != 4)
+        if (i != 4) {
             EXPECT_EQ(after[i], before[i]) << i;
+        }
     EXPECT_NE(after[4], before[4]);
     EXPECT_FALSE(bytes().contains("pass"));
     EXPECT_EQ(passwords().find(QString::fromUtf8("nüwpass")), 4);
@@ -340,8 +341,9 @@ TEST_F(AccessTest, AFirstStartCreatesTheFileWhenAPasswordIsFirstCheckedNotBefore
         RORozoModule.TeacherPasswords = {};
         passwords().load();
         for (int i = 0; i < 10; ++i)
-            if (i != 4)
+            if (i != 4) {
                 EXPECT_EQ(passwords().find("rubyfox" + QString::number(i)), i);
+            }
     }
     EXPECT_EQ(passwords().find("newpass"), 4);
     EXPECT_EQ(passwords().find("rubyfox4"), -1);
@@ -488,8 +490,9 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
         EXPECT_EQ(box.title, c.title);
         EXPECT_EQ(box.style, vbExclamation);
         EXPECT_EQ(tk::ended(), QString(c.shows).isEmpty());
-        if (*c.shows)
+        if (*c.shows) {
             EXPECT_TRUE(Forms::get(c.shows).Visible());
+        }
     }
 }
 

@@ -149,8 +149,9 @@ TEST_F(FrontPagesTest, SoundPagePlaysTheClipOfTheRowAfterScrollingAndScrollingSt
     };
     for (int i = 0; i <= 11; ++i) {
         EXPECT_EQ(page.Image1(i).Visible(), !cards.count(i)) << "tile " << i;
-        if (cards.count(i))
+        if (cards.count(i)) {
             EXPECT_EQ(page.Label100(i).Caption(), cards.at(i));
+        }
     }
 }
 
@@ -295,8 +296,9 @@ TEST_F(FrontPagesTest, MixAndGapWordLimitsOfGapFillAndMixSingleAndTheClip)
         EXPECT_EQ(page.Image1(4).Visible(), c.gapFill) << c.words;
         EXPECT_EQ(page.Label100(4).Caption(), c.gapReason) << c.words;
         EXPECT_EQ(page.Image1(5).Visible(), c.mixSingle) << c.words;
-        if (!c.mixSingle)
+        if (!c.mixSingle) {
             EXPECT_EQ(page.Label100(5).Caption(), "Not Available. This exercise requires a maximum of 80 words.");
+        }
         EXPECT_TRUE(page.MediaPlayer1.Enabled());
         EXPECT_EQ(page.Text1.Height(), 1695);
         EXPECT_EQ(page.MediaPlayer1.FileName(), RORozoModule.MixGapSoundPath);

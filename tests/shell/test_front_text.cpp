@@ -136,8 +136,9 @@ TEST_F(TextFrontTest, TwoPairsHideTheLowerRowsAndTurnTheTilesTheyCannotSupportIn
     for (int i = 0; i <= 14; ++i) {
         const bool card = cards.count(i) != 0;
         EXPECT_EQ(page.Image1(i).Visible(), !card) << "tile " << i;
-        if (card)
+        if (card) {
             EXPECT_EQ(page.Label100(i).Caption(), cards.at(i)) << "tile " << i;
+        }
     }
     EXPECT_EQ(page.Label101(13).Caption(), "Football");
     EXPECT_FALSE(page.MediaPlayer1.Visible());
@@ -155,8 +156,9 @@ TEST_F(TextFrontTest, SixteenPairsKeepEveryPictureButJumbledWordsWhenItIsNotOffe
             EXPECT_FALSE(page.Image1(i).Picture().isNull()) << "tile " << i;
         }
         EXPECT_EQ(page.Image1(14).Visible(), offered == 1);
-        if (!offered)
+        if (!offered) {
             EXPECT_EQ(page.Label100(14).Caption(), "You have not made this exercise available.");
+        }
         EXPECT_TRUE(page.Command3.Visible());
         page.Unload();
     }
@@ -171,8 +173,9 @@ TEST_F(TextFrontTest, WithAClipOnlyTheMatchTypeAndJumbledWordsTilesKeepTheirPict
     for (int i = 0; i <= 14; ++i) {
         const bool kept = i == 0 || i == 12 || i == 14;
         EXPECT_EQ(page.Image1(i).Visible(), kept) << "tile " << i;
-        if (!kept)
+        if (!kept) {
             EXPECT_EQ(page.Label100(i).Caption(), kSoundAttached) << "tile " << i;
+        }
     }
     EXPECT_TRUE(page.MediaPlayer1.Visible());
     EXPECT_TRUE(page.Label8.Visible());

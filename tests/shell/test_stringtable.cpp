@@ -113,8 +113,9 @@ TEST(StringTable, TextsKeepTheirBlanks)
             if (english.isEmpty() || text.isEmpty())
                 continue;
             EXPECT_EQ(english.startsWith(u' '), text.startsWith(u' ')) << base + offset;
-            if (english.endsWith(u' '))
+            if (english.endsWith(u' ')) {
                 EXPECT_TRUE(text.endsWith(u' ')) << base + offset;
+            }
         }
     }
 }

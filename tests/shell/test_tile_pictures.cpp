@@ -20,8 +20,9 @@ TEST(TilePictures, EveryPictureLandsInItsOwnPlaceAndAMissingOneIsEmpty)
     for (int k = 0; k < paths.size(); ++k) {
         const QImage alone(paths[k]);
         EXPECT_EQ(pictures[size_t(k)].isNull(), alone.isNull()) << paths[k].toStdString();
-        if (!alone.isNull())
+        if (!alone.isNull()) {
             EXPECT_EQ(pictures[size_t(k)].toImage().convertToFormat(alone.format()), alone) << paths[k].toStdString();
+        }
     }
     EXPECT_TRUE(pictures[5].isNull());
 

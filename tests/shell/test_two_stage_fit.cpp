@@ -23,7 +23,7 @@ const textfit::TwoStage kTile{.oneLine = 3150, .nearLimit = 3200, .wordLimit = 3
 
 TEST_F(TwoStageFitTest, ATextJustOverTheOneLineLimitLosesOnePointAndStaysOnOneLine)
 {
-    for (const QString text : {QStringLiteral("Bonjour"), QStringLiteral("le chat noir")}) {
+    for (const QString& text : {QStringLiteral("Bonjour"), QStringLiteral("le chat noir")}) {
         const double w20 = width(text, 20);
         const textfit::TwoStage near{.oneLine = w20 - 1, .nearLimit = w20 + 1, .wordLimit = 1,
                                      .wrapWidth = 1, .heightLimit = 1};

@@ -416,7 +416,7 @@ void typeCharacter(rt::Form& f, const QString& text)
     if (!w)
         return;
     // Qt names a Latin-1 letter's key by its capital, as the platform does.
-    const int key = text.size() == 1 && text[0].unicode() < 256 ? text[0].toUpper().unicode() : Qt::Key_unknown;
+    const int key = text.size() == 1 && text[0].unicode() < 256 ? text[0].toUpper().unicode() : int(Qt::Key_unknown);
     QPointer<QWidget> guard(w);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);

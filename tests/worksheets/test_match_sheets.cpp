@@ -404,8 +404,9 @@ TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
         for (int k = 0; k < printed.words.size(); ++k) {
             EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << printed.words[k].toStdString();
             // The pictures' rows start 1900 twips down, under the title and the instruction.
-            if (printed.tops[k] >= 18 + 1900 / 20.0 && printed.leftEdges[k] < rightColumn)
+            if (printed.tops[k] >= 18 + 1900 / 20.0 && printed.leftEdges[k] < rightColumn) {
                 EXPECT_LT(printed.rightEdges[k], rightColumn) << printed.words[k].toStdString();
+            }
         }
         // Longer texts push the next row down: no two words overlap.
         for (int k = 0; k < printed.words.size(); ++k)
@@ -413,9 +414,10 @@ TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
                 EXPECT_FALSE(printed.leftEdges[k] < printed.rightEdges[l] - 1 && printed.leftEdges[l] < printed.rightEdges[k] - 1 &&
                              printed.tops[k] < printed.bottoms[l] - 1 && printed.tops[l] < printed.bottoms[k] - 1)
                     << printed.words[k].toStdString() << " / " << printed.words[l].toStdString();
-        if (kind == 1)
+        if (kind == 1) {
             for (const QString& word : texts.join(' ').split(' '))
                 EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
+        }
     }
 }
 

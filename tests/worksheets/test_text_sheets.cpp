@@ -195,7 +195,7 @@ TEST_F(TextSheetTest, LineJumblePrintsEveryLineOnceUnderATitleAtTheTop)
     tk::dialogue({"Hello there", "Fine thanks"}, {"How are you"});
     print(F<frmDialWS>(), 0);
     EXPECT_EQ(text("Untitled Exercise").y, 1000);
-    for (const QString& line : {"Hello there", "Fine thanks", "How are you"}) {
+    for (const char* line : {"Hello there", "Fine thanks", "How are you"}) {
         EXPECT_EQ(count(QString("print(......  %1,nl)").arg(line)), 1);
         EXPECT_EQ(text("......  " + QString(line)).x, 1000);
     }
@@ -254,9 +254,10 @@ TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
         ASSERT_GT(printed.pageWidth, 500);
         for (size_t w = 0; w < printed.rightEdges.size(); ++w)
             EXPECT_LE(printed.rightEdges[w], printed.pageWidth - 18) << printed.words[int(w)].toStdString();
-        if (kind <= 2)   // the gap sheets print blanks for words
+        if (kind <= 2) {   // the gap sheets print blanks for words
             for (const QString& word : line.split(' '))
                 EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
+        }
     }
 }
 
@@ -298,9 +299,10 @@ TEST_F(TextSheetTest, TheLongestDialogueGoesOnOverPagesWithEveryWordOnThePaper)
         const sheets::PdfWords printed = printedPdf(F<frmDialWS>(), kind, dir.filePath(QString("d%1.pdf").arg(kind)));
         sheets::expectEveryWordOnThePage(printed);
         EXPECT_GT(printed.pages, 1);
-        if (kind <= 3)   // the other gap levels print blanks for words
+        if (kind <= 3) {   // the other gap levels print blanks for words
             for (const QString& word : (a + b).join(' ').split(' '))
                 EXPECT_EQ(printed.words.count(word), 1) << word.toStdString();
+        }
     }
 }
 

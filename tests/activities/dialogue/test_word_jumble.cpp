@@ -22,6 +22,12 @@ protected:
         F<frmDialogueSepMix>().Show();
         return F<frmDialogueSepMix>();
     }
+    // The second word of a reversed row of two dropped on the first: the row in order.
+    static void inOrder(frmDialogueSepMix& w, int row)
+    {
+        const QString name = QStringLiteral("Label%1").arg(row + 1);
+        tk::drag(*w.find<Label>(name, 2), *w.find<Label>(name, 1));
+    }
     void check(frmDialogueSepMix& w, const QString& message, const QString& title)
     {
         tk::msgBox().answer(vbOK, message);
@@ -66,7 +72,7 @@ TEST_F(WordJumbleTest, ALineOfTwentyOneWordsRefusesAndTheLauncherStays)
 
 TEST_F(WordJumbleTest, CheckMessagesCountCompleteLines)
 {
-    // Five lines of two words: the first two drawn in order, the rest reversed.
+    // Five lines of two words, drawn reversed; the first ones then put in order.
     const QStringList a{"a b", "c d", "e f"}, b{"g h", "i j"};
     const struct {
         int inOrder;
@@ -79,9 +85,10 @@ TEST_F(WordJumbleTest, CheckMessagesCountCompleteLines)
     for (const auto& c : cases) {
         tk::dialogue(a, b);
         for (int r = 0; r < 5; ++r)
-            tk::fakeRandom().script(r < c.inOrder ? std::initializer_list<double>{0.0, 0.9}
-                                                  : std::initializer_list<double>{0.9, 0.0});
+            tk::fakeRandom().script({0.9, 0.0});
         auto& w = open();
+        for (int r = 0; r < c.inOrder; ++r)
+            inOrder(w, r);
         check(w, c.message, c.title);
         w.Unload();
     }
@@ -90,8 +97,9 @@ TEST_F(WordJumbleTest, CheckMessagesCountCompleteLines)
 TEST_F(WordJumbleTest, OneWordAndBlankLinesAreCompleteAtOnce)
 {
     tk::dialogue({"Hello", "   "}, {"two words"});
-    tk::fakeRandom().script({0.0, 0.0, 0.9});   // one word, then two in order
+    tk::fakeRandom().script({0.0, 0.9, 0.0});   // one word, then two reversed
     auto& w = open();
+    inOrder(w, 1);
     EXPECT_FALSE(w.Label3(1).Visible());
     check(w, "Well done! All Correct!", "Finished!");
     EXPECT_FALSE(w.Label1(1).Enabled());

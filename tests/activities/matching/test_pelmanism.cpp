@@ -51,8 +51,9 @@ TEST_F(TextPelmanismTest, TheLoadLettersTheTopCardsFromTheTopRowAndHidesTheCards
             EXPECT_EQ(f.Label1(i).Visible(), used) << c.pairs << " " << i;
             EXPECT_EQ(f.Label2(i).Visible(), used) << c.pairs << " " << i;
             EXPECT_FALSE(f.Label6(i).Visible() || f.Label7(i).Visible()) << c.pairs << " " << i;
-            if (used)
+            if (used) {
                 EXPECT_EQ(f.Label2(i).Caption(), QString::number(i + 1));
+            }
         }
         EXPECT_EQ(f.Label4(1).Caption(), QString::number(c.pairs));
     }

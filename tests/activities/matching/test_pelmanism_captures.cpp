@@ -82,8 +82,9 @@ TEST_F(PelmanismCaptures, AllEightScreensWithSixAndSixteenPairs)
             // Every face shows its whole text.
             for (const char* faces : {"Label6", "Label7"})
                 for (auto* c : f.children())
-                    if (auto* l = dynamic_cast<Label*>(c); l && l->Name() == faces && l->Index() < n)
+                    if (auto* l = dynamic_cast<Label*>(c); l && l->Name() == faces && l->Index() < n) {
                         EXPECT_TRUE(l->ToolTipText().isEmpty()) << name << " " << faces << l->Index();
+                    }
         }
     }
 }

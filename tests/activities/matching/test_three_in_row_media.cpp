@@ -199,8 +199,9 @@ TEST_F(MediaThreeInRowTest, ReturnAndHelpOfEachScreen)
         tk::click(f.Command3);
         EXPECT_TRUE(Forms::get(c.front).Visible()) << c.form;
         EXPECT_FALSE(Forms::get(c.form).loaded()) << c.form;
-        if (c.match)
+        if (c.match) {
             EXPECT_FALSE(Forms::get(c.match).loaded()) << c.form;
+        }
     }
 }
 

@@ -126,8 +126,9 @@ TEST_F(PoolFrontTest, SixItemsWithFiveDifferentAnswersTurnThePoolTileIntoItsReas
         EXPECT_TRUE(page.Visible()) << c.page;
         EXPECT_FALSE(page.Image1(c.tile).Visible()) << c.page;
         EXPECT_EQ(page.Label100(c.tile).Caption(), c.reason) << c.page;
-        if (match)
+        if (match) {
             EXPECT_FALSE(match->loaded()) << c.page;
+        }
     }
 }
 

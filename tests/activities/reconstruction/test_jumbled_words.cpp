@@ -30,24 +30,34 @@ protected:
         tk::standIn("frmSoundMatchOut");
         tk::standIn("frmSepSoundOut");
     }
-    // Three Text Match rows "a b c", "d e f", "g h i", each drawn in text order unless
-    // fractions are given.
-    frmTMatchMix& openText(std::initializer_list<double> draws = {0.0, 0.4, 0.7, 0.0, 0.4, 0.7, 0.0, 0.4, 0.7})
+    // Three Text Match rows "a b c", "d e f", "g h i", drawn reversed unless fractions are
+    // given.
+    frmTMatchMix& openText(std::initializer_list<double> draws = {0.9, 0.4, 0.0, 0.9, 0.4, 0.0, 0.9, 0.4, 0.0})
     {
         tk::matchPairs({"a b", "d e", "g h"}, {"c", "f", "i"});
         tk::fakeRandom().script(draws);
         F<frmTMatchMix>().Show();
         return F<frmTMatchMix>();
     }
+    // Puts a row's words in the given order, each in turn sent to the end of its row.
+    static void arrange(Form& w, ControlArray<Label>& row, const QStringList& words)
+    {
+        for (const QString& word : words)
+            for (Label& l : row)
+                if (l.Visible() && l.Caption() == "  " + word) {
+                    tk::dragTo(l, w, 300, 300);
+                    break;
+                }
+    }
 };
 
 TEST_F(JumbledWordsTest, ARowShowsTheItemsWordsAfterTwoBlanksInDrawnOrder)
 {
     tk::matchPairs({"Good morning"}, {"Bonjour"});
-    tk::fakeRandom().script({0.0, 0.5, 0.9});
+    tk::fakeRandom().script({0.9, 0.0, 0.5});
     auto& w = F<frmTMatchMix>();
     w.Show();
-    EXPECT_EQ(shown(w.Label1), (QStringList{"  Good", "  morning", "  Bonjour"}));
+    EXPECT_EQ(shown(w.Label1), (QStringList{"  morning", "  Bonjour", "  Good"}));
     EXPECT_EQ(w.Caption(), "Jumbled Words - Corvandel - Untitled");
     EXPECT_TRUE(tk::onScreen(w.Label17(0)));
     EXPECT_FALSE(w.Label17(1).Visible());
@@ -97,6 +107,8 @@ TEST_F(JumbledWordsTest, AnItemOfTooManyOrTooFewWordsRefusesTheLoad)
 TEST_F(JumbledWordsTest, WordsDroppedWithTheMouseMoveWithinTheirRowOnly)
 {
     auto& w = openText();
+    arrange(w, w.Label1, {"a", "b", "c"});
+    arrange(w, w.Label2, {"d", "e", "f"});
     const QStringList abc{"  a", "  b", "  c"};
     const struct {
         const char* what;
@@ -134,8 +146,9 @@ TEST_F(JumbledWordsTest, WordsDroppedWithTheMouseMoveWithinTheirRowOnly)
 
 TEST_F(JumbledWordsTest, CheckLocksCompleteRowsAndReportsTheCount)
 {
-    // Row 1 in order; rows 2 and 3 reversed.
-    auto& w = openText({0.0, 0.4, 0.7, 0.9, 0.4, 0.0, 0.9, 0.4, 0.0});
+    // Row 1 put in order; rows 2 and 3 reversed.
+    auto& w = openText();
+    arrange(w, w.Label1, {"a", "b", "c"});
     tk::msgBox().answer(vbOK, "1 out of 3.");
     tk::click(w.Command2);
     EXPECT_EQ(tk::msgBox().history.back().title, "Some answers incorrect.");
@@ -178,7 +191,7 @@ TEST_F(JumbledWordsTest, CheckMessagesOfBothKinds)
         std::deque<double> draws;
         for (int r = 0; r < 3; ++r)
             for (double d : reversed)
-                draws.push_back(r < c.inOrder ? 0.9 - d : d);
+                draws.push_back(d);
         tk::fakeRandom().scripted = draws;
         ActivityScreen* w;
         if (c.sound) {
@@ -189,6 +202,8 @@ TEST_F(JumbledWordsTest, CheckMessagesOfBothKinds)
             w = &F<frmTMatchMix>();
         }
         w->Show();
+        if (c.inOrder)
+            arrange(*w, dynamic_cast<JumbledWordsScreen&>(*w).Label1, {"a", "b", "c"});
         tk::msgBox().answer(vbOK, c.message);
         tk::click(*w->find<CommandButton>("Command2", -1));
         EXPECT_EQ(tk::msgBox().history.back().prompt, c.message);

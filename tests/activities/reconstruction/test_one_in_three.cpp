@@ -139,8 +139,9 @@ TEST_F(OneInThreeTest, TwoWrongClicksInTenStepsScore83AndTheEndDisablesEverythin
             EXPECT_EQ(w.Label4.Caption(), QStringLiteral("Part %1 of 10").arg(step));
             tk::click(w.Command2(wrong));   // disabled: no second count
         }
-        if (step == 1)
+        if (step == 1) {
             EXPECT_EQ(w.Label3.Caption(), "0%");
+        }
         tk::click(w.Command2(right));
         if (step < 10) {
             EXPECT_EQ(w.Label4.Caption(), QStringLiteral("Part %1 of 10").arg(step + 1));

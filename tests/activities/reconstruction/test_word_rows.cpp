@@ -28,8 +28,8 @@ Rows rowIn(const std::vector<double>& draws, const QString& text = "a b c d")
     return rows;
 }
 
-// Fractions that keep four words in text order.
-const std::vector<double> kInOrder{0.0, 0.3, 0.6, 0.9};
+// Fractions that draw four words in reverse order.
+const std::vector<double> kReversed{0.9, 0.6, 0.3, 0.0};
 
 using WordRowsTest = tk::ScreenTest;
 
@@ -96,39 +96,47 @@ TEST_F(WordRowsTest, ADroppedWordLandsJustBeforeItsTarget)
         {1, 4, true, {"b", "c", "a", "d"}},    // first on last: last but one
         {4, 1, true, {"d", "a", "b", "c"}},    // last on first
         {3, 2, true, {"a", "c", "b", "d"}},
-        {0, 2, false, {"a", "b", "c", "d"}},   // places outside the row
-        {2, 5, false, {"a", "b", "c", "d"}},
     };
     for (const auto& c : cases) {
-        Rows rows = rowIn(kInOrder);
-        EXPECT_EQ(rows.dropOnWord(0, c.s, c.t), c.moved) << c.s << " on " << c.t;
-        EXPECT_EQ(rows.row(0).order, spaced(c.after)) << c.s << " on " << c.t;
+        QStringList order = spaced({"a", "b", "c", "d"});
+        EXPECT_EQ(Rows::moveBefore(order, c.s, c.t), c.moved) << c.s << " on " << c.t;
+        EXPECT_EQ(order, spaced(c.after)) << c.s << " on " << c.t;
     }
+    // In a row drawn "d c b a": the same move, and places outside the row move nothing.
+    Rows rows = rowIn(kReversed);
+    EXPECT_TRUE(rows.dropOnWord(0, 3, 2));
+    EXPECT_EQ(rows.row(0).order, spaced({"d", "b", "c", "a"}));
+    EXPECT_FALSE(rows.dropOnWord(0, 0, 2));
+    EXPECT_FALSE(rows.dropOnWord(0, 2, 5));
+    EXPECT_EQ(rows.row(0).order, spaced({"d", "b", "c", "a"}));
 }
 
 TEST_F(WordRowsTest, ADropAtTheEndSendsTheWordLastInItsRow)
 {
-    Rows rows = rowIn(kInOrder);
+    Rows rows = rowIn(kReversed);
     EXPECT_TRUE(rows.dropAtEnd(0, 1));
-    EXPECT_EQ(rows.row(0).order, spaced({"b", "c", "d", "a"}));
+    EXPECT_EQ(rows.row(0).order, spaced({"c", "b", "a", "d"}));
     EXPECT_FALSE(rows.dropAtEnd(0, 4));
-    EXPECT_EQ(rows.row(0).order, spaced({"b", "c", "d", "a"}));
+    EXPECT_EQ(rows.row(0).order, spaced({"c", "b", "a", "d"}));
 }
 
 TEST_F(WordRowsTest, CheckLocksCompleteRowsAndMarksTheirLastWordOnce)
 {
-    // Row 1 drawn in order, row 2 reversed, row 3 all blanks (no words).
-    tk::fakeRandom().scripted.assign({0.0, 0.6, 0.9, 0.5, 0.0});
+    // Rows 1 and 2 drawn reversed, row 3 all blanks (no words).
+    tk::fakeRandom().scripted.assign({0.6, 0.0, 0.9, 0.5, 0.0});
     Rows rows;
     ASSERT_EQ(rows.cut({"a b", "x y", "   "}, false), Rows::Cut::Ok);
     rows.draw();
+    ASSERT_EQ(rows.row(0).order, spaced({"b", "a"}));
     ASSERT_EQ(rows.row(1).order, spaced({"y", "x"}));
+    EXPECT_EQ(rows.check(), 1);
+    EXPECT_TRUE(rows.row(2).locked);
+    EXPECT_TRUE(rows.row(2).order.isEmpty());
 
+    EXPECT_TRUE(rows.dropOnWord(0, 2, 1));
     EXPECT_EQ(rows.check(), 2);
     EXPECT_TRUE(rows.row(0).locked);
     EXPECT_FALSE(rows.row(1).locked);
-    EXPECT_TRUE(rows.row(2).locked);
-    EXPECT_TRUE(rows.row(2).order.isEmpty());
     EXPECT_EQ(rows.row(0).order.last(), "  b  ");
     EXPECT_FALSE(rows.dropAtEnd(0, 1)) << "a locked row takes no move";
 
@@ -142,10 +150,10 @@ TEST_F(WordRowsTest, WordsCompareAsTextCaseCounting)
 {
     Rows twice = rowIn({0.9, 0.0}, "no no");   // the two copies swapped
     EXPECT_EQ(twice.check(), 1);
-    Rows cased = rowIn({0.0, 0.9}, "Be be");
+    Rows cased = rowIn({0.9, 0.0}, "Be be");
+    EXPECT_EQ(cased.check(), 0);
+    EXPECT_TRUE(cased.dropOnWord(0, 2, 1));
     EXPECT_EQ(cased.check(), 1);
-    Rows swapped = rowIn({0.9, 0.0}, "Be be");
-    EXPECT_EQ(swapped.check(), 0);
 }
 
 TEST_F(WordRowsTest, PercentagesRoundHalvesToEven)

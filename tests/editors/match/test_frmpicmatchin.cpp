@@ -299,7 +299,9 @@ TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
 {
     shown();
     choose(0, picture("a", "cat.jpg", Qt::red));
+    tk::typeText(editor().Text1(0), "red cat");
     choose(1, picture("b", "cat.jpg", Qt::blue));
+    tk::typeText(editor().Text1(1), "blue cat");
     saveAs(path("cats.QXP"));
     EXPECT_EQ(files("cats_pics"), QStringList({"cat.jpg", "cat_2.jpg"}));
     EXPECT_EQ(PictureMatchFile::read(path("cats.QXP")).pictureNames, QStringList({"cat.jpg", "cat_2.jpg"}));
