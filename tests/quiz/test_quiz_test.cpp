@@ -253,7 +253,7 @@ TEST_F(QuizTestModeTest, ASetCodeThatIsNoUsableHashOpensNoTestAndThePageSaysWhy)
 // argon2 tool where it is installed, else with a stand-in that gives the same kind of hash.
 QString runReadmeRecipe(const QString& home)
 {
-    QFile readme(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../README.md");
+    QFile readme(QStringLiteral(CORVANDEL_SOURCE_DIR "/README.md"));
     if (!readme.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "no README";
         return {};
