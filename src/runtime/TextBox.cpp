@@ -8,31 +8,171 @@
 #include "runtime/Surface.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QKeyEvent>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <climits>
 #include <cmath>
+#include <functional>
 
 namespace rt {
 
 // ---- TextBox -------------------------------------------------------------------------
 
 namespace {
+
+// Length as the box counts it: a line break is CR LF, two characters.
+int boxLength(const QString& plain) { return int(plain.size() + plain.count(u'\n')); }
+
+// The characters a key would put in a box: its text, or a line break for Enter in a multi-line
+// box; nothing for a shortcut or a key that writes nothing.
+QString typedText(const QKeyEvent* e, bool multiLine)
+{
+    if (multiLine && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+        return QStringLiteral("\n");
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return QString();
+    return t;
+}
+
+// A one-line box at its maximum length refuses typed characters with a beep, and a paste
+// takes only what fits, its line breaks left out before it is measured.
+class LineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!isReadOnly() && e->matches(QKeySequence::Paste)) {
+            QString clip = QGuiApplication::clipboard()->text();
+            clip.remove(u'\r');
+            clip.remove(u'\n');
+            if (clip.size() > room())
+                Beep();
+            insert(clip);
+            e->accept();
+            return;
+        }
+        const QString typed = typedText(e, false);
+        if (!isReadOnly() && !typed.isEmpty() && typed.size() > room())
+            Beep();
+        QLineEdit::keyPressEvent(e);
+    }
+
+private:
+    int room() const { return int(maxLength() - (text().size() - selectedText().size())); }
+};
+
+// A multi-line box at its maximum length refuses what would not fit, where it would go, as a
+// one-line box does: typing changes nothing but a beep, a paste or a drop takes only what
+// fits, and the text after the caret stays.
 class PlainEdit : public QPlainTextEdit {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    PlainEdit(QWidget* parent, std::function<int()> maxLength)
+        : QPlainTextEdit(parent), maxLength_(std::move(maxLength))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!isReadOnly() && !fits(typedText(e, true))) {
+            Beep();
+            e->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (room() == INT_MAX || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData fitting;
+        const QString text = fitted(source->text());
+        if (boxLength(text) < boxLength(plain(source->text())))
+            Beep();
+        fitting.setText(text);
+        QPlainTextEdit::insertFromMimeData(&fitting);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        if (room() == INT_MAX || e->commitString().isEmpty()) {
+            QPlainTextEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent fitting(e->preeditString(), e->attributes());
+        fitting.setCommitString(fitted(e->commitString()), e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&fitting);
+    }
+
+private:
+    // A text's line breaks as the box holds them.
+    static QString plain(const QString& text)
+    {
+        QString p = text;
+        p.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        p.replace(u'\r', u'\n');
+        return p;
+    }
+
+    // How many more characters the box takes, the selection counting as gone.
+    int room() const
+    {
+        const int max = maxLength_();
+        if (max <= 0)
+            return INT_MAX;
+        const QString selected = textCursor().selectedText();
+        const int selection = int(selected.size() + selected.count(QChar::ParagraphSeparator));
+        return max - (boxLength(toPlainText()) - selection);
+    }
+
+    bool fits(const QString& text) const { return text.isEmpty() || boxLength(text) <= room(); }
+
+    // The longest start of `text` that fits, its line breaks as the box holds them.
+    QString fitted(const QString& text) const
+    {
+        const QString p = plain(text);
+        int left = room();
+        qsizetype n = 0;
+        while (n < p.size()) {
+            const int w = p.at(n) == u'\n' ? 2 : 1;
+            if (w > left)
+                break;
+            left -= w;
+            ++n;
+        }
+        // Never half of a surrogate pair.
+        if (n > 0 && n < p.size() && p.at(n - 1).isHighSurrogate())
+            --n;
+        return p.left(n);
+    }
+
+    std::function<int()> maxLength_;
 };
+
 } // namespace
 
 TextBox::TextBox(Container* parent, const QString& name, int index) : Control(parent, name, index)
@@ -52,7 +192,9 @@ void TextBox::copyDesignFrom(const TextBox& o)
 QWidget* TextBox::createWidget(QWidget* parent)
 {
     if (multiLine_) {
-        auto* e = new PlainEdit(parent);
+        // A widget awaiting its deletion outlives its control: it then has no limit to keep.
+        const QPointer<QObject> alive = lifetime();
+        auto* e = new PlainEdit(parent, [this, alive] { return alive ? maxLength_ : 0; });
         e->setTabChangesFocus(true);
         e->setLineWrapMode(scrollBars_ & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         QObject::connect(e, &QPlainTextEdit::textChanged, lifetime(), [this, e] {
@@ -61,11 +203,26 @@ QWidget* TextBox::createWidget(QWidget* parent)
             QString t = e->toPlainText();
             t.replace('\n', QLatin1String("\r\n"));
             if (maxLength_ > 0 && t.size() > maxLength_) {
+                // What got past the box's own refusal (an undo, a drag within the box): the
+                // characters put in last, before the caret, go; the text after it stays.
                 syncing_ = true;
-                e->setPlainText(breaksToNewlines(t.left(maxLength_)));
-                e->moveCursor(QTextCursor::End);
+                const QString plain = e->toPlainText();
+                QTextCursor c = e->textCursor();
+                const int pos = c.position();
+                int over = int(t.size()) - maxLength_;
+                int from = pos;
+                while (over > 0 && from > 0)
+                    over -= plain.at(--from) == u'\n' ? 2 : 1;
+                int to = pos;
+                while (over > 0 && to < plain.size())
+                    over -= plain.at(to++) == u'\n' ? 2 : 1;
+                c.setPosition(from);
+                c.setPosition(to, QTextCursor::KeepAnchor);
+                c.removeSelectedText();
+                e->setTextCursor(c);
                 syncing_ = false;
-                t = t.left(maxLength_);
+                t = e->toPlainText();
+                t.replace('\n', QLatin1String("\r\n"));
             }
             if (t == text_)
                 return;
@@ -74,7 +231,7 @@ QWidget* TextBox::createWidget(QWidget* parent)
         });
         return e;
     }
-    auto* e = new QLineEdit(parent);
+    auto* e = new LineEdit(parent);
     QObject::connect(e, &QLineEdit::textChanged, lifetime(), [this, e](const QString& arrived) {
         if (syncing_)
             return;

@@ -7,6 +7,8 @@
 #include "runtime/Seam.h"
 
 #include <QAbstractScrollArea>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +86,23 @@ public:
     TextBox Text1{this, "Text1"};
 };
 RT_REGISTER_FORM(frmChoices)
+
+class frmFullBoxes : public Form {
+    RT_FORM(frmFullBoxes)
+public:
+    frmFullBoxes() : Form(FormName)
+    {
+        setClientSize(6000, 3000);
+        Text1.Move(100, 100, 5000, 400);
+        Text1.setMaxLength(8);
+        Text2.setMultiLine(true);
+        Text2.Move(100, 700, 5000, 2000);
+        Text2.setMaxLength(8);   // a line break is two of them
+    }
+    TextBox Text1{this, "Text1"};
+    TextBox Text2{this, "Text2"};
+};
+RT_REGISTER_FORM(frmFullBoxes)
 
 // How many pixels of the picture have exactly the colour.
 int pixelsOf(const QImage& image, OleColor colour)
@@ -190,6 +209,71 @@ TEST_F(ControlsTest, ASingleLineBoxNeverHoldsALineBreakEvenWhenSeveralLinesArePa
     EXPECT_EQ(f.Text1.Text(), "xfirst linesecond line");
     EXPECT_EQ(edit->text(), "xfirst linesecond line");
     EXPECT_EQ(edit->cursorPosition(), 22);
+}
+
+// A box at its maximum length refuses typed characters where they would go and keeps its text
+// and caret; a paste takes only what fits at the caret. One-line and multi-line boxes alike.
+TEST_F(ControlsTest, AFullBoxRefusesTypingAndAPasteTakesOnlyWhatFitsAtTheCaret)
+{
+    frmFullBoxes& f = F<frmFullBoxes>();
+    f.Show();
+    const struct {
+        TextBox* box;
+        QString full;     // at the limit of 8
+        QString spaced;   // 6 of 8
+    } boxes[] = {
+        {&f.Text1, "abcdEND9", "abEND9"},
+        {&f.Text2, "ab\r\ncEND", "abEND9"},
+    };
+    for (const auto& b : boxes) {
+        TextBox& box = *b.box;
+        SCOPED_TRACE(box.Name().toStdString());
+        box.setText(b.full);
+        for (const int caret : {0, 5, 8}) {
+            SCOPED_TRACE(caret);
+            box.setSelStart(caret);
+            const int beeps = tk::system().beeps;
+            tk::typeText(box, "XY");
+            EXPECT_EQ(box.Text(), b.full);
+            EXPECT_EQ(box.SelStart(), caret);
+            EXPECT_EQ(tk::system().beeps, beeps + 2);   // each refused key is heard
+        }
+        if (box.MultiLine()) {
+            box.setSelStart(2);
+            tk::typeText(box, "\r");
+            EXPECT_EQ(box.Text(), b.full);
+            EXPECT_EQ(box.SelStart(), 2);
+        }
+        // A selection makes room for what replaces it.
+        box.setSelStart(0);
+        box.setSelLength(1);
+        tk::typeText(box, "Z");
+        EXPECT_EQ(box.Text(), "Z" + b.full.mid(1));
+        EXPECT_EQ(box.SelStart(), 1);
+
+        const struct {
+            QString clip;
+            QString lineResult, multiResult;   // pasted after "ab" of "abEND9"
+        } pastes[] = {
+            {"12345", "ab12END9", "ab12END9"},
+            {"12", "ab12END9", "ab12END9"},
+            // A one-line box leaves line breaks out; in a multi-line box one takes two.
+            {"1\r\n2", "ab12END9", "ab1END9"},
+        };
+        for (const auto& p : pastes) {
+            SCOPED_TRACE(p.clip.toStdString());
+            box.setText(b.spaced);
+            box.setSelStart(2);
+            QGuiApplication::clipboard()->setText(p.clip);
+            const int beeps = tk::system().beeps;
+            tk::pressKey(f, 'V', vbCtrlMask);
+            const QString want = box.MultiLine() ? p.multiResult : p.lineResult;
+            EXPECT_EQ(box.Text(), want);
+            EXPECT_EQ(box.SelStart(), want.size() - 4);
+            const bool cut = box.MultiLine() ? p.clip != "12" : p.clip == "12345";
+            EXPECT_EQ(tk::system().beeps, beeps + (cut ? 1 : 0));
+        }
+    }
 }
 
 TEST_F(ControlsTest, AWidgetAwaitingItsDeletionReachesNoControlOnceItsFormIsUnloaded)

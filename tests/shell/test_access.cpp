@@ -522,6 +522,38 @@ TEST_F(AccessTest, ChangingThroughSlotFourChangesOnlySlotFourAndAdmits)
     EXPECT_EQ(passwords().find("rubyfox4"), -1);
 }
 
+// The change screen's boxes take the ten characters a password keeps, and a key past them is
+// refused with a beep: what the teacher typed into both is what admits them at the next start.
+TEST_F(AccessTest, TheChangeBoxesTakeTenCharactersAndTheKeptPasswordAdmitsNextTime)
+{
+    passwords().load();
+    startUp();
+    tk::click(F<frmPassEnter>().Command3);
+    frmPassChange& c = F<frmPassChange>();
+    for (TextBox* box : {&c.Text3, &c.Text1, &c.Text2})
+        EXPECT_EQ(box->MaxLength(), 10) << box->Name().toStdString();
+    tk::typeText(c.Text3, "rubyfox4");
+    tk::typeText(c.Text1, "LongPass12345");
+    tk::typeText(c.Text2, "LongPass12345");
+    EXPECT_EQ(c.Text1.Text(), "LongPass12");
+    EXPECT_EQ(c.Text2.Text(), "LongPass12");
+    EXPECT_EQ(tk::system().beeps, 6);
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    tk::click(c.Command1);
+    EXPECT_TRUE(admitted());
+
+    // The next start: the ten characters admit the teacher.
+    const QByteArray file = bytes();
+    tk::reset();
+    tk::putFileBytes(path(), file);
+    startUp();
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    enter("LongPass12345");   // the access box takes twelve: "LongPass1234"
+    EXPECT_FALSE(admitted());
+    enter("LongPass12");
+    EXPECT_TRUE(admitted());
+}
+
 TEST_F(AccessTest, AMismatchedConfirmationEmptiesBothNewBoxes)
 {
     passwords().load();
