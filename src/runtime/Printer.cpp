@@ -1,18 +1,23 @@
-// The real printer: a document in twips recorded page by page and sent to the system's
-// default printer (or to the PDF file named by CORVANDEL_PRINT_PDF) at EndDoc, so that
-// KillDoc can drop it whatever the printer driver supports.
+// The real printer: a document in twips recorded page by page and sent at EndDoc, so that
+// KillDoc can drop it whatever the printer driver supports. It goes to the PDF file named by
+// CORVANDEL_PRINT_PDF when that is set, else to the system's default printer; a system with
+// no printer gets a PDF file of the document's name in the user's documents folder.
 #include "runtime/Printer.h"
 
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -47,10 +52,17 @@ struct Op {
 };
 using Page = std::vector<Op>;
 
+// Where a document goes.
+enum class Target { Printer, PdfFromEnvironment, PdfInDocuments };
+
+constexpr int kMaxNameChars = 120;
+
 class RealPrinter : public PrinterService {
 public:
-    RealPrinter()
+    explicit RealPrinter(std::function<bool()> hasPrinter) : hasPrinter_(std::move(hasPrinter))
     {
+        if (!hasPrinter_)
+            hasPrinter_ = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
         font_ = QFont(QStringLiteral("Arial"));
         font_.setPointSizeF(12);
     }
@@ -157,12 +169,14 @@ public:
     void endDoc() override
     {
         const int copies = std::exchange(copies_, 1);
+        const QString name = std::exchange(docName_, QString());
+        fileWritten_.clear();
         if (!started_)
             return;
         std::vector<Page> pages;
         pages.swap(pages_);
         finish();
-        send(pages, copies);
+        send(pages, copies, name);
     }
 
     void killDoc() override
@@ -175,21 +189,35 @@ public:
     double scaleWidth() const override { return paintRectPoints().width() * kTwipsPerPoint; }
     double scaleHeight() const override { return paintRectPoints().height() * kTwipsPerPoint; }
 
+    void setDocumentName(const QString& name) override { docName_ = name; }
+    QString fileWritten() const override { return fileWritten_; }
+
 private:
-    // The document starts at the first drawing call; that is where a missing printer shows.
+    Target currentTarget() const
+    {
+        if (!qEnvironmentVariableIsEmpty("CORVANDEL_PRINT_PDF"))
+            return Target::PdfFromEnvironment;
+        return hasPrinter_() ? Target::Printer : Target::PdfInDocuments;
+    }
+
+    // The document starts at the first drawing call; where it goes is asked afresh then.
     void begin()
     {
         if (started_)
             return;
-        if (qEnvironmentVariableIsEmpty("CORVANDEL_PRINT_PDF") && QPrinterInfo::availablePrinters().isEmpty())
-            printerError();
+        const Target target = currentTarget();
+        if (printer_ && target != target_)
+            printer_.reset();
+        target_ = target;
         started_ = true;
         pages_.assign(1, Page{});
     }
 
+    // The document's name goes with it.
     void finish()
     {
         started_ = false;
+        docName_.clear();
         x_ = scaleLeft_;
         y_ = 0;
     }
@@ -201,8 +229,10 @@ private:
             return *printer_;
         metrics_.reset();
         pdfPath_ = pdf;
+        if (!started_)
+            target_ = currentTarget();
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (!pdf.isEmpty()) {
+        if (target_ != Target::Printer) {
             printer_->setOutputFormat(QPrinter::PdfFormat);
             printer_->setOutputFileName(pdf);
             printer_->setPageSize(QPageSize(QPageSize::A4));
@@ -241,9 +271,35 @@ private:
 
     double fontHeight() const { return metrics().height() * twipsPerDevicePixel(); }
 
-    void send(const std::vector<Page>& pages, int copies)
+    // A free name in the documents folder: the document's name made safe for a file name,
+    // then " (2)", " (3)" ... when a file of that name is there already.
+    static QString documentsFile(const QString& name)
+    {
+        QString base;
+        for (const QChar c : name.simplified()) {
+            if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+                base += u'_';
+            else
+                base += c;
+        }
+        base = base.left(kMaxNameChars).trimmed();
+        while (base.startsWith(u'.'))
+            base.remove(0, 1);
+        if (base.isEmpty())
+            base = QStringLiteral("Corvandel");
+        const QString folder = System().documentsFolder();
+        QDir().mkpath(folder);
+        QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+        for (int n = 2; entryExists(path); ++n)
+            path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+        return path;
+    }
+
+    void send(const std::vector<Page>& pages, int copies, const QString& name)
     {
         QPrinter& p = device();
+        if (target_ == Target::PdfInDocuments)
+            p.setOutputFileName(documentsFile(name));
         const bool toFile = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty();
         p.setPageOrientation(portrait_ ? QPageLayout::Portrait : QPageLayout::Landscape);
         p.setDocName(QStringLiteral("Corvandel"));
@@ -294,8 +350,14 @@ private:
         }
         if (!painter.end() || p.printerState() == QPrinter::Error)
             printerError();
+        if (target_ == Target::PdfInDocuments)
+            fileWritten_ = p.outputFileName();
     }
 
+    std::function<bool()> hasPrinter_;
+    mutable Target target_ = Target::Printer;
+    QString docName_;
+    QString fileWritten_;
     mutable std::unique_ptr<QPrinter> printer_;
     mutable QString pdfPath_;
     mutable std::optional<QFontMetricsF> metrics_;
@@ -312,9 +374,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<PrinterService> makeRealPrinter()
+std::unique_ptr<PrinterService> makeRealPrinter(std::function<bool()> hasPrinter)
 {
-    return std::make_unique<RealPrinter>();
+    return std::make_unique<RealPrinter>(std::move(hasPrinter));
 }
 
 // ---- The printer as screens draw on it -------------------------------------------------
@@ -388,7 +450,14 @@ void PrinterCanvas::EndDoc()
     PrinterService& d = device();
     d.canvas.copies = 1;
     d.endDoc();
+    const QString file = d.fileWritten();
+    if (!file.isEmpty())
+        MsgBox(QStringLiteral("No printer is set up on this computer, so the pages were saved as a PDF file:\r\r%1")
+                   .arg(QDir::toNativeSeparators(file)),
+               vbOKOnly + vbInformation, QStringLiteral("Saved as PDF"));
 }
+
+void PrinterCanvas::setDocumentName(const QString& name) { device().setDocumentName(name); }
 
 void PrinterCanvas::KillDoc()
 {

@@ -39,8 +39,12 @@ public:
     double ScaleLeft() const;
     void setScaleLeft(double x);
     void NewPage();
+    // Ends the document; where the system has no printer it was saved as a PDF file in the
+    // user's documents folder, and a message says where.
     void EndDoc();
     void KillDoc();
+    // The name of the next document: its file's name when there is no printer.
+    void setDocumentName(const QString& name);
 
 private:
     PrinterService& device() const;

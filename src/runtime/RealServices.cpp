@@ -485,7 +485,10 @@ public:
     }
     QString documentsFolder() override
     {
+        // Made when missing, as a desktop does for a new user.
         QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!path.isEmpty() && !QFileInfo(path).isDir())
+            QDir().mkpath(path);
         if (path.isEmpty() || !QFileInfo(path).isDir())
             path = QDir::homePath();
         return withTrailingSeparator(QDir::cleanPath(path));

@@ -92,6 +92,11 @@ public:
     virtual void killDoc() = 0;
     virtual double scaleWidth() const = 0;
     virtual double scaleHeight() const = 0;
+    // The name a document is known by: the name of its file when there is no printer.
+    virtual void setDocumentName(const QString& name) {}
+    // The file the last ended document was written to because the system has no printer;
+    // empty when it went to a printer.
+    virtual QString fileWritten() const { return {}; }
 };
 
 // ---- Media ---------------------------------------------------------------------------
@@ -155,7 +160,7 @@ public:
     virtual QSize screenPixels() = 0;
     // Where the program keeps its own data (per-user data folder), trailing separator.
     virtual QString programFolder() = 0;
-    // The user's documents folder (home when none), trailing separator.
+    // The user's documents folder, made when missing (home when none), trailing separator.
     virtual QString documentsFolder() = 0;
     // The command line after the program name, as one string.
     virtual QString commandLine() = 0;
@@ -203,7 +208,8 @@ void installRealServices();
 // Factories of the real implementations (RealServices.cpp, Printer.cpp, Media.cpp).
 std::unique_ptr<MessageBoxService> makeRealMessageBox();
 std::unique_ptr<FileDialogService> makeRealFileDialog();
-std::unique_ptr<PrinterService> makeRealPrinter();
+// `hasPrinter` tells whether the system has a printer (by default it asks the system).
+std::unique_ptr<PrinterService> makeRealPrinter(std::function<bool()> hasPrinter = {});
 std::unique_ptr<MediaService> makeRealMedia();
 // The settings of <config folder>/Corvandel/<app>.conf; the user's config folder by default.
 std::unique_ptr<SettingsService> makeRealSettings(const QString& configFolder = QString());

@@ -5,6 +5,8 @@
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 
+#include <QFileInfo>
+
 using namespace rt;
 
 namespace {
@@ -104,6 +106,7 @@ void WorksheetForm::Command1_Click()
     if (!prepare(kind))
         return;
     try {
+        P().setDocumentName(documentName(kind));
         SetUpWorksheetPrinter();
         PrintWorksheetHeader();
         printKind(kind);
@@ -134,6 +137,14 @@ QString WorksheetForm::titleLine() const
     if (RORozoModule.ExerciseFileName.isEmpty())
         return QStringLiteral("Untitled Exercise");
     return RORozoModule.CaptionBanner + QStringLiteral(" - ") + RORozoModule.ExerciseFileName;
+}
+
+QString WorksheetForm::documentName(int kind) const
+{
+    const QString exercise = RORozoModule.ExerciseFileName.isEmpty()
+                                 ? QStringLiteral("Untitled Exercise")
+                                 : QFileInfo(RORozoModule.ExerciseFileName).completeBaseName();
+    return exercise + QStringLiteral(" - ") + kindName(kind);
 }
 
 void WorksheetForm::PrintWorksheetHeader()

@@ -74,6 +74,9 @@ protected:
     void lineOnPage();
     // The header title line.
     virtual QString titleLine() const;
+    // What the printed document is called (a PDF file's name where there is no printer):
+    // the exercise and the sheet, "unit1 - Jumbled Words".
+    QString documentName(int kind) const;
 
     void Form_Unload(int& Cancel) override;
     void showCopies();

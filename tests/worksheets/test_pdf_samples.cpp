@@ -55,6 +55,44 @@ void animals()
     RORozoModule.ExerciseFileName = "Animals.QXL";
 }
 
+// Where the system has no printer, a sheet goes to a PDF file named after the exercise and the
+// sheet in the documents folder, never over an earlier one, and a message says where.
+TEST_F(SamplePdfTest, WithoutAPrinterTheSheetIsSavedAsAPdfInTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString documents = home.path() + "/Documents/";   // made by the first print
+    const struct {
+        const char* exercise;
+        const char* file;
+    } cases[] = {
+        {"unit1.QXL", "unit1 - Jumbled Words.pdf"},
+        {"unit1.QXL", "unit1 - Jumbled Words (2).pdf"},
+        {"Year 7: Food?.QXL", "Year 7_ Food_ - Jumbled Words.pdf"},
+        {"", "Untitled Exercise - Jumbled Words.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        tk::reset();
+        tk::system().documentsDir = documents;
+        services().printer = makeRealPrinter([] { return false; });
+        animals();
+        RORozoModule.ExerciseFileName = c.exercise;
+        const QString pdf = documents + c.file;
+        tk::msgBox().answer(vbOK, "No printer is set up on this computer, so the pages were saved as a PDF file:\r\r" +
+                                      pdf);
+        frmTextWS& f = F<frmTextWS>();
+        f.Show();
+        tk::click(f.Option1(3));   // Jumbled Words
+        tk::msgBox().answers.push_front({vbOK, "Printing 1 copy of Jumbled Words", {}});
+        tk::click(f.Command1);
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Saved as PDF"));
+        EXPECT_EQ(tk::fileBytes(pdf).left(4), QByteArray("%PDF"));
+        EXPECT_FALSE(tk::isLoaded("frmTextWS"));
+    }
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 4);
+}
+
 TEST_F(SamplePdfTest, EveryMatchKindPrintsAPage)
 {
     for (int k = 0; k < 5; ++k) {
