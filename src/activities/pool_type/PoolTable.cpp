@@ -244,36 +244,36 @@ void PoolTable::moveWithCushions(BallState& s, double d)
         s.top = float(s.top + sy);
         return;
     }
-    auto again = [&] {
+    // The cushions in the order they are met: left, right, top, bottom. A ball that would
+    // reach one stops against it, goes the same part of its step along the other axis, and
+    // its speed on this axis turns back: away from the left and top cushions, reversed off
+    // the right and bottom ones.
+    struct Cushion {
+        bool acrossX;   // the left or right cushion
+        bool near;      // the left or top cushion
+        double wall;    // where the ball's edge meets it
+        double stop;    // where the ball's left or top stands then
+    };
+    static constexpr Cushion kCushions[] = {
+        {true, true, kClothLeft, kClothLeft},
+        {true, false, kClothRight, kMaxLeft},
+        {false, true, kClothTop, kClothTop},
+        {false, false, kClothBottom, kMaxTop},
+    };
+    for (const Cushion& c : kCushions) {
         sx = s.speedX / d;
         sy = s.speedY / d;
-    };
-    if (sx != 0 && s.left + sx <= kClothLeft) {
-        const double f = std::fabs((s.left - kClothLeft) / sx);
-        s.left = float(kClothLeft);
-        s.top = float(s.top + sy * f);
-        s.speedX = std::abs(s.speedX);
-    }
-    again();
-    if (sx != 0 && s.left + sx + kBall >= kClothRight) {
-        const double f = std::fabs((s.left - kMaxLeft) / sx);
-        s.left = float(kMaxLeft);
-        s.top = float(s.top + sy * f);
-        s.speedX = -s.speedX;
-    }
-    again();
-    if (sy != 0 && s.top + sy <= kClothTop) {
-        const double f = std::fabs((s.top - kClothTop) / sy);
-        s.top = float(kClothTop);
-        s.left = float(s.left + sx * f);
-        s.speedY = std::abs(s.speedY);
-    }
-    again();
-    if (sy != 0 && s.top + sy + kBall >= kClothBottom) {
-        const double f = std::fabs((s.top - kMaxTop) / sy);
-        s.top = float(kMaxTop);
-        s.left = float(s.left + sx * f);
-        s.speedY = -s.speedY;
+        float& along = c.acrossX ? s.left : s.top;
+        float& across = c.acrossX ? s.top : s.left;
+        int32_t& speed = c.acrossX ? s.speedX : s.speedY;
+        const double step = c.acrossX ? sx : sy, stepAcross = c.acrossX ? sy : sx;
+        const bool meets = step != 0 && (c.near ? along + step <= c.wall : along + step + kBall >= c.wall);
+        if (!meets)
+            continue;
+        const double f = std::fabs((along - c.stop) / step);
+        along = float(c.stop);
+        across = float(across + stepAcross * f);
+        speed = c.near ? std::abs(speed) : -speed;
     }
 }
 
