@@ -41,5 +41,5 @@ std::optional<OleColor> LivesFlash::tick()
         return std::nullopt;
     }
     ++ticks_;
-    return kColours[std::clamp(intFloor(Rnd() * 5), 0, 4)];
+    return kColours[RandomBelow(5)];
 }

@@ -135,7 +135,7 @@ frmENCV1Front::frmENCV1Front() : Form(FormName)
     Command1.setFont(font("Arial", 11.25, true));
     Command1.setTabIndex(8);
     Command1.Click = [this] { Command1_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 
     // The helpers stand outside the page: they only pass the focus on.
     Command7.Move(-2400, 0, 100, 100);

@@ -105,7 +105,7 @@ frmRORozoStart::frmRORozoStart() : Form(FormName)
     Command1.Move(10920, 7560, 615, 375);
     Command1.setCaption("Exit");
     Command1.Click = [this] { Command1_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 
     Timer1.setEnabled(false);
     Timer1.setInterval(250);   // the first window is mapped and painted by then

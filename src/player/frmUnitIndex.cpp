@@ -81,7 +81,7 @@ frmUnitIndex::frmUnitIndex() : Form(FormName)
     Command2.setFont(font("Arial", 11.25, true));
     Command2.setTabIndex(kMaxUnits);
     Command2.Click = [this] { Command2_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 std::pair<double, double> frmUnitIndex::markerPlace(int i, int units)

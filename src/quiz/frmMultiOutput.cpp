@@ -225,7 +225,7 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
     HelpPic.Click = [this] { HelpPic_Click(); };
     Command6.Click = [this] { Command6_Click(); };
     Command2.Click = [this] { Command2_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 int frmMultiOutput::questionCount() const { return std::clamp(RORozoModule.QuestionCount, 0, 100); }

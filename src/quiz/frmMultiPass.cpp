@@ -44,7 +44,7 @@ frmMultiPass::frmMultiPass() : Form(FormName)
     Command2.setTabIndex(2);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 void frmMultiPass::Form_Load()

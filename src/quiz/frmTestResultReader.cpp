@@ -65,7 +65,7 @@ frmTestResultReader::frmTestResultReader() : Form(FormName)
     Command4.Click = [this] { Command4_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     Command1.Click = [this] { Command1_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 QString frmTestResultReader::dateText(const QDateTime& when)

@@ -579,6 +579,11 @@ void Form::focusFirstControl()
     }
 }
 
+void Form::closeBoxClicks(Control& button)
+{
+    closeBox = [&button] { button.Click.fire(button.Index()); };
+}
+
 void Form::closeBoxPressed()
 {
     dispatch([this] {

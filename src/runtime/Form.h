@@ -66,6 +66,8 @@ public:
     // The screen's own way out (Return, Close, Cancel, Exit) run by the window's close box;
     // without one the close box unloads the form.
     std::function<void()> closeBox;
+    // The close box does what a click on `button` does (its Return, Close, Cancel or Exit).
+    void closeBoxClicks(Control& button);
 
     // Events.
     virtual void Form_Load() {}

@@ -5,6 +5,7 @@
 #include "runtime/ServicesImpl.h"
 #include "runtime/Form.h"
 #include "runtime/Errors.h"
+#include "runtime/Numbers.h"
 #include "runtime/SettingsFile.h"
 
 #include <QApplication>
@@ -638,6 +639,8 @@ bool HasSetting(const QString& app, const QString& section, const QString& key)
 void Beep() { services().system->beep(); }
 
 double Rnd() { return services().random->next(); }
+
+int RandomBelow(int n) { return std::clamp(intFloor(Rnd() * n), 0, std::max(n - 1, 0)); }
 
 void Randomize() { services().random->seed(TimerSeconds()); }
 

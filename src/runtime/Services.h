@@ -227,6 +227,8 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 bool HasSetting(const QString& app, const QString& section, const QString& key);
 void Beep();
 double Rnd();
+// A whole number from 0 to n - 1 drawn by one Rnd (Int(Rnd * n)); 0 when n is below 1.
+int RandomBelow(int n);
 void Randomize();                 // seeds from the Timer function
 void Randomize(double seed);
 double TimerSeconds();            // the Timer function: seconds since midnight

@@ -24,7 +24,7 @@ std::optional<Alternatives> alternatives(const QStringList& pool, int right, int
 
     Alternatives a;
     a.items.assign(n, -1);
-    a.rightSlot = std::clamp(int(rt::Rnd() * n), 0, n - 1);
+    a.rightSlot = rt::RandomBelow(n);
     a.items[a.rightSlot] = right;
 
     std::vector<bool> flagged(size);
@@ -33,7 +33,7 @@ std::optional<Alternatives> alternatives(const QStringList& pool, int right, int
         if (s == a.rightSlot)
             continue;
         for (;;) {
-            const int j = std::clamp(int(rt::Rnd() * size), 0, size - 1);
+            const int j = rt::RandomBelow(size);
             if (flagged[j])
                 continue;
             flagged[j] = true;

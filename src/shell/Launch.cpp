@@ -18,8 +18,8 @@ void DrawShuffledItems()
     for (int i = 0; i < n; ++i) {
         int j;
         do {
-            j = rt::intFloor(n * rt::Rnd());
-        } while (j < 0 || j >= n || drawn[j]);
+            j = rt::RandomBelow(n);
+        } while (drawn[j]);
         m.ShuffledItems[i] = j < m.JumbledItems.size() ? m.JumbledItems[j] : rt::Variant();
         drawn[j] = true;
     }

@@ -13,7 +13,7 @@ std::vector<int> drawPlaces(int n, int base)
     for (int w = 0; w < n; ++w) {
         int p;
         do {
-            p = std::clamp(int(rt::Rnd() * n), 0, n - 1);
+            p = rt::RandomBelow(n);
         } while (taken[p]);
         taken[p] = true;
         places[w] = p + base;

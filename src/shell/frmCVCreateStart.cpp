@@ -136,7 +136,7 @@ frmCVCreateStart::frmCVCreateStart() : Form(FormName)
     Command1.setCaption("Exit");
     Command1.setFont(font("Arial", 9.75));
     Command1.Click = [this] { Command1_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 
     Timer1.setEnabled(false);
     Timer1.setInterval(250);   // the first window is mapped and painted by then

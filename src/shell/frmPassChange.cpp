@@ -44,7 +44,7 @@ frmPassChange::frmPassChange() : Form(FormName)
     Command2.setCaption("Cancel");
     Command2.setCancel(true);
     Command2.Click = [this] { Command2_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 void frmPassChange::Command1_Click()

@@ -36,7 +36,7 @@ frmPassEnter::frmPassEnter() : Form(FormName)
     Command3.Move(3720, 1380, 1680, 435);
     Command3.setCaption("Change Password");
     Command3.Click = [this] { Command3_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 namespace {

@@ -115,7 +115,7 @@ bool frmDialWS::prepare(int kind)
         split_.clear();
         for (const QStringList& w : words_) {
             const int count = int(w.size());
-            split_.push_back(count < 3 ? 1 : int(Rnd() * (count - 1)) + 1);
+            split_.push_back(count < 3 ? 1 : RandomBelow(count - 1) + 1);
         }
         endings_.assign(n, 0);
         const std::vector<int> places = places::drawPlaces(n, 0);

@@ -337,6 +337,10 @@ TEST_F(FormsTest, CloseBoxRunsTheScreensWayOut)
     tk::closeWindow(f);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(F<frmProbe>().loaded());
+    // A control's way out, with its index.
+    f.closeBoxClicks(f.Label1(2));
+    tk::closeWindow(f);
+    EXPECT_EQ(f.clicks, QList<int>({2}));
     f.closeBox = nullptr;
     tk::closeWindow(f);
     EXPECT_TRUE(tk::ended());

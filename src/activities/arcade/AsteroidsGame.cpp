@@ -11,7 +11,7 @@ AsteroidsGame::AsteroidsGame(int items) : n_(std::clamp(items, 0, kPlaces))
     for (int i = 0; i < n_; ++i) {
         int p;
         do
-            p = std::clamp(rt::intFloor(rt::Rnd() * kPlaces), 0, kPlaces - 1);
+            p = rt::RandomBelow(kPlaces);
         while (taken[p]);
         taken[p] = true;
         place_[i] = p;
@@ -45,7 +45,7 @@ int AsteroidsGame::drawPrompt()
         return prompt_;
     int j;
     do
-        j = std::clamp(rt::intFloor(rt::Rnd() * n_), 0, n_ - 1);
+        j = rt::RandomBelow(n_);
     while (answered_[j]);
     prompt_ = j;
     return j;

@@ -130,7 +130,7 @@ AsteroidsScreen::AsteroidsScreen(const char* name, const AsteroidsVariant& varia
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 QPointF AsteroidsScreen::targetCentre(int place)

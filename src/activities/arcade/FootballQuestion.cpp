@@ -11,12 +11,6 @@
 
 namespace football {
 
-namespace {
-
-int drawBelow(int n) { return std::clamp(int(std::floor(n * rt::Rnd())), 0, n - 1); }
-
-} // namespace
-
 const char* questionWindow(int launchCode)
 {
     switch (launchCode) {
@@ -48,7 +42,7 @@ int drawAsked(int n, AskedFlags& flags, int& count)
     }
     int q;
     do
-        q = drawBelow(n);
+        q = rt::RandomBelow(n);
     while (flags[q] == -1);
     flags[q] = -1;
     ++count;
@@ -73,7 +67,7 @@ Choices drawChoices(int n, int q)
             placed[item] = true;
         int r;
         do
-            r = drawBelow(n);
+            r = rt::RandomBelow(n);
         while (placed[r]);
         c.items.push_back(r);
     }

@@ -38,7 +38,7 @@ constexpr int kPassTable[5][5] = {
     {10, 25, 50, 90, 0},
 };
 
-int percentDraw() { return int(std::floor(rt::Rnd() * 100)) + 1; }
+int percentDraw() { return rt::RandomBelow(100) + 1; }
 
 // A distance as the board keeps it, in a 16-bit integer.
 int distance(double to, double from) { return int(std::int16_t(std::lround(to - from))); }
@@ -98,7 +98,7 @@ Kick shot(Team team, int shooter)
     if (percentDraw() <= chance)
         return {team, kScoring, {goal.left + 60, goal.top + 400}, chance};
     const Team defenders = other(team);
-    switch (std::clamp(int(std::floor(rt::Rnd() * 3)), 0, 2)) {
+    switch (rt::RandomBelow(3)) {
     case 0: return {defenders, kWide, {goal.left + 60, goal.top + 1600}, chance};
     case 1: return {defenders, kWide, {goal.left + 60, goal.top - 800}, chance};
     default: return {defenders, 0, ballSpot(defenders, 0), chance};

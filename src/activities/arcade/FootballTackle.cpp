@@ -129,7 +129,7 @@ void TackleScreen::design(const Parts& parts)
     Command1.Click = [this] { Command1_Click(); };
     designHelpPic(HelpPic, 11400, 7560);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 
     Timer1.setEnabled(!sound());
     Timer1.TimerEvent = [this] { Timer1_Timer(); };

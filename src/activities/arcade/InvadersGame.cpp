@@ -34,7 +34,7 @@ int InvadersGame::drawItem()
         return current_;
     int j;
     do
-        j = std::clamp(rt::intFloor(n_ * rt::Rnd()), 0, n_ - 1);
+        j = rt::RandomBelow(n_);
     while (shot_[j]);
     current_ = j;
     return j;

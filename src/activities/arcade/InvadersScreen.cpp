@@ -19,8 +19,6 @@ constexpr double kAnswerTop = 5040, kRow = 360;
 
 QString entry(const QVector<Variant>& list, int i) { return i >= 0 && i < list.size() ? list[i].toString() : QString(); }
 
-int randomBelow(int n) { return std::clamp(intFloor(n * Rnd()), 0, std::max(0, n - 1)); }
-
 void styleCaption(Label& l, double left, double top, double width, double height, double size, OleColor fore)
 {
     l.Move(left, top, width, height);
@@ -95,7 +93,7 @@ InvadersScreen::InvadersScreen(const char* name, const InvadersVariant& variant)
     Command6.Click = [this] { Command6_Click(); };
     HelpPic.Click = [this] { HelpPic_Click(); };
     Timer1.TimerEvent = [this] { Timer1_Timer(); };
-    closeBox = [this] { Command6_Click(); };
+    closeBoxClicks(Command6);
 }
 
 void InvadersScreen::Form_Load()
@@ -125,7 +123,7 @@ void InvadersScreen::Form_Load()
     for (int i = 0; i < n; ++i) {
         int j;
         do
-            j = randomBelow(n);
+            j = RandomBelow(n);
         while (drawn[j]);
         drawn[j] = true;
         answers_[i] = entry(m.JumbledItems, j);
@@ -219,7 +217,7 @@ void InvadersScreen::Timer1_Timer()
     lifeLine.setVisible(false);
     if (!game_->loseLife())
         return;   // the prompt stays where it is; the next ticks flash
-    fall_->moveTo(2000 + intFloor(5000 * Rnd()), v_.lostLifeTop);
+    fall_->moveTo(2000 + RandomBelow(5000), v_.lostLifeTop);
 }
 
 void InvadersScreen::Label1_MouseDown(int index, int button)
@@ -259,7 +257,7 @@ void InvadersScreen::Label1_MouseUp(int index, int button)
     }
     game_->drawItem();
     prompt().setVisible(false);
-    showPrompt(v_.nextLeftBase + intFloor(5000 * Rnd()), v_.startTop);
+    showPrompt(v_.nextLeftBase + RandomBelow(5000), v_.startTop);
 }
 
 void InvadersScreen::Command5_Click()

@@ -103,7 +103,7 @@ MazeGame::Dir MazeGame::monsterMove(int which, const std::array<bool, 5>& free, 
         return move;
     std::array<bool, 5> tried{};
     while (!(tried[Left] && tried[Right] && tried[Up] && tried[Down])) {
-        const int d = std::clamp(intFloor(Rnd() * 4), 0, 3) + 1;
+        const int d = RandomBelow(4) + 1;
         if (free[d])
             return Dir(d);
         tried[d] = true;

@@ -149,7 +149,7 @@ MazeScreen::MazeScreen(const char* name, const MazeVariant& variant) : ArcadeScr
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 void MazeScreen::Form_Load()
@@ -175,7 +175,7 @@ void MazeScreen::Form_Load()
         return;
     }
     game_ = std::make_unique<MazeGame>(answers);
-    game_->setHiddenBox(std::clamp(int(Rnd() * 4), 0, 3));
+    game_->setHiddenBox(RandomBelow(4));
     fillBoxes();
     showPrompt();
     fitBoxes(1800);

@@ -8,8 +8,6 @@
 
 namespace {
 
-int drawBelow(int n) { return std::clamp(int(rt::Rnd() * n), 0, n - 1); }
-
 int longestWord(const QString& text)
 {
     int longest = 0;
@@ -62,7 +60,7 @@ std::vector<int> TowerQuiz::drawOrder(int n)
     for (int item = 0; item < n; ++item) {
         int k;
         do
-            k = drawBelow(n);
+            k = rt::RandomBelow(n);
         while (taken[k]);
         order[k] = item;
         taken[k] = true;

@@ -258,7 +258,7 @@ void TowerScreen::design(const Parts& parts)
     Command1.Click = [this] { Command1_Click(); };
     Command4.Move(1860, 7740, 1215, 375);
     Command4.Click = [this] { Command4_Click(); };
-    closeBox = [this] { Command4_Click(); };
+    closeBoxClicks(Command4);
 
     const struct {
         rt::Timer* timer;
@@ -656,7 +656,7 @@ void TowerScreen::Timer6_Timer()
     const int slot = quiz_.selectedSlot();
     Shape1(slot).setFillColor(kGreen);
     Shape2(slot).setVisible(false);
-    Image5.Move(Shape13.Left() + 240, Image5.Top(), Image5.Width(), 855 + int(Rnd() * 360));
+    Image5.Move(Shape13.Left() + 240, Image5.Top(), Image5.Width(), 855 + RandomBelow(360));
     Image5.setVisible(true);
     // The alternatives stay enabled and take no answer (the rules ignore them) until the next
     // question: a disabled label would paint its text in the grey of its box.
@@ -787,7 +787,7 @@ void TowerScreen::Timer5_Timer()
 void TowerScreen::Timer1_Timer()
 {
     for (int i = 0; i < TowerQuiz::kQuestions; ++i)
-        Label3(i).setBackColor(TowerQuiz::kPartyColours[std::clamp(int(Rnd() * 8), 0, 7)]);
+        Label3(i).setBackColor(TowerQuiz::kPartyColours[RandomBelow(8)]);
     // The height keeps within 855 and 1215 whatever height the placement gave it.
     double height = Image5.Height();
     if (direction_ == "up") {

@@ -41,7 +41,7 @@ frmSoccer::frmSoccer() : ArcadeScreen(FormName, kOlive)
     Command1.Click = [this] { Command1_Click(); };
     Command7.Move(9240, 7380, 1215, 435);
     Command7.Click = [this] { Command7_Click(); };
-    closeBox = [this] { Command7_Click(); };
+    closeBoxClicks(Command7);
     designHelpPic(HelpPic, 10800, 6870);
     HelpPic.Click = [this] { HelpPic_Click(); };
 
@@ -367,7 +367,7 @@ void frmSoccer::Command2_Click()
     Option1.setVisible(false);
     Option2.setVisible(false);
 
-    setPossession(int(std::floor(Rnd() * 2)) == 0 ? Team::Blue : Team::Red);
+    setPossession(RandomBelow(2) == 0 ? Team::Blue : Team::Red);
     putBall(ballSpot(possession(), m.BallHolder));
 
     for (Label* l : {&Label10, &Label3, &Label4, &Label5})

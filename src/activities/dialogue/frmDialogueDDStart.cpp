@@ -118,7 +118,7 @@ frmDialogueDDStart::frmDialogueDDStart() : ActivityScreen(FormName, kLevelColour
     Command7.Click = [this] { Command7_Click(); };
     designHelpPic(HelpPic, 11400, 6360);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 void frmDialogueDDStart::Form_Load()

@@ -72,7 +72,7 @@ frmDialogueHalves::frmDialogueHalves() : ActivityScreen(FormName, 0x008000)
     MediaPlayer1.setAutoStart(false);
     designHelpPic(HelpPic, 11400, 7680);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 void frmDialogueHalves::Form_Load()

@@ -64,7 +64,7 @@ frmDialogueOut::frmDialogueOut() : ActivityScreen(FormName, 0x404000)
     MediaPlayer1.setAutoStart(false);
     designHelpPic(HelpPic, 11160, 5520);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command4_Click(); };
+    closeBoxClicks(Command4);
 }
 
 void frmDialogueOut::Form_Load()

@@ -40,7 +40,7 @@ frmDialogueSepMix::frmDialogueSepMix() : WordRowScreen(FormName, 0xFFC0C0)
     HelpPic.Click = [this] { HelpPic_Click(); };
     MediaPlayer1.Move(360, 7440, 4335, 615);
     MediaPlayer1.setAutoStart(false);
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 void frmDialogueSepMix::Form_Load()

@@ -98,7 +98,7 @@ void ClockScreen::design(const Parts& parts)
     Command2.Click = [this] { Command2_Click(); };
     Command3.Move(layout_.back.left, layout_.back.top, layout_.buttonWidth, layout_.buttonHeight);
     Command3.Click = [this] { Command3_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 
     Timer1.setInterval(1000);
     Timer1.setEnabled(false);

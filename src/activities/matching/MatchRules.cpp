@@ -50,8 +50,8 @@ std::array<int, 17> MatchRules::DrawPictureOrder(int n)
     for (int i = 0; i < n; ++i) {
         int r;
         do {
-            r = rt::intFloor(rt::Rnd() * n);
-        } while (r < 0 || r >= n || order[r] != -1);
+            r = rt::RandomBelow(n);
+        } while (order[r] != -1);
         order[r] = i;
     }
     return order;

@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int draw(int n) { return std::clamp(rt::intFloor(rt::Rnd() * n), 0, n - 1); }
-
-} // namespace
-
 bool MultiMatch::playable(const QStringList& answers)
 {
     QStringList distinct;
@@ -33,7 +27,7 @@ MultiMatch::MultiMatch(const QStringList& answers)
         return;
     for (int i = 0; i < n; ++i) {
         std::vector<bool> marked(n);
-        const int right = draw(3);
+        const int right = rt::RandomBelow(3);
         auto& opts = options_[i];
         for (int s = 0; s < 3; ++s) {
             if (s == right) {
@@ -41,7 +35,7 @@ MultiMatch::MultiMatch(const QStringList& answers)
                 continue;
             }
             for (;;) {
-                const int r = draw(n);
+                const int r = rt::RandomBelow(n);
                 if (marked[r])
                     continue;
                 marked[r] = true;

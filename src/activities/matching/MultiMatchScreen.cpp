@@ -116,7 +116,7 @@ void MultiMatchScreen::design(const Parts& parts)
     Command6.Click = [this] { Command6_Click(); };
     designHelpPic(HelpPic, l.help.left, l.help.top);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command6_Click(); };
+    closeBoxClicks(Command6);
 }
 
 // ---- Load -----------------------------------------------------------------------------------

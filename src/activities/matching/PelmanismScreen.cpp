@@ -91,7 +91,7 @@ void PelmanismScreen::design(const Parts& parts)
     Command3.Click = [this] { Command3_Click(); };
     designHelpPic(HelpPic, layout_.help.left, layout_.help.top);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 void PelmanismScreen::designGrid(Grid grid, ControlArray<Label>& backs, ControlArray<Label>* faces,

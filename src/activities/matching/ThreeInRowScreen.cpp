@@ -72,7 +72,7 @@ void ThreeInRowScreen::design(const Parts& parts)
     }
     designHelpPic(HelpPic, layout_.help.left, layout_.help.top);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 void ThreeInRowScreen::designGrid()

@@ -129,7 +129,7 @@ void TorFScreen::design(const Parts& parts)
     Command4.Click = [this] { Command4_Click(); };
     Command3.Move(l.back.left, l.back.top, 1095, 495);
     Command3.Click = [this] { Command3_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 
     Timer1.setInterval(isSound() ? 2000 : 3000);
     Timer1.setEnabled(false);

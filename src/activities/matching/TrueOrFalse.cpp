@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int draw(int n) { return std::clamp(rt::intFloor(rt::Rnd() * n), 0, n - 1); }
-
-} // namespace
-
 std::optional<std::vector<int>> TrueOrFalse::wrongPartners(const QStringList& answers, const QStringList& candidates)
 {
     const int n = int(std::min(answers.size(), candidates.size()));
@@ -41,13 +35,13 @@ TrueOrFalse::Pair TrueOrFalse::next()
         return shown();
     answered_ = false;
     for (;;) {
-        showingTrue_ = draw(2) == 0;
+        showingTrue_ = rt::RandomBelow(2) == 0;
         if (!showingTrue_)
             break;
         const bool lastOneLeft = correct_ == n_ - 1;
         int k;
         do {
-            k = draw(n_);
+            k = rt::RandomBelow(n_);
         } while (found_[k] || (k == lastTrue_ && !lastOneLeft));
         if (lastOneLeft && k == lastTrue_)
             continue;   // the one pair left came on the last tick: toss again
@@ -56,7 +50,7 @@ TrueOrFalse::Pair TrueOrFalse::next()
     }
     int k;
     do {
-        k = draw(n_);
+        k = rt::RandomBelow(n_);
     } while (k == lastWrong_);
     current_ = lastWrong_ = k;
     lastTrue_ = -1;

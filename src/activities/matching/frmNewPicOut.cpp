@@ -105,7 +105,7 @@ frmNewPicOut::frmNewPicOut() : MatchScreen(FormName, 0xC0C000)
     Command1.Move(10560, 7200, 1095, 495);
     Command1.Click = [this] { Command1_Click(); };
 
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 void frmNewPicOut::Form_Load()

@@ -78,7 +78,7 @@ frmPicSoundOut::frmPicSoundOut() : MatchScreen(FormName, 0x0040C0)
     MediaPlayer1.Move(1080, 7560, 735, 375);
     MediaPlayer1.setAutoStart(true);
 
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 void frmPicSoundOut::Form_Load()

@@ -64,7 +64,7 @@ frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
     MediaPlayer1.Move(1560, 7680, 735, 495);
     MediaPlayer1.setAutoStart(true);
 
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 void frmSepSoundOut::Form_Load()

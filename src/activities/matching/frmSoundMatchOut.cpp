@@ -59,7 +59,7 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
     MediaPlayer1.setAutoStart(true);
     MediaPlayer1.DragDrop = [this](Control& s, double, double) { dropHome(s, false); };
 
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 void frmSoundMatchOut::Form_Load()

@@ -180,7 +180,7 @@ void PoolScreen::design(const Parts& parts)
         if (c)
             c->ZOrder(0);
 
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 void PoolScreen::designTable()

@@ -129,7 +129,7 @@ void TypeScreen::design(const Parts& parts)
     Timer1.setInterval(50);
     Timer1.setEnabled(false);
     Timer1.TimerEvent = [this] { Timer1_Timer(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 void TypeScreen::designKeyboard()

@@ -84,7 +84,7 @@ JumbledWordsScreen::JumbledWordsScreen(const char* name, Kind kind)
         MediaPlayer1.setAutoStart(true);
         MediaPlayer1.setVisible(false);
     }
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 void JumbledWordsScreen::Form_Load()

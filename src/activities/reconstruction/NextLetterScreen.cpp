@@ -83,7 +83,7 @@ NextLetterScreen::NextLetterScreen(const char* name, Kind kind)
     HelpPic.Click = [this] { HelpPic_Click(); };
     MediaPlayer1.Move(360, 7440, 4335, 615);
     MediaPlayer1.setAutoStart(false);
-    closeBox = [this] { Label3_Click(); };
+    closeBoxClicks(Label3);
 }
 
 double NextLetterScreen::textSize(int length)

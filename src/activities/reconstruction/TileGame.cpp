@@ -91,7 +91,7 @@ TileGame::TileGame(const char* name, const Size& size) : ActivityScreen(name, 0x
     Command3.Click = [this] { Command3_Click(); };
     designHelpPic(HelpPic, 360, 7620);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 QStringList TileGame::split(const QStringList& words, int parts) { return cuts::tiles(words, parts); }

@@ -75,7 +75,7 @@ frmClicker::frmClicker() : ActivityScreen(FormName, kBackground)
     Command1.Click = [this] { Command1_Click(); };
     designHelpPic(HelpPic, 11280, 7320);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 void frmClicker::Form_Load()

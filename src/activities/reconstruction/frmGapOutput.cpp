@@ -64,7 +64,7 @@ frmGapOutput::frmGapOutput() : ActivityScreen(FormName, 0xC0FFFF)
     Command3.Click = [this] { Command3_Click(); };
     designHelpPic(HelpPic, 11280, 7680);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 double frmGapOutput::textSize(const QString& text, double top)

@@ -67,7 +67,7 @@ frmMaG1in3::frmMaG1in3() : ActivityScreen(FormName, kBackground)
     Command1.Click = [this] { Command1_Click(); };
     designHelpPic(HelpPic, 11160, 7380);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 double frmMaG1in3::partWidth(const QString& part) { return textWidthTwips(font("Arial", 14, true), part); }

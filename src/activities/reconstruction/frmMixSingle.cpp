@@ -72,7 +72,7 @@ frmMixSingle::frmMixSingle() : ActivityScreen(FormName, 0x800000)
     Command3.Click = [this] { Command3_Click(); };
     designHelpPic(HelpPic, 360, 7440);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 double frmMixSingle::textSize(const QStringList& words)

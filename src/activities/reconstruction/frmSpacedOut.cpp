@@ -56,7 +56,7 @@ frmSpacedOut::frmSpacedOut() : ActivityScreen(FormName, 0x808000)
     MediaPlayer1.Move(3240, 7080, 4215, 615);
     designHelpPic(HelpPic, 9000, 7200);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 void frmSpacedOut::Form_Load()

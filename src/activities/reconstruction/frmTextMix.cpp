@@ -38,7 +38,7 @@ frmTextMix::frmTextMix() : ActivityScreen(FormName, 0xC0E0FF)
     Command4.Click = [this] { Command4_Click(); };
     designHelpPic(HelpPic, 600, 7380);
     HelpPic.Click = [this] { HelpPic_Click(); };
-    closeBox = [this] { Command4_Click(); };
+    closeBoxClicks(Command4);
 }
 
 void frmTextMix::Form_Load()

@@ -61,7 +61,7 @@ void wireChooserEvents(Chooser& f)
     f.Command1.Click = [&f] { f.Command1_Click(); };
     f.Command2.Click = [&f] { f.Command2_Click(); };
     f.Command3.Click = [&f] { f.Command3_Click(); };
-    f.closeBox = [&f] { f.Command2_Click(); };
+    f.closeBoxClicks(f.Command2);
 }
 
 // The picture choosers' window: the three lists on the left, "Preview:" with the picture's

@@ -89,7 +89,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
     Command1.Move(10080, 7200, 975, 495);
     Command1.setCaption("Close and Return");
     Command1.Click = [this] { Command1_Click(); };
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 // ---- Rows ---------------------------------------------------------------------------------

@@ -148,7 +148,7 @@ frmPicSoundIn::frmPicSoundIn() : MatchEditorFrame(FormName, picSoundParams())
     MediaPlayer1.Move(10800, 5280, 855, 375);
     MediaPlayer1.setVisible(false);
     MediaPlayer1.setAutoStart(true);
-    closeBox = [this] { Command1_Click(); };
+    closeBoxClicks(Command1);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------

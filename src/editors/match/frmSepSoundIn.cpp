@@ -122,7 +122,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
     Command4.Move(10560, 6960, 855, 495);
     Command4.setCaption("Close and Return");
     Command4.Click = [this] { Command4_Click(); };
-    closeBox = [this] { Command4_Click(); };
+    closeBoxClicks(Command4);
 }
 
 // ---- Rows -----------------------------------------------------------------------------------

@@ -137,7 +137,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Command3.setCaption("Close and Return");
     Command3.setToolTipText("Return to the Corvandel Create front page.");
     Command3.Click = [this] { Command3_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 Label& frmSoundMatchIn::rowNumber(int row)

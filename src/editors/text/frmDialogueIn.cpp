@@ -144,7 +144,7 @@ frmDialogueIn::frmDialogueIn() : TextEditorFrame(FormName, dialogueParams())
     Command2.setCaption("Close and Return");
     Command2.setTabIndex(2 * kRows + 5);
     Command2.Click = [this] { Command2_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 // ---- Taking the boxes ----------------------------------------------------------------------

@@ -79,7 +79,7 @@ frmGapInput::frmGapInput() : Form(FormName)
     MediaPlayer1.Move(3600, 6960, 4335, 615);
     MediaPlayer1.setAutoStart(false);
     // The close box leaves as the return button does, so the Mix & Gap editor comes back.
-    closeBox = [this] { Command8_Click(); };
+    closeBoxClicks(Command8);
 }
 
 void frmGapInput::Form_Load()

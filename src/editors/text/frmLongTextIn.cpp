@@ -158,7 +158,7 @@ frmLongTextIn::frmLongTextIn() : TextEditorFrame(FormName, mixGapParams())
     Command2.setCaption("Close and Return");
     Command2.setTabIndex(5);
     Command2.Click = [this] { Command2_Click(); };
-    closeBox = [this] { Command2_Click(); };
+    closeBoxClicks(Command2);
 }
 
 // ---- Frame parts ---------------------------------------------------------------------------

@@ -198,7 +198,7 @@ frmMultiInput::frmMultiInput() : TextEditorFrame(FormName, multiChoiceParams())
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
-    closeBox = [this] { Command3_Click(); };
+    closeBoxClicks(Command3);
 }
 
 int frmMultiInput::question() { return qBound(1, RORozoModule.EditorQuestion.toInt(), QuizQuestions::kMaxQuestions); }
