@@ -174,6 +174,27 @@ TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
     EXPECT_FALSE(desktop.contains("old place"));
 }
 
+// A whole number below n is Int(Rnd * n) from one draw, kept below n even for a draw of 1,
+// and 0 for no room at all.
+TEST(Services, ARandomNumberBelowNTakesOneDrawAndStaysBelowN)
+{
+    tk::reset();
+    const struct {
+        double draw;
+        int n, expected;
+    } cases[] = {
+        {0.0, 4, 0}, {0.2499, 4, 0}, {0.25, 4, 1}, {0.9999999, 4, 3}, {1.0, 4, 3},
+        {0.5, 5000, 2500}, {0.7, 1, 0}, {0.7, 0, 0}, {0.7, -3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.draw << " below " << c.n);
+        tk::fakeRandom().scripted.assign({c.draw, 0.5});
+        EXPECT_EQ(rt::RandomBelow(c.n), c.expected);
+        EXPECT_EQ(tk::fakeRandom().scripted.size(), 1u);
+    }
+    tk::fakeRandom().scripted.clear();
+}
+
 TEST(Services, SettingsRoundTrip)
 {
     QTemporaryDir dir;
