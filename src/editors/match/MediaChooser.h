@@ -64,6 +64,13 @@ void wireChooserEvents(Chooser& f)
     f.closeBox = [&f] { f.Command2_Click(); };
 }
 
+// The pictures a chooser lists: every kind the programs show (bitmaps, JPEG, GIF, PNG and
+// Windows metafiles) by the endings such files take; the file list matches them in any case.
+inline const QString kPicturePattern = QStringLiteral("*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.png;*.wmf");
+
+// The clips a sound chooser lists.
+inline const QString kClipPattern = QStringLiteral("*.wav;*.mp3;*.wma");
+
 // The picture choosers' window: the three lists on the left, "Preview:" with the picture's
 // name and its stretched preview on the right, Delete Pic, OK and Cancel along the bottom.
 // The two choosers differ only in where the preview heading and the preview stand.
@@ -74,7 +81,7 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
     f.Drive1.Move(120, 120, 2415, 315);
     f.Dir1.Move(120, 600, 2415, 2565);
     f.File1.Move(120, 3240, 2415, 2235);
-    f.File1.setPattern("*.bmp;*.jpg;*.gif;*.wmf");
+    f.File1.setPattern(kPicturePattern);
     f.Label1.Move(2880, headingTop, headingWidth, headingHeight);
     f.Label1.setCaption("Preview:");
     f.Label1.setFont(rt::font("MS Sans Serif", 9.75, true));
@@ -107,7 +114,7 @@ void designSoundChooser(Chooser& f)
     f.Drive1.Move(120, 360, 2415, 315);
     f.Dir1.Move(120, 840, 2415, 2565);
     f.File1.Move(120, 3480, 2415, 2235);
-    f.File1.setPattern("*.wav;*.mp3;*.wma");
+    f.File1.setPattern(kClipPattern);
     f.Label1.Move(2760, 840, 1335, 255);
     f.Label1.setCaption("Current File :");
     f.Label1.setFont(rt::font("MS Sans Serif", 9.75, true));

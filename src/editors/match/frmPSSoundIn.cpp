@@ -23,7 +23,7 @@ frmPSSoundIn::frmPSSoundIn() : Form(FormName)
     Drive1.Move(120, 240, 2415, 315);
     Dir1.Move(120, 720, 2415, 2565);
     File1.Move(120, 3360, 2415, 2235);
-    File1.setPattern("*.wav;*.mp3;*.wma");
+    File1.setPattern(kClipPattern);
     Label1.Move(2760, 720, 1335, 255);
     Label1.setCaption("Current File :");
     Label1.setFont(font("MS Sans Serif", 9.75, true));
