@@ -114,6 +114,22 @@ void ShowPictureFile(Image& box, const QString& path)
     }
 }
 
+void reportUnopenedMedia(const std::vector<MatchMedia::Result>& copied)
+{
+    const QStringList names = MatchMedia::unopenedNames(copied);
+    if (names.isEmpty())
+        return;
+    const QString prompt =
+        names.size() == 1
+            ? names.first() +
+                  " could not be opened as a picture or a sound clip, so it was not copied into the exercise's "
+                  "media folder."
+            : "These files could not be opened as pictures or sound clips, so they were not copied into the "
+              "exercise's media folder:\r\r" +
+                  names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Copied");
+}
+
 QString soundNameTip()
 {
     return QStringLiteral("Displays the name of the sound file which is currently selected.");

@@ -1,6 +1,7 @@
 #pragma once
 // What the picture and sound choosers of the editors share: the drive, folder and
 // file lists they browse with, the path a file click picks, and pictures loaded from files.
+#include "formats/MatchMedia.h"
 #include "runtime/Controls.h"
 
 #include <QString>
@@ -101,6 +102,10 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
     f.Command2.setCaption("Cancel");
     wireChooserEvents(f);
 }
+
+// After a save: the media the copy left out because they open as no picture or clip of their
+// kind, named in one message (nothing when there are none).
+void reportUnopenedMedia(const std::vector<MatchMedia::Result>& copied);
 
 // The tooltip of a sound chooser's name box.
 QString soundNameTip();

@@ -216,7 +216,7 @@ std::vector<MatchMedia::Medium> frmSepSoundIn::media() const
     std::vector<MatchMedia::Medium> clips;
     const int n = qBound(0, m.ItemCount.toInt(), 16);
     for (int i = 0; i < n; ++i)
-        clips.push_back({m.SoundNames[i], m.SoundPaths[i]});
+        clips.push_back({m.SoundNames[i], m.SoundPaths[i], MatchMedia::Kind::Clip});
     return clips;
 }
 

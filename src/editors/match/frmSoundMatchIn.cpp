@@ -198,7 +198,7 @@ std::vector<MatchMedia::Medium> frmSoundMatchIn::media() const
     const auto& m = RORozoModule;
     if (m.TextMatchSoundPath.isEmpty())
         return {};
-    return {{m.TextMatchSoundName, m.TextMatchSoundPath}};
+    return {{m.TextMatchSoundName, m.TextMatchSoundPath, MatchMedia::Kind::Clip}};
 }
 
 void frmSoundMatchIn::writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media)

@@ -223,6 +223,7 @@ TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayN
     rows({"robin", "wren"});
     editor().Text2.setText("Which bird?");
     tk::click(editor().Check1);
+    measured.pointers.clear();
     save(editor().mnuSaveAsItem, path("birds.QXS"));
 
     ASSERT_EQ(tk::msgBox().history.size(), 1u);
@@ -237,8 +238,8 @@ TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayN
     EXPECT_EQ(RORozoModule.SoundPaths[1], path("birds_sounds/c1.wav"));
     EXPECT_EQ(RORozoModule.SoundSeconds, 4);
     EXPECT_EQ(editor().Caption(), "Sound Match - Edit/Create Sound Match Exercise - birds.QXS");
-    // Measured under the hourglass, without playing.
-    EXPECT_EQ(measured.pointers, std::vector<int>({vbHourglass, vbHourglass}));
+    // Each clip is tried as it is copied, then measured under the hourglass, never played.
+    EXPECT_EQ(measured.pointers, std::vector<int>({vbDefault, vbDefault, vbHourglass, vbHourglass}));
     EXPECT_TRUE(std::none_of(measured.log.begin(), measured.log.end(),
                              [](const QString& entry) { return entry.startsWith("play("); }));
     EXPECT_EQ(editor().MousePointer(), vbDefault);
@@ -266,7 +267,12 @@ TEST_F(SoundMatchEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndHeldA
         rows(texts, folder);
         for (size_t i = 0; i < c.lengths.size(); ++i)
             tk::media().setDuration(QStringLiteral("c%1.wav").arg(i), c.lengths[i]);
-        save(editor().mnuSaveAsItem, path(folder + ".QXS"));
+        tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+        // A clip that has no length is no clip: it is not copied, and adds nothing.
+        if (std::count(c.lengths.begin(), c.lengths.end(), 0.0) > 0)
+            tk::msgBox().answer(vbOK, "c1.wav could not be opened as a picture or a sound clip");
+        tk::fileDialog().answer(path(folder + ".QXS"));
+        tk::clickMenu(editor().mnuSaveAsItem);
         const QStringList lines = fileLines(path(folder + ".QXS"));
         EXPECT_EQ(lines.value(lines.size() - 2), c.stored) << c.lengths[0] << " + " << c.lengths[1];
         EXPECT_EQ(RORozoModule.SoundSeconds, c.stored.toInt());
