@@ -4,7 +4,10 @@
 #include "formats/MatchMedia.h"
 #include "runtime/Controls.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class MediaLists {
 public:
@@ -102,6 +105,14 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
     f.Command2.setCaption("Cancel");
     wireChooserEvents(f);
 }
+
+// A chooser's OK with a new clip: true when the clip at `chosenPath` can be played (it has a
+// length, ClipLength); otherwise says so, naming it, under `title`, and the chooser stays open.
+bool playableChoice(const QString& chosenPath, const QString& title);
+
+// An exercise just opened in an editor: the clips among `clips` (the name it shows, the path it
+// holds) that cannot be played, named in one message; nothing when all can.
+void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips);
 
 // After a save: the media the copy left out because they open as no picture or clip of their
 // kind, named in one message (nothing when there are none).

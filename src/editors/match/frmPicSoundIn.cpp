@@ -368,7 +368,15 @@ std::function<void()> frmPicSoundIn::readExercise(const QString& path)
 }
 
 // Open has reloaded the editor, whose load built every cell from the arrays.
-void frmPicSoundIn::fillRows() { Text1.setText(RORozoModule.PSInstructions); }
+void frmPicSoundIn::fillRows()
+{
+    const auto& m = RORozoModule;
+    Text1.setText(m.PSInstructions);
+    QList<std::pair<QString, QString>> clips;
+    for (int i = 0; i < kRows; ++i)
+        clips.append({m.PSSoundNames[i], m.PSSoundPaths[i]});
+    reportUnplayableClips(clips);
+}
 
 void frmPicSoundIn::clearExercise(bool)
 {

@@ -267,6 +267,7 @@ void frmSoundMatchIn::fillRows()
     Text3.setText(m.MatchInstructions.toString());
     Check1.setValue(m.JumbledWordsAvailable == 1 ? vbChecked : vbUnchecked);
     showClip(m.TextMatchSoundName, m.TextMatchSoundPath);
+    reportUnplayableClips({{m.TextMatchSoundName, m.TextMatchSoundPath}});
 }
 
 void frmSoundMatchIn::clearExercise(bool)

@@ -88,6 +88,9 @@ protected:
             lines << clips.value(i) << pictures.value(i);
         lines << "4" << language;
         rt::writeTextFile(path(name), lines);
+        // Its clips lie in its media folder.
+        for (const QString& clip : clips)
+            tk::writeClip(path(QFileInfo(name).completeBaseName() + "_files/" + clip));
     }
 };
 
@@ -405,6 +408,7 @@ TEST_F(PicSoundEditorTest, MissingMediaShowEmptyAndStaySilentAndLinkedOnesShowAn
     QFile::link(path("kept.png"), path("ex_files/link.png"));
     QFile::link(path("kept.wav"), path("ex_files/link.wav"));
     shown();
+    tk::msgBox().answer(vbOK, "The sound file gone.wav attached to this exercise cannot be played.");
     openFile(path("ex.QSS"));
     frmPicSoundIn& e = editor();
     EXPECT_TRUE(e.Image1(0).Picture().isNull());

@@ -405,11 +405,32 @@ TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndW
     EXPECT_TRUE(sameFile(path("full_sounds/s3.wav"), path("s3-link")));
 }
 
+// Random bytes, a header with no sound, a text and a missing file: Open names them in one
+// message, and the rows keep them for the teacher to replace.
+TEST_F(SoundMatchOpenTest, OpenNamesTheClipsThatCannotBePlayedInOneMessage)
+{
+    SoundMatchExercise ex;
+    ex.soundNames = {"bell.wav", "cat.wav", "dog.wav", "apple.mp3", "gone.wav"};
+    ex.texts = {"bell", "cat", "dog", "apple", "gone"};
+    tk::writeUnplayableClips(path("farm_sounds"));
+    makeClip("farm_sounds", "bell.wav");
+    SoundMatchFile::write(path("farm.QXS"), ex);
+    shown();
+    tk::msgBox().answer(vbOK, "These sound files attached to this exercise cannot be played:\r\r"
+                              "cat.wav\rdog.wav\rapple.mp3\rgone.wav");
+    openFile(path("farm.QXS"));
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(editor().Caption(), "Sound Match - Edit/Create Sound Exercise - farm.QXS");
+    EXPECT_EQ(editor().Label2(2).Caption(), "dog.wav");
+}
+
 TEST_F(SoundMatchOpenTest, NoLanguageLineOpensAsEnglishAndFrenchToo)
 {
     shown();
     for (const QByteArray& language : {QByteArray(), QByteArray(" 600 \r\n")}) {
         tk::putFileBytes(path("x.QXS"), " 2 \r\ni\r\na.wav\r\nb.wav\r\nA\r\nB\r\n\r\n0\r\n5\r\n" + language);
+        makeClip("x_sounds", "a.wav");
+        makeClip("x_sounds", "b.wav");
         RORozoModule.LanguageOffset = 300;
         if (!language.isEmpty())
             tk::msgBox().answer(vbNo, "Do you want to save changes to x.QXS ?");

@@ -400,6 +400,7 @@ TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOr
     ASSERT_TRUE(QFile::link(path("pipe"), path("quiz_files/intro.wav")));
     ASSERT_TRUE(QFile::link(path("elsewhere"), path("quiz_files/q.bmp")));
     tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
+    tk::msgBox().answer(vbOK, "The sound file intro.wav attached to this exercise cannot be played.");
     openFile(path("quiz.QXM"));
     EXPECT_TRUE(editor().Image1.Picture().isNull());
     EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
