@@ -69,7 +69,7 @@ QString DialogueFile::mediaFolder(const QString& exerciseFolder, const QString& 
 
 std::vector<MatchMedia::Medium> DialogueFile::media(const DialogueExercise& ex)
 {
-    return {{ex.soundName, ex.soundPath}};
+    return {{ex.soundName, ex.soundPath, MatchMedia::Kind::Clip}};
 }
 
 std::vector<MatchMedia::Result> DialogueFile::save(const QString& path, const QString& mediaFolder,

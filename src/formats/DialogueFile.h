@@ -10,6 +10,13 @@
 //   next       clip name (empty = no clip); optional
 // The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first.
 //
+// Media: the clip lies in the media folder beside the file, "<name>_dialsound", under the bare
+// file name the line holds; a name with a folder in it is not looked for. The teacher's links
+// are followed, the folder's and each medium's alike: what counts is what they lead to, and a
+// medium that leads to no regular file (a pipe, a device, a socket, a folder) counts as
+// missing. A save writes into the folder a link names and never replaces a link; it copies a
+// medium only when it opens as the picture or clip it stands for.
+//
 // The longest fields read, far above any real exercise (a longer one marks a damaged file):
 // a speaker's line and an instruction line 32,767 characters, the clip name 255, a number
 // line 40; the whole file 16 MiB. Lines after the clip name are never looked at.

@@ -243,7 +243,11 @@ QByteArray ExerciseFile::readBytes(const QString& path, qint64 maxBytes) { retur
 
 QString ExerciseFile::mediaPath(const QString& mediaFolder, const QString& name)
 {
-    return rt::regularFileIn(mediaFolder, name);
+    if (mediaFolder.isEmpty() || !rt::isBareFileName(name))
+        return QString();
+    // Links are followed: what counts is what the folder and the name lead to.
+    const QString path = rt::joinPath(mediaFolder, name);
+    return rt::isRegularFile(path) ? path : QString();
 }
 
 QString ExerciseFile::mediaFile(const QString& path)

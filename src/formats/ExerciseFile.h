@@ -68,9 +68,11 @@ public:
     // file that cannot be read. The file itself may be a link: the teacher chose it.
     static QByteArray readBytes(const QString& path, qint64 maxBytes = kMaxBytes);
     static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
-    // The path of media file `name` of an exercise when it is a regular file in `mediaFolder`
-    // (a link only when it stays inside the folder); empty otherwise, which counts as a
-    // missing file.
+    // The path of media file `name` of an exercise when `name` is a bare file name and, links
+    // followed, `mediaFolder` is a folder and the file in it a regular file; empty otherwise,
+    // which counts as a missing file. A teacher's links are followed (a media folder that is a
+    // link to a shared folder, a picture that is a link to one kept elsewhere); a pipe, a
+    // device, a socket or a folder where a medium should be is not, nor is a dangling link.
     static QString mediaPath(const QString& mediaFolder, const QString& name);
 
     // ---- Opening media ----
@@ -78,8 +80,7 @@ public:
     // opens goes through these, so that all follow one rule.
     // The file to open for the medium at `path` (a media folder and a bare name, as the readers
     // build it), or "" when it counts as missing: mediaPath of the path's folder and name, so
-    // a pipe, a device, a folder, a link leading out of the folder and anything in a folder
-    // that is itself a link are never opened.
+    // a pipe, a device, a socket or a folder is never opened, also when a link leads to it.
     static QString mediaFile(const QString& path);
     // An editor's rule: a medium in the exercise's media folder `mediaFolder` goes through
     // mediaFile; one elsewhere (chosen by the teacher, not yet copied into the folder) is

@@ -1,6 +1,9 @@
 #include "formats/MatchMedia.h"
 
 #include "formats/ExerciseFile.h"
+#include "runtime/Canvas.h"
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
 #include <QFileInfo>
@@ -30,13 +33,27 @@ QString numberedName(const QString& name, int k)
     return QStringLiteral("%1_%2%3").arg(stem).arg(k).arg(ext);
 }
 
-// The folder without its trailing separator, as a link of that name is seen.
+// The folder without its trailing separator, as an entry of that name is seen.
 QString bare(const QString& folder)
 {
     QString f = folder;
     while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\')))
         f.chop(1);
     return f;
+}
+
+// Whether the file at `path` opens as what it stands for: a picture this program shows, or a
+// clip with a length.
+bool opensAs(const QString& path, MatchMedia::Kind kind)
+{
+    if (kind == MatchMedia::Kind::Clip)
+        return rt::ClipPlays(path);
+    try {
+        rt::LoadPicture(path, QSize(32, 32));
+        return true;
+    } catch (const rt::RuntimeError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -48,7 +65,9 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
     std::map<QString, QString> taken;   // name in the folder -> the source it holds
 
     for (const Medium& m : media) {
-        Result r{m.name, m.path, false};
+        Result r;
+        r.name = m.name;
+        r.path = m.path;
         if (!m.path.isEmpty() && !rt::isBareFileName(r.name))
             r.name = QFileInfo(m.path).fileName();
         results.push_back(r);
@@ -60,7 +79,7 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
         Result& r = results[i];
         if (r.path.isEmpty() || !rt::isBareFileName(r.name))
             continue;
-        const QString target = rt::regularFileIn(folder, r.name);
+        const QString target = ExerciseFile::mediaPath(folder, r.name);
         if (!target.isEmpty() && rt::sameFile(r.path, target) && !taken.count(r.name)) {
             inPlace[i] = true;
             taken[r.name] = target;
@@ -70,20 +89,13 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
         }
     }
     bool madeFolder = false;
-    if (anyToCopy) {
-        // A link in place of the folder is replaced by a real folder, so that no copy lands
-        // where it leads.
-        if (QFileInfo(bare(folder)).isSymLink())
-            rt::removeFile(bare(folder));
-        if (!rt::dirExists(folder)) {
-            try {
-                rt::makeDir(folder);
-                madeFolder = true;
-            } catch (const rt::RuntimeError& e) {
-                if (e.number() != rt::err::FileAlreadyExists)
-                    throw;
-            }
-        }
+    if (anyToCopy && !rt::dirExists(folder)) {
+        // Whatever stands in place of the folder (a file, a link that leads to no folder) is
+        // the teacher's: it is neither removed nor written through.
+        if (rt::entryExists(bare(folder)))
+            throw rt::RuntimeError(rt::err::PathFileAccessError);
+        rt::makeDir(folder);
+        madeFolder = true;
     }
     try {
         copyMissing(folder, media, inPlace, results, taken);
@@ -102,14 +114,18 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
         Result& r = results[i];
         if (inPlace[i] || r.path.isEmpty())
             continue;
-        // A source that is no regular file, or a link leading out of its folder, is missing.
-        if (!rt::isBareFileName(r.name) || !rt::isRegularFileInItsFolder(r.path)) {
+        // A source is read through links: one that leads to no regular file is missing.
+        if (!rt::isBareFileName(r.name) || !rt::isRegularFile(r.path)) {
             r.missing = true;
             continue;
         }
+        if (!opensAs(r.path, media[i].kind)) {
+            r.unopened = true;
+            continue;
+        }
         // The first of its names that this copy gives no other medium and that is free in the
-        // folder or holds the same bytes there already (a regular file, no link out of the
-        // folder): nothing in the folder is replaced, and the same medium is not copied twice.
+        // folder or holds the same bytes there already (a regular file, links followed):
+        // nothing in the folder is replaced, and the same medium is not copied twice.
         for (int k = 1;; ++k) {
             const QString name = numberedName(r.name, k);
             const QString target = rt::joinPath(folder, name);
@@ -118,7 +134,7 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
                 if (!sameSource(held->second, r.path))
                     continue;
             } else if (rt::entryExists(target)) {
-                const QString there = rt::regularFileIn(folder, name);
+                const QString there = ExerciseFile::mediaPath(folder, name);
                 if (there.isEmpty() || !rt::sameContent(r.path, there))
                     continue;
                 taken[name] = there;
@@ -131,4 +147,13 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
             break;
         }
     }
+}
+
+QStringList MatchMedia::unopenedNames(const std::vector<Result>& results)
+{
+    QStringList names;
+    for (const Result& r : results)
+        if (r.unopened)
+            names << r.name;
+    return names;
 }

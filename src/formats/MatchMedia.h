@@ -2,6 +2,7 @@
 // The exercise media folder beside a match exercise file and the copying of an exercise's
 // pictures and clips into it.
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -14,28 +15,39 @@ public:
     // trailing separator.
     static QString folderOf(const QString& exerciseFolder, const QString& fileName, const QString& suffix);
 
+    // What a medium must open as before it is copied into a media folder.
+    enum class Kind { Picture, Clip };
     struct Medium {
         QString name;   // the file name stored in the exercise file
         QString path;   // where it lies now; empty = nothing attached
+        Kind kind;
     };
     struct Result {
         QString name;   // the name to store (a free name when the first one was taken)
-        QString path;   // the copy in the media folder; unchanged when missing or not attached
-        bool missing = false;   // the source no longer exists: nothing was copied
+        QString path;   // the copy in the media folder; unchanged when nothing was copied
+        bool missing = false;    // the source no longer exists, or is no regular file: not copied
+        bool unopened = false;   // the source opens as no picture or clip of its kind: not copied
     };
 
-    // Copies every attached medium into `folder`, making the folder when it is missing (a
-    // link in its place is replaced by a real folder). A medium already lying there under its
-    // name is left in place, and so is a file there that holds the same bytes: it is the same
-    // medium (a regular file of the folder, compared only up to its size). A medium whose name
+    // Copies every attached medium into `folder`, making the folder when it is missing. A
+    // folder that is a link (to a folder shared by several exercises) is kept and written
+    // into; a link or a file in its place that leads to no folder ends the copy with 75
+    // before anything is written. A medium already lying there under its name is left in
+    // place, and so is a file there that holds the same bytes: it is the same medium (a
+    // regular file, links followed, compared only up to its size). A medium whose name
     // another medium of this copy, or a different file already in the folder, holds is copied
     // under a free name ("name_2.ext", ...; one holding the same bytes is used): nothing in
-    // the folder is replaced and no copy is written through a link. A name that is not a
-    // bare file name is replaced by the last part of the source path, so nothing is written
-    // outside the folder. A source that is no regular file, or a link out of its folder,
-    // counts as missing. Throws rt::RuntimeError when the folder cannot be made or a copy
-    // fails; a folder made by this copy is then removed again when it is empty.
+    // the folder is removed or replaced, a link there included. A name that is not a bare
+    // file name is replaced by the last part of the source path, so nothing is written
+    // outside the folder. A source is read through links; one that is no regular file counts
+    // as missing, and one that does not open as the picture or clip it stands for is not
+    // copied either, so that nothing else (a link to a private file named like a picture)
+    // goes into an exercise that a teacher may pass on. Throws rt::RuntimeError when the
+    // folder cannot be made or a copy fails; a folder made by this copy is then removed again
+    // when it is empty.
     static std::vector<Result> copyInto(const QString& folder, const std::vector<Medium>& media);
+    // The names of the media a copy left out because they open as no picture or clip.
+    static QStringList unopenedNames(const std::vector<Result>& results);
 
 private:
     static void copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,

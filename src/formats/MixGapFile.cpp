@@ -120,7 +120,7 @@ QString MixGapFile::mediaFolder(const QString& exerciseFolder, const QString& ex
 
 std::vector<MatchMedia::Medium> MixGapFile::media(const MixGapExercise& ex)
 {
-    return {{ex.soundName, ex.soundPath}};
+    return {{ex.soundName, ex.soundPath, MatchMedia::Kind::Clip}};
 }
 
 std::vector<MatchMedia::Result> MixGapFile::save(const QString& path, const QString& mediaFolder, MixGapExercise& ex)

@@ -9,6 +9,13 @@
 //   next       gap instructions, only when G > 0
 //   last       language, printed number (" 300 "); optional
 //
+// Media: the clip lies in the media folder beside the file, "<name>_sounds", under the bare
+// file name the line holds; a name with a folder in it is not looked for. The teacher's links
+// are followed, the folder's and each medium's alike: what counts is what they lead to, and a
+// medium that leads to no regular file (a pipe, a device, a socket, a folder) counts as
+// missing. A save writes into the folder a link names and never replaces a link; it copies a
+// medium only when it opens as the picture or clip it stands for.
+//
 // The longest fields read, far above any real exercise (a longer one marks a damaged file;
 // the editor allows words of 30 characters and instruction lines of 120, older files and
 // other programs may hold more): a word, a gap word and an instruction line 32,767

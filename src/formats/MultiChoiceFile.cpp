@@ -107,12 +107,13 @@ std::vector<MatchMedia::Medium> MultiChoiceFile::media(const MultiChoiceQuiz& qu
 {
     std::vector<MatchMedia::Medium> out;
     out.reserve(1 + 2 * quiz.questions.size());
-    out.push_back({quiz.soundName, quiz.soundPath});
+    out.push_back({quiz.soundName, quiz.soundPath, MatchMedia::Kind::Clip});
     // A question's medium counts only when it has a name.
     for (const MultiChoiceQuiz::Question& q : quiz.questions)
-        out.push_back({q.soundName, q.soundName.isEmpty() ? QString() : q.soundPath});
+        out.push_back({q.soundName, q.soundName.isEmpty() ? QString() : q.soundPath, MatchMedia::Kind::Clip});
     for (const MultiChoiceQuiz::Question& q : quiz.questions)
-        out.push_back({q.pictureName, q.pictureName.isEmpty() ? QString() : q.picturePath});
+        out.push_back({q.pictureName, q.pictureName.isEmpty() ? QString() : q.picturePath,
+                        MatchMedia::Kind::Picture});
     return out;
 }
 

@@ -13,6 +13,13 @@
 // (questions-only), or one line follows them, the language (language-line); neither
 // has media.
 //
+// Media: each clip and picture lies in the media folder beside the file, "<name>_files", under
+// the bare file name the line holds; a name with a folder in it is not looked for. The
+// teacher's links are followed, the folder's and each medium's alike: what counts is what they
+// lead to, and a medium that leads to no regular file (a pipe, a device, a socket, a folder)
+// counts as missing. A save writes into the folder a link names and never replaces a link; it
+// copies a medium only when it opens as the picture or clip it stands for.
+//
 // The longest fields read, far above any real exercise (a longer one marks a damaged file):
 // the title, the instructions, a question, an answer and a response 32,767 characters, a
 // mark 40, a media name 255, a number line 40; the whole file 16 MiB (so not every field of

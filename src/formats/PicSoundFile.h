@@ -9,6 +9,13 @@
 //   35         output language, printed number (" 300 ") or the text read earlier;
 //              optional: a file without it is English
 //
+// Media: each clip and picture lies in the media folder beside the file, "<name>_files", under
+// the bare file name the line holds; a name with a folder in it is not looked for. The
+// teacher's links are followed, the folder's and each medium's alike: what counts is what they
+// lead to, and a medium that leads to no regular file (a pipe, a device, a socket, a folder)
+// counts as missing. A save writes into the folder a link names and never replaces a link; it
+// copies a medium only when it opens as the picture or clip it stands for.
+//
 // The longest lines read, far above any real exercise (a longer one marks a damaged file,
 // error 6): the instructions 32,767 characters, a media name 255, the seconds and language
 // lines 40; the whole file 1 MiB. Lines after the language line are never looked at.

@@ -9,6 +9,13 @@
 //   2N+3       exercise image, carried unchanged
 //   2N+4       output language, printed number or the text read earlier; optional
 //
+// Media: each picture lies in the media folder beside the file, "<name>_pics", under the bare
+// file name the line holds; a name with a folder in it is not looked for. The teacher's links
+// are followed, the folder's and each medium's alike: what counts is what they lead to, and a
+// medium that leads to no regular file (a pipe, a device, a socket, a folder) counts as
+// missing. A save writes into the folder a link names and never replaces a link; it copies a
+// medium only when it opens as the picture or clip it stands for.
+//
 // The longest lines read, far above any real exercise (a longer one marks a damaged file,
 // error 6): the instructions, a text and the exercise image 32,767 characters, a picture
 // name 255, a number or language line 40; the whole file 4 MiB. Only the lines the count
@@ -62,6 +69,6 @@ public:
     // (after any "/" or "\"), so that no name leads out of the folder.
     static QString picturePath(const QString& mediaFolder, const QString& name);
     // Whether the picture named `name` may be read from the media folder: a bare file name
-    // of a regular file that is not a link leading out of the folder.
+    // of a regular file there, links followed (ExerciseFile::mediaPath).
     static bool mayRead(const QString& mediaFolder, const QString& name);
 };

@@ -10,6 +10,13 @@
 //   2N+5       clip file name, no folder; empty = no clip
 //   2N+6       output language, printed number or the text read earlier; optional
 //
+// Media: the clip lies in the media folder beside the file, "<name>_sounds", under the bare
+// file name the line holds; a name with a folder in it is not looked for. The teacher's links
+// are followed, the folder's and each medium's alike: what counts is what they lead to, and a
+// medium that leads to no regular file (a pipe, a device, a socket, a folder) counts as
+// missing. A save writes into the folder a link names and never replaces a link; it copies a
+// medium only when it opens as the picture or clip it stands for.
+//
 // The longest lines read, far above any real exercise (a longer one marks a damaged file,
 // error 6): the instructions, an item and the exercise image 32,767 characters, the clip name
 // 255, a number or language line 40. Only the lines the count calls for are read: lines

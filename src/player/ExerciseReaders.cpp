@@ -77,7 +77,7 @@ bool readTextMatch(const ExerciseToRead& f)
     m.TextMatchSoundName = ex.soundName;
     m.TextMatchSoundPath = ex.soundName.isEmpty() ? QString() : f.mediaFolder + ex.soundName;
     m.LanguageOffset = ex.languageOffset;
-    // The clip of an LF-only file, or a link that leads out of the media folder, is dropped.
+    // The clip of an LF-only file, or a name that is no bare file name, is dropped.
     if ((lfOnly && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
         m.TextMatchSoundPath.clear();
         showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCouldNotBeAccessed

@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Numbers.h"
 #include "runtime/SettingsFile.h"
+#include "runtime/TextFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -637,6 +638,20 @@ bool HasSetting(const QString& app, const QString& section, const QString& key)
 }
 
 void Beep() { services().system->beep(); }
+
+bool ClipPlays(const QString& path)
+{
+    if (!isRegularFile(path))
+        return false;
+    try {
+        const std::unique_ptr<MediaClip> clip = services().media->createClip();
+        clip->open(path);
+        const double seconds = clip->duration();
+        return std::isfinite(seconds) && seconds > 0;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
 
 double Rnd() { return services().random->next(); }
 

@@ -233,5 +233,10 @@ void Randomize();                 // seeds from the Timer function
 void Randomize(double seed);
 double TimerSeconds();            // the Timer function: seconds since midnight
 SystemService& System();
+// Whether the file at `path` holds a clip that can be played: a regular file (links
+// followed) that the media service loads with a length. A missing file, a pipe, a device, a
+// folder, and a file with no sound the service can decode (noise, a header with no samples, a
+// text) cannot.
+bool ClipPlays(const QString& path);
 
 } // namespace rt

@@ -469,7 +469,7 @@ bool removeEmptyDir(const QString& path) { return ::rmdir(nativePath(path).const
 
 namespace {
 
-QString regularIn(const QString& folder, const QString& name, bool folderMayBeLink)
+QString regularIn(const QString& folder, const QString& name)
 {
     if (!isBareFileName(name) || folder.isEmpty())
         return QString();
@@ -477,8 +477,7 @@ QString regularIn(const QString& folder, const QString& name, bool folderMayBeLi
     while (dir.size() > 1 && dir.endsWith('/'))
         dir.chop(1);
     struct stat st;
-    const int found = folderMayBeLink ? ::stat(dir.constData(), &st) : ::lstat(dir.constData(), &st);
-    if (found != 0 || !S_ISDIR(st.st_mode))
+    if (::stat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return QString();
     const QString path = joinPath(folder, name);
     const QByteArray p = nativePath(path);
@@ -502,14 +501,12 @@ QString regularIn(const QString& folder, const QString& name, bool folderMayBeLi
 
 }  // namespace
 
-QString regularFileIn(const QString& folder, const QString& name) { return regularIn(folder, name, false); }
-
 bool isRegularFileInItsFolder(const QString& path)
 {
     const qsizetype cut = path.lastIndexOf(u'/');
     if (cut < 0)
-        return !regularIn(QStringLiteral("."), path, true).isEmpty();
-    return !regularIn(cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1), true).isEmpty();
+        return !regularIn(QStringLiteral("."), path).isEmpty();
+    return !regularIn(cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)).isEmpty();
 }
 
 void removeFile(const QString& path)

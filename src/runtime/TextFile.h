@@ -86,14 +86,10 @@ bool sameContent(const QString& a, const QString& b);
 // RefusedFile when the source is no regular file.
 void copyFile(const QString& src, const QString& dst, AtLink atLink = AtLink::Follow);
 
-// The path of the media file `name` in `folder` when it is a regular file there: `name` is a
-// bare file name, the folder is a real folder (no link), and the file is no link or a link
-// that stays inside the folder. Empty otherwise, so a link out of a media folder counts as a
-// missing file.
-QString regularFileIn(const QString& folder, const QString& name);
-
-// The same check for a path, whose folder may be reached through a link: its file must lie,
-// as a regular file, in its own folder.
+// True when the file at `path` lies, as a regular file, in its own folder: its name is a
+// bare file name, its folder (which may be reached through a link) is a folder, and the file
+// is no link or a link to a file of that same folder. For files the programs wrote
+// themselves (test results), where a link means someone else put it there.
 bool isRegularFileInItsFolder(const QString& path);
 
 // True when something of that name exists, a dangling link included.

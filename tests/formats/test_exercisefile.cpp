@@ -74,8 +74,9 @@ TEST(ExerciseFileTest, LeftOutRowsAreListedWithRunsAsRanges)
         EXPECT_EQ(ExerciseFile::listRows("Row", "Rows", c.rows), c.listed);
 }
 
-// The one rule every program follows before it opens a picture or a clip of an exercise.
-TEST(ExerciseFileTest, OnlyARegularFileOfARealMediaFolderIsOpenedAndATeachersFileElsewhereWhereItLies)
+// The one rule every program follows before it opens a picture or a clip of an exercise:
+// a teacher's links are followed; what they lead to must be a regular file.
+TEST(ExerciseFileTest, AMediumOpensWhenItLeadsToARegularFileAlsoThroughTheTeachersLinks)
 {
     QTemporaryDir dir;
     const QString d = dir.path() + "/";
@@ -89,6 +90,10 @@ TEST(ExerciseFileTest, OnlyARegularFileOfARealMediaFolderIsOpenedAndATeachersFil
     ASSERT_TRUE(QFile::link(d + "quiz_files/cat.png", d + "quiz_files/in.png"));
     ASSERT_TRUE(QFile::link(d + "pictures", d + "linked_files"));
     ASSERT_TRUE(QFile::link(d + "pictures/dog.png", d + "pictures/link.png"));
+    ASSERT_TRUE(QFile::link(d + "pictures/pipe.png", d + "quiz_files/to_pipe.png"));
+    ASSERT_TRUE(QFile::link(d + "pictures", d + "quiz_files/to_folder.png"));
+    ASSERT_TRUE(QFile::link(d + "pictures/gone.png", d + "quiz_files/dangling.png"));
+    ASSERT_TRUE(QFile::link("/dev/zero", d + "quiz_files/to_device.png"));
 
     auto& m = RORozoModule;
     m.ExerciseFolder = d;
@@ -96,36 +101,44 @@ TEST(ExerciseFileTest, OnlyARegularFileOfARealMediaFolderIsOpenedAndATeachersFil
     EXPECT_EQ(ExerciseFile::currentMediaFolder(), d + "quiz_files/");
     struct Case {
         QString path;
-        bool player, editor;   // opened by mediaFile(path), by editorMediaFile(path)
+        bool opened;   // by mediaFile(path) and by editorMediaFile(path) alike
     } cases[] = {
-        {"quiz_files/cat.png", true, true},
-        {"quiz_files/in.png", true, true},       // a link that stays in the folder
-        {"quiz_files/out.png", false, false},    // a link out of it
-        {"quiz_files/pipe.png", false, false},
-        {"quiz_files/sub", false, false},
-        {"quiz_files/gone.png", false, false},
-        {"linked_files/dog.png", false, true},   // a folder that is a link: the editor's file elsewhere
-        {"pictures/dog.png", true, true},        // the teacher's file, not yet copied
-        {"pictures/link.png", true, true},
-        {"pictures/pipe.png", false, false},
-        {"", false, false},
+        {"quiz_files/cat.png", true},
+        {"quiz_files/in.png", true},        // a link within the folder
+        {"quiz_files/out.png", true},       // a link to a picture kept elsewhere
+        {"linked_files/dog.png", true},     // a media folder that is a link to a shared folder
+        {"pictures/dog.png", true},         // the teacher's file, not yet copied
+        {"pictures/link.png", true},
+        {"quiz_files/pipe.png", false},
+        {"quiz_files/to_pipe.png", false},  // judged on what the link leads to
+        {"quiz_files/to_folder.png", false},
+        {"quiz_files/to_device.png", false},
+        {"quiz_files/dangling.png", false},
+        {"quiz_files/sub", false},
+        {"quiz_files/gone.png", false},
+        {"pictures/pipe.png", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const QString path = c.path.isEmpty() ? QString() : d + c.path;
-        EXPECT_EQ(ExerciseFile::mediaFile(path), c.player ? path : QString());
-        EXPECT_EQ(ExerciseFile::editorMediaFile(path), c.editor ? path : QString());
+        EXPECT_EQ(ExerciseFile::mediaFile(path), c.opened ? path : QString());
+        EXPECT_EQ(ExerciseFile::editorMediaFile(path), c.opened ? path : QString());
     }
+    // A name in an exercise file is a bare file name, or nothing is opened.
+    for (const char* name : {"../pictures/dog.png", "sub/x.png", "..", ""})
+        EXPECT_EQ(ExerciseFile::mediaPath(d + "quiz_files/", name), QString()) << name;
+    EXPECT_EQ(ExerciseFile::mediaPath(d + "linked_files", "dog.png"), d + "linked_files/dog.png");
     // A screen opens by the player's rule in the player and by the editors' in the authoring
     // program, where an exercise not saved yet is tried with the teacher's files.
     rt::App::setProgram(rt::App::Program::Play);
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), QString());
-    rt::App::setProgram(rt::App::Program::Create);
     EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/out.png"), QString());
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/to_pipe.png"), QString());
+    rt::App::setProgram(rt::App::Program::Create);
+    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/out.png"), d + "quiz_files/out.png");
     m.ExerciseFileName.clear();   // a new exercise has no media folder yet
     EXPECT_EQ(ExerciseFile::currentMediaFolder(), QString());
-    EXPECT_EQ(ExerciseFile::editorMediaFile(d + "quiz_files/out.png"), d + "quiz_files/out.png");
+    EXPECT_EQ(ExerciseFile::editorMediaFile(d + "quiz_files/to_folder.png"), QString());
     ResetRORozoModule();
 }
 

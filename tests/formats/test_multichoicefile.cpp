@@ -127,8 +127,8 @@ TEST(MultiChoiceFileTest, SavingCopiesNamedMediaOnceAndAClashingNameReachesTheFi
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("x");
     QDir(dir.path()).mkpath("y");
-    tk::putFileBytes(dir.filePath("x/a.png"), "X");
-    tk::putFileBytes(dir.filePath("y/a.png"), "Y");
+    tk::writePicture(dir.filePath("x/a.png"), Qt::red);
+    tk::writePicture(dir.filePath("y/a.png"), Qt::blue);
     tk::putFileBytes(dir.filePath("x/intro.wav"), "W");
     const QString folder = MultiChoiceFile::mediaFolder(dir.path() + "/", "quiz.QXM");
 
@@ -147,7 +147,7 @@ TEST(MultiChoiceFileTest, SavingCopiesNamedMediaOnceAndAClashingNameReachesTheFi
     EXPECT_EQ(back.fields.soundPath, folder + "intro.wav");
     EXPECT_EQ(back.fields.questions[0].pictureName, "a.png");
     EXPECT_EQ(back.fields.questions[1].pictureName, "a_2.png");
-    EXPECT_EQ(tk::fileBytes(folder + "a_2.png"), "Y");
+    EXPECT_EQ(tk::fileBytes(folder + "a_2.png"), tk::fileBytes(dir.filePath("y/a.png")));
     EXPECT_EQ(quiz.questions[1].picturePath, folder + "a_2.png");
     EXPECT_TRUE(back.fields.questions[2].soundName.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);

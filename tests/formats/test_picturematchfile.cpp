@@ -157,7 +157,7 @@ TEST_F(PictureMatchFileTest, OnlyARegularFileOfSensibleSizeIsRead)
     }
 }
 
-TEST_F(PictureMatchFileTest, PicturesAreReadFromTheMediaFolderOnlyAndNoNameLeadsOutOfIt)
+TEST_F(PictureMatchFileTest, PicturesAreReadFromTheMediaFolderThroughLinksAndNoNameLeadsOutOfIt)
 {
     const QString media = PictureMatchFile::mediaFolder(dir.path() + "/", "lesson.QXP");
     EXPECT_EQ(media, path("lesson_pics") + "/");
@@ -175,7 +175,7 @@ TEST_F(PictureMatchFileTest, PicturesAreReadFromTheMediaFolderOnlyAndNoNameLeads
     } cases[] = {
         {"cat.jpg", "lesson_pics/cat.jpg", true},
         {"in.jpg", "lesson_pics/in.jpg", true},
-        {"out.jpg", "lesson_pics/out.jpg", false},
+        {"out.jpg", "lesson_pics/out.jpg", true},   // the teacher's link to a picture kept elsewhere
         {"pipe.jpg", "lesson_pics/pipe.jpg", false},
         {"sub", "lesson_pics/sub", false},
         {"gone.jpg", "lesson_pics/gone.jpg", false},

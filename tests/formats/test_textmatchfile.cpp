@@ -175,6 +175,8 @@ TEST_F(TextMatchFileTest, AClipLineThatIsNoBareFileNameReadsAsNoClipAndSaysSo)
 
 // ---- Media folder ----------------------------------------------------------------------------
 
+constexpr auto kClip = MatchMedia::Kind::Clip;
+
 class MatchMediaTest : public TextMatchFileTest {
 protected:
     QString clip(const QString& folder, const QString& name, const QByteArray& content)
@@ -198,7 +200,7 @@ TEST_F(MatchMediaTest, TheFolderIsNamedAfterTheBaseName)
 TEST_F(MatchMediaTest, CopiesIntoAFolderMadeOnceAndLeavesMediaAlreadyThereInPlace)
 {
     const QString bell = clip("in", "bell.wav", "BELL");
-    auto first = MatchMedia::copyInto(media(), {{"bell.wav", bell}, {"", ""}});
+    auto first = MatchMedia::copyInto(media(), {{"bell.wav", bell, kClip}, {"", "", kClip}});
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].path, media() + "bell.wav");
     EXPECT_FALSE(first[0].missing);
@@ -206,7 +208,7 @@ TEST_F(MatchMediaTest, CopiesIntoAFolderMadeOnceAndLeavesMediaAlreadyThereInPlac
     EXPECT_TRUE(first[1].path.isEmpty());
 
     // Again from the copy itself: nothing to copy, no error; the folder is accepted.
-    auto again = MatchMedia::copyInto(media(), {{"bell.wav", first[0].path}});
+    auto again = MatchMedia::copyInto(media(), {{"bell.wav", first[0].path, kClip}});
     EXPECT_EQ(again[0].path, media() + "bell.wav");
     EXPECT_EQ(tk::fileBytes(media() + "bell.wav"), "BELL");
 }
@@ -217,7 +219,7 @@ TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSo
     const QString other = clip("x", "a.wav", "NEW");
     const QString same = clip("y", "b.wav", "B");
     // The new a.wav comes first, but the one already in the folder keeps its name.
-    auto r = MatchMedia::copyInto(media(), {{"a.wav", other}, {"a.wav", inPlace}, {"b.wav", same}, {"b.wav", same}});
+    auto r = MatchMedia::copyInto(media(), {{"a.wav", other, kClip}, {"a.wav", inPlace, kClip}, {"b.wav", same, kClip}, {"b.wav", same, kClip}});
     EXPECT_EQ(r[0].name, "a_2.wav");
     EXPECT_EQ(tk::fileBytes(media() + "a_2.wav"), "NEW");
     EXPECT_EQ(r[1].name, "a.wav");
@@ -228,7 +230,7 @@ TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSo
     // Copying the results again changes nothing.
     std::vector<MatchMedia::Medium> next;
     for (const auto& x : r)
-        next.push_back({x.name, x.path});
+        next.push_back({x.name, x.path, kClip});
     auto r2 = MatchMedia::copyInto(media(), next);
     for (size_t i = 0; i < r.size(); ++i)
         EXPECT_EQ(r2[i].name, r[i].name);
@@ -238,7 +240,7 @@ TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSo
 TEST_F(MatchMediaTest, NoCopyLeavesTheFolderAndAMissingSourceIsFlagged)
 {
     const QString src = clip("in", "x.wav", "X");
-    auto r = MatchMedia::copyInto(media(), {{"../../x.wav", src}, {"gone.wav", dir.filePath("in/gone.wav")}});
+    auto r = MatchMedia::copyInto(media(), {{"../../x.wav", src, kClip}, {"gone.wav", dir.filePath("in/gone.wav"), kClip}});
     EXPECT_EQ(r[0].name, "x.wav");
     EXPECT_EQ(r[0].path, media() + "x.wav");
     EXPECT_FALSE(QFile::exists(media() + "../../x.wav"));

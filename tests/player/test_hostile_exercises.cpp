@@ -1,6 +1,7 @@
 // Exercises that fight back. The pictures and clips the player opens: a regular file in its
-// media folder shows; a pipe, a link leading out of the folder and a media folder that is
-// itself a link show as missing, at once, on the front page the exercise opens on. A file of
+// media folder shows, also through the teacher's links (a media folder that is a link to a
+// shared folder, a medium that is a link to a file elsewhere); a pipe, or a link to a pipe or
+// a folder, shows as missing, at once, on the front page the exercise opens on. A file of
 // one huge word or line is refused as damaged before any screen lays it out.
 #include "testkit/TestKit.h"
 
@@ -45,7 +46,7 @@ QStringList picSound()
 }
 
 // How the one medium the case looks at lies in the media folder.
-enum class Lies { Plain, Pipe, LinkOut, InLinkedFolder };
+enum class Lies { Plain, Pipe, LinkOut, InLinkedFolder, LinkToPipe, LinkToFolder };
 
 // Puts the medium `name` into the media folder `folder` (both under the documents folder) as
 // `lies` says; `write` makes a real file of it at a path.
@@ -69,6 +70,16 @@ void place(const QString& folder, const QString& name, Lies lies, const std::fun
         write(documents() + "elsewhere/" + name);
         ASSERT_TRUE(QFile::link(documents() + "elsewhere", media));
         break;
+    case Lies::LinkToPipe:
+        QDir().mkpath(media);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(documents() + "pipe").constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(documents() + "pipe", media + "/" + name));
+        break;
+    case Lies::LinkToFolder:
+        QDir().mkpath(documents() + "a folder");
+        QDir().mkpath(media);
+        ASSERT_TRUE(QFile::link(documents() + "a folder", media + "/" + name));
+        break;
     }
 }
 
@@ -85,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(HostileExerciseTest, OnlyARegularFileInARealMediaFolderIsOpenedByTheFrontPages)
+TEST_F(HostileExerciseTest, AMediumThatLeadsToARegularFileIsOpenedByTheFrontPagesLinksFollowed)
 {
     const struct {
         const char* what;
@@ -111,7 +122,8 @@ TEST_F(HostileExerciseTest, OnlyARegularFileInARealMediaFolderIsOpenedByTheFront
          "Talk_dialsound", "talk.wav", clip, [] { return !F<frmDialFront2>().MediaPlayer1.FileName().isEmpty(); }},
     };
     for (const auto& c : cases) {
-        for (Lies lies : {Lies::Plain, Lies::Pipe, Lies::LinkOut, Lies::InLinkedFolder}) {
+        for (Lies lies :
+             {Lies::Plain, Lies::Pipe, Lies::LinkOut, Lies::InLinkedFolder, Lies::LinkToPipe, Lies::LinkToFolder}) {
             SCOPED_TRACE(std::string(c.what) + " lying " + std::to_string(int(lies)));
             tk::reset();
             const QString path = writeExercise(c.file, c.lines);
@@ -119,7 +131,7 @@ TEST_F(HostileExerciseTest, OnlyARegularFileInARealMediaFolderIsOpenedByTheFront
             startWith(path);
             EXPECT_TRUE(tk::msgBox().history.empty());
             EXPECT_FALSE(F<frmRORozoStart>().Visible()) << "the front page is up";
-            EXPECT_EQ(c.opened(), lies == Lies::Plain);
+            EXPECT_EQ(c.opened(), lies == Lies::Plain || lies == Lies::LinkOut || lies == Lies::InLinkedFolder);
         }
     }
 }

@@ -415,37 +415,35 @@ TEST_F(TextFileTest, ACopyThatReplacesLinksWritesTheLinkNotWhereItLeads)
     EXPECT_EQ(readBytes(path("planted")), QByteArray("sound"));
 }
 
-TEST_F(TextFileTest, AMediaFileCountsOnlyAsARegularFileInsideItsFolder)
+TEST_F(TextFileTest, AWrittenFileCountsOnlyAsARegularFileInsideItsFolder)
 {
-    QDir(dir.path()).mkpath("media");
+    QDir(dir.path()).mkpath("results");
     QDir(dir.path()).mkpath("elsewhere");
     writeBytes(path("private"), "secret");
-    writeBytes(path("media/clip.wav"), "a");
-    writeBytes(path("elsewhere/x.wav"), "b");
+    writeBytes(path("results/ann.TRS"), "a");
+    writeBytes(path("elsewhere/bob.TRS"), "b");
     const auto link = [&](const char* target, const QString& at) {
         ASSERT_EQ(::symlink(target, QFile::encodeName(path(at)).constData()), 0);
     };
-    link("clip.wav", "media/inside.wav");
-    link("../private", "media/out.wav");
-    link("nothing.wav", "media/dangling.wav");
+    link("ann.TRS", "results/inside.TRS");
+    link("../private", "results/out.TRS");
+    link("nothing.TRS", "results/dangling.TRS");
     link("elsewhere", "linked");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("media/pipe.wav")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("results/pipe.TRS")).constData(), 0600), 0);
 
     const struct {
-        QString folder, name;
+        QString path;
         bool found;
     } cases[] = {
-        {path("media"), "clip.wav", true},
-        {path("media") + "/", "inside.wav", true},
-        {path("media"), "out.wav", false},
-        {path("media"), "dangling.wav", false},
-        {path("media"), "pipe.wav", false},
-        {path("media"), "../private", false},
-        {path("media"), "none.wav", false},
-        {path("linked"), "x.wav", false},   // the folder itself is a link
+        {path("results/ann.TRS"), true},
+        {path("results/inside.TRS"), true},
+        {path("linked/bob.TRS"), true},   // its folder reached through a link
+        {path("results/out.TRS"), false},
+        {path("results/dangling.TRS"), false},
+        {path("results/pipe.TRS"), false},
+        {path("results/none.TRS"), false},
+        {path("results"), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(!regularFileIn(c.folder, c.name).isEmpty(), c.found) << c.name.toStdString();
-    EXPECT_TRUE(isRegularFileInItsFolder(path("linked/x.wav")));   // a chosen file's folder may be a link
-    EXPECT_FALSE(isRegularFileInItsFolder(path("media/out.wav")));
+        EXPECT_EQ(isRegularFileInItsFolder(c.path), c.found) << c.path.toStdString();
 }

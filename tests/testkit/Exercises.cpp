@@ -43,6 +43,28 @@ QString writeClip(const QString& nameOrPath, const QByteArray& content)
     return path;
 }
 
+QStringList writeUnplayableClips(const QString& folder)
+{
+    QByteArray noise(4096, 0);
+    quint32 x = 2463534242u;   // xorshift: the same bytes every run
+    for (char& c : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x & 0xFF);
+    }
+    // RIFF, WAVE, a PCM format chunk (mono, 8000 Hz, 8 bits) and a data chunk of 0 bytes.
+    const QByteArray header = QByteArray::fromHex("52494646240000005741564566"
+                                                  "6d7420100000000100010040"
+                                                  "1f0000401f00000100080064"
+                                                  "61746100000000");
+    const QStringList paths{writeClip(folder + "/cat.wav", noise), writeClip(folder + "/dog.wav", header),
+                            writeClip(folder + "/apple.mp3", "Apples are red or green.\r\n")};
+    for (const char* name : {"cat.wav", "dog.wav", "apple.mp3"})
+        media().setDuration(name, 0);
+    return paths;
+}
+
 QString writePicture(const QString& nameOrPath, const QColor& colour, const QSize& size, const QColor& spot)
 {
     const QString path = mediaPath(nameOrPath);

@@ -17,6 +17,10 @@ namespace tk {
 QString mediaPath(const QString& nameOrPath);
 // A small file that stands for a sound clip (the media double opens any file that exists).
 QString writeClip(const QString& nameOrPath, const QByteArray& content = "RIFF");
+// The clips a teacher may find damaged, written byte by byte into `folder`: random bytes
+// ("cat.wav"), a bare 44-byte WAV header with no sound after it ("dog.wav") and a text
+// ("apple.mp3"). The media double gives them no length, as the real player does. Their paths.
+QStringList writeUnplayableClips(const QString& folder);
 // A small PNG of one colour; with `spot`, a round spot of that colour in the middle.
 QString writePicture(const QString& nameOrPath, const QColor& colour, const QSize& size = QSize(60, 60),
                      const QColor& spot = QColor());

@@ -1,5 +1,6 @@
 #include "editors/match/MatchEditorFrame.h"
 
+#include "editors/match/MediaChooser.h"
 #include "formats/ExerciseFile.h"
 #include "formats/OpenFailure.h"
 #include "runtime/Services.h"
@@ -193,6 +194,7 @@ bool MatchEditorFrame::writeTo(const QString& path, const QString& fileName, boo
         if (r.missing)
             missing << r.name;
     ExerciseFile::reportMissingMedia(missing);
+    reportUnopenedMedia(copied);
     return true;
 }
 

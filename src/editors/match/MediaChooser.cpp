@@ -1,5 +1,6 @@
 #include "editors/match/MediaChooser.h"
 
+#include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
@@ -112,6 +113,48 @@ void ShowPictureFile(Image& box, const QString& path)
     } catch (const RuntimeError&) {
         box.setPicture(Picture());
     }
+}
+
+// ---- Clips ------------------------------------------------------------------------------------
+
+bool playableChoice(const QString& chosenPath, const QString& title)
+{
+    if (rt::ClipPlays(ExerciseFile::editorMediaFile(chosenPath)))
+        return true;
+    MsgBox(QFileInfo(chosenPath).fileName() + " cannot be played as a sound clip. Please choose another.",
+           vbOKOnly + vbExclamation, title);
+    return false;
+}
+
+void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips)
+{
+    QStringList names;
+    for (const auto& [name, path] : clips)
+        if (!path.isEmpty() && !rt::ClipPlays(ExerciseFile::editorMediaFile(path)))
+            names << name;
+    if (names.isEmpty())
+        return;
+    const QString prompt = names.size() == 1
+                               ? "The sound file " + names.first() + " attached to this exercise cannot be played."
+                               : "These sound files attached to this exercise cannot be played:\r\r" +
+                                     names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot Play Sound");
+}
+
+void reportUnopenedMedia(const std::vector<MatchMedia::Result>& copied)
+{
+    const QStringList names = MatchMedia::unopenedNames(copied);
+    if (names.isEmpty())
+        return;
+    const QString prompt =
+        names.size() == 1
+            ? names.first() +
+                  " could not be opened as a picture or a sound clip, so it was not copied into the exercise's "
+                  "media folder."
+            : "These files could not be opened as pictures or sound clips, so they were not copied into the "
+              "exercise's media folder:\r\r" +
+                  names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Copied");
 }
 
 QString soundNameTip()

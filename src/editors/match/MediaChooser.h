@@ -1,9 +1,13 @@
 #pragma once
 // What the picture and sound choosers of the editors share: the drive, folder and
 // file lists they browse with, the path a file click picks, and pictures loaded from files.
+#include "formats/MatchMedia.h"
 #include "runtime/Controls.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class MediaLists {
 public:
@@ -64,6 +68,13 @@ void wireChooserEvents(Chooser& f)
     f.closeBoxClicks(f.Command2);
 }
 
+// The pictures a chooser lists: every kind the programs show (bitmaps, JPEG, GIF, PNG and
+// Windows metafiles) by the endings such files take; the file list matches them in any case.
+inline const QString kPicturePattern = QStringLiteral("*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.png;*.wmf");
+
+// The clips a sound chooser lists.
+inline const QString kClipPattern = QStringLiteral("*.wav;*.mp3;*.wma");
+
 // The picture choosers' window: the three lists on the left, "Preview:" with the picture's
 // name and its stretched preview on the right, Delete Pic, OK and Cancel along the bottom.
 // The two choosers differ only in where the preview heading and the preview stand.
@@ -74,7 +85,7 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
     f.Drive1.Move(120, 120, 2415, 315);
     f.Dir1.Move(120, 600, 2415, 2565);
     f.File1.Move(120, 3240, 2415, 2235);
-    f.File1.setPattern("*.bmp;*.jpg;*.gif;*.wmf");
+    f.File1.setPattern(kPicturePattern);
     f.Label1.Move(2880, headingTop, headingWidth, headingHeight);
     f.Label1.setCaption("Preview:");
     f.Label1.setFont(rt::font("MS Sans Serif", 9.75, true));
@@ -95,6 +106,18 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
     wireChooserEvents(f);
 }
 
+// A chooser's OK with a new clip: true when the clip at `chosenPath` can be played (it has a
+// length, ClipLength); otherwise says so, naming it, under `title`, and the chooser stays open.
+bool playableChoice(const QString& chosenPath, const QString& title);
+
+// An exercise just opened in an editor: the clips among `clips` (the name it shows, the path it
+// holds) that cannot be played, named in one message; nothing when all can.
+void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips);
+
+// After a save: the media the copy left out because they open as no picture or clip of their
+// kind, named in one message (nothing when there are none).
+void reportUnopenedMedia(const std::vector<MatchMedia::Result>& copied);
+
 // The tooltip of a sound chooser's name box.
 QString soundNameTip();
 
@@ -107,7 +130,7 @@ void designSoundChooser(Chooser& f)
     f.Drive1.Move(120, 360, 2415, 315);
     f.Dir1.Move(120, 840, 2415, 2565);
     f.File1.Move(120, 3480, 2415, 2235);
-    f.File1.setPattern("*.wav;*.mp3;*.wma");
+    f.File1.setPattern(kClipPattern);
     f.Label1.Move(2760, 840, 1335, 255);
     f.Label1.setCaption("Current File :");
     f.Label1.setFont(rt::font("MS Sans Serif", 9.75, true));

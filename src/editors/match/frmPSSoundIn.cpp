@@ -23,7 +23,7 @@ frmPSSoundIn::frmPSSoundIn() : Form(FormName)
     Drive1.Move(120, 240, 2415, 315);
     Dir1.Move(120, 720, 2415, 2565);
     File1.Move(120, 3360, 2415, 2235);
-    File1.setPattern("*.wav;*.mp3;*.wma");
+    File1.setPattern(kClipPattern);
     Label1.Move(2760, 720, 1335, 255);
     Label1.setCaption("Current File :");
     Label1.setFont(font("MS Sans Serif", 9.75, true));
@@ -83,6 +83,9 @@ void frmPSSoundIn::Command1_Click()
         Unload();
         return;
     }
+    // A new clip is taken only when it can be played.
+    if (!pending_.isEmpty() && pending_ != m.PSSoundPaths[row_] && !playableChoice(pending_, Caption()))
+        return;
     // The name is always the last part of the path it names.
     const QString name = pending_.isEmpty() ? QString() : QFileInfo(pending_).fileName();
     if (!name.isEmpty()) {

@@ -67,7 +67,7 @@ void frmPicInput::prepare()
         return;
 
     const QString path = m.PicturePaths[row].toString();
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(path), Image1)); });
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(path));
     chosenPath_ = path;
     lists_.openOn(path);
     Label2.setCaption(m.PictureNames[row].toString());
@@ -88,8 +88,8 @@ void frmPicInput::File1_Click()
         return;
     chosenPath_ = path;
     Label2.setCaption(File1.FileName());
-    // A file that is gone or is no picture leaves the preview as it was.
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(chosenPath_), Image1)); });
+    // A file that is gone or is no picture leaves the preview empty under its name.
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(chosenPath_));
 }
 
 // ---- OK, Cancel, Delete Pic ----------------------------------------------------------------

@@ -145,7 +145,7 @@ std::vector<MatchMedia::Medium> frmPicMatchIn::media() const
     std::vector<MatchMedia::Medium> out;
     const int n = qBound(0, m.ItemCount.toInt(), 16);
     for (int i = 0; i < n; ++i)
-        out.push_back({m.PictureNames[i].toString(), m.PicturePaths[i].toString()});
+        out.push_back({m.PictureNames[i].toString(), m.PicturePaths[i].toString(), MatchMedia::Kind::Picture});
     return out;
 }
 

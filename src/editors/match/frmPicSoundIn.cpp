@@ -53,7 +53,7 @@ int leadingFilled(const std::array<QString, N>& paths)
 }
 
 // Whether a medium of the exercise may be used: one in the exercise's media folder only
-// when it is a regular file there and no link leading out of the folder.
+// when it leads to a regular file there, links followed (ExerciseFile::mediaPath).
 bool mayUse(const QString& mediaFolder, const QString& path)
 {
     return !ExerciseFile::mediaFile(mediaFolder, path).isEmpty();
@@ -168,8 +168,8 @@ int frmPicSoundIn::soundRun() { return leadingFilled(RORozoModule.PSSoundPaths);
 void frmPicSoundIn::showPicture(int i)
 {
     const auto& m = RORozoModule;
-    // A picture that is gone, is no picture or lies behind a link out of the media folder
-    // shows empty; the question keeps it.
+    // A picture that is gone, is no picture or leads to no regular file shows empty; the
+    // question keeps it.
     if (mayUse(mediaFolder(), m.PSPicturePaths[i]))
         ShowPictureFile(Image1(i), m.PSPicturePaths[i]);
     else
@@ -309,9 +309,11 @@ std::vector<MatchMedia::Medium> frmPicSoundIn::media() const
     const int n = PicSoundItemCount();
     std::vector<MatchMedia::Medium> out;
     for (int i = 0; i < kRows; ++i)
-        out.push_back(i < n ? MatchMedia::Medium{m.PSSoundNames[i], m.PSSoundPaths[i]} : MatchMedia::Medium{});
+        out.push_back(i < n ? MatchMedia::Medium{m.PSSoundNames[i], m.PSSoundPaths[i], MatchMedia::Kind::Clip}
+                            : MatchMedia::Medium{});
     for (int i = 0; i < kRows; ++i)
-        out.push_back(i < n ? MatchMedia::Medium{m.PSPictureNames[i], m.PSPicturePaths[i]} : MatchMedia::Medium{});
+        out.push_back(i < n ? MatchMedia::Medium{m.PSPictureNames[i], m.PSPicturePaths[i], MatchMedia::Kind::Picture}
+                            : MatchMedia::Medium{});
     return out;
 }
 
@@ -366,7 +368,15 @@ std::function<void()> frmPicSoundIn::readExercise(const QString& path)
 }
 
 // Open has reloaded the editor, whose load built every cell from the arrays.
-void frmPicSoundIn::fillRows() { Text1.setText(RORozoModule.PSInstructions); }
+void frmPicSoundIn::fillRows()
+{
+    const auto& m = RORozoModule;
+    Text1.setText(m.PSInstructions);
+    QList<std::pair<QString, QString>> clips;
+    for (int i = 0; i < kRows; ++i)
+        clips.append({m.PSSoundNames[i], m.PSSoundPaths[i]});
+    reportUnplayableClips(clips);
+}
 
 void frmPicSoundIn::clearExercise(bool)
 {

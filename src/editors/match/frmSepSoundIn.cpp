@@ -216,7 +216,7 @@ std::vector<MatchMedia::Medium> frmSepSoundIn::media() const
     std::vector<MatchMedia::Medium> clips;
     const int n = qBound(0, m.ItemCount.toInt(), 16);
     for (int i = 0; i < n; ++i)
-        clips.push_back({m.SoundNames[i], m.SoundPaths[i]});
+        clips.push_back({m.SoundNames[i], m.SoundPaths[i], MatchMedia::Kind::Clip});
     return clips;
 }
 
@@ -267,6 +267,10 @@ void frmSepSoundIn::fillRows()
     showRows();
     Text2.setText(m.MatchInstructions.toString());
     Check1.setValue(m.JumbledWordsAvailable == 1 ? vbChecked : vbUnchecked);
+    QList<std::pair<QString, QString>> clips;
+    for (int i = 0; i < qBound(0, m.ItemCount.toInt(), 16); ++i)
+        clips.append({m.SoundNames[i], m.SoundPaths[i]});
+    reportUnplayableClips(clips);
 }
 
 void frmSepSoundIn::clearExercise(bool)

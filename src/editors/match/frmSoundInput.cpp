@@ -132,6 +132,12 @@ void frmSoundInput::Command1_Click()
         Unload();
         return;
     }
+    const QString tag = caller_;
+    const Caller caller = callerOf(tag);
+    // A new clip is taken only when it can be played.
+    if (!chosenPath_.isEmpty() && (!caller.path || chosenPath_ != *caller.path) &&
+        !playableChoice(chosenPath_, Caption()))
+        return;
     QString newPath, newName;
     if (!chosenPath_.isEmpty()) {
         // The name is always the last part of the path it names.
@@ -141,8 +147,6 @@ void frmSoundInput::Command1_Click()
         m.MediaFolder = Dir1.Path();
         m.MediaFileName = File1.FileName();
     }
-    const QString tag = caller_;
-    const Caller caller = callerOf(tag);
     if (tag == QLatin1String("SepSoundIn")) {
         const int row = m.EditRow.toInt();
         if (!newPath.isEmpty() && caller.path) {

@@ -198,7 +198,7 @@ std::vector<MatchMedia::Medium> frmSoundMatchIn::media() const
     const auto& m = RORozoModule;
     if (m.TextMatchSoundPath.isEmpty())
         return {};
-    return {{m.TextMatchSoundName, m.TextMatchSoundPath}};
+    return {{m.TextMatchSoundName, m.TextMatchSoundPath, MatchMedia::Kind::Clip}};
 }
 
 void frmSoundMatchIn::writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media)
@@ -267,6 +267,7 @@ void frmSoundMatchIn::fillRows()
     Text3.setText(m.MatchInstructions.toString());
     Check1.setValue(m.JumbledWordsAvailable == 1 ? vbChecked : vbUnchecked);
     showClip(m.TextMatchSoundName, m.TextMatchSoundPath);
+    reportUnplayableClips({{m.TextMatchSoundName, m.TextMatchSoundPath}});
 }
 
 void frmSoundMatchIn::clearExercise(bool)

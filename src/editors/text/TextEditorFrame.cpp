@@ -1,5 +1,6 @@
 #include "editors/text/TextEditorFrame.h"
 
+#include "editors/match/MediaChooser.h"
 #include "formats/ExerciseFile.h"
 #include "formats/OpenFailure.h"
 #include "formats/TextFormat.h"
@@ -171,6 +172,7 @@ bool TextEditorFrame::writeTo(const QString& path, const QString& fileName)
         if (r.missing)
             missing << r.name;
     ExerciseFile::reportMissingMedia(missing);
+    reportUnopenedMedia(copied);
     return true;
 }
 

@@ -321,10 +321,11 @@ void frmDialogueIn::showExercise()
 
 void frmDialogueIn::opened()
 {
-    if (g_damagedNotice.isEmpty())
-        return;
-    const QString notice = std::exchange(g_damagedNotice, QString());
-    MsgBox(notice, vbOKOnly + vbExclamation, "Damaged exercise file");
+    if (!g_damagedNotice.isEmpty()) {
+        const QString notice = std::exchange(g_damagedNotice, QString());
+        MsgBox(notice, vbOKOnly + vbExclamation, "Damaged exercise file");
+    }
+    reportUnplayableClips({{RORozoModule.DialogueSoundName, RORozoModule.DialogueSoundPath}});
 }
 
 void frmDialogueIn::clearExercise(bool closing)

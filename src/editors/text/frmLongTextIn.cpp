@@ -258,6 +258,8 @@ void frmLongTextIn::showExercise()
     showClip(m.MixGapSoundName, m.MixGapSoundPath);
 }
 
+void frmLongTextIn::opened() { reportUnplayableClips({{RORozoModule.MixGapSoundName, RORozoModule.MixGapSoundPath}}); }
+
 void frmLongTextIn::clearExercise(bool closing)
 {
     auto& m = RORozoModule;

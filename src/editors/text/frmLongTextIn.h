@@ -79,6 +79,7 @@ protected:
     void loadContent() override;
     void languageChanged() override;
     rt::MediaPlayer* player() override { return &MediaPlayer1; }
+    void opened() override;
 
 private:
     void showClip(const QString& name, const QString& path);

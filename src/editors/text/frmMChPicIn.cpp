@@ -50,7 +50,7 @@ void frmMChPicIn::prepare()
     Label2.setCaption(chosenPath_.isEmpty() ? QString() : m.QuestionPictureNames[q]);
     if (chosenPath_.isEmpty())
         return;
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(chosenPath_), Image1)); });
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(chosenPath_));
     lists_.openOn(chosenPath_);
 }
 
@@ -61,8 +61,8 @@ void frmMChPicIn::File1_Click()
         return;
     chosenPath_ = path;
     Label2.setCaption(File1.FileName());
-    // A file that is gone or is no picture leaves the preview as it was.
-    ignoreFailure([&] { Image1.setPicture(LoadPictureFile(ExerciseFile::editorMediaFile(chosenPath_), Image1)); });
+    // A file that is gone or is no picture leaves the preview empty under its name.
+    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(chosenPath_));
 }
 
 bool frmMChPicIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }

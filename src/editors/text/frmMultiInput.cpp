@@ -291,6 +291,15 @@ void frmMultiInput::languageChanged()
     Text3.setText(RORozoModule.QuizInstructions);
 }
 
+void frmMultiInput::opened()
+{
+    const auto& m = RORozoModule;
+    QList<std::pair<QString, QString>> clips{{m.QuizSoundName, m.QuizSoundPath}};
+    for (int q = 1; q <= qBound(0, m.QuestionCount, QuizQuestions::kMaxQuestions); ++q)
+        clips.append({m.QuestionSoundNames[q], m.QuestionSoundPaths[q]});
+    reportUnplayableClips(clips);
+}
+
 // ---- File steps ----------------------------------------------------------------------------
 
 int frmMultiInput::collect()

@@ -84,6 +84,7 @@ protected:
     void showExercise() override {}
     void loadContent() override;
     void languageChanged() override;
+    void opened() override;
 
 private:
     QuizQuestions::OnScreen onScreen() const;

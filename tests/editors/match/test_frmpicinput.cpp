@@ -82,7 +82,7 @@ TEST_F(PicInputTest, AnEmptyRowOpensOnTheStartFolderAndOkWithoutAFileChangesNoth
     EXPECT_EQ(d.Caption(), "Picture input");
     EXPECT_EQ(d.ScaleWidth(), 6510);
     EXPECT_EQ(d.ScaleHeight(), 5640);
-    EXPECT_EQ(d.File1.Pattern(), "*.bmp;*.jpg;*.gif;*.wmf");
+    EXPECT_EQ(d.File1.Pattern(), kPicturePattern);
     EXPECT_EQ(d.Dir1.Path(), dir.path());
     EXPECT_EQ(d.File1.ListCount(), 0);
     EXPECT_TRUE(d.Label2.Caption().isEmpty());
@@ -94,6 +94,32 @@ TEST_F(PicInputTest, AnEmptyRowOpensOnTheStartFolderAndOkWithoutAFileChangesNoth
     EXPECT_TRUE(RORozoModule.PicturePaths[0].toString().isEmpty());
     EXPECT_TRUE(editor().Image1(0).Tag().isEmpty());
     EXPECT_TRUE(RORozoModule.MediaFolder.isEmpty());
+}
+
+// Every kind of picture the programs show is listed, whatever the case of its ending.
+TEST_F(PicInputTest, TheListShowsEveryKindOfPictureInAnyCase)
+{
+    const QStringList pictures{"a.png", "b.PNG", "c.jpeg", "d.JPG", "e.Jpe", "f.gif", "g.bmp", "h.dib", "i.WMF",
+                               "j.jfif"};
+    QDir(dir.path()).mkpath("pics");
+    for (const QString& name : pictures)
+        tk::putFileBytes(dir.filePath("pics/" + name), "x");
+    for (const char* name : {"notes.txt", "song.wav", "photo.tiff", "png"})
+        tk::putFileBytes(dir.filePath("pics/" + QString(name)), "x");
+    RORozoModule.MediaFolder = dir.filePath("pics");
+    tk::click(editor().Image1(0));
+    QStringList listed;
+    for (int i = 0; i < chooser().File1.ListCount(); ++i)
+        listed << chooser().File1.List(i);
+    EXPECT_EQ(listed, pictures);
+
+    // A PNG the player shows can be chosen.
+    tk::writePicture(dir.filePath("pics/red.png"), Qt::red);
+    chooser().File1.Refresh();
+    pick("red.png");
+    EXPECT_TRUE(near(colourOf(chooser().Image1.Picture()), Qt::red));
+    tk::click(chooser().Command1);
+    EXPECT_EQ(RORozoModule.PictureNames[0].toString(), "red.png");
 }
 
 TEST_F(PicInputTest, OkPutsTheChosenPictureInTheRowAndTheNextOpeningStartsThere)
@@ -173,7 +199,7 @@ TEST_F(PicInputTest, TheStoredNameIsAlwaysTheLastPartOfTheChosenPath)
     EXPECT_EQ(RORozoModule.PictureNames[0].toString(), "dog.jpg");
 }
 
-TEST_F(PicInputTest, APictureThatCannotBeLoadedLeavesThePreviewAndTheRowAsTheyWere)
+TEST_F(PicInputTest, APictureThatCannotBeLoadedEmptiesThePreviewAndLeavesTheRowAsItWas)
 {
     fillRows(1);
     const QString cat = picture("pics", "cat.jpg", Qt::red);
@@ -186,7 +212,7 @@ TEST_F(PicInputTest, APictureThatCannotBeLoadedLeavesThePreviewAndTheRowAsTheyWe
     for (const QString name : {"plan.wmf", "broken.gif"}) {
         pick(name);
         EXPECT_EQ(chooser().Label2.Caption(), name);
-        EXPECT_TRUE(near(colourOf(chooser().Image1.Picture()), Qt::red)) << name.toStdString();
+        EXPECT_TRUE(chooser().Image1.Picture().isNull()) << name.toStdString();   // no other file's picture
 
         tk::msgBox().answer(vbOK, name + " could not be opened as a picture.");
         tk::click(chooser().Command1);

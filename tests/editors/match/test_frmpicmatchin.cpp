@@ -495,13 +495,13 @@ TEST_F(PicMatchOpenTest, ADamagedFileIsReportedAndLeavesTheOpenExerciseAsItWas)
     }
 }
 
-TEST_F(PicMatchOpenTest, MissingCraftedOrLinkedOutPicturesShowEmptyWithOneMessage)
+TEST_F(PicMatchOpenTest, MissingOrCraftedPicturesShowEmptyWithOneMessageAndALinkedOneShows)
 {
     QDir(dir.path()).mkpath("work/deep");
     picture("work/deep", "x.jpg", Qt::red);       // beside the file, outside its media folder
-    picture("work", "secret.jpg", Qt::red);
+    picture("work", "kept.jpg", Qt::red);
     writeExercise("work/deep/lesson.QXP", {"a.jpg", "../x.jpg", "gone.jpg", "link.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
-    QFile::link(path("work/secret.jpg"), path("work/deep/lesson_pics/link.jpg"));
+    QFile::link(path("work/kept.jpg"), path("work/deep/lesson_pics/link.jpg"));
     shown();
     tk::msgBox().answer(vbOK, "The picture file attached to this exercise could not be opened.");
     openFile(path("work/deep/lesson.QXP"));
@@ -511,24 +511,68 @@ TEST_F(PicMatchOpenTest, MissingCraftedOrLinkedOutPicturesShowEmptyWithOneMessag
     EXPECT_TRUE(e.Visible());
     EXPECT_EQ(e.Caption(), "Picture Match - Edit/Create Picture Exercise - lesson.QXP");
     for (int i = 0; i < 5; ++i) {
-        const bool visible = i == 0 || i == 4;
+        const bool visible = i == 0 || i == 3 || i == 4;
         EXPECT_EQ(!e.Image1(i).Picture().isNull(), visible) << i;
         EXPECT_EQ(e.Image1(i).Tag(), "used") << i;
         EXPECT_EQ(e.Text1(i).Text(), QStringLiteral("T%1").arg(i)) << i;
     }
     EXPECT_EQ(RORozoModule.PicturePaths[1].toString(), path("work/deep/lesson_pics/x.jpg"));
 
-    // Saving reads nothing outside the media folder and writes nothing there.
+    // Saving reads nothing outside the media folder but through the link, and keeps the link.
     tk::msgBox().answer(vbOK, "These files could not be found");
     tk::clickMenu(e.mnuSaveItem);
-    for (const char* missing : {"x.jpg", "gone.jpg", "link.jpg"})   // a link out of the folder is missing
+    for (const char* missing : {"x.jpg", "gone.jpg"})
         EXPECT_TRUE(tk::msgBox().history.back().prompt.contains(missing)) << missing;
+    EXPECT_FALSE(tk::msgBox().history.back().prompt.contains("link.jpg"));
     EXPECT_EQ(PictureMatchFile::read(path("work/deep/lesson.QXP")).pictureNames,
               QStringList({"a.jpg", "x.jpg", "gone.jpg", "link.jpg", "b.jpg"}));
-    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"deep", "secret.jpg"}));
+    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"deep", "kept.jpg"}));
     EXPECT_EQ(QDir(path("work/deep/lesson_pics")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
               QStringList({"a.jpg", "b.jpg", "link.jpg"}));
+    EXPECT_TRUE(QFileInfo(path("work/deep/lesson_pics/link.jpg")).isSymLink());
+}
+
+// A teacher keeps the pictures in one shared folder and makes the media folder a link to it.
+TEST_F(PicMatchOpenTest, ALinkedMediaFolderOpensWithItsPicturesAndASaveWritesIntoWhereItLeads)
+{
+    const QStringList fruit{"apple.jpg", "banana.jpg", "cherry.jpg", "grape.jpg", "lemon.jpg", "pear.jpg"};
+    writeExercise("fruit.QXP", fruit, {});
+    for (const QString& name : fruit)
+        picture("shared", name, Qt::green);
+    ASSERT_TRUE(QFile::link(path("shared"), path("fruit_pics")));
+    shown();
+    openFile(path("fruit.QXP"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(near(colourOf(editor().Image1(i).Picture()), Qt::green)) << i;
+
+    choose(6, picture("src", "plum.jpg", Qt::blue));
+    tk::typeText(editor().Text1(6), "plum");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_TRUE(QFileInfo(path("fruit_pics")).isSymLink());
+    EXPECT_EQ(files("shared"), QStringList(fruit) << "plum.jpg");
+    EXPECT_EQ(RORozoModule.PicturePaths[6].toString(), path("fruit_pics/plum.jpg"));
+    EXPECT_EQ(PictureMatchFile::read(path("fruit.QXP")).pictureNames, QStringList(fruit) << "plum.jpg");
+}
+
+// Save As takes into the new media folder only what opens as a picture: a link to a private
+// file under a picture's name stays behind, and the teacher is told so.
+TEST_F(PicMatchOpenTest, SaveAsCopiesOnlyPicturesAndNamesALinkedFileThatIsNone)
+{
+    writeExercise("lesson.QXP", {"a.jpg", "x.jpg"}, {"a.jpg"});
+    tk::putFileBytes(path("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+    ASSERT_TRUE(QFile::link(path("passwd"), path("lesson_pics/x.jpg")));
+    shown();
+    tk::msgBox().answer(vbOK, "The picture file attached to this exercise could not be opened.");
+    openFile(path("lesson.QXP"));
+
+    QDir(dir.path()).mkpath("out");
+    tk::msgBox().answer(vbOK, "x.jpg could not be opened as a picture or a sound clip, so it was not copied");
+    saveAs(path("out/copy.QXP"));
+    EXPECT_EQ(files("out/copy_pics"), QStringList({"a.jpg"}));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+    EXPECT_EQ(PictureMatchFile::read(path("out/copy.QXP")).pictureNames, QStringList({"a.jpg", "x.jpg"}));
 }
 
 TEST_F(PicMatchOpenTest, TheLanguageTravelsInTheFileAndFrenchOpensAsEnglish)

@@ -88,6 +88,9 @@ protected:
             lines << clips.value(i) << pictures.value(i);
         lines << "4" << language;
         rt::writeTextFile(path(name), lines);
+        // Its clips lie in its media folder.
+        for (const QString& clip : clips)
+            tk::writeClip(path(QFileInfo(name).completeBaseName() + "_files/" + clip));
     }
 };
 
@@ -394,24 +397,29 @@ TEST_F(PicSoundEditorTest, RefusedOrDamagedFilesLeaveTheOpenExerciseAsItWas)
     }
 }
 
-TEST_F(PicSoundEditorTest, MissingOrLinkedOutMediaShowEmptyAndStaySilent)
+TEST_F(PicSoundEditorTest, MissingMediaShowEmptyAndStaySilentAndLinkedOnesShowAndPlay)
 {
-    tk::writePicture(path("secret.png"), Qt::red);
+    tk::writePicture(path("kept.png"), Qt::red);
+    tk::writeClip(path("kept.wav"));
     writeFile("ex.QSS", {"gone.wav", "link.wav"}, {"gone.png", "link.png", "ok.png"});
+    for (const char* clip : {"gone.wav", "link.wav"})
+        QFile::remove(path("ex_files/") + clip);
     tk::writePicture(path("ex_files/ok.png"), Qt::blue);
-    QFile::link(path("secret.png"), path("ex_files/link.png"));
-    QFile::link(path("secret.png"), path("ex_files/link.wav"));
+    QFile::link(path("kept.png"), path("ex_files/link.png"));
+    QFile::link(path("kept.wav"), path("ex_files/link.wav"));
     shown();
+    tk::msgBox().answer(vbOK, "The sound file gone.wav attached to this exercise cannot be played.");
     openFile(path("ex.QSS"));
     frmPicSoundIn& e = editor();
     EXPECT_TRUE(e.Image1(0).Picture().isNull());
-    EXPECT_TRUE(e.Image1(1).Picture().isNull());
+    EXPECT_FALSE(e.Image1(1).Picture().isNull());
     EXPECT_FALSE(e.Image1(2).Picture().isNull());
     EXPECT_EQ(e.Label3(0).Caption(), "gone.wav");
     tk::media().log.clear();
     tk::click(e.Command3(0));
-    tk::click(e.Command3(1));
     EXPECT_TRUE(tk::media().log.empty());
+    tk::click(e.Command3(1));
+    EXPECT_EQ(tk::media().log.back(), "play(" + path("ex_files/link.wav") + ")");
 }
 
 TEST_F(PicSoundEditorTest, TheLanguageTravelsInTheFileAndWelshStaysThroughNew)

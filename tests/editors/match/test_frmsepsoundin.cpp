@@ -223,6 +223,7 @@ TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayN
     rows({"robin", "wren"});
     editor().Text2.setText("Which bird?");
     tk::click(editor().Check1);
+    measured.pointers.clear();
     save(editor().mnuSaveAsItem, path("birds.QXS"));
 
     ASSERT_EQ(tk::msgBox().history.size(), 1u);
@@ -237,8 +238,8 @@ TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayN
     EXPECT_EQ(RORozoModule.SoundPaths[1], path("birds_sounds/c1.wav"));
     EXPECT_EQ(RORozoModule.SoundSeconds, 4);
     EXPECT_EQ(editor().Caption(), "Sound Match - Edit/Create Sound Match Exercise - birds.QXS");
-    // Measured under the hourglass, without playing.
-    EXPECT_EQ(measured.pointers, std::vector<int>({vbHourglass, vbHourglass}));
+    // Each clip is tried as it is copied, then measured under the hourglass, never played.
+    EXPECT_EQ(measured.pointers, std::vector<int>({vbDefault, vbDefault, vbHourglass, vbHourglass}));
     EXPECT_TRUE(std::none_of(measured.log.begin(), measured.log.end(),
                              [](const QString& entry) { return entry.startsWith("play("); }));
     EXPECT_EQ(editor().MousePointer(), vbDefault);
@@ -266,7 +267,12 @@ TEST_F(SoundMatchEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndHeldA
         rows(texts, folder);
         for (size_t i = 0; i < c.lengths.size(); ++i)
             tk::media().setDuration(QStringLiteral("c%1.wav").arg(i), c.lengths[i]);
-        save(editor().mnuSaveAsItem, path(folder + ".QXS"));
+        tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+        // A clip that has no length is no clip: it is not copied, and adds nothing.
+        if (std::count(c.lengths.begin(), c.lengths.end(), 0.0) > 0)
+            tk::msgBox().answer(vbOK, "c1.wav could not be opened as a picture or a sound clip");
+        tk::fileDialog().answer(path(folder + ".QXS"));
+        tk::clickMenu(editor().mnuSaveAsItem);
         const QStringList lines = fileLines(path(folder + ".QXS"));
         EXPECT_EQ(lines.value(lines.size() - 2), c.stored) << c.lengths[0] << " + " << c.lengths[1];
         EXPECT_EQ(RORozoModule.SoundSeconds, c.stored.toInt());
@@ -399,11 +405,32 @@ TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndW
     EXPECT_TRUE(sameFile(path("full_sounds/s3.wav"), path("s3-link")));
 }
 
+// Random bytes, a header with no sound, a text and a missing file: Open names them in one
+// message, and the rows keep them for the teacher to replace.
+TEST_F(SoundMatchOpenTest, OpenNamesTheClipsThatCannotBePlayedInOneMessage)
+{
+    SoundMatchExercise ex;
+    ex.soundNames = {"bell.wav", "cat.wav", "dog.wav", "apple.mp3", "gone.wav"};
+    ex.texts = {"bell", "cat", "dog", "apple", "gone"};
+    tk::writeUnplayableClips(path("farm_sounds"));
+    makeClip("farm_sounds", "bell.wav");
+    SoundMatchFile::write(path("farm.QXS"), ex);
+    shown();
+    tk::msgBox().answer(vbOK, "These sound files attached to this exercise cannot be played:\r\r"
+                              "cat.wav\rdog.wav\rapple.mp3\rgone.wav");
+    openFile(path("farm.QXS"));
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(editor().Caption(), "Sound Match - Edit/Create Sound Exercise - farm.QXS");
+    EXPECT_EQ(editor().Label2(2).Caption(), "dog.wav");
+}
+
 TEST_F(SoundMatchOpenTest, NoLanguageLineOpensAsEnglishAndFrenchToo)
 {
     shown();
     for (const QByteArray& language : {QByteArray(), QByteArray(" 600 \r\n")}) {
         tk::putFileBytes(path("x.QXS"), " 2 \r\ni\r\na.wav\r\nb.wav\r\nA\r\nB\r\n\r\n0\r\n5\r\n" + language);
+        makeClip("x_sounds", "a.wav");
+        makeClip("x_sounds", "b.wav");
         RORozoModule.LanguageOffset = 300;
         if (!language.isEmpty())
             tk::msgBox().answer(vbNo, "Do you want to save changes to x.QXS ?");

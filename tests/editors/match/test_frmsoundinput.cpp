@@ -1,12 +1,17 @@
 // The sound clip dialog and its callers.
 #include "formats/ExerciseFile.h"
+#include "editors/match/frmPSSoundIn.h"
 #include "editors/match/frmSoundInput.h"
 #include "editors/match/frmSoundMatchIn.h"
+#include "editors/text/frmMChSoundIn.h"
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "testkit/TestKit.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace rt;
 
@@ -302,6 +307,64 @@ TEST_F(SoundInputTest, CancelChangesNothing)
     EXPECT_FALSE(dialog().loaded());
     EXPECT_TRUE(RORozoModule.TextMatchSoundName.isEmpty());
     EXPECT_EQ(F<frmSoundMatchIn>().Label22.Caption(), "None");
+}
+
+// Random bytes, a header with no sound, a text and a file gone before OK: every sound chooser
+// names the clip and stays open, the clip it stood on kept; a clip that plays is taken.
+TEST_F(SoundInputTest, EverySoundChooserRefusesAClipThatCannotBePlayed)
+{
+    auto& m = RORozoModule;
+    struct Chooser {
+        const char* name;
+        const char* caller;
+        std::function<void()> open;
+        std::function<QString()> stored;   // the clip the exercise holds
+    };
+    const Chooser choosers[] = {
+        {"frmSoundInput", "Text Match", [] { frmSoundInput::OpenFor("SoundMatchIn"); }, [&] { return m.TextMatchSoundPath; }},
+        {"frmSoundInput", "Sound Match", [] { frmSoundInput::OpenFor("SepSoundIn"); }, [&] { return m.SoundPaths[0]; }},
+        {"frmSoundInput", "Mix & Gap", [] { frmSoundInput::OpenFor("LongTextIn"); }, [&] { return m.MixGapSoundPath; }},
+        {"frmSoundInput", "Dialogue", [] { frmSoundInput::OpenFor("DialogueIn"); }, [&] { return m.DialogueSoundPath; }},
+        {"frmPSSoundIn", "Pic-Sound", [] { Forms::get("frmPSSoundIn").Show(); }, [&] { return m.PSSoundPaths[0]; }},
+        {"frmMChSoundIn", "the whole quiz", [] { frmMChSoundIn::OpenFor("WhQuiz"); }, [&] { return m.QuizSoundPath; }},
+        {"frmMChSoundIn", "a question", [] { frmMChSoundIn::OpenFor("ThisQ"); }, [&] { return m.QuestionSoundPaths[1]; }},
+    };
+    for (const Chooser& c : choosers) {
+        SCOPED_TRACE(std::string(c.name) + " for " + c.caller);
+        tk::reset();
+        RORozoModule.DefaultFolder = dir.path();
+        m.EditRow = 0;
+        m.EditorQuestion = 1;
+        tk::writeUnplayableClips(dir.filePath("bad"));
+        const QString bell = clip("bad", "bell.wav");
+        clip("bad", "gone.wav");
+        m.MediaFolder = dir.filePath("bad");
+        m.PSSoundFolder = dir.filePath("bad");
+        c.open();
+        Form& chooser = Forms::get(c.name);
+        auto& files = *chooser.find<FileListBox>("File1");
+        auto& ok = *chooser.find<CommandButton>("Command1");
+        auto pickFile = [&](const QString& name) {
+            for (int i = 0; i < files.ListCount(); ++i)
+                if (files.List(i) == name)
+                    return tk::selectItem(files, i);
+            ADD_FAILURE() << "no file " << name.toStdString();
+        };
+        for (const QString name : {"cat.wav", "dog.wav", "apple.mp3", "gone.wav"}) {
+            pickFile(name);
+            if (name == "gone.wav")
+                QFile::remove(dir.filePath("bad/gone.wav"));
+            tk::msgBox().answer(vbOK, name + " cannot be played as a sound clip. Please choose another.");
+            tk::click(ok);
+            EXPECT_TRUE(Forms::get(c.name).Visible()) << name.toStdString();
+            EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>(chooser.Caption()));
+            EXPECT_TRUE(c.stored().isEmpty()) << name.toStdString();
+        }
+        pickFile("bell.wav");
+        tk::click(ok);
+        EXPECT_FALSE(Forms::get(c.name).loaded());
+        EXPECT_EQ(c.stored(), bell);
+    }
 }
 
 TEST_F(SoundInputTest, EscapeCancelsEverySoundAndPictureChooser)

@@ -218,6 +218,29 @@ TEST_F(DialogueEditorTest, OpenFillsTheBoxesEmptiesTheRestAndTakesTheClipFromIts
     EXPECT_EQ(fileLines(path("copy/again.QXD")).size(), 6 + 7 + 2);
 }
 
+// Random bytes, a header with no sound, a text and a missing file: Open names the clip, and
+// the editor keeps it for the teacher to replace.
+TEST_F(DialogueEditorTest, OpenNamesAClipThatCannotBePlayed)
+{
+    for (const char* clip : {"cat.wav", "dog.wav", "apple.mp3", "gone.wav"}) {
+        SCOPED_TRACE(clip);
+        tk::reset();
+        RORozoModule.DefaultFolder = dir.path();
+        tk::writeUnplayableClips(path("talk_dialsound"));
+        shown();
+        DialogueExercise ex;
+        ex.speakerA = {"a1"};
+        ex.speakerB = {"b1"};
+        ex.soundName = clip;
+        DialogueFile::write(path("talk.QXD"), ex);
+        tk::msgBox().answer(vbOK, QStringLiteral("The sound file %1 attached to this exercise cannot be played.").arg(clip));
+        openFile(path("talk.QXD"));
+        EXPECT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(editor().Caption(), "Dialogue Input - talk.QXD");
+        EXPECT_EQ(editor().Label22.Caption(), clip);
+    }
+}
+
 TEST_F(DialogueEditorTest, AnLfOnlyFileShowsTheNameOfTheClipItKeepsAndSavesAgain)
 {
     DialogueExercise ex;

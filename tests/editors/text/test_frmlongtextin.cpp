@@ -364,7 +364,7 @@ TEST_F(MixGapEditorTest, AFailedOpenKeepsTheExerciseAndAFailedSaveKeepsTheOldFil
     EXPECT_EQ(editor().Caption(), "Mix & Gap - Text Input : kept.QTX");
 }
 
-TEST_F(MixGapEditorTest, OpenRefusesAWordOfMegabytesAndPlaysNoClipThatLeadsOutOfTheMediaFolder)
+TEST_F(MixGapEditorTest, OpenRefusesAWordOfMegabytesAndPlaysAClipLinkedFromElsewhere)
 {
     shown();
     const QByteArray tail = "\r\nTiles.\r\nMix.\r\nstory.wav\r\n0\r\n";
@@ -383,7 +383,7 @@ TEST_F(MixGapEditorTest, OpenRefusesAWordOfMegabytesAndPlaysNoClipThatLeadsOutOf
     openFile(path("story.QTX"));
     EXPECT_EQ(RORozoModule.ExerciseFileName, "story.QTX");
     EXPECT_EQ(editor().Text1.Text().trimmed(), "The cat");
-    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+    EXPECT_EQ(editor().MediaPlayer1.FileName(), path("story_sounds/story.wav"));   // the link is followed
 }
 
 TEST_F(MixGapEditorTest, CloseAndReturnSendsTheStartPageDialogToTheRightFolder)

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/stat.h>
+
 using namespace rt;
 
 namespace {
@@ -366,45 +368,49 @@ TEST_F(MultiEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedQuizOpensAgain
     EXPECT_EQ(read.questions[0].answers[1].feedback, QString(MultiChoiceFile::kMaxTextChars, u'r'));
 }
 
-TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysOnlyRegularFilesOfARealMediaFolder)
+TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOrFolder)
 {
     const QStringList lines{"Quiz", "Choose.", " 1 ", "Which?", " 1 ", "this", "", "True", "intro.wav", "", "q.bmp", " 0 "};
     tk::putFileBytes(path("quiz.QXM"), toCp1252(lines.join("\r\n") + "\r\n"));
     picture("elsewhere/q.bmp");
     tk::writeClip(path("elsewhere/intro.wav"));
     shown();
-    // A link to the media of another folder, then a media folder whose files are such links.
+    // A media folder that is a link to a folder the teacher shares between quizzes.
     ASSERT_TRUE(QFile::link(path("elsewhere"), path("quiz_files")));
     openFile(path("quiz.QXM"));
     ASSERT_EQ(RORozoModule.ExerciseFileName, "quiz.QXM");
-    EXPECT_TRUE(editor().Image1.Picture().isNull());
-    EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_FALSE(editor().Image1.Picture().isNull());
+    EXPECT_EQ(editor().MediaPlayer1.FileName(), path("quiz_files/intro.wav"));
 
+    // A media folder whose files are links to media kept elsewhere.
     ASSERT_TRUE(QFile::remove(path("quiz_files")));
     QDir().mkpath(path("quiz_files"));
     for (const char* name : {"q.bmp", "intro.wav"})
         ASSERT_TRUE(QFile::link(path("elsewhere/") + name, path("quiz_files/") + name));
     tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
     openFile(path("quiz.QXM"));
+    EXPECT_FALSE(editor().Image1.Picture().isNull());
+    EXPECT_EQ(editor().MediaPlayer1.FileName(), path("quiz_files/intro.wav"));
+
+    // Links to a pipe and to a folder: neither is opened, and Open names the clip.
+    for (const char* name : {"q.bmp", "intro.wav"})
+        ASSERT_TRUE(QFile::remove(path("quiz_files/") + name));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("pipe"), path("quiz_files/intro.wav")));
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("quiz_files/q.bmp")));
+    tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
+    tk::msgBox().answer(vbOK, "The sound file intro.wav attached to this exercise cannot be played.");
+    openFile(path("quiz.QXM"));
     EXPECT_TRUE(editor().Image1.Picture().isNull());
     EXPECT_TRUE(editor().MediaPlayer1.FileName().isEmpty());
-    // Nor does its picker show the linked picture, or give it to the question on OK.
+    // Nor does its picker show the folder as a picture, or give it to the question on OK.
     tk::click(editor().Label13);
     EXPECT_TRUE(F<frmMChPicIn>().Image1.Picture().isNull());
     tk::msgBox().answer(vbOK, "q.bmp could not be opened as a picture. Please choose another.");
     tk::click(F<frmMChPicIn>().Command1);
     tk::click(F<frmMChPicIn>().Command2);
     EXPECT_TRUE(editor().Image1.Picture().isNull());
-
-    // The same files in the folder itself show and play.
-    for (const char* name : {"q.bmp", "intro.wav"}) {
-        ASSERT_TRUE(QFile::remove(path("quiz_files/") + name));
-        ASSERT_TRUE(QFile::copy(path("elsewhere/") + name, path("quiz_files/") + name));
-    }
-    tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
-    openFile(path("quiz.QXM"));
-    EXPECT_FALSE(editor().Image1.Picture().isNull());
-    EXPECT_EQ(editor().MediaPlayer1.FileName(), path("quiz_files/intro.wav"));
 }
 
 using QuizQuestionsTest = tk::ScreenTest;
