@@ -15,15 +15,32 @@
 #include "shell/Letters.h"
 #include "shell/RORozoModule.h"
 
+#include <functional>
+#include <string>
+
 using namespace rt;
 
 namespace {
 
 class LongAnswers : public tk::ScreenTest {};
 
-const int kLanguages[] = {0, 300, 600, 900};
+// Runs `check` once in each output language on the exercise of sentences in that language.
+void inEveryLanguage(const std::function<void()>& check)
+{
+    for (int language : {0, 300, 600, 900}) {
+        SCOPED_TRACE(language);
+        tk::reset();
+        tk::everyExerciseKindInSentences(language);
+        check();
+    }
+}
 
-QString faultText(const QStringList& faults) { return faults.join(u'\n'); }
+// Nothing on the screen is cut or covered; `where` says at which step.
+void expectWholeAndUncovered(Form& f, const std::string& where = {})
+{
+    const QStringList faults = tk::captionFaults(f);
+    EXPECT_TRUE(faults.isEmpty()) << where << faults.join(u'\n').toStdString();
+}
 
 const QString kVet = QStringLiteral("Je voudrais être vétérinaire à la campagne.");
 const QString kFootball = QStringLiteral("Je joue au football avec mes copains au stade municipal.");
@@ -34,8 +51,7 @@ void expectAlternativesWhole(TowerScreen& f, ControlArray<Label>& labels)
     const QStringList alts = f.quiz().alternatives();
     for (int s = 0; s < 4; ++s)
         EXPECT_EQ(labels(s).Caption(), alts[s]) << s;
-    const QStringList faults = tk::captionFaults(f);
-    EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
+    expectWholeAndUncovered(f);
 }
 
 TEST_F(LongAnswers, TheTextTowerBlockShowsEveryPieceWholeAtTheSizeItsLengthGivesOrSmaller)
@@ -75,17 +91,13 @@ TEST_F(LongAnswers, ATowerPieceTooLongEvenAtSixPointsIsCutWithItsWholeTextAsTheT
         EXPECT_TRUE(l.Caption().endsWith(QChar(0x2026))) << l.Caption().toStdString();
         EXPECT_EQ(l.ToolTipText(), alts[s]);
     }
-    const QStringList faults = tk::captionFaults(f);
-    EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
+    expectWholeAndUncovered(f);
 }
 
 TEST_F(LongAnswers, TheMatchTowerBlockShowsSentencesWholeInEveryLanguage)
 {
     tk::StandIn front("frmTextFront");
-    for (int language : kLanguages) {
-        SCOPED_TRACE(language);
-        tk::reset();
-        tk::everyExerciseKindInSentences(language);
+    inEveryLanguage([] {
         RORozoModule.LaunchCode = 123;
         frmTextMillion& f = F<frmTextMillion>();
         f.Show();
@@ -96,7 +108,7 @@ TEST_F(LongAnswers, TheMatchTowerBlockShowsSentencesWholeInEveryLanguage)
             tk::advance(2650);
         }
         f.Unload();
-    }
+    });
 }
 
 // Types `answer` into the item on show or the row selected with the on-screen buttons.
@@ -128,38 +140,30 @@ TEST_F(LongAnswers, TypesRowsStayWholeAndOnTheirOwnLineOnceTyped)
         tk::click(f.Label1(row));
         typeWithButtons(f, answers[row]);
         EXPECT_EQ(f.Label5(row).Caption(), " " + answers[row]);
-        const QStringList faults = tk::captionFaults(f);
-        EXPECT_TRUE(faults.isEmpty()) << row << ": " << faultText(faults).toStdString();
+        expectWholeAndUncovered(f, std::to_string(row) + ": ");
     }
 }
 
 TEST_F(LongAnswers, APictureTypeAnswerStaysWholeInsideTheWindowOnceTyped)
 {
-    for (int language : kLanguages) {
-        SCOPED_TRACE(language);
-        tk::reset();
-        tk::everyExerciseKindInSentences(language);
+    inEveryLanguage([] {
         frmPicType& f = F<frmPicType>();
         f.Show();
         for (int item : {13, 5, 1}) {
             tk::click(f.Label13(item));
             typeWithButtons(f, RORozoModule.JumbledItems[item].toString());
             EXPECT_EQ(f.Label5(item).Caption(), QStringLiteral(" %1 ").arg(RORozoModule.JumbledItems[item].toString()));
-            const QStringList faults = tk::captionFaults(f);
-            EXPECT_TRUE(faults.isEmpty()) << item << ": " << faultText(faults).toStdString();
+            expectWholeAndUncovered(f, std::to_string(item) + ": ");
         }
         f.Unload();
-    }
+    });
 }
 
 TEST_F(LongAnswers, FootballsNumbersLeaveEveryAlternativeUncoveredAndWhole)
 {
     for (const char* name : {"frmTextFront", "frmSoundMatchOut"})
         tk::standIn(QString::fromLatin1(name));
-    for (int language : kLanguages) {
-        SCOPED_TRACE(language);
-        tk::reset();
-        tk::everyExerciseKindInSentences(language);
+    inEveryLanguage([] {
         RORozoModule.LaunchCode = 10;
         frmSoccer& board = F<frmSoccer>();
         board.Load();
@@ -174,19 +178,15 @@ TEST_F(LongAnswers, FootballsNumbersLeaveEveryAlternativeUncoveredAndWhole)
             EXPECT_EQ(q.Label2(i).Caption(), q.choices()[i]) << i;
             EXPECT_LE(q.Label3(i).Left() + q.Label3(i).Width(), q.Label2(i).Left()) << i;
         }
-        const QStringList faults = tk::captionFaults(q);
-        EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
+        expectWholeAndUncovered(q);
         board.Unload();
-    }
+    });
 }
 
 TEST_F(LongAnswers, GapFillBoxesStandOnTheLineOfWordsABlankAfterTheWordBefore)
 {
     tk::StandIn front("frmExampPupStart");
-    for (int language : kLanguages) {
-        SCOPED_TRACE(language);
-        tk::reset();
-        tk::everyExerciseKindInSentences(language);
+    inEveryLanguage([] {
         const auto& m = RORozoModule;
         frmGapOutput& f = F<frmGapOutput>();
         f.Show();
@@ -212,10 +212,9 @@ TEST_F(LongAnswers, GapFillBoxesStandOnTheLineOfWordsABlankAfterTheWordBefore)
         tk::msgBox().answer(vbOK, "%");
         tk::click(f.Command2);
         EXPECT_EQ(f.Label1(m.GapPositions[1]).Top(), f.Label1(m.GapPositions[1] + 1).Top());
-        const QStringList faults = tk::captionFaults(f);
-        EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
+        expectWholeAndUncovered(f);
         f.Unload();
-    }
+    });
 }
 
 } // namespace
