@@ -118,8 +118,10 @@ void TackleScreen::design(const Parts& parts)
     Label11.setBackColor(vbBlack);
     Label11.setForeColor(vbWhite);
     Label11.setVisible(false);
-    Label13.Move(9480, 7500, 375, 375);
-    Label12.Move(7800, 7500, 1575, 375);
+    // Under the twelfth alternative, which in the Picture and Sound screens ends at 7575.
+    const double levelTop = variant_.media == Media::Text ? 7500 : 7620;
+    Label13.Move(9480, levelTop, 375, 375);
+    Label12.Move(7800, levelTop, 1575, 375);
     for (Label* l : {&Label12, &Label13}) {
         l->setFont(font("Arial", 12, true));
         l->setBackStyle(0);
