@@ -527,7 +527,7 @@ void everyExerciseKindInSentences(int languageOffset)
             lines << answer;
     dialogue(lines.mid(0, 7), lines.mid(7, 7));
     std::vector<Question> questions;
-    for (int q = 0; q < 5; ++q)
+    for (int q = 0; q < 16; ++q)
         questions.push_back({prompts[q], {answers[(q + 5) % 16], answers[q], answers[(q + 9) % 16]}, 1});
     multiChoice(answers[15], questions);
     savedWithAResult();
