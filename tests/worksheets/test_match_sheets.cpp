@@ -419,15 +419,15 @@ TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
     }
 }
 
-TEST_F(PdfTest, SentencesAsOptionsKeepClearOfTheNextQuestionAndALongTypeAnswerStaysOnThePage)
+TEST_F(PdfTest, SentencesAsOptionsAndTypeAnswersStayOnThePageClearOfEachOther)
 {
     // Ordinary sentences of 20 to 100 characters in each language: the Multi-Match sheets of
-    // both match types and the Multi-Choice sheet, whose options wrap, and the Text Match Type
-    // sheet, whose dashed answers run over two lines and more.
+    // both match types and the Multi-Choice sheet, whose options wrap and whose rows run past
+    // a page, and the Type sheets, whose dashed answers run over two lines and more.
     const struct {
         const char* form;
         int kind;
-    } sheets[] = {{"frmTextWS", 1}, {"frmPicWS", 1}, {"frmMChWS", -1}, {"frmTextWS", 4}};
+    } sheets[] = {{"frmTextWS", 1}, {"frmPicWS", 1}, {"frmMChWS", -1}, {"frmTextWS", 4}, {"frmPicWS", 3}};
     for (const int language : {0, 300, 600, 900})
         for (const auto& [form, kind] : sheets) {
             SCOPED_TRACE(QStringLiteral("%1 kind %2 in language %3").arg(form).arg(kind).arg(language).toStdString());
