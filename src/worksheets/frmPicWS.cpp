@@ -149,21 +149,72 @@ void frmPicWS::printTwoColumns(bool multiMatch)
     PrinterCanvas& p = P();
     static const char* const labels[] = {"(a) ", "(b) ", "(c) "};
     const auto width = [&p](const QString& s) { return p.TextWidth(s); };
-    // Rows stand 1750 apart; a row whose texts ran longer pushes the next one down, and a row
-    // that would pass the page's foot starts a new page.
+    const auto left = [](int i) { return i % 2 == 0 ? 1000.0 : 6500.0; };
+    // The text beside a picture ends before the right column's number, or the page's edge.
+    const auto room = [&](int i) {
+        return (i % 2 == 0 ? 6500 - 350 : paper::pageWidth(p)) - 200 - (left(i) + 1400);
+    };
+    // What stands beside picture i, at 10 points: the lines of each alternative with its label
+    // in front of the first, or the lines of the dashed pattern.
+    const auto blocks = [&](int i) {
+        std::vector<QStringList> out;
+        if (multiMatch) {
+            for (int a = 0; a < 3; ++a) {
+                const QString& alt = alternatives_[i][a];
+                const QString label = QLatin1String(labels[a]);
+                QStringList lines{alt};
+                if (p.TextWidth(alt) >= 2800) {
+                    const auto [head, tail] = sheettext::headAndTail(alt);
+                    lines = QStringList{head, tail};
+                    // Halves still too wide are broken at blanks instead.
+                    if (p.TextWidth(label + head) > room(i) || p.TextWidth(tail) > room(i) - 250)
+                        lines = sheettext::fitLines(alt, room(i) - std::max(p.TextWidth(label), 250.0), width);
+                }
+                lines[0].prepend(label);
+                out.push_back(lines);
+            }
+            return out;
+        }
+        const QString dashed = sheettext::typePattern(jumbledItem(i));
+        if (p.TextWidth(dashed) < 2800)
+            return std::vector<QStringList>{{dashed}};
+        const auto [head, tail] = sheettext::patternHalves(dashed, int(dashed.size()) / 2 - 6);
+        QStringList lines{head, tail};
+        // Halves still too wide: the text is broken between its words, each line dashed.
+        if (p.TextWidth(head) > room(i) || p.TextWidth(tail) > room(i)) {
+            lines = sheettext::fitLines(jumbledItem(i), room(i),
+                                        [&p](const QString& t) { return p.TextWidth(sheettext::typePattern(t)); });
+            for (QString& line : lines)
+                line = sheettext::typePattern(line);
+        }
+        return std::vector<QStringList>{lines};
+    };
+    // How far down from the row's top the texts of picture i reach.
+    const auto depth = [&](const std::vector<QStringList>& texts) {
+        const double line = p.TextHeight(QStringLiteral("A"));
+        double d = 0;
+        for (const QStringList& lines : texts)
+            d += multiMatch ? lines.size() * line + 100 : lines.size() * (line + 150);
+        return d;
+    };
+    // Rows stand 1750 apart; a row whose texts run longer pushes the next one down, and a row
+    // that would pass the page's foot, pictures or texts, starts a new page.
     double rowTop = 1900, rowBottom = 0;
     for (int i = 0; i < itemCount(); ++i) {
+        p.setFontSize(10);
         if (i % 2 == 0) {
             if (i > 0)
                 rowTop = std::max(rowTop + 1750, rowBottom + 150);
-            if (newPageBefore(rowTop, 1750))
+            double tallest = 1750;
+            for (int k = i; k < std::min(i + 2, itemCount()); ++k)
+                tallest = std::max(tallest, depth(blocks(k)));
+            if (newPageBefore(rowTop, tallest))
                 rowTop = 1900;
             rowBottom = 0;
         }
-        const double x = i % 2 == 0 ? 1000 : 6500;
+        const std::vector<QStringList> texts = blocks(i);
+        const double x = left(i);
         const double y = rowTop;
-        // The text beside a picture ends before the right column's number, or the page's edge.
-        const double room = (i % 2 == 0 ? 6500 - 350 : paper::pageWidth(p)) - 200 - (x + 1400);
         p.setFontSize(12);
         p.setCurrentX(x - 350);
         p.setCurrentY(y);
@@ -171,48 +222,20 @@ void frmPicWS::printTwoColumns(bool multiMatch)
         p.setFontSize(10);
         paintItem(i, x, y, 1200);
         if (multiMatch) {
-            for (int a = 0; a < 3; ++a) {
-                const QString& alt = alternatives_[i][a];
-                p.setCurrentX(x + 1400);
-                const QString label = QLatin1String(labels[a]);
-                QStringList lines{alt};
-                if (p.TextWidth(alt) >= 2800) {
-                    const auto [head, tail] = sheettext::headAndTail(alt);
-                    lines = QStringList{head, tail};
-                    // Halves still too wide are broken at blanks instead.
-                    if (p.TextWidth(label + head) > room || p.TextWidth(tail) > room - 250)
-                        lines = sheettext::fitLines(alt, room - std::max(p.TextWidth(label), 250.0), width);
-                }
-                p.Print(label + lines[0], true);
+            for (const QStringList& lines : texts) {
+                paper::at(p, x + 1400, lines[0], true);
                 for (int l = 1; l < lines.size(); ++l)
                     paper::at(p, x + 1650, lines[l], true);
                 p.setCurrentY(p.CurrentY() + 100);
             }
-            rowBottom = std::max({rowBottom, y + 1200, p.CurrentY()});
-            continue;
-        }
-        const QString dashed = sheettext::typePattern(jumbledItem(i));
-        p.setCurrentX(x + 1400);
-        p.setCurrentY(y + 150);
-        if (p.TextWidth(dashed) < 2800) {
-            p.Print(dashed, true);
-            rowBottom = std::max({rowBottom, y + 1200, p.CurrentY()});
-            continue;
-        }
-        const auto [head, tail] = sheettext::patternHalves(dashed, int(dashed.size()) / 2 - 6);
-        QStringList lines{head, tail};
-        // Halves still too wide: the text is broken between its words, each line dashed.
-        if (p.TextWidth(head) > room || p.TextWidth(tail) > room) {
-            lines = sheettext::fitLines(jumbledItem(i), room,
-                                        [&p](const QString& t) { return p.TextWidth(sheettext::typePattern(t)); });
-            for (QString& line : lines)
-                line = sheettext::typePattern(line);
-        }
-        p.Print(lines[0], true);
-        for (int l = 1; l < lines.size(); ++l) {
-            p.setCurrentX(x + 1400);
-            p.setCurrentY(p.CurrentY() + 150);
-            p.Print(lines[l], true);
+        } else {
+            const QStringList& lines = texts[0];
+            p.setCurrentY(y + 150);
+            for (int l = 0; l < lines.size(); ++l) {
+                if (l > 0)
+                    p.setCurrentY(p.CurrentY() + 150);
+                paper::at(p, x + 1400, lines[l], true);
+            }
         }
         rowBottom = std::max({rowBottom, y + 1200, p.CurrentY()});
     }

@@ -285,10 +285,25 @@ void frmTextWS::printType()
         }
         const int len = int(pattern.size());
         const auto [first, second] = sheettext::patternHalves(pattern, rt::roundHalfEven(len / 3.0) - 6);
-        p.Print(first, true);
-        p.setCurrentX(11000 - p.TextWidth(second));
-        p.setCurrentY(p.CurrentY() + 100);
-        p.Print(second, true);
+        QStringList lines{first, second};
+        // Halves that would pass the right edge or, ending at it, reach left of the prompts'
+        // column: the answer is broken between its words, the first line after the prompt and
+        // each further one ending at the right edge, each line dashed.
+        if (p.CurrentX() + p.TextWidth(first) > 11000 || p.TextWidth(second) > 11000 - 1100) {
+            const auto dashedWidth = [&p](const QString& t) { return p.TextWidth(sheettext::typePattern(t)); };
+            QStringList words = sheettext::fitLines(jumbledItem(i), 11000 - p.CurrentX(), dashedWidth);
+            lines = QStringList{words.takeFirst()};
+            if (!words.isEmpty())
+                lines << sheettext::fitLines(words.join(QLatin1Char(' ')), 11000 - 1100, dashedWidth);
+            for (QString& line : lines)
+                line = sheettext::typePattern(line);
+        }
+        p.Print(lines[0], true);
+        for (int l = 1; l < lines.size(); ++l) {
+            p.setCurrentX(11000 - p.TextWidth(lines[l]));
+            p.setCurrentY(p.CurrentY() + 100);
+            p.Print(lines[l], true);
+        }
     }
 }
 

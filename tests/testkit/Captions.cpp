@@ -93,13 +93,17 @@ int alignFlags(int alignment)
     return alignment == rt::vbRightJustify ? Qt::AlignRight : alignment == rt::vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-// A label's text where the label draws it (twips, form coordinates): wrapped at blanks in the
-// label's width unless the label is sized to its one-line text.
-void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)
+// Where a label draws its text (twips, form coordinates): wrapped at blanks in the label's
+// width unless the label is sized to its one-line text, the last line without its descent
+// (the letters stand on the baseline).
+struct LabelText {
+    Place place;
+    QRectF box;     // the label less its border
+    QRectF drawn;   // every line of the text as laid out
+};
+
+LabelText labelText(rt::Label& l, rt::Form& form)
 {
-    const QString text = shown(l.Caption());
-    if (text.trimmed().isEmpty())
-        return;
     const Place place = placeOf(l, form);
     QRectF box = place.rect;
     if (l.BorderStyle())
@@ -108,17 +112,159 @@ void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)
     const bool wrap = !l.AutoSize() || l.WordWrap();
     const QRectF pxBox(rt::px(box.left()), rt::px(box.top()), rt::px(box.width()), rt::px(box.height()));
     const int flags = alignFlags(l.Alignment()) | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
-    const QRectF pxText = fm.boundingRect(pxBox, flags, text);
-    // The last line's descent may be cut: the letters stand on the baseline.
+    const QRectF pxText = fm.boundingRect(pxBox, flags, shown(l.Caption()));
     const QRectF drawn(rt::twips(pxText.left()), rt::twips(pxText.top()), rt::twips(pxText.width()),
                        rt::twips(pxText.height() - fm.descent()));
+    return {place, box, drawn};
+}
+
+void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)
+{
+    if (shown(l.Caption()).trimmed().isEmpty())
+        return;
+    const LabelText t = labelText(l, form);
     const QString what = QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOf(l), l.Caption());
-    if (!inside(drawn, box))
+    if (!inside(t.drawn, t.box))
         faults << QStringLiteral("%1 reaches beyond its label (%2) in %3 %4pt")
-                      .arg(what, sideOut(drawn, box), l.Font().Name)
+                      .arg(what, sideOut(t.drawn, t.box), l.Font().Name)
                       .arg(l.Font().Size);
-    else if (!inside(drawn, place.visible))
-        faults << QStringLiteral("%1 reaches beyond its window (%2)").arg(what, sideOut(drawn, place.visible));
+    else if (!inside(t.drawn, t.place.visible))
+        faults << QStringLiteral("%1 reaches beyond its window (%2)").arg(what, sideOut(t.drawn, t.place.visible));
+}
+
+// ---- What lies over a label's text ----------------------------------------------------------
+
+// What a control paints, in twips of the form: a filled area, an outline a few pixels wide,
+// or a line.
+struct Mark {
+    enum Kind { Area, Outline, Segment } kind;
+    QRectF rect;
+    double edge = 0;   // an outline's width
+    QLineF line;
+
+    static Mark area(const QRectF& r) { return {Area, r, 0, {}}; }
+    static Mark outline(const QRectF& r, double edge) { return {Outline, r, edge, {}}; }
+    static Mark segment(const QLineF& l) { return {Segment, {}, 0, l}; }
+};
+
+std::vector<Mark> marksOf(rt::Control& c, rt::Form& form)
+{
+    std::vector<Mark> marks;
+    const QRectF r = placeOf(c, form).rect;
+    if (rt::Seam::windowed(c)) {
+        marks.push_back(Mark::area(r));
+    } else if (auto* l = dynamic_cast<rt::Label*>(&c)) {
+        if (l->BackStyle() == 1)
+            marks.push_back(Mark::area(r));
+        else if (!shown(l->Caption()).trimmed().isEmpty())
+            marks.push_back(Mark::area(labelText(*l, form).drawn & r));
+        if (l->BorderStyle())
+            marks.push_back(Mark::outline(r, rt::kTwipsPerPixel));
+    } else if (auto* i = dynamic_cast<rt::Image*>(&c)) {
+        if (!i->Picture().isNull())
+            marks.push_back(Mark::area(r));
+        else if (i->BorderStyle())
+            marks.push_back(Mark::outline(r, rt::kTwipsPerPixel));
+    } else if (auto* s = dynamic_cast<rt::Shape*>(&c)) {
+        if (s->FillStyle() == 0 || s->BackStyle() == 1)
+            marks.push_back(Mark::area(r));
+        else if (s->BorderStyle())
+            marks.push_back(Mark::outline(r, s->BorderWidth() * rt::kTwipsPerPixel));
+    } else if (auto* line = dynamic_cast<rt::Line*>(&c)) {
+        // The container's origin in the form.
+        const QPointF origin = r.topLeft() - QPointF(c.Left(), c.Top());
+        marks.push_back(Mark::segment(QLineF(line->X1(), line->Y1(), line->X2(), line->Y2()).translated(origin)));
+    }
+    return marks;
+}
+
+bool segmentMeets(const QLineF& line, const QRectF& rect)
+{
+    if (rect.contains(line.p1()) || rect.contains(line.p2()))
+        return true;
+    const QLineF edges[] = {{rect.topLeft(), rect.topRight()}, {rect.topRight(), rect.bottomRight()},
+                            {rect.bottomRight(), rect.bottomLeft()}, {rect.bottomLeft(), rect.topLeft()}};
+    for (const QLineF& e : edges)
+        if (line.intersects(e, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    return false;
+}
+
+bool covers(const Mark& m, const QRectF& text)
+{
+    // A pixel of overlap is rounding.
+    const QRectF core = text.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+    if (core.isEmpty())
+        return false;
+    switch (m.kind) {
+    case Mark::Area:
+        return m.rect.intersects(core);
+    case Mark::Outline:
+        return m.rect.intersects(core) && !inside(core, m.rect.adjusted(m.edge, m.edge, -m.edge, -m.edge));
+    case Mark::Segment:
+        return segmentMeets(m.line, core);
+    }
+    return false;
+}
+
+// The controls drawn over a label: those after it in its container's z-order, every windowed
+// control of the container (they stand over whatever the container paints), and the windowed
+// controls over each container it lies in.
+std::vector<rt::Control*> drawnOver(rt::Label& l)
+{
+    std::vector<rt::Control*> over;
+    rt::Control* self = &l;
+    for (rt::Container* in = l.container(); in;) {
+        bool after = false;
+        for (rt::Control* c : in->children()) {
+            if (c == self) {
+                after = true;
+                continue;
+            }
+            const bool windowed = rt::Seam::windowed(*c);
+            if ((self == &l && (after || windowed)) || (self != &l && windowed && after))
+                over.push_back(c);
+        }
+        auto* holder = dynamic_cast<rt::Control*>(in);
+        if (!holder)
+            break;
+        self = holder;
+        in = holder->container();
+    }
+    return over;
+}
+
+// The tile games' square numbers stand in the squares' top-left corners by design, over the
+// first letters of a part that fills its square's first line and over the hint on the last
+// square.
+bool meantToStandOver(const rt::Control& c, const rt::Form& form)
+{
+    return form.Name().startsWith(QLatin1String("frmTile")) && c.Name() == QLatin1String("Label4");
+}
+
+void checkCover(rt::Label& l, rt::Form& form, QStringList& faults)
+{
+    if (shown(l.Caption()).trimmed().isEmpty())
+        return;
+    const LabelText t = labelText(l, form);
+    const QRectF text = t.drawn & t.box & t.place.visible;
+    const std::vector<rt::Control*> over = drawnOver(l);
+    // A label wholly under a tile or a card is its placeholder, meant to show only once what
+    // stands over it goes: only a text partly covered is cut.
+    for (rt::Control* c : over)
+        if (rt::Seam::shown(*c))
+            for (const Mark& m : marksOf(*c, form))
+                if (m.kind == Mark::Area && inside(text, m.rect))
+                    return;
+    for (rt::Control* c : over) {
+        if (!rt::Seam::shown(*c) || meantToStandOver(*c, form))
+            continue;
+        for (const Mark& m : marksOf(*c, form))
+            if (covers(m, text)) {
+                faults << QStringLiteral("%1 %2: \"%3\" lies under %4").arg(form.Name(), nameOf(l), l.Caption(), nameOf(*c));
+                break;
+            }
+    }
 }
 
 // A button's caption as its widget shows it: each line within the style's contents rectangle.
@@ -208,8 +354,10 @@ void walk(rt::Container& in, rt::Form& form, QStringList& faults)
     for (rt::Control* c : in.children()) {
         if (!rt::Seam::shown(*c))
             continue;
-        if (auto* l = dynamic_cast<rt::Label*>(c))
+        if (auto* l = dynamic_cast<rt::Label*>(c)) {
             checkLabel(*l, form, faults);
+            checkCover(*l, form, faults);
+        }
         else if (auto* b = dynamic_cast<rt::CaptionedControl*>(c))
             checkButton(*b, form, faults);
         else if (auto* f = dynamic_cast<rt::Frame*>(c))
@@ -239,6 +387,8 @@ QStringList captionFaultsOnScreen()
     return faults;
 }
 
+void savedWithAResult();
+
 void everyExerciseKind()
 {
     // Two words at least in each, as Jumbled Words asks.
@@ -261,7 +411,12 @@ void everyExerciseKind()
         questions.push_back({QStringLiteral("Which of these is question %1's answer?").arg(q),
                              {"the first", "the second answer", "the third"}, q % 3});
     multiChoice(QStringLiteral("A quiz"), questions);
-    // The exercise saved in the documents folder, with one pupil's test result beside it.
+    savedWithAResult();
+}
+
+// The exercise saved in the documents folder, with one pupil's test result beside it.
+void savedWithAResult()
+{
     const QString folder = mediaPath(QStringLiteral("exercises"));
     QDir().mkpath(folder);
     RORozoModule.ExerciseFolder = rt::withTrailingSeparator(folder);
@@ -269,6 +424,114 @@ void everyExerciseKind()
     RORozoModule.ExerciseBaseName = QStringLiteral("quiz");
     results::makeFolder(RORozoModule.ExerciseFolder.toString(), RORozoModule.ExerciseFileName);
     putFileBytes(results::folder() + QStringLiteral("Ann.TRS"), " 4 \r\n 75 \r\n 1 ,True\r\n");
+}
+
+QStringList sentences(int languageOffset)
+{
+    static const char* const english[] = {
+        "I would like to be a vet in the countryside.",
+        "I play football with my friends at the town stadium.",
+        "My sister is older than me.",
+        "We are going to the seaside next summer with our grandparents.",
+        "What time does the train for the city centre leave, please?",
+        "The café next to the church sells delicious croissants and hot chocolate every morning.",
+        "I don't like getting up early.",
+        "There is a big garden behind our house.",
+        "Yesterday evening we watched a film at the cinema.",
+        "My favourite subject at school is history because the teacher is funny.",
+        "Can you help me with my homework?",
+        "In winter it often snows in the mountains and we go skiing.",
+        "He has two brothers and a little sister.",
+        "At the weekend I help my parents in the shop and I walk the dog in the park near the river.",
+        "It is warm and sunny today.",
+        "The library is closed on Sunday afternoons."};
+    static const char* const welsh[] = {
+        "Hoffwn i fod yn filfeddyg yng nghefn gwlad.",
+        "Dw i'n chwarae pêl-droed gyda fy ffrindiau yn stadiwm y dref.",
+        "Mae fy chwaer yn henach na fi.",
+        "Rydyn ni'n mynd i lan y môr yr haf nesaf gyda Mam-gu a Tad-cu.",
+        "Faint o'r gloch mae'r trên i ganol y ddinas yn gadael, os gwelwch yn dda?",
+        "Mae'r caffi wrth ymyl yr eglwys yn gwerthu croissants blasus a siocled poeth bob bore.",
+        "Dw i ddim yn hoffi codi'n gynnar.",
+        "Mae gardd fawr y tu ôl i'r ysgol.",
+        "Neithiwr gwnaethon ni wylio ffilm yn y sinema.",
+        "Fy hoff bwnc yn yr ysgol yw hanes achos mae'r athro yn ddoniol iawn.",
+        "Wyt ti'n gallu fy helpu gyda fy ngwaith cartref?",
+        "Yn y gaeaf mae hi'n bwrw eira'n aml yn y mynyddoedd ac rydyn ni'n sgïo.",
+        "Mae ganddo fe ddau frawd a chwaer fach.",
+        "Ar y penwythnos dw i'n helpu fy rhieni yn y siop ac yn mynd â'r ci am dro yn y parc ger yr afon.",
+        "Mae hi'n braf ac yn heulog heddiw.",
+        "Mae'r llyfrgell ar gau ar brynhawn dydd Sul."};
+    static const char* const french[] = {
+        "Je voudrais être vétérinaire à la campagne.",
+        "Je joue au football avec mes copains au stade municipal.",
+        "Ma sœur est plus âgée que moi.",
+        "Nous allons au bord de la mer l'été prochain avec nos grands-parents.",
+        "À quelle heure part le train pour le centre-ville, s'il vous plaît ?",
+        "Le café à côté de l'église vend de délicieux croissants et du chocolat chaud tous les matins.",
+        "Je n'aime pas me lever tôt le matin.",
+        "Il y a un grand jardin derrière notre maison.",
+        "Hier soir, nous avons regardé un film au cinéma.",
+        "Ma matière préférée à l'école est l'histoire parce que le professeur est drôle.",
+        "Peux-tu m'aider à faire mes devoirs ?",
+        "En hiver, il neige souvent à la montagne et nous faisons du ski.",
+        "Il a deux frères et une petite sœur.",
+        "Le week-end, j'aide mes parents au magasin et je promène le chien au parc près de la rivière.",
+        "Il fait chaud et il y a du soleil aujourd'hui.",
+        "La bibliothèque est fermée le dimanche après-midi."};
+    static const char* const italian[] = {
+        "Vorrei fare il veterinario in campagna.",
+        "Gioco a calcio con i miei amici allo stadio comunale.",
+        "Mia sorella è più grande di me.",
+        "La prossima estate andiamo al mare con i nonni.",
+        "A che ora parte il treno per il centro città, per favore?",
+        "Il caffè accanto alla chiesa vende cornetti deliziosi e cioccolata calda ogni mattina.",
+        "Non mi piace alzarmi presto.",
+        "C'è un grande giardino dietro la nostra casa.",
+        "Ieri sera abbiamo visto un film al cinema.",
+        "La mia materia preferita a scuola è la storia perché il professore è simpatico.",
+        "Puoi aiutarmi a fare i compiti?",
+        "D'inverno nevica spesso in montagna e andiamo a sciare.",
+        "Ha due fratelli e una sorellina.",
+        "Nel fine settimana aiuto i miei genitori nel negozio e porto il cane al parco vicino al fiume.",
+        "Oggi fa caldo e c'è il sole.",
+        "La biblioteca è chiusa la domenica pomeriggio."};
+    const char* const* table = languageOffset == 300   ? welsh
+                               : languageOffset == 600 ? french
+                               : languageOffset == 900 ? italian
+                                                       : english;
+    QStringList out;
+    for (int i = 0; i < 16; ++i)
+        out << QString::fromUtf8(table[i]);
+    return out;
+}
+
+void everyExerciseKindInSentences(int languageOffset)
+{
+    const QStringList answers = sentences(languageOffset);
+    const QStringList prompts = sentences(languageOffset == 0 ? 600 : 0);
+    QStringList shuffled;
+    for (int i = 0; i < 16; ++i)
+        shuffled << answers[(i * 5 + 3) % 16];
+    pictureMatch(answers, shuffled);
+    soundMatch(answers, shuffled);
+    matchPairs(prompts, answers, shuffled);
+    RORozoModule.JumbledWordsAvailable = 1;
+    textMatchClip();
+    picSound(16, 16);
+    mixGapText(answers.join(QLatin1Char(' ')), {4, 11, 19, 27, 36, 48, 60, 75, 90, 105, 120, 135});
+    // A dialogue line holds 20 words at most.
+    QStringList lines;
+    for (const QString& answer : answers)
+        if (answer.split(QLatin1Char(' ')).size() <= 20)
+            lines << answer;
+    dialogue(lines.mid(0, 7), lines.mid(7, 7));
+    std::vector<Question> questions;
+    for (int q = 0; q < 16; ++q)
+        questions.push_back({prompts[q], {answers[(q + 5) % 16], answers[q], answers[(q + 9) % 16]}, 1});
+    multiChoice(answers[15], questions);
+    savedWithAResult();
+    RORozoModule.LanguageOffset = languageOffset;
 }
 
 } // namespace tk

@@ -1,7 +1,8 @@
 #pragma once
 // Whether what a window shows in words shows whole: every caption of a label, button, option
 // button, check box and frame on screen is measured in the font it is drawn in and checked
-// against its control and the window's client area; a button or the help picture never lies
+// against its control and the window's client area, every line of a wrapped label included;
+// no control drawn above a label lies over its text; a button or the help picture never lies
 // across the edge of a panel.
 #include "runtime/Form.h"
 
@@ -9,9 +10,9 @@
 
 namespace tk {
 
-// One line per fault on the shown form: "frmX Label2(3): "text" is 2400 twips wide in a
-// 1800-twip label". Empty when every caption on screen shows whole and no button straddles a
-// panel's edge.
+// One line per fault on the shown form: "frmX Label2(3): "text" reaches beyond its label
+// (bottom by 240) in Arial 14pt". Empty when every caption on screen shows whole and
+// uncovered and no button straddles a panel's edge.
 QStringList captionFaults(rt::Form& form);
 
 // The faults of every form on screen now.
@@ -21,5 +22,15 @@ QStringList captionFaultsOnScreen();
 // text with gaps, a dialogue and a multiple-choice quiz, all at once, so that any screen of
 // either program finds what it needs.
 void everyExerciseKind();
+
+// Sixteen ordinary sentences of 20 to 100 characters in the output language at
+// `languageOffset` (0 English, 300 Welsh, 600 French, 900 Italian), accents and apostrophes
+// as pupils write them; the same sixteen meanings in each language.
+QStringList sentences(int languageOffset);
+// The universal exercise made of such sentences: the answers, the Mix & Gap text (the
+// sixteen sentences, with gaps), the dialogue (the sentences of 20 words or fewer) and the
+// quiz's answers in the language at `languageOffset`, the prompts in another (French for
+// English, English for the others).
+void everyExerciseKindInSentences(int languageOffset);
 
 } // namespace tk

@@ -1,5 +1,7 @@
 // Every screen of both programs, shown with an exercise of every kind in each output
-// language: each caption on screen shows whole, inside its control and its window.
+// language, once with short items and once with ordinary sentences of 20 to 100 characters:
+// each caption on screen shows whole, every line inside its control and its window, and no
+// control lies over its text.
 #include "testkit/Captions.h"
 #include "testkit/TestKit.h"
 
@@ -45,10 +47,10 @@ QStringList faultsShowing(const QString& name, rt::App::Program program, const R
     return faults;
 }
 
-TEST_P(CaptionWalk, EveryCaptionOfEveryScreenShowsWholeInsideItsControlAndWindow)
+// Every screen in both programs on the exercise in the shared state: what is cut or covered,
+// and the screens that never opened but those in `mayRefuse`.
+void walkEveryScreen(const char* language, const QStringList& mayRefuse = {})
 {
-    tk::everyExerciseKind();
-    RORozoModule.LanguageOffset = GetParam().offset;
     const RORozoModule_t exercise = RORozoModule;
     // A screen that opens a modal form or a message box on its own is walked as it stands.
     rt::App::modalHandler() = [](rt::Form&) {};
@@ -64,11 +66,26 @@ TEST_P(CaptionWalk, EveryCaptionOfEveryScreenShowsWholeInsideItsControlAndWindow
     // Every screen opens on the exercise in one program at least: none escapes the walk.
     QStringList never;
     for (const QString& name : names)
-        if (unshown.count(name) == 2)
+        if (unshown.count(name) == 2 && !mayRefuse.contains(name))
             never << name;
     EXPECT_TRUE(never.isEmpty()) << "not shown: " << never.join(", ").toStdString();
-    EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ": " << faults.size() << " caption(s) cut:\n"
+    EXPECT_TRUE(faults.isEmpty()) << language << ": " << faults.size() << " caption(s) cut or covered:\n"
                                   << faults.join(u'\n').toStdString();
+}
+
+TEST_P(CaptionWalk, EveryCaptionOfEveryScreenShowsWholeInsideItsControlAndWindow)
+{
+    tk::everyExerciseKind();
+    RORozoModule.LanguageOffset = GetParam().offset;
+    walkEveryScreen(GetParam().name);
+}
+
+TEST_P(CaptionWalk, SentencesShowWholeAndUncoveredOnEveryScreen)
+{
+    tk::everyExerciseKindInSentences(GetParam().offset);
+    // Jumbled Words takes fewer words to an item and Mix - Single fewer words in all than the
+    // sentences hold: they refuse, as they should.
+    walkEveryScreen(GetParam().name, {"frmTMatchMix", "frmSMatchMix", "frmMixSingle"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionWalk, ::testing::ValuesIn(kLanguages),

@@ -62,6 +62,7 @@ struct PdfWords {
     int pages = 0;
     QStringList words;
     std::vector<double> leftEdges, rightEdges, tops, bottoms;
+    std::vector<int> page;   // from 1
 };
 
 inline PdfWords wordsOf(const QString& pdf)
@@ -75,22 +76,26 @@ inline PdfWords wordsOf(const QString& pdf)
     out.pageWidth = page.hasMatch() ? page.captured(1).toDouble() : 0;
     out.pageHeight = page.hasMatch() ? page.captured(2).toDouble() : 0;
     out.pages = int(html.count(QStringLiteral("<page ")));
-    auto it = QRegularExpression(
-                  QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"))
-                  .globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out.leftEdges.push_back(m.captured(1).toDouble());
-        out.tops.push_back(m.captured(2).toDouble());
-        out.rightEdges.push_back(m.captured(3).toDouble());
-        out.bottoms.push_back(m.captured(4).toDouble());
-        QString w = m.captured(5);
-        w.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        out.words << w;
+    const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QStringList pages = html.split(QStringLiteral("<page "));
+    for (int n = 1; n < pages.size(); ++n) {
+        auto it = word.globalMatch(pages[n]);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out.leftEdges.push_back(m.captured(1).toDouble());
+            out.tops.push_back(m.captured(2).toDouble());
+            out.rightEdges.push_back(m.captured(3).toDouble());
+            out.bottoms.push_back(m.captured(4).toDouble());
+            out.page.push_back(n);
+            QString w = m.captured(5);
+            w.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            out.words << w;
+        }
     }
     return out;
 }
@@ -107,6 +112,19 @@ inline void expectEveryWordOnThePage(const PdfWords& printed)
         EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18 + 0.5) << word;
         EXPECT_LE(printed.bottoms[k], printed.pageHeight - 18 + 0.5) << word;
     }
+}
+
+// No two words on a page lie over each other (a point of overlap is the font's rounding).
+inline void expectNoWordsOverlap(const PdfWords& printed)
+{
+    for (int k = 0; k < printed.words.size(); ++k)
+        for (int l = k + 1; l < printed.words.size(); ++l)
+            if (printed.page[k] == printed.page[l]) {
+                EXPECT_FALSE(printed.leftEdges[k] < printed.rightEdges[l] - 1 &&
+                             printed.leftEdges[l] < printed.rightEdges[k] - 1 &&
+                             printed.tops[k] < printed.bottoms[l] - 1 && printed.tops[l] < printed.bottoms[k] - 1)
+                    << printed.words[k].toStdString() << " / " << printed.words[l].toStdString();
+            }
 }
 
 // Words as the longest exercises hold them: each its own, `length` characters long (at least

@@ -6,6 +6,8 @@
 #include "runtime/Services.h"
 #include "shell/HowToPage.h"
 #include "shell/RORozoModule.h"
+#include "testkit/Captions.h"
+#include "worksheets/frmMChWS.h"
 #include "worksheets/frmPicWS.h"
 #include "worksheets/frmTextWS.h"
 
@@ -409,16 +411,40 @@ TEST_F(PdfTest, PictureSheetsBreakALongTextBesideItsPictureWithinItsColumn)
             }
         }
         // Longer texts push the next row down: no two words overlap.
-        for (int k = 0; k < printed.words.size(); ++k)
-            for (int l = k + 1; l < printed.words.size(); ++l)
-                EXPECT_FALSE(printed.leftEdges[k] < printed.rightEdges[l] - 1 && printed.leftEdges[l] < printed.rightEdges[k] - 1 &&
-                             printed.tops[k] < printed.bottoms[l] - 1 && printed.tops[l] < printed.bottoms[k] - 1)
-                    << printed.words[k].toStdString() << " / " << printed.words[l].toStdString();
+        sheets::expectNoWordsOverlap(printed);
         if (kind == 1) {
             for (const QString& word : texts.join(' ').split(' '))
                 EXPECT_TRUE(printed.words.contains(word)) << word.toStdString();
         }
     }
+}
+
+TEST_F(PdfTest, SentencesAsOptionsAndTypeAnswersStayOnThePageClearOfEachOther)
+{
+    // Ordinary sentences of 20 to 100 characters in each language: the Multi-Match sheets of
+    // both match types and the Multi-Choice sheet, whose options wrap and whose rows run past
+    // a page, and the Type sheets, whose dashed answers run over two lines and more.
+    const struct {
+        const char* form;
+        int kind;
+    } sheets[] = {{"frmTextWS", 1}, {"frmPicWS", 1}, {"frmMChWS", -1}, {"frmTextWS", 4}, {"frmPicWS", 3}};
+    for (const int language : {0, 300, 600, 900})
+        for (const auto& [form, kind] : sheets) {
+            SCOPED_TRACE(QStringLiteral("%1 kind %2 in language %3").arg(form).arg(kind).arg(language).toStdString());
+            tk::reset();
+            services().printer = makeRealPrinter();
+            tk::everyExerciseKindInSentences(language);
+            Form& f = Forms::get(form);
+            f.Show();
+            if (kind >= 0)
+                tk::click(*f.find<OptionButton>("Option1", kind));
+            confirmFirst();
+            tk::click(*f.find<CommandButton>("Command1"));
+            const sheets::PdfWords printed = sheets::wordsOf(pdf_);
+            ASSERT_FALSE(printed.words.isEmpty());
+            sheets::expectEveryWordOnThePage(printed);
+            sheets::expectNoWordsOverlap(printed);
+        }
 }
 
 TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)

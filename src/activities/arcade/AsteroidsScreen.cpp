@@ -80,6 +80,15 @@ AsteroidsScreen::AsteroidsScreen(const char* name, const AsteroidsVariant& varia
         icon.setPicture(arcadeart::shipIcon());
         icon.Move(9360 + 360 * i, 120, 375, 375);
     }
+    // The key hints lie under the prompt, whose longest text reaches over their right ends.
+    for (int i = 0; i < 3; ++i) {
+        Label& hint = Label5.add(i);
+        hint.Move(120, 120 + 240 * i, 3000, 255);
+        hint.setBackStyle(1);
+        hint.setBackColor(vbBlack);
+        hint.setForeColor(0xC0C0FF);
+        hint.setFont(font("Arial", 9, true));
+    }
     if (v_.picture) {
         Image4.emplace(this, "Image4");
         Image4->setStretch(true);
@@ -102,14 +111,6 @@ AsteroidsScreen::AsteroidsScreen(const char* name, const AsteroidsVariant& varia
     }
     Label3.setForeColor(0xC0C0FF);
     Label4.setForeColor(vbRed);
-    for (int i = 0; i < 3; ++i) {
-        Label& hint = Label5.add(i);
-        hint.Move(120, 120 + 240 * i, 3000, 255);
-        hint.setBackStyle(1);
-        hint.setBackColor(vbBlack);
-        hint.setForeColor(0xC0C0FF);
-        hint.setFont(font("Arial", 9, true));
-    }
     designHelpPic(HelpPic, 11400, v_.helpTop);
     // As wide as the column beside the targets allows, for the longest Restart.
     Command2.Move(10980, v_.restartTop, 885, 495);

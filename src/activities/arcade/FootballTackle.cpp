@@ -21,7 +21,9 @@ namespace {
 
 constexpr OleColor kGround = 0x205020;
 constexpr double kBigBlueLeft = 120, kBigRedLeft = 9360, kBigTop = 1800;
-constexpr double kTextLeft = 3480, kTextWidth = 5175, kTextHeight = 375, kNumberLeft = 3240;
+// A number box ends where its alternative's text begins, so that it covers none of it.
+constexpr double kTextLeft = 3480, kTextWidth = 5175, kTextHeight = 375, kNumberLeft = 3240,
+                 kNumberWidth = kTextLeft - kNumberLeft;
 constexpr double kPromptLeft = 2040, kPromptTop = 480, kPromptWidth = 7815, kPromptHeight = 495;
 constexpr double kFrameWidth = 1695, kFrameHeight = 1455, kNumberSize = 255;
 
@@ -116,8 +118,10 @@ void TackleScreen::design(const Parts& parts)
     Label11.setBackColor(vbBlack);
     Label11.setForeColor(vbWhite);
     Label11.setVisible(false);
-    Label13.Move(9480, 7500, 375, 375);
-    Label12.Move(7800, 7500, 1575, 375);
+    // Under the twelfth alternative, which in the Picture and Sound screens ends at 7575.
+    const double levelTop = variant_.media == Media::Text ? 7500 : 7620;
+    Label13.Move(9480, levelTop, 375, 375);
+    Label12.Move(7800, levelTop, 1575, 375);
     for (Label* l : {&Label12, &Label13}) {
         l->setFont(font("Arial", 12, true));
         l->setBackStyle(0);
@@ -162,7 +166,7 @@ void TackleScreen::designSlot(int i)
         choice.setBackStyle(0);
         choice.setForeColor(vbWhite);
         choice.setFont(font("Arial", 16, true));
-        number.Move(kNumberLeft, top, kNumberSize, kTextHeight);
+        number.Move(kNumberLeft, top, kNumberWidth, kTextHeight);
     }
     choice.Click = [this](int k) { Label2_Click(k); };
     number.Click = [this](int k) { Label3_Click(k); };
@@ -272,6 +276,11 @@ void TackleScreen::fitTexts()
         const double top = l.Top();
         textfit::fitMeasured(l, choices_[i], 16, kTextWidth, true);
         l.Move(kTextLeft, top, kTextWidth, kTextHeight);
+        // What one line cuts even at the smallest size may show whole on two.
+        if (l.Caption() != choices_[i]) {
+            l.setAutoSize(false);
+            textfit::fitInBox(l, choices_[i], 16);
+        }
     }
 }
 

@@ -469,8 +469,8 @@ void TowerScreen::showQuestion(double twoLineLimit)
         } else {
             Label& label = (*parts_.texts)(s);
             if (pieces()) {
-                label.setCaption(alts[s]);
-                label.setFontSize(TowerQuiz::pieceSize(alts[s]));
+                // From the size its length gives, smaller while it does not show whole.
+                textfit::fitInBox(label, alts[s], TowerQuiz::pieceSize(alts[s]));
             } else {
                 fitAlternative(label, alts[s], twoLineLimit);
             }
@@ -483,7 +483,7 @@ void TowerScreen::showPrompt()
     const auto& m = RORozoModule;
     const int item = quiz_.askedItem();
     if (parts_.prompt)
-        parts_.prompt->setCaption(itemText(m.FixedItems, item) + "\r");
+        textfit::fitInBox(*parts_.prompt, itemText(m.FixedItems, item) + "\r", 20);
     if (parts_.promptPicture)
         showPicture(*parts_.promptPicture, m.PicturePaths[item].toString());
 }
@@ -503,7 +503,8 @@ void TowerScreen::fitAlternative(Label& label, const QString& text, double twoLi
     label.setFont(font("Arial", size, true));
     label.setAutoSize(false);
     label.Move(left, top, 3825, 855);
-    label.setCaption(text);
+    // The estimate of two lines may fall short: smaller still until the text shows whole.
+    textfit::fitInBox(label, text);
 }
 
 void TowerScreen::setFacesEnabled(bool enabled)

@@ -484,9 +484,10 @@ void TypeScreen::showComplete(int item)
     a.setBackStyle(1);
     a.setForeColor(vbBlack);
     if (rows()) {
-        a.setCaption(QStringLiteral(" ") + engine_->answer(item));
         a.setBackColor(vbGreen);
-        a.setHeight(330);
+        // The blank in front may take the answer past the row's width: it stays on its one
+        // line, smaller if need be.
+        fitLabel(a, QStringLiteral(" ") + engine_->answer(item), 6120, a.FontSize(), 330, a.Left());
         return;
     }
     const double top = a.Top();

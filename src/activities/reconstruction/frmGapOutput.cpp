@@ -6,6 +6,7 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace rt;
@@ -163,14 +164,18 @@ void frmGapOutput::layoutText(double top, double size)
             continue;
         TextBox& box = Text1(++k);
         const double width = shown.size() > 9 ? l.Width() + 240 : l.Width() + (11 - shown.size()) * f + 40;
-        box.Move(0, y - 40, width, 20 * size);
+        // The box stands on the line of words, centred on it and no lower than its words, a
+        // blank after the word or mark before it.
+        const double height = std::max(20 * size, l.Height());
+        box.Move(0, y + (l.Height() - height) / 2, width, height);
+        const double blank = textWidthTwips(l.Font(), QStringLiteral(" "));
         if (!gaps_.carriesMark(p)) {
             l.setVisible(false);
-            box.setLeft(l.Left());
+            box.setLeft(whole(l.Left() + blank));
         } else {
             l.setCaption(QLatin1Char(' ') + shown.left(1));
             x = whole(l.Left() + l.Width());
-            box.setLeft(x);
+            box.setLeft(whole(x + blank));
         }
         x = box.Left() + width + 40;
     }
@@ -206,7 +211,8 @@ void frmGapOutput::Command2_Click()
             continue;
         const int p = gaps_.position(k - 1);
         Label& l = Label1(p);
-        l.setTop(box.Top() + 40);
+        // Back on the line of words the box was centred on.
+        l.setTop(box.Top() + (box.Height() - l.Height()) / 2);
         l.setVisible(true);
         l.setFontBold(true);
         l.setForeColor(kSolved);
