@@ -1,8 +1,10 @@
 // The save-name rule, the media folder's base name and the Windows-1252 check that every
 // exercise editor shares.
+#include "editors/ExerciseSaving.h"
 #include "formats/ExerciseFile.h"
 #include "runtime/Form.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
@@ -71,7 +73,7 @@ TEST(ExerciseFileTest, LeftOutRowsAreListedWithRunsAsRanges)
         {{1, 2, 3, 5, 6, 7}, "Rows 1 to 3 and 5 to 7"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExerciseFile::listRows("Row", "Rows", c.rows), c.listed);
+        EXPECT_EQ(ExerciseSaving::listRows("Row", "Rows", c.rows), c.listed);
 }
 
 // The one rule every program follows before it opens a picture or a clip of an exercise.
@@ -93,7 +95,7 @@ TEST(ExerciseFileTest, OnlyARegularFileOfARealMediaFolderIsOpenedAndATeachersFil
     auto& m = RORozoModule;
     m.ExerciseFolder = d;
     m.ExerciseFileName = "quiz.QXM";
-    EXPECT_EQ(ExerciseFile::currentMediaFolder(), d + "quiz_files/");
+    EXPECT_EQ(ExerciseMedia::currentMediaFolder(), d + "quiz_files/");
     struct Case {
         QString path;
         bool player, editor;   // opened by mediaFile(path), by editorMediaFile(path)
@@ -114,18 +116,18 @@ TEST(ExerciseFileTest, OnlyARegularFileOfARealMediaFolderIsOpenedAndATeachersFil
         SCOPED_TRACE(c.path.toStdString());
         const QString path = c.path.isEmpty() ? QString() : d + c.path;
         EXPECT_EQ(ExerciseFile::mediaFile(path), c.player ? path : QString());
-        EXPECT_EQ(ExerciseFile::editorMediaFile(path), c.editor ? path : QString());
+        EXPECT_EQ(ExerciseMedia::editorMediaFile(path), c.editor ? path : QString());
     }
     // A screen opens by the player's rule in the player and by the editors' in the authoring
     // program, where an exercise not saved yet is tried with the teacher's files.
     rt::App::setProgram(rt::App::Program::Play);
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), QString());
+    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "linked_files/dog.png"), QString());
     rt::App::setProgram(rt::App::Program::Create);
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/out.png"), QString());
+    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
+    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "quiz_files/out.png"), QString());
     m.ExerciseFileName.clear();   // a new exercise has no media folder yet
-    EXPECT_EQ(ExerciseFile::currentMediaFolder(), QString());
-    EXPECT_EQ(ExerciseFile::editorMediaFile(d + "quiz_files/out.png"), d + "quiz_files/out.png");
+    EXPECT_EQ(ExerciseMedia::currentMediaFolder(), QString());
+    EXPECT_EQ(ExerciseMedia::editorMediaFile(d + "quiz_files/out.png"), d + "quiz_files/out.png");
     ResetRORozoModule();
 }
 

@@ -1,10 +1,12 @@
 #include "editors/text/frmDialogueIn.h"
 
+#include "editors/ExerciseSaving.h"
 #include "editors/match/frmSoundInput.h"
 #include "formats/DialogueFile.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
+#include "shell/ExerciseState.h"
 #include "shell/NameBox.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -39,7 +41,7 @@ QString g_damagedNotice;
 
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
+    ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -201,7 +203,7 @@ int frmDialogueIn::collect()
 }
 
 // Boxes typed after the first empty one in speaking order, as "A3", "B4".
-ExerciseFile::LeftOut frmDialogueIn::leftOut(int count)
+ExerciseSaving::LeftOut frmDialogueIn::leftOut(int count)
 {
     QStringList lines;
     for (int j = count; j < 2 * kRows; ++j) {
@@ -211,7 +213,7 @@ ExerciseFile::LeftOut frmDialogueIn::leftOut(int count)
     }
     if (lines.isEmpty())
         return {};
-    return {(lines.size() == 1 ? "Line " : "Lines ") + ExerciseFile::listOf(lines),
+    return {(lines.size() == 1 ? "Line " : "Lines ") + ExerciseSaving::listOf(lines),
             "The dialogue ends at its first empty line."};
 }
 
@@ -248,7 +250,7 @@ void frmDialogueIn::showClip()
 
 QStringList frmDialogueIn::savedTexts() const
 {
-    const DialogueExercise ex = DialogueFile::fromModule(RORozoModule);
+    const DialogueExercise ex = ExerciseState::dialogueOf(RORozoModule);
     QStringList texts = ex.speakerA + ex.speakerB;
     texts << ex.lineJumbleInstructions << ex.halfLinesInstructions << ex.wordJumbleInstructions
           << ex.gapDialogueInstructions << ex.soundName;
@@ -258,7 +260,7 @@ QStringList frmDialogueIn::savedTexts() const
 std::vector<MatchMedia::Result> frmDialogueIn::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;
-    DialogueExercise ex = DialogueFile::fromModule(m);
+    DialogueExercise ex = ExerciseState::dialogueOf(m);
     const std::vector<MatchMedia::Result> copied = DialogueFile::save(path, mediaFolder, ex);
     if (ex.soundPath != m.DialogueSoundPath || ex.soundName != m.DialogueSoundName) {
         m.DialogueSoundName = ex.soundName;
@@ -273,7 +275,7 @@ std::function<void()> frmDialogueIn::readExercise(const QString& path, const QSt
     try {
         const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
         return [read] {
-            DialogueFile::store(read.fields, RORozoModule);
+            ExerciseState::store(read.fields, RORozoModule);
             g_damagedNotice.clear();
             if (!read.dropped.empty())
                 MsgBox("The sound file attached to this exercise could not be accessed.");
@@ -298,7 +300,7 @@ std::function<void()> frmDialogueIn::readExercise(const QString& path, const QSt
             kept.halfLinesInstructions = LangString(kFirstInstruction + 1);
             kept.wordJumbleInstructions = LangString(kFirstInstruction + 2);
             kept.gapDialogueInstructions = LangString(kFirstInstruction + 3);
-            DialogueFile::store(kept, m);
+            ExerciseState::store(kept, m);
             g_damagedNotice = notice;
         };
     }

@@ -2,6 +2,7 @@
 // The Dialogue editor: up to seven lines for each of two speakers in speaking order, the
 // instructions of the four dialogue activities, one sound clip and the language, with the
 // launchers of the activities, the front page and the worksheets.
+#include "editors/ExerciseSaving.h"
 #include "editors/text/TextEditorFrame.h"
 
 class frmDialogueIn : public TextEditorFrame {
@@ -53,7 +54,7 @@ public:
 
 protected:
     int collect() override;
-    ExerciseFile::LeftOut leftOut(int count) override;
+    ExerciseSaving::LeftOut leftOut(int count) override;
     bool hasContent(int count) const override { return count >= 1; }
     bool checkSave(int count, bool offered) override { return count >= 1; }
     QStringList savedTexts() const override;

@@ -1,11 +1,15 @@
 #include "editors/text/frmMultiInput.h"
 
+#include "editors/ExerciseSaving.h"
+#include "editors/FileCommands.h"
 #include "formats/ExerciseFile.h"
 #include "editors/match/MediaChooser.h"
 #include "formats/MultiChoiceFile.h"
 #include "editors/text/frmMChPicIn.h"
 #include "editors/text/frmMChSoundIn.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
+#include "shell/ExerciseState.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -38,7 +42,7 @@ const QString kPictureTip = QStringLiteral("Click here to add, remove or change 
 void giveClip(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] {
-        player.setFileName(ExerciseFile::editorMediaFile(path));
+        player.setFileName(ExerciseMedia::editorMediaFile(path));
         player.Stop();
     });
 }
@@ -205,7 +209,7 @@ int frmMultiInput::question() { return qBound(1, RORozoModule.EditorQuestion.toI
 
 void frmMultiInput::closeWorksheet()
 {
-    if (Form* ws = ExerciseFile::loadedForm(params().worksheetForm))
+    if (Form* ws = FileCommands::loadedForm(params().worksheetForm))
         ws->Unload();
 }
 
@@ -234,7 +238,7 @@ void frmMultiInput::storeQuestion() { QuizQuestions::store(RORozoModule, questio
 
 void frmMultiInput::showQuestionPicture()
 {
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(RORozoModule.QuestionPicturePaths[question()]));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(RORozoModule.QuestionPicturePaths[question()]));
 }
 
 void frmMultiInput::showQuizSound()
@@ -307,7 +311,7 @@ int frmMultiInput::collect()
 
 // Questions after the last valid one that hold anything, and answers after a gap in the
 // questions that are kept.
-ExerciseFile::LeftOut frmMultiInput::leftOut(int count)
+ExerciseSaving::LeftOut frmMultiInput::leftOut(int count)
 {
     const auto& m = RORozoModule;
     QList<int> questions;
@@ -329,9 +333,9 @@ ExerciseFile::LeftOut frmMultiInput::leftOut(int count)
     }
     QStringList parts;
     if (!questions.isEmpty())
-        parts << ExerciseFile::listRows("Question", "Questions", questions);
+        parts << ExerciseSaving::listRows("Question", "Questions", questions);
     parts << answers;
-    QString what = ExerciseFile::listOf(parts);
+    QString what = ExerciseSaving::listOf(parts);
     if (!what.isEmpty())
         what[0] = what[0].toUpper();
     return {what, "A question needs its text, answers from a on with no empty one between them, and a ticked "
@@ -340,7 +344,7 @@ ExerciseFile::LeftOut frmMultiInput::leftOut(int count)
 
 QStringList frmMultiInput::savedTexts() const
 {
-    const MultiChoiceQuiz quiz = MultiChoiceFile::fromModule(RORozoModule);
+    const MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(RORozoModule);
     QStringList texts{quiz.title, quiz.instructions, quiz.soundName};
     for (const MultiChoiceQuiz::Question& q : quiz.questions) {
         texts << q.text << q.soundName << q.pictureName;
@@ -353,7 +357,7 @@ QStringList frmMultiInput::savedTexts() const
 std::vector<MatchMedia::Result> frmMultiInput::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;
-    MultiChoiceQuiz quiz = MultiChoiceFile::fromModule(m);
+    MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(m);
     const std::vector<MatchMedia::Result> copied = MultiChoiceFile::save(path, mediaFolder, quiz);
     // The media now lie in the exercise's folder: their names and paths follow them.
     m.QuizSoundName = quiz.soundName;
@@ -374,7 +378,7 @@ std::function<void()> frmMultiInput::readExercise(const QString& path, const QSt
 {
     const MultiChoiceFile::Read read = MultiChoiceFile::read(path, mediaFolder);
     return [read] {
-        MultiChoiceFile::store(read.fields, RORozoModule);
+        ExerciseState::store(read.fields, RORozoModule);
         for (const textfmt::DroppedMedium& d : read.dropped)
             MsgBox(d.kind == textfmt::DroppedMedium::Sound
                        ? "The sound file attached to this exercise could not be opened."

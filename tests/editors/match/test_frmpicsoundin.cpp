@@ -357,7 +357,7 @@ TEST_F(PicSoundEditorTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
     editor().Text1.setText("changed");
     rt::setWriteFailure(10);
     tk::msgBox().answer(vbOK, kNotice);
-    tk::msgBox().answer(vbOK, "Run-time error");
+    tk::msgBox().answer(vbOK, "keep.QSS could not be saved.");
     tk::clickMenu(editor().mnuSaveItem);
     rt::clearWriteFailure();
     EXPECT_EQ(tk::fileBytes(path("keep.QSS")), before);

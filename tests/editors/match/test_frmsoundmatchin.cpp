@@ -251,7 +251,7 @@ TEST_F(TextMatchEditorTest, ASaveBeforeThatFailsStopsTheCommandAndKeepsTheRows)
     tk::typeText(editor().Text1(2), "c");
     setWriteFailure(5, ENOSPC);
     tk::msgBox().answer(vbYes, "t.QXL");
-    tk::msgBox().answer(vbOK, "Run-time error '61':\r\rDisk full");
+    tk::msgBox().answer(vbOK, "t.QXL could not be saved.\r\rThe disk is full.");
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_EQ(&editor(), before);
     EXPECT_EQ(editor().Text1(2).Text(), "c");

@@ -343,8 +343,9 @@ TEST_F(MixGapEditorTest, AFailedOpenKeepsTheExerciseAndAFailedSaveKeepsTheOldFil
     // The disk fills: the message, and the file as it was.
     type("new words here");
     setWriteFailure(3);
-    tk::msgBox().answer(vbOK, "Run-time error '61'");
+    tk::msgBox().answer(vbOK, "kept.QTX could not be saved.\r\rThe disk is full.");
     tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(lastTitle(), std::optional<QString>("Cannot save exercise."));
     EXPECT_EQ(tk::fileBytes(path("kept.QTX")), before);
     clearWriteFailure();
     tk::clickMenu(editor().mnuSaveItem);   // once the cause is gone the save goes through
