@@ -8,6 +8,8 @@
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 
+#include <optional>
+
 using namespace rt;
 
 namespace {
@@ -16,6 +18,14 @@ const QString kStartPage = QStringLiteral("frmCVCreateStart");
 const QString kAccents = QStringLiteral("frmAccents");
 
 int g_exercise = 0;
+
+// What was last opened or saved, in which editor and as which file.
+struct Kept {
+    QString editor;
+    QString path;
+    QStringList content;
+};
+std::optional<Kept> g_kept;
 
 } // namespace
 
@@ -136,6 +146,8 @@ bool FileCommands::askSaveChanges()
     const int count = takeContent();
     if (count == 0 && leftOut(count).isEmpty())   // nothing typed
         return true;
+    if (unchanged(count))
+        return true;
     const QString name = m.ExerciseFileName.isEmpty() ? QStringLiteral("untitled") : m.ExerciseFileName;
     const int answer =
         MsgBox("Do you want to save changes to " + name + " ?", vbYesNoCancel + vbExclamation, "Save Changes?");
@@ -150,7 +162,69 @@ bool FileCommands::askSaveChanges()
                                                     : writeTo(m.ExercisePath.toString(), m.ExerciseFileName, false);
     if (fileParams().emptyNameAfterSave)
         fileDialog().setFileName(QString());
+    if (saved)
+        noteKept();   // a cancelled Open then leaves the editor as it was saved
     return saved;
+}
+
+// ---- What the file holds -------------------------------------------------------------------
+
+void FileCommands::noteKept()
+{
+    const int count = takeContent();
+    QStringList content = savedContent(count);
+    content << leftOut(count).what;
+    g_kept = Kept{editorForm().Name(), RORozoModule.ExercisePath.toString(), content};
+}
+
+void FileCommands::forgetKept() { g_kept.reset(); }
+
+bool FileCommands::unchanged(int count)
+{
+    const auto& m = RORozoModule;
+    if (!g_kept || g_kept->editor != editorForm().Name() || m.ExerciseFileName.isEmpty() ||
+        g_kept->path != m.ExercisePath.toString())
+        return false;
+    QStringList content = savedContent(count);
+    content << leftOut(count).what;
+    return content == g_kept->content;
+}
+
+void FileCommands::takeOpened(const QString& path, const QString& fileName, const std::function<void()>& commit,
+                              bool readBack)
+{
+    setIdentity(path, fileName);
+    commit();
+    if (RORozoModule.LanguageOffset > 300)
+        RORozoModule.LanguageOffset = 0;
+    if (readBack)
+        showReadBack();
+    else
+        showOpened();
+    shownEditor().noteKept();
+}
+
+void FileCommands::showWhatWasSaved()
+{
+    takeContent();
+    if (ExerciseFile::unkeptCharacters(savedTexts()).isEmpty()) {
+        noteKept();
+        return;
+    }
+    // The file is read back, so that the editor, and every screen it opens, shows the "?"
+    // that pupils will see.
+    const QString path = RORozoModule.ExercisePath.toString();
+    const QString fileName = RORozoModule.ExerciseFileName;
+    std::function<void()> commit;
+    try {
+        commit = readFile(path, mediaFolder());
+    } catch (const RuntimeError&) {
+        // Not readable now: the editor keeps what it showed.
+    }
+    if (commit)
+        takeOpened(path, fileName, commit, true);
+    else
+        noteKept();
 }
 
 // ---- The commands ------------------------------------------------------------------------------
@@ -168,12 +242,13 @@ void FileCommands::save(SaveKind kind)
     if (!confirmLeftOut(count) || !maySave(count, kind))
         return;
     auto& m = RORozoModule;
-    if (kind == SaveKind::SaveAs || m.ExerciseFileName.isEmpty())
-        saveThroughDialog(true);
-    else
-        writeTo(m.ExercisePath.toString(), m.ExerciseFileName, true);
+    const bool saved = kind == SaveKind::SaveAs || m.ExerciseFileName.isEmpty()
+                           ? saveThroughDialog(true)
+                           : writeTo(m.ExercisePath.toString(), m.ExerciseFileName, true);
     if (fileParams().emptyNameAfterSave)
         fileDialog().setFileName(QString());
+    if (saved)
+        showWhatWasSaved();
 }
 
 void FileCommands::newExercise()
@@ -183,6 +258,7 @@ void FileCommands::newExercise()
     if (!askSaveChanges())
         return;
     RORozoModule.ExerciseFileName.clear();
+    forgetKept();
     startNew();
 }
 
@@ -222,11 +298,7 @@ void FileCommands::openExercise()
         dialog.setFileName(QString());
         return;
     }
-    setIdentity(path, fileName);
-    commit();
-    if (RORozoModule.LanguageOffset > 300)
-        RORozoModule.LanguageOffset = 0;
-    showOpened();
+    takeOpened(path, fileName, commit);
 }
 
 void FileCommands::closeAndReturn()
@@ -236,6 +308,7 @@ void FileCommands::closeAndReturn()
     if (!askSaveChanges())
         return;
     pointStartPageBack(startFolder());
+    forgetKept();
     clearForReturn();
     // The editor's windows go with it; the palette comes back on the next Accents+.
     for (const QString& form : {fileParams().helpForm, kAccents})

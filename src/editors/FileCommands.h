@@ -80,6 +80,10 @@ protected:
     virtual rt::MediaPlayer* player() { return nullptr; }
     // Takes the editor's controls into the exercise state and counts the content.
     virtual int takeContent() = 0;
+    // What a save of that content would keep, from the exercise state it was taken into: the
+    // fields the file would hold and where each medium would be copied from. The same list
+    // means the same exercise.
+    virtual QStringList savedContent(int count) = 0;
     // What the teacher typed that a save of that content leaves out (what lies after the end
     // the file can hold), and the rule that leaves it out; empty when nothing.
     virtual ExerciseSaving::LeftOut leftOut(int /*count*/) { return {}; }
@@ -100,6 +104,11 @@ protected:
     virtual std::function<void()> readFile(const QString& path, const QString& mediaFolder) = 0;
     // After Open put the file into the exercise state: the editor shows it afresh.
     virtual void showOpened() = 0;
+    // After a save was read back (showWhatWasSaved): as showOpened, where the editor may keep
+    // its place.
+    virtual void showReadBack() { showOpened(); }
+    // The instance of the editor that shows the exercise now (a fresh one after showOpened).
+    virtual FileCommands& shownEditor() = 0;
     // New, once the name is gone: the editor clears its content and shows itself empty.
     virtual void startNew() = 0;
     // Close and Return: the editor's content leaves the exercise state.
@@ -109,9 +118,22 @@ protected:
     // First step of every file command and launcher: the worksheet window closes and the
     // player stops (when asked and the editor stops it at all).
     void beginCommand(bool stopPlayer = true);
-    // The save-changes question, asked whenever something was typed, and the save it offers;
-    // false ends the command.
+    // The save-changes question, asked when the content could be saved and differs from what
+    // was last opened or saved, and the save it offers; false ends the command.
     bool askSaveChanges();
+    // The content now is what the file holds (after an Open or a save): the save-changes
+    // question waits for a change.
+    void noteKept();
+    // The exercise was never opened or saved (New, Close and Return).
+    static void forgetKept();
+    // Whether the content, once taken, is what was last opened or saved in this editor.
+    bool unchanged(int count);
+    // After a reader took the file at `path`: its name, its content in the editor, shown afresh
+    // (by showReadBack when `readBack`).
+    void takeOpened(const QString& path, const QString& fileName, const std::function<void()>& commit,
+                    bool readBack = false);
+    // After a save that stored some characters as "?": the editor shows what the file holds.
+    void showWhatWasSaved();
     // Before every save: the question about what it leaves out; false ends the command.
     bool confirmLeftOut(int count);
     // Writes the exercise to `path`; false after a reported failure.

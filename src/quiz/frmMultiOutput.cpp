@@ -270,7 +270,7 @@ void frmMultiOutput::Form_Load()
     for (int q = 0; q < n; ++q)
         for (int a = 0; a < run_.answerCount(q); ++a)
             if (m.AnswerFeedback[q][a].isEmpty())
-                m.AnswerFeedback[q][a] = LangString(m.AnswerCorrect[q][a] == "True" ? 187 : 188);
+                m.AnswerFeedback[q][a] = QuizRun::defaultResponse(m.AnswerCorrect[q][a].toString());
 
     fitLine(Label7, m.QuizInstructions, kInstructionsFit, Label7.Top());
     showQuestion(true);

@@ -1,4 +1,6 @@
-// The File menu every editor shares, over all seven editors: a save that fails says so and why.
+// The File menu every editor shares, over all seven editors: a save that fails says so and why,
+// the save-changes question comes only for a changed exercise, and a save that stores
+// characters as "?" shows what the file holds.
 #include "editors/match/EditorFixture.h"
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/match/frmPicMatchIn.h"
@@ -252,6 +254,47 @@ TEST_P(FileCommandsTest, ASaveThatFailsSaysSoAndWhyAndKeepsTheFile)
         EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot save exercise."));
         EXPECT_EQ(tk::fileBytes(file("good")), good);
     }
+}
+
+TEST_P(FileCommandsTest, TheSaveChangesQuestionComesOnlyWhenTheContentDiffersFromTheFile)
+{
+    openGood();
+    // Opened and saved, then viewed (and printed): Close and Return asks nothing.
+    GetParam().view(editor());
+    tk::clickMenu(item("return"));
+    EXPECT_FALSE(tk::isLoaded(GetParam().form));
+
+    // Opened again: a changed box asks; the box changed back asks nothing.
+    editor().Show();
+    open(file("good"));
+    TextBox& box = GetParam().box(editor());
+    const QString text = box.Text();
+    box.setText(text + " more");
+    tk::msgBox().answer(vbCancel, "Do you want to save changes to good");
+    tk::clickMenu(item("return"));
+    ASSERT_TRUE(tk::isLoaded(GetParam().form));
+    GetParam().box(editor()).setText(text);
+    tk::clickMenu(item("return"));
+    EXPECT_FALSE(tk::isLoaded(GetParam().form));
+}
+
+TEST_P(FileCommandsTest, AfterASaveThatStoredCharactersAsQuestionMarksTheEditorShowsWhatTheFileHolds)
+{
+    openGood();
+    TextBox& box = GetParam().box(editor());
+    const QString text = box.Text();
+    const qsizetype marks = tk::fileBytes(file("good")).count('?');
+    box.setText(text + QString::fromUtf8(" \u0175"));   // w circumflex: no Windows-1252 character
+    tk::msgBox().answer(vbOK, QString::fromUtf8("These characters cannot be kept in the exercise file: \u0175"));
+    if (!GetParam().saveNotice.isEmpty())
+        tk::msgBox().answer(vbOK, GetParam().saveNotice);
+    tk::clickMenu(item("save"));
+    EXPECT_EQ(tk::fileBytes(file("good")).count('?'), marks + 1);
+    EXPECT_EQ(GetParam().box(editor()).Text(), text + " ?");
+    EXPECT_TRUE(GetParam().state().endsWith("?")) << GetParam().state().toStdString();
+    // What the editor holds is what the file holds: nothing to ask.
+    tk::clickMenu(item("return"));
+    EXPECT_FALSE(tk::isLoaded(GetParam().form));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, FileCommandsTest, ::testing::ValuesIn(editorCases()),

@@ -60,6 +60,17 @@ QStringList MatchEditorFrame::savedTexts() const
     return texts;
 }
 
+QStringList MatchEditorFrame::savedContent(int count)
+{
+    const auto& m = RORozoModule;
+    QStringList content = savedTexts();
+    content << QString::number(count) << QString::number(m.JumbledWordsAvailable) << m.LanguageOffset.toString()
+            << m.ExerciseImage.toString();
+    for (const MatchMedia::Medium& medium : media())
+        content << medium.path;
+    return content;
+}
+
 // ---- Load -------------------------------------------------------------------------------
 
 void MatchEditorFrame::Form_Load()

@@ -122,6 +122,10 @@ protected:
     std::vector<MatchMedia::Result> writeFiles(const QString& path, const QString& mediaFolder, bool pointAt) override;
     std::function<void()> readFile(const QString& path, const QString& mediaFolder) override;
     void showOpened() override;
+    FileCommands& shownEditor() override { return current(); }
+    // The texts the file will hold, the jumbled-words flag, the language, the exercise image
+    // and where each medium comes from.
+    QStringList savedContent(int count) override;
     void startNew() override;
     void clearForReturn() override;
 

@@ -107,6 +107,7 @@ protected:
         return readExercise(path, mediaFolder);
     }
     void showOpened() override;
+    FileCommands& shownEditor() override { return current(); }
     void startNew() override;
     void clearForReturn() override;
 

@@ -257,6 +257,13 @@ QStringList frmDialogueIn::savedTexts() const
     return texts;
 }
 
+// The file's lines and where its clip comes from.
+QStringList frmDialogueIn::savedContent(int)
+{
+    const auto ex = ExerciseState::dialogueOf(RORozoModule);
+    return DialogueFile::lines(ex) << ex.soundPath;
+}
+
 std::vector<MatchMedia::Result> frmDialogueIn::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;

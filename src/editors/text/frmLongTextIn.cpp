@@ -221,6 +221,13 @@ QStringList frmLongTextIn::savedTexts() const
     return texts;
 }
 
+// The file's lines and where its clip comes from.
+QStringList frmLongTextIn::savedContent(int)
+{
+    const auto ex = ExerciseState::mixGapOf(RORozoModule);
+    return MixGapFile::lines(ex) << ex.soundPath;
+}
+
 std::vector<MatchMedia::Result> frmLongTextIn::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;

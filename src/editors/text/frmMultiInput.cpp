@@ -5,6 +5,7 @@
 #include "formats/ExerciseFile.h"
 #include "editors/match/MediaChooser.h"
 #include "formats/MultiChoiceFile.h"
+#include "quiz/QuizRun.h"
 #include "editors/text/frmMChPicIn.h"
 #include "editors/text/frmMChSoundIn.h"
 #include "runtime/Services.h"
@@ -352,6 +353,32 @@ QStringList frmMultiInput::savedTexts() const
             texts << a.text << a.feedback;
     }
     return texts;
+}
+
+void frmMultiInput::showReadBack()
+{
+    const int q = question();
+    showOpened();
+    auto& editor = static_cast<frmMultiInput&>(current());
+    RORozoModule.EditorQuestion = q;
+    editor.showQuestion();
+}
+
+// The file's lines and where each medium comes from. A response the quiz filled in with its
+// default ("Correct !!", "Wrong !!"), as it does whenever it is viewed, counts as the empty one
+// it stands for: pupils see the same.
+QStringList frmMultiInput::savedContent(int)
+{
+    MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(RORozoModule);
+    for (MultiChoiceQuiz::Question& q : quiz.questions)
+        for (MultiChoiceQuiz::Answer& a : q.answers)
+            if (a.feedback == QuizRun::defaultResponse(a.correct))
+                a.feedback.clear();
+    QStringList content = MultiChoiceFile::lines(quiz);
+    content << quiz.soundPath;
+    for (const MultiChoiceQuiz::Question& q : quiz.questions)
+        content << q.soundPath << q.picturePath;
+    return content;
 }
 
 std::vector<MatchMedia::Result> frmMultiInput::writeExercise(const QString& path, const QString& mediaFolder)

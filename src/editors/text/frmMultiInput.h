@@ -79,6 +79,9 @@ protected:
     bool hasContent(int count) const override { return count > 0; }
     bool checkSave(int count, bool offered) override { return count > 0; }
     QStringList savedTexts() const override;
+    QStringList savedContent(int count) override;
+    // The question on screen stays there.
+    void showReadBack() override;
     std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) override;
     std::function<void()> readExercise(const QString& path, const QString& mediaFolder) override;
     void clearExercise(bool closing) override;

@@ -225,7 +225,6 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
     EXPECT_EQ(editor().Caption(), kCaption + "birds.QSS");
 
     // Reopened: every cell shows its medium, and the front page has three questions.
-    tk::msgBox().answer(vbNo, "Do you want to save changes to birds.QSS ?");
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_EQ(editor().Label3(0).Caption(), "None");
     openFile(path("birds.QSS"));
@@ -268,7 +267,6 @@ TEST_F(PicSoundEditorTest, CellsAfterTheLastWholeQuestionAreNamedBeforeTheSaveAn
     EXPECT_EQ(editor().Label3(2).Caption(), "c2.wav");
 
     // Pictures alone make no question: nothing can be saved yet.
-    tk::msgBox().answer(vbNo, "Do you want to save changes to two.QSS ?");
     tk::clickMenu(editor().mnuNewItem);
     fill(2, 0);
     tk::msgBox().answer(vbYes, "Questions 1 and 2 will not be saved. " + why + "\r\rDo you want to save anyway?");
@@ -290,7 +288,6 @@ TEST_F(PicSoundEditorTest, AMetafilePictureIsChosenSavedReopenedAndShownOnTheFro
     saveAs(path("shapes.QSS"));
     EXPECT_EQ(files("shapes_files"), QStringList({"blue.bmp", "c0.wav", "c1.wav", "shape.wmf"}));
 
-    tk::msgBox().answer(vbNo, "Do you want to save changes to shapes.QSS ?");
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_TRUE(editor().Image1(0).Picture().isNull());
     openFile(path("shapes.QSS"));
@@ -383,7 +380,6 @@ TEST_F(PicSoundEditorTest, RefusedOrDamagedFilesLeaveTheOpenExerciseAsItWas)
         {"pipe.QSS", "pipe.QSS could not be opened.\r\rIt is a folder, a pipe or a device, not an exercise file."},
     };
     for (const auto& c : cases) {
-        tk::msgBox().answer(vbNo, "Do you want to save changes to good.QSS ?");
         tk::msgBox().answer(vbOK, c.message);
         openFile(path(c.file));
         EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
@@ -446,7 +442,6 @@ TEST_F(PicSoundEditorTest, NewAndCloseAndReturnEmptyTheExerciseAndItsPath)
         openFile(path("ex.QSS"));
         tk::click(editor().Image1(0));
         EXPECT_TRUE(F<frmPSPicIn>().loaded());
-        tk::msgBox().answer(vbNo, "Do you want to save changes to ex.QSS ?");
         if (round == 0)
             tk::clickMenu(editor().mnuNewItem);
         else

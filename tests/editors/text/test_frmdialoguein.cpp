@@ -260,7 +260,6 @@ TEST_F(DialogueEditorTest, AFileThatStopsEarlyShowsTheLinesReadAndSaysItIsDamage
     saveAs(path("kept.QXD"));
     // Counts of 3 and 2, but the file ends after the second A line.
     tk::putFileBytes(path("cut.QXD"), " 3 \r\n 2 \r\none\r\ntwo\r\nthree\r\nfour\r\nfirst\r\nsecond\r\n");
-    tk::msgBox().answer(vbNo, "kept.QXD");
     tk::msgBox().answer(vbOK, "damaged");
     openFile(path("cut.QXD"));
     frmDialogueIn& e = editor();
@@ -274,7 +273,6 @@ TEST_F(DialogueEditorTest, AFileThatStopsEarlyShowsTheLinesReadAndSaysItIsDamage
 
     // A file with nothing of a dialogue in it opens nothing.
     tk::putFileBytes(path("junk.QXD"), "not a count\r\n");
-    tk::msgBox().answer(vbNo, "cut.QXD");
     tk::msgBox().answer(vbOK, "junk.QXD could not be opened.");
     openFile(path("junk.QXD"));
     EXPECT_EQ(editor().Caption(), "Dialogue Input - cut.QXD");
