@@ -1,6 +1,6 @@
-// The File menu every editor shares, over all seven editors: a save that fails says so and why,
-// the save-changes question comes only for a changed exercise, and a save that stores
-// characters as "?" shows what the file holds.
+// The File menu every editor shares, over all seven editors: an Open that refuses a file
+// leaves the editor as it was, the save-changes question comes only for a changed exercise,
+// and a save that stores characters as "?" shows what the file holds.
 #include "editors/match/EditorFixture.h"
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/match/frmPicMatchIn.h"
@@ -233,6 +233,25 @@ protected:
         save();
     }
 };
+
+TEST_P(FileCommandsTest, AnOpenThatRefusesAFileLeavesTheEditorAsItWasAndNoSaveWritesOverThatFile)
+{
+    openGood();
+    const QByteArray good = tk::fileBytes(file("good"));
+    const QString caption = editor().Caption();
+    const QString boxText = GetParam().box(editor()).Text();
+
+    tk::msgBox().answer(vbOK, QStringLiteral("damaged%1 could not be opened.").arg(GetParam().extension));
+    open(file("damaged"));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
+    EXPECT_EQ(editor().Caption(), caption);
+    EXPECT_EQ(RORozoModule.ExercisePath.toString(), file("good"));
+    EXPECT_EQ(GetParam().box(editor()).Text(), boxText);
+
+    save();
+    EXPECT_EQ(tk::fileBytes(file("damaged")), GetParam().damaged);
+    EXPECT_EQ(tk::fileBytes(file("good")), good);   // the same content, saved where it came from
+}
 
 TEST_P(FileCommandsTest, ASaveThatFailsSaysSoAndWhyAndKeepsTheFile)
 {

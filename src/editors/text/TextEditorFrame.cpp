@@ -100,7 +100,6 @@ void TextEditorFrame::showOpened()
     editor.setLanguageCaption();
     editor.CommonDialog1.setFileName(QString());
     editor.Show();
-    editor.opened();
 }
 
 void TextEditorFrame::startNew()

@@ -74,8 +74,6 @@ protected:
     virtual void clearExercise(bool closing) = 0;
     // After Open loaded the window again: the controls from the exercise state.
     virtual void showExercise() = 0;
-    // After Open showed the window again (what the read left to tell).
-    virtual void opened() {}
     // The window's load: the editor's own controls.
     virtual void loadContent() {}
     // The output language changed through the menu.

@@ -36,9 +36,6 @@ const QString kTooFew = QStringLiteral("You need to input at least two lines of 
 const QString kWorksheets = QStringLiteral("frmDialWS");
 constexpr int kFirstInstruction = 244;   // Line Jumble; Half Lines, Word Jumble, Gap Dialogue follow
 
-// What an Open that stopped early has to tell once the editor shows the lines it kept.
-QString g_damagedNotice;
-
 void giveClip(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
@@ -277,40 +274,16 @@ std::vector<MatchMedia::Result> frmDialogueIn::writeExercise(const QString& path
     return copied;
 }
 
+// A file refused anywhere, also after good lines, is refused whole: the editor keeps its
+// exercise and its name, so no save can write a part of that file over it.
 std::function<void()> frmDialogueIn::readExercise(const QString& path, const QString& mediaFolder)
 {
-    try {
-        const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
-        return [read] {
-            ExerciseState::store(read.fields, RORozoModule);
-            g_damagedNotice.clear();
-            if (!read.dropped.empty())
-                MsgBox("The sound file attached to this exercise could not be accessed.");
-        };
-    } catch (const DialogueFile::Damaged& e) {
-        const DialogueExercise& got = e.partial();
-        const bool readSomething = !got.speakerA.isEmpty() || !got.lineJumbleInstructions.isEmpty();
-        if (!readSomething)
-            throw;   // nothing of a dialogue in it: reported, and the editor keeps its exercise
-        // The lines read before the damage are kept; the instructions, the language and the
-        // clip stay as a fresh editor has them.
-        DialogueExercise kept;
-        kept.speakerA = got.speakerA;
-        kept.speakerB = got.speakerB;
-        if (kept.speakerB.size() > kept.speakerA.size())
-            kept.speakerB = kept.speakerB.mid(0, kept.speakerA.size());
-        const QString notice = e.description() + "\r\rOnly the lines read before that point are shown.";
-        return [kept, notice]() mutable {
-            auto& m = RORozoModule;
-            kept.languageOffset = m.LanguageOffset.toInt();
-            kept.lineJumbleInstructions = LangString(kFirstInstruction);
-            kept.halfLinesInstructions = LangString(kFirstInstruction + 1);
-            kept.wordJumbleInstructions = LangString(kFirstInstruction + 2);
-            kept.gapDialogueInstructions = LangString(kFirstInstruction + 3);
-            ExerciseState::store(kept, m);
-            g_damagedNotice = notice;
-        };
-    }
+    const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
+    return [read] {
+        ExerciseState::store(read.fields, RORozoModule);
+        if (!read.dropped.empty())
+            MsgBox("The sound file attached to this exercise could not be accessed.");
+    };
 }
 
 void frmDialogueIn::showExercise()
@@ -326,14 +299,6 @@ void frmDialogueIn::showExercise()
     Text6.setText(m.GapDialogueInstructions);
     MediaPlayer1.setVisible(true);
     showClip();
-}
-
-void frmDialogueIn::opened()
-{
-    if (g_damagedNotice.isEmpty())
-        return;
-    const QString notice = std::exchange(g_damagedNotice, QString());
-    MsgBox(notice, vbOKOnly + vbExclamation, "Damaged exercise file");
 }
 
 void frmDialogueIn::clearExercise(bool closing)

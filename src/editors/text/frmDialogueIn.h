@@ -63,7 +63,6 @@ protected:
     std::function<void()> readExercise(const QString& path, const QString& mediaFolder) override;
     void clearExercise(bool closing) override;
     void showExercise() override;
-    void opened() override;
     void loadContent() override;
     void languageChanged() override;
     rt::MediaPlayer* player() override { return &MediaPlayer1; }
