@@ -2,10 +2,10 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/HelpPicture.h"
 #include "shell/Launch.h"
 #include "shell/Places.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -55,12 +55,12 @@ QString ActivityScreen::returnCaption() { return LangString(singleGame() ? 268 :
 
 void ActivityScreen::playClip(MediaPlayer& player, const QString& path)
 {
-    ExerciseFile::giveClip(player, path);
+    ExerciseMedia::giveClip(player, path);
 }
 
 void ActivityScreen::showPicture(Image& image, const QString& path)
 {
-    image.setPicture(ExerciseFile::mediaPicture(path));
+    image.setPicture(ExerciseMedia::mediaPicture(path));
 }
 
 void ActivityScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)

@@ -2,7 +2,6 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
-#include "shell/RORozoModule.h"
 
 using textfmt::oneLine;
 
@@ -80,38 +79,4 @@ std::vector<MatchMedia::Result> DialogueFile::save(const QString& path, const QS
     ex.soundPath = copied[0].path;
     write(path, ex);
     return copied;
-}
-
-void DialogueFile::store(const DialogueExercise& ex, RORozoModule_t& m)
-{
-    m.SpeakerACount = int(qMin<qsizetype>(ex.speakerA.size(), kMaxLines));
-    m.SpeakerBCount = int(qMin<qsizetype>(ex.speakerB.size(), kMaxLines));
-    for (int k = 0; k < kMaxLines; ++k) {
-        m.SpeakerALines[k] = ex.speakerA.value(k);
-        m.SpeakerBLines[k] = ex.speakerB.value(k);
-    }
-    m.LineJumbleInstructions = ex.lineJumbleInstructions;
-    m.HalfLinesInstructions = ex.halfLinesInstructions;
-    m.WordJumbleInstructions = ex.wordJumbleInstructions;
-    m.GapDialogueInstructions = ex.gapDialogueInstructions;
-    m.LanguageOffset = ex.languageOffset;
-    m.DialogueSoundName = ex.soundName;
-    m.DialogueSoundPath = ex.soundPath;
-}
-
-DialogueExercise DialogueFile::fromModule(const RORozoModule_t& m)
-{
-    DialogueExercise ex;
-    for (int k = 0; k < qBound(0, m.SpeakerACount, kMaxLines); ++k)
-        ex.speakerA << m.SpeakerALines[k];
-    for (int k = 0; k < qBound(0, m.SpeakerBCount, kMaxLines); ++k)
-        ex.speakerB << m.SpeakerBLines[k];
-    ex.lineJumbleInstructions = m.LineJumbleInstructions;
-    ex.halfLinesInstructions = m.HalfLinesInstructions;
-    ex.wordJumbleInstructions = m.WordJumbleInstructions;
-    ex.gapDialogueInstructions = m.GapDialogueInstructions;
-    ex.languageOffset = m.LanguageOffset.toInt();
-    ex.soundName = m.DialogueSoundName;
-    ex.soundPath = m.DialogueSoundPath;
-    return ex;
 }

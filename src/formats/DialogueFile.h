@@ -28,8 +28,6 @@
 
 #include <vector>
 
-struct RORozoModule_t;
-
 struct DialogueExercise {
     QStringList speakerA;           // at most 7
     QStringList speakerB;           // at most 7
@@ -45,8 +43,7 @@ struct DialogueExercise {
 class DialogueFile {
 public:
     using Read = textfmt::ReadResult<DialogueExercise>;
-    // Its partial() holds the instructions and the lines read before the file failed; the
-    // Dialogue editor shows them.
+    // Its partial() holds the instructions and the lines read before the file failed.
     using Damaged = textfmt::DamagedExercise<DialogueExercise>;
     static constexpr int kMaxLines = 7;   // per speaker
     static constexpr int kMaxLineChars = textfmt::kMaxTextChars, kMaxInstructionChars = textfmt::kMaxTextChars;
@@ -71,8 +68,4 @@ public:
     // then writes the file. Returns the copy results. Throws rt::RuntimeError.
     static std::vector<MatchMedia::Result> save(const QString& path, const QString& mediaFolder,
                                                 DialogueExercise& exercise);
-
-    // The fields into the shared exercise state; the slots beyond the counts are emptied.
-    static void store(const DialogueExercise& exercise, RORozoModule_t& m);
-    static DialogueExercise fromModule(const RORozoModule_t& m);
 };

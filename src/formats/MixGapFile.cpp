@@ -2,7 +2,6 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
-#include "shell/RORozoModule.h"
 
 using textfmt::oneLine;
 
@@ -130,46 +129,4 @@ std::vector<MatchMedia::Result> MixGapFile::save(const QString& path, const QStr
     ex.soundPath = copied[0].path;
     write(path, ex);
     return copied;
-}
-
-void MixGapFile::store(const MixGapExercise& ex, RORozoModule_t& m)
-{
-    const int w = int(ex.words.size());
-    m.WordCount = w;
-    m.TextWords = QVector<QString>(w + 1);
-    m.WordLengths = QVector<int>(w + 1);
-    for (int i = 1; i <= w; ++i) {
-        m.TextWords[i] = ex.words[i - 1];
-        m.WordLengths[i] = int(ex.words[i - 1].size());
-    }
-    m.TileInstructions = ex.tileInstructions;
-    m.MixInstructions = ex.mixInstructions;
-    m.MixGapSoundName = ex.soundName;
-    m.MixGapSoundPath = ex.soundPath;
-    const int g = qMin(int(ex.gaps.size()), kMaxGaps);
-    m.GapCount = g;
-    m.GapWords.fill(QString());
-    m.GapPositions.fill(0);
-    for (int i = 1; i <= g; ++i) {
-        m.GapWords[i] = ex.gaps[i - 1].word;
-        m.GapPositions[i] = ex.gaps[i - 1].position;
-    }
-    m.GapInstructions = ex.gapInstructions;
-    m.LanguageOffset = ex.languageOffset;
-}
-
-MixGapExercise MixGapFile::fromModule(const RORozoModule_t& m)
-{
-    MixGapExercise ex;
-    for (int i = 1; i <= m.WordCount && i < m.TextWords.size(); ++i)
-        ex.words << m.TextWords[i];
-    ex.tileInstructions = m.TileInstructions;
-    ex.mixInstructions = m.MixInstructions;
-    ex.soundName = m.MixGapSoundName;
-    ex.soundPath = m.MixGapSoundPath;
-    for (int i = 1; i <= qMin(m.GapCount, kMaxGaps); ++i)
-        ex.gaps.push_back({m.GapWords[i], m.GapPositions[i]});
-    ex.gapInstructions = ex.gaps.empty() ? QString() : m.GapInstructions;
-    ex.languageOffset = m.LanguageOffset.toInt();
-    return ex;
 }

@@ -30,8 +30,6 @@
 
 #include <vector>
 
-struct RORozoModule_t;
-
 struct MixGapExercise {
     struct Gap {
         QString word;
@@ -78,9 +76,4 @@ public:
     // caller can report a missing clip. Throws rt::RuntimeError.
     static std::vector<MatchMedia::Result> save(const QString& path, const QString& mediaFolder,
                                                 MixGapExercise& exercise);
-
-    // The fields into the shared exercise state: the words at 1..W with their lengths, the
-    // gaps at 1..G with the rest of the 60 emptied, and the language as read.
-    static void store(const MixGapExercise& exercise, RORozoModule_t& m);
-    static MixGapExercise fromModule(const RORozoModule_t& m);
 };

@@ -2,7 +2,6 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
-#include "shell/RORozoModule.h"
 
 using textfmt::oneLine;
 using Layout = MultiChoiceQuiz::Layout;
@@ -137,64 +136,4 @@ std::vector<MatchMedia::Result> MultiChoiceFile::save(const QString& path, const
     }
     write(path, quiz);
     return copied;
-}
-
-void MultiChoiceFile::store(const MultiChoiceQuiz& quiz, RORozoModule_t& m)
-{
-    const int n = qMin(int(quiz.questions.size()), kMaxQuestions);
-    m.QuizTitle = quiz.title;
-    m.QuizInstructions = quiz.instructions;
-    m.QuestionCount = n;
-    m.QuizSoundName = quiz.soundName;
-    m.QuizSoundPath = quiz.soundPath;
-    m.QuestionSoundNames[0].clear();
-    m.QuestionSoundPaths[0].clear();
-    m.QuestionPictureNames[0].clear();
-    m.QuestionPicturePaths[0].clear();
-    for (int q = 0; q <= kMaxQuestions; ++q) {
-        const MultiChoiceQuiz::Question* question = q < n ? &quiz.questions[q] : nullptr;
-        const int k = question ? qMin(int(question->answers.size()), kMaxAnswers) : 0;
-        m.QuestionTexts[q] = question ? question->text : QString();
-        m.AnswerCounts[q] = k;
-        for (int a = 0; a <= kMaxAnswers; ++a) {
-            const MultiChoiceQuiz::Answer* answer = a < k ? &question->answers[a] : nullptr;
-            m.AnswerTexts[q][a] = answer ? answer->text : QString();
-            m.AnswerFeedback[q][a] = answer ? answer->feedback : QString();
-            m.AnswerCorrect[q][a] = answer ? answer->correct : QString();
-            m.AnswerFlags[q][a] = 0;
-        }
-        m.QuestionFlags[q] = 0;
-        // Media are counted from 1: question q + 1 keeps its sound and picture at q + 1.
-        if (q < kMaxQuestions) {
-            m.QuestionSoundNames[q + 1] = question ? question->soundName : QString();
-            m.QuestionSoundPaths[q + 1] = question ? question->soundPath : QString();
-            m.QuestionPictureNames[q + 1] = question ? question->pictureName : QString();
-            m.QuestionPicturePaths[q + 1] = question ? question->picturePath : QString();
-        }
-    }
-    m.LanguageOffset = quiz.languageOffset;
-}
-
-MultiChoiceQuiz MultiChoiceFile::fromModule(const RORozoModule_t& m)
-{
-    MultiChoiceQuiz quiz;
-    quiz.title = m.QuizTitle.toString();
-    quiz.instructions = m.QuizInstructions;
-    quiz.soundName = m.QuizSoundName;
-    quiz.soundPath = m.QuizSoundPath;
-    const int n = qBound(0, m.QuestionCount, kMaxQuestions);
-    for (int q = 0; q < n; ++q) {
-        MultiChoiceQuiz::Question question;
-        question.text = m.QuestionTexts[q];
-        for (int a = 0; a < qBound(0, m.AnswerCounts[q], kMaxAnswers); ++a)
-            question.answers.push_back(
-                {m.AnswerTexts[q][a], m.AnswerFeedback[q][a], m.AnswerCorrect[q][a].toString()});
-        question.soundName = m.QuestionSoundNames[q + 1];
-        question.soundPath = m.QuestionSoundPaths[q + 1];
-        question.pictureName = m.QuestionPictureNames[q + 1];
-        question.picturePath = m.QuestionPicturePaths[q + 1];
-        quiz.questions.push_back(question);
-    }
-    quiz.languageOffset = m.LanguageOffset.toInt();
-    return quiz;
 }

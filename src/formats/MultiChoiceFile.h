@@ -32,8 +32,6 @@
 
 #include <vector>
 
-struct RORozoModule_t;
-
 struct MultiChoiceQuiz {
     struct Answer {
         QString text;
@@ -91,10 +89,4 @@ public:
     // rt::RuntimeError.
     static std::vector<MatchMedia::Result> save(const QString& path, const QString& mediaFolder,
                                                 MultiChoiceQuiz& quiz);
-
-    // The fields into the shared exercise state: question n's text and answers at index
-    // n-1, its sound and picture at index n; every question from N on (texts, answers,
-    // counts, media) emptied; the question and answer flags set to 0.
-    static void store(const MultiChoiceQuiz& quiz, RORozoModule_t& m);
-    static MultiChoiceQuiz fromModule(const RORozoModule_t& m);
 };

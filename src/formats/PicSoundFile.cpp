@@ -1,12 +1,10 @@
 #include "formats/PicSoundFile.h"
 
 #include "formats/ExerciseFile.h"
-#include "shell/ClipLength.h"
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
-#include "shell/RORozoModule.h"
 
 #include <QFileInfo>
 
@@ -46,7 +44,7 @@ int secondsOf(const QString& line)
     const double v = rt::val(line);
     if (!rt::isNumeric(line) || std::isnan(v))
         damaged(rt::err::TypeMismatch, QStringLiteral("the clip length is not a number (%1).").arg(quoted(line)));
-    return rt::roundHalfEven(std::clamp<double>(v, 0, ClipLength::kMaxSeconds));
+    return rt::roundHalfEven(std::clamp<double>(v, 0, ExerciseFile::kMaxClipSeconds));
 }
 
 } // namespace
@@ -57,7 +55,7 @@ QStringList PicSoundFile::lines(const PicSoundExercise& ex)
     out << ex.instructions;
     for (int i = 0; i < kRows; ++i)
         out << ex.soundNames[i] << ex.pictureNames[i];
-    out << QString::number(qBound(0, ex.soundSeconds, ClipLength::kMaxSeconds));
+    out << QString::number(qBound(0, ex.soundSeconds, ExerciseFile::kMaxClipSeconds));
     // A language read from a file goes back as the text of its line.
     out << (ex.languageOffset.isText() ? ex.languageOffset.toString()
                                        : rt::printNumber(ex.languageOffset.toDouble()));
@@ -108,19 +106,4 @@ PicSoundExercise PicSoundFile::read(const QString& path)
 QString PicSoundFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
     return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_files"));
-}
-
-void PicSoundFile::toState(const PicSoundExercise& ex, const QString& mediaFolder)
-{
-    auto& m = RORozoModule;
-    m.PSInstructions = ex.instructions;
-    auto pathOf = [&](const QString& name) { return name.isEmpty() ? QString() : rt::joinPath(mediaFolder, name); };
-    for (int i = 0; i <= kRows; ++i) {
-        m.PSSoundNames[i] = i < kRows ? ex.soundNames[i] : QString();
-        m.PSSoundPaths[i] = pathOf(m.PSSoundNames[i]);
-        m.PSPictureNames[i] = i < kRows ? ex.pictureNames[i] : QString();
-        m.PSPicturePaths[i] = pathOf(m.PSPictureNames[i]);
-    }
-    m.SoundSeconds = ex.soundSeconds;
-    m.LanguageOffset = ex.languageOffset;
 }

@@ -66,9 +66,4 @@ public:
     // The media folder of an exercise file, shared by its pictures and clips: its folder,
     // its name without the last four characters, then "_files", with a trailing separator.
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
-
-    // Puts a read exercise into the exercise state: PSInstructions, the names of all
-    // sixteen questions with their paths in `mediaFolder` (empty with an empty name),
-    // SoundSeconds and LanguageOffset.
-    static void toState(const PicSoundExercise& exercise, const QString& mediaFolder);
 };

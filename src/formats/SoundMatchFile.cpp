@@ -4,7 +4,6 @@
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
-#include "shell/RORozoModule.h"
 
 #include <QFileInfo>
 
@@ -112,31 +111,6 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
 SoundMatchExercise SoundMatchFile::read(const QString& path)
 {
     return parse(ExerciseFile::readBytes(path));
-}
-
-void SoundMatchFile::toState(const SoundMatchExercise& ex, const QString& mediaFolder)
-{
-    auto& m = RORozoModule;
-    const int n = ex.itemCount();
-    m.ItemCount = n;
-    m.MatchInstructions = ex.instructions;
-    m.FixedItems = QVector<rt::Variant>(n + 1);
-    m.JumbledItems = QVector<rt::Variant>(n + 1);
-    m.ShuffledItems = QVector<rt::Variant>(n + 1);
-    for (int i = 0; i < 16; ++i) {
-        if (i < n) {
-            m.JumbledItems[i] = ex.texts[i];
-            m.SoundNames[i] = ex.soundNames[i];
-            m.SoundPaths[i] = rt::joinPath(mediaFolder, ex.soundNames[i]);
-        } else {
-            m.SoundNames[i].clear();
-            m.SoundPaths[i].clear();
-        }
-    }
-    m.ExerciseImage = ex.exerciseImage;
-    m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
-    m.SoundSeconds = ex.soundSeconds;
-    m.LanguageOffset = ex.languageOffset;
 }
 
 QString SoundMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

@@ -68,11 +68,6 @@ public:
     static SoundMatchExercise read(const QString& path);
     static SoundMatchExercise parse(const QByteArray& bytes);
 
-    // Puts a read exercise into the exercise state: the count, instructions, texts, clip
-    // names with their paths in `mediaFolder`, image, flag, length and language, every
-    // other clip row emptied.
-    static void toState(const SoundMatchExercise& exercise, const QString& mediaFolder);
-
     // The media folder of an exercise file: its folder, its name without its
     // extension, then "_sounds", with a trailing separator.
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);

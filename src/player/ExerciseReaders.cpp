@@ -12,6 +12,7 @@
 #include "formats/MultiChoiceFile.h"
 #include "player/PlayerMessages.h"
 #include "runtime/Form.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 
 using rt::Variant;
@@ -127,7 +128,7 @@ bool readSoundMatch(const ExerciseToRead& f)
     }
     takeIdentity(f, f.nameAfterReading);
     RORozoModule.ExerciseBaseName = withoutExtension(f.exerciseFileName);
-    SoundMatchFile::toState(ex, f.mediaFolder);
+    ExerciseState::toState(ex, f.mediaFolder);
     return true;
 }
 
@@ -138,7 +139,7 @@ bool readPicSound(const ExerciseToRead& f)
     if (ex.endsAfterFirstLine)
         return refuse(f, PlayerMessage::PicSoundOverWeb);
     takeIdentity(f, f.nameAfterReading);
-    PicSoundFile::toState(ex, f.mediaFolder);
+    ExerciseState::toState(ex, f.mediaFolder);
     return true;
 }
 
@@ -146,7 +147,7 @@ bool readMixGap(const ExerciseToRead& f)
 {
     const MixGapFile::Read read = MixGapFile::read(f.path, f.mediaFolder);
     takeIdentity(f, f.nameAfterReading);
-    MixGapFile::store(read.fields, RORozoModule);
+    ExerciseState::store(read.fields, RORozoModule);
     if (!read.dropped.empty())
         showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCannotBeAccessed
                                             : PlayerMessage::SoundCouldNotBeAccessed);
@@ -157,7 +158,7 @@ bool readDialogue(const ExerciseToRead& f)
 {
     const DialogueFile::Read read = DialogueFile::read(f.path, f.mediaFolder);
     takeIdentity(f, f.nameAfterReading);
-    DialogueFile::store(read.fields, RORozoModule);
+    ExerciseState::store(read.fields, RORozoModule);
     if (!read.dropped.empty())
         showPlayerMessage(PlayerMessage::SoundCouldNotBeAccessed);
     return true;
@@ -176,7 +177,7 @@ bool readMultiChoice(const ExerciseToRead& f)
         rt::End();
     }
     takeIdentity(f, f.nameAfterReading);
-    MultiChoiceFile::store(read.fields, RORozoModule);
+    ExerciseState::store(read.fields, RORozoModule);
     for (const DroppedMedium& d : read.dropped)
         showPlayerMessage(d.kind == DroppedMedium::Sound ? PlayerMessage::SoundCouldNotBeAccessed
                                                          : PlayerMessage::PictureCouldNotBeAccessed);

@@ -2,6 +2,7 @@
 
 #include "shell/Places.h"
 #include "shell/Scores.h"
+#include "shell/StringTable.h"
 
 #include <algorithm>
 
@@ -62,6 +63,11 @@ void QuizRun::record(int q, int row, const QString& correctness)
     question.clicked[row] = true;
     question.chosen = correctness;
     question.done = true;
+}
+
+QString QuizRun::defaultResponse(const QString& correctMark)
+{
+    return LangString(correctMark == QLatin1String("True") ? 187 : 188);
 }
 
 int QuizRun::percent() const { return scores::percentRight(correct_, attempts_); }

@@ -31,6 +31,10 @@ public:
     // done and keeps the chosen answer's correctness.
     void record(int q, int row, const QString& correctness);
 
+    // The response the quiz shows for an answer whose own is empty, in the output language:
+    // "Correct !!" for a correct mark of "True", else "Wrong !!".
+    static QString defaultResponse(const QString& correctMark);
+
     int correct() const { return correct_; }
     int attempts() const { return attempts_; }
     // Whole percent of right answers among attempts, 0 before any.

@@ -5,6 +5,7 @@
 #include "quiz/TestResultFile.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/HelpPicture.h"
 #include "formats/ExerciseFile.h"
 #include "shell/FrontPage.h"
@@ -83,7 +84,7 @@ bool setUpSound(MediaPlayer& player, Label& caption, Label& backing, const QStri
     const bool shown = !name.isEmpty();
     if (shown) {
         player.setEnabled(true);
-        ExerciseFile::giveClip(player, path);
+        ExerciseMedia::giveClip(player, path);
         player.Stop();
         player.Move(player.Left(), player.Top(), 1095, 615);
         backing.setWidth(caption.Width());
@@ -269,7 +270,7 @@ void frmMultiOutput::Form_Load()
     for (int q = 0; q < n; ++q)
         for (int a = 0; a < run_.answerCount(q); ++a)
             if (m.AnswerFeedback[q][a].isEmpty())
-                m.AnswerFeedback[q][a] = LangString(m.AnswerCorrect[q][a] == "True" ? 187 : 188);
+                m.AnswerFeedback[q][a] = QuizRun::defaultResponse(m.AnswerCorrect[q][a].toString());
 
     fitLine(Label7, m.QuizInstructions, kInstructionsFit, Label7.Top());
     showQuestion(true);
@@ -350,7 +351,7 @@ void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
     // A picture that cannot be loaded is left out.
     Picture picture;
     if (!m.QuestionPictureNames[q].isEmpty())
-        picture = ExerciseFile::mediaPicture(m.QuestionPicturePaths[q]);
+        picture = ExerciseMedia::mediaPicture(m.QuestionPicturePaths[q]);
     Image1.setPicture(picture);
     Image1.setVisible(!picture.isNull());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The total length in whole seconds of an exercise's sound clips, measured through a
 // form's media player when the exercise is saved.
+#include "formats/ExerciseFile.h"
+
 #include <QStringList>
 
 namespace rt {
@@ -11,7 +13,7 @@ class MediaPlayer;
 class ClipLength {
 public:
     // The largest total a file holds (a 16-bit count of seconds).
-    static constexpr int kMaxSeconds = 32767;
+    static constexpr int kMaxSeconds = ExerciseFile::kMaxClipSeconds;
 
     // Loads each clip into `player` with its automatic start off and adds its length, the
     // running sum made whole after every clip (halves to the even neighbour), so two clips

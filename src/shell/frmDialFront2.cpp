@@ -2,6 +2,7 @@
 
 #include "runtime/Errors.h"
 #include "formats/ExerciseFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -107,7 +108,7 @@ void frmDialFront2::Form_Load()
         Text2.setWidth(3735);
         MediaPlayer1.setVisible(true);
         // A clip that cannot be opened leaves the player empty.
-        ExerciseFile::giveClip(MediaPlayer1, m.DialogueSoundPath);
+        ExerciseMedia::giveClip(MediaPlayer1, m.DialogueSoundPath);
     } else {
         Text2.setWidth(4815);
     }

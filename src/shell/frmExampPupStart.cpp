@@ -1,7 +1,7 @@
 #include "shell/frmExampPupStart.h"
 
 #include "runtime/Errors.h"
-#include "formats/ExerciseFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -148,7 +148,7 @@ void frmExampPupStart::Form_Load()
         MediaPlayer1.setEnabled(true);
         MediaPlayer1.setVisible(true);
         // A clip that cannot be opened leaves the player empty.
-        ExerciseFile::giveClip(MediaPlayer1, m.MixGapSoundPath);
+        ExerciseMedia::giveClip(MediaPlayer1, m.MixGapSoundPath);
     }
     if (MediaPlayer1.Enabled())
         Text1.setHeight(1695);

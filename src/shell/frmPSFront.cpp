@@ -1,7 +1,7 @@
 #include "shell/frmPSFront.h"
 
 #include "runtime/Errors.h"
-#include "formats/ExerciseFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -130,7 +130,7 @@ void frmPSFront::Form_Load()
 void frmPSFront::showPictures(int count)
 {
     for (int r = 0; r < count; ++r)
-        Image2(r).setPicture(ExerciseFile::mediaPicture(RORozoModule.PSPicturePaths[position_ + r]));
+        Image2(r).setPicture(ExerciseMedia::mediaPicture(RORozoModule.PSPicturePaths[position_ + r]));
 }
 
 void frmPSFront::Label9_Click(int index)
@@ -138,7 +138,7 @@ void frmPSFront::Label9_Click(int index)
     for (auto& l : Label9)
         l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
     // A clip that cannot be opened plays nothing.
-    ExerciseFile::giveClip(MediaPlayer1, RORozoModule.PSSoundPaths[position_ + index]);
+    ExerciseMedia::giveClip(MediaPlayer1, RORozoModule.PSSoundPaths[position_ + index]);
 }
 
 void frmPSFront::beforeScroll() { MediaPlayer1.Stop(); }

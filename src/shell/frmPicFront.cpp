@@ -1,8 +1,8 @@
 #include "shell/frmPicFront.h"
 
 #include "runtime/Errors.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -119,7 +119,7 @@ void frmPicFront::showItems()
     const auto& m = RORozoModule;
     const int p = position_;
     // A picture that cannot be read leaves the frame empty.
-    Image2.setPicture(ExerciseFile::mediaPicture(m.PicturePaths[p].toString()));
+    Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString()));
     textfit::shrinkLabel(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()),
                          Label9.Width(), {.start = 14});
     Label4.setTop(Label9.Top() + (Label9.Height() - Label4.Height()) / 2);

@@ -1,8 +1,8 @@
 #include "shell/frmSoundFront.h"
 
 #include "runtime/Errors.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -145,7 +145,7 @@ void frmSoundFront::Command4_Click(int index)
         l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
     const int p = position_ + index;
     // A clip that cannot be opened plays nothing.
-    ExerciseFile::giveClip(MediaPlayer1, p < 16 ? RORozoModule.SoundPaths[p] : QString());
+    ExerciseMedia::giveClip(MediaPlayer1, p < 16 ? RORozoModule.SoundPaths[p] : QString());
 }
 
 void frmSoundFront::beforeScroll() { MediaPlayer1.Stop(); }

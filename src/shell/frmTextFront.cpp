@@ -1,8 +1,8 @@
 #include "shell/frmTextFront.h"
 
 #include "runtime/Errors.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -148,7 +148,7 @@ void frmTextFront::Form_Load()
         Label9.setVisible(true);
         MediaPlayer1.setVisible(true);
         // A clip that cannot be opened leaves the player empty.
-        ExerciseFile::giveClip(MediaPlayer1, m.TextMatchSoundPath);
+        ExerciseMedia::giveClip(MediaPlayer1, m.TextMatchSoundPath);
     } else if (!inPlayer()) {
         hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
         if (m.JumbledWordsAvailable == 0)

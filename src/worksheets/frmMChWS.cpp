@@ -1,8 +1,8 @@
 #include "worksheets/frmMChWS.h"
 
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/Places.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "worksheets/SheetText.h"
@@ -118,7 +118,7 @@ void frmMChWS::printKind(int)
         paper::at(p, 800, paper::numbered(n), false);
         double indent = 1400;
         if (picture) {
-            Image2.setPicture(ExerciseFile::loadMediaPicture(m.QuestionPicturePaths[n]));
+            Image2.setPicture(ExerciseMedia::loadMediaPicture(m.QuestionPicturePaths[n]));
             p.PaintPicture(Image2.Picture(), p.CurrentX(), p.CurrentY(), 1500, 1500);
             indent = 3000;
         }

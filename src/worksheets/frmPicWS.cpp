@@ -2,7 +2,7 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
-#include "formats/ExerciseFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/MatchSheets.h"
 #include "worksheets/SheetText.h"
@@ -112,7 +112,7 @@ void frmPicWS::printKind(int kind)
 // A picture that cannot be loaded raises its file error, which aborts the print.
 void frmPicWS::paintItem(int i, double x, double y, double size)
 {
-    Image2.setPicture(ExerciseFile::loadMediaPicture(RORozoModule.PicturePaths[i].toString()));
+    Image2.setPicture(ExerciseMedia::loadMediaPicture(RORozoModule.PicturePaths[i].toString()));
     P().PaintPicture(Image2.Picture(), x, y, size, size);
 }
 

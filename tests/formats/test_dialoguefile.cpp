@@ -2,6 +2,7 @@
 // partial fields and what a read leaves in the shared exercise state.
 #include "formats/DialogueFile.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 
 #include <QTemporaryDir>
@@ -124,7 +125,7 @@ TEST(DialogueFileTest, StoringEmptiesTheSlotsBeyondTheCounts)
     ex.languageOffset = 300;
     ex.soundName = "s.wav";
     ex.soundPath = "/m/s.wav";
-    DialogueFile::store(ex, m);
+    ExerciseState::store(ex, m);
     EXPECT_EQ(m.SpeakerACount, 4);
     EXPECT_EQ(m.SpeakerBCount, 3);
     EXPECT_EQ(m.SpeakerALines[3], "A line 4");
@@ -136,7 +137,7 @@ TEST(DialogueFileTest, StoringEmptiesTheSlotsBeyondTheCounts)
     EXPECT_EQ(m.GapDialogueInstructions, "four");
     EXPECT_EQ(m.LanguageOffset, 300);
     EXPECT_EQ(m.DialogueSoundPath, "/m/s.wav");
-    EXPECT_EQ(DialogueFile::lines(DialogueFile::fromModule(m)), DialogueFile::lines(ex));
+    EXPECT_EQ(DialogueFile::lines(ExerciseState::dialogueOf(m)), DialogueFile::lines(ex));
 }
 
 } // namespace

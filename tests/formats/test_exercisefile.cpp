@@ -1,8 +1,10 @@
 // The save-name rule, the media folder's base name and the Windows-1252 check that every
 // exercise editor shares.
+#include "editors/ExerciseSaving.h"
 #include "formats/ExerciseFile.h"
 #include "runtime/Form.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
@@ -71,7 +73,7 @@ TEST(ExerciseFileTest, LeftOutRowsAreListedWithRunsAsRanges)
         {{1, 2, 3, 5, 6, 7}, "Rows 1 to 3 and 5 to 7"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExerciseFile::listRows("Row", "Rows", c.rows), c.listed);
+        EXPECT_EQ(ExerciseSaving::listRows("Row", "Rows", c.rows), c.listed);
 }
 
 // The one rule every program follows before it opens a picture or a clip of an exercise:
@@ -98,7 +100,7 @@ TEST(ExerciseFileTest, AMediumOpensWhenItLeadsToARegularFileAlsoThroughTheTeache
     auto& m = RORozoModule;
     m.ExerciseFolder = d;
     m.ExerciseFileName = "quiz.QXM";
-    EXPECT_EQ(ExerciseFile::currentMediaFolder(), d + "quiz_files/");
+    EXPECT_EQ(ExerciseMedia::currentMediaFolder(), d + "quiz_files/");
     struct Case {
         QString path;
         bool opened;   // by mediaFile(path) and by editorMediaFile(path) alike
@@ -123,7 +125,7 @@ TEST(ExerciseFileTest, AMediumOpensWhenItLeadsToARegularFileAlsoThroughTheTeache
         SCOPED_TRACE(c.path.toStdString());
         const QString path = c.path.isEmpty() ? QString() : d + c.path;
         EXPECT_EQ(ExerciseFile::mediaFile(path), c.opened ? path : QString());
-        EXPECT_EQ(ExerciseFile::editorMediaFile(path), c.opened ? path : QString());
+        EXPECT_EQ(ExerciseMedia::editorMediaFile(path), c.opened ? path : QString());
     }
     // A name in an exercise file is a bare file name, or nothing is opened.
     for (const char* name : {"../pictures/dog.png", "sub/x.png", "..", ""})
@@ -132,13 +134,13 @@ TEST(ExerciseFileTest, AMediumOpensWhenItLeadsToARegularFileAlsoThroughTheTeache
     // A screen opens by the player's rule in the player and by the editors' in the authoring
     // program, where an exercise not saved yet is tried with the teacher's files.
     rt::App::setProgram(rt::App::Program::Play);
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/to_pipe.png"), QString());
+    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
+    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "quiz_files/to_pipe.png"), QString());
     rt::App::setProgram(rt::App::Program::Create);
-    EXPECT_EQ(ExerciseFile::fileToOpen(d + "quiz_files/out.png"), d + "quiz_files/out.png");
+    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "quiz_files/out.png"), d + "quiz_files/out.png");
     m.ExerciseFileName.clear();   // a new exercise has no media folder yet
-    EXPECT_EQ(ExerciseFile::currentMediaFolder(), QString());
-    EXPECT_EQ(ExerciseFile::editorMediaFile(d + "quiz_files/to_folder.png"), QString());
+    EXPECT_EQ(ExerciseMedia::currentMediaFolder(), QString());
+    EXPECT_EQ(ExerciseMedia::editorMediaFile(d + "quiz_files/to_folder.png"), QString());
     ResetRORozoModule();
 }
 

@@ -2,6 +2,7 @@
 // what a read leaves in the shared exercise state.
 #include "formats/MixGapFile.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 
 #include <gtest/gtest.h>
@@ -118,13 +119,13 @@ TEST(MixGapFileTest, StoringFillsTheWordsFromOneAndEmptiesWhatAnEarlierExerciseL
     first.gaps.insert(first.gaps.end(), {{"Look!", 1}, {"nine.", 11}});
     first.soundName = "clip.wav";
     first.soundPath = "/m/clip.wav";
-    MixGapFile::store(first, m);
+    ExerciseState::store(first, m);
     EXPECT_EQ(m.GapCount, 5);
     EXPECT_EQ(m.GapWords[5], "nine.");
 
     MixGapExercise second;
     second.words = {"Short", "text."};
-    MixGapFile::store(second, m);
+    ExerciseState::store(second, m);
     EXPECT_EQ(m.WordCount, 2);
     ASSERT_EQ(m.TextWords.size(), 3);
     EXPECT_EQ(m.TextWords[0], "");
@@ -139,8 +140,8 @@ TEST(MixGapFileTest, StoringFillsTheWordsFromOneAndEmptiesWhatAnEarlierExerciseL
     EXPECT_TRUE(m.MixGapSoundName.isEmpty());
     EXPECT_TRUE(m.MixGapSoundPath.isEmpty());
 
-    MixGapFile::store(first, m);
-    EXPECT_EQ(MixGapFile::lines(MixGapFile::fromModule(m)), MixGapFile::lines(first));
+    ExerciseState::store(first, m);
+    EXPECT_EQ(MixGapFile::lines(ExerciseState::mixGapOf(m)), MixGapFile::lines(first));
 }
 
 } // namespace

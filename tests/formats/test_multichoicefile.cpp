@@ -2,6 +2,7 @@
 // shared exercise state and the copying of its media.
 #include "formats/MultiChoiceFile.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
@@ -95,7 +96,7 @@ TEST(MultiChoiceFileTest, StoringThreeQuestionsAfterFiveEmptiesQuestionsFourAndF
         five.questions[q].pictureName = QStringLiteral("p%1.png").arg(q + 1);
         five.questions[q].picturePath = kMedia + five.questions[q].pictureName;
     }
-    MultiChoiceFile::store(five, m);
+    ExerciseState::store(five, m);
     m.QuestionFlags[4] = -1;
     m.AnswerFlags[1][1] = -1;
     // Texts and answers count from 0, media from 1.
@@ -106,7 +107,7 @@ TEST(MultiChoiceFileTest, StoringThreeQuestionsAfterFiveEmptiesQuestionsFourAndF
     EXPECT_TRUE(m.QuestionSoundNames[0].isEmpty());
 
     const MultiChoiceQuiz three = quizOf(3);
-    MultiChoiceFile::store(three, m);
+    ExerciseState::store(three, m);
     EXPECT_EQ(m.QuestionCount, 3);
     for (int q : {3, 4}) {
         EXPECT_TRUE(m.QuestionTexts[q].isEmpty()) << q;
@@ -119,7 +120,7 @@ TEST(MultiChoiceFileTest, StoringThreeQuestionsAfterFiveEmptiesQuestionsFourAndF
     EXPECT_EQ(m.QuestionFlags[4], 0);
     EXPECT_EQ(m.AnswerFlags[1][1], 0);
     EXPECT_EQ(m.AnswerCounts[2], 2);
-    EXPECT_EQ(MultiChoiceFile::lines(MultiChoiceFile::fromModule(m)), MultiChoiceFile::lines(three));
+    EXPECT_EQ(MultiChoiceFile::lines(ExerciseState::multiChoiceOf(m)), MultiChoiceFile::lines(three));
 }
 
 TEST(MultiChoiceFileTest, SavingCopiesNamedMediaOnceAndAClashingNameReachesTheFileAsAFreeName)

@@ -3,6 +3,7 @@
 #include "formats/PicSoundFile.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
@@ -150,7 +151,7 @@ TEST(PicSoundFileTest, AReadPutsEveryQuestionIntoTheStateWithPathsInTheMediaFold
 
     const QString folder = PicSoundFile::mediaFolder("/ex/", "birds.QSS");
     EXPECT_EQ(folder, "/ex/birds_files/");
-    PicSoundFile::toState(ex, folder);
+    ExerciseState::toState(ex, folder);
 
     EXPECT_EQ(m.PSInstructions, "Match the sounds.");
     EXPECT_EQ(m.PSSoundPaths[0], "/ex/birds_files/a.wav");

@@ -2,6 +2,7 @@
 // read puts in place.
 #include "formats/SoundMatchFile.h"
 #include "runtime/Errors.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 
 #include <QFile>
@@ -160,7 +161,7 @@ TEST_F(SoundMatchFileTest, AReadPutsTheClipsInTheMediaFolderAndEmptiesTheOtherRo
     }
     SoundMatchExercise ex = exerciseOf(3);
     ex.languageOffset = " 600 ";
-    SoundMatchFile::toState(ex, SoundMatchFile::mediaFolder("/w/", "birds.QXS"));
+    ExerciseState::toState(ex, SoundMatchFile::mediaFolder("/w/", "birds.QXS"));
     EXPECT_EQ(m.ItemCount, 3);
     EXPECT_EQ(m.SoundPaths[2], "/w/birds_sounds/clip3.wav");
     EXPECT_EQ(m.SoundNames[2], "clip3.wav");

@@ -2,10 +2,10 @@
 
 #include "activities/matching/CardFit.h"
 #include "activities/matching/MatchRules.h"
-#include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/ClipLength.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -279,10 +279,10 @@ int ClockScreen::timeAllowed(int n)
         QStringList clips;
         if (layout_.media == Media::Sound)
             for (int i = 0; i < n; ++i)
-                clips << ExerciseFile::fileToOpen(m.SoundPaths[i]);
+                clips << ExerciseMedia::fileToOpen(m.SoundPaths[i]);
         else
             for (const QString& path : m.PSSoundPaths)
-                clips << ExerciseFile::fileToOpen(path);
+                clips << ExerciseMedia::fileToOpen(path);
         m.SoundSeconds = ClipLength::totalSeconds(player, clips, *this);
     } else {
         ignoreFailure([&] { player.setFileName(QString()); });

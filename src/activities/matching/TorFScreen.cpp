@@ -3,8 +3,8 @@
 #include "activities/matching/MatchRules.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -250,7 +250,7 @@ void TorFScreen::showPair(const TrueOrFalse::Pair& pair)
         MediaPlayer& player = *parts_.player;
         player.setAutoStart(true);
         try {
-            const QString file = ExerciseFile::fileToOpen(path);
+            const QString file = ExerciseMedia::fileToOpen(path);
             player.setFileName(file);
             clipFailed = file.isEmpty();
         } catch (const RuntimeError&) {

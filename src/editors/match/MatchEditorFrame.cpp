@@ -1,22 +1,11 @@
 #include "editors/match/MatchEditorFrame.h"
 
-#include "editors/match/MediaChooser.h"
-#include "formats/ExerciseFile.h"
-#include "formats/OpenFailure.h"
 #include "runtime/Services.h"
-#include "runtime/TextFile.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
 using namespace rt;
-
-namespace {
-
-const QString kStartPage = QStringLiteral("frmCVCreateStart");
-const QString kAccents = QStringLiteral("frmAccents");
-
-} // namespace
 
 MatchEditorFrame::MatchEditorFrame(const char* name, Params params) : Form(name), params_(std::move(params))
 {
@@ -55,18 +44,6 @@ MatchEditorFrame::MatchEditorFrame(const char* name, Params params) : Form(name)
 
 MatchEditorFrame& MatchEditorFrame::current() { return static_cast<MatchEditorFrame&>(Forms::get(Name())); }
 
-QString MatchEditorFrame::startFolder() const
-{
-    const QString folder = RORozoModule.ExerciseFolder.toString();
-    return folder.isEmpty() ? RORozoModule.DefaultFolder : folder;
-}
-
-QString MatchEditorFrame::mediaFolder() const
-{
-    return MatchMedia::folderOf(RORozoModule.ExerciseFolder.toString(), RORozoModule.ExerciseFileName,
-                                params_.mediaSuffix);
-}
-
 QString MatchEditorFrame::instructions() const { return RORozoModule.MatchInstructions.toString(); }
 
 void MatchEditorFrame::setInstructions(const QString& text) { RORozoModule.MatchInstructions = text; }
@@ -81,6 +58,17 @@ QStringList MatchEditorFrame::savedTexts() const
     for (const MatchMedia::Medium& medium : media())
         texts << medium.name;
     return texts;
+}
+
+QStringList MatchEditorFrame::savedContent(int count)
+{
+    const auto& m = RORozoModule;
+    QStringList content = savedTexts();
+    content << QString::number(count) << QString::number(m.JumbledWordsAvailable) << m.LanguageOffset.toString()
+            << m.ExerciseImage.toString();
+    for (const MatchMedia::Medium& medium : media())
+        content << medium.path;
+    return content;
 }
 
 // ---- Load -------------------------------------------------------------------------------
@@ -103,7 +91,7 @@ void MatchEditorFrame::Form_Load()
 
 void MatchEditorFrame::setLanguageCaption()
 {
-    mnuLang.setCaption(ExerciseFile::languageMenuCaption());
+    mnuLang.setCaption(languageMenuCaption());
 }
 
 void MatchEditorFrame::setLanguage(int offset)
@@ -114,16 +102,7 @@ void MatchEditorFrame::setLanguage(int offset)
     instructionBox().setText(instructions());
 }
 
-// ---- Shared steps ------------------------------------------------------------------------
-
-void MatchEditorFrame::beginCommand(bool stopPlayer)
-{
-    if (Form* ws = ExerciseFile::loadedForm(params_.worksheetForm))
-        ws->Unload();
-    if (stopPlayer)
-        if (MediaPlayer* p = player())
-            p->Stop();
-}
+// ---- The File menu's steps -----------------------------------------------------------------
 
 bool MatchEditorFrame::canSave(int count, bool)
 {
@@ -136,183 +115,21 @@ bool MatchEditorFrame::canSave(int count, bool)
     return true;
 }
 
-void MatchEditorFrame::reportFileError(const RuntimeError& e)
+std::vector<MatchMedia::Result> MatchEditorFrame::writeFiles(const QString& path, const QString& mediaFolder,
+                                                             bool pointAt)
 {
-    switch (e.number()) {
-    case err::DeviceUnavailable:
-        MsgBox("Device not available", vbOKOnly, "Please Try Again");
-        return;
-    case err::PathFileAccessError:
-        MsgBox("Cannot save to the specified location.", vbOKOnly, "Path/File Access Error");
-        return;
-    case err::FileNotFound:
-        if (!CommonDialog1.FileName().isEmpty()) {
-            MsgBox("File Not Found", vbOKOnly, "");
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    MsgBox(QStringLiteral("Run-time error '%1':\r\r%2").arg(e.number()).arg(e.description()), vbCritical);
-}
-
-void MatchEditorFrame::setIdentity(const QString& path, const QString& fileName)
-{
-    auto& m = RORozoModule;
-    m.ExercisePath = path;
-    m.ExerciseFileName = fileName;
-    m.ExerciseFolder = path.left(path.size() - fileName.size());
-    m.ExerciseBaseName = ExerciseFile::baseName(fileName);
-}
-
-QString MatchEditorFrame::chooseSaveFile()
-{
-    return ExerciseFile::chooseSaveFile(CommonDialog1, params_.filter, startFolder());
-}
-
-void MatchEditorFrame::leaveExercise() { ExerciseFile::leaveExercise(params_.choosers); }
-
-bool MatchEditorFrame::writeTo(const QString& path, const QString& fileName, bool pointAt)
-{
-    const QString folder = path.left(path.size() - fileName.size());
-    std::vector<MatchMedia::Result> copied;
-    if (!ExerciseFile::confirmUnkeptCharacters(savedTexts()))
-        return false;
     aboutToWrite();
-    try {
-        copied = MatchMedia::copyInto(MatchMedia::folderOf(folder, fileName, params_.mediaSuffix), media());
-        writeExercise(path, copied);
-    } catch (const RuntimeError& e) {
-        reportFileError(e);
-        return false;
-    }
+    const std::vector<MatchMedia::Result> copied = MatchMedia::copyInto(mediaFolder, media());
+    writeExercise(path, copied);
     if (pointAt)
         pointAtCopies(copied);
-    QStringList missing;
-    for (const MatchMedia::Result& r : copied)
-        if (r.missing)
-            missing << r.name;
-    ExerciseFile::reportMissingMedia(missing);
-    reportUnopenedMedia(copied);
-    return true;
+    return copied;
 }
 
-bool MatchEditorFrame::saveThroughDialog(bool pointAt)
+std::function<void()> MatchEditorFrame::readFile(const QString& path, const QString&) { return readExercise(path); }
+
+void MatchEditorFrame::showOpened()
 {
-    const QString path = chooseSaveFile();
-    if (path.isEmpty())
-        return false;
-    const QString fileName = CommonDialog1.FileTitle();
-    if (!writeTo(path, fileName, pointAt))
-        return false;
-    setIdentity(path, fileName);
-    setCaption((params_.savedCaption.isEmpty() ? params_.caption : params_.savedCaption) + fileName);
-    return true;
-}
-
-bool MatchEditorFrame::confirmLeftOut(int count) { return ExerciseFile::confirmLeftOut(leftOut(count), count == 0); }
-
-bool MatchEditorFrame::askSaveChanges()
-{
-    auto& m = RORozoModule;
-    const int count = gather(true);
-    if (count == 0 && leftOut(count).isEmpty())   // nothing typed
-        return true;
-    const QString name = m.ExerciseFileName.isEmpty() ? QStringLiteral("untitled") : m.ExerciseFileName;
-    const int answer =
-        MsgBox("Do you want to save changes to " + name + " ?", vbYesNoCancel + vbExclamation, "Save Changes?");
-    if (answer == vbCancel)
-        return false;
-    if (answer == vbNo)
-        return true;
-    if (!confirmLeftOut(count) || !canSave(count, false))
-        return false;
-    if (!m.ExerciseFileName.isEmpty())
-        return writeTo(m.ExercisePath.toString(), m.ExerciseFileName, false);
-    return saveThroughDialog(false);
-}
-
-// ---- File menu ----------------------------------------------------------------------------
-
-void MatchEditorFrame::mnuSaveItem_Click()
-{
-    beginCommand();
-    const int count = gather(true);
-    if (!confirmLeftOut(count) || !canSave(count, false))
-        return;
-    auto& m = RORozoModule;
-    if (m.ExerciseFileName.isEmpty())
-        saveThroughDialog(true);
-    else
-        writeTo(m.ExercisePath.toString(), m.ExerciseFileName, true);
-}
-
-void MatchEditorFrame::mnuSaveAsItem_Click()
-{
-    beginCommand();
-    const int count = gather(true);
-    if (!confirmLeftOut(count) || !canSave(count, true))
-        return;
-    saveThroughDialog(true);
-}
-
-void MatchEditorFrame::mnuNewItem_Click()
-{
-    beginCommand();
-    leaveExercise();
-    if (!askSaveChanges())
-        return;
-    if (Form* screen = ExerciseFile::loadedForm(params_.matchScreen))
-        screen->Unload();
-    auto& m = RORozoModule;
-    m.MatchInstructions = QString();
-    m.ExerciseFileName.clear();
-    m.ItemCount = 0;
-    m.JumbledWordsAvailable = 0;
-    clearExercise(false);
-    Unload();
-    current().Show();
-}
-
-void MatchEditorFrame::mnuOpenItem_Click()
-{
-    beginCommand();
-    leaveExercise();
-    if (!askSaveChanges())
-        return;
-    CommonDialog1.setFilter(params_.filter);
-    CommonDialog1.setInitDir(startFolder());
-    CommonDialog1.ShowOpen();
-    const QString path = CommonDialog1.FileName();
-    if (path.isEmpty())
-        return;
-    const QString fileName = CommonDialog1.FileTitle();
-
-    // The whole file is read and checked before anything changes, so a file that fails
-    // half-way leaves the editor and its file name as they were.
-    std::function<void()> commit;
-    try {
-        commit = readExercise(path);
-    } catch (const RuntimeError& e) {
-        // A pipe, a device, a folder, a damaged or huge file, or one that may not be read.
-        if (openfailure::isRefusal(e))
-            MsgBox(openfailure::prompt(fileName, openfailure::reason(e, path)), vbOKOnly + vbExclamation,
-                   openfailure::title());
-        else
-            reportFileError(e);
-        CommonDialog1.setFileName(QString());
-        return;
-    }
-    if (!commit) {
-        CommonDialog1.setFileName(QString());
-        return;
-    }
-    setIdentity(path, fileName);
-    commit();
-    auto& m = RORozoModule;
-    if (m.LanguageOffset > 300)
-        m.LanguageOffset = 0;
     // The box shows the file's instructions, also when they are empty.
     const QString instructionsRead = instructions();
 
@@ -326,21 +143,22 @@ void MatchEditorFrame::mnuOpenItem_Click()
     editor.setLanguageCaption();
 }
 
-void MatchEditorFrame::mnuReturnItem_Click()
+void MatchEditorFrame::startNew()
 {
-    beginCommand();
-    if (!Forms::exists(kStartPage))
-        return;
-    leaveExercise();
-    if (!askSaveChanges())
-        return;
+    if (Form* screen = loadedForm(params_.matchScreen))
+        screen->Unload();
     auto& m = RORozoModule;
-    ExerciseFile::pointStartPageBack(startFolder());
-    // The editor's windows go with it; the palette comes back on the next Accents+.
-    for (const QString& form : {params_.helpForm, kAccents})
-        if (Form* f = ExerciseFile::loadedForm(form))
-            f->Unload();
+    m.MatchInstructions = QString();
+    m.ItemCount = 0;
+    m.JumbledWordsAvailable = 0;
+    clearExercise(false);
+    Unload();
+    current().Show();
+}
 
+void MatchEditorFrame::clearForReturn()
+{
+    auto& m = RORozoModule;
     const int n = m.ItemCount.toInt();
     for (QVector<Variant>* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
         for (int i = 0; i < n && i < items->size(); ++i)
@@ -349,8 +167,6 @@ void MatchEditorFrame::mnuReturnItem_Click()
     m.ItemCount = 0;
     m.JumbledWordsAvailable = 0;
     clearExercise(true);
-    Unload();
-    Forms::get(kStartPage).Show();
 }
 
 // ---- HELP, Accents+ and launching ---------------------------------------------------------
@@ -392,7 +208,7 @@ void MatchEditorFrame::launch(const Launch& l)
     const int n = gather(false);
     if (n < l.minimum) {
         // Typed rows that cannot be used get the message too, with the rule they miss.
-        const ExerciseFile::LeftOut out = leftOut(n);
+        const ExerciseSaving::LeftOut out = leftOut(n);
         if (n == 0 && l.nothingWhenEmpty && out.isEmpty())
             return;
         MsgBox(out.isEmpty() ? l.tooFew : l.tooFew + "\r\r" + out.why, vbOKOnly, l.tooFewTitle);

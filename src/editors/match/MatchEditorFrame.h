@@ -1,9 +1,9 @@
 #pragma once
-// What the four match editors share: window load and caption, the File menu (New, Open,
-// Save, Save As, Close and Return) with its questions and file errors, the output-language
-// menu, HELP and Accents+, the media copy into the exercise media folder and the launch of
-// the front page and worksheets. An editor adds its rows, its media and its file.
-#include "formats/ExerciseFile.h"
+// What the four match editors share: window load and caption, the File menu (the editors'
+// FileCommands) with the steps a match editor takes in it, the output-language menu, HELP and
+// Accents+, the media copy into the exercise media folder and the launch of the front page and
+// worksheets. An editor adds its rows, its media and its file.
+#include "editors/FileCommands.h"
 #include "formats/MatchMedia.h"
 #include "runtime/Form.h"
 
@@ -12,25 +12,13 @@
 #include <functional>
 #include <vector>
 
-namespace rt {
-class RuntimeError;
-}
-
-class MatchEditorFrame : public rt::Form {
+class MatchEditorFrame : public rt::Form, protected FileCommands {
 public:
-    struct Params {
-        QString caption;        // "Text Match - Edit/Create Exercises - "
-        QString savedCaption;   // after a save that chose a name; empty = caption
-        QString filter;         // "Match Files (*.QXL)|*.QXL"
+    // The File menu's (caption "Text Match - Edit/Create Exercises - ", filter "Match Files
+    // (*.QXL)|*.QXL", media suffix "_sounds" ...) and the match editor's own.
+    struct Params : FileCommands::Params {
         int instructionId = 0;  // default instruction, + LanguageOffset
-        QString mediaSuffix;    // "_sounds"
-        QString worksheetForm;  // empty: none
-        QString helpForm;
         QString matchScreen;    // unloaded by New
-        // The editor's media choosers ("frmSoundInput", picture choosers): New, Open and
-        // Close and Return unload any that is open, and one left open applies nothing to
-        // the next exercise.
-        QStringList choosers;
     };
     MatchEditorFrame(const char* name, Params params);
 
@@ -52,11 +40,11 @@ public:
     rt::CommonDialog CommonDialog1{this, "CommonDialog1"};
 
     void Form_Load() override;
-    void mnuNewItem_Click();
-    void mnuSaveItem_Click();
-    void mnuSaveAsItem_Click();
-    void mnuOpenItem_Click();
-    void mnuReturnItem_Click();   // Close and Return (the editor's button runs it too)
+    void mnuNewItem_Click() { newExercise(); }
+    void mnuSaveItem_Click() { saveExercise(); }
+    void mnuSaveAsItem_Click() { saveExerciseAs(); }
+    void mnuOpenItem_Click() { openExercise(); }
+    void mnuReturnItem_Click() { closeAndReturn(); }   // the editor's button runs it too
     void mnuHelp_Click();
     void mnuAccentsItem_Click();
     void mnuEnglishItem_Click() { setLanguage(0); }
@@ -71,16 +59,12 @@ protected:
     // Recounts ItemCount and copies the rows (and the jumbled-words flag) into the exercise
     // state; the instruction box too when asked. Returns the count.
     virtual int gather(bool withInstructions) = 0;
-    // What the teacher typed that a save of the `count` gathered rows leaves out (rows after
-    // the last one the file can hold), and the rule that leaves it out; empty when nothing.
-    virtual ExerciseFile::LeftOut leftOut(int /*count*/) { return {}; }
     // Save, Save As and the save that New, Open and Close and Return offer: false ends the
     // command (after any message of its own).
     virtual bool canSave(int count, bool saveAs);
     virtual rt::TextBox& instructionBox() = 0;
     virtual QString instructions() const;
     virtual void setInstructions(const QString& text);
-    virtual rt::MediaPlayer* player() { return nullptr; }
     // Load: the type's media display, check box and the like.
     virtual void loadContent() {}
     // Every writer runs this first (a notice before a slow save, for instance).
@@ -88,7 +72,7 @@ protected:
     // The texts the file will hold, checked for characters Windows-1252 cannot keep before
     // anything is written: by default the instructions, the gathered FixedItems and
     // JumbledItems and the names of media().
-    virtual QStringList savedTexts() const;
+    QStringList savedTexts() const override;
     // The media to copy into the media folder, and what to store after the copy.
     virtual std::vector<MatchMedia::Medium> media() const = 0;
     virtual void writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media) = 0;
@@ -104,27 +88,8 @@ protected:
     virtual void clearExercise(bool closing) = 0;
 
     // ---- The frame's steps ----
-    // First step of every file command and launch.
-    void beginCommand(bool stopPlayer = true);
-    // The save-changes question, asked whenever something was typed; false ends the command.
-    bool askSaveChanges();
-    // Before every save: the question about what it leaves out; false ends the command.
-    bool confirmLeftOut(int count);
-    // Writes the exercise to `path` with its media; false after a reported failure.
-    bool writeTo(const QString& path, const QString& fileName, bool pointAt);
-    // File choice, writing, name and caption; false when cancelled or failed.
-    bool saveThroughDialog(bool pointAt);
-    // The Save dialog (ExerciseFile::chooseSaveFile: the filter's extension, the replace
-    // question); "" when cancelled.
-    QString chooseSaveFile();
-    // New, Open and Close and Return: the open choosers go, another exercise begins.
-    void leaveExercise();
-    void setIdentity(const QString& path, const QString& fileName);
-    void reportFileError(const rt::RuntimeError& e);
     void setLanguage(int offset);
     void setLanguageCaption();
-    QString startFolder() const;
-    QString mediaFolder() const;
 
     struct Launch {
         int minimum = 2;
@@ -146,6 +111,23 @@ protected:
 
     // The current instance of this editor (a fresh one after Unload).
     MatchEditorFrame& current();
+
+    // ---- The File menu's steps ----
+    rt::Form& editorForm() override { return *this; }
+    rt::CommonDialog& fileDialog() override { return CommonDialog1; }
+    const FileCommands::Params& fileParams() const override { return params_; }
+    int takeContent() override { return gather(true); }
+    bool nothingToSave(int count) const override { return count == 0; }
+    bool maySave(int count, SaveKind kind) override { return canSave(count, kind == SaveKind::SaveAs); }
+    std::vector<MatchMedia::Result> writeFiles(const QString& path, const QString& mediaFolder, bool pointAt) override;
+    std::function<void()> readFile(const QString& path, const QString& mediaFolder) override;
+    void showOpened() override;
+    FileCommands& shownEditor() override { return current(); }
+    // The texts the file will hold, the jumbled-words flag, the language, the exercise image
+    // and where each medium comes from.
+    QStringList savedContent(int count) override;
+    void startNew() override;
+    void clearForReturn() override;
 
 private:
     Params params_;

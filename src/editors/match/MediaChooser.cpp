@@ -4,6 +4,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
+#include "shell/ExerciseMedia.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,7 +120,7 @@ void ShowPictureFile(Image& box, const QString& path)
 
 bool playableChoice(const QString& chosenPath, const QString& title)
 {
-    if (rt::ClipPlays(ExerciseFile::editorMediaFile(chosenPath)))
+    if (rt::ClipPlays(ExerciseMedia::editorMediaFile(chosenPath)))
         return true;
     MsgBox(QFileInfo(chosenPath).fileName() + " cannot be played as a sound clip. Please choose another.",
            vbOKOnly + vbExclamation, title);
@@ -130,7 +131,7 @@ void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips)
 {
     QStringList names;
     for (const auto& [name, path] : clips)
-        if (!path.isEmpty() && !rt::ClipPlays(ExerciseFile::editorMediaFile(path)))
+        if (!path.isEmpty() && !rt::ClipPlays(ExerciseMedia::editorMediaFile(path)))
             names << name;
     if (names.isEmpty())
         return;
@@ -139,22 +140,6 @@ void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips)
                                : "These sound files attached to this exercise cannot be played:\r\r" +
                                      names.join(u'\r');
     MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot Play Sound");
-}
-
-void reportUnopenedMedia(const std::vector<MatchMedia::Result>& copied)
-{
-    const QStringList names = MatchMedia::unopenedNames(copied);
-    if (names.isEmpty())
-        return;
-    const QString prompt =
-        names.size() == 1
-            ? names.first() +
-                  " could not be opened as a picture or a sound clip, so it was not copied into the exercise's "
-                  "media folder."
-            : "These files could not be opened as pictures or sound clips, so they were not copied into the "
-              "exercise's media folder:\r\r" +
-                  names.join(u'\r');
-    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Copied");
 }
 
 QString soundNameTip()

@@ -114,10 +114,6 @@ bool playableChoice(const QString& chosenPath, const QString& title);
 // holds) that cannot be played, named in one message; nothing when all can.
 void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips);
 
-// After a save: the media the copy left out because they open as no picture or clip of their
-// kind, named in one message (nothing when there are none).
-void reportUnopenedMedia(const std::vector<MatchMedia::Result>& copied);
-
 // The tooltip of a sound chooser's name box.
 QString soundNameTip();
 

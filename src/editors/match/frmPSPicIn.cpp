@@ -1,9 +1,10 @@
 #include "editors/match/frmPSPicIn.h"
 
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "editors/match/frmPicSoundIn.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 
 #include <QFileInfo>
@@ -24,14 +25,14 @@ void frmPSPicIn::Form_Load()
 {
     const auto& m = RORozoModule;
     row_ = qBound(0, m.PSPictureRow, 15);
-    exercise_ = ExerciseFile::currentExercise();
+    exercise_ = FileCommands::currentExercise();
     setCaption(QStringLiteral("Pic-Sound - Picture Input - Question %1").arg(row_ + 1));
     lists_.startIn(m.MediaDrive, m.MediaFolder);
 
     pending_ = m.PSPicturePaths[row_];
     if (pending_.isEmpty())
         return;
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(pending_));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(pending_));
     lists_.openOn(pending_);
     Label2.setCaption(m.PSPictureNames[row_]);
 }
@@ -44,10 +45,10 @@ void frmPSPicIn::File1_Click()
         return;
     pending_ = path;
     Label2.setCaption(File1.FileName());
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(pending_));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(pending_));
 }
 
-bool frmPSPicIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+bool frmPSPicIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 
 void frmPSPicIn::Command1_Click()
 {
@@ -61,7 +62,7 @@ void frmPSPicIn::Command1_Click()
         // The question takes a new picture only when it can be shown.
         Picture picture;
         try {
-            const QString file = ExerciseFile::editorMediaFile(pending_);
+            const QString file = ExerciseMedia::editorMediaFile(pending_);
             if (file.isEmpty())
                 throw RuntimeError(err::FileNotFound);
             picture = LoadPictureFile(file, editor ? editor->Image1(row_) : Image1);

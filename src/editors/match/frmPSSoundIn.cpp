@@ -1,9 +1,10 @@
 #include "editors/match/frmPSSoundIn.h"
 
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "editors/match/frmPicSoundIn.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 
@@ -49,7 +50,7 @@ void frmPSSoundIn::Form_Load()
 {
     const auto& m = RORozoModule;
     row_ = qBound(0, m.PSSoundRow, 15);
-    exercise_ = ExerciseFile::currentExercise();
+    exercise_ = FileCommands::currentExercise();
     lists_.startIn(m.PSSoundDrive.toString(), m.PSSoundFolder.toString());
     setCaption(QStringLiteral("Pic-Sound - Sound Input - Question %1").arg(row_ + 1));
 
@@ -58,7 +59,7 @@ void frmPSSoundIn::Form_Load()
     if (pending_.isEmpty())
         return;
     MediaPlayer1.setAutoStart(false);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(pending_)); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(pending_)); });
     MediaPlayer1.setAutoStart(true);
     lists_.openOn(pending_);
 }
@@ -71,10 +72,10 @@ void frmPSSoundIn::File1_Click()
         return;
     pending_ = path;
     NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(pending_)); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(pending_)); });
 }
 
-bool frmPSSoundIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+bool frmPSSoundIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 
 void frmPSSoundIn::Command1_Click()
 {

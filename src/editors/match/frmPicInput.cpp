@@ -1,9 +1,10 @@
 #include "editors/match/frmPicInput.h"
 
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ void frmPicInput::Form_Load() { prepare(); }
 void frmPicInput::prepare()
 {
     auto& m = RORozoModule;
-    exercise_ = ExerciseFile::currentExercise();
+    exercise_ = FileCommands::currentExercise();
     lists_.startIn(m.MediaDrive, m.MediaFolder);
 
     const int row = editRow();
@@ -67,7 +68,7 @@ void frmPicInput::prepare()
         return;
 
     const QString path = m.PicturePaths[row].toString();
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(path));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(path));
     chosenPath_ = path;
     lists_.openOn(path);
     Label2.setCaption(m.PictureNames[row].toString());
@@ -89,12 +90,12 @@ void frmPicInput::File1_Click()
     chosenPath_ = path;
     Label2.setCaption(File1.FileName());
     // A file that is gone or is no picture leaves the preview empty under its name.
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(chosenPath_));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(chosenPath_));
 }
 
 // ---- OK, Cancel, Delete Pic ----------------------------------------------------------------
 
-bool frmPicInput::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+bool frmPicInput::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 
 void frmPicInput::Command1_Click()
 {
@@ -108,7 +109,7 @@ void frmPicInput::Command1_Click()
         // The row changes only when its new picture can be shown.
         Picture picture;
         try {
-            const QString file = ExerciseFile::editorMediaFile(chosenPath_);
+            const QString file = ExerciseMedia::editorMediaFile(chosenPath_);
             if (file.isEmpty())
                 throw RuntimeError(err::FileNotFound);
             picture = LoadPictureFile(file, e->Image1(editRow()));
@@ -162,7 +163,7 @@ void frmPicInput::removeRow(int row)
         m.PictureNames[i] = m.PictureNames[i + 1];
         m.PicturePaths[i] = m.PicturePaths[i + 1];
         if (e) {
-            ShowPictureFile(e->Image1(i), ExerciseFile::editorMediaFile(m.PicturePaths[i].toString()));
+            ShowPictureFile(e->Image1(i), ExerciseMedia::editorMediaFile(m.PicturePaths[i].toString()));
             e->Text1(i).setText(e->Text1(i + 1).Text());
         }
     }

@@ -1,5 +1,6 @@
 #include "editors/match/frmPicMatchIn.h"
 
+#include "editors/ExerciseSaving.h"
 #include "formats/PictureMatchFile.h"
 #include "editors/match/frmPicInput.h"
 #include "runtime/Errors.h"
@@ -129,13 +130,13 @@ int frmPicMatchIn::gather(bool withInstructions)
     return n;
 }
 
-ExerciseFile::LeftOut frmPicMatchIn::leftOut(int count)
+ExerciseSaving::LeftOut frmPicMatchIn::leftOut(int count)
 {
     QList<int> rows;
     for (int i = count; i < 16; ++i)
         if (!Text1(i).Text().isEmpty() || !RORozoModule.PicturePaths[i].toString().isEmpty())
             rows << i + 1;
-    return {ExerciseFile::listRows("Row", "Rows", rows),
+    return {ExerciseSaving::listRows("Row", "Rows", rows),
             "A row counts only when it and every row above it have a picture and a text."};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Picture Match editor: up to 16 rows of a picture and the text that matches it, and
 // the instructions.
+#include "editors/ExerciseSaving.h"
 #include "editors/match/MatchEditorFrame.h"
 
 class frmPicMatchIn : public MatchEditorFrame {
@@ -24,7 +25,7 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
-    ExerciseFile::LeftOut leftOut(int count) override;
+    ExerciseSaving::LeftOut leftOut(int count) override;
     rt::TextBox& instructionBox() override { return Text2; }
     void loadContent() override;
     std::vector<MatchMedia::Medium> media() const override;

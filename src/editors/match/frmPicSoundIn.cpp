@@ -10,6 +10,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseState.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -271,14 +272,14 @@ int frmPicSoundIn::gather(bool withInstructions)
     return PicSoundItemCount();
 }
 
-ExerciseFile::LeftOut frmPicSoundIn::leftOut(int count)
+ExerciseSaving::LeftOut frmPicSoundIn::leftOut(int count)
 {
     const auto& m = RORozoModule;
     QList<int> rows;
     for (int i = count; i < kRows; ++i)
         if (!m.PSPicturePaths[i].isEmpty() || !m.PSSoundPaths[i].isEmpty())
             rows << i + 1;
-    return {ExerciseFile::listRows("Question", "Questions", rows),
+    return {ExerciseSaving::listRows("Question", "Questions", rows),
             "A question counts only when it and every question before it have both a picture and a sound clip."};
 }
 
@@ -363,7 +364,7 @@ std::function<void()> frmPicSoundIn::readExercise(const QString& path)
     }
     return [ex] {
         const auto& m = RORozoModule;
-        PicSoundFile::toState(ex, PicSoundFile::mediaFolder(m.ExerciseFolder.toString(), m.ExerciseFileName));
+        ExerciseState::toState(ex, PicSoundFile::mediaFolder(m.ExerciseFolder.toString(), m.ExerciseFileName));
     };
 }
 

@@ -55,7 +55,7 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
-    ExerciseFile::LeftOut leftOut(int count) override;
+    ExerciseSaving::LeftOut leftOut(int count) override;
     bool canSave(int count, bool saveAs) override;
     rt::TextBox& instructionBox() override { return Text1; }
     QString instructions() const override;

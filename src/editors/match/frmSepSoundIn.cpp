@@ -1,10 +1,12 @@
 #include "editors/match/frmSepSoundIn.h"
 
+#include "editors/ExerciseSaving.h"
 #include "shell/ClipLength.h"
 #include "formats/SoundMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
-#include "formats/ExerciseFile.h"
+#include "shell/ExerciseMedia.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -144,7 +146,7 @@ void frmSepSoundIn::Command2_Click(int index)
 {
     // A clip that has gone from its folder plays nothing.
     try {
-        MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(RORozoModule.SoundPaths[index]));
+        MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(RORozoModule.SoundPaths[index]));
     } catch (const RuntimeError&) {
     }
 }
@@ -188,13 +190,13 @@ int frmSepSoundIn::gather(bool withInstructions)
     return n;
 }
 
-ExerciseFile::LeftOut frmSepSoundIn::leftOut(int count)
+ExerciseSaving::LeftOut frmSepSoundIn::leftOut(int count)
 {
     QList<int> rows;
     for (int i = count; i < 16; ++i)
         if (!Text1(i).Text().isEmpty() || !RORozoModule.SoundPaths[i].isEmpty())
             rows << i + 1;
-    return {ExerciseFile::listRows("Row", "Rows", rows),
+    return {ExerciseSaving::listRows("Row", "Rows", rows),
             "A row counts only when it and every row above it have a sound clip."};
 }
 
@@ -258,7 +260,7 @@ std::function<void()> frmSepSoundIn::readExercise(const QString& path)
         MsgBox(SoundMatchFile::kAlteredMessage, vbOKOnly, SoundMatchFile::kAlteredTitle);
         return {};
     }
-    return [this, ex] { SoundMatchFile::toState(ex, mediaFolder()); };
+    return [this, ex] { ExerciseState::toState(ex, mediaFolder()); };
 }
 
 void frmSepSoundIn::fillRows()

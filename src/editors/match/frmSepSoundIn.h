@@ -1,6 +1,7 @@
 #pragma once
 // The Sound Match editor: up to 16 rows of a sound clip and its text, the instructions
 // and the jumbled-words flag.
+#include "editors/ExerciseSaving.h"
 #include "editors/match/MatchEditorFrame.h"
 
 class frmSepSoundIn : public MatchEditorFrame {
@@ -34,7 +35,7 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
-    ExerciseFile::LeftOut leftOut(int count) override;
+    ExerciseSaving::LeftOut leftOut(int count) override;
     bool canSave(int count, bool saveAs) override;
     rt::TextBox& instructionBox() override { return Text2; }
     rt::MediaPlayer* player() override { return &MediaPlayer1; }

@@ -1,8 +1,9 @@
 #include "editors/match/frmSoundInput.h"
 
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 
@@ -63,7 +64,7 @@ void setCallerCaption(const Caller& caller, const QString& name, int index, cons
 void giveClip(const QString& form, const QString& path)
 {
     if (MediaPlayer* p = callerControl<MediaPlayer>(form, QStringLiteral("MediaPlayer1")))
-        ignoreFailure([&] { p->setFileName(ExerciseFile::editorMediaFile(path)); });
+        ignoreFailure([&] { p->setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -92,7 +93,7 @@ void frmSoundInput::prepare()
     lists_.startIn(m.MediaDrive, m.MediaFolder);
 
     caller_ = m.PickerCaller;
-    exercise_ = ExerciseFile::currentExercise();
+    exercise_ = FileCommands::currentExercise();
     const Caller caller = callerOf(caller_);
     const QString path = caller.path ? *caller.path : QString();
     const QString name = caller.name ? *caller.name : QString();
@@ -100,10 +101,10 @@ void frmSoundInput::prepare()
     if (!path.isEmpty())
         lists_.openOn(path);
     NameBox::show(Label2, name, kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
 }
 
-bool frmSoundInput::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+bool frmSoundInput::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 
 // ---- Lists ----------------------------------------------------------------------------------
 
@@ -120,7 +121,7 @@ void frmSoundInput::File1_Click()
         return;
     chosenPath_ = path;
     NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
 }
 
 // ---- OK, Cancel, Delete Clip ---------------------------------------------------------------

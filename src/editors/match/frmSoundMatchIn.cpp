@@ -1,11 +1,12 @@
 #include "editors/match/frmSoundMatchIn.h"
 
+#include "editors/ExerciseSaving.h"
 #include "formats/TextMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -35,7 +36,7 @@ const QString kClipTip = QStringLiteral("Displays the name of the sound file lin
 // Sets a player's clip; a clip that cannot be loaded leaves the player empty.
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
+    ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -183,13 +184,13 @@ int frmSoundMatchIn::gather(bool withInstructions)
     return n;
 }
 
-ExerciseFile::LeftOut frmSoundMatchIn::leftOut(int count)
+ExerciseSaving::LeftOut frmSoundMatchIn::leftOut(int count)
 {
     QList<int> rows;
     for (int i = count; i < 16; ++i)
         if (!Text1(i).Text().isEmpty() || !Text2(i).Text().isEmpty())
             rows << i + 1;
-    return {ExerciseFile::listRows("Row", "Rows", rows),
+    return {ExerciseSaving::listRows("Row", "Rows", rows),
             "A row counts only when it and every row above it have a fixed item."};
 }
 

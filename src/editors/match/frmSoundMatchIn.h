@@ -1,6 +1,7 @@
 #pragma once
 // The Text Match editor: up to 16 pairs of texts, the instructions, the jumbled-words flag
 // and one sound clip for the whole exercise.
+#include "editors/ExerciseSaving.h"
 #include "editors/match/MatchEditorFrame.h"
 
 class frmSoundMatchIn : public MatchEditorFrame {
@@ -45,7 +46,7 @@ public:
 
 protected:
     int gather(bool withInstructions) override;
-    ExerciseFile::LeftOut leftOut(int count) override;
+    ExerciseSaving::LeftOut leftOut(int count) override;
     rt::TextBox& instructionBox() override { return Text3; }
     rt::MediaPlayer* player() override { return &MediaPlayer1; }
     void loadContent() override;

@@ -1,8 +1,8 @@
 #pragma once
-// What the three text editors share: the window load and caption, the File menu (New, Open,
-// Save, Save As, Close and Return) with its questions and file errors, the media copy into
-// the exercise media folder, the output-language menu, HELP and Accents+.
-#include "formats/ExerciseFile.h"
+// What the three text editors share: the window load and caption, the File menu (the editors'
+// FileCommands) with the steps a text editor takes in it, the media copy into the exercise
+// media folder, the output-language menu, HELP and Accents+.
+#include "editors/FileCommands.h"
 #include "formats/MatchMedia.h"
 #include "runtime/Form.h"
 
@@ -11,27 +11,12 @@
 #include <functional>
 #include <vector>
 
-namespace rt {
-class RuntimeError;
-}
-
-class TextEditorFrame : public rt::Form {
+class TextEditorFrame : public rt::Form, protected FileCommands {
 public:
-    // What differs from one text editor to the next.
-    struct Params {
-        QString caption;          // "Mix & Gap - Text Input : ", followed by the file name
-        QString filter;           // "Mix & Gap Files (*.QTX)|*.QTX", Open and Save As alike
-        QString mediaSuffix;      // "_sounds"
-        QString worksheetForm;    // closed at the start of every command
-        QString helpForm;         // closed by Close and Return
-        QStringList choosers;     // media choosers that end with their exercise
-        bool stopsPlayer = true;  // the media player stops at the start of every command
-        // The dialogs' folder is set again at the start of every file command, not only at
-        // the window's load and at Open.
-        bool initDirAtEveryCommand = false;
-        // When the dialog's file name is emptied, so that the next dialog proposes none.
-        bool emptyNameAfterSave = false;      // the end of Save and Save As, also after an error
-        bool emptyNameBeforeCommand = false;  // the start of Save, Save As and Open
+    // What differs from one text editor to the next: the File menu's (caption "Mix & Gap -
+    // Text Input : ", filter "Mix & Gap Files (*.QTX)|*.QTX", media suffix "_sounds" ...) and
+    // the text editor's own.
+    struct Params : FileCommands::Params {
         // New loads the window again instead of clearing it in place.
         bool reloadOnNew = false;
     };
@@ -55,11 +40,11 @@ public:
     rt::CommonDialog CommonDialog1{this, "CommonDialog1"};
 
     void Form_Load() override;
-    void mnuNewItem_Click();
-    void mnuOpenItem_Click();
-    void mnuSaveItem_Click();
-    void mnuSaveAsItem_Click();
-    void mnuReturnItem_Click();   // Close and Return; the editor's button runs it too
+    void mnuNewItem_Click() { newExercise(); }
+    void mnuOpenItem_Click() { openExercise(); }
+    void mnuSaveItem_Click() { saveExercise(); }
+    void mnuSaveAsItem_Click() { saveExerciseAs(); }
+    void mnuReturnItem_Click() { closeAndReturn(); }   // the editor's button runs it too
     void mnuHelp_Click();
     void mnuAccentsItem_Click();
     void mnuEnglishItem_Click() { setLanguage(0); }
@@ -75,14 +60,9 @@ protected:
     virtual int collect() = 0;
     // Whether that content can be saved.
     virtual bool hasContent(int count) const = 0;
-    // What the teacher typed that a save of that content leaves out (what lies after the end
-    // the file can hold), and the rule that leaves it out; empty when nothing.
-    virtual ExerciseFile::LeftOut leftOut(int /*count*/) { return {}; }
     // The checks before writing; a failing one shows its message and returns false. `offered`
     // is the save offered before New, Open and Close and Return for content that can be saved.
     virtual bool checkSave(int count, bool offered) = 0;
-    // The texts the file will hold, checked for characters Windows-1252 cannot keep.
-    virtual QStringList savedTexts() const = 0;
     // Copies the media into `mediaFolder`, points the exercise state at the copies and writes
     // the file at `path`. Throws rt::RuntimeError.
     virtual std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) = 0;
@@ -94,36 +74,40 @@ protected:
     virtual void clearExercise(bool closing) = 0;
     // After Open loaded the window again: the controls from the exercise state.
     virtual void showExercise() = 0;
-    // After Open showed the window again (what the read left to tell).
-    virtual void opened() {}
     // The window's load: the editor's own controls.
     virtual void loadContent() {}
     // The output language changed through the menu.
     virtual void languageChanged() {}
-    virtual rt::MediaPlayer* player() { return nullptr; }
 
     // ---- The frame's steps ----
-    // First step of every file command and launcher: the worksheet window closes and the
-    // player stops (when asked and the editor stops it at all).
-    void beginCommand(bool stopPlayer = true);
-    // The save-changes question, asked whenever something was typed, and the save it offers;
-    // false ends the command.
-    bool askSaveChanges(int count);
-    // Before every save: the question about what it leaves out; false ends the command.
-    bool confirmLeftOut(int count);
-    // Writes the exercise to `path`; false after a reported failure.
-    bool writeTo(const QString& path, const QString& fileName);
-    // The Save dialog, the writing, the new name and caption; false when cancelled or failed.
-    bool saveThroughDialog();
-    void setIdentity(const QString& path, const QString& fileName);
-    void reportFileError(const rt::RuntimeError& e);
     void setLanguage(int offset);
     void setLanguageCaption();
     void setTitleCaption();
-    QString startFolder() const;
-    QString mediaFolderOf(const QString& exerciseFolder, const QString& fileName) const;
     // The current instance of this editor (a fresh one after Unload).
     TextEditorFrame& current();
+
+    // ---- The File menu's steps ----
+    rt::Form& editorForm() override { return *this; }
+    rt::CommonDialog& fileDialog() override { return CommonDialog1; }
+    const FileCommands::Params& fileParams() const override { return params_; }
+    int takeContent() override { return collect(); }
+    bool nothingToSave(int count) const override { return !hasContent(count); }
+    bool maySave(int count, SaveKind kind) override
+    {
+        return checkSave(count, kind == SaveKind::Offered && hasContent(count));
+    }
+    std::vector<MatchMedia::Result> writeFiles(const QString& path, const QString& mediaFolder, bool) override
+    {
+        return writeExercise(path, mediaFolder);
+    }
+    std::function<void()> readFile(const QString& path, const QString& mediaFolder) override
+    {
+        return readExercise(path, mediaFolder);
+    }
+    void showOpened() override;
+    FileCommands& shownEditor() override { return current(); }
+    void startNew() override;
+    void clearForReturn() override;
 
 private:
     Params params_;

@@ -1,10 +1,12 @@
 #include "editors/text/frmDialogueIn.h"
 
+#include "editors/ExerciseSaving.h"
 #include "editors/match/frmSoundInput.h"
 #include "formats/DialogueFile.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
+#include "shell/ExerciseState.h"
 #include "shell/NameBox.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -34,12 +36,9 @@ const QString kTooFew = QStringLiteral("You need to input at least two lines of 
 const QString kWorksheets = QStringLiteral("frmDialWS");
 constexpr int kFirstInstruction = 244;   // Line Jumble; Half Lines, Word Jumble, Gap Dialogue follow
 
-// What an Open that stopped early has to tell once the editor shows the lines it kept.
-QString g_damagedNotice;
-
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
+    ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -201,7 +200,7 @@ int frmDialogueIn::collect()
 }
 
 // Boxes typed after the first empty one in speaking order, as "A3", "B4".
-ExerciseFile::LeftOut frmDialogueIn::leftOut(int count)
+ExerciseSaving::LeftOut frmDialogueIn::leftOut(int count)
 {
     QStringList lines;
     for (int j = count; j < 2 * kRows; ++j) {
@@ -211,7 +210,7 @@ ExerciseFile::LeftOut frmDialogueIn::leftOut(int count)
     }
     if (lines.isEmpty())
         return {};
-    return {(lines.size() == 1 ? "Line " : "Lines ") + ExerciseFile::listOf(lines),
+    return {(lines.size() == 1 ? "Line " : "Lines ") + ExerciseSaving::listOf(lines),
             "The dialogue ends at its first empty line."};
 }
 
@@ -248,17 +247,24 @@ void frmDialogueIn::showClip()
 
 QStringList frmDialogueIn::savedTexts() const
 {
-    const DialogueExercise ex = DialogueFile::fromModule(RORozoModule);
+    const DialogueExercise ex = ExerciseState::dialogueOf(RORozoModule);
     QStringList texts = ex.speakerA + ex.speakerB;
     texts << ex.lineJumbleInstructions << ex.halfLinesInstructions << ex.wordJumbleInstructions
           << ex.gapDialogueInstructions << ex.soundName;
     return texts;
 }
 
+// The file's lines and where its clip comes from.
+QStringList frmDialogueIn::savedContent(int)
+{
+    const auto ex = ExerciseState::dialogueOf(RORozoModule);
+    return DialogueFile::lines(ex) << ex.soundPath;
+}
+
 std::vector<MatchMedia::Result> frmDialogueIn::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;
-    DialogueExercise ex = DialogueFile::fromModule(m);
+    DialogueExercise ex = ExerciseState::dialogueOf(m);
     const std::vector<MatchMedia::Result> copied = DialogueFile::save(path, mediaFolder, ex);
     if (ex.soundPath != m.DialogueSoundPath || ex.soundName != m.DialogueSoundName) {
         m.DialogueSoundName = ex.soundName;
@@ -268,40 +274,16 @@ std::vector<MatchMedia::Result> frmDialogueIn::writeExercise(const QString& path
     return copied;
 }
 
+// A file refused anywhere, also after good lines, is refused whole: the editor keeps its
+// exercise and its name, so no save can write a part of that file over it.
 std::function<void()> frmDialogueIn::readExercise(const QString& path, const QString& mediaFolder)
 {
-    try {
-        const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
-        return [read] {
-            DialogueFile::store(read.fields, RORozoModule);
-            g_damagedNotice.clear();
-            if (!read.dropped.empty())
-                MsgBox("The sound file attached to this exercise could not be accessed.");
-        };
-    } catch (const DialogueFile::Damaged& e) {
-        const DialogueExercise& got = e.partial();
-        const bool readSomething = !got.speakerA.isEmpty() || !got.lineJumbleInstructions.isEmpty();
-        if (!readSomething)
-            throw;   // nothing of a dialogue in it: reported, and the editor keeps its exercise
-        // The lines read before the damage are kept; the instructions, the language and the
-        // clip stay as a fresh editor has them.
-        DialogueExercise kept;
-        kept.speakerA = got.speakerA;
-        kept.speakerB = got.speakerB;
-        if (kept.speakerB.size() > kept.speakerA.size())
-            kept.speakerB = kept.speakerB.mid(0, kept.speakerA.size());
-        const QString notice = e.description() + "\r\rOnly the lines read before that point are shown.";
-        return [kept, notice]() mutable {
-            auto& m = RORozoModule;
-            kept.languageOffset = m.LanguageOffset.toInt();
-            kept.lineJumbleInstructions = LangString(kFirstInstruction);
-            kept.halfLinesInstructions = LangString(kFirstInstruction + 1);
-            kept.wordJumbleInstructions = LangString(kFirstInstruction + 2);
-            kept.gapDialogueInstructions = LangString(kFirstInstruction + 3);
-            DialogueFile::store(kept, m);
-            g_damagedNotice = notice;
-        };
-    }
+    const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
+    return [read] {
+        ExerciseState::store(read.fields, RORozoModule);
+        if (!read.dropped.empty())
+            MsgBox("The sound file attached to this exercise could not be accessed.");
+    };
 }
 
 void frmDialogueIn::showExercise()
@@ -321,10 +303,6 @@ void frmDialogueIn::showExercise()
 
 void frmDialogueIn::opened()
 {
-    if (!g_damagedNotice.isEmpty()) {
-        const QString notice = std::exchange(g_damagedNotice, QString());
-        MsgBox(notice, vbOKOnly + vbExclamation, "Damaged exercise file");
-    }
     reportUnplayableClips({{RORozoModule.DialogueSoundName, RORozoModule.DialogueSoundPath}});
 }
 

@@ -2,6 +2,7 @@
 // The Dialogue editor: up to seven lines for each of two speakers in speaking order, the
 // instructions of the four dialogue activities, one sound clip and the language, with the
 // launchers of the activities, the front page and the worksheets.
+#include "editors/ExerciseSaving.h"
 #include "editors/text/TextEditorFrame.h"
 
 class frmDialogueIn : public TextEditorFrame {
@@ -53,18 +54,19 @@ public:
 
 protected:
     int collect() override;
-    ExerciseFile::LeftOut leftOut(int count) override;
+    ExerciseSaving::LeftOut leftOut(int count) override;
     bool hasContent(int count) const override { return count >= 1; }
     bool checkSave(int count, bool offered) override { return count >= 1; }
     QStringList savedTexts() const override;
+    QStringList savedContent(int count) override;
     std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) override;
     std::function<void()> readExercise(const QString& path, const QString& mediaFolder) override;
     void clearExercise(bool closing) override;
     void showExercise() override;
-    void opened() override;
     void loadContent() override;
     void languageChanged() override;
     rt::MediaPlayer* player() override { return &MediaPlayer1; }
+    void opened() override;
 
 private:
     // What a launcher needs and how it refuses.

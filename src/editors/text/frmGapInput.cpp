@@ -4,6 +4,7 @@
 #include "runtime/Services.h"
 #include "formats/ExerciseFile.h"
 #include "formats/MixGapFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -88,7 +89,7 @@ void frmGapInput::Form_Load()
     setCaption("Mix & Gap - Gap Fill : " + (m.ExerciseFileName.isEmpty() ? QStringLiteral("Untitled") : m.ExerciseFileName));
     MediaPlayer1.setVisible(!m.MixGapSoundName.isEmpty());
     if (!m.MixGapSoundName.isEmpty())
-        ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(m.MixGapSoundPath)); });
+        ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(m.MixGapSoundPath)); });
     if (m.GapInstructions.isEmpty())
         m.GapInstructions = LangString(248);
     Text1.setText(m.GapInstructions);

@@ -4,8 +4,9 @@
 #include "formats/MixGapFile.h"
 #include "editors/text/WordSplit.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
+#include "shell/ExerciseState.h"
 #include "shell/NameBox.h"
-#include "formats/ExerciseFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -64,7 +65,7 @@ const std::map<QString, L>& launchers()
 
 void giveClip(MediaPlayer& player, const QString& path)
 {
-    ignoreFailure([&] { player.setFileName(ExerciseFile::editorMediaFile(path)); });
+    ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
 
 } // namespace
@@ -212,7 +213,7 @@ bool frmLongTextIn::checkSave(int count, bool offered)
 
 QStringList frmLongTextIn::savedTexts() const
 {
-    const MixGapExercise ex = MixGapFile::fromModule(RORozoModule);
+    const MixGapExercise ex = ExerciseState::mixGapOf(RORozoModule);
     QStringList texts = ex.words;
     texts << ex.tileInstructions << ex.mixInstructions << ex.soundName << ex.gapInstructions;
     for (const MixGapExercise::Gap& g : ex.gaps)
@@ -220,10 +221,17 @@ QStringList frmLongTextIn::savedTexts() const
     return texts;
 }
 
+// The file's lines and where its clip comes from.
+QStringList frmLongTextIn::savedContent(int)
+{
+    const auto ex = ExerciseState::mixGapOf(RORozoModule);
+    return MixGapFile::lines(ex) << ex.soundPath;
+}
+
 std::vector<MatchMedia::Result> frmLongTextIn::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;
-    MixGapExercise ex = MixGapFile::fromModule(m);
+    MixGapExercise ex = ExerciseState::mixGapOf(m);
     const std::vector<MatchMedia::Result> copied = MixGapFile::save(path, mediaFolder, ex);
     if (ex.soundPath != m.MixGapSoundPath || ex.soundName != m.MixGapSoundName) {
         m.MixGapSoundName = ex.soundName;
@@ -237,7 +245,7 @@ std::function<void()> frmLongTextIn::readExercise(const QString& path, const QSt
 {
     const MixGapFile::Read read = MixGapFile::read(path, mediaFolder);
     return [read] {
-        MixGapFile::store(read.fields, RORozoModule);
+        ExerciseState::store(read.fields, RORozoModule);
         if (!read.dropped.empty())
             MsgBox("The sound file attached to this exercise could not be accessed.");
     };

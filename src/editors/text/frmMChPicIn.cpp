@@ -1,9 +1,10 @@
 #include "editors/text/frmMChPicIn.h"
 
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "editors/text/frmMultiInput.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace {
 
 frmMultiInput* editor()
 {
-    return dynamic_cast<frmMultiInput*>(ExerciseFile::loadedForm(QStringLiteral("frmMultiInput")));
+    return dynamic_cast<frmMultiInput*>(FileCommands::loadedForm(QStringLiteral("frmMultiInput")));
 }
 
 } // namespace
@@ -42,7 +43,7 @@ void frmMChPicIn::prepare()
 {
     const auto& m = RORozoModule;
     const int q = frmMultiInput::question();
-    exercise_ = ExerciseFile::currentExercise();
+    exercise_ = FileCommands::currentExercise();
     setCaption(QStringLiteral("Multi-Choice Picture Input - Question %1").arg(q));
     lists_.startIn(m.MediaDrive, m.MediaFolder);
     chosenPath_ = m.QuestionPicturePaths[q];
@@ -50,7 +51,7 @@ void frmMChPicIn::prepare()
     Label2.setCaption(chosenPath_.isEmpty() ? QString() : m.QuestionPictureNames[q]);
     if (chosenPath_.isEmpty())
         return;
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(chosenPath_));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(chosenPath_));
     lists_.openOn(chosenPath_);
 }
 
@@ -62,10 +63,10 @@ void frmMChPicIn::File1_Click()
     chosenPath_ = path;
     Label2.setCaption(File1.FileName());
     // A file that is gone or is no picture leaves the preview empty under its name.
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(chosenPath_));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(chosenPath_));
 }
 
-bool frmMChPicIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+bool frmMChPicIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 
 void frmMChPicIn::Command1_Click()
 {
@@ -79,7 +80,7 @@ void frmMChPicIn::Command1_Click()
         // The question changes only when its new picture can be shown.
         Picture picture;
         try {
-            const QString file = ExerciseFile::editorMediaFile(chosenPath_);
+            const QString file = ExerciseMedia::editorMediaFile(chosenPath_);
             if (file.isEmpty())
                 throw RuntimeError(err::FileNotFound);
             picture = LoadPictureFile(file, e ? e->Image1 : Image1);

@@ -1,9 +1,10 @@
 #include "editors/text/frmMChSoundIn.h"
 
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "editors/text/frmMultiInput.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 
@@ -17,7 +18,7 @@ const QString kNameTip = soundNameTip();
 
 frmMultiInput* editor()
 {
-    return dynamic_cast<frmMultiInput*>(ExerciseFile::loadedForm(QStringLiteral("frmMultiInput")));
+    return dynamic_cast<frmMultiInput*>(FileCommands::loadedForm(QStringLiteral("frmMultiInput")));
 }
 
 } // namespace
@@ -46,7 +47,7 @@ void frmMChSoundIn::prepare()
     const auto& m = RORozoModule;
     const int q = frmMultiInput::question();
     caller_ = m.PickerCaller;
-    exercise_ = ExerciseFile::currentExercise();
+    exercise_ = FileCommands::currentExercise();
     lists_.startIn(m.MediaDrive, m.MediaFolder);
     QString name;
     if (wholeQuiz()) {
@@ -63,7 +64,7 @@ void frmMChSoundIn::prepare()
     else
         lists_.openOn(chosenPath_);
     NameBox::show(Label2, name, kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
 }
 
 void frmMChSoundIn::File1_Click()
@@ -73,10 +74,10 @@ void frmMChSoundIn::File1_Click()
         return;
     chosenPath_ = path;
     NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseFile::editorMediaFile(chosenPath_)); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
 }
 
-bool frmMChSoundIn::forItsExercise() const { return exercise_ == ExerciseFile::currentExercise(); }
+bool frmMChSoundIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 
 void frmMChSoundIn::Command1_Click()
 {

@@ -1,11 +1,16 @@
 #include "editors/text/frmMultiInput.h"
 
+#include "editors/ExerciseSaving.h"
+#include "editors/FileCommands.h"
 #include "formats/ExerciseFile.h"
 #include "editors/match/MediaChooser.h"
 #include "formats/MultiChoiceFile.h"
+#include "quiz/QuizRun.h"
 #include "editors/text/frmMChPicIn.h"
 #include "editors/text/frmMChSoundIn.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
+#include "shell/ExerciseState.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -38,7 +43,7 @@ const QString kPictureTip = QStringLiteral("Click here to add, remove or change 
 void giveClip(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] {
-        player.setFileName(ExerciseFile::editorMediaFile(path));
+        player.setFileName(ExerciseMedia::editorMediaFile(path));
         player.Stop();
     });
 }
@@ -205,7 +210,7 @@ int frmMultiInput::question() { return qBound(1, RORozoModule.EditorQuestion.toI
 
 void frmMultiInput::closeWorksheet()
 {
-    if (Form* ws = ExerciseFile::loadedForm(params().worksheetForm))
+    if (Form* ws = FileCommands::loadedForm(params().worksheetForm))
         ws->Unload();
 }
 
@@ -234,7 +239,7 @@ void frmMultiInput::storeQuestion() { QuizQuestions::store(RORozoModule, questio
 
 void frmMultiInput::showQuestionPicture()
 {
-    ShowPictureFile(Image1, ExerciseFile::editorMediaFile(RORozoModule.QuestionPicturePaths[question()]));
+    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(RORozoModule.QuestionPicturePaths[question()]));
 }
 
 void frmMultiInput::showQuizSound()
@@ -316,7 +321,7 @@ int frmMultiInput::collect()
 
 // Questions after the last valid one that hold anything, and answers after a gap in the
 // questions that are kept.
-ExerciseFile::LeftOut frmMultiInput::leftOut(int count)
+ExerciseSaving::LeftOut frmMultiInput::leftOut(int count)
 {
     const auto& m = RORozoModule;
     QList<int> questions;
@@ -338,9 +343,9 @@ ExerciseFile::LeftOut frmMultiInput::leftOut(int count)
     }
     QStringList parts;
     if (!questions.isEmpty())
-        parts << ExerciseFile::listRows("Question", "Questions", questions);
+        parts << ExerciseSaving::listRows("Question", "Questions", questions);
     parts << answers;
-    QString what = ExerciseFile::listOf(parts);
+    QString what = ExerciseSaving::listOf(parts);
     if (!what.isEmpty())
         what[0] = what[0].toUpper();
     return {what, "A question needs its text, answers from a on with no empty one between them, and a ticked "
@@ -349,7 +354,7 @@ ExerciseFile::LeftOut frmMultiInput::leftOut(int count)
 
 QStringList frmMultiInput::savedTexts() const
 {
-    const MultiChoiceQuiz quiz = MultiChoiceFile::fromModule(RORozoModule);
+    const MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(RORozoModule);
     QStringList texts{quiz.title, quiz.instructions, quiz.soundName};
     for (const MultiChoiceQuiz::Question& q : quiz.questions) {
         texts << q.text << q.soundName << q.pictureName;
@@ -359,10 +364,36 @@ QStringList frmMultiInput::savedTexts() const
     return texts;
 }
 
+void frmMultiInput::showReadBack()
+{
+    const int q = question();
+    showOpened();
+    auto& editor = static_cast<frmMultiInput&>(current());
+    RORozoModule.EditorQuestion = q;
+    editor.showQuestion();
+}
+
+// The file's lines and where each medium comes from. A response the quiz filled in with its
+// default ("Correct !!", "Wrong !!"), as it does whenever it is viewed, counts as the empty one
+// it stands for: pupils see the same.
+QStringList frmMultiInput::savedContent(int)
+{
+    MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(RORozoModule);
+    for (MultiChoiceQuiz::Question& q : quiz.questions)
+        for (MultiChoiceQuiz::Answer& a : q.answers)
+            if (a.feedback == QuizRun::defaultResponse(a.correct))
+                a.feedback.clear();
+    QStringList content = MultiChoiceFile::lines(quiz);
+    content << quiz.soundPath;
+    for (const MultiChoiceQuiz::Question& q : quiz.questions)
+        content << q.soundPath << q.picturePath;
+    return content;
+}
+
 std::vector<MatchMedia::Result> frmMultiInput::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;
-    MultiChoiceQuiz quiz = MultiChoiceFile::fromModule(m);
+    MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(m);
     const std::vector<MatchMedia::Result> copied = MultiChoiceFile::save(path, mediaFolder, quiz);
     // The media now lie in the exercise's folder: their names and paths follow them.
     m.QuizSoundName = quiz.soundName;
@@ -383,7 +414,7 @@ std::function<void()> frmMultiInput::readExercise(const QString& path, const QSt
 {
     const MultiChoiceFile::Read read = MultiChoiceFile::read(path, mediaFolder);
     return [read] {
-        MultiChoiceFile::store(read.fields, RORozoModule);
+        ExerciseState::store(read.fields, RORozoModule);
         for (const textfmt::DroppedMedium& d : read.dropped)
             MsgBox(d.kind == textfmt::DroppedMedium::Sound
                        ? "The sound file attached to this exercise could not be opened."

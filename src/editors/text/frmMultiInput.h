@@ -2,6 +2,7 @@
 // The Multi-Choice editor: one question of the quiz on screen at a time with its answers,
 // marks and responses, the title, instructions, pictures and sounds, the moves between
 // questions, and the launchers of the quiz, the worksheet and the test scores.
+#include "editors/ExerciseSaving.h"
 #include "editors/text/QuizQuestions.h"
 #include "editors/text/TextEditorFrame.h"
 
@@ -74,10 +75,13 @@ public:
 
 protected:
     int collect() override;
-    ExerciseFile::LeftOut leftOut(int count) override;
+    ExerciseSaving::LeftOut leftOut(int count) override;
     bool hasContent(int count) const override { return count > 0; }
     bool checkSave(int count, bool offered) override { return count > 0; }
     QStringList savedTexts() const override;
+    QStringList savedContent(int count) override;
+    // The question on screen stays there.
+    void showReadBack() override;
     std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) override;
     std::function<void()> readExercise(const QString& path, const QString& mediaFolder) override;
     void clearExercise(bool closing) override;

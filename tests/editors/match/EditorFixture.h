@@ -1,5 +1,5 @@
 #pragma once
-// The fixture the match editors' tests share: a fresh documents folder of the test's own, the
+// The fixture the editors' tests share: a fresh documents folder of the test's own, the
 // editor by its form class, and paths within that folder.
 #include "shell/RORozoModule.h"
 #include "testkit/TestKit.h"
@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-template <class Editor>
-class EditorTest : public tk::ScreenTest {
+// A fresh documents folder of the test's own, and paths within it.
+class EditorFolderTest : public tk::ScreenTest {
 protected:
     QTemporaryDir dir;
 
@@ -20,14 +20,19 @@ protected:
         RORozoModule.LanguageOffset = 0;
     }
 
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
+};
+
+template <class Editor>
+class EditorTest : public EditorFolderTest {
+protected:
     Editor& editor() { return rt::F<Editor>(); }
     Editor& shown()
     {
         editor().Show();
         return editor();
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
     // The first n items of the fresh draw, sorted: a launch drew them from the rows.
     static QStringList drawnItems(int n)
     {

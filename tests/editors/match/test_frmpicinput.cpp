@@ -1,5 +1,5 @@
 // The picture chooser of the Picture Match editor.
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "editors/match/frmPicInput.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Errors.h"
@@ -306,7 +306,7 @@ TEST_F(PicInputTest, TheChooserEndsWithItsExerciseAndItsOkNeverReachesTheNext)
     // A chooser kept open while another exercise begins applies nothing.
     tk::click(editor().Image1(0));
     pick("cat.jpg");
-    ExerciseFile::leaveExercise({});
+    FileCommands::leaveExercise({});
     tk::click(chooser().Command1);
     EXPECT_FALSE(chooser().loaded());
     EXPECT_TRUE(RORozoModule.PicturePaths[0].toString().isEmpty());

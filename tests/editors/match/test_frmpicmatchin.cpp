@@ -183,7 +183,6 @@ TEST_F(PicMatchEditorTest, AMetafileIsPreviewedChosenSavedAndReopened)
 
     saveAs(path("shapes.QXP"));
     EXPECT_EQ(files("shapes_pics"), QStringList({"blue.bmp", "shape.wmf"}));
-    tk::msgBox().answer(vbNo, "Do you want to save changes to shapes.QXP ?");
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_TRUE(editor().Image1(0).Picture().isNull());
     openFile(path("shapes.QXP"));
@@ -306,7 +305,6 @@ TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
     EXPECT_EQ(files("cats_pics"), QStringList({"cat.jpg", "cat_2.jpg"}));
     EXPECT_EQ(PictureMatchFile::read(path("cats.QXP")).pictureNames, QStringList({"cat.jpg", "cat_2.jpg"}));
 
-    tk::msgBox().answer(vbNo, "Do you want to save changes to cats.QXP ?");
     openFile(path("cats.QXP"));
     EXPECT_TRUE(near(colourOf(editor().Image1(0).Picture()), Qt::red));
     EXPECT_TRUE(near(colourOf(editor().Image1(1).Picture()), Qt::blue));
@@ -484,7 +482,6 @@ TEST_F(PicMatchOpenTest, ADamagedFileIsReportedAndLeavesTheOpenExerciseAsItWas)
     shown();
     openFile(path("good.QXP"));
     for (const QString file : {"many.QXP", "short.QXP"}) {
-        tk::msgBox().answer(vbNo, "Do you want to save changes to good.QXP ?");
         tk::msgBox().answer(vbOK, file + " could not be opened.");
         openFile(path(file));
         EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));

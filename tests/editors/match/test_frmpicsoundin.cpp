@@ -228,7 +228,6 @@ TEST_F(PicSoundEditorTest, SaveAsWritesAllSixteenQuestionsAndCopiesTheMediaIntoO
     EXPECT_EQ(editor().Caption(), kCaption + "birds.QSS");
 
     // Reopened: every cell shows its medium, and the front page has three questions.
-    tk::msgBox().answer(vbNo, "Do you want to save changes to birds.QSS ?");
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_EQ(editor().Label3(0).Caption(), "None");
     openFile(path("birds.QSS"));
@@ -271,7 +270,6 @@ TEST_F(PicSoundEditorTest, CellsAfterTheLastWholeQuestionAreNamedBeforeTheSaveAn
     EXPECT_EQ(editor().Label3(2).Caption(), "c2.wav");
 
     // Pictures alone make no question: nothing can be saved yet.
-    tk::msgBox().answer(vbNo, "Do you want to save changes to two.QSS ?");
     tk::clickMenu(editor().mnuNewItem);
     fill(2, 0);
     tk::msgBox().answer(vbYes, "Questions 1 and 2 will not be saved. " + why + "\r\rDo you want to save anyway?");
@@ -293,7 +291,6 @@ TEST_F(PicSoundEditorTest, AMetafilePictureIsChosenSavedReopenedAndShownOnTheFro
     saveAs(path("shapes.QSS"));
     EXPECT_EQ(files("shapes_files"), QStringList({"blue.bmp", "c0.wav", "c1.wav", "shape.wmf"}));
 
-    tk::msgBox().answer(vbNo, "Do you want to save changes to shapes.QSS ?");
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_TRUE(editor().Image1(0).Picture().isNull());
     openFile(path("shapes.QSS"));
@@ -360,7 +357,7 @@ TEST_F(PicSoundEditorTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
     editor().Text1.setText("changed");
     rt::setWriteFailure(10);
     tk::msgBox().answer(vbOK, kNotice);
-    tk::msgBox().answer(vbOK, "Run-time error");
+    tk::msgBox().answer(vbOK, "keep.QSS could not be saved.");
     tk::clickMenu(editor().mnuSaveItem);
     rt::clearWriteFailure();
     EXPECT_EQ(tk::fileBytes(path("keep.QSS")), before);
@@ -386,7 +383,6 @@ TEST_F(PicSoundEditorTest, RefusedOrDamagedFilesLeaveTheOpenExerciseAsItWas)
         {"pipe.QSS", "pipe.QSS could not be opened.\r\rIt is a folder, a pipe or a device, not an exercise file."},
     };
     for (const auto& c : cases) {
-        tk::msgBox().answer(vbNo, "Do you want to save changes to good.QSS ?");
         tk::msgBox().answer(vbOK, c.message);
         openFile(path(c.file));
         EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
@@ -454,7 +450,6 @@ TEST_F(PicSoundEditorTest, NewAndCloseAndReturnEmptyTheExerciseAndItsPath)
         openFile(path("ex.QSS"));
         tk::click(editor().Image1(0));
         EXPECT_TRUE(F<frmPSPicIn>().loaded());
-        tk::msgBox().answer(vbNo, "Do you want to save changes to ex.QSS ?");
         if (round == 0)
             tk::clickMenu(editor().mnuNewItem);
         else

@@ -453,12 +453,10 @@ TEST_F(SoundMatchOpenTest, AnLfOnlyOrDamagedFileIsRefusedAndTheExerciseShownStay
     save(editor().mnuSaveAsItem, path("mine.QXS"));
     frmSepSoundIn* before = &editor();
 
-    tk::msgBox().answer(vbNo, "Do you want to save changes to mine.QXS ?");
     tk::msgBox().answer(vbOK, SoundMatchFile::kAlteredMessage);
     openFile(path("lf.QXS"));
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
 
-    tk::msgBox().answer(vbNo, "Do you want to save changes to mine.QXS ?");
     tk::msgBox().answer(vbOK, "big.QXS could not be opened.");
     openFile(path("big.QXS"));
 

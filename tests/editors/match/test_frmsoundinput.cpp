@@ -1,6 +1,7 @@
 // The sound clip dialog and its callers.
-#include "formats/ExerciseFile.h"
+#include "editors/FileCommands.h"
 #include "editors/match/frmPSSoundIn.h"
+#include "formats/ExerciseFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "editors/match/frmSoundMatchIn.h"
 #include "editors/text/frmMChSoundIn.h"
@@ -223,7 +224,7 @@ TEST_F(SoundInputTest, OkAndDeleteClipReachOnlyTheExerciseAndEditorTheDialogWasO
         pick("pick.wav");
         // Another exercise begins while the dialog stays open (a caller that does not
         // close it), and it has a clip of its own.
-        ExerciseFile::leaveExercise({});
+        FileCommands::leaveExercise({});
         m.TextMatchSoundName = "next.wav";
         m.TextMatchSoundPath = next;
         tk::click(deleteClip ? dialog().Command3 : dialog().Command1);

@@ -251,7 +251,7 @@ TEST_F(TextMatchEditorTest, ASaveBeforeThatFailsStopsTheCommandAndKeepsTheRows)
     tk::typeText(editor().Text1(2), "c");
     setWriteFailure(5, ENOSPC);
     tk::msgBox().answer(vbYes, "t.QXL");
-    tk::msgBox().answer(vbOK, "Run-time error '61':\r\rDisk full");
+    tk::msgBox().answer(vbOK, "t.QXL could not be saved.\r\rThe disk is full.");
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_EQ(&editor(), before);
     EXPECT_EQ(editor().Text1(2).Text(), "c");
@@ -327,7 +327,6 @@ TEST_F(TextMatchEditorTest, SaveAsANameWithoutExtensionWritesAQxlFileThatOpenLis
     EXPECT_TRUE(QFile::exists(path("farm.qxl")));
     EXPECT_EQ(tk::fileBytes(path("farm_sounds/bell.wav")), "BELL");
 
-    tk::msgBox().answer(vbNo, "Do you want to save changes to farm.qxl ?");
     openFile(path("animals.QXL"));
     EXPECT_EQ(editor().Text1(1).Text(), "dog");
     EXPECT_EQ(editor().Label22.Caption(), "bell.wav");
@@ -350,8 +349,12 @@ TEST_F(TextMatchEditorTest, CharactersWindows1252CannotHoldAreNamedBeforeTheSave
     EXPECT_EQ(ex.fixedItems[0], QString::fromUtf8("?ód?"));
     EXPECT_EQ(ex.jumbledItems[1], "sz?l?");
 
-    // A titled save asks again; text the code page holds asks nothing.
-    tk::msgBox().answer(vbCancel, QString::fromUtf8("Ł ź ő"));
+    // The editor now shows what the file holds; such a character typed again asks again, text
+    // the code page holds asks nothing.
+    EXPECT_EQ(editor().Text1(0).Text(), QString::fromUtf8("?ód?"));
+    EXPECT_EQ(editor().Text2(1).Text(), "sz?l?");
+    editor().Text1(0).setText(QString::fromUtf8("Łódź"));
+    tk::msgBox().answer(vbCancel, QString::fromUtf8("Ł ź"));
     tk::clickMenu(editor().mnuSaveItem);
     editor().Text1(0).setText(QString::fromUtf8("Lodz"));
     editor().Text2(1).setText(QString::fromUtf8("szölö"));
@@ -536,7 +539,6 @@ TEST_F(TextMatchOpenTest, AReadThatFailsHalfWayKeepsTheEditorSoTheNextSaveWrites
     openFile(path("good.QXL"));
     frmSoundMatchIn* before = &editor();
 
-    tk::msgBox().answer(vbYes, "Do you want to save changes to good.QXL ?");
     tk::fileDialog().answer(path("short.QXL"));
     tk::msgBox().answer(vbOK, "short.QXL could not be opened.");
     tk::clickMenu(editor().mnuOpenItem);
@@ -580,7 +582,6 @@ TEST_F(TextMatchEditorTest, CloseAndReturnAfterABrowserCacheNameGoesBackToTheDef
     attachClip(makeClip("clips", "bell.wav"));
     saveAs(path("cache].QXL"));
     RORozoModule.DefaultFolder = path("default");
-    tk::msgBox().answer(vbNo, "Do you want to save changes to cache].QXL ?");
     tk::click(editor().Command3);
 
     auto& m = RORozoModule;

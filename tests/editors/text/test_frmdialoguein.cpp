@@ -276,32 +276,22 @@ TEST_F(DialogueEditorTest, ASlashInTheSaveNameIsRefusedAndTheDialogShowsAgain)
     EXPECT_EQ(editor().Caption(), QString::fromUtf8("Dialogue Input - leçon 1-2.QXD"));
 }
 
-TEST_F(DialogueEditorTest, AFileThatStopsEarlyShowsTheLinesReadAndSaysItIsDamaged)
+TEST_F(DialogueEditorTest, AFileThatStopsEarlyIsRefusedWholeAndTheEditorKeepsItsDialogue)
 {
     shown();
     type({"kept A", "kept B"});
     saveAs(path("kept.QXD"));
     // Counts of 3 and 2, but the file ends after the second A line.
     tk::putFileBytes(path("cut.QXD"), " 3 \r\n 2 \r\none\r\ntwo\r\nthree\r\nfour\r\nfirst\r\nsecond\r\n");
-    tk::msgBox().answer(vbNo, "kept.QXD");
-    tk::msgBox().answer(vbOK, "damaged");
+    tk::msgBox().answer(vbOK, "cut.QXD could not be opened.\r\rThis exercise file is damaged: it ends before line 3 of 3 "
+                              "of speaker A.");
     openFile(path("cut.QXD"));
     frmDialogueIn& e = editor();
-    EXPECT_EQ(lastTitle(), std::optional<QString>("Damaged exercise file"));
-    EXPECT_EQ(e.Caption(), "Dialogue Input - cut.QXD");
-    EXPECT_EQ(e.Text1(0).Text(), "first");
-    EXPECT_EQ(e.Text1(1).Text(), "second");
-    EXPECT_TRUE(e.Text2(0).Text().isEmpty());
-    EXPECT_EQ(e.Text3.Text(), LangString(244));   // the instructions stay as a fresh editor has them
-    EXPECT_EQ(e.Label22.Caption(), "None");
-
-    // A file with nothing of a dialogue in it opens nothing.
-    tk::putFileBytes(path("junk.QXD"), "not a count\r\n");
-    tk::msgBox().answer(vbNo, "cut.QXD");
-    tk::msgBox().answer(vbOK, "junk.QXD could not be opened.");
-    openFile(path("junk.QXD"));
-    EXPECT_EQ(editor().Caption(), "Dialogue Input - cut.QXD");
-    EXPECT_EQ(editor().Text1(0).Text(), "first");
+    EXPECT_EQ(lastTitle(), std::optional<QString>("Cannot open exercise."));
+    EXPECT_EQ(e.Caption(), "Dialogue Input - kept.QXD");
+    EXPECT_EQ(e.Text1(0).Text(), "kept A");
+    EXPECT_EQ(e.Text2(0).Text(), "kept B");
+    EXPECT_TRUE(e.Text1(1).Text().isEmpty());
 }
 
 TEST_F(DialogueEditorTest, AnActivityThatRefusesTheDialogueLeavesTheEditorInView)

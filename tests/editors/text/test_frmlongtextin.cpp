@@ -103,7 +103,6 @@ TEST_F(MixGapEditorTest, SaveWritesTheSplitWordsAndOpenRebuildsTheBoxOnOneLine)
     EXPECT_EQ(saved.mixInstructions, LangString(243));
     EXPECT_EQ(editor().Text1.Text(), "  The  \"cat.\"\r\nSat  ");   // the box keeps what was typed
 
-    tk::msgBox().answer(vbNo, "Do you want to save changes to story.QTX ?");
     openFile(path("story.QTX"));
     EXPECT_EQ(editor().Text1.Text(), " The 'cat.' Sat");
     EXPECT_EQ(editor().Text2.Text(), "Tiles!");
@@ -312,7 +311,6 @@ TEST_F(MixGapEditorTest, OpenOfAFolderAPipeOrADeviceNamesTheFileAndWhy)
         SCOPED_TRACE(file.toStdString());
         const QString prompt = QFileInfo(file).fileName() +
                                " could not be opened.\r\rIt is a folder, a pipe or a device, not an exercise file.";
-        tk::msgBox().answer(vbNo, "kept.QTX");
         tk::msgBox().answer(vbOK, prompt);
         openFile(file);
         EXPECT_EQ(tk::msgBox().history.back().prompt, prompt);
@@ -329,10 +327,8 @@ TEST_F(MixGapEditorTest, AFailedOpenKeepsTheExerciseAndAFailedSaveKeepsTheOldFil
     const QByteArray before = tk::fileBytes(path("kept.QTX"));
 
     tk::putFileBytes(path("broken.QTX"), "5\r\none\r\n");
-    tk::msgBox().answer(vbNo, "kept.QTX");
     tk::msgBox().answer(vbOK, "broken.QTX could not be opened.");
     openFile(path("broken.QTX"));
-    tk::msgBox().answer(vbNo, "kept.QTX");
     tk::msgBox().answer(vbOK, "File Not Found");
     openFile(path("missing.QTX"));
     EXPECT_EQ(lastTitle(), std::optional<QString>(""));
@@ -343,8 +339,9 @@ TEST_F(MixGapEditorTest, AFailedOpenKeepsTheExerciseAndAFailedSaveKeepsTheOldFil
     // The disk fills: the message, and the file as it was.
     type("new words here");
     setWriteFailure(3);
-    tk::msgBox().answer(vbOK, "Run-time error '61'");
+    tk::msgBox().answer(vbOK, "kept.QTX could not be saved.\r\rThe disk is full.");
     tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(lastTitle(), std::optional<QString>("Cannot save exercise."));
     EXPECT_EQ(tk::fileBytes(path("kept.QTX")), before);
     clearWriteFailure();
     tk::clickMenu(editor().mnuSaveItem);   // once the cause is gone the save goes through
@@ -395,7 +392,6 @@ TEST_F(MixGapEditorTest, CloseAndReturnSendsTheStartPageDialogToTheRightFolder)
         type("two words");
         saveAs(path("cache/" + name));
         F<frmCVCreateStart>().CommonDialog1.setFileName("x");
-        tk::msgBox().answer(vbNo, "Do you want to save changes to " + name + " ?");
         tk::click(editor().Command2);
         const QString expected = name.contains(']') ? RORozoModule.DefaultFolder : path("cache") + "/";
         EXPECT_EQ(F<frmCVCreateStart>().CommonDialog1.InitDir(), expected);

@@ -267,7 +267,6 @@ TEST_F(MultiEditorTest, SaveAsElsewhereCopiesTheQuestionPictureAndATruncatedFile
 
     QByteArray bytes = tk::fileBytes(path("other/quiz.QXM"));
     tk::putFileBytes(path("cut.QXM"), bytes.left(bytes.indexOf("Ash")));
-    tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
     tk::msgBox().answer(vbOK, "cut.QXM could not be opened.");
     openFile(path("cut.QXM"));
     EXPECT_EQ(RORozoModule.ExerciseFileName, "quiz.QXM");
@@ -275,7 +274,6 @@ TEST_F(MultiEditorTest, SaveAsElsewhereCopiesTheQuestionPictureAndATruncatedFile
     EXPECT_EQ(RORozoModule.QuestionPicturePaths[1], path("other/quiz_files/tree.bmp"));
 
     // Reopening shows question 1 with its picture.
-    tk::msgBox().answer(vbNo, "quiz.QXM");
     openFile(path("other/quiz.QXM"));
     EXPECT_EQ(editor().Caption(), "Multiple Choice Quiz - Edit/Create Exercise - quiz.QXM");
     EXPECT_EQ(editor().Text2(1).Text(), "Ash");
@@ -388,7 +386,6 @@ TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOr
     QDir().mkpath(path("quiz_files"));
     for (const char* name : {"q.bmp", "intro.wav"})
         ASSERT_TRUE(QFile::link(path("elsewhere/") + name, path("quiz_files/") + name));
-    tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
     openFile(path("quiz.QXM"));
     EXPECT_FALSE(editor().Image1.Picture().isNull());
     EXPECT_EQ(editor().MediaPlayer1.FileName(), path("quiz_files/intro.wav"));
@@ -399,7 +396,6 @@ TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOr
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(path("pipe"), path("quiz_files/intro.wav")));
     ASSERT_TRUE(QFile::link(path("elsewhere"), path("quiz_files/q.bmp")));
-    tk::msgBox().answer(vbNo, "Do you want to save changes to quiz.QXM ?");
     tk::msgBox().answer(vbOK, "The sound file intro.wav attached to this exercise cannot be played.");
     openFile(path("quiz.QXM"));
     EXPECT_TRUE(editor().Image1.Picture().isNull());
@@ -411,6 +407,18 @@ TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOr
     tk::click(F<frmMChPicIn>().Command1);
     tk::click(F<frmMChPicIn>().Command2);
     EXPECT_TRUE(editor().Image1.Picture().isNull());
+}
+
+TEST_F(MultiEditorTest, AfterASaveThatStoredAQuestionMarkTheQuestionOnScreenShowsIt)
+{
+    shown();
+    add({"Grass is", {"green"}, {0}});
+    type({QString::fromUtf8("\u0174ales is"), {"wet"}, {0}});   // W circumflex
+    tk::msgBox().answer(vbOK, QString::fromUtf8("cannot be kept in the exercise file: \u0174"));
+    saveAs(path("q.QXM"));
+    EXPECT_EQ(editor().Label2.Caption(), "2");
+    EXPECT_EQ(editor().Text1.Text(), "?ales is");
+    EXPECT_EQ(RORozoModule.QuestionTexts[1], "?ales is");
 }
 
 using QuizQuestionsTest = tk::ScreenTest;

@@ -4,6 +4,7 @@
 #include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 #include "shell/frmDialFront2.h"
 #include "shell/frmExampPupStart.h"
@@ -397,7 +398,7 @@ TEST_F(ExamplesOnFrontPagesTest, TheExamplesAndTheirLfOnlyCopiesShowOnTheirFront
         QDir(dir.path()).mkpath("story" + suffix + "_sounds");
         tk::putFileBytes(MixGapFile::mediaFolder(folder(), story) + "story.wav", "RIFF");
         const MixGapFile::Read mg = MixGapFile::read(folder() + story, MixGapFile::mediaFolder(folder(), story));
-        MixGapFile::store(mg.fields, m);
+        ExerciseState::store(mg.fields, m);
         m.ExerciseFileName = story;
         frmExampPupStart& mixPage = rt::F<frmExampPupStart>();
         mixPage.Show();
@@ -414,7 +415,7 @@ TEST_F(ExamplesOnFrontPagesTest, TheExamplesAndTheirLfOnlyCopiesShowOnTheirFront
         QDir(dir.path()).mkpath("bakery" + suffix + "_dialsound");
         tk::putFileBytes(DialogueFile::mediaFolder(folder(), talk) + "bakery.wav", "RIFF");
         const DialogueFile::Read dl = DialogueFile::read(folder() + talk, DialogueFile::mediaFolder(folder(), talk));
-        DialogueFile::store(dl.fields, m);
+        ExerciseState::store(dl.fields, m);
         m.ExerciseFileName = talk;
         frmDialFront2& dialPage = rt::F<frmDialFront2>();
         dialPage.Show();

@@ -1,0 +1,178 @@
+#include "editors/ExerciseSaving.h"
+
+#include "formats/ExerciseFile.h"
+#include "runtime/Controls.h"
+#include "runtime/Errors.h"
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+
+using namespace rt;
+
+namespace {
+
+// What the teacher typed in a Save dialog: the path from below its last existing folder on.
+QString typedName(const QString& path)
+{
+    qsizetype cut = ExerciseFile::nameStart(path);
+    while (cut > 1 && !dirExists(path.left(cut)))
+        cut = qMax(path.lastIndexOf(u'/', cut - 2), path.lastIndexOf(u'\\', cut - 2)) + 1;
+    return path.mid(cut);
+}
+
+// Why a file could not be written, in words for the teacher.
+QString saveFailureReason(const RuntimeError& e)
+{
+    switch (e.number()) {
+    case err::DiskFull:
+        return QStringLiteral("The disk is full.");
+    case err::PermissionDenied:
+        return QStringLiteral("Another program is using it.");
+    case err::FileNotFound:
+    case err::PathNotFound:
+        return QStringLiteral("Its folder cannot be found.");
+    default:
+        return e.description();
+    }
+}
+
+} // namespace
+
+// ---- The Save dialog -------------------------------------------------------------------------
+
+QString ExerciseSaving::chooseSaveFile(CommonDialog& dialog, const QString& filter, const QString& initDir)
+{
+    for (;;) {
+        dialog.setFilter(filter);
+        dialog.setInitDir(initDir);
+        dialog.ShowSave();
+        const QString typed = dialog.FileName();
+        if (typed.isEmpty())
+            return QString();
+        const QString path = ExerciseFile::withSaveExtension(typed, filter, dialog.FilterIndex());
+        // The dialog shows existing folders only: a folder that is not there came from a "/"
+        // typed in the name ("leçon 1/2").
+        const QString folder = path.left(ExerciseFile::nameStart(path));
+        if (!folder.isEmpty() && !dirExists(folder)) {
+            MsgBox(typedName(typed) + " : A file name cannot hold \"/\". Please choose another name.",
+                   vbOKOnly + vbExclamation, "Cannot save exercise.");
+            dialog.setFileName(QString());
+            continue;
+        }
+        dialog.setFileName(path);
+        dialog.setFileTitle(path.mid(ExerciseFile::nameStart(path)));
+        if (!fileExists(path))
+            return path;
+        const int answer = MsgBox(dialog.FileTitle() +
+                                      " : This file already exists. Do you want to replace the existing file?",
+                                  vbYesNo + vbExclamation, "Replace exisiting file?");
+        if (answer == vbYes)
+            return path;
+        dialog.setFileName(QString());
+    }
+}
+
+// ---- Before and after a save ----------------------------------------------------------------
+
+bool ExerciseSaving::confirmUnkeptCharacters(const QStringList& texts)
+{
+    const QString unkept = ExerciseFile::unkeptCharacters(texts);
+    if (unkept.isEmpty())
+        return true;
+    // Named one by one, at most twenty of them.
+    QStringList shown;
+    for (qsizetype i = 0; i < unkept.size() && shown.size() < 20; ++i) {
+        const qsizetype width = unkept[i].isHighSurrogate() && i + 1 < unkept.size() ? 2 : 1;
+        shown << unkept.mid(i, width);
+        i += width - 1;
+    }
+    QString list = shown.join(u' ');
+    if (shown.join(QString()).size() < unkept.size())
+        list += QStringLiteral(" ...");
+    const int answer = MsgBox("These characters cannot be kept in the exercise file: " + list +
+                                  "\r\rThey will be saved as \"?\". Do you want to save anyway?",
+                              vbOKCancel + vbExclamation, "Characters Not Kept");
+    return answer == vbOK;
+}
+
+// ---- What a save leaves out ------------------------------------------------------------------
+
+QString ExerciseSaving::listOf(const QStringList& items)
+{
+    if (items.size() <= 1)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+QString ExerciseSaving::listRows(const QString& one, const QString& many, const QList<int>& numbers)
+{
+    if (numbers.isEmpty())
+        return QString();
+    if (numbers.size() == 1)
+        return one + u' ' + QString::number(numbers.first());
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        if (j - i >= 2) {
+            parts << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[j]);
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                parts << QString::number(numbers[k]);
+        }
+        i = j + 1;
+    }
+    return many + u' ' + listOf(parts);
+}
+
+bool ExerciseSaving::confirmLeftOut(const LeftOut& leftOut, bool nothingLeft)
+{
+    if (leftOut.isEmpty())
+        return true;
+    const QString title = QStringLiteral("Not Everything Can Be Saved");
+    const int answer = MsgBox(leftOut.what + " will not be saved. " + leftOut.why + "\r\rDo you want to save anyway?",
+                              vbYesNo + vbQuestion, title);
+    if (answer != vbYes)
+        return false;
+    if (nothingLeft) {
+        MsgBox("Nothing can be saved yet. " + leftOut.why, vbOKOnly + vbExclamation, title);
+        return false;
+    }
+    return true;
+}
+
+void ExerciseSaving::reportMissingMedia(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    const QString prompt =
+        names.size() == 1
+            ? names.first() + " could not be found, so it was not copied into the exercise's media folder."
+            : "These files could not be found, so they were not copied into the exercise's media folder:\r\r" +
+                  names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Found");
+}
+
+void ExerciseSaving::reportSaveFailure(const QString& fileName, const RuntimeError& e)
+{
+    QString prompt = fileName + QStringLiteral(" could not be saved.");
+    const QString why = saveFailureReason(e);
+    if (!why.isEmpty())
+        prompt += QStringLiteral("\r\r") + why;
+    MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot save exercise.");
+}
+
+void ExerciseSaving::reportUnopenedMedia(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    const QString prompt =
+        names.size() == 1
+            ? names.first() +
+                  " could not be opened as a picture or a sound clip, so it was not copied into the exercise's "
+                  "media folder."
+            : "These files could not be opened as pictures or sound clips, so they were not copied into the "
+              "exercise's media folder:\r\r" +
+                  names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Copied");
+}

@@ -1,0 +1,381 @@
+#include "editors/FileCommands.h"
+
+#include "formats/ExerciseFile.h"
+#include "formats/OpenFailure.h"
+#include "runtime/Controls.h"
+#include "runtime/Errors.h"
+#include "runtime/Form.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+
+#include <optional>
+
+using namespace rt;
+
+namespace {
+
+const QString kStartPage = QStringLiteral("frmCVCreateStart");
+const QString kAccents = QStringLiteral("frmAccents");
+
+int g_exercise = 0;
+
+// What was last opened or saved, in which editor and as which file.
+struct Kept {
+    QString editor;
+    QString path;
+    QStringList content;
+};
+std::optional<Kept> g_kept;
+
+} // namespace
+
+// ---- The steps ---------------------------------------------------------------------------------
+
+void FileCommands::beginCommand(bool stopPlayer)
+{
+    const Params& p = fileParams();
+    if (Form* ws = loadedForm(p.worksheetForm))
+        ws->Unload();
+    if (stopPlayer && p.stopsPlayer)
+        if (MediaPlayer* mp = player())
+            ignoreFailure([&] { mp->Stop(); });
+    if (p.initDirAtEveryCommand)
+        fileDialog().setInitDir(startFolder());
+}
+
+QString FileCommands::startFolder() const
+{
+    const QString folder = RORozoModule.ExerciseFolder.toString();
+    return folder.isEmpty() ? RORozoModule.DefaultFolder : folder;
+}
+
+QString FileCommands::mediaFolderOf(const QString& exerciseFolder, const QString& fileName) const
+{
+    return MatchMedia::folderOf(exerciseFolder, fileName, fileParams().mediaSuffix);
+}
+
+QString FileCommands::mediaFolder() const
+{
+    return mediaFolderOf(RORozoModule.ExerciseFolder.toString(), RORozoModule.ExerciseFileName);
+}
+
+void FileCommands::setIdentity(const QString& path, const QString& fileName)
+{
+    auto& m = RORozoModule;
+    m.ExercisePath = path;
+    m.ExerciseFileName = fileName;
+    m.ExerciseFolder = path.left(path.size() - fileName.size());
+    m.ExerciseBaseName = ExerciseFile::baseName(fileName);
+}
+
+void FileCommands::reportFileError(const RuntimeError& e, const QString& fileName, const QString& path, bool saving)
+{
+    switch (e.number()) {
+    case err::DeviceUnavailable:
+        MsgBox("Device not available", vbOKOnly, "Please Try Again");
+        return;
+    case err::PathFileAccessError:
+        if (saving) {
+            MsgBox("Cannot save to the specified location.", vbOKOnly, "Path/File Access Error");
+            return;
+        }
+        break;
+    case err::FileNotFound:
+        if (!fileDialog().FileName().isEmpty()) {
+            MsgBox("File Not Found", vbOKOnly, "");
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (saving)
+        ExerciseSaving::reportSaveFailure(fileName, e);
+    else
+        MsgBox(openfailure::prompt(fileName, openfailure::reason(e, path)), vbOKOnly + vbExclamation,
+               openfailure::title());
+}
+
+bool FileCommands::writeTo(const QString& path, const QString& fileName, bool pointAt)
+{
+    if (!ExerciseSaving::confirmUnkeptCharacters(savedTexts()))
+        return false;
+    const QString folder = path.left(path.size() - fileName.size());
+    std::vector<MatchMedia::Result> copied;
+    try {
+        copied = writeFiles(path, mediaFolderOf(folder, fileName), pointAt);
+    } catch (const RuntimeError& e) {
+        reportFileError(e, fileName, path, true);
+        return false;
+    }
+    QStringList missing;
+    for (const MatchMedia::Result& r : copied)
+        if (r.missing)
+            missing << r.name;
+    ExerciseSaving::reportMissingMedia(missing);
+    ExerciseSaving::reportUnopenedMedia(MatchMedia::unopenedNames(copied));
+    return true;
+}
+
+bool FileCommands::saveThroughDialog(bool pointAt)
+{
+    const Params& p = fileParams();
+    rt::CommonDialog& dialog = fileDialog();
+    const QString path = ExerciseSaving::chooseSaveFile(dialog, p.filter, startFolder());
+    if (path.isEmpty()) {
+        dialog.setFileName(QString());
+        return false;
+    }
+    const QString fileName = dialog.FileTitle();
+    // The name is taken only once the file is written, so a failed save leaves the
+    // exercise under the name it had.
+    if (!writeTo(path, fileName, pointAt))
+        return false;
+    setIdentity(path, fileName);
+    editorForm().setCaption((p.savedCaption.isEmpty() ? p.caption : p.savedCaption) + fileName);
+    return true;
+}
+
+bool FileCommands::confirmLeftOut(int count)
+{
+    return ExerciseSaving::confirmLeftOut(leftOut(count), nothingToSave(count));
+}
+
+bool FileCommands::askSaveChanges()
+{
+    auto& m = RORozoModule;
+    const int count = takeContent();
+    if (count == 0 && leftOut(count).isEmpty())   // nothing typed
+        return true;
+    if (unchanged(count))
+        return true;
+    const QString name = m.ExerciseFileName.isEmpty() ? QStringLiteral("untitled") : m.ExerciseFileName;
+    const int answer =
+        MsgBox("Do you want to save changes to " + name + " ?", vbYesNoCancel + vbExclamation, "Save Changes?");
+    if (answer == vbCancel)
+        return false;
+    if (answer == vbNo)
+        return true;
+    // Content that cannot be saved gets the checks of Save with their messages.
+    if (!confirmLeftOut(count) || !maySave(count, SaveKind::Offered))
+        return false;
+    const bool saved = m.ExerciseFileName.isEmpty() ? saveThroughDialog(false)
+                                                    : writeTo(m.ExercisePath.toString(), m.ExerciseFileName, false);
+    if (fileParams().emptyNameAfterSave)
+        fileDialog().setFileName(QString());
+    if (saved)
+        noteKept();   // a cancelled Open then leaves the editor as it was saved
+    return saved;
+}
+
+// ---- What the file holds -------------------------------------------------------------------
+
+void FileCommands::noteKept()
+{
+    const int count = takeContent();
+    QStringList content = savedContent(count);
+    content << leftOut(count).what;
+    g_kept = Kept{editorForm().Name(), RORozoModule.ExercisePath.toString(), content};
+}
+
+void FileCommands::forgetKept() { g_kept.reset(); }
+
+bool FileCommands::unchanged(int count)
+{
+    const auto& m = RORozoModule;
+    if (!g_kept || g_kept->editor != editorForm().Name() || m.ExerciseFileName.isEmpty() ||
+        g_kept->path != m.ExercisePath.toString())
+        return false;
+    QStringList content = savedContent(count);
+    content << leftOut(count).what;
+    return content == g_kept->content;
+}
+
+void FileCommands::takeOpened(const QString& path, const QString& fileName, const std::function<void()>& commit,
+                              bool readBack)
+{
+    setIdentity(path, fileName);
+    commit();
+    if (RORozoModule.LanguageOffset > 300)
+        RORozoModule.LanguageOffset = 0;
+    if (readBack)
+        showReadBack();
+    else
+        showOpened();
+    shownEditor().noteKept();
+    if (!readBack)
+        shownEditor().opened();
+}
+
+void FileCommands::showWhatWasSaved()
+{
+    takeContent();
+    if (ExerciseFile::unkeptCharacters(savedTexts()).isEmpty()) {
+        noteKept();
+        return;
+    }
+    // The file is read back, so that the editor, and every screen it opens, shows the "?"
+    // that pupils will see.
+    const QString path = RORozoModule.ExercisePath.toString();
+    const QString fileName = RORozoModule.ExerciseFileName;
+    std::function<void()> commit;
+    try {
+        commit = readFile(path, mediaFolder());
+    } catch (const RuntimeError&) {
+        // Not readable now: the editor keeps what it showed.
+    }
+    if (commit)
+        takeOpened(path, fileName, commit, true);
+    else
+        noteKept();
+}
+
+// ---- The commands ------------------------------------------------------------------------------
+
+void FileCommands::saveExercise() { save(SaveKind::Save); }
+
+void FileCommands::saveExerciseAs() { save(SaveKind::SaveAs); }
+
+void FileCommands::save(SaveKind kind)
+{
+    beginCommand();
+    if (fileParams().emptyNameBeforeCommand)
+        fileDialog().setFileName(QString());
+    const int count = takeContent();
+    if (!confirmLeftOut(count) || !maySave(count, kind))
+        return;
+    auto& m = RORozoModule;
+    const bool saved = kind == SaveKind::SaveAs || m.ExerciseFileName.isEmpty()
+                           ? saveThroughDialog(true)
+                           : writeTo(m.ExercisePath.toString(), m.ExerciseFileName, true);
+    if (fileParams().emptyNameAfterSave)
+        fileDialog().setFileName(QString());
+    if (saved)
+        showWhatWasSaved();
+}
+
+void FileCommands::newExercise()
+{
+    beginCommand();
+    leaveExercise(fileParams().choosers);
+    if (!askSaveChanges())
+        return;
+    RORozoModule.ExerciseFileName.clear();
+    forgetKept();
+    startNew();
+}
+
+void FileCommands::openExercise()
+{
+    const Params& p = fileParams();
+    rt::CommonDialog& dialog = fileDialog();
+    beginCommand();
+    leaveExercise(p.choosers);
+    if (!askSaveChanges())
+        return;
+    if (p.emptyNameBeforeCommand)
+        dialog.setFileName(QString());
+    dialog.setFilter(p.filter);
+    dialog.setInitDir(startFolder());
+    dialog.ShowOpen();
+    const QString path = dialog.FileName();
+    if (path.isEmpty())
+        return;
+    const QString fileName = dialog.FileTitle();
+    const QString folder = path.left(path.size() - fileName.size());
+
+    // The whole file is read and checked before anything changes, so a file that fails
+    // half-way leaves the editor, its content and its file name as they were.
+    std::function<void()> commit;
+    try {
+        commit = readFile(path, mediaFolderOf(folder, fileName));
+    } catch (const RuntimeError& e) {
+        // A folder, a pipe, a device, a damaged or huge file, or one that may not be read.
+        if (openfailure::isRefusal(e))
+            MsgBox(openfailure::prompt(fileName, openfailure::reason(e, path)), vbOKOnly + vbExclamation,
+                   openfailure::title());
+        else
+            reportFileError(e, fileName, path, false);
+    }
+    if (!commit) {
+        dialog.setFileName(QString());
+        return;
+    }
+    takeOpened(path, fileName, commit);
+}
+
+void FileCommands::closeAndReturn()
+{
+    beginCommand();
+    leaveExercise(fileParams().choosers);
+    if (!askSaveChanges())
+        return;
+    pointStartPageBack(startFolder());
+    forgetKept();
+    clearForReturn();
+    // The editor's windows go with it; the palette comes back on the next Accents+.
+    for (const QString& form : {fileParams().helpForm, kAccents})
+        if (Form* f = loadedForm(form))
+            f->Unload();
+    editorForm().Unload();
+    if (Forms::exists(kStartPage))
+        Forms::get(kStartPage).Show();
+}
+
+// ---- The exercise the editors hold ---------------------------------------------------------
+
+int FileCommands::currentExercise() { return g_exercise; }
+
+void FileCommands::leaveExercise(const QStringList& choosers)
+{
+    ++g_exercise;
+    for (const QString& name : choosers) {
+        if (!Forms::exists(name))
+            continue;
+        Form& chooser = Forms::get(name);
+        if (chooser.loaded())
+            chooser.Unload();
+    }
+}
+
+void FileCommands::pointStartPageBack(const QString& exerciseFolder)
+{
+    auto& m = RORozoModule;
+    rt::CommonDialog* dialog = nullptr;
+    if (rt::Forms::exists(QStringLiteral("frmCVCreateStart")))
+        dialog = rt::Forms::get(QStringLiteral("frmCVCreateStart")).find<rt::CommonDialog>(QStringLiteral("CommonDialog1"));
+    const QString& name = m.ExerciseFileName;
+    if (!name.isEmpty()) {
+        QString first = exerciseFolder;
+        if (name.size() >= 5 && name[name.size() - 5] == u']') {
+            m.ExerciseFolder = m.DefaultFolder;
+            first = m.DefaultFolder;
+        }
+        if (dialog)
+            dialog->setInitDir(first);
+    }
+    m.ExerciseFileName.clear();
+    if (dialog)
+        dialog->setFileName(QString());
+}
+
+rt::Form* FileCommands::loadedForm(const QString& name)
+{
+    if (name.isEmpty() || !rt::Forms::exists(name))
+        return nullptr;
+    rt::Form& f = rt::Forms::get(name);
+    return f.loaded() ? &f : nullptr;
+}
+
+QString FileCommands::languageMenuCaption()
+{
+    const rt::Variant& offset = RORozoModule.LanguageOffset;
+    QString name = QStringLiteral("English");
+    if (offset == 300)
+        name = QStringLiteral("Welsh");
+    else if (offset == 600)
+        name = QStringLiteral("French");
+    else if (offset == 900)
+        name = QStringLiteral("Italian");
+    return QStringLiteral("[Output Language = %1]").arg(name);
+}

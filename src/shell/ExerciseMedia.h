@@ -1,0 +1,34 @@
+#pragma once
+// The pictures and clips of the exercise a screen shows, opened by one rule in both programs:
+// the player opens a medium of the exercise's media folder only (ExerciseFile::mediaFile); the
+// authoring program follows its editors' rule for the exercise they hold now.
+#include "runtime/Canvas.h"
+
+#include <QString>
+
+namespace rt {
+class MediaPlayer;
+}
+
+class ExerciseMedia {
+public:
+    // The media folder of the exercise the editors hold now: its folder, its file name without
+    // the extension and the suffix its type takes ("_pics" for .QXP ...); "" while it has no
+    // file yet.
+    static QString currentMediaFolder();
+    // A medium of the exercise the editors hold now: ExerciseFile::mediaFile(currentMediaFolder(),
+    // path).
+    static QString editorMediaFile(const QString& path);
+    // A medium of the exercise a screen shows: in the player ExerciseFile::mediaFile(path); in
+    // the authoring program editorMediaFile(path), so that a try of an exercise not saved yet
+    // shows the teacher's files where they lie, as its editor does.
+    static QString fileToOpen(const QString& path);
+    // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read.
+    static rt::Picture mediaPicture(const QString& path);
+    // The same as rt::LoadPicture does it: "" gives an empty picture, a refused file throws
+    // rt::RuntimeError 53 as a missing one does, a file that cannot be read its error.
+    static rt::Picture loadMediaPicture(const QString& path);
+    // Gives `player` the clip at `path` (fileToOpen); a refused clip leaves it without one and
+    // a clip that cannot be opened leaves it silent.
+    static void giveClip(rt::MediaPlayer& player, const QString& path);
+};

@@ -1,0 +1,189 @@
+#include "shell/ExerciseState.h"
+
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+
+namespace {
+
+constexpr int kMaxLines = DialogueFile::kMaxLines;
+constexpr int kMaxGaps = MixGapFile::kMaxGaps;
+constexpr int kMaxQuestions = MultiChoiceFile::kMaxQuestions, kMaxAnswers = MultiChoiceFile::kMaxAnswers;
+constexpr int kRows = PicSoundExercise::kRows;
+
+} // namespace
+
+void ExerciseState::store(const DialogueExercise& ex, RORozoModule_t& m)
+{
+    m.SpeakerACount = int(qMin<qsizetype>(ex.speakerA.size(), kMaxLines));
+    m.SpeakerBCount = int(qMin<qsizetype>(ex.speakerB.size(), kMaxLines));
+    for (int k = 0; k < kMaxLines; ++k) {
+        m.SpeakerALines[k] = ex.speakerA.value(k);
+        m.SpeakerBLines[k] = ex.speakerB.value(k);
+    }
+    m.LineJumbleInstructions = ex.lineJumbleInstructions;
+    m.HalfLinesInstructions = ex.halfLinesInstructions;
+    m.WordJumbleInstructions = ex.wordJumbleInstructions;
+    m.GapDialogueInstructions = ex.gapDialogueInstructions;
+    m.LanguageOffset = ex.languageOffset;
+    m.DialogueSoundName = ex.soundName;
+    m.DialogueSoundPath = ex.soundPath;
+}
+
+DialogueExercise ExerciseState::dialogueOf(const RORozoModule_t& m)
+{
+    DialogueExercise ex;
+    for (int k = 0; k < qBound(0, m.SpeakerACount, kMaxLines); ++k)
+        ex.speakerA << m.SpeakerALines[k];
+    for (int k = 0; k < qBound(0, m.SpeakerBCount, kMaxLines); ++k)
+        ex.speakerB << m.SpeakerBLines[k];
+    ex.lineJumbleInstructions = m.LineJumbleInstructions;
+    ex.halfLinesInstructions = m.HalfLinesInstructions;
+    ex.wordJumbleInstructions = m.WordJumbleInstructions;
+    ex.gapDialogueInstructions = m.GapDialogueInstructions;
+    ex.languageOffset = m.LanguageOffset.toInt();
+    ex.soundName = m.DialogueSoundName;
+    ex.soundPath = m.DialogueSoundPath;
+    return ex;
+}
+
+void ExerciseState::store(const MixGapExercise& ex, RORozoModule_t& m)
+{
+    const int w = int(ex.words.size());
+    m.WordCount = w;
+    m.TextWords = QVector<QString>(w + 1);
+    m.WordLengths = QVector<int>(w + 1);
+    for (int i = 1; i <= w; ++i) {
+        m.TextWords[i] = ex.words[i - 1];
+        m.WordLengths[i] = int(ex.words[i - 1].size());
+    }
+    m.TileInstructions = ex.tileInstructions;
+    m.MixInstructions = ex.mixInstructions;
+    m.MixGapSoundName = ex.soundName;
+    m.MixGapSoundPath = ex.soundPath;
+    const int g = qMin(int(ex.gaps.size()), kMaxGaps);
+    m.GapCount = g;
+    m.GapWords.fill(QString());
+    m.GapPositions.fill(0);
+    for (int i = 1; i <= g; ++i) {
+        m.GapWords[i] = ex.gaps[i - 1].word;
+        m.GapPositions[i] = ex.gaps[i - 1].position;
+    }
+    m.GapInstructions = ex.gapInstructions;
+    m.LanguageOffset = ex.languageOffset;
+}
+
+MixGapExercise ExerciseState::mixGapOf(const RORozoModule_t& m)
+{
+    MixGapExercise ex;
+    for (int i = 1; i <= m.WordCount && i < m.TextWords.size(); ++i)
+        ex.words << m.TextWords[i];
+    ex.tileInstructions = m.TileInstructions;
+    ex.mixInstructions = m.MixInstructions;
+    ex.soundName = m.MixGapSoundName;
+    ex.soundPath = m.MixGapSoundPath;
+    for (int i = 1; i <= qMin(m.GapCount, kMaxGaps); ++i)
+        ex.gaps.push_back({m.GapWords[i], m.GapPositions[i]});
+    ex.gapInstructions = ex.gaps.empty() ? QString() : m.GapInstructions;
+    ex.languageOffset = m.LanguageOffset.toInt();
+    return ex;
+}
+
+void ExerciseState::store(const MultiChoiceQuiz& quiz, RORozoModule_t& m)
+{
+    const int n = qMin(int(quiz.questions.size()), kMaxQuestions);
+    m.QuizTitle = quiz.title;
+    m.QuizInstructions = quiz.instructions;
+    m.QuestionCount = n;
+    m.QuizSoundName = quiz.soundName;
+    m.QuizSoundPath = quiz.soundPath;
+    m.QuestionSoundNames[0].clear();
+    m.QuestionSoundPaths[0].clear();
+    m.QuestionPictureNames[0].clear();
+    m.QuestionPicturePaths[0].clear();
+    for (int q = 0; q <= kMaxQuestions; ++q) {
+        const MultiChoiceQuiz::Question* question = q < n ? &quiz.questions[q] : nullptr;
+        const int k = question ? qMin(int(question->answers.size()), kMaxAnswers) : 0;
+        m.QuestionTexts[q] = question ? question->text : QString();
+        m.AnswerCounts[q] = k;
+        for (int a = 0; a <= kMaxAnswers; ++a) {
+            const MultiChoiceQuiz::Answer* answer = a < k ? &question->answers[a] : nullptr;
+            m.AnswerTexts[q][a] = answer ? answer->text : QString();
+            m.AnswerFeedback[q][a] = answer ? answer->feedback : QString();
+            m.AnswerCorrect[q][a] = answer ? answer->correct : QString();
+            m.AnswerFlags[q][a] = 0;
+        }
+        m.QuestionFlags[q] = 0;
+        // Media are counted from 1: question q + 1 keeps its sound and picture at q + 1.
+        if (q < kMaxQuestions) {
+            m.QuestionSoundNames[q + 1] = question ? question->soundName : QString();
+            m.QuestionSoundPaths[q + 1] = question ? question->soundPath : QString();
+            m.QuestionPictureNames[q + 1] = question ? question->pictureName : QString();
+            m.QuestionPicturePaths[q + 1] = question ? question->picturePath : QString();
+        }
+    }
+    m.LanguageOffset = quiz.languageOffset;
+}
+
+MultiChoiceQuiz ExerciseState::multiChoiceOf(const RORozoModule_t& m)
+{
+    MultiChoiceQuiz quiz;
+    quiz.title = m.QuizTitle.toString();
+    quiz.instructions = m.QuizInstructions;
+    quiz.soundName = m.QuizSoundName;
+    quiz.soundPath = m.QuizSoundPath;
+    const int n = qBound(0, m.QuestionCount, kMaxQuestions);
+    for (int q = 0; q < n; ++q) {
+        MultiChoiceQuiz::Question question;
+        question.text = m.QuestionTexts[q];
+        for (int a = 0; a < qBound(0, m.AnswerCounts[q], kMaxAnswers); ++a)
+            question.answers.push_back(
+                {m.AnswerTexts[q][a], m.AnswerFeedback[q][a], m.AnswerCorrect[q][a].toString()});
+        question.soundName = m.QuestionSoundNames[q + 1];
+        question.soundPath = m.QuestionSoundPaths[q + 1];
+        question.pictureName = m.QuestionPictureNames[q + 1];
+        question.picturePath = m.QuestionPicturePaths[q + 1];
+        quiz.questions.push_back(question);
+    }
+    quiz.languageOffset = m.LanguageOffset.toInt();
+    return quiz;
+}
+
+void ExerciseState::toState(const SoundMatchExercise& ex, const QString& mediaFolder)
+{
+    auto& m = RORozoModule;
+    const int n = ex.itemCount();
+    m.ItemCount = n;
+    m.MatchInstructions = ex.instructions;
+    m.FixedItems = QVector<rt::Variant>(n + 1);
+    m.JumbledItems = QVector<rt::Variant>(n + 1);
+    m.ShuffledItems = QVector<rt::Variant>(n + 1);
+    for (int i = 0; i < 16; ++i) {
+        if (i < n) {
+            m.JumbledItems[i] = ex.texts[i];
+            m.SoundNames[i] = ex.soundNames[i];
+            m.SoundPaths[i] = rt::joinPath(mediaFolder, ex.soundNames[i]);
+        } else {
+            m.SoundNames[i].clear();
+            m.SoundPaths[i].clear();
+        }
+    }
+    m.ExerciseImage = ex.exerciseImage;
+    m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
+    m.SoundSeconds = ex.soundSeconds;
+    m.LanguageOffset = ex.languageOffset;
+}
+
+void ExerciseState::toState(const PicSoundExercise& ex, const QString& mediaFolder)
+{
+    auto& m = RORozoModule;
+    m.PSInstructions = ex.instructions;
+    auto pathOf = [&](const QString& name) { return name.isEmpty() ? QString() : rt::joinPath(mediaFolder, name); };
+    for (int i = 0; i <= kRows; ++i) {
+        m.PSSoundNames[i] = i < kRows ? ex.soundNames[i] : QString();
+        m.PSSoundPaths[i] = pathOf(m.PSSoundNames[i]);
+        m.PSPictureNames[i] = i < kRows ? ex.pictureNames[i] : QString();
+        m.PSPicturePaths[i] = pathOf(m.PSPictureNames[i]);
+    }
+    m.SoundSeconds = ex.soundSeconds;
+    m.LanguageOffset = ex.languageOffset;
+}

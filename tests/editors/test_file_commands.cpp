@@ -1,0 +1,322 @@
+// The File menu every editor shares, over all seven editors: an Open that refuses a file
+// leaves the editor as it was, the save-changes question comes only for a changed exercise,
+// and a save that stores characters as "?" shows what the file holds.
+#include "editors/match/EditorFixture.h"
+#include "editors/match/MatchEditorFrame.h"
+#include "editors/match/frmPicMatchIn.h"
+#include "editors/match/frmPicSoundIn.h"
+#include "editors/match/frmSepSoundIn.h"
+#include "editors/match/frmSoundMatchIn.h"
+#include "editors/text/TextEditorFrame.h"
+#include "editors/text/frmDialogueIn.h"
+#include "editors/text/frmLongTextIn.h"
+#include "editors/text/frmMultiInput.h"
+#include "formats/DialogueFile.h"
+#include "formats/MixGapFile.h"
+#include "formats/MultiChoiceFile.h"
+#include "formats/TextMatchFile.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "worksheets/WorksheetForm.h"
+
+#include <QDir>
+
+#include <cerrno>
+
+#include <functional>
+#include <ostream>
+
+using namespace rt;
+
+namespace {
+
+// One editor with a good file of its type and a file damaged after good lines.
+struct EditorCase {
+    const char* form;
+    const char* extension;
+    // Writes good.<extension> and its media into the folder (a path with a trailing "/").
+    std::function<void(const QString& folder)> writeGood;
+    QByteArray damaged;
+    QString saveNotice;                             // a message every save of the editor shows
+    std::function<TextBox&(Form&)> box;             // a box that holds part of the content
+    std::function<QString()> state;                // what the exercise state holds of that box
+    std::function<void(Form&)> view;                // views the exercise and comes back
+};
+
+QByteArray lines(const QStringList& l) { return rt::toCp1252(l.join("\r\n") + "\r\n"); }
+
+void writeLines(const QString& path, const QStringList& l) { tk::putFileBytes(path, lines(l)); }
+
+// View Exercises and back through the front page's Edit.
+void viewFront(Form& editor, Menu& view, const QString& front)
+{
+    tk::clickMenu(view);
+    ASSERT_FALSE(editor.Visible());
+    tk::click(*Forms::get(front).find<CommandButton>("Command1"));
+    ASSERT_TRUE(editor.Visible());
+}
+
+// Tests are named after the editor, and so are their parameters.
+void PrintTo(const EditorCase& c, std::ostream* os) { *os << c.form; }
+
+template <class Editor> Editor& as(Form& f) { return static_cast<Editor&>(f); }
+
+std::vector<EditorCase> editorCases()
+{
+    std::vector<EditorCase> cases;
+    cases.push_back({"frmSoundMatchIn", ".QXL",
+                     [](const QString& d) {
+                         writeLines(d + "good.QXL", {" 3 ", "Match them.", "one", "two", "three", "1", "2", "3", "",
+                                                     "0", "", " 0 "});
+                     },
+                     lines({" 5 ", "Match them.", "one", "two", "three", "1", "2", "3"}), QString(),
+                     [](Form& f) -> TextBox& { return as<frmSoundMatchIn>(f).Text1(1); },
+                     [] { return RORozoModule.FixedItems.value(1).toString(); },
+                     [](Form& f) {
+                         auto& e = as<frmSoundMatchIn>(f);
+                         viewFront(e, e.mnuView, "frmTextFront");
+                         // A worksheet printed, and back.
+                         tk::clickMenu(e.mnuWorksheets);
+                         auto& sheet = static_cast<KindChoiceForm&>(Forms::get("frmTextWS"));
+                         tk::click(sheet.Option1(0));
+                         tk::msgBox().answer(vbOK, "Printing ");
+                         tk::click(sheet.Command1);
+                         sheet.Unload();
+                         ASSERT_TRUE(e.Visible());
+                     }});
+    cases.push_back({"frmPicMatchIn", ".QXP",
+                     [](const QString& d) {
+                         tk::writePicture(d + "good_pics/a.png", Qt::red);
+                         tk::writePicture(d + "good_pics/b.png", Qt::blue);
+                         writeLines(d + "good.QXP", {" 2 ", "Match them.", "a.png", "b.png", "red", "blue", "", " 0 "});
+                     },
+                     lines({" 3 ", "Match them.", "a.png", "b.png", "c.png", "red"}), QString(),
+                     [](Form& f) -> TextBox& { return as<frmPicMatchIn>(f).Text1(0); },
+                     [] { return RORozoModule.JumbledItems.value(0).toString(); },
+                     [](Form& f) { viewFront(f, as<frmPicMatchIn>(f).mnuView, "frmPicFront"); }});
+    cases.push_back({"frmSepSoundIn", ".QXS",
+                     [](const QString& d) {
+                         tk::writeClip(d + "good_sounds/a.wav");
+                         tk::writeClip(d + "good_sounds/b.wav");
+                         writeLines(d + "good.QXS",
+                                    {" 2 ", "Match them.", "a.wav", "b.wav", "first", "second", "", "0", "0", " 0 "});
+                     },
+                     // The second clip is named outside the media folder.
+                     lines({" 2 ", "Match them.", "a.wav", "../b.wav", "first", "second", "", "0", "0", " 0 "}),
+                     frmSepSoundIn::kDelayNotice, [](Form& f) -> TextBox& { return as<frmSepSoundIn>(f).Text1(0); },
+                     [] { return RORozoModule.JumbledItems.value(0).toString(); },
+                     [](Form& f) { viewFront(f, as<frmSepSoundIn>(f).mnuView, "frmSoundFront"); }});
+    cases.push_back({"frmPicSoundIn", ".QSS",
+                     [](const QString& d) {
+                         QStringList l{"Listen and click."};
+                         for (int i = 0; i < 16; ++i) {
+                             const QString n = i < 2 ? QString(QChar(u'a' + i)) : QString();
+                             l << (n.isEmpty() ? n : n + ".wav") << (n.isEmpty() ? n : n + ".png");
+                             if (!n.isEmpty()) {
+                                 tk::writeClip(d + "good_files/" + n + ".wav");
+                                 tk::writePicture(d + "good_files/" + n + ".png", tk::itemColour(i));
+                             }
+                         }
+                         writeLines(d + "good.QSS", l << "0" << " 0 ");
+                     },
+                     lines({"Listen and click.", "a.wav", "a.png", "b.wav", "b.png", "", "", ""}),
+                     frmPicSoundIn::kDelayNotice, [](Form& f) -> TextBox& { return as<frmPicSoundIn>(f).Text1; },
+                     [] { return RORozoModule.PSInstructions; },
+                     [](Form& f) { viewFront(f, as<frmPicSoundIn>(f).mnuView, "frmPSFront"); }});
+    cases.push_back({"frmLongTextIn", ".QTX",
+                     [](const QString& d) {
+                         MixGapExercise ex;
+                         ex.words = QStringList{"The", "cat", "sat", "down."};
+                         ex.tileInstructions = "Tiles.";
+                         ex.mixInstructions = "Mix.";
+                         MixGapFile::write(d + "good.QTX", ex);
+                     },
+                     lines({"5", "The", "cat", "sat"}), QString(),
+                     [](Form& f) -> TextBox& { return as<frmLongTextIn>(f).Text1; },
+                     [] { return RORozoModule.TextWords.value(RORozoModule.WordCount); },
+                     [](Form& f) {
+                         tk::click(as<frmLongTextIn>(f).Command1);
+                         ASSERT_FALSE(f.Visible());
+                         tk::click(*Forms::get("frmExampPupStart").find<CommandButton>("Command1"));
+                         ASSERT_TRUE(f.Visible());
+                     }});
+    cases.push_back({"frmDialogueIn", ".QXD",
+                     [](const QString& d) {
+                         DialogueExercise ex;
+                         ex.speakerA = QStringList{"Hello.", "Fine, thanks."};
+                         ex.speakerB = QStringList{"Hi. How are you?", "Good."};
+                         ex.lineJumbleInstructions = "Put the lines in order.";
+                         ex.halfLinesInstructions = "Join the halves.";
+                         ex.wordJumbleInstructions = "Put the words in order.";
+                         ex.gapDialogueInstructions = "Fill the gaps.";
+                         DialogueFile::write(d + "good.QXD", ex);
+                     },
+                     // Five good lines but for A2, which is one character over the limit.
+                     [] {
+                         DialogueExercise ex;
+                         ex.speakerA = QStringList{"Hello.", QString(DialogueFile::kMaxLineChars + 1, u'x'), "Bye."};
+                         ex.speakerB = QStringList{"Hi. How are you?", "See you."};
+                         ex.lineJumbleInstructions = "Put the lines in order.";
+                         return lines(DialogueFile::lines(ex));
+                     }(),
+                     QString(), [](Form& f) -> TextBox& { return as<frmDialogueIn>(f).Text1(0); },
+                     [] { return RORozoModule.SpeakerALines[0]; },
+                     [](Form& f) { viewFront(f, as<frmDialogueIn>(f).mnuView, "frmDialFront2"); }});
+    cases.push_back({"frmMultiInput", ".QXM",
+                     [](const QString& d) {
+                         MultiChoiceQuiz quiz;
+                         quiz.title = "Colours";
+                         quiz.instructions = "Choose one.";
+                         MultiChoiceQuiz::Question grass, sky;
+                         grass.text = "Grass is";
+                         grass.answers = {{"green", "Yes.", "True"}, {"red", "No.", "False"}};
+                         sky.text = "The sky is";
+                         sky.answers = {{"blue", "", "True"}};
+                         quiz.questions = {grass, sky};
+                         MultiChoiceFile::write(d + "good.QXM", quiz);
+                     },
+                     // The answer count of question 2 is no number.
+                     lines({"Colours", "Choose one.", " 2 ", "Grass is", " 1 ", "green", "Yes.", "True", "The sky is",
+                            " x "}),
+                     QString(), [](Form& f) -> TextBox& { return as<frmMultiInput>(f).Text1; },
+                     [] { return RORozoModule.QuestionTexts[0]; },
+                     [](Form& f) {
+                         auto& e = as<frmMultiInput>(f);
+                         tk::click(e.Command4);   // the quiz, and back through its Edit
+                         ASSERT_FALSE(e.Visible());
+                         tk::click(*Forms::get("frmMultiOutput").find<CommandButton>("Command2"));
+                         ASSERT_TRUE(e.Visible());
+                         tk::clickMenu(e.mnuWorksheet);
+                         Forms::get("frmMChWS").Unload();
+                         ASSERT_TRUE(e.Visible());
+                     }});
+    return cases;
+}
+
+class FileCommandsTest : public EditorFolderTest, public ::testing::WithParamInterface<EditorCase> {
+protected:
+    void SetUp() override
+    {
+        EditorFolderTest::SetUp();
+        GetParam().writeGood(dir.path() + "/");
+        tk::putFileBytes(file("damaged"), GetParam().damaged);
+    }
+    // The file of the editor's type with that name.
+    QString file(const QString& stem) const { return path(stem + GetParam().extension); }
+    Form& editor() { return Forms::get(GetParam().form); }
+    Menu& item(const char* name)
+    {
+        Form& f = editor();
+        if (auto* m = dynamic_cast<MatchEditorFrame*>(&f))
+            return name == QLatin1String("open") ? m->mnuOpenItem : name == QLatin1String("save") ? m->mnuSaveItem : m->mnuReturnItem;
+        auto& t = dynamic_cast<TextEditorFrame&>(f);
+        return name == QLatin1String("open") ? t.mnuOpenItem : name == QLatin1String("save") ? t.mnuSaveItem : t.mnuReturnItem;
+    }
+    void open(const QString& file)
+    {
+        tk::fileDialog().answer(file);
+        tk::clickMenu(item("open"));
+    }
+    void save()
+    {
+        if (!GetParam().saveNotice.isEmpty())
+            tk::msgBox().answer(vbOK, GetParam().saveNotice);
+        tk::clickMenu(item("save"));
+    }
+    // The editor with the good file open, saved once so that the file holds what the editor
+    // writes.
+    void openGood()
+    {
+        editor().Show();
+        open(file("good"));
+        ASSERT_EQ(RORozoModule.ExercisePath.toString(), file("good"));
+        save();
+    }
+};
+
+TEST_P(FileCommandsTest, AnOpenThatRefusesAFileLeavesTheEditorAsItWasAndNoSaveWritesOverThatFile)
+{
+    openGood();
+    const QByteArray good = tk::fileBytes(file("good"));
+    const QString caption = editor().Caption();
+    const QString boxText = GetParam().box(editor()).Text();
+
+    tk::msgBox().answer(vbOK, QStringLiteral("damaged%1 could not be opened.").arg(GetParam().extension));
+    open(file("damaged"));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
+    EXPECT_EQ(editor().Caption(), caption);
+    EXPECT_EQ(RORozoModule.ExercisePath.toString(), file("good"));
+    EXPECT_EQ(GetParam().box(editor()).Text(), boxText);
+
+    save();
+    EXPECT_EQ(tk::fileBytes(file("damaged")), GetParam().damaged);
+    EXPECT_EQ(tk::fileBytes(file("good")), good);   // the same content, saved where it came from
+}
+
+TEST_P(FileCommandsTest, ASaveThatFailsSaysSoAndWhyAndKeepsTheFile)
+{
+    openGood();
+    const QByteArray good = tk::fileBytes(file("good"));
+    TextBox& box = GetParam().box(editor());
+    box.setText(box.Text() + " more");
+    const struct {
+        int error;
+        QString why;
+    } failures[] = {{ENOSPC, "The disk is full."}, {ETXTBSY, "Another program is using it."}};
+    for (const auto& f : failures) {
+        rt::setWriteFailure(0, f.error);
+        if (!GetParam().saveNotice.isEmpty())
+            tk::msgBox().answer(vbOK, GetParam().saveNotice);
+        tk::msgBox().answer(vbOK, QStringLiteral("good%1 could not be saved.\r\r%2").arg(GetParam().extension, f.why));
+        tk::clickMenu(item("save"));
+        rt::clearWriteFailure();
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot save exercise."));
+        EXPECT_EQ(tk::fileBytes(file("good")), good);
+    }
+}
+
+TEST_P(FileCommandsTest, TheSaveChangesQuestionComesOnlyWhenTheContentDiffersFromTheFile)
+{
+    openGood();
+    // Opened and saved, then viewed (and printed): Close and Return asks nothing.
+    GetParam().view(editor());
+    tk::clickMenu(item("return"));
+    EXPECT_FALSE(tk::isLoaded(GetParam().form));
+
+    // Opened again: a changed box asks; the box changed back asks nothing.
+    editor().Show();
+    open(file("good"));
+    TextBox& box = GetParam().box(editor());
+    const QString text = box.Text();
+    box.setText(text + " more");
+    tk::msgBox().answer(vbCancel, "Do you want to save changes to good");
+    tk::clickMenu(item("return"));
+    ASSERT_TRUE(tk::isLoaded(GetParam().form));
+    GetParam().box(editor()).setText(text);
+    tk::clickMenu(item("return"));
+    EXPECT_FALSE(tk::isLoaded(GetParam().form));
+}
+
+TEST_P(FileCommandsTest, AfterASaveThatStoredCharactersAsQuestionMarksTheEditorShowsWhatTheFileHolds)
+{
+    openGood();
+    TextBox& box = GetParam().box(editor());
+    const QString text = box.Text();
+    const qsizetype marks = tk::fileBytes(file("good")).count('?');
+    box.setText(text + QString::fromUtf8(" \u0175"));   // w circumflex: no Windows-1252 character
+    tk::msgBox().answer(vbOK, QString::fromUtf8("These characters cannot be kept in the exercise file: \u0175"));
+    if (!GetParam().saveNotice.isEmpty())
+        tk::msgBox().answer(vbOK, GetParam().saveNotice);
+    tk::clickMenu(item("save"));
+    EXPECT_EQ(tk::fileBytes(file("good")).count('?'), marks + 1);
+    EXPECT_EQ(GetParam().box(editor()).Text(), text + " ?");
+    EXPECT_TRUE(GetParam().state().endsWith("?")) << GetParam().state().toStdString();
+    // What the editor holds is what the file holds: nothing to ask.
+    tk::clickMenu(item("return"));
+    EXPECT_FALSE(tk::isLoaded(GetParam().form));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, FileCommandsTest, ::testing::ValuesIn(editorCases()),
+                         [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.form); });
+
+} // namespace
