@@ -10,6 +10,7 @@
 
 #include "player/ExerciseReaders.h"
 #include "runtime/Form.h"
+#include "runtime/Picture.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 
@@ -41,6 +42,7 @@ void ClickAndMatchOfSixteenPhotos(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         rt::Forms::reset();
+        rt::forgetPictures();
         openExercise(path);
         auto& front = static_cast<FrontPage&>(rt::Forms::get(QStringLiteral("frmPicFront")));
         if (!front.Visible()) {

@@ -60,7 +60,7 @@ void ActivityScreen::playClip(MediaPlayer& player, const QString& path)
 
 void ActivityScreen::showPicture(Image& image, const QString& path)
 {
-    image.setPicture(ExerciseFile::mediaPicture(path));
+    image.setPicture(ExerciseFile::mediaPicture(path, image.pictureBox()));
 }
 
 void ActivityScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)

@@ -290,23 +290,25 @@ QString ExerciseFile::fileToOpen(const QString& path)
     return rt::App::program() == rt::App::Program::Play ? mediaFile(path) : editorMediaFile(path);
 }
 
-rt::Picture ExerciseFile::mediaPicture(const QString& path)
+rt::Picture ExerciseFile::mediaPicture(const QString& path, QSize shownAt)
 {
     try {
-        return loadMediaPicture(path);
+        return loadMediaPicture(path, shownAt);
     } catch (const rt::RuntimeError&) {
         return rt::Picture();
     }
 }
 
-rt::Picture ExerciseFile::loadMediaPicture(const QString& path)
+rt::Picture ExerciseFile::loadMediaPicture(const QString& path, QSize shownAt)
 {
     if (path.isEmpty())
         return rt::Picture();
     const QString file = fileToOpen(path);
     if (file.isEmpty())
         throw rt::RuntimeError(rt::err::FileNotFound, QStringLiteral("File not found"));
-    return rt::LoadPicture(file);
+    const auto& m = RORozoModule;
+    rt::keepPicturesFor(m.ExerciseFolder.toString() + m.ExerciseFileName);
+    return rt::LoadPicture(file, shownAt);
 }
 
 void ExerciseFile::giveClip(rt::MediaPlayer& player, const QString& path)

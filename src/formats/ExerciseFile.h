@@ -98,11 +98,13 @@ public:
     // program editorMediaFile(path), so that a try of an exercise not saved yet shows the
     // teacher's files where they lie, as its editor does.
     static QString fileToOpen(const QString& path);
-    // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read.
-    static rt::Picture mediaPicture(const QString& path);
+    // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read;
+    // read at about `shownAt` pixels when given (rt::LoadPicture). The pictures read are kept
+    // for the exercise that shows them.
+    static rt::Picture mediaPicture(const QString& path, QSize shownAt = {});
     // The same as rt::LoadPicture does it: "" gives an empty picture, a refused file throws
     // rt::RuntimeError 53 as a missing one does, a file that cannot be read its error.
-    static rt::Picture loadMediaPicture(const QString& path);
+    static rt::Picture loadMediaPicture(const QString& path, QSize shownAt = {});
     // Gives `player` the clip at `path` (fileToOpen); a refused clip leaves it without one and
     // a clip that cannot be opened leaves it silent.
     static void giveClip(rt::MediaPlayer& player, const QString& path);
