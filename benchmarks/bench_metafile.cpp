@@ -73,9 +73,11 @@ void ClipArtRead(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = write(dir, "clipart.wmf", clipArt());
-    for (auto _ : state)
+    for (auto _ : state) {
+        rt::forgetPictures();   // read afresh each time, not found kept
         if (!rt::LoadPicture(path).isDrawing())
             state.SkipWithError("the metafile was not read");
+    }
 }
 BENCHMARK(ClipArtRead)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +137,7 @@ void SixteenHostileMetafilesOnAScreen(benchmark::State& state)
         state.PauseTiming();
         f.Unload();
         rt::Forms::flushGraveyard();
+        rt::forgetPictures();
         state.ResumeTiming();
     }
     ResetRORozoModule();
@@ -161,6 +164,7 @@ void BusiestMetafileWithinTheLimits(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = write(dir, "busy.wmf", tk::metafileOf(records, 0));
     for (auto _ : state) {
+        rt::forgetPictures();
         const rt::Picture p = rt::LoadPicture(path);
         benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
     }

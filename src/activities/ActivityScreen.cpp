@@ -63,6 +63,21 @@ void ActivityScreen::showPicture(Image& image, const QString& path)
     image.setPicture(ExerciseFile::mediaPicture(path, image.pictureBox()));
 }
 
+void ActivityScreen::readPicturesAhead(const std::vector<std::pair<Image*, QString>>& shown)
+{
+    std::vector<std::pair<QString, QSize>> files;
+    for (const auto& [image, path] : shown)
+        files.emplace_back(path, image->pictureBox());
+    ExerciseFile::readPicturesAhead(files);
+}
+
+void ActivityScreen::showPictures(const std::vector<std::pair<Image*, QString>>& shown)
+{
+    readPicturesAhead(shown);
+    for (const auto& [image, path] : shown)
+        showPicture(*image, path);
+}
+
 void ActivityScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)
 {
     shape.Move(left, top, width, height);

@@ -31,6 +31,13 @@ QString typedName(const QString& path)
     return path.mid(cut);
 }
 
+// The pictures read are kept for the exercise open now.
+void keepExercisePictures()
+{
+    const auto& m = RORozoModule;
+    rt::keepPicturesFor(m.ExerciseFolder.toString() + m.ExerciseFileName);
+}
+
 } // namespace
 
 // ---- Names ----------------------------------------------------------------------------------
@@ -306,9 +313,19 @@ rt::Picture ExerciseFile::loadMediaPicture(const QString& path, QSize shownAt)
     const QString file = fileToOpen(path);
     if (file.isEmpty())
         throw rt::RuntimeError(rt::err::FileNotFound, QStringLiteral("File not found"));
-    const auto& m = RORozoModule;
-    rt::keepPicturesFor(m.ExerciseFolder.toString() + m.ExerciseFileName);
+    keepExercisePictures();
     return rt::LoadPicture(file, shownAt);
+}
+
+void ExerciseFile::readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
+{
+    std::vector<std::pair<QString, QSize>> files;
+    for (const auto& [path, shownAt] : pictures) {
+        if (!path.isEmpty())
+            files.emplace_back(fileToOpen(path), shownAt);
+    }
+    keepExercisePictures();
+    rt::readPicturesAhead(files);
 }
 
 void ExerciseFile::giveClip(rt::MediaPlayer& player, const QString& path)

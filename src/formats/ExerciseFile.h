@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace rt {
 class CommonDialog;
 class Form;
@@ -105,6 +108,9 @@ public:
     // The same as rt::LoadPicture does it: "" gives an empty picture, a refused file throws
     // rt::RuntimeError 53 as a missing one does, a file that cannot be read its error.
     static rt::Picture loadMediaPicture(const QString& path, QSize shownAt = {});
+    // Reads the pictures a screen is about to show (each path and the size it is shown at)
+    // side by side, for mediaPicture to find them read.
+    static void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
     // Gives `player` the clip at `path` (fileToOpen); a refused clip leaves it without one and
     // a clip that cannot be opened leaves it silent.
     static void giveClip(rt::MediaPlayer& player, const QString& path);

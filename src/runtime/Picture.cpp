@@ -13,11 +13,15 @@
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
 #include <QtMath>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -217,7 +221,8 @@ QByteArray readRegularFile(const QString& path)
 
 namespace {
 
-int g_decodes = 0;
+// Counted by the threads that read a screen's pictures side by side too.
+std::atomic<int> g_decodes{0};
 
 // A JPEG decodes at an eighth, a quarter or a half of its size at a fraction of the cost of
 // the whole; smaller sizes are shrunk from the eighth.
@@ -302,6 +307,19 @@ public:
     {
         kept_.clear();
         bytes_ = 0;
+        refused_.clear();
+    }
+
+    // A file that is no picture this program reads, as it is now: refused again unread.
+    bool refused(const QString& path, const FileStamp& stamp) const
+    {
+        return std::find(refused_.begin(), refused_.end(), std::make_pair(path, stamp)) != refused_.end();
+    }
+    void refuse(const QString& path, const FileStamp& stamp)
+    {
+        if (refused_.size() >= kCount)
+            refused_.erase(refused_.begin());
+        refused_.emplace_back(path, stamp);
     }
 
     // The kept bitmap of the file that fills `box` (the whole one for an empty box) with the
@@ -351,6 +369,7 @@ private:
     QString exercise_;
     std::vector<Kept> kept_;
     qint64 bytes_ = 0;
+    std::vector<std::pair<QString, FileStamp>> refused_;
 };
 
 // Never destroyed, so that no picture is freed after the application object at exit.
@@ -369,6 +388,13 @@ struct PictureReading {
         Picture picture = Picture::fromImage(d.image);
         if (d.image.size() != d.full)
             picture.shared().file = std::make_shared<const BitmapFile>(BitmapFile{path, stamp, d.full});
+        return picture;
+    }
+    // A drawing already drawn at its own size.
+    static Picture drawing(std::shared_ptr<const Metafile> drawing, const QImage& drawn)
+    {
+        Picture picture = Picture::fromImage(drawn);
+        picture.shared().drawing = std::move(drawing);
         return picture;
     }
 };
@@ -396,6 +422,90 @@ QImage readAgain(const BitmapFile& file, QSize box, bool keep)
 
 } // namespace
 
+// ---- Reading the pictures of a screen side by side -----------------------------------------
+
+namespace {
+
+// One file of a screen read away from the window system: a bitmap decoded, or a metafile
+// read and drawn at its own size. Nothing (failed) when it cannot be read; its reader says
+// why when the screen asks for it.
+struct ReadAhead {
+    QString path;
+    QSize box;
+    FileStamp stamp;
+    int error = 0;   // the error reading it gave; 0 when it was read
+    Decoded bitmap;
+    std::shared_ptr<const Metafile> drawing;
+    QImage drawn;
+
+    void read()
+    {
+        try {
+            const QByteArray data = readRegularFile(path);
+            if (Metafile::recognise(data)) {
+                drawing = Metafile::read(data);
+                if (!drawing || drawing->size().isEmpty())
+                    unreadable();
+                drawn = QImage(drawing->size(), QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::transparent);
+                QPainter p(&drawn);
+                drawing->draw(p, QRectF(drawn.rect()));
+            } else {
+                bitmap = decodeBitmap(data, box);
+            }
+        } catch (const RuntimeError& e) {
+            error = e.number();
+        }
+    }
+};
+
+} // namespace
+
+void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
+{
+    std::vector<ReadAhead> reads;
+    for (const auto& [path, shownAt] : pictures) {
+        if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
+            continue;
+        const QSize box = devicePixels(shownAt);
+        const std::optional<FileStamp> stamp = stampOf(path);
+        if (!stamp || keptBitmaps().refused(path, *stamp) || !keptBitmaps().find(path, *stamp, box).isNull())
+            continue;
+        if (std::any_of(reads.begin(), reads.end(), [&](const ReadAhead& r) { return r.path == path && r.box == box; }))
+            continue;
+        ReadAhead& r = reads.emplace_back();
+        r.path = path;
+        r.box = box;
+        r.stamp = *stamp;
+    }
+    if (reads.size() < 2)
+        return;   // nothing to gain: the screen reads it itself
+    slowLoadStep();
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < reads.size();)
+            reads[i].read();
+    };
+    const size_t helpers = std::min<size_t>(reads.size(), size_t(qMax(1, QThread::idealThreadCount()))) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (ReadAhead& r : reads) {
+        if (stampOf(r.path) != r.stamp)
+            continue;
+        if (r.error == err::UnexpectedError)
+            keptBitmaps().refuse(r.path, r.stamp);
+        else if (r.error == 0 && r.drawing)
+            keptBitmaps().keep(r.path, r.stamp, r.drawn.size(), PictureReading::drawing(std::move(r.drawing), r.drawn));
+        else if (r.error == 0)
+            keptBitmaps().keep(r.path, r.stamp, r.bitmap.full, PictureReading::bitmap(r.path, r.stamp, r.bitmap));
+    }
+}
+
 void keepPicturesFor(const QString& exercise) { keptBitmaps().keepFor(exercise); }
 void forgetPictures() { keptBitmaps().clear(); }
 int bitmapDecodes() { return g_decodes; }
@@ -413,18 +523,33 @@ Picture LoadPicture(const QString& path, QSize shownAt)
     const QSize box = devicePixels(shownAt);
     const std::optional<FileStamp> stamp = stampOf(path);
     if (stamp) {
+        if (keptBitmaps().refused(path, *stamp))
+            unreadable();
         if (Picture kept = keptBitmaps().find(path, *stamp, box); !kept.isNull())
             return kept;
     }
     slowLoadStep();
     const QByteArray data = readRegularFile(path);
+    // A file that is no picture is refused unread while it stays as it is.
+    const auto refuse = [&] {
+        if (stamp && stampOf(path) == stamp)
+            keptBitmaps().refuse(path, *stamp);
+        unreadable();
+    };
     if (Metafile::recognise(data)) {
         Picture p = Picture::fromDrawing(Metafile::read(data));
         if (p.isNull())
-            unreadable();
+            refuse();
+        if (stamp && stampOf(path) == stamp)
+            keptBitmaps().keep(path, *stamp, p.size(), p);
         return p;
     }
-    const Decoded d = decodeBitmap(data, box);
+    Decoded d;
+    try {
+        d = decodeBitmap(data, box);
+    } catch (const RuntimeError&) {
+        refuse();
+    }
     // A file changed while it was read is neither kept nor read again.
     if (!stamp || stampOf(path) != stamp)
         return Picture::fromImage(d.image);

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -64,11 +66,17 @@ private:
 // or printed. Without `shownAt` the whole bitmap is read.
 Picture LoadPicture(const QString& path, QSize shownAt);
 
-// Bitmaps read from files are kept for the exercise that shows them, by file (its path and
-// identity: device, inode, size and time of change) and the size read, so that a picture
-// shown again, or in another box that the same size fills, is not read again. What is kept
-// is bounded in memory; the bitmaps read last stay. Naming another exercise forgets them.
+// Pictures read from files are kept for the exercise that shows them, by file (its path and
+// identity: device, inode, size and time of change) and, for a bitmap, the size read, so
+// that a picture shown again, or in another box that the same size fills, is not read
+// again. What is kept is bounded in memory; the pictures read last stay. Naming another
+// exercise forgets them.
 void keepPicturesFor(const QString& exercise);
+// Reads the pictures a screen is about to show, each (file, shownAt) as LoadPicture would,
+// side by side on the processor's cores, and keeps them as above, so that the screen's own
+// LoadPicture calls find them read. A file that cannot be read is left for its LoadPicture
+// to refuse.
+void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
 void forgetPictures();
 // How many bitmaps were decoded from files since the program started (tests).
 int bitmapDecodes();
