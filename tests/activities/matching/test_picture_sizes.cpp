@@ -2,6 +2,7 @@
 #include "MatchFixture.h"
 
 #include "activities/matching/frmNewPicOut.h"
+#include "testkit/Metafiles.h"
 
 #include <QImage>
 
@@ -57,6 +58,32 @@ TEST_F(PictureSizeTest, ClickAndMatchReadsEachPhotoOnceAtAboutTheSizeOfItsTile)
     RORozoModule.ExerciseFileName = "more photos.QXP";
     tk::click(F<frmNewPicOut>().Command2);
     EXPECT_EQ(bitmapDecodes() - before, 6);
+}
+
+// The pictures of a screen are read side by side: a metafile among the photos is drawn, a
+// damaged file and a missing one leave their tiles empty, and the rest still show.
+TEST_F(PictureSizeTest, ClickAndMatchShowsEveryKindOfPictureReadSideBySide)
+{
+    ensureFrontPage("frmPicFront");
+    setMatchData({}, {"red", "drawing", "damaged", "missing"}, {"missing", "damaged", "drawing", "red"});
+    RORozoModule.ExerciseFileName = "mixed.QXP";
+    RORozoModule.PicturePaths[0] = photo("red.jpg", Qt::red);
+    RORozoModule.PicturePaths[1] = tk::writeMetafile("drawing.wmf", tk::Metafile::RedRectangle);
+    RORozoModule.PicturePaths[2] = tk::writeMetafile("damaged.wmf", tk::Metafile::Truncated);
+    RORozoModule.PicturePaths[3] = tk::mediaPath("missing.jpg");
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0)
+            F<frmNewPicOut>().Show();
+        else
+            tk::click(F<frmNewPicOut>().Command2);   // played again: the same from what is kept
+        frmNewPicOut& f = F<frmNewPicOut>();
+        EXPECT_EQ(f.Image1(0).Picture().fileSize(), QSize(1600, 1200)) << round;
+        EXPECT_TRUE(f.Image1(1).Picture().isDrawing()) << round;
+        EXPECT_TRUE(tk::showsRedRectangle(f, f.Image1(1))) << round;
+        EXPECT_TRUE(f.Image1(2).Picture().isNull()) << round;
+        EXPECT_TRUE(f.Image1(3).Picture().isNull()) << round;
+    }
 }
 
 } // namespace
