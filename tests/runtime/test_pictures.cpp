@@ -65,6 +65,18 @@ protected:
     }
     static bool red(const QColor& c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; }
     static bool white(const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
+    // A white 160 x 160 bitmap with a black line every fourth row.
+    static QString linesPicture()
+    {
+        QImage lines(160, 160, QImage::Format_RGB32);
+        lines.fill(Qt::white);
+        for (int y = 0; y < 160; y += 4)
+            for (int x = 0; x < 160; ++x)
+                lines.setPixelColor(x, y, Qt::black);
+        const QString path = tk::mediaPath("lines.bmp");
+        EXPECT_TRUE(lines.save(path, "BMP"));
+        return path;
+    }
     static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
     static QColor colourOf(OleColor c) { return toQColor(c); }
     // The box around the pixels of the image that are near the colour.
@@ -145,13 +157,7 @@ TEST_F(PictureTest, AShrunkPictureAveragesAllItsPixels)
 {
     // A black line every fourth row of a white 160 x 160 picture, shown 40 x 40: three parts
     // white to one black everywhere, not the colour of the rows a sampling lands on.
-    QImage lines(160, 160, QImage::Format_RGB32);
-    lines.fill(Qt::white);
-    for (int y = 0; y < 160; y += 4)
-        for (int x = 0; x < 160; ++x)
-            lines.setPixelColor(x, y, Qt::black);
-    const QString path = tk::mediaPath("lines.bmp");
-    ASSERT_TRUE(lines.save(path, "BMP"));
+    const QString path = linesPicture();
 
     frmPictures& f = F<frmPictures>();
     f.Show();
@@ -347,13 +353,7 @@ TEST_F(PictureTest, ABitmapIsReadAtTheHalvingOfItsSizeThatStillFillsItsBox)
 
     // Shrunk far while it is read, every pixel still counts: a white picture with a black
     // line every fourth row reads three parts white to one black.
-    QImage lines(160, 160, QImage::Format_RGB32);
-    lines.fill(Qt::white);
-    for (int y = 0; y < 160; y += 4)
-        for (int x = 0; x < 160; ++x)
-            lines.setPixelColor(x, y, Qt::black);
-    const QString path = tk::mediaPath("lines.bmp");
-    ASSERT_TRUE(lines.save(path, "BMP"));
+    const QString path = linesPicture();
     const QImage read = LoadPicture(path, QSize(10, 10)).toImage();
     ASSERT_EQ(read.size(), QSize(10, 10));
     for (int y : {0, 4, 9})
