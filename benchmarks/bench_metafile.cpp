@@ -3,11 +3,15 @@
 // 97-pixel frame by averaging, once per size.
 //
 // Sixteen hostile metafiles on Click & Match (four each of 300,000 texts, 500,000 saved
-// states, 200,000 objects and a 60 MB file), on the 8-core machine under load:
-//   before, with the separate converter given 2.5 s a file: one such file 5.3-11.5 s, and
-//     the sixteen converter runs alone took 31 s;
-//   now, every one refused as it is read: the screen shows in about 0.1 s.
-// Clip art of 600 records is read in well under 10 ms.
+// states, 200,000 objects and a 60 MB file), on the 8-core machine under load (load
+// average 10-12):
+//   with the separate converter given 2.5 s a file: one such file 5.3-11.5 s, and the
+//     sixteen converter runs alone took 31 s;
+//   with the metafile player reading them one after another, each refused as it is read:
+//     2.0 s;
+//   read side by side on the cores, each refusal kept for the exercise: 1.2 s.
+// Clip art of 600 records is read in about 3 ms. The busiest metafile within every limit
+// takes 2.2 s to read and draw on its own.
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Metafile.h"
