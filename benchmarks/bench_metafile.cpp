@@ -9,7 +9,7 @@
 //     sixteen converter runs alone took 31 s;
 //   with the metafile player reading them one after another, each refused as it is read:
 //     2.0 s;
-//   read side by side on the cores, each refusal kept for the exercise: 1.2 s.
+//   tried side by side on the cores, each refusal kept for the exercise: 0.6-1.2 s.
 // Clip art of 600 records is read in about 3 ms. The busiest metafile within every limit
 // takes 2.2 s to read and draw on its own.
 #include "activities/matching/frmNewPicOut.h"

@@ -3,8 +3,8 @@
 // process must stay under 120 MB. On the 8-core machine under load (load average 10-12):
 //   every photo decoded whole, one after another: 6.0 s in this process; the player 8.3 s
 //     and 820 MB at its peak;
-//   each decoded at about its tile's size, side by side on the cores: 0.21 s in this
-//     process; the player 0.33-0.57 s and 68-73 MB at its peak.
+//   each decoded at about its tile's size, side by side on the cores: 0.16-0.21 s in this
+//     process; the player 0.25-0.57 s and 68-73 MB at its peak.
 //
 // ClickAndMatchOfSixteenPhotos times the click in this process, the exercise opened afresh
 // before each (nothing read for an earlier one is kept). ClickAndMatchWholePlayer runs the

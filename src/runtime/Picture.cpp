@@ -390,13 +390,6 @@ struct PictureReading {
             picture.shared().file = std::make_shared<const BitmapFile>(BitmapFile{path, stamp, d.full});
         return picture;
     }
-    // A drawing already drawn at its own size.
-    static Picture drawing(std::shared_ptr<const Metafile> drawing, const QImage& drawn)
-    {
-        Picture picture = Picture::fromImage(drawn);
-        picture.shared().drawing = std::move(drawing);
-        return picture;
-    }
 };
 
 namespace {
@@ -427,29 +420,27 @@ QImage readAgain(const BitmapFile& file, QSize box, bool keep)
 namespace {
 
 // One file of a screen read away from the window system: a bitmap decoded, or a metafile
-// read and drawn at its own size. Nothing (failed) when it cannot be read; its reader says
-// why when the screen asks for it.
+// tried. A file that cannot be read is refused when the screen asks for it.
 struct ReadAhead {
     QString path;
     QSize box;
     FileStamp stamp;
     int error = 0;   // the error reading it gave; 0 when it was read
+    bool metafile = false;
     Decoded bitmap;
-    std::shared_ptr<const Metafile> drawing;
-    QImage drawn;
 
     void read()
     {
         try {
             const QByteArray data = readRegularFile(path);
             if (Metafile::recognise(data)) {
-                drawing = Metafile::read(data);
-                if (!drawing || drawing->size().isEmpty())
+                // A drawing's fonts belong to the thread that made them and go with it: here
+                // a metafile is only tried, so that a refused one costs the screen nothing,
+                // and one that reads is read for keeps where it is drawn.
+                metafile = true;
+                const std::shared_ptr<const Metafile> tried = Metafile::read(data);
+                if (!tried || tried->size().isEmpty())
                     unreadable();
-                drawn = QImage(drawing->size(), QImage::Format_ARGB32_Premultiplied);
-                drawn.fill(Qt::transparent);
-                QPainter p(&drawn);
-                drawing->draw(p, QRectF(drawn.rect()));
             } else {
                 bitmap = decodeBitmap(data, box);
             }
@@ -499,9 +490,7 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
             continue;
         if (r.error == err::UnexpectedError)
             keptBitmaps().refuse(r.path, r.stamp);
-        else if (r.error == 0 && r.drawing)
-            keptBitmaps().keep(r.path, r.stamp, r.drawn.size(), PictureReading::drawing(std::move(r.drawing), r.drawn));
-        else if (r.error == 0)
+        else if (r.error == 0 && !r.metafile)
             keptBitmaps().keep(r.path, r.stamp, r.bitmap.full, PictureReading::bitmap(r.path, r.stamp, r.bitmap));
     }
 }

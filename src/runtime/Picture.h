@@ -73,9 +73,9 @@ Picture LoadPicture(const QString& path, QSize shownAt);
 // exercise forgets them.
 void keepPicturesFor(const QString& exercise);
 // Reads the pictures a screen is about to show, each (file, shownAt) as LoadPicture would,
-// side by side on the processor's cores, and keeps them as above, so that the screen's own
-// LoadPicture calls find them read. A file that cannot be read is left for its LoadPicture
-// to refuse.
+// side by side on the processor's cores, and keeps the bitmaps and the refusals as above, so
+// that the screen's own LoadPicture calls find them read (a metafile that reads is read
+// again there: its fonts belong to the thread that drew it).
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
 void forgetPictures();
 // How many bitmaps were decoded from files since the program started (tests).

@@ -65,12 +65,14 @@ TEST_F(PictureSizeTest, ClickAndMatchReadsEachPhotoOnceAtAboutTheSizeOfItsTile)
 TEST_F(PictureSizeTest, ClickAndMatchShowsEveryKindOfPictureReadSideBySide)
 {
     ensureFrontPage("frmPicFront");
-    setMatchData({}, {"red", "drawing", "damaged", "missing"}, {"missing", "damaged", "drawing", "red"});
+    setMatchData({}, {"red", "drawing", "damaged", "missing", "text"}, {"text", "missing", "damaged", "drawing", "red"});
     RORozoModule.ExerciseFileName = "mixed.QXP";
     RORozoModule.PicturePaths[0] = photo("red.jpg", Qt::red);
     RORozoModule.PicturePaths[1] = tk::writeMetafile("drawing.wmf", tk::Metafile::RedRectangle);
     RORozoModule.PicturePaths[2] = tk::writeMetafile("damaged.wmf", tk::Metafile::Truncated);
     RORozoModule.PicturePaths[3] = tk::mediaPath("missing.jpg");
+    // Its fonts are used where the screen draws it, after the reading is done.
+    RORozoModule.PicturePaths[4] = tk::writeMetafile("text.wmf", tk::Metafile::Accents);
 
     for (int round = 0; round < 2; ++round) {
         if (round == 0)
@@ -83,6 +85,8 @@ TEST_F(PictureSizeTest, ClickAndMatchShowsEveryKindOfPictureReadSideBySide)
         EXPECT_TRUE(tk::showsRedRectangle(f, f.Image1(1))) << round;
         EXPECT_TRUE(f.Image1(2).Picture().isNull()) << round;
         EXPECT_TRUE(f.Image1(3).Picture().isNull()) << round;
+        EXPECT_TRUE(f.Image1(4).Picture().isDrawing()) << round;
+        EXPECT_FALSE(f.capture().isNull()) << round;
     }
 }
 
