@@ -3,11 +3,15 @@
 // 97-pixel frame by averaging, once per size.
 //
 // Sixteen hostile metafiles on Click & Match (four each of 300,000 texts, 500,000 saved
-// states, 200,000 objects and a 60 MB file), on the 8-core machine under load:
-//   before, with the separate converter given 2.5 s a file: one such file 5.3-11.5 s, and
-//     the sixteen converter runs alone took 31 s;
-//   now, every one refused as it is read: the screen shows in about 0.1 s.
-// Clip art of 600 records is read in well under 10 ms.
+// states, 200,000 objects and a 60 MB file), on the 8-core machine under load (load
+// average 10-12):
+//   with the separate converter given 2.5 s a file: one such file 5.3-11.5 s, and the
+//     sixteen converter runs alone took 31 s;
+//   with the metafile player reading them one after another, each refused as it is read:
+//     2.0 s;
+//   tried side by side on the cores, each refusal kept for the exercise: 0.6-1.2 s.
+// Clip art of 600 records is read in about 3 ms. The busiest metafile within every limit
+// takes 2.2 s to read and draw on its own.
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Metafile.h"
@@ -73,9 +77,11 @@ void ClipArtRead(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = write(dir, "clipart.wmf", clipArt());
-    for (auto _ : state)
+    for (auto _ : state) {
+        rt::forgetPictures();   // read afresh each time, not found kept
         if (!rt::LoadPicture(path).isDrawing())
             state.SkipWithError("the metafile was not read");
+    }
 }
 BENCHMARK(ClipArtRead)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +141,7 @@ void SixteenHostileMetafilesOnAScreen(benchmark::State& state)
         state.PauseTiming();
         f.Unload();
         rt::Forms::flushGraveyard();
+        rt::forgetPictures();
         state.ResumeTiming();
     }
     ResetRORozoModule();
@@ -161,6 +168,7 @@ void BusiestMetafileWithinTheLimits(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = write(dir, "busy.wmf", tk::metafileOf(records, 0));
     for (auto _ : state) {
+        rt::forgetPictures();
         const rt::Picture p = rt::LoadPicture(path);
         benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
     }

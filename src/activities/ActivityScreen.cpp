@@ -60,7 +60,22 @@ void ActivityScreen::playClip(MediaPlayer& player, const QString& path)
 
 void ActivityScreen::showPicture(Image& image, const QString& path)
 {
-    image.setPicture(ExerciseMedia::mediaPicture(path));
+    image.setPicture(ExerciseMedia::mediaPicture(path, image.pictureBox()));
+}
+
+void ActivityScreen::readPicturesAhead(const std::vector<std::pair<Image*, QString>>& shown)
+{
+    std::vector<std::pair<QString, QSize>> files;
+    for (const auto& [image, path] : shown)
+        files.emplace_back(path, image->pictureBox());
+    ExerciseMedia::readPicturesAhead(files);
+}
+
+void ActivityScreen::showPictures(const std::vector<std::pair<Image*, QString>>& shown)
+{
+    readPicturesAhead(shown);
+    for (const auto& [image, path] : shown)
+        showPicture(*image, path);
 }
 
 void ActivityScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class ActivityScreen : public rt::Form {
@@ -23,6 +24,10 @@ protected:
     static void playClip(rt::MediaPlayer& player, const QString& path);
     // A picture that cannot be opened leaves the image empty.
     static void showPicture(rt::Image& image, const QString& path);
+    // The pictures of a screen (each image and its path), read side by side: ahead of the
+    // showPicture calls that find them read, or shown at once.
+    static void readPicturesAhead(const std::vector<std::pair<rt::Image*, QString>>& shown);
+    static void showPictures(const std::vector<std::pair<rt::Image*, QString>>& shown);
     // A filled shape without border at its place.
     static void paintPanel(rt::Shape& shape, double left, double top, double width, double height,
                            rt::OleColor colour);

@@ -238,6 +238,7 @@ void CommonDialog::show(bool save)
     r.filterIndex = filterIndex_;
     r.initDir = initDir_;
     r.fileName = fileName_;
+    const BusyCursorAside aside;
     const QString chosen = services().fileDialog->choose(r);
     if (chosen.isEmpty()) {
         fileName_.clear();

@@ -427,6 +427,10 @@ public:
     void setStretch(bool s);
     int BorderStyle() const { touch(); return borderStyle_; }
     void setBorderStyle(int s);
+    // The pixels a picture fills: with Stretch the box within the border, without it none
+    // (the picture shows at its own size). LoadPicture(path, pictureBox()) reads a bitmap at
+    // about that size.
+    QSize pictureBox() const;
 
 protected:
     RT_RUNTIME_FRIENDS

@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFont>
 #include <QMenuBar>
@@ -50,6 +51,15 @@ QString g_title = QStringLiteral("Corvandel");
 App::Program g_program = App::Program::Create;
 int g_screenPointer = 0;
 
+// Slow loads: forms loading now, whether one of them read media, and whether the busy
+// cursor it put up is on show.
+int g_loads = 0;
+bool g_slowLoad = false;
+bool g_busyCursor = false;
+// Input waiting when a slow load's event is done was made during the load: it is taken
+// from the queue for this long at most, and dropped.
+constexpr int kDropInputMs = 100;
+
 // Timers that run: ordered by due time, then by when they were armed.
 std::vector<Timer*>& activeTimers()
 {
@@ -77,6 +87,59 @@ bool anyVisible()
         if (f && f->loaded() && f->Visible())
             return true;
     return false;
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Swallows the input delivered while it is installed, except inside a handler (a message
+// box a timer opens meanwhile takes its clicks).
+class InputDropper : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return g_depth == 0 && isUserInput(e->type()); }
+};
+
+// Run when the outermost event is handled: after a slow load the input made meanwhile is
+// taken from the queue and dropped, then the busy cursor goes.
+void finishSlowLoad()
+{
+    if (!g_slowLoad)
+        return;
+    g_slowLoad = false;   // a slow load started by an event taken here finishes on its own
+    if (!g_ended) {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            InputDropper dropper;
+            app->installEventFilter(&dropper);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kDropInputMs);
+            app->removeEventFilter(&dropper);
+        }
+    }
+    if (g_busyCursor) {
+        g_busyCursor = false;
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 void endNow()
@@ -152,12 +215,15 @@ void outermost(F&& f)
         --g_depth;
         endNow();
         Forms::flushGraveyard();
+        finishSlowLoad();
         return;
     } catch (...) {
         --g_depth;
+        finishSlowLoad();
         throw;
     }
     --g_depth;
+    finishSlowLoad();
 }
 } // namespace
 
@@ -207,6 +273,7 @@ void dispatch(const std::function<void()>& handler)
             endNow();
         }
         Forms::flushGraveyard();
+        finishSlowLoad();
     }
 }
 
@@ -232,6 +299,29 @@ void setScreenMousePointer(int pointer)
 }
 
 int screenMousePointer() { return g_screenPointer; }
+
+void slowLoadStep()
+{
+    if (g_loads == 0 || g_slowLoad)
+        return;
+    g_slowLoad = true;
+    if (!g_busyCursor && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        g_busyCursor = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+BusyCursorAside::BusyCursorAside() : aside_(g_busyCursor)
+{
+    if (aside_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+BusyCursorAside::~BusyCursorAside()
+{
+    if (aside_)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
 // ---- Timers --------------------------------------------------------------------------
 
@@ -436,8 +526,13 @@ void Form::Load()
         t->reschedule();
     struct Done {
         Form* f;
-        ~Done() { f->loading_ = false; }
+        ~Done()
+        {
+            f->loading_ = false;
+            --g_loads;
+        }
     } done{this};
+    ++g_loads;
     Form_Load();
     if (unloadedDuringLoad_ || dead_)
         throw RuntimeError(364, QStringLiteral("Object was unloaded"));
@@ -477,6 +572,7 @@ void Form::Show(int modal)
     }
     if (modal) {
         // A modal form: wait here until it is hidden or unloaded.
+        const BusyCursorAside aside;
         QEventLoop loop;
         QPointer<FormWindow> w = window_;
         while (w && w->isVisible() && !g_ended)

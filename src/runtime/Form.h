@@ -212,4 +212,23 @@ void DoEvents();
 void setScreenMousePointer(int pointer);
 int screenMousePointer();
 
+// A load that reads media files is slow: the readers call slowLoadStep() before each read.
+// Inside a form's load the first call puts up the busy cursor; when the event that loaded
+// the form is handled, the clicks and keys made meanwhile (still waiting in the window
+// system's queue) are dropped rather than acted on, and the cursor goes back. Outside a
+// load it does nothing.
+void slowLoadStep();
+// While a message box or dialog waits for the user during a slow load, the busy cursor
+// steps aside.
+class BusyCursorAside {
+public:
+    BusyCursorAside();
+    ~BusyCursorAside();
+    BusyCursorAside(const BusyCursorAside&) = delete;
+    BusyCursorAside& operator=(const BusyCursorAside&) = delete;
+
+private:
+    bool aside_ = false;
+};
+
 } // namespace rt

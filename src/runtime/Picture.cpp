@@ -5,24 +5,69 @@
 #include "runtime/TextFile.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Form.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
+#include <QtMath>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace rt {
 
+namespace {
+
+// What tells one content of a file from another without reading it.
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of a regular file; none for anything else or a file that is not there.
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// The file a bitmap read smaller than its file came from.
+struct BitmapFile {
+    QString path;
+    FileStamp stamp;
+    QSize full;   // the bitmap's own size
+};
+
+// The bitmap of `file` read again for a box of `box` device pixels (kept with the other
+// bitmaps read when `keep`); null when the file changed, went or cannot be read.
+QImage readAgain(const BitmapFile& file, QSize box, bool keep);
+// The size a bitmap of `full` pixels is read at for a box of `box` pixels.
+QSize readSize(QSize full, QSize box);
+
+} // namespace
+
 // ---- Picture --------------------------------------------------------------------------------
 
 struct Picture::Shared {
     std::shared_ptr<const Metafile> drawing;
+    // A bitmap read smaller than its file: where to read more of it.
+    std::shared_ptr<const BitmapFile> file;
     // The bitmap the scaled copies were made from; a changed bitmap drops them.
     qint64 sourceKey = 0;
     std::vector<std::pair<QSize, QImage>> scaled;
@@ -40,6 +85,18 @@ Picture::Shared& Picture::shared() const
 }
 
 bool Picture::isDrawing() const { return shared_ && shared_->drawing; }
+
+QSize Picture::fileSize() const { return shared_ && shared_->file ? shared_->file->full : size(); }
+
+QImage Picture::reread(QSize box, bool keep) const
+{
+    if (!shared_ || !shared_->file || box.isEmpty())
+        return {};
+    const QSize more = readSize(shared_->file->full, box);
+    if (more.width() <= width() && more.height() <= height())
+        return {};
+    return readAgain(*shared_->file, box, keep);
+}
 
 Picture Picture::fromDrawing(std::shared_ptr<const Metafile> drawing)
 {
@@ -77,9 +134,13 @@ QImage Picture::scaledTo(QSize size) const
     } else if (size == QPixmap::size()) {
         image = toImage();
     } else {
+        // A bitmap read for a smaller box is read again at the size it is now needed.
+        QImage from = reread(size, true);
+        if (from.isNull())
+            from = toImage();
         // Shrinking more than twice over averages the pixels each result pixel covers; a
         // smaller change is bilinear, which reaches every source pixel at that scale.
-        image = toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = from.size() == size ? from : from.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (image.size() != size)
             image = image.copy(QRect(QPoint(0, 0), size));
     }
@@ -111,8 +172,16 @@ void Picture::draw(QPainter& p, const QRectF& target) const
         p.restore();
         return;
     }
-    if (isDrawing())
+    if (isDrawing()) {
         shared_->drawing->draw(p, target);
+        return;
+    }
+    // On paper (or turned) a bitmap read for a smaller box goes as its file has it, up to the
+    // size it takes there.
+    const QRectF d = t.mapRect(target);
+    const QImage again = reread(QSize(qCeil(d.width()), qCeil(d.height())), false);
+    if (!again.isNull())
+        p.drawImage(target, again);
     else
         p.drawPixmap(target, *this, QRectF(rect()));
 }
@@ -148,23 +217,54 @@ QByteArray readRegularFile(const QString& path)
 
 } // namespace
 
-Picture LoadPicture(const QString& path, QSize largest)
+// ---- Bitmaps read at the size they are shown ----------------------------------------------
+
+namespace {
+
+// Counted by the threads that read a screen's pictures side by side too.
+std::atomic<int> g_decodes{0};
+
+// A JPEG decodes at an eighth, a quarter or a half of its size at a fraction of the cost of
+// the whole; smaller sizes are shrunk from the eighth.
+constexpr int kDecoderHalvings = 3;
+
+// Halves `full` `times` times, rounding down, never below one pixel.
+QSize halved(QSize full, int times)
 {
-    if (path.isEmpty())
-        return Picture();
-    if (path.startsWith(QLatin1Char(':'))) {
-        Picture p(path);
-        if (p.isNull())
-            unreadable();
-        return p;
-    }
-    const QByteArray data = readRegularFile(path);
-    if (Metafile::recognise(data)) {
-        Picture p = Picture::fromDrawing(Metafile::read(data));
-        if (p.isNull())
-            unreadable();
-        return p;
-    }
+    return QSize(qMax(1, full.width() >> times), qMax(1, full.height() >> times));
+}
+
+// How often `full` can be halved and still fill `box` in both directions.
+int halvings(QSize full, QSize box)
+{
+    if (!box.isValid() || box.isEmpty())
+        return 0;
+    int times = 0;
+    while (times < 30 && halved(full, times + 1) != halved(full, times) &&
+           halved(full, times + 1).width() >= box.width() && halved(full, times + 1).height() >= box.height())
+        ++times;
+    return times;
+}
+
+QSize readSize(QSize full, QSize box) { return halved(full, halvings(full, box)); }
+
+// The device pixels of a box `shownAt` pixels big on the screens of this display.
+QSize devicePixels(QSize shownAt)
+{
+    if (!shownAt.isValid() || shownAt.isEmpty())
+        return {};
+    const qreal ratio = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? qGuiApp->devicePixelRatio() : 1.0;
+    return QSize(qCeil(shownAt.width() * ratio), qCeil(shownAt.height() * ratio));
+}
+
+struct Decoded {
+    QImage image;
+    QSize full;   // the bitmap's own size
+};
+
+// Decodes a bitmap file's content for a box of `box` device pixels (empty: whole).
+Decoded decodeBitmap(const QByteArray& data, QSize box)
+{
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -174,13 +274,277 @@ Picture LoadPicture(const QString& path, QSize largest)
     if (reader.format().startsWith("svg"))
         unreadable();
     const QSize full = reader.size();
-    if (largest.isValid() && !largest.isEmpty() && full.isValid() &&
-        (full.width() > largest.width() || full.height() > largest.height()))
-        reader.setScaledSize(largest);
-    const QImage image = reader.read();
+    const int times = full.isValid() && !full.isEmpty() ? halvings(full, box) : 0;
+    if (times > 0 && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(halved(full, qMin(times, kDecoderHalvings)));
+    QImage image = reader.read();
     if (image.isNull())
         unreadable();
-    return Picture::fromImage(image);
+    ++g_decodes;
+    // The rest of the way (all of it for a format that decodes only whole) averages the
+    // pixels each pixel of the result covers.
+    const QSize want = times > 0 ? halved(full, times) : image.size();
+    if (image.size() != want)
+        image = image.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {image, full.isValid() && !full.isEmpty() ? full : image.size()};
+}
+
+// The bitmaps read for the exercise on show, the one used last at the end.
+class KeptBitmaps {
+public:
+    // Far more than the pictures of one exercise take at the sizes its screens show them.
+    static constexpr qint64 kBytes = 32 * 1024 * 1024;
+    static constexpr size_t kCount = 256;
+
+    void keepFor(const QString& exercise)
+    {
+        if (exercise != exercise_)
+            clear();
+        exercise_ = exercise;
+    }
+
+    void clear()
+    {
+        kept_.clear();
+        bytes_ = 0;
+        refused_.clear();
+    }
+
+    // A file that is no picture this program reads, as it is now: refused again unread.
+    bool refused(const QString& path, const FileStamp& stamp) const
+    {
+        return std::find(refused_.begin(), refused_.end(), std::make_pair(path, stamp)) != refused_.end();
+    }
+    void refuse(const QString& path, const FileStamp& stamp)
+    {
+        if (refused_.size() >= kCount)
+            refused_.erase(refused_.begin());
+        refused_.emplace_back(path, stamp);
+    }
+
+    // The kept bitmap of the file that fills `box` (the whole one for an empty box) with the
+    // fewest pixels; null when there is none.
+    Picture find(const QString& path, const FileStamp& stamp, QSize box)
+    {
+        auto best = kept_.end();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->path != path || !(it->stamp == stamp))
+                continue;
+            const QSize need = readSize(it->full, box);
+            const QSize has = it->picture.size();
+            if (has.width() >= need.width() && has.height() >= need.height() &&
+                (best == kept_.end() || qint64(has.width()) * has.height() <
+                                            qint64(best->picture.width()) * best->picture.height()))
+                best = it;
+        }
+        if (best == kept_.end())
+            return {};
+        Kept used = std::move(*best);
+        kept_.erase(best);
+        kept_.push_back(std::move(used));
+        return kept_.back().picture;
+    }
+
+    void keep(const QString& path, const FileStamp& stamp, QSize full, const Picture& picture)
+    {
+        const qint64 bytes = qint64(picture.width()) * picture.height() * qMax(1, picture.depth() / 8);
+        if (bytes > kBytes / 4)
+            return;
+        kept_.push_back({path, stamp, full, picture, bytes});
+        bytes_ += bytes;
+        while (bytes_ > kBytes || kept_.size() > kCount) {
+            bytes_ -= kept_.front().bytes;
+            kept_.erase(kept_.begin());
+        }
+    }
+
+private:
+    struct Kept {
+        QString path;
+        FileStamp stamp;
+        QSize full;
+        Picture picture;
+        qint64 bytes;
+    };
+    QString exercise_;
+    std::vector<Kept> kept_;
+    qint64 bytes_ = 0;
+    std::vector<std::pair<QString, FileStamp>> refused_;
+};
+
+// Never destroyed, so that no picture is freed after the application object at exit.
+KeptBitmaps& keptBitmaps()
+{
+    static auto* kept = new KeptBitmaps;
+    return *kept;
+}
+
+} // namespace
+
+struct PictureReading {
+    // A decoded bitmap as a picture that remembers its file when it was read smaller.
+    static Picture bitmap(const QString& path, const FileStamp& stamp, const Decoded& d)
+    {
+        Picture picture = Picture::fromImage(d.image);
+        if (d.image.size() != d.full)
+            picture.shared().file = std::make_shared<const BitmapFile>(BitmapFile{path, stamp, d.full});
+        return picture;
+    }
+};
+
+namespace {
+
+QImage readAgain(const BitmapFile& file, QSize box, bool keep)
+{
+    try {
+        if (const Picture kept = keptBitmaps().find(file.path, file.stamp, box); !kept.isNull())
+            return kept.toImage();
+        const QByteArray data = readRegularFile(file.path);
+        if (stampOf(file.path) != file.stamp)
+            return {};
+        const Decoded d = decodeBitmap(data, box);
+        if (d.full != file.full)
+            return {};
+        if (keep)
+            keptBitmaps().keep(file.path, file.stamp, d.full, PictureReading::bitmap(file.path, file.stamp, d));
+        return d.image;
+    } catch (const RuntimeError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+// ---- Reading the pictures of a screen side by side -----------------------------------------
+
+namespace {
+
+// One file of a screen read away from the window system: a bitmap decoded, or a metafile
+// tried. A file that cannot be read is refused when the screen asks for it.
+struct ReadAhead {
+    QString path;
+    QSize box;
+    FileStamp stamp;
+    int error = 0;   // the error reading it gave; 0 when it was read
+    bool metafile = false;
+    Decoded bitmap;
+
+    void read()
+    {
+        try {
+            const QByteArray data = readRegularFile(path);
+            if (Metafile::recognise(data)) {
+                // A drawing's fonts belong to the thread that made them and go with it: here
+                // a metafile is only tried, so that a refused one costs the screen nothing,
+                // and one that reads is read for keeps where it is drawn.
+                metafile = true;
+                const std::shared_ptr<const Metafile> tried = Metafile::read(data);
+                if (!tried || tried->size().isEmpty())
+                    unreadable();
+            } else {
+                bitmap = decodeBitmap(data, box);
+            }
+        } catch (const RuntimeError& e) {
+            error = e.number();
+        }
+    }
+};
+
+} // namespace
+
+void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
+{
+    std::vector<ReadAhead> reads;
+    for (const auto& [path, shownAt] : pictures) {
+        if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
+            continue;
+        const QSize box = devicePixels(shownAt);
+        const std::optional<FileStamp> stamp = stampOf(path);
+        if (!stamp || keptBitmaps().refused(path, *stamp) || !keptBitmaps().find(path, *stamp, box).isNull())
+            continue;
+        if (std::any_of(reads.begin(), reads.end(), [&](const ReadAhead& r) { return r.path == path && r.box == box; }))
+            continue;
+        ReadAhead& r = reads.emplace_back();
+        r.path = path;
+        r.box = box;
+        r.stamp = *stamp;
+    }
+    if (reads.size() < 2)
+        return;   // nothing to gain: the screen reads it itself
+    slowLoadStep();
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < reads.size();)
+            reads[i].read();
+    };
+    const size_t helpers = std::min<size_t>(reads.size(), size_t(qMax(1, QThread::idealThreadCount()))) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (ReadAhead& r : reads) {
+        if (stampOf(r.path) != r.stamp)
+            continue;
+        if (r.error == err::UnexpectedError)
+            keptBitmaps().refuse(r.path, r.stamp);
+        else if (r.error == 0 && !r.metafile)
+            keptBitmaps().keep(r.path, r.stamp, r.bitmap.full, PictureReading::bitmap(r.path, r.stamp, r.bitmap));
+    }
+}
+
+void keepPicturesFor(const QString& exercise) { keptBitmaps().keepFor(exercise); }
+void forgetPictures() { keptBitmaps().clear(); }
+int bitmapDecodes() { return g_decodes; }
+
+Picture LoadPicture(const QString& path, QSize shownAt)
+{
+    if (path.isEmpty())
+        return Picture();
+    if (path.startsWith(QLatin1Char(':'))) {
+        Picture p(path);
+        if (p.isNull())
+            unreadable();
+        return p;
+    }
+    const QSize box = devicePixels(shownAt);
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (stamp) {
+        if (keptBitmaps().refused(path, *stamp))
+            unreadable();
+        if (Picture kept = keptBitmaps().find(path, *stamp, box); !kept.isNull())
+            return kept;
+    }
+    slowLoadStep();
+    const QByteArray data = readRegularFile(path);
+    // A file that is no picture is refused unread while it stays as it is.
+    const auto refuse = [&] {
+        if (stamp && stampOf(path) == stamp)
+            keptBitmaps().refuse(path, *stamp);
+        unreadable();
+    };
+    if (Metafile::recognise(data)) {
+        Picture p = Picture::fromDrawing(Metafile::read(data));
+        if (p.isNull())
+            refuse();
+        if (stamp && stampOf(path) == stamp)
+            keptBitmaps().keep(path, *stamp, p.size(), p);
+        return p;
+    }
+    Decoded d;
+    try {
+        d = decodeBitmap(data, box);
+    } catch (const RuntimeError&) {
+        refuse();
+    }
+    // A file changed while it was read is neither kept nor read again.
+    if (!stamp || stampOf(path) != stamp)
+        return Picture::fromImage(d.image);
+    const Picture picture = PictureReading::bitmap(path, *stamp, d);
+    keptBitmaps().keep(path, *stamp, d.full, picture);
+    return picture;
 }
 
 Picture LoadPicture(const QString& path) { return LoadPicture(path, QSize()); }

@@ -1,6 +1,8 @@
 #pragma once
 // A picture held by Image, PictureBox, graphical buttons and the printer: a bitmap, or a
-// drawing (a Windows metafile) that is drawn afresh at whatever size it is shown.
+// drawing (a Windows metafile) that is drawn afresh at whatever size it is shown. A bitmap
+// read for a box smaller than the file remembers its file, and reads it again when it is
+// drawn bigger or printed.
 #include <QImage>
 #include <QPixmap>
 #include <QRectF>
@@ -8,6 +10,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -26,25 +30,55 @@ public:
     static Picture fromDrawing(std::shared_ptr<const Metafile> drawing);
 
     bool isDrawing() const;
+    // The size of the picture in its file: bigger than size() for a bitmap read smaller
+    // than its file (LoadPicture with the size of the box that shows it), else size().
+    QSize fileSize() const;
     // The picture at exactly `size` pixels: a drawing drawn at that size; a bitmap shrunk by
-    // averaging all the pixels each pixel of the result covers, or enlarged smoothly. The
-    // last few sizes asked for are kept, so a picture shown again is not scaled again.
+    // averaging all the pixels each pixel of the result covers, or enlarged smoothly (one
+    // read smaller than its file is first read again at the size needed, up to the file's
+    // own). The last few sizes asked for are kept, so a picture shown again is not scaled
+    // again.
     QImage scaledTo(QSize size) const;
     // Draws the picture over `target` (in the painter's coordinates). On a raster painter
     // without rotation the box is filled with scaledTo() pixel for pixel; on a printer a
-    // drawing goes as lines and shapes, a bitmap as it is (the printer scales it).
+    // drawing goes as lines and shapes, a bitmap as it is (the printer scales it), one read
+    // smaller than its file read again at the size it is printed, up to the file's own.
     void draw(QPainter& p, const QRectF& target) const;
 
 private:
     struct Shared;
     Shared& shared() const;
+    // The bitmap read again for a box of `box` device pixels; null when it is not one read
+    // smaller than its file, the file changed or went, or it is no bigger than this one.
+    QImage reread(QSize box, bool keep) const;
+    friend struct PictureReading;   // the readers of files
     mutable std::shared_ptr<Shared> shared_;
 };
 
 // LoadPicture: "" gives no picture; a missing file, or anything but a regular file (a
 // folder, a FIFO, a device), is error 53; a file that is no picture this program reads is
 // 50003. Reads BMP, JPEG, GIF, PNG and Windows metafiles (placeable or not), told apart by
-// their content. `largest` > 0: a bitmap bigger than that is shrunk to it while it is read.
-Picture LoadPicture(const QString& path, QSize largest);
+// their content.
+// `shownAt`, the size in pixels of the box that shows the picture stretched to it: a bitmap
+// that fills the box at a half, a quarter, ... of its size is read at the smallest of these
+// sizes that still fills it (a JPEG is scaled while it is decoded, at a fraction of the cost
+// of the whole). The picture remembers its file, to be read again when it is drawn bigger
+// or printed. Without `shownAt` the whole bitmap is read.
+Picture LoadPicture(const QString& path, QSize shownAt);
+
+// Pictures read from files are kept for the exercise that shows them, by file (its path and
+// identity: device, inode, size and time of change) and, for a bitmap, the size read, so
+// that a picture shown again, or in another box that the same size fills, is not read
+// again. What is kept is bounded in memory; the pictures read last stay. Naming another
+// exercise forgets them.
+void keepPicturesFor(const QString& exercise);
+// Reads the pictures a screen is about to show, each (file, shownAt) as LoadPicture would,
+// side by side on the processor's cores, and keeps the bitmaps and the refusals as above, so
+// that the screen's own LoadPicture calls find them read (a metafile that reads is read
+// again there: its fonts belong to the thread that drew it).
+void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
+void forgetPictures();
+// How many bitmaps were decoded from files since the program started (tests).
+int bitmapDecodes();
 
 } // namespace rt

@@ -609,16 +609,19 @@ void installRealServices()
 
 int MsgBox(const QString& prompt, int style)
 {
+    const BusyCursorAside aside;
     return services().messageBox->show(prompt, style, std::nullopt);
 }
 
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
+    const BusyCursorAside aside;
     return services().messageBox->show(prompt, style, title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& deflt)
 {
+    const BusyCursorAside aside;
     return services().messageBox->input(prompt, title, deflt);
 }
 

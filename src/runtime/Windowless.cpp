@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QtMath>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,6 +131,15 @@ void Image::setPicture(const rt::Picture& p)
 }
 
 void Image::setStretch(bool s) { touch(); stretch_ = s; changed(); }
+
+QSize Image::pictureBox() const
+{
+    touch();
+    if (!stretch_)
+        return {};
+    const double border = borderStyle_ ? 2 : 0;
+    return QSize(qMax(1, qCeil(px(width_) - border)), qMax(1, qCeil(px(height_) - border)));
+}
 void Image::setBorderStyle(int s) { touch(); borderStyle_ = s; changed(); }
 
 void Image::paint(QPainter& p)

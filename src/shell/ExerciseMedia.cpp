@@ -7,6 +7,17 @@
 #include "runtime/Form.h"
 #include "shell/RORozoModule.h"
 
+namespace {
+
+// The pictures read are kept for the exercise open now.
+void keepExercisePictures()
+{
+    const auto& m = RORozoModule;
+    rt::keepPicturesFor(m.ExerciseFolder.toString() + m.ExerciseFileName);
+}
+
+} // namespace
+
 QString ExerciseMedia::currentMediaFolder()
 {
     const auto& m = RORozoModule;
@@ -21,23 +32,35 @@ QString ExerciseMedia::fileToOpen(const QString& path)
     return rt::App::program() == rt::App::Program::Play ? ExerciseFile::mediaFile(path) : editorMediaFile(path);
 }
 
-rt::Picture ExerciseMedia::mediaPicture(const QString& path)
+rt::Picture ExerciseMedia::mediaPicture(const QString& path, QSize shownAt)
 {
     try {
-        return loadMediaPicture(path);
+        return loadMediaPicture(path, shownAt);
     } catch (const rt::RuntimeError&) {
         return rt::Picture();
     }
 }
 
-rt::Picture ExerciseMedia::loadMediaPicture(const QString& path)
+rt::Picture ExerciseMedia::loadMediaPicture(const QString& path, QSize shownAt)
 {
     if (path.isEmpty())
         return rt::Picture();
     const QString file = fileToOpen(path);
     if (file.isEmpty())
         throw rt::RuntimeError(rt::err::FileNotFound, QStringLiteral("File not found"));
-    return rt::LoadPicture(file);
+    keepExercisePictures();
+    return rt::LoadPicture(file, shownAt);
+}
+
+void ExerciseMedia::readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
+{
+    std::vector<std::pair<QString, QSize>> files;
+    for (const auto& [path, shownAt] : pictures) {
+        if (!path.isEmpty())
+            files.emplace_back(fileToOpen(path), shownAt);
+    }
+    keepExercisePictures();
+    rt::readPicturesAhead(files);
 }
 
 void ExerciseMedia::giveClip(rt::MediaPlayer& player, const QString& path)

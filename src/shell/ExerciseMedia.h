@@ -4,7 +4,11 @@
 // authoring program follows its editors' rule for the exercise they hold now.
 #include "runtime/Canvas.h"
 
+#include <QSize>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace rt {
 class MediaPlayer;
@@ -23,11 +27,16 @@ public:
     // the authoring program editorMediaFile(path), so that a try of an exercise not saved yet
     // shows the teacher's files where they lie, as its editor does.
     static QString fileToOpen(const QString& path);
-    // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read.
-    static rt::Picture mediaPicture(const QString& path);
+    // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read;
+    // read at about `shownAt` pixels when given (rt::LoadPicture). The pictures read are kept
+    // for the exercise that shows them.
+    static rt::Picture mediaPicture(const QString& path, QSize shownAt = {});
     // The same as rt::LoadPicture does it: "" gives an empty picture, a refused file throws
     // rt::RuntimeError 53 as a missing one does, a file that cannot be read its error.
-    static rt::Picture loadMediaPicture(const QString& path);
+    static rt::Picture loadMediaPicture(const QString& path, QSize shownAt = {});
+    // Reads the pictures a screen is about to show (each path and the size it is shown at)
+    // side by side, for mediaPicture to find them read.
+    static void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
     // Gives `player` the clip at `path` (fileToOpen); a refused clip leaves it without one and
     // a clip that cannot be opened leaves it silent.
     static void giveClip(rt::MediaPlayer& player, const QString& path);

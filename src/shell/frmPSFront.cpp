@@ -129,8 +129,10 @@ void frmPSFront::Form_Load()
 
 void frmPSFront::showPictures(int count)
 {
-    for (int r = 0; r < count; ++r)
-        Image2(r).setPicture(ExerciseMedia::mediaPicture(RORozoModule.PSPicturePaths[position_ + r]));
+    for (int r = 0; r < count; ++r) {
+        Image& picture = Image2(r);
+        picture.setPicture(ExerciseMedia::mediaPicture(RORozoModule.PSPicturePaths[position_ + r], picture.pictureBox()));
+    }
 }
 
 void frmPSFront::Label9_Click(int index)

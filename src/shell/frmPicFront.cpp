@@ -119,7 +119,7 @@ void frmPicFront::showItems()
     const auto& m = RORozoModule;
     const int p = position_;
     // A picture that cannot be read leaves the frame empty.
-    Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString()));
+    Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString(), Image2.pictureBox()));
     textfit::shrinkLabel(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()),
                          Label9.Width(), {.start = 14});
     Label4.setTop(Label9.Top() + (Label9.Height() - Label4.Height()) / 2);

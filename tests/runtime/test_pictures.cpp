@@ -5,9 +5,12 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Metafile.h"
+#include "runtime/Printer.h"
+#include "runtime/Services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -62,6 +65,19 @@ protected:
     }
     static bool red(const QColor& c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; }
     static bool white(const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
+    // A white 160 x 160 bitmap with a black line every fourth row.
+    static QString linesPicture()
+    {
+        QImage lines(160, 160, QImage::Format_RGB32);
+        lines.fill(Qt::white);
+        for (int y = 0; y < 160; y += 4)
+            for (int x = 0; x < 160; ++x)
+                lines.setPixelColor(x, y, Qt::black);
+        const QString path = tk::mediaPath("lines.bmp");
+        EXPECT_TRUE(lines.save(path, "BMP"));
+        return path;
+    }
+    static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
     static QColor colourOf(OleColor c) { return toQColor(c); }
     // The box around the pixels of the image that are near the colour.
     static QRect boxOf(const QImage& image, const QColor& colour)
@@ -141,13 +157,7 @@ TEST_F(PictureTest, AShrunkPictureAveragesAllItsPixels)
 {
     // A black line every fourth row of a white 160 x 160 picture, shown 40 x 40: three parts
     // white to one black everywhere, not the colour of the rows a sampling lands on.
-    QImage lines(160, 160, QImage::Format_RGB32);
-    lines.fill(Qt::white);
-    for (int y = 0; y < 160; y += 4)
-        for (int x = 0; x < 160; ++x)
-            lines.setPixelColor(x, y, Qt::black);
-    const QString path = tk::mediaPath("lines.bmp");
-    ASSERT_TRUE(lines.save(path, "BMP"));
+    const QString path = linesPicture();
 
     frmPictures& f = F<frmPictures>();
     f.Show();
@@ -299,6 +309,109 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
     tk::putFileBytes(huge, tk::metafileBytes(tk::Metafile::RedRectangle));
     ASSERT_TRUE(QFile::resize(huge, M::kMaxFileBytes + 1));
     EXPECT_EQ(loadError(huge), err::UnexpectedError);
+}
+
+// A picture of `size`: red on the left, blue on the right, and a checkerboard of single
+// pixels in its top left corner.
+QString halves(const QString& name, QSize size, const char* format)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, x < 16 && y < 16 ? ((x + y) % 2 ? 0xFFFFFFu : 0xFF000000u)
+                               : x < size.width() / 2 ? 0xFFFF0000u : 0xFF0000FFu);
+    const QString path = tk::mediaPath(name);
+    EXPECT_TRUE(img.save(path, format, 95)) << name.toStdString();
+    return path;
+}
+
+TEST_F(PictureTest, ABitmapIsReadAtTheHalvingOfItsSizeThatStillFillsItsBox)
+{
+    const QString jpeg = halves("photo.jpg", QSize(1600, 1200), "JPEG");
+    const QString png = halves("photo.png", QSize(1600, 1200), "PNG");
+    const struct {
+        QString path;
+        QSize box;
+        QSize read;
+    } cases[] = {
+        {jpeg, QSize(97, 97), QSize(200, 150)},     // an eighth: the decoder's own scale
+        {jpeg, QSize(40, 40), QSize(100, 75)},      // a sixteenth: shrunk on from the eighth
+        {jpeg, QSize(800, 600), QSize(800, 600)},
+        {jpeg, QSize(2000, 300), QSize(1600, 1200)},   // wider than the file: all of it
+        {jpeg, QSize(), QSize(1600, 1200)},
+        {png, QSize(97, 97), QSize(200, 150)},      // read whole, then shrunk
+    };
+    for (const auto& c : cases) {
+        forgetPictures();
+        const Picture p = LoadPicture(c.path, c.box);
+        const std::string what = QStringLiteral("%1 for %2 x %3").arg(QFileInfo(c.path).fileName()).arg(c.box.width()).arg(c.box.height()).toStdString();
+        EXPECT_EQ(p.size(), c.read) << what;
+        EXPECT_EQ(p.fileSize(), QSize(1600, 1200)) << what;
+        EXPECT_TRUE(red(at(p.toImage(), p.width() / 4, p.height() / 2))) << what;
+        EXPECT_EQ(at(p.toImage(), p.width() * 3 / 4, p.height() / 2).blue() > 200, true) << what;
+    }
+
+    // Shrunk far while it is read, every pixel still counts: a white picture with a black
+    // line every fourth row reads three parts white to one black.
+    const QString path = linesPicture();
+    const QImage read = LoadPicture(path, QSize(10, 10)).toImage();
+    ASSERT_EQ(read.size(), QSize(10, 10));
+    for (int y : {0, 4, 9})
+        EXPECT_NEAR(read.pixelColor(5, y).green(), 191, 10) << y;
+}
+
+TEST_F(PictureTest, ABitmapReadForASmallBoxIsReadAgainWhenShownBiggerOrPrinted)
+{
+    const QString path = halves("detail.png", QSize(1600, 1200), "PNG");
+    const Picture tile = LoadPicture(path, QSize(40, 40));
+    ASSERT_EQ(tile.size(), QSize(100, 75));
+    // Shown at its file's size, its single pixels are there again.
+    const int before = bitmapDecodes();
+    const QImage whole = tile.scaledTo(QSize(1600, 1200));
+    EXPECT_EQ(whole.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(whole.pixelColor(1, 0), QColor(Qt::white));
+    EXPECT_EQ(bitmapDecodes() - before, 1);
+
+    // Printed 2 inches wide at the printer's 1200 dots an inch, it goes as its file has it.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("printed.pdf");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    services().printer = makeRealPrinter();
+    Printer().PaintPicture(tile, 0, 0, 2880, 2160);
+    Printer().EndDoc();
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    const QByteArray printed = tk::fileBytes(pdf);
+    EXPECT_TRUE(printed.contains("/Width 1600")) << "no image of the file's width in the PDF";
+    EXPECT_TRUE(printed.contains("/Height 1200"));
+    EXPECT_FALSE(printed.contains("/Width 100\n"));
+}
+
+TEST_F(PictureTest, EachBitmapIsReadOnceForAnExerciseUntilItsFileChanges)
+{
+    keepPicturesFor("one.QXP");
+    const QString path = halves("kept.png", QSize(1600, 1200), "PNG");
+    const int before = bitmapDecodes();
+    const auto reads = [&] { return bitmapDecodes() - before; };
+    EXPECT_EQ(LoadPicture(path, QSize(97, 97)).size(), QSize(200, 150));
+    EXPECT_EQ(LoadPicture(path, QSize(97, 97)).size(), QSize(200, 150));
+    EXPECT_EQ(LoadPicture(path, QSize(120, 85)).size(), QSize(200, 150));   // the same read fills it
+    EXPECT_EQ(LoadPicture(path, QSize(40, 40)).size(), QSize(200, 150));    // and a smaller box
+    EXPECT_EQ(reads(), 1);
+    EXPECT_EQ(LoadPicture(path, QSize(300, 300)).size(), QSize(400, 300));
+    EXPECT_EQ(reads(), 2);
+
+    // The file replaced: read afresh.
+    QImage green(800, 600, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(path, "PNG"));
+    const Picture changed = LoadPicture(path, QSize(97, 97));
+    EXPECT_EQ(changed.size(), QSize(200, 150));
+    EXPECT_EQ(at(changed.toImage(), 100, 75), QColor(Qt::green));
+    EXPECT_EQ(reads(), 3);
+
+    keepPicturesFor("two.QXP");
+    LoadPicture(path, QSize(97, 97));
+    EXPECT_EQ(reads(), 4);
 }
 
 } // namespace

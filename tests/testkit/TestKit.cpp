@@ -63,6 +63,7 @@ void reset()
     rt::setScreenMousePointer(0);
     rt::setLastMouseGlobal(QPoint());
     rt::clearWriteFailure();
+    rt::forgetPictures();
     // Cheap hashes: the real cost has a test of its own, which sets it itself.
     TeacherPasswords::setCost(1, 8192);
     installDoubles();
@@ -226,6 +227,22 @@ void click(rt::Control& c, int button)
     sendMouse(s.widget, QEvent::MouseButtonPress, s.local, qtButton(button), qtButton(button));
     sendMouse(s.widget, QEvent::MouseButtonRelease, s.local, qtButton(button), Qt::NoButton);
 }
+
+void queueClick(rt::Control& c)
+{
+    Spot s = spotOf(c);
+    if (!s.widget) {
+        ADD_FAILURE() << "queueClick: " << c.Name().toStdString() << " has no window";
+        return;
+    }
+    const QPointF local(s.local), global(s.widget->mapToGlobal(s.local));
+    QCoreApplication::postEvent(s.widget, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                          Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(s.widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                          Qt::NoButton, Qt::NoModifier));
+}
+
+void takeQueuedInput() { QCoreApplication::processEvents(); }
 
 void dblClick(rt::Control& c)
 {

@@ -47,6 +47,11 @@ void clickMenu(rt::Menu& m);
 void selectItem(rt::ListControl& list, int index);
 // The window's close box.
 void closeWindow(rt::Form& f);
+// A click made while the program is busy in a handler: it waits in the queue until the
+// program takes events again (when a slow load is done, or at takeQueuedInput()).
+void queueClick(rt::Control& c);
+// Lets the program take the events waiting in its queue.
+void takeQueuedInput();
 
 // A form shown modally runs this (to click through it) where the program would wait
 // for it to close; a modal form with no answer scripted fails the test.

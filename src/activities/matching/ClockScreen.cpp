@@ -234,6 +234,10 @@ void ClockScreen::fillSides(int n, QStringList& itemKeys, QStringList& answerKey
     }
     case Media::Picture: {
         const auto letters = ClockGame::letters(ClockGame::kColumnsRight, n);
+        std::vector<std::pair<Image*, QString>> shown;
+        for (int i = 0; i < n; ++i)
+            shown.emplace_back(&(*parts_.pictures)(i), m.PicturePaths[i].toString());
+        readPicturesAhead(shown);
         for (int i = 0; i < n; ++i) {
             showPicture((*parts_.pictures)(i), m.PicturePaths[i].toString());
             fitEntry(i, text(m.ShuffledItems, i));
@@ -251,6 +255,10 @@ void ClockScreen::fillSides(int n, QStringList& itemKeys, QStringList& answerKey
     }
     case Media::PicSound: {
         const auto numbers = ClockGame::numbers(ClockGame::kColumnsRight, n);
+        std::vector<std::pair<Image*, QString>> shown;
+        for (int i = 0; i < n; ++i)
+            shown.emplace_back(&(*parts_.pictures)(i), m.PSPicturePaths[order_[i]]);
+        readPicturesAhead(shown);
         for (int i = 0; i < n; ++i) {
             Label1(i).setCaption(QString::number(numbers[i]));
             showPicture((*parts_.pictures)(i), m.PSPicturePaths[order_[i]]);

@@ -252,22 +252,29 @@ void PelmanismScreen::Form_Load()
         loadFaces(Pelmanism::Top, m.FixedItems, n);
         loadFaces(Pelmanism::Bottom, m.ShuffledItems, n);
         break;
-    case Media::Picture:
+    case Media::Picture: {
+        std::vector<std::pair<Image*, QString>> shown;
         for (int i = 0; i < n; ++i)
-            showPicture((*parts_.pictures)(i), m.PicturePaths[i].toString());
+            shown.emplace_back(&(*parts_.pictures)(i), m.PicturePaths[i].toString());
+        showPictures(shown);
         loadFaces(Pelmanism::Bottom, m.ShuffledItems, n);
         break;
+    }
     case Media::Sound:
         loadFaces(Pelmanism::Bottom, m.ShuffledItems, n);
         break;
-    case Media::PicSound:
+    case Media::PicSound: {
+        std::vector<std::pair<Image*, QString>> shown;
+        for (int j = 0; j < n; ++j)
+            shown.emplace_back(&(*parts_.pictures)(j), m.PSPicturePaths[order_[j]]);
+        showPictures(shown);
         for (int j = 0; j < n; ++j) {
-            showPicture((*parts_.pictures)(j), m.PSPicturePaths[order_[j]]);
             Label2(j).setCaption(QString(QChar(65 + j)) + "\r");
             for (Label* l : {&Label1(j), &Label2(j)})
                 l->setFont(font("Arial", 19, true));
         }
         break;
+    }
     }
 
     // The top cards are lettered (Pic-Sound: numbered) row by row from the top left, over

@@ -200,6 +200,10 @@ void ThreeInRowScreen::Form_Load()
         Randomize();
         n = PicSoundItemCount();
         order_ = MatchRules::DrawPictureOrder(n);
+        std::vector<std::pair<Image*, QString>> shown;
+        for (int i = 0; i < n; ++i)
+            shown.emplace_back(&(*parts_.pictures)(i), m.PSPicturePaths[order_[i]]);
+        readPicturesAhead(shown);
         for (int i = 0; i < n; ++i) {
             squareKeys << m.PSPicturePaths[i];
             itemKeys << m.PSPicturePaths[order_[i]];
@@ -214,6 +218,12 @@ void ThreeInRowScreen::Form_Load()
         for (int i = 0; i < n; ++i) {
             squareKeys << text(answersInGrid ? m.ShuffledItems : m.JumbledItems, i);
             itemKeys << text(answersInGrid ? m.JumbledItems : m.ShuffledItems, i);
+        }
+        if (layout_.media == Media::Picture) {
+            std::vector<std::pair<Image*, QString>> shown;
+            for (int i = 0; i < n; ++i)
+                shown.emplace_back(&(*parts_.pictures)(i), m.PicturePaths[i].toString());
+            readPicturesAhead(shown);
         }
         for (int i = 0; i < n; ++i) {
             switch (layout_.media) {

@@ -124,10 +124,12 @@ void frmNewPicOut::Form_Load()
     for (int i = 0; i < n; ++i)
         Label3(i).setCaption(letters[i]);
 
+    std::vector<std::pair<Image*, QString>> pictures;
     for (int i = 0; i < n; ++i) {
-        showPicture(Image1(i), m.PicturePaths[i].toString());
+        pictures.emplace_back(&Image1(i), m.PicturePaths[i].toString());
         Label2(i).setCaption(itemText(m.ShuffledItems, i));
     }
+    showPictures(pictures);
 
     // A text that fits at 15 points keeps its designed top; a smaller one is centred on its
     // number.

@@ -89,10 +89,12 @@ void frmPicSoundOut::Form_Load()
     const int n = PSItemCount;
     order = MatchRules::DrawPictureOrder(n);
 
+    std::vector<std::pair<Image*, QString>> shown;
     for (int j = 0; j < n; ++j) {
-        showPicture(Image1(j), m.PSPicturePaths[order[j]]);
+        shown.emplace_back(&Image1(j), m.PSPicturePaths[order[j]]);
         Label2(j).setBackStyle(0);
     }
+    showPictures(shown);
     for (int i = n; i < 16; ++i) {
         Image1(i).setVisible(false);
         Label1(i).setVisible(false);
