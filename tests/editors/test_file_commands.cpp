@@ -81,7 +81,9 @@ std::vector<EditorCase> editorCases()
                          tk::click(sheet.Option1(0));
                          tk::msgBox().answer(vbOK, "Printing ");
                          tk::click(sheet.Command1);
-                         sheet.Unload();
+                         // Printing closes the sheet; close the one that may still be open.
+                         if (Form& open = Forms::get("frmTextWS"); open.loaded())
+                             open.Unload();
                          ASSERT_TRUE(e.Visible());
                      }});
     cases.push_back({"frmPicMatchIn", ".QXP",
