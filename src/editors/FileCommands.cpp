@@ -6,6 +6,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
+#include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
 #include <optional>
@@ -103,7 +104,10 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
     const QString folder = path.left(path.size() - fileName.size());
     std::vector<MatchMedia::Result> copied;
     try {
+        // A save that fails takes back the media folder and copies it made.
+        rt::SaveUndo undo;
         copied = writeFiles(path, mediaFolderOf(folder, fileName), pointAt);
+        undo.keep();
     } catch (const RuntimeError& e) {
         reportFileError(e, fileName, path, true);
         return false;
@@ -283,6 +287,8 @@ void FileCommands::openExercise()
         return;
     const QString fileName = dialog.FileTitle();
     const QString folder = path.left(path.size() - fileName.size());
+    // What killed saves left beside the exercise goes when it is opened.
+    rt::removeStaleTemporaries(folder);
 
     // The whole file is read and checked before anything changes, so a file that fails
     // half-way leaves the editor, its content and its file name as they were.

@@ -1,5 +1,6 @@
 #include "quiz/ResultsFolder.h"
 
+#include "quiz/TestResultFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
@@ -21,14 +22,44 @@ QString lastPathPart(const QString& fileName)
     return fileName.mid(cut + 1);
 }
 
-// A folder that is itself no link.
-bool isRealFolder(const QString& path)
+// The path without its trailing separators, so that a link there is looked at itself.
+QString bare(const QString& path)
 {
     QString p = path;
-    while (p.size() > 1 && p.endsWith(u'/'))
+    while (p.size() > 1 && (p.endsWith(u'/') || p.endsWith(u'\\')))
         p.chop(1);
-    const QFileInfo info(p);
-    return info.isDir() && !info.isSymLink();
+    return p;
+}
+
+QString shownPlace(const QString& folder) { return QDir::toNativeSeparators(bare(folder)); }
+
+// What stands at `folder` when it is no folder, judged on what a link there leads to.
+QString notAFolder(const QString& folder)
+{
+    const QFileInfo info(bare(folder));
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("It is a link to something that no longer exists, not a folder.");
+    const QString what = info.isFile() ? QStringLiteral("a file") : QStringLiteral("a pipe or a device");
+    return info.isSymLink() ? "It is a link to " + what + ", not to a folder." : "It is " + what + ", not a folder.";
+}
+
+QString whyNotWritten(const rt::RuntimeError& e)
+{
+    switch (e.number()) {
+    case rt::err::PathFileAccessError:
+    case rt::err::PermissionDenied:
+        return QStringLiteral("Files cannot be written there: it is read-only, or its permissions do not allow it.");
+    case rt::err::DiskFull:
+        return QStringLiteral("The disk is full.");
+    case rt::err::DeviceUnavailable:
+    case rt::err::DeviceIOError:
+        return QStringLiteral("The disk or device that holds it cannot be reached.");
+    case rt::err::PathNotFound:
+    case rt::err::FileNotFound:
+        return QStringLiteral("The exercise's folder cannot be found.");
+    default:
+        return e.description();
+    }
 }
 
 // "Test Results" and the exercise's folder in it, outermost first; none when the exercise
@@ -39,6 +70,22 @@ QStringList chainOf(const QString& exerciseFolder, const QString& exerciseFileNa
     if (target.isEmpty())
         return {};
     return {rt::joinPath(exerciseFolder, kResultsFolder), target};
+}
+
+// Makes a missing folder; true when this call made it. One that another program (or another
+// pupil's test) made meanwhile is taken as it is.
+bool makeMissing(const QString& folder)
+{
+    if (rt::entryExists(bare(folder)))
+        return false;
+    try {
+        rt::makeDir(bare(folder));
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        if (e.number() != rt::err::FileAlreadyExists)
+            throw;
+        return false;
+    }
 }
 
 } // namespace
@@ -61,7 +108,7 @@ QString existingFolder()
 {
     const auto& m = RORozoModule;
     const QStringList chain = chainOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
-    if (chain.isEmpty() || !std::all_of(chain.begin(), chain.end(), isRealFolder))
+    if (chain.isEmpty() || !std::all_of(chain.begin(), chain.end(), [](const QString& f) { return rt::dirExists(f); }))
         return QString();
     return chain.back();
 }
@@ -72,12 +119,47 @@ void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
     if (chain.isEmpty())
         throw rt::RuntimeError(rt::err::BadFileName);
     for (const QString& folder : chain) {
-        if (!rt::entryExists(folder))
-            rt::makeDir(folder);
-        // A link (or a file) of that name would take the results out of the exercise's folder.
-        if (!isRealFolder(folder))
+        // Whatever stands in a folder's place is neither removed nor written through; a link
+        // to a folder is followed.
+        makeMissing(folder);
+        if (!rt::dirExists(folder))
             throw rt::RuntimeError(rt::err::PathFileAccessError);
     }
+}
+
+QString Unkeepable::message() const
+{
+    return "The results of this test cannot be saved in\r" + place + "\r\r" + why +
+           "\r\rThe test cannot begin until they can be saved there.";
+}
+
+std::optional<Unkeepable> checkKeepable(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
+    if (chain.isEmpty())
+        return Unkeepable{shownPlace(exerciseFolder), QStringLiteral("The exercise has no file name to name its results by.")};
+    QStringList made;   // innermost first
+    std::optional<Unkeepable> problem;
+    QString place = chain.front();
+    try {
+        for (const QString& folder : chain) {
+            place = folder;
+            if (makeMissing(folder))
+                made.prepend(folder);
+            if (!rt::dirExists(folder)) {
+                problem = Unkeepable{shownPlace(folder), notAFolder(folder)};
+                break;
+            }
+        }
+        if (!problem)
+            rt::checkFolderWritable(chain.back(), TestResultFile::kMaxBytes);
+    } catch (const rt::RuntimeError& e) {
+        problem = Unkeepable{shownPlace(place), whyNotWritten(e)};
+    }
+    // The folders come when the result is written; a test that is given up leaves none.
+    for (const QString& folder : made)
+        rt::removeEmptyDir(bare(folder));
+    return problem;
 }
 
 bool usablePupilName(const QString& name)

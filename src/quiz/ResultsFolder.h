@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace results {
 
 // "<ExerciseFolder>Test Results/<last path part of ExerciseFileName>/"; empty when the
@@ -13,12 +15,26 @@ QString folderOf(const QString& exerciseFolder, const QString& exerciseFileName)
 // The results folder of the open exercise (RORozoModule).
 QString folder();
 // The results folder of the open exercise when "Test Results" and the exercise's folder in it
-// are both real folders, as makeFolder leaves them; empty when either is missing or a link.
+// are both folders, either of them maybe a link to one; empty when either is missing or
+// leads to no folder.
 QString existingFolder();
-// Makes "Test Results" and the exercise's folder in it when they are missing, and checks that
-// both are real folders, no link leading elsewhere. Throws rt::RuntimeError (75 for a place
-// that cannot be written or a link, 52 when there is no folder).
+// Makes "Test Results" and the exercise's folder in it when they are missing. Either may be a
+// link (to a folder that several exercises or classes share): it is kept and written into.
+// Throws rt::RuntimeError (75 for a place that cannot be written, or where a file, a pipe, a
+// device or a link that leads to no folder stands; 52 when there is no folder).
 void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName);
+
+// Why the results of a test could not be kept: the place, as the teacher knows it, and why.
+struct Unkeepable {
+    QString place;
+    QString why;
+    // The message a test shows before it begins.
+    QString message() const;
+};
+// Finds out, before a test begins, whether its result could be written: makes the folders as
+// makeFolder does and writes and removes a result's worth of bytes in the exercise's folder;
+// folders made only for this are removed again. Nothing when the result can be kept.
+std::optional<Unkeepable> checkKeepable(const QString& exerciseFolder, const QString& exerciseFileName);
 
 // A name (already trimmed) can name a results file: not empty, at most 60 characters, no
 // leading ".", no control character and none of \ / : * ? " < > |.

@@ -525,6 +525,13 @@ void frmMultiOutput::Command7_Click()
 
 void frmMultiOutput::Command8_Click()
 {
+    // A test begins only where its result can be kept: the pupil learns it before the first
+    // question, not after the last.
+    const auto& m = RORozoModule;
+    if (const auto unkeepable = results::checkKeepable(m.ExerciseFolder.toString(), m.ExerciseFileName)) {
+        MsgBox(unkeepable->message(), vbOKOnly + vbExclamation, "Path/File Access Error");
+        return;
+    }
     if (!playerProgram())
         RORozoModule.AudienceMode = "teacher";
     ignoreFailure([] { Forms::get(QStringLiteral("frmMultiPass")).Load(); });

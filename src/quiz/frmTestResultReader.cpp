@@ -83,7 +83,7 @@ QString frmTestResultReader::dateText(const QDateTime& when)
 void frmTestResultReader::Form_Load()
 {
     auto& m = RORozoModule;
-    // A linked results folder may lead anywhere: it holds no results of this exercise.
+    // The results folder, reached through links as the test writes it.
     const QString folder = results::existingFolder();
     const QStringList files = results::listResultFiles(folder);
     if (files.isEmpty()) {

@@ -11,10 +11,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,68 @@ struct WriteFailure {
 };
 std::optional<WriteFailure> g_writeFailure;
 
+thread_local SaveUndo* t_saveUndo = nullptr;
+
+// The temporaries this program writes beside a file: "." + the file's name + ".tmp" + 1 to 8
+// lower-case hexadecimal digits.
+bool isTemporaryName(const QByteArray& name)
+{
+    const qsizetype at = name.lastIndexOf(".tmp");
+    if (!name.startsWith('.') || at < 2)
+        return false;
+    const qsizetype digits = name.size() - at - 4;
+    if (digits < 1 || digits > 8)
+        return false;
+    for (qsizetype i = at + 4; i < name.size(); ++i)
+        if (!std::isxdigit(uchar(name[i])) || std::isupper(uchar(name[i])))
+            return false;
+    return true;
+}
+
+// A temporary is stale when no save holds its lock and it has not changed for this long. The
+// lock tells a save going on in another running instance; the age covers the moment between
+// its creation and its lock, and file systems whose locks do not reach other machines: a save
+// writes its file in one go, so a temporary unchanged for two minutes has no writer. Taking
+// one that is still being written fails that save, which then says so and keeps the old file.
+constexpr qint64 kStaleAfterSeconds = 120;
+
+void removeIfStale(int dirFd, const char* name)
+{
+    struct stat st;
+    // No link, pipe or device is opened: only a regular file of that name is looked at.
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened;
+    const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == st.st_dev &&
+                      opened.st_ino == st.st_ino;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const qint64 age = qint64(::time(nullptr)) - qint64(opened.st_mtime);
+    struct stat now;
+    if (same && !held && age >= kStaleAfterSeconds && ::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        ::unlinkat(dirFd, name, 0);
+    ::close(fd);
+}
+
+void removeStaleTemporariesIn(const QByteArray& folder)
+{
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        if (isTemporaryName(QByteArray(entry->d_name)))
+            removeIfStale(::dirfd(dir), entry->d_name);
+    ::closedir(dir);
+}
+
 // A file written beside its target and renamed over it by commit(); dropped otherwise.
 class AtomicFile {
 public:
@@ -82,7 +146,7 @@ public:
         }
         const QByteArray folder = parentOf(target_);
         QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
-        removeStaleTemporaries(folder, '.' + base + ".tmp");
+        removeStaleTemporariesIn(folder);
         for (int attempt = 0; attempt < 100; ++attempt) {
             temp_ = folder + '/' + '.' + base + ".tmp" +
                      QByteArray::number(QRandomGenerator::global()->generate(), 16);
@@ -99,6 +163,9 @@ public:
         }
         if (mode != 0666)
             ::fchmod(fd_, mode);
+        // Held until the file is renamed or dropped: another instance's cleaning sees that
+        // this save is going on. A file system without locks leaves it to the age rule.
+        ::flock(fd_, LOCK_EX | LOCK_NB);
     }
 
     AtomicFile(const AtomicFile&) = delete;
@@ -122,17 +189,27 @@ public:
         writeAll(data, size);
     }
 
-    void commit()
+    // Flushes what was written to the disk, where a full disk or a lost device shows.
+    void flush()
     {
         if (::fsync(fd_) != 0)
             throw RuntimeError(fileErrorFromErrno(errno));
+    }
+
+    void commit()
+    {
+        flush();
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
             throw RuntimeError(fileErrorFromErrno(errno));
+        struct stat st;
+        const bool isNew = ::lstat(target_.constData(), &st) != 0 && errno == ENOENT;
         if (::rename(temp_.constData(), target_.constData()) != 0)
             fail(errno, target_);
         temp_.clear();
+        if (isNew)
+            SaveUndo::note(target_, false);
         const int dirFd = ::open(parentOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dirFd >= 0) {
             ::fsync(dirFd);
@@ -141,28 +218,6 @@ public:
     }
 
 private:
-    // Temporaries of this target left by a save that never finished: "." + name + ".tmp" and
-    // hexadecimal digits.
-    static void removeStaleTemporaries(const QByteArray& folder, const QByteArray& prefix)
-    {
-        DIR* dir = ::opendir(folder.constData());
-        if (!dir)
-            return;
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (!name.startsWith(prefix) || name.size() == prefix.size())
-                continue;
-            bool ours = true;
-            for (qsizetype i = prefix.size(); i < name.size() && ours; ++i)
-                ours = std::isxdigit(uchar(name[i])) && !std::isupper(uchar(name[i]));
-            struct stat st;
-            const QByteArray path = folder + '/' + name;
-            if (ours && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
-                ::unlink(path.constData());
-        }
-        ::closedir(dir);
-    }
-
     void writeAll(const char* data, qint64 size)
     {
         while (size > 0) {
@@ -366,6 +421,24 @@ void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atL
     file.commit();
 }
 
+void removeStaleTemporaries(const QString& folder)
+{
+    QByteArray f = nativePath(folder);
+    while (f.size() > 1 && f.endsWith('/'))
+        f.chop(1);
+    if (!f.isEmpty())
+        removeStaleTemporariesIn(f);
+}
+
+void checkFolderWritable(const QString& folder, qint64 bytes)
+{
+    // Never committed: the temporary goes again when `probe` does.
+    AtomicFile probe(joinPath(folder, QStringLiteral("write-check")), AtLink::Replace);
+    const QByteArray zeros(qsizetype(qBound<qint64>(0, bytes, qint64(1) << 20)), '\0');
+    probe.write(zeros.constData(), zeros.size());
+    probe.flush();
+}
+
 void writeTextFile(const QString& path, const QStringList& lines)
 {
     QByteArray data;
@@ -443,6 +516,42 @@ void makeDir(const QString& path)
             throw RuntimeError(err::PathNotFound);
         fail(errno, p);
     }
+    SaveUndo::note(p, true);
+}
+
+SaveUndo::SaveUndo() : outer_(t_saveUndo) { t_saveUndo = this; }
+
+SaveUndo::~SaveUndo()
+{
+    t_saveUndo = outer_;
+    if (kept_)
+        return;
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+        struct stat st;
+        // Only what this save made and left as it made it: a file or folder put in its place
+        // since, or a link, is someone else's.
+        if (::lstat(it->path.constData(), &st) != 0 || st.st_dev != it->device || st.st_ino != it->inode)
+            continue;
+        if (it->folder && S_ISDIR(st.st_mode))
+            ::rmdir(it->path.constData());
+        else if (!it->folder && S_ISREG(st.st_mode))
+            ::unlink(it->path.constData());
+    }
+}
+
+void SaveUndo::keep()
+{
+    kept_ = true;
+    if (outer_)
+        outer_->made_.insert(outer_->made_.end(), made_.begin(), made_.end());
+}
+
+void SaveUndo::note(const QByteArray& path, bool folder)
+{
+    struct stat st;
+    if (!t_saveUndo || ::lstat(path.constData(), &st) != 0)
+        return;
+    t_saveUndo->made_.push_back(Made{path, folder, quint64(st.st_dev), quint64(st.st_ino)});
 }
 
 bool fileExists(const QString& path)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <vector>
 
 namespace rt {
 
@@ -59,10 +60,49 @@ enum class AtLink {
 
 // Replaces `path` only when the new content is complete: writes a temporary file in the
 // same folder, flushes it and renames it over the target. On failure the old file stays,
-// the temporary is removed and RuntimeError is thrown. Temporaries of this file left by a
-// save that was killed are removed first. A target that cannot be written (read-only file,
+// the temporary is removed and RuntimeError is thrown. Stale temporaries in the folder, left
+// by a save that was killed, are removed first (removeStaleTemporaries). A target that cannot be written (read-only file,
 // folder) gives 75; a missing folder 76; a full disk 61.
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Follow);
+
+// Removes the temporaries that saves of this program left in `folder` when they were killed:
+// regular files named "." + a file name + ".tmp" + 1 to 8 lower-case hexadecimal digits that
+// no running save holds locked and that have not changed for two minutes. Links, folders and
+// anything else of such a name are left alone.
+void removeStaleTemporaries(const QString& folder);
+
+// Finds out whether `bytes` bytes can be written in `folder` now: writes a temporary file of
+// that size there, flushes it to the disk and removes it again. Throws as a save there would
+// (75 for a folder that cannot be written, 61 for a full disk, 76 for a missing folder ...).
+void checkFolderWritable(const QString& folder, qint64 bytes);
+
+// Undoes what a save that fails has made. While one is open on this thread, every file that
+// a write of this file (writeFileAtomically, writeTextFile, copyFile) puts where nothing stood,
+// and every folder makeDir makes, is noted. Unless keep() is called, they are removed again when
+// it closes, the newest first: a file only while it is still the regular file that was written,
+// a folder only while it is empty. Nothing that was there before, and no link, is touched.
+class SaveUndo {
+public:
+    SaveUndo();
+    ~SaveUndo();
+    SaveUndo(const SaveUndo&) = delete;
+    SaveUndo& operator=(const SaveUndo&) = delete;
+    // The save went through: what it made stays (an outer SaveUndo takes it over).
+    void keep();
+
+    struct Made {
+        QByteArray path;
+        bool folder;
+        quint64 device, inode;
+    };
+    // Notes what a write made; nothing when no SaveUndo is open.
+    static void note(const QByteArray& path, bool folder);
+
+private:
+    std::vector<Made> made_;
+    SaveUndo* outer_ = nullptr;
+    bool kept_ = false;
+};
 
 // Writes each line followed by CR LF in Windows-1252, replacing the file atomically.
 void writeTextFile(const QString& path, const QStringList& lines);

@@ -5,6 +5,7 @@
 #include "player/frmRORozoStart.h"
 #include "quiz/AccessCode.h"
 #include "quiz/frmMultiPass.h"
+#include "quiz/frmTestResultReader.h"
 #include "runtime/Services.h"
 
 #include <QDir>
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <sodium.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 using namespace rt;
 using namespace quiztest;
@@ -374,35 +378,94 @@ TEST_F(QuizTestModeTest, AResultFileThatCannotBeWrittenEndsTheTestWithoutAFile)
     }
 }
 
-TEST_F(QuizTestModeTest, ALinkedResultsFolderCannotBeSavedToAndNothingIsWrittenElsewhere)
+TEST_F(QuizTestModeTest, ALinkedResultsFolderKeepsTheResultAndTheReaderListsIt)
 {
-    const QString cannotSave = "Cannot save to the specified location.";
-    // "Test Results" a link, the exercise's folder in it a link, or "Test Results" a file.
-    for (const QString& linked : {QString("Test Results"), QString("Test Results/Animals.QXM"), QString()}) {
-        SCOPED_TRACE(linked.toStdString());
+    // "Test Results" a link to a folder shared by several classes, or the exercise's folder in
+    // it a link: the result is written where the link leads and the link stays.
+    const struct {
+        QString linked;
+        QString written;   // in the folder the link leads to
+    } links[] = {{"Test Results", "Animals.QXM/Ann.TRS"}, {"Test Results/Animals.QXM", "Ann.TRS"}};
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.linked.toStdString());
         tk::reset();
-        QTemporaryDir elsewhere;
-        ASSERT_TRUE(elsewhere.isValid());
+        QTemporaryDir shared;
+        ASSERT_TRUE(shared.isValid());
         const QString documents = tk::system().documentsDir;
-        if (linked.isEmpty()) {
-            tk::putFileBytes(documents + "Test Results", "not a folder");
-        } else {
-            ASSERT_TRUE(QDir(documents).mkpath("Test Results"));
-            QDir(documents).rmdir(linked);
-            ASSERT_TRUE(QFile::link(elsewhere.path(), documents + linked));
-        }
+        ASSERT_TRUE(QDir(documents).mkpath("Test Results"));
+        QDir(documents).rmdir(l.linked);
+        ASSERT_TRUE(QFile::link(shared.path(), documents + l.linked));
         animals();
         quiz().Show();
         beginTestAs("Ann");
-        answer(0);
-        answer(0);
-        tk::msgBox().answer(vbOK, cannotSave);
-        answer(0);
-        ASSERT_FALSE(tk::msgBox().history.empty());
-        EXPECT_TRUE(tk::msgBox().history.back().prompt.startsWith(cannotSave));
-        EXPECT_EQ(lastTitle(), "Path/File Access Error");
-        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_EQ(RORozoModule.TestMode, -1);
+        answerRightWrongRight();
+        EXPECT_TRUE(tk::msgBox().history.empty()) << tk::msgBox().history.back().prompt.toStdString();
+        EXPECT_EQ(tk::fileBytes(shared.filePath(l.written)), kAnnRightWrongRight);
+        EXPECT_TRUE(QFileInfo(documents + l.linked).isSymLink());
         EXPECT_TRUE(quiz().Command5.Visible());
+
+        RORozoModule.ResultFileCount = 0;
+        F<frmTestResultReader>().Load();
+        ASSERT_EQ(F<frmTestResultReader>().List1.ListCount(), 1);
+        EXPECT_TRUE(F<frmTestResultReader>().List1.List(0).startsWith("Ann ")) << F<frmTestResultReader>().List1.List(0).toStdString();
+        EXPECT_TRUE(F<frmTestResultReader>().List1.List(0).contains("\t66%\t"));
+    }
+}
+
+TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTestBeforeAnyQuestion)
+{
+    QString results, exercise;   // this round's
+    const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const struct {
+        const char* what;
+        std::function<bool(const QString& elsewhere)> make;
+        bool inner;   // the exercise's folder, not "Test Results"
+        QString why;
+        int writeError;   // the seam's failure for the write check; 0: none
+    } cases[] = {
+        {"a file", [&](const QString&) { tk::putFileBytes(results, "x"); return true; }, false,
+         "It is a file, not a folder.", 0},
+        {"a link to a file", [&](const QString& e) { tk::putFileBytes(e + "/f", "x"); return QFile::link(e + "/f", results); },
+         false, "It is a link to a file, not to a folder.", 0},
+        {"a pipe", [&](const QString&) { return QDir().mkpath(results) && fifo(exercise); }, true,
+         "It is a pipe or a device, not a folder.", 0},
+        {"a link to a pipe", [&](const QString& e) { return fifo(e + "/p") && QFile::link(e + "/p", results); }, false,
+         "It is a link to a pipe or a device, not to a folder.", 0},
+        {"a dangling link", [&](const QString& e) { return QDir().mkpath(results) && QFile::link(e + "/gone", exercise); },
+         true, "It is a link to something that no longer exists, not a folder.", 0},
+        {"a read-only folder", [&](const QString&) { return true; }, true, "Files cannot be written there", EACCES},
+        {"a full disk", [&](const QString&) { return true; }, true, "The disk is full.", ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const App::Program program : {App::Program::Create, App::Program::Play}) {
+            tk::reset();
+            App::setProgram(program);
+            results = tk::system().documentsDir + "Test Results";
+            exercise = results + "/Animals.QXM";
+            QTemporaryDir elsewhere;
+            ASSERT_TRUE(elsewhere.isValid());
+            ASSERT_TRUE(c.make(elsewhere.path()));
+            animals();
+            quiz().Show();
+            if (c.writeError)
+                setWriteFailure(0, c.writeError);
+            tk::msgBox().answer(vbOK, "The results of this test cannot be saved in\r" + (c.inner ? exercise : results) + "\r\r" + c.why);
+            // No access page, no name: the test does not begin.
+            tk::click(quiz().Command8);
+            clearWriteFailure();
+            EXPECT_EQ(lastTitle(), "Path/File Access Error");
+            EXPECT_EQ(tk::msgBox().history.back().style, vbOKOnly + vbExclamation);
+            EXPECT_FALSE(F<frmMultiPass>().loaded());
+            EXPECT_EQ(RORozoModule.TestMode, 0);
+            EXPECT_TRUE(quiz().Command8.Visible());
+            EXPECT_TRUE(QDir(elsewhere.path()).entryList(QStringList{"*.TRS", ".*tmp*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+            // The folders the check made for nothing are gone again.
+            if (c.writeError) {
+                EXPECT_FALSE(QFileInfo::exists(results));
+            }
+        }
     }
 }
 

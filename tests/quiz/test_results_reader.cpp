@@ -88,28 +88,45 @@ TEST_F(ResultsReaderTest, WithoutResultFilesTheEditorShowsAgain)
     EXPECT_TRUE(editor().shown());
 }
 
-TEST_F(ResultsReaderTest, ResultsBehindALinkedFolderAreNotRead)
+TEST_F(ResultsReaderTest, ResultsInALinkedFolderAreListedAndALinkToNoFolderHasNone)
 {
-    // "Test Results" a link, or the exercise's folder in it a link, to a folder of results.
-    for (const QString& linked : {QString("Test Results"), QString("Test Results/Animals.QXM")}) {
-        SCOPED_TRACE(linked.toStdString());
+    // "Test Results" a link, or the exercise's folder in it a link, to a folder of results; or
+    // a link in either place that leads to a result file or a pipe.
+    const struct {
+        QString linked;
+        QString target;   // in the folder elsewhere
+        int rows;
+    } links[] = {{"Test Results", "", 1},
+                 {"Test Results/Animals.QXM", "Animals.QXM", 1},
+                 {"Test Results/Animals.QXM", "Animals.QXM/Ann.TRS", 0},
+                 {"Test Results", "pipe", 0}};
+    for (const auto& l : links) {
+        SCOPED_TRACE((l.linked + " -> " + l.target).toStdString());
         tk::reset();
         animals();
         QTemporaryDir elsewhere;
         ASSERT_TRUE(elsewhere.isValid());
         ASSERT_TRUE(QDir(elsewhere.path()).mkpath("Animals.QXM"));
-        tk::putFileBytes(elsewhere.filePath("Ann.TRS"), " 4 \r\n 75 \r\n");
         tk::putFileBytes(elsewhere.filePath("Animals.QXM/Ann.TRS"), " 4 \r\n 75 \r\n");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere.filePath("pipe")).constData(), 0600), 0);
         const QString documents = tk::system().documentsDir;
         ASSERT_TRUE(QDir(documents).mkpath("Test Results"));
-        QDir(documents).rmdir(linked);
-        ASSERT_TRUE(QFile::link(elsewhere.path(), documents + linked));
+        QDir(documents).rmdir(l.linked);
+        ASSERT_TRUE(QFile::link(elsewhere.filePath(l.target), documents + l.linked));
 
-        tk::msgBox().answer(vbOK, "No test data has been saved for this exercise.");
-        ASSERT_THROW(reader().Load(), RuntimeError);
-        EXPECT_EQ(lastTitle(), "No Test Data.");
-        EXPECT_FALSE(reader().loaded());
-        EXPECT_TRUE(editor().shown());
+        if (l.rows == 0) {
+            tk::msgBox().answer(vbOK, "No test data has been saved for this exercise.");
+            ASSERT_THROW(reader().Load(), RuntimeError);
+            EXPECT_EQ(lastTitle(), "No Test Data.");
+            EXPECT_FALSE(reader().loaded());
+            EXPECT_TRUE(editor().shown());
+            continue;
+        }
+        reader().Load();
+        EXPECT_TRUE(reader().Visible());
+        ASSERT_EQ(rows().size(), 1);
+        EXPECT_TRUE(rows()[0].startsWith("Ann ")) << rows()[0].toStdString();
+        EXPECT_TRUE(rows()[0].contains("\t75%\t")) << rows()[0].toStdString();
     }
 }
 
