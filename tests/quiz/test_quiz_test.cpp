@@ -116,7 +116,7 @@ TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
     const struct {
         QString name;
         bool refused;
-    } names[] = {{"", false}, {"   ", false}, {"../x", true}, {"a:b", true}, {QString(61, u'n'), true}};
+    } names[] = {{"", false}, {"   ", false}, {"../x", true}, {"..", true}, {"Ann/../../x", true}, {"..\\..\\x", true}, {"/tmp/Ann", true}, {"a:b", true}, {QString(61, u'n'), true}};
     for (const auto& n : names) {
         tk::reset();
         animals();
@@ -455,6 +455,7 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             // No access page, no name: the test does not begin.
             tk::click(quiz().Command8);
             clearWriteFailure();
+            ASSERT_FALSE(tk::msgBox().history.empty());
             EXPECT_EQ(lastTitle(), "Path/File Access Error");
             EXPECT_EQ(tk::msgBox().history.back().style, vbOKOnly + vbExclamation);
             EXPECT_FALSE(F<frmMultiPass>().loaded());
