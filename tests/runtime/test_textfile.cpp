@@ -7,9 +7,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <ctime>
 
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -392,16 +395,112 @@ TEST_F(TextFileTest, SameContentComparesRegularFilesByTheirBytesAndWaitsOnNoPipe
     EXPECT_FALSE(sameContent(dir.path(), dir.path()));
 }
 
-TEST_F(TextFileTest, ASaveRemovesTemporariesAKilledSaveOfThatFileLeft)
+// Sets the last change of `path` (a link itself, not where it leads) `seconds` back.
+void ageBy(const QString& path, int seconds)
 {
-    writeBytes(path(".a.QXL.tmp1f3c"), "half");
-    writeBytes(path(".b.QXL.tmp1f3c"), "another file's");
-    writeBytes(path(".a.QXL.tmpnothex"), "not ours");
+    const timespec when{::time(nullptr) - seconds, 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
+{
+    // Another save going on in the folder: its temporary is old but held locked.
+    writeBytes(path(".busy.QXL.tmp77"), "being written");
+    const int busy = ::open(QFile::encodeName(path(".busy.QXL.tmp77")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX | LOCK_NB), 0);
+    ageBy(path(".busy.QXL.tmp77"), 3600);
+    const struct {
+        const char* name;
+        int age;       // seconds since its last change
+        bool removed;
+    } cases[] = {
+        {".a.QXL.tmp1f3c", 3600, true},         // a killed save of the file saved next
+        {".b.QXP.tmpdeadbeef", 121, true},     // of another file of the folder
+        {".c.QXL.tmp2a", 30, false},           // too young: a save may be starting
+        {".a.QXL.tmpnothex", 3600, false},      // other names are someone else's
+        {".a.QXL.tmp1F3C", 3600, false},
+        {".a.QXL.tmp123456789", 3600, false},
+        {"a.QXL.tmp1f3c", 3600, false},
+        {"..tmp1f3c", 3600, false},
+    };
+    const auto plant = [&] {
+        for (const auto& c : cases) {
+            writeBytes(path(c.name), "half");
+            ageBy(path(c.name), c.age);
+        }
+        // A link, a folder and a pipe of such a name stay whatever their age.
+        writeBytes(path("kept"), "the teacher's");
+        ASSERT_EQ(::symlink("kept", QFile::encodeName(path(".l.QXL.tmp1f3c")).constData()), 0);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(".d.QXL.tmp1f3c"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(".p.QXL.tmp1f3c")).constData(), 0600), 0);
+        for (const char* other : {".l.QXL.tmp1f3c", ".d.QXL.tmp1f3c", ".p.QXL.tmp1f3c"})
+            ageBy(path(other), 3600);
+    };
+    const auto check = [&](const char* by) {
+        SCOPED_TRACE(by);
+        for (const auto& c : cases)
+            EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.removed) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(path(".busy.QXL.tmp77")));
+        EXPECT_TRUE(QFileInfo(path(".l.QXL.tmp1f3c")).isSymLink());
+        EXPECT_EQ(readBytes(path("kept")), QByteArray("the teacher's"));
+        EXPECT_TRUE(QFileInfo(path(".d.QXL.tmp1f3c")).isDir());
+        EXPECT_TRUE(QFileInfo::exists(path(".p.QXL.tmp1f3c")));
+    };
+
+    plant();
     writeTextFile(path("a.QXL"), {"x"});
-    EXPECT_FALSE(QFile::exists(path(".a.QXL.tmp1f3c")));
-    EXPECT_TRUE(QFile::exists(path(".b.QXL.tmp1f3c")));
-    EXPECT_TRUE(QFile::exists(path(".a.QXL.tmpnothex")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    check("a save");
+    for (const char* other : {".l.QXL.tmp1f3c", ".d.QXL.tmp1f3c", ".p.QXL.tmp1f3c", "kept"})
+        QDir(dir.path()).remove(other) || QDir(dir.path()).rmdir(other);
+    plant();
+    removeStaleTemporaries(dir.path());
+    check("an open");
+    ::close(busy);
+}
+
+TEST_F(TextFileTest, ASaveThatFailsRemovesWhatItMadeAndNothingElse)
+{
+    writeBytes(path("old.QXP"), "old");
+    writeBytes(path("red.png"), "red");
+    writeBytes(path("blue.png"), "blue");
+    QDir(dir.path()).mkdir("shared");
+    writeBytes(path("shared/there.png"), "there before");
+    ASSERT_EQ(::symlink("shared", QFile::encodeName(path("linked_pics")).constData()), 0);
+    const auto save = [&](bool kept) {
+        SaveUndo undo;
+        makeDir(path("new_pics"));
+        copyFile(path("red.png"), path("new_pics/red.png"));
+        copyFile(path("red.png"), path("linked_pics/red.png"));
+        copyFile(path("blue.png"), path("shared/there.png"));   // replaces what was there
+        {
+            SaveUndo inner;   // a step of the save that went through
+            copyFile(path("blue.png"), path("linked_pics/blue.png"));
+            inner.keep();
+        }
+        writeFileAtomically(path("old.QXP"), "new");
+        writeFileAtomically(path("new.QXP"), "new");
+        makeDir(path("other_pics"));
+        writeBytes(path("other_pics/someone.png"), "put there meanwhile");
+        if (kept)
+            undo.keep();
+    };
+    save(false);
+    EXPECT_FALSE(QFileInfo::exists(path("new_pics")));
+    EXPECT_FALSE(QFileInfo::exists(path("shared/red.png")));
+    EXPECT_FALSE(QFileInfo::exists(path("shared/blue.png")));
+    EXPECT_FALSE(QFileInfo::exists(path("new.QXP")));
+    EXPECT_TRUE(QFileInfo(path("linked_pics")).isSymLink());
+    EXPECT_EQ(readBytes(path("shared/there.png")), QByteArray("blue"));   // replaced files stay
+    EXPECT_EQ(readBytes(path("old.QXP")), QByteArray("new"));
+    EXPECT_EQ(readBytes(path("other_pics/someone.png")), QByteArray("put there meanwhile"));
+    EXPECT_EQ(readBytes(path("red.png")), QByteArray("red"));
+
+    QDir(path("other_pics")).removeRecursively();
+    save(true);
+    for (const char* made : {"new_pics/red.png", "shared/red.png", "shared/blue.png", "new.QXP"})
+        EXPECT_TRUE(QFileInfo::exists(path(made))) << made;
 }
 
 TEST_F(TextFileTest, ACopyThatReplacesLinksWritesTheLinkNotWhereItLeads)
