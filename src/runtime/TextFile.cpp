@@ -56,6 +56,7 @@ QByteArray parentOf(const QByteArray& path)
 struct WriteFailure {
     qint64 afterBytes;
     int error;
+    int filesLeft;   // files still written whole before the failure begins
 };
 std::optional<WriteFailure> g_writeFailure;
 
@@ -163,6 +164,10 @@ public:
         }
         if (mode != 0666)
             ::fchmod(fd_, mode);
+        if (g_writeFailure && g_writeFailure->filesLeft > 0) {
+            --g_writeFailure->filesLeft;
+            spared_ = true;
+        }
         // Held until the file is renamed or dropped: another instance's cleaning sees that
         // this save is going on. A file system without locks leaves it to the age rule.
         ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -181,7 +186,7 @@ public:
 
     void write(const char* data, qint64 size)
     {
-        if (g_writeFailure && written_ + size > g_writeFailure->afterBytes) {
+        if (g_writeFailure && !spared_ && written_ + size > g_writeFailure->afterBytes) {
             const qint64 allowed = qMax<qint64>(0, g_writeFailure->afterBytes - written_);
             writeAll(data, allowed);
             throw RuntimeError(fileErrorFromErrno(g_writeFailure->error));
@@ -237,6 +242,7 @@ private:
     QByteArray temp_;
     int fd_ = -1;
     qint64 written_ = 0;
+    bool spared_ = false;   // written whole under the write-failure seam
 };
 
 // A file opened for reading, closed when it goes out of scope.
@@ -292,7 +298,10 @@ RefusedFile::RefusedFile(Why why)
 {
 }
 
-void setWriteFailure(qint64 afterBytes, int error) { g_writeFailure = WriteFailure{afterBytes, error}; }
+void setWriteFailure(qint64 afterBytes, int error, int afterFiles)
+{
+    g_writeFailure = WriteFailure{afterBytes, error, afterFiles};
+}
 void clearWriteFailure() { g_writeFailure.reset(); }
 
 // ---- Windows-1252 -------------------------------------------------------------------

@@ -108,8 +108,9 @@ private:
 void writeTextFile(const QString& path, const QStringList& lines);
 
 // Test seam: every following write fails with `error` once `afterBytes` bytes of the
-// file have been written (0 = at the first byte), until clearWriteFailure().
-void setWriteFailure(qint64 afterBytes, int error = ENOSPC);
+// file have been written (0 = at the first byte), until clearWriteFailure(); the first
+// `afterFiles` files begun are written whole (a disk that fills during a save).
+void setWriteFailure(qint64 afterBytes, int error = ENOSPC, int afterFiles = 0);
 void clearWriteFailure();
 
 // ---- File system --------------------------------------------------------------------

@@ -116,7 +116,9 @@ TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
     const struct {
         QString name;
         bool refused;
-    } names[] = {{"", false}, {"   ", false}, {"../x", true}, {"..", true}, {"Ann/../../x", true}, {"..\\..\\x", true}, {"/tmp/Ann", true}, {"a:b", true}, {QString(61, u'n'), true}};
+    } names[] = {{"", false},          {"   ", false},     {"../x", true},  {"..", true},
+                 {"Ann/../../x", true}, {"..\\..\\x", true}, {"/tmp/Ann", true}, {"a:b", true},
+                 {QString(61, u'n'), true}};
     for (const auto& n : names) {
         tk::reset();
         animals();

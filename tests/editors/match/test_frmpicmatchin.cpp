@@ -152,6 +152,37 @@ TEST_F(PicMatchEditorTest, TheTwoItemExampleSavesWithItsPicturesAndASecondSaveCo
     EXPECT_EQ(editor().Caption(), "Picture Match - Edit/Create Pic Match Exercise - pets.QXP");
 }
 
+TEST_F(PicMatchEditorTest, ASaveAsThatFillsTheDiskTakesBackTheMediaItCopied)
+{
+    shown();
+    choose(0, picture("src", "cat.jpg", Qt::red));
+    choose(1, picture("src", "dog.jpg", Qt::blue));
+    tk::typeText(editor().Text1(0), "the cat");
+    tk::typeText(editor().Text1(1), "the dog");
+    // A media folder of its own, and one that is a link to a folder other exercises share.
+    picture("shared", "owl.jpg", Qt::green);
+    ASSERT_TRUE(QFile::link(path("shared"), path("linked_pics")));
+    for (const QString& name : {QString("animals"), QString("linked")}) {
+        SCOPED_TRACE(name.toStdString());
+        // The two pictures are copied, then the disk is full for the exercise file.
+        setWriteFailure(0, ENOSPC, 2);
+        tk::msgBox().answer(vbOK, name + ".QXP could not be saved.\r\rThe disk is full.");
+        saveAs(path(name + ".QXP"));
+        clearWriteFailure();
+        EXPECT_FALSE(QFileInfo::exists(path(name + ".QXP")));
+        EXPECT_EQ(editor().Caption(), kUntitled);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("animals_pics")));
+    EXPECT_TRUE(QFileInfo(path("linked_pics")).isSymLink());
+    EXPECT_EQ(files("shared"), QStringList({"owl.jpg"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    // With room on the disk the same save goes through.
+    saveAs(path("linked.QXP"));
+    EXPECT_TRUE(QFileInfo::exists(path("linked.QXP")));
+    EXPECT_EQ(files("shared"), QStringList({"cat.jpg", "dog.jpg", "owl.jpg"}));
+}
+
 TEST_F(PicMatchEditorTest, AMetafileIsPreviewedChosenSavedAndReopened)
 {
     shown();
