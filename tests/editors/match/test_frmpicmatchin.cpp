@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace rt;
 
@@ -582,6 +586,27 @@ TEST_F(PicMatchOpenTest, ALinkedMediaFolderOpensWithItsPicturesAndASaveWritesInt
     EXPECT_EQ(files("shared"), QStringList(fruit) << "plum.jpg");
     EXPECT_EQ(RORozoModule.PicturePaths[6].toString(), path("fruit_pics/plum.jpg"));
     EXPECT_EQ(PictureMatchFile::read(path("fruit.QXP")).pictureNames, QStringList(fruit) << "plum.jpg");
+}
+
+TEST_F(PicMatchOpenTest, AnOpenRemovesTheTemporariesKilledSavesLeftBesideTheExercise)
+{
+    writeExercise("fruit.QXP", {"apple.jpg", "pear.jpg"}, {"apple.jpg", "pear.jpg"});
+    // Left by saves killed an hour ago, and one that may be a save starting now.
+    const QString stale[] = {".fruit.QXP.tmp1f3c", ".other.QXL.tmpa0"};
+    const QString fresh = ".fresh.QXP.tmp2b";
+    for (const QString& name : {stale[0], stale[1], fresh}) {
+        tk::putFileBytes(path(name), "half");
+        const timespec when{::time(nullptr) - (name == fresh ? 5 : 3600), 0};
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), times, 0), 0);
+    }
+    shown();
+    openFile(path("fruit.QXP"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "fruit.QXP");
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path(fresh)));
 }
 
 // Save As takes into the new media folder only what opens as a picture: a link to a private
