@@ -108,7 +108,8 @@ QString existingFolder()
 {
     const auto& m = RORozoModule;
     const QStringList chain = chainOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
-    if (chain.isEmpty() || !std::all_of(chain.begin(), chain.end(), [](const QString& f) { return rt::dirExists(f); }))
+    const auto isFolder = [](const QString& f) { return rt::dirExists(f); };
+    if (chain.isEmpty() || !std::all_of(chain.begin(), chain.end(), isFolder))
         return QString();
     return chain.back();
 }
@@ -137,7 +138,8 @@ std::optional<Unkeepable> checkKeepable(const QString& exerciseFolder, const QSt
 {
     const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
     if (chain.isEmpty())
-        return Unkeepable{shownPlace(exerciseFolder), QStringLiteral("The exercise has no file name to name its results by.")};
+        return Unkeepable{shownPlace(exerciseFolder),
+                          QStringLiteral("The exercise has no file name to name its results by.")};
     QStringList made;   // innermost first
     std::optional<Unkeepable> problem;
     QString place = chain.front();

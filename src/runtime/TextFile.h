@@ -61,8 +61,8 @@ enum class AtLink {
 // Replaces `path` only when the new content is complete: writes a temporary file in the
 // same folder, flushes it and renames it over the target. On failure the old file stays,
 // the temporary is removed and RuntimeError is thrown. Stale temporaries in the folder, left
-// by a save that was killed, are removed first (removeStaleTemporaries). A target that cannot be written (read-only file,
-// folder) gives 75; a missing folder 76; a full disk 61.
+// by a save that was killed, are removed first (removeStaleTemporaries). A target that
+// cannot be written (read-only file, folder) gives 75; a missing folder 76; a full disk 61.
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Follow);
 
 // Removes the temporaries that saves of this program left in `folder` when they were killed:

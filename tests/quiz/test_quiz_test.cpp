@@ -408,10 +408,11 @@ TEST_F(QuizTestModeTest, ALinkedResultsFolderKeepsTheResultAndTheReaderListsIt)
         EXPECT_TRUE(quiz().Command5.Visible());
 
         RORozoModule.ResultFileCount = 0;
-        F<frmTestResultReader>().Load();
-        ASSERT_EQ(F<frmTestResultReader>().List1.ListCount(), 1);
-        EXPECT_TRUE(F<frmTestResultReader>().List1.List(0).startsWith("Ann ")) << F<frmTestResultReader>().List1.List(0).toStdString();
-        EXPECT_TRUE(F<frmTestResultReader>().List1.List(0).contains("\t66%\t"));
+        frmTestResultReader& reader = F<frmTestResultReader>();
+        reader.Load();
+        ASSERT_EQ(reader.List1.ListCount(), 1);
+        const QString row = reader.List1.List(0);
+        EXPECT_TRUE(row.startsWith("Ann ") && row.contains("\t66%\t")) << row.toStdString();
     }
 }
 
@@ -428,14 +429,19 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
     } cases[] = {
         {"a file", [&](const QString&) { tk::putFileBytes(results, "x"); return true; }, false,
          "It is a file, not a folder.", 0},
-        {"a link to a file", [&](const QString& e) { tk::putFileBytes(e + "/f", "x"); return QFile::link(e + "/f", results); },
+        {"a link to a file",
+         [&](const QString& e) {
+             tk::putFileBytes(e + "/f", "x");
+             return QFile::link(e + "/f", results);
+         },
          false, "It is a link to a file, not to a folder.", 0},
         {"a pipe", [&](const QString&) { return QDir().mkpath(results) && fifo(exercise); }, true,
          "It is a pipe or a device, not a folder.", 0},
         {"a link to a pipe", [&](const QString& e) { return fifo(e + "/p") && QFile::link(e + "/p", results); }, false,
          "It is a link to a pipe or a device, not to a folder.", 0},
-        {"a dangling link", [&](const QString& e) { return QDir().mkpath(results) && QFile::link(e + "/gone", exercise); },
-         true, "It is a link to something that no longer exists, not a folder.", 0},
+        {"a dangling link",
+         [&](const QString& e) { return QDir().mkpath(results) && QFile::link(e + "/gone", exercise); }, true,
+         "It is a link to something that no longer exists, not a folder.", 0},
         {"a read-only folder", [&](const QString&) { return true; }, true, "Files cannot be written there", EACCES},
         {"a full disk", [&](const QString&) { return true; }, true, "The disk is full.", ENOSPC},
     };
@@ -453,7 +459,8 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             quiz().Show();
             if (c.writeError)
                 setWriteFailure(0, c.writeError);
-            tk::msgBox().answer(vbOK, "The results of this test cannot be saved in\r" + (c.inner ? exercise : results) + "\r\r" + c.why);
+            const QString place = c.inner ? exercise : results;
+            tk::msgBox().answer(vbOK, "The results of this test cannot be saved in\r" + place + "\r\r" + c.why);
             // No access page, no name: the test does not begin.
             tk::click(quiz().Command8);
             clearWriteFailure();
@@ -463,7 +470,8 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             EXPECT_FALSE(F<frmMultiPass>().loaded());
             EXPECT_EQ(RORozoModule.TestMode, 0);
             EXPECT_TRUE(quiz().Command8.Visible());
-            EXPECT_TRUE(QDir(elsewhere.path()).entryList(QStringList{"*.TRS", ".*tmp*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+            const QStringList written{"*.TRS", ".*tmp*"};
+            EXPECT_TRUE(QDir(elsewhere.path()).entryList(written, QDir::AllEntries | QDir::Hidden).isEmpty());
             // The folders the check made for nothing are gone again.
             if (c.writeError) {
                 EXPECT_FALSE(QFileInfo::exists(results));
