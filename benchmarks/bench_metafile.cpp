@@ -10,8 +10,14 @@
 //   with the metafile player reading them one after another, each refused as it is read:
 //     2.0 s;
 //   tried side by side on the cores, each refusal kept for the exercise: 0.6-1.2 s.
-// Clip art of 600 records is read in about 3 ms. The busiest metafile within every limit
-// takes 2.2 s to read and draw on its own.
+// Clip art of 600 records is read in about 3 ms.
+//
+// Files at the limits on what a metafile may hold (HeavyMetafileReadAndDrawn), before there
+// was a budget of work: 30 polygons of 32,767 random points not drawn after 20 minutes at
+// load average 80 (85 s of CPU on a quieter machine); 20,000 texts of 50 letters 27-39 s;
+// 240,000 ellipses 19.5 s. Each is now refused as it is read, in 3-70 ms of CPU. The
+// busiest file within the budget is read and drawn in 0.35 s of CPU, the largest real clip
+// art in 0.18 s (all at load average 80).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"

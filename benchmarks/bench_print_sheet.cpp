@@ -3,8 +3,11 @@
 // the file is written, the file's size (pdf_MiB) and the most memory this process ever held
 // (peak_MB: run this benchmark on its own for it to mean the sheet). Wanted: within 3 s, a
 // PDF of a few MiB, within 120 MB.
-//   each photo read whole and embedded whole (3200 pixels to the inch): see the note below;
-//   each read and embedded at 300 pixels to the inch of its printed size: see the note below.
+//   each photo read whole and embedded whole (3200 pixels to the inch): 30-47 s, a PDF of
+//     81 MiB for one page, about 800 MB;
+//   each read at the halving of its size that fills its printed size at 300 pixels to the
+//     inch, and embedded at that: 1.1 s of CPU (1.4 s at load average 80), a PDF of 0.46 MiB,
+//     86 MB at the peak of this process (the photos' own writing included).
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
