@@ -10,10 +10,17 @@
 //   with the metafile player reading them one after another, each refused as it is read:
 //     2.0 s;
 //   tried side by side on the cores, each refusal kept for the exercise: 0.6-1.2 s.
-// Clip art of 600 records is read in about 3 ms. The busiest metafile within every limit
-// takes 2.2 s to read and draw on its own.
+// Clip art of 600 records is read in about 3 ms.
+//
+// Files at the limits on what a metafile may hold (HeavyMetafileReadAndDrawn), before there
+// was a budget of work: 30 polygons of 32,767 random points not drawn after 20 minutes at
+// load average 80 (85 s of CPU on a quieter machine); 20,000 texts of 50 letters 27-39 s;
+// 240,000 ellipses 19.5 s. Each is now refused as it is read, in 3-70 ms of CPU. The
+// busiest file within the budget is read and drawn in 0.35 s of CPU, the largest real clip
+// art in 0.18 s (all at load average 80).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
+#include "runtime/Errors.h"
 #include "runtime/Metafile.h"
 #include "runtime/Picture.h"
 #include "shell/RORozoModule.h"
@@ -26,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -148,25 +156,36 @@ void SixteenHostileMetafilesOnAScreen(benchmark::State& state)
 }
 BENCHMARK(SixteenHostileMetafilesOnAScreen)->Unit(benchmark::kMillisecond);
 
-// The busiest metafile within the limits: 200,000 small shapes, 20,000 texts of 50 letters
-// and a million points in lines, read and drawn at its own size, then at a tile's size.
+// The busiest metafile within the limits and the work a drawing may take: 40,000 small
+// shapes, 500 texts of 50 letters and 120,000 points in short lines, read and drawn at its
+// own size (1024 x 768), then at a tile's size.
+QByteArray busiest()
+{
+    QByteArray records;
+    for (int i = 0; i < 40'000; ++i) {
+        const int x = i * 7 % 1020, y = i * 13 % 764;
+        records += tk::metafileRecord(i % 2 ? 0x041B : 0x0418, {y + 4, x + 4, y, x});
+    }
+    const QByteArray text = QByteArray("fifty letters of a label, fifty letters of a label");
+    for (int i = 0; i < 500; ++i)
+        records += tk::metafileRecord(0x0521, {50}, text.left(50) + words({i * 37 % 760, i * 53 % 700}));
+    for (int k = 0; k < 4; ++k) {
+        QByteArray zigzag;
+        for (int i = 0; i < 30'000; ++i)
+            zigzag += words({i / 30 + k * 3, 100 + k * 60 + i % 3});
+        records += tk::metafileRecord(0x0325, {30'000}, zigzag);
+    }
+    return tk::metafileOf(records, 0, QSize(1024, 768));
+}
+
 void BusiestMetafileWithinTheLimits(benchmark::State& state)
 {
-    using M = rt::Metafile;
-    QByteArray records;
-    for (int i = 0; i < 200'000; ++i)
-        records += tk::metafileRecord(i % 2 ? 0x041B : 0x0418, {i / 400 % 100 + 1, i % 200 + 1, i / 400 % 100, i % 200});
-    const QByteArray text = QByteArray("fifty letters of a label, fifty letters of a label");
-    for (int i = 0; i < M::kMaxTexts; ++i)
-        records += tk::metafileRecord(0x0521, {50}, text.left(50) + words({i % 100, i % 180}));
-    for (int k = 0; k * M::kMaxPolygonPoints < M::kMaxPoints - M::kMaxPolygonPoints; ++k) {
-        QByteArray zigzag;
-        for (int i = 0; i < M::kMaxPolygonPoints; ++i)
-            zigzag += words({i % 200, (i * 7 + k) % 100});
-        records += tk::metafileRecord(0x0325, {M::kMaxPolygonPoints}, zigzag);
-    }
     QTemporaryDir dir;
-    const QString path = write(dir, "busy.wmf", tk::metafileOf(records, 0));
+    const QString path = write(dir, "busy.wmf", busiest());
+    if (!rt::Metafile::read(busiest())) {
+        state.SkipWithError("the busiest metafile was refused");
+        return;
+    }
     for (auto _ : state) {
         rt::forgetPictures();
         const rt::Picture p = rt::LoadPicture(path);
@@ -174,6 +193,132 @@ void BusiestMetafileWithinTheLimits(benchmark::State& state)
     }
 }
 BENCHMARK(BusiestMetafileWithinTheLimits)->Unit(benchmark::kMillisecond);
+
+// A Picture Match screen of sixteen of the busiest metafiles within the limits.
+void SixteenBusiestMetafilesOnAScreen(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto& m = RORozoModule;
+    m.ItemCount = 16;
+    for (auto* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
+        items->resize(17);
+    const QByteArray busy = busiest();
+    if (!rt::Metafile::read(busy)) {
+        state.SkipWithError("the busiest metafile was refused");
+        return;
+    }
+    for (int i = 0; i < 16; ++i) {
+        m.PicturePaths[i] = write(dir, QStringLiteral("busy%1.wmf").arg(i), busy);
+        m.FixedItems[i] = m.JumbledItems[i] = m.ShuffledItems[i] = QStringLiteral("picture %1").arg(i + 1);
+    }
+    m.CaptionBanner = "Corvandel";
+    m.ExerciseFileName = "busy.QXP";
+    for (auto _ : state) {
+        frmNewPicOut& f = rt::F<frmNewPicOut>();
+        f.Show();
+        benchmark::DoNotOptimize(f.capture());
+        state.PauseTiming();
+        f.Unload();
+        rt::Forms::flushGraveyard();
+        rt::forgetPictures();
+        state.ResumeTiming();
+    }
+    ResetRORozoModule();
+}
+BENCHMARK(SixteenBusiestMetafilesOnAScreen)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Files made to sit at the limits the reader once had, each in a window of 1024 x 768
+// units: 30 polygons of 32,767 random points; 30 polylines of 32,767 random points in a
+// pen 40 units wide; 20,000 texts of 50 letters (a million in all) 40 units tall;
+// 240,000 ellipses of random sizes; and all of them at once with a bitmap of 4096 x 4096.
+enum Heavy { Polygons, WidePolylines, Texts, Ellipses, Everything };
+
+QByteArray randomPoints(std::mt19937& random, int n)
+{
+    std::uniform_int_distribution<int> x(0, 1023), y(0, 767);
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += words({x(random), y(random)});
+    return out;
+}
+
+QByteArray heavy(Heavy kind)
+{
+    std::mt19937 random(57);
+    const int most = 32'767;
+    QByteArray records;
+    if (kind == Polygons || kind == Everything)
+        for (int k = 0; k < 30; ++k)
+            records += tk::metafileRecord(0x0324, {most}, randomPoints(random, most));
+    if (kind == WidePolylines) {
+        records += tk::metafileRecord(0x02FA, {0, 40, 0, 0, 0}) + tk::metafileRecord(0x012D, {0});
+        for (int k = 0; k < 30; ++k)
+            records += tk::metafileRecord(0x0325, {most}, randomPoints(random, most));
+    }
+    if (kind == Texts || kind == Everything) {
+        const QByteArray font = QByteArray(8, '\0') + QByteArray("Arial").leftJustified(32, '\0');
+        records += tk::metafileRecord(0x02FB, {-40, 0, 0, 0, 400}, font) + tk::metafileRecord(0x012D, {kind == Texts ? 0 : 1});
+        const QByteArray text = QByteArray("fifty letters of a label, fifty letters of a label");
+        std::uniform_int_distribution<int> x(-200, 1023), y(0, 767);
+        for (int i = 0; i < 20'000; ++i)
+            records += tk::metafileRecord(0x0521, {50}, text.left(50) + words({y(random), x(random)}));
+    }
+    if (kind == Ellipses || kind == Everything) {
+        std::uniform_int_distribution<int> x(0, 1023), y(0, 767);
+        for (int i = 0; i < (kind == Ellipses ? 240'000 : 200'000); ++i) {
+            const int x1 = x(random), x2 = x(random), y1 = y(random), y2 = y(random);
+            records += tk::metafileRecord(0x0418, {qMax(y1, y2), qMax(x1, x2), qMin(y1, y2), qMin(x1, x2)});
+        }
+    }
+    if (kind == Everything)
+        records += tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {});
+    return tk::metafileOf(records, 2, QSize(1024, 768));
+}
+
+// One file read and drawn on a tile, as a screen shows it; refused or shown.
+void HeavyMetafileReadAndDrawn(benchmark::State& state)
+{
+    const auto kind = Heavy(state.range(0));
+    static const char* const names[] = {"30 polygons of 32,767 random points", "30 wide polylines of 32,767 points",
+                                        "20,000 texts of 50 letters", "240,000 ellipses", "all at once"};
+    state.SetLabel(names[kind]);
+    QTemporaryDir dir;
+    const QString path = write(dir, "heavy.wmf", heavy(kind));
+    bool shown = false;
+    for (auto _ : state) {
+        rt::forgetPictures();
+        try {
+            const rt::Picture p = rt::LoadPicture(path);
+            benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
+            shown = true;
+        } catch (const rt::RuntimeError&) {
+            shown = false;
+        }
+    }
+    state.counters["shown"] = shown;
+}
+BENCHMARK(HeavyMetafileReadAndDrawn)->DenseRange(Polygons, Everything)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Clip art the size of the largest real drawings: 6,400 shapes of 13 points with 1,100
+// letters of labels (the most shapes), and 1,250 shapes of 250 points (the most points,
+// their curves cut into lines), read and drawn on a tile; and a screen of sixteen of the
+// first.
+void LargestClipArtReadAndDrawn(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QByteArray art = tk::clipArtMetafile(int(state.range(0)), int(state.range(1)), 1'100);
+    const QString path = write(dir, "large.wmf", art);
+    if (!rt::Metafile::read(art)) {
+        state.SkipWithError("the clip art was refused");
+        return;
+    }
+    for (auto _ : state) {
+        rt::forgetPictures();
+        const rt::Picture p = rt::LoadPicture(path);
+        benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
+    }
+}
+BENCHMARK(LargestClipArtReadAndDrawn)->Args({6'400, 13})->Args({1'250, 250})->Unit(benchmark::kMillisecond);
 
 void PhotographShrunkIntoAFrame(benchmark::State& state)
 {

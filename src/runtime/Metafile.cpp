@@ -276,6 +276,7 @@ private:
     bool clip(Clip c);
     bool record(int function, const Params& r);
     bool finish();
+    bool withinWork(const QRectF& seen) const;
 
     Metafile::Data& d_;
     State s_;
@@ -1302,6 +1303,9 @@ bool Parser::run(const uchar* data, qsizetype size)
             return false;
         if (!record(function, Params{data + at + 6, qsizetype(words) - 3}))
             return false;
+        // The shapes and letters alone may pass the work a drawing may take: no need to read on.
+        if (double(d_.ops.size()) * Metafile::kShapeWork + double(d_.glyphs.size()) * Metafile::kGlyphWork > Metafile::kMaxWork)
+            return false;
         at += qsizetype(words) * 2;
     }
     return finish();
@@ -1357,7 +1361,94 @@ bool Parser::finish()
             break;
         }
     }
-    return true;
+    return withinWork(seen);
+}
+
+// What drawing the list costs, in nanoseconds of this kind of machine, as the drawing is
+// drawn kLargestSide pixels on its longer side (its largest own size): so much for each
+// shape, letter, pixel filled and pixel of a thin line; and for each row of pixels an edge
+// of a filled shape (or of a wide line's outline) crosses, little where a shape crosses each
+// row a few times, as real outlines do, and a great deal where edges thrown about the
+// picture cross every row again and again.
+bool Parser::withinWork(const QRectF& seen) const
+{
+    using M = Metafile;
+    const double r = kLargestSide / qMax(seen.width(), seen.height());   // pixels to a unit
+    if (!(r > 0) || !std::isfinite(r))
+        return false;
+    const double across = seen.width() + seen.height();
+    double work = double(d_.ops.size()) * M::kShapeWork + double(d_.glyphs.size()) * M::kGlyphWork;
+    for (const Op& o : d_.ops) {
+        if (work > M::kMaxWork)
+            return false;
+        const Pen* pen = o.pen >= 0 ? &d_.pens[size_t(o.pen)] : nullptr;
+        const double penWidth = pen ? pen->width * r : 0;   // pixels
+        const double reach = pen ? pen->width / 2 : 0;
+        const QRectF box = o.bounds.adjusted(-reach, -reach, reach, reach) & seen;
+        const bool line = o.kind == Op::Line || o.kind == Op::Polyline;
+        if (box.isEmpty() && !line)
+            continue;
+        const bool filled = o.brush >= 0 || o.kind == Op::Fill || o.kind == Op::Text || o.kind == Op::Bitmap;
+        const bool outlined = pen && o.kind != Op::Text && o.kind != Op::Bitmap && o.kind != Op::Fill && o.kind != Op::Pixel;
+        const bool wide = outlined && penWidth >= 1.5;
+        const double rows = qMax(1.0, box.height() * r);
+        // The length of the shape's edges, the rows they cross and the corners they turn.
+        double length = 0, crossed = 0, corners = 0;
+        const auto edge = [&](QPointF a, QPointF b) {
+            length += qMin(qAbs(b.x() - a.x()) + qAbs(b.y() - a.y()), across) * r;
+            crossed += qMin(qAbs(b.y() - a.y()) * r, rows);
+            corners += 1;
+        };
+        switch (o.kind) {
+        case Op::Line:
+            edge(o.a, o.b);
+            break;
+        case Op::Polyline:
+        case Op::Polygon: {
+            const QPointF* points = d_.points.data() + o.index;
+            for (int i = 1; i < o.count; ++i)
+                edge(points[i - 1], points[i]);
+            if (o.kind == Op::Polygon && o.count > 1)
+                edge(points[o.count - 1], points[0]);
+            break;
+        }
+        case Op::Path: {
+            const QPainterPath& path = d_.paths[size_t(o.index)];
+            for (int i = 1; i < path.elementCount(); ++i)
+                if (!path.elementAt(i).isMoveTo())
+                    edge(path.elementAt(i - 1), path.elementAt(i));
+            break;
+        }
+        case Op::Text:
+        case Op::Bitmap:
+        case Op::Fill:
+        case Op::Pixel:
+            break;
+        default:   // rectangles, ellipses and arcs: their box's outline
+            length = 2 * (box.width() + box.height()) * r;
+            crossed = 2 * rows;
+            corners = 4;
+            break;
+        }
+        const auto fill = [&](double crossings) {
+            const double perRow = crossings / rows;
+            work += crossings * (perRow <= M::kPlainCrossings ? M::kCrossingWork : M::kTangledCrossingWork);
+        };
+        if (filled) {
+            work += box.width() * r * box.height() * r * M::kPixelWork;
+            fill(crossed);
+        }
+        if (wide) {
+            // The pen's outline runs along both sides of the line, turning every corner, and
+            // is filled where the line passes; tangled when the line itself is.
+            const double breadth = qMin(penWidth, double(kLargestSide));
+            work += length * breadth * M::kPixelWork + corners * M::kCornerWork;
+            work += 2 * crossed * (crossed / rows <= M::kPlainCrossings ? M::kCrossingWork : M::kTangledCrossingWork);
+        } else if (outlined) {
+            work += length * M::kLineWork;
+        }
+    }
+    return work <= M::kMaxWork;
 }
 
 // ---- Playing --------------------------------------------------------------------------------
@@ -1487,6 +1578,9 @@ void Player::bitmap(const Op& o)
     p_.save();
     if (o.mix == Xor)
         p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    // On paper its pixels go as they are: a lossy copy would blend a small bitmap's colours.
+    if (!raster_)
+        p_.setRenderHint(QPainter::LosslessImageRendering);
     // Smoothed when it is shrunk; enlarged, its pixels stay sharp, as the system draws them.
     p_.setRenderHint(QPainter::SmoothPixmapTransform, o.rect.width() * pixels_ < b.source.width());
     QRectF target = o.rect;

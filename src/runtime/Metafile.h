@@ -2,6 +2,22 @@
 // Windows metafiles, placeable or plain: read once into a list of what they draw (every
 // number checked), then drawn onto any painter at any size. On a printer the lines, shapes
 // and texts stay lines, shapes and texts.
+//
+// What reading and drawing a file may cost is bounded twice over. The limits below bound
+// what a file may hold. The work budget bounds what drawing it takes: when a file is read,
+// the work of drawing it at its largest own size (1024 pixels on its longer side) is
+// estimated from what it holds, in nanoseconds of an ordinary 8-core machine: 2 us a shape,
+// 1 us a letter, 0.5 ns a pixel filled, 20 ns a pixel of a thin line, 10 us a corner of a
+// wide line, and for each row of pixels an edge of a filled shape or wide line crosses 50 ns,
+// or 7 us where more than 16 edges cross each row (edges thrown about the picture, which the
+// painter sorts row by row).
+// A file whose drawing would pass kMaxWork (150 ms) is refused as it is read, like a damaged
+// one, and is never drawn. Measured on 8,121 real clip art drawings: at most 6,342 shapes,
+// 83,000 points (before curves are cut into lines) and 1,070 letters; the largest of these
+// made as a metafile (6,400 outlined shapes laid over one another, 1,100 letters) is
+// estimated at 144 ms, one of 310,000 points at 31 ms. Estimates run below what the drawing
+// takes on a loaded machine by about half; a file at the budget is read and drawn in about
+// 0.2 s.
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
@@ -15,7 +31,7 @@ namespace rt {
 class Metafile {
 public:
     // What one metafile may hold: far above any real picture. A file beyond any of these is
-    // refused as it is read, so that reading and drawing any file take little time.
+    // refused as it is read.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
     static constexpr int kMaxRecords = 250'000;
     static constexpr int kMaxObjects = 16'384;            // pens, brushes, fonts, ... at once
@@ -23,10 +39,21 @@ public:
     static constexpr int kMaxPolygonPoints = 32'767;      // in one polygon or line
     static constexpr int kMaxPoints = 1'000'000;          // in all of them
     static constexpr int kMaxTexts = 20'000;
-    static constexpr int kMaxTextCharacters = 1'000'000;  // in all the texts
+    static constexpr int kMaxTextCharacters = 100'000;    // in all the texts
     static constexpr int kMaxClips = 4'096;               // changes of the clipping area
     static constexpr int kMaxClipHoles = 16;              // rectangles cut out of it at once
-    static constexpr qint64 kMaxBitmapPixels = 16'777'216;   // in all the bitmaps
+    static constexpr qint64 kMaxBitmapPixels = 4'194'304;    // in all the bitmaps, decoded
+
+    // The work budget (see above): the estimated cost of each thing drawn, in nanoseconds.
+    static constexpr double kShapeWork = 2'000;            // each shape, line, text, bitmap
+    static constexpr double kGlyphWork = 1'000;            // each letter
+    static constexpr double kPixelWork = 0.5;              // each pixel filled
+    static constexpr double kLineWork = 20;                // each pixel of a thin line
+    static constexpr double kCrossingWork = 50;            // each row an edge crosses ...
+    static constexpr double kTangledCrossingWork = 7'000;  // ... or crosses among many
+    static constexpr double kPlainCrossings = 16;          // edges to a row of a plain shape
+    static constexpr double kCornerWork = 10'000;          // each corner of a wide line
+    static constexpr double kMaxWork = 150e6;
 
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or
     // on disk, of either version).

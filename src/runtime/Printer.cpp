@@ -6,6 +6,7 @@
 
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/Form.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtMath>
 
 #include <algorithm>
 #include <functional>
@@ -51,6 +53,29 @@ struct Op {
     rt::Picture picture;
 };
 using Page = std::vector<Op>;
+
+// A picture over `box` (device pixels at `dpi`): a bitmap at no more than
+// kPrintPixelsPerInch of that box, nor more than its file holds; a drawing as it draws.
+void drawPicture(QPainter& painter, const rt::Picture& picture, const QRectF& box, double dpi)
+{
+    if (picture.isDrawing() || dpi <= 0) {
+        picture.draw(painter, box);
+        return;
+    }
+    const QRectF normal = box.normalized();
+    const double k = kPrintPixelsPerInch / dpi;
+    const QSize pixels = QSize(qMax(1, qCeil(normal.width() * k)), qMax(1, qCeil(normal.height() * k)))
+                             .boundedTo(picture.fileSize());
+    const QImage image = pixels.isEmpty() ? QImage() : picture.scaledTo(pixels);
+    if (image.isNull()) {
+        picture.draw(painter, box);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(box, image);
+    painter.restore();
+}
 
 // Where a document goes.
 enum class Target { Printer, PdfFromEnvironment, PdfInDocuments };
@@ -342,7 +367,8 @@ private:
                         painter.drawRect(QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
                         break;
                     case Op::Picture:
-                        op.picture.draw(painter, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
+                        drawPicture(painter, op.picture, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
+                                    p.resolution());
                         break;
                     }
                 }
@@ -373,6 +399,12 @@ private:
 };
 
 } // namespace
+
+QSize printPixels(double width, double height)
+{
+    const double k = kPrintPixelsPerInch / kTwipsPerInch;
+    return {qMax(1, qCeil(qAbs(width) * k)), qMax(1, qCeil(qAbs(height) * k))};
+}
 
 std::unique_ptr<PrinterService> makeRealPrinter(std::function<bool()> hasPrinter)
 {
@@ -451,10 +483,17 @@ void PrinterCanvas::EndDoc()
     d.canvas.copies = 1;
     d.endDoc();
     const QString file = d.fileWritten();
-    if (!file.isEmpty())
+    if (!file.isEmpty()) {
+        // The message waits for the user: the busy pointer a long print put up steps aside.
+        const int pointer = screenMousePointer();
+        if (pointer != 0)
+            setScreenMousePointer(0);
         MsgBox(QStringLiteral("No printer is set up on this computer, so the pages were saved as a PDF file:\r\r%1")
                    .arg(QDir::toNativeSeparators(file)),
                vbOKOnly + vbInformation, QStringLiteral("Saved as PDF"));
+        if (pointer != 0)
+            setScreenMousePointer(pointer);
+    }
 }
 
 void PrinterCanvas::setDocumentName(const QString& name) { device().setDocumentName(name); }

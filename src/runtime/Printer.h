@@ -3,11 +3,20 @@
 // pages and documents.
 #include "runtime/Canvas.h"
 
+#include <QSize>
+
 namespace rt {
 
 class PrinterService;
 
 enum : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
+
+// A bitmap goes to paper at no more than this many pixels to the inch of the size it is
+// printed at (fewer when its file has fewer); a drawing goes as lines and shapes.
+constexpr double kPrintPixelsPerInch = 300;
+// The pixels a bitmap printed over a box of `width` x `height` twips needs: the size to read
+// a picture at that is only to be printed.
+QSize printPixels(double width, double height);
 
 // Every call goes to the installed printer service and may fail with RuntimeError 482
 // (printer error); the first drawing call starts a document, EndDoc prints it and KillDoc

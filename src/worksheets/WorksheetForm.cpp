@@ -87,6 +87,27 @@ void WorksheetForm::Command4_Click() { Unload(); }
 
 void WorksheetForm::Form_Unload(int&) { leaving::showAfterWorksheet(places_.frontPage, places_.editor); }
 
+namespace {
+
+// While a sheet is made (its pictures read, the document written) the window is drawn again
+// without the confirmation over it, and the pointer shows that the program is busy.
+class BusyPointer {
+public:
+    explicit BusyPointer(Form& f) : before_(screenMousePointer())
+    {
+        setScreenMousePointer(vbHourglass);
+        f.Refresh();
+    }
+    ~BusyPointer() { setScreenMousePointer(before_); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    int before_;
+};
+
+} // namespace
+
 void WorksheetForm::Command1_Click()
 {
     const int kind = chosenKind();
@@ -106,6 +127,7 @@ void WorksheetForm::Command1_Click()
     if (!prepare(kind))
         return;
     try {
+        const BusyPointer busy(*this);
         P().setDocumentName(documentName(kind));
         SetUpWorksheetPrinter();
         PrintWorksheetHeader();

@@ -118,7 +118,7 @@ void frmMChWS::printKind(int)
         paper::at(p, 800, paper::numbered(n), false);
         double indent = 1400;
         if (picture) {
-            Image2.setPicture(ExerciseMedia::loadMediaPicture(m.QuestionPicturePaths[n]));
+            Image2.setPicture(ExerciseMedia::loadMediaPicture(m.QuestionPicturePaths[n], printPixels(1500, 1500)));
             p.PaintPicture(Image2.Picture(), p.CurrentX(), p.CurrentY(), 1500, 1500);
             indent = 3000;
         }

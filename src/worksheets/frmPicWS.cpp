@@ -109,10 +109,11 @@ void frmPicWS::printKind(int kind)
     }
 }
 
-// A picture that cannot be loaded raises its file error, which aborts the print.
+// A picture that cannot be loaded raises its file error, which aborts the print. A photo is
+// read at the size it is printed at, not whole.
 void frmPicWS::paintItem(int i, double x, double y, double size)
 {
-    Image2.setPicture(ExerciseMedia::loadMediaPicture(RORozoModule.PicturePaths[i].toString()));
+    Image2.setPicture(ExerciseMedia::loadMediaPicture(RORozoModule.PicturePaths[i].toString(), printPixels(size, size)));
     P().PaintPicture(Image2.Picture(), x, y, size, size);
 }
 

@@ -261,7 +261,7 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
     auto points = [](int n) {
         QByteArray xy(qsizetype(n) * 4, '\0');
         for (int i = 0; i < n; ++i)
-            xy[4 * i] = char(i % 200);
+            xy[4 * i] = char(i % 2);   // short steps, as real outlines take
         return xy;
     };
     const QByteArray save = tk::metafileRecord(0x001E, {});
@@ -372,7 +372,7 @@ TEST_F(PictureTest, ABitmapReadForASmallBoxIsReadAgainWhenShownBiggerOrPrinted)
     EXPECT_EQ(whole.pixelColor(1, 0), QColor(Qt::white));
     EXPECT_EQ(bitmapDecodes() - before, 1);
 
-    // Printed 2 inches wide at the printer's 1200 dots an inch, it goes as its file has it.
+    // Printed 2 inches wide, it goes at 300 pixels to the inch (from its file, not the tile).
     QTemporaryDir dir;
     const QString pdf = dir.filePath("printed.pdf");
     qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
@@ -381,9 +381,9 @@ TEST_F(PictureTest, ABitmapReadForASmallBoxIsReadAgainWhenShownBiggerOrPrinted)
     Printer().EndDoc();
     qunsetenv("CORVANDEL_PRINT_PDF");
     const QByteArray printed = tk::fileBytes(pdf);
-    EXPECT_TRUE(printed.contains("/Width 1600")) << "no image of the file's width in the PDF";
-    EXPECT_TRUE(printed.contains("/Height 1200"));
-    EXPECT_FALSE(printed.contains("/Width 100\n"));
+    EXPECT_TRUE(printed.contains("/Width 600")) << "no image of 300 pixels to the inch in the PDF";
+    EXPECT_TRUE(printed.contains("/Height 450"));
+    EXPECT_FALSE(printed.contains("/Width 1600"));
 }
 
 TEST_F(PictureTest, EachBitmapIsReadOnceForAnExerciseUntilItsFileChanges)

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cmath>
+
 #include <initializer_list>
 
 namespace tk {
@@ -124,6 +126,37 @@ QByteArray metafileOf(const QByteArray& records, int objects, bool withPlaceable
 {
     const QByteArray window = record(0x020B, {0, 0}) + record(0x020C, {100, 200});
     return (withPlaceable ? placeable(200, 100, 100) : QByteArray()) + body(window + records, objects);
+}
+
+QByteArray metafileOf(const QByteArray& records, int objects, QSize window)
+{
+    return body(record(0x020B, {0, 0}) + record(0x020C, {window.height(), window.width()}) + records, objects);
+}
+
+QByteArray clipArtMetafile(int shapes, int points, int characters)
+{
+    QByteArray records = record(0x0102, {1}) + pen(0, 1, qRgb(0, 0, 0)) + select(0);
+    for (int k = 0; k < shapes; ++k) {
+        // A blob of radius 10-70 units, its centre walking over the window.
+        const double cx = (k * 37) % 1024, cy = (k * 53) % 768, radius = 10 + k % 61;
+        QByteArray outline;
+        for (int i = 0; i < points; ++i) {
+            const double a = i * 2 * M_PI / points;
+            const double r = radius * (1 + 0.2 * std::sin(5 * a + k));
+            put16(outline, int(cx + r * std::cos(a)));
+            put16(outline, int(cy + r * std::sin(a)));
+        }
+        records += brush(k * 40 % 256, k * 7 % 256, k % 256) + select(1) + record(0x0324, {points}, outline) + record(0x01F0, {1});
+    }
+    const QByteArray font = QByteArray(8, '\0') + QByteArray("Arial").leftJustified(32, '\0');
+    records += record(0x02FB, {-14, 0, 0, 0, 400}, font) + select(1);
+    for (int k = 0; k * 20 < characters; ++k) {
+        QByteArray xy;
+        put16(xy, (k * 29) % 740);   // y, then x
+        put16(xy, (k * 71) % 900);
+        records += record(0x0521, {20}, QByteArray("a label of twenty ch") + xy);
+    }
+    return metafileOf(records, 2, QSize(1024, 768));
 }
 
 QByteArray stretchedBitmap(int x, int y, int w, int h, int width, int height, int bits,

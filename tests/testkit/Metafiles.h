@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <initializer_list>
@@ -59,6 +60,14 @@ QString writeMetafile(const QString& nameOrPath, Metafile kind);
 // objects (placeable 2 x 1 inches with a window of 200 x 100 units when `placeable`).
 QByteArray metafileRecord(int function, std::initializer_list<int> words, const QByteArray& raw = {});
 QByteArray metafileOf(const QByteArray& records, int objects, bool placeable = true);
+// A plain metafile (no placeable header) whose window is `window` units at the origin, a
+// unit to a pixel.
+QByteArray metafileOf(const QByteArray& records, int objects, QSize window);
+// Clip art of the kind drawing programs write, in a window of 1024 x 768 units: `shapes`
+// filled outlines of `points` points each (small curved shapes laid over one another across
+// the window), each in a brush of its own created, chosen and deleted, outlined by a thin
+// pen; then labels of 20 letters, `characters` letters in all.
+QByteArray clipArtMetafile(int shapes, int points, int characters);
 // A record drawing a bitmap of `width` x `height` pixels, `bits` per pixel (1, 4, 8: a
 // palette of the colours given; 24, 32: the colours themselves), its rows given top first
 // (stored bottom first unless `topDown`; none given: all black), stretched over x, y, w, h.

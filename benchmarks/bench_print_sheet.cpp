@@ -1,0 +1,76 @@
+// The Matching worksheet of a Picture Match exercise of sixteen phone photos (4000 x 3000
+// JPEG) printed to a PDF through the real printer: the time from OK on "Confirm Print?" until
+// the file is written, the file's size (pdf_MiB) and the most memory this process ever held
+// (peak_MB: run this benchmark on its own for it to mean the sheet). Wanted: within 3 s, a
+// PDF of a few MiB, within 120 MB.
+//   each photo read whole and embedded whole (3200 pixels to the inch): 30-47 s, a PDF of
+//     81 MiB for one page, about 800 MB;
+//   each read at the halving of its size that fills its printed size at 300 pixels to the
+//     inch, and embedded at that: 1.1 s of CPU (1.4 s at load average 80), a PDF of 0.46 MiB,
+//     86 MB at the peak of this process (the photos' own writing included).
+#include "PhotoExercise.h"
+
+#include "player/ExerciseReaders.h"
+#include "runtime/Form.h"
+#include "runtime/Picture.h"
+#include "runtime/Printer.h"
+#include "runtime/Services.h"
+#include "shell/RORozoModule.h"
+#include "testkit/Doubles.h"
+#include "worksheets/frmPicWS.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+void MatchingSheetOfSixteenPhotos(benchmark::State& state)
+{
+    const QString exercise = photos::exercise();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    std::unique_ptr<rt::PrinterService> fake = std::move(rt::services().printer);
+    rt::services().printer = rt::makeRealPrinter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt::Forms::reset();
+        rt::forgetPictures();
+        ResetRORozoModule();
+        rt::App::setProgram(rt::App::Program::Create);
+        bool read = false;
+        rt::dispatch([&] {
+            read = ExerciseReaders::read(ExerciseType::PictureMatch,
+                                         ExerciseToRead::chosen(ExerciseType::PictureMatch, exercise, QFileInfo(exercise).fileName()));
+        });
+        if (!read || RORozoModule.ItemCount != 16) {
+            state.SkipWithError("the exercise was not read");
+            break;
+        }
+        frmPicWS& f = rt::F<frmPicWS>();
+        f.Show();
+        f.Option1_Click(0);   // Matching
+        tk::msgBox().answers.push_front({rt::vbOK, QStringLiteral("Printing "), {}});
+        QFile::remove(pdf);
+        state.ResumeTiming();
+        rt::dispatch([&] { f.Command1_Click(); });
+        state.PauseTiming();
+        if (!QFileInfo::exists(pdf))
+            state.SkipWithError("no PDF was written");
+        state.ResumeTiming();
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+    rt::services().printer = std::move(fake);
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    rt::Forms::reset();
+    ResetRORozoModule();
+}
+BENCHMARK(MatchingSheetOfSixteenPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
