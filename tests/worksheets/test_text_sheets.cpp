@@ -380,7 +380,7 @@ TEST_F(TextSheetTest, TheConfirmationNamesTheGapLevel)
 TEST_F(TextSheetTest, ALineOfMoreThanTwentyWordsWithdrawsTheKind)
 {
     const QString twentyOne = QString("w ").repeated(21);
-    const QString markJoined = QString("a-b ").repeated(11);   // 11 by blanks, 22 by the gap cut
+    const QString markJoined = QString("a/b ").repeated(11);   // 11 by blanks, 22 by the gap cut
     struct Case {
         int kind;
         QString line;
