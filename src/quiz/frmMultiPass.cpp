@@ -50,7 +50,10 @@ frmMultiPass::frmMultiPass() : Form(FormName)
 void frmMultiPass::Form_Load()
 {
     if (playerProgram()) {
+        // The pupils' program speaks the exercise's language.
         setCaption(LangString(279));
+        Label1.setCaption(LangString(278));
+        Command2.setCaption(LangString(280));
     } else {
         setCaption("Access to Test");
         if (RORozoModule.AudienceMode == "teacher") {

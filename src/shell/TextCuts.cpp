@@ -61,13 +61,13 @@ QStringList oneInThree(const QStringList& words, const Measure& width)
     }
 }
 
-bool apostropheInWord(const QString& text, qsizetype i, bool afterLetter,
-                      const std::function<bool(QChar)>& separates)
+bool joinsWord(const QString& text, qsizetype i, bool afterLetter,
+               const std::function<bool(QChar)>& separates)
 {
     if (!afterLetter || i < 0 || i + 1 >= text.size())
         return false;
     const QChar c = text.at(i);
-    return (c == u'\'' || c == u'\u2019') && !separates(text.at(i + 1));
+    return (c == u'\'' || c == u'\u2019' || c == u'-') && !separates(text.at(i + 1));
 }
 
 } // namespace cuts

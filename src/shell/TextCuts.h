@@ -20,11 +20,13 @@ QStringList oneInThree(const QStringList& words, const Measure& width);
 // The limit of the pass after one at `limit`.
 double nextLimit(double limit);
 
-// Whether the character at `i` is an apostrophe (' or ’) inside a word, as in "It's", "I'll" or
-// "Mae'r": it follows a letter (`afterLetter`) and a letter follows it, a letter being any
-// character that `separates` does not take for the end of a word. Such an apostrophe is part of
-// the word; any other one is punctuation.
-bool apostropheInWord(const QString& text, qsizetype i, bool afterLetter,
-                      const std::function<bool(QChar)>& separates);
+// Whether the character at `i` joins the letters on both sides of it into one word: an
+// apostrophe (' or ’) as in "It's", "I'll" or "Mae'r", or a hyphen as in "Qu'est-ce",
+// "well-known" or "ar-lein". It follows a letter (`afterLetter`) and a letter follows it, a
+// letter being any character that `separates` does not take for the end of a word. Such a
+// character is part of the word; any other apostrophe or hyphen (at a word's edge, or a dash
+// between blanks) is punctuation.
+bool joinsWord(const QString& text, qsizetype i, bool afterLetter,
+               const std::function<bool(QChar)>& separates);
 
 } // namespace cuts

@@ -2,6 +2,8 @@
 
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -61,6 +63,11 @@ frmAccents::frmAccents() : Form(FormName)
 
 void frmAccents::Form_Load()
 {
+    // The pupils' program speaks the exercise's language; the editors stay English.
+    if (App::program() == App::Program::Play) {
+        textfit::fitInBox(Label3, LangString(223));
+        textfit::fitInBox(Label4, LangString(224));
+    }
     for (auto& l : Label2)
         l.setVisible(false);
 }

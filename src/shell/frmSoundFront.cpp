@@ -106,6 +106,8 @@ void frmSoundFront::Form_Load()
     const auto& m = RORozoModule;
     const Variant& n = m.ItemCount;
     nameTiles();
+    for (CommandButton& play : Command4)
+        play.setToolTipText(LangString(274));
     if (inPlayer()) {
         TileSlots grid(12);
         grid.apply(kSoundRemovals, {.items = n.toDouble(), .offered = m.JumbledWordsAvailable != 0});

@@ -24,8 +24,9 @@ GapLine gapCut(const QString& line, GapCutState& state)
     QString word;
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
-        // An apostrophe inside a word is a letter of it: "It's" stays one word.
-        const bool mark = isMark(c) && !cuts::apostropheInWord(line, i, !previousSeparator, separates);
+        // An apostrophe or hyphen inside a word is a letter of it: "It's" and "Qu'est-ce" stay
+        // one word each.
+        const bool mark = isMark(c) && !cuts::joinsWord(line, i, !previousSeparator, separates);
         const bool separator = mark || c == QLatin1Char(' ') || c == QLatin1Char('\r');
         if (!separator) {
             if (previousSeparator) {

@@ -19,8 +19,8 @@ struct GapCutState {
 
 // Cuts at blanks, carriage returns (skipping the line feed after one) and the marks
 // " ' . , : ; ! ? ¿ ¡ ( ) - /. A mark after a separator that was not a mark is written as a
-// blank and the mark; any other mark alone. An apostrophe between two letters is no mark but
-// part of its word ("It's", "Mae'r").
+// blank and the mark; any other mark alone. An apostrophe or a hyphen between two letters is no
+// mark but part of its word ("It's", "Mae'r", "Qu'est-ce", "ar-lein").
 GapLine gapCut(const QString& line, GapCutState& state);
 
 // Whether word k (from 1) of a line is gapped at a level 0..3: never, every third from the

@@ -18,8 +18,8 @@ struct IdRange {
 const IdRange kBlocks[] = {
     {"English", 101, 293, 134},
     {"Welsh", 401, 593, 434},
-    {"French", 701, 857, 734},
-    {"Italian", 1001, 1159, 1034},
+    {"French", 701, 893, 734},
+    {"Italian", 1001, 1193, 1034},
 };
 
 } // namespace
@@ -36,8 +36,8 @@ TEST(StringTable, LanguageBlocksCoverTheirRanges)
         }
     }
     // Each block stops where its range ends.
-    EXPECT_EQ(LoadResString(858), QString());
-    EXPECT_EQ(LoadResString(1160), QString());
+    EXPECT_EQ(LoadResString(894), QString());
+    EXPECT_EQ(LoadResString(1194), QString());
     EXPECT_EQ(LoadResString(294), QString());
 }
 
@@ -68,25 +68,41 @@ TEST(StringTable, KnownTextsInEachLanguage)
         {187, 600, "Correcte!!"},
         {233, 600, "Retour à Page Départ"},
         {257, 600, "Football"},
+        {258, 600, "Premier \u00E0 "},
+        {268, 600, "Fermer"},
+        {275, 600, "Fiches de travail"},
+        {293, 600, "Associer textes: une s\u00E9rie d'exercices pour associer des \u00E9l\u00E9ments de texte. "
+                   "Vous pouvez voir les bonnes associations sur cette page avant de commencer. Cliquez sur "
+                   "les images pour acc\u00E9der aux exercices."},
         {101, 900, "Controlla"},
         {106, 900, "Inizio"},
         {186, 900, "Senza titolo"},
         {233, 900, "Ritorna alla pagina iniziale"},
+        {260, 900, "Parola successiva"},
+        {268, 900, "Chiudi"},
+        {276, 900, "Scheda di lavoro"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LangString(c.base, c.offset), QString::fromUtf8(c.text))
             << c.base << " + " << c.offset;
 }
 
-TEST(StringTable, MissingLanguageTextFallsBackToEnglish)
+// Every English text a pupil may meet has its Welsh, French and Italian text, so that no screen
+// of an exercise in those languages falls back to English.
+TEST(StringTable, EveryEnglishTextHasItsTextInEachLanguage)
 {
-    EXPECT_EQ(LangString(268, 600), QStringLiteral("Close"));
-    EXPECT_EQ(LangString(268, 900), QStringLiteral("Close"));
-    EXPECT_EQ(LangString(258, 600), QStringLiteral("First to "));
-    EXPECT_EQ(LangString(293, 900), LoadResString(293));
-    // The Italian block reaches further than the French one.
-    EXPECT_NE(LangString(259, 900), LoadResString(259));
-    EXPECT_FALSE(LangString(259, 900).isEmpty());
+    int english = 0;
+    for (int base = 101; base <= 293; ++base) {
+        if (LoadResString(base).isEmpty())
+            continue;
+        ++english;
+        for (int offset : {300, 600, 900})
+            EXPECT_FALSE(LoadResString(base + offset).isEmpty()) << base << " + " << offset;
+    }
+    EXPECT_EQ(english, 192);
+    for (int base : {258, 268, 269, 275, 276, 279, 285, 287, 293})
+        for (int offset : {600, 900})
+            EXPECT_NE(LangString(base, offset), LoadResString(base)) << base << " + " << offset;
 }
 
 TEST(StringTable, UnknownIdsGiveEmptyText)

@@ -380,7 +380,7 @@ TEST_F(TextSheetTest, TheConfirmationNamesTheGapLevel)
 TEST_F(TextSheetTest, ALineOfMoreThanTwentyWordsWithdrawsTheKind)
 {
     const QString twentyOne = QString("w ").repeated(21);
-    const QString markJoined = QString("a-b ").repeated(11);   // 11 by blanks, 22 by the gap cut
+    const QString markJoined = QString("a/b ").repeated(11);   // 11 by blanks, 22 by the gap cut
     struct Case {
         int kind;
         QString line;
@@ -406,10 +406,13 @@ TEST(DialogueText, TheGapCutKeepsMarksWithTheWordBeforeThem)
     EXPECT_EQ(line.punctuation[1], QString::fromUtf8(", \u00BF"));
     EXPECT_EQ(line.punctuation[3], QString("?"));
     EXPECT_TRUE(state.previousPunctuation);
-    const auto next = dialoguetext::gapCut(QString::fromUtf8("\u00BFwell-known"), state);
+    const auto next = dialoguetext::gapCut(QString::fromUtf8("\u00BFwell-known - ar-lein-"), state);
     EXPECT_EQ(next.punctuation[0], QString::fromUtf8("\u00BF"));   // the mark before carried over
-    EXPECT_EQ(next.words, QStringList({"well", "known"}));
-    EXPECT_EQ(next.punctuation[1], QString("-"));
+    // A hyphen between letters stays in its word, as the game splits it; a dash between blanks
+    // and a hyphen at a word's end are marks.
+    EXPECT_EQ(next.words, QStringList({"well-known", "ar-lein"}));
+    EXPECT_EQ(next.punctuation[1], QString(" -"));
+    EXPECT_EQ(next.punctuation[2], QString("-"));
 }
 
 // ---- Mix & Gap --------------------------------------------------------------------------

@@ -38,8 +38,9 @@ Line split(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool cr = c == u'\r';
-        // An apostrophe inside a word is a letter of it: "It's" stays one word.
-        const bool mark = isMark(c) && !cuts::apostropheInWord(text, i, !afterBlank, separates);
+        // An apostrophe or hyphen inside a word is a letter of it: "It's" and "Qu'est-ce" stay
+        // one word each.
+        const bool mark = isMark(c) && !cuts::joinsWord(text, i, !afterBlank, separates);
         const bool separator = c == u' ' || cr || mark;
         if (!separator) {
             if (afterBlank)

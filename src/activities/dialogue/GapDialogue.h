@@ -25,9 +25,10 @@ struct Line {
 bool withinLimit(const QString& text);
 
 // The line cut at blanks, carriage returns (passing over the character after one) and the 13
-// word marks, which are kept as text after the word they follow. An apostrophe between two
-// letters is no mark but part of its word ("It's", "Mae'r"). Words after the 20th go
-// into the text after word 20, as they would show, and never become gaps.
+// word marks, which are kept as text after the word they follow. An apostrophe or a hyphen
+// between two letters is no mark but part of its word ("It's", "Mae'r", "Qu'est-ce",
+// "well-known"). Words after the 20th go into the text after word 20, as they would show,
+// and never become gaps.
 Line split(const QString& text);
 
 // Word w of `length` characters is a gap at `level`: none at 0, words 1, 4, 7 .. at 1, all

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 using namespace rt;
 using Media = TypeVariant::Media;
@@ -352,69 +353,72 @@ void TypeScreen::fitAnswer(int item)
 
 // ---- Typing ---------------------------------------------------------------------------------
 
-void TypeScreen::Form_KeyDown(int& KeyCode, int)
+void TypeScreen::Form_KeyDown(int& KeyCode, int Shift)
 {
+    altKey_ = false;
     // Tab moves the focus between the buttons and is no input.
     if (KeyCode == vbKeyTab || !engine_)
         return;
     const int code = KeyCode;
+    // A modifier alone types nothing. A key held with Alt (and not Ctrl too, which is how some
+    // keyboards report AltGr) is a shortcut of the desktop's, such as Alt+F4 that closes the
+    // window: it goes on untouched, and the character it may make is no typing either.
+    if (code == vbKeyShift || code == vbKeyControl || code == vbKeyMenu)
+        return;
+    if ((Shift & vbAltMask) && !(Shift & vbCtrlMask)) {
+        altKey_ = true;
+        return;
+    }
     // A letter or digit key goes on to KeyPress, which judges the character it made (so the
     // keyboard's layout, dead keys and compose count); the screen takes every other key but
-    // those the focused button presses on.
+    // those the focused button presses on. Only a character asks for a row (in KeyPress).
     const bool character = (code >= vbKeyA && code <= vbKeyZ) || (code >= vbKey0 && code <= vbKey0 + 9) ||
                            (code >= vbKeyNumpad0 && code <= vbKeyNumpad0 + 9);
     if (!character && code != vbKeyReturn && code != vbKeySpace)
         KeyCode = 0;
-    if (rows() && target_ < 0) {
-        if (character)
-            KeyCode = 0;   // told once: no KeyPress follows
-        MsgBox(LangString(256));
-        return;
-    }
     // The keypad's multiply key makes no letter and is always wrong.
-    if (code == vbKeyMultiply)
+    if (code == vbKeyMultiply && !askForRow())
         judge(engine_->key(target_, code));
 }
+
+void TypeScreen::Form_KeyUp(int&, int) { altKey_ = false; }
 
 void TypeScreen::Form_KeyPress(int& KeyAscii)
 {
     const QChar c{char16_t(KeyAscii)};
-    // Enter, Space and the like are the focused button's.
-    if (!engine_ || TypeEngine::buttonFor(c).board == Board::None)
+    const bool shortcut = std::exchange(altKey_, false);
+    // Enter, Space and the like are the focused button's; what Alt makes is a shortcut's.
+    if (!engine_ || shortcut || TypeEngine::buttonFor(c).board == Board::None)
         return;
     KeyAscii = 0;
-    if (rows() && target_ < 0) {
-        MsgBox(LangString(256));
-        return;
-    }
-    judge(engine_->typed(target_, c));
+    if (!askForRow())
+        judge(engine_->typed(target_, c));
+}
+
+bool TypeScreen::askForRow()
+{
+    if (!rows() || target_ >= 0)
+        return false;
+    MsgBox(LangString(256));
+    return true;
 }
 
 void TypeScreen::Label2_Click(int index)
 {
-    if (rows() && target_ < 0) {
-        MsgBox(LangString(256));
-        return;
-    }
-    judge(engine_->button(target_, {Board::Letters, index}));
+    if (!askForRow())
+        judge(engine_->button(target_, {Board::Letters, index}));
 }
 
 void TypeScreen::Label3_Click(int index)
 {
-    if (rows() && target_ < 0) {
-        MsgBox(LangString(256));
-        return;
-    }
-    judge(engine_->button(target_, {Board::Accents, index}));
+    if (!askForRow())
+        judge(engine_->button(target_, {Board::Accents, index}));
 }
 
 void TypeScreen::Label4_Click(int index)
 {
-    if (rows() && target_ < 0) {
-        MsgBox(LangString(256));
-        return;
-    }
-    judge(engine_->button(target_, {Board::Digits, index}));
+    if (!askForRow())
+        judge(engine_->button(target_, {Board::Digits, index}));
 }
 
 Label& TypeScreen::key(TypeEngine::Button b)

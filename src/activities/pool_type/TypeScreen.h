@@ -39,6 +39,7 @@ public:
 
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Label2_Click(int index);
     void Label3_Click(int index);
@@ -98,6 +99,8 @@ private:
     void loadRows();
     void loadItems();
 
+    // Text screen with no row selected: asks for one (true) and the input goes nowhere.
+    bool askForRow();
     void judge(const TypeEngine::Result& result);
     void showCounts();
     void showProgress();
@@ -117,4 +120,6 @@ private:
     int target_ = -1;
     int accentCursor_ = 0, letterCursor_ = 0, digitCursor_ = 0;
     bool blinkOn_ = false;
+    // The key last pressed was held with Alt: a shortcut, whatever character it makes.
+    bool altKey_ = false;
 };

@@ -27,6 +27,12 @@ TEST(GapDialogueRules, LinesSplitIntoWordsWithTheirMarksAround)
         {"It's fine, I'll go. Mae'r", {"It's", "fine", "I'll", "go", "Mae'r"}, {{2, ","}, {4, "."}}},
         {"It\u2019s rock'n'roll", {"It\u2019s", "rock'n'roll"}, {}},
         {"'Tis the dogs' bowl", {"Tis", "the", "dogs", "bowl"}, {{0, " '"}, {3, "'"}}},
+        // So does a hyphen between letters; one at a word's edge or between blanks is a mark.
+        {"Qu'est-ce que c'est ?", {"Qu'est-ce", "que", "c'est"}, {{3, " ?"}}},
+        {"A well-known site, ar-lein", {"A", "well-known", "site", "ar-lein"}, {{3, ","}}},
+        {"-Oui, twenty- five", {"Oui", "twenty", "five"}, {{0, " -"}, {1, ","}, {2, "-"}}},
+        {"Oui - non--si", {"Oui", "non", "si"}, {{1, " -"}, {2, "--"}}},
+        {"e-mail -- 24-7", {"e-mail", "24-7"}, {{1, " --"}}},
         {"Yes , please", {"Yes", "please"}, {{1, " ,"}}},
         {"At 10:30 (or 25/5)", {"At", "10", "30", "or", "25", "5"}, {{2, ":"}, {3, " ("}, {5, "/"}, {6, ")"}}},
         {"Well.\r\nThen \"go\"", {"Well", "Then", "go"}, {{1, "."}, {2, " \""}, {3, "\""}}},
@@ -49,12 +55,12 @@ TEST(GapDialogueRules, LinesSplitIntoWordsWithTheirMarksAround)
 
 TEST(GapDialogueRules, WordsPastTheTwentiethJoinTheTextAfterWordTwenty)
 {
-    const QString chain = tk::numbered("w%1", 22).join('-');
+    const QString chain = tk::numbered("w%1", 22).join('/');
     EXPECT_TRUE(gapdialogue::withinLimit(chain));
     gapdialogue::Line line = gapdialogue::split(chain);
     EXPECT_EQ(line.wordCount, 20);
     EXPECT_EQ(line.words[20], " w20");
-    EXPECT_EQ(line.marks[20], "- w21- w22");
+    EXPECT_EQ(line.marks[20], "/ w21/ w22");
     gapdialogue::chooseGaps(line, 3);
     EXPECT_TRUE(line.gaps[20]);
 
@@ -198,6 +204,37 @@ TEST_F(GapDialogueTest, ApostrophesStayInsideTheirWordsSoTheLinesReadAsTyped)
     check(level1, "100%  Well done! All Correct!", "Finished!");
 }
 
+TEST_F(GapDialogueTest, HyphenatedWordsStayWholeSoTheLinesReadAsTyped)
+{
+    const QString a = "Qu'est-ce que tu fais ce week-end ?", b = "Mae'r wefan ar-lein yn well-known.";
+    RORozoModule.GapDialogueZeroChosen = -1;
+    auto& w = open({a}, {b}, 0);
+    for (auto [labels, line] : {std::pair{&w.Label1, a}, std::pair{&w.Label2, b}}) {
+        QString shown;
+        for (int i = 0; i <= 20; ++i)
+            if ((*labels)(i).Visible())
+                shown += (*labels)(i).Caption();
+        EXPECT_EQ(shown, " " + line);
+    }
+
+    // The hyphenated word is one gap: its box holds its first letter, no mark follows it, and
+    // once typed whole it reads as the line was written.
+    tk::click(w.Command6);
+    auto& level1 = F<frmDialogueDDStart>();
+    EXPECT_EQ(level1.Text1(1).Text(), "Q");
+    EXPECT_EQ(level1.Label1(1).Caption(), "");
+    EXPECT_EQ(level1.Label1(2).Caption(), " que");
+    EXPECT_EQ(level1.Label2(3).Caption(), " ar-lein");
+    level1.Text1(1).setText("Qu'est-ce");
+    level1.Text1(4).setText("fais");
+    level1.Text2(1).setText("Mae'r");
+    level1.Text2(4).setText("yn");
+    check(level1, "100%  Well done! All Correct!", "Finished!");
+    EXPECT_EQ(level1.Label1(1).Caption(), "Qu'est-ce");
+    EXPECT_FALSE(level1.Text1(1).Visible());
+    tk::saveCapture(level1, "gap_dialogue_hyphens");
+}
+
 TEST_F(GapDialogueTest, ALongLineShrinksAloneAndStopsAtTheFloor)
 {
     const QString longLine = tk::numbered("Wonderful%1", 8).join(' ');
@@ -232,8 +269,8 @@ TEST_F(GapDialogueTest, TooManyWordsOrLinesRefuseKeepingTheLevelAndTwentyTwoJoin
     EXPECT_THROW(F<frmDialogueDDStart>().Show(), RuntimeError);
     EXPECT_EQ(tk::msgBox().history.size(), 2u);
 
-    auto& w = open({"Hi there"}, {tk::numbered("w%1", 22).join('-')}, 1);
-    EXPECT_EQ(w.Label2(20).Caption(), " w20- w21- w22");
+    auto& w = open({"Hi there"}, {tk::numbered("w%1", 22).join('/')}, 1);
+    EXPECT_EQ(w.Label2(20).Caption(), " w20/ w21/ w22");
     EXPECT_TRUE(w.Text2(19).Visible());
     EXPECT_FALSE(w.Text2(20).Visible());
 }

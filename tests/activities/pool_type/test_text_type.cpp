@@ -5,7 +5,11 @@
 
 #include "activities/pool_type/frmTextType.h"
 #include "runtime/Errors.h"
+#include "runtime/Seam.h"
 #include "runtime/Services.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 using namespace rt;
 using namespace typetest;
@@ -54,10 +58,10 @@ TEST_F(TextTypeTest, TheRowsShowEachPromptAndItsAnswerWithPlaceholdersAndTheRest
     tk::saveCapture(f, "text_type");
 }
 
-TEST_F(TextTypeTest, WithNoRowSelectedEveryKeyAndEveryButtonAsksForALineAndCountsNothing)
+TEST_F(TextTypeTest, WithNoRowSelectedEveryTypedCharacterAndEveryButtonAsksForALineAndCountsNothing)
 {
     frmTextType& f = open();
-    for (int key : {int(vbKeyShift), int(vbKeyA), int(vbKeySpace), vbKeyNumpad0 + 5}) {
+    for (int key : {int(vbKeyA), vbKeyNumpad0 + 5, int(vbKeyMultiply)}) {
         tk::msgBox().answer(vbOK, "Click on a line to select it.");
         tk::pressKey(f, key);
     }
@@ -65,10 +69,70 @@ TEST_F(TextTypeTest, WithNoRowSelectedEveryKeyAndEveryButtonAsksForALineAndCount
         tk::msgBox().answer(vbOK, "Click on a line to select it.");
         tk::click(*button);
     }
-    ASSERT_EQ(tk::msgBox().history.size(), 7u);
+    ASSERT_EQ(tk::msgBox().history.size(), 6u);
     EXPECT_FALSE(tk::msgBox().history[0].title.has_value());   // the program's title
     EXPECT_EQ(f.Label6.Caption(), "0 out of 12");
     EXPECT_EQ(tk::system().beeps, 0);
+}
+
+// A key event as the platform sends it, for keys the test kit has no code for (AltGr, a dead
+// key); returns whether the screen took it.
+bool platformKey(rt::Form& f, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* w = rt::Seam::window(f)->focusWidget();
+    if (!w)
+        w = rt::Seam::surface(f);
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, QString());
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, QString());
+    QApplication::sendEvent(w, &release);
+    return press.isAccepted();
+}
+
+TEST_F(TextTypeTest, KeysThatMakeNoCharacterAreNoTypingAndADeadKeyWaitsForItsLetter)
+{
+    frmTextType& f = open();
+    // No row selected: the modifiers alone, Alt shortcuts and keys that make no character ask
+    // nothing.
+    for (int key : {int(vbKeyShift), int(vbKeyControl), int(vbKeyMenu), int(vbKeySpace), int(vbKeyLeft),
+                    int(vbKeyF1)})
+        tk::pressKey(f, key);
+    tk::pressKey(f, vbKeyA, vbAltMask);
+    platformKey(f, Qt::Key_AltGr);
+    platformKey(f, Qt::Key_Dead_Acute);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    // The letter a dead key makes is typed: it asks for a line, once.
+    tk::msgBox().answer(vbOK, "Click on a line to select it.");
+    tk::compose(f, QStringLiteral("\u00E9"));
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+
+    // A row selected: Shift and Alt count nothing, Shift+C types C, and the dead key with e
+    // types é.
+    tk::click(f.Label1(0));
+    tk::pressKey(f, vbKeyShift, vbShiftMask);
+    tk::pressKey(f, vbKeyA + 2, vbShiftMask);
+    tk::pressKey(f, vbKeyMenu, vbAltMask);
+    tk::pressKey(f, vbKeyA, vbAltMask);   // Alt+A is a shortcut, not an a
+    EXPECT_EQ(f.engine().attempts(), 1);
+    tk::pressKey(f, vbKeyA);
+    tk::pressKey(f, vbKeyA + 5);
+    tk::compose(f, QStringLiteral("\u00E9"));
+    EXPECT_EQ(f.Label5(0).Caption().left(5), QStringLiteral("Caf\u00E9 "));
+    EXPECT_EQ(f.engine().attempts(), 4);
+    EXPECT_EQ(tk::system().beeps, 0);
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+}
+
+TEST_F(TextTypeTest, AltF4ClosesTheScreenWithNoRowSelectedAsItClosesOtherScreens)
+{
+    frmTextType& f = open();
+    tk::keyDown(f, vbKeyMenu, vbAltMask);
+    // The screen leaves Alt+F4 to the desktop, which closes the window.
+    EXPECT_FALSE(platformKey(f, Qt::Key_F4, Qt::AltModifier));
+    tk::closeWindow(f);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_FALSE(tk::isLoaded("frmTextType"));
+    EXPECT_TRUE(Forms::get("frmTextFront").Visible());
 }
 
 TEST_F(TextTypeTest, AWrongInputLightsItsButtonAndARightOneShowsTheAnswersCharacter)
