@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,12 @@ QString shown(double v)
     return QString::number(v, 'g', 12);
 }
 
+// A character limit as a reader reads it: "32,767".
+QString limitText(int chars)
+{
+    return QLocale(QLocale::English).toString(chars);
+}
+
 } // namespace
 
 QString What::text() const
@@ -31,6 +38,18 @@ QString What::text() const
     if (s.contains(QLatin1String("%1")))
         return s.arg(QString::number(a));
     return s;
+}
+
+bool What::plural() const
+{
+    // "the instructions", "the Gap Dialogue instructions": the only names of many things.
+    return QString::fromUtf8(format).endsWith(QLatin1String("instructions"));
+}
+
+QString tooLong(const What& what, int maxChars)
+{
+    return QStringLiteral("%1 %2 longer than %3 characters.")
+        .arg(what.text(), what.plural() ? QStringLiteral("are") : QStringLiteral("is"), limitText(maxChars));
 }
 
 DamagedFile::DamagedFile(int number, const QString& reason) : rt::RuntimeError(number, reason) {}
@@ -114,8 +133,7 @@ QString FieldReader::next(const What& what, int maxChars)
     const qsizetype stop = breakAfter(next_);
     // One byte is one character.
     if (stop - next_ > maxChars)
-        damaged(rt::err::Overflow,
-                QStringLiteral("%1 is longer than %2 characters.").arg(what.text(), QString::number(maxChars)));
+        damaged(rt::err::Overflow, tooLong(what, maxChars));
     const QString field = rt::fromCp1252(QByteArray::fromRawData(bytes_.constData() + next_, stop - next_));
     next_ = startAfter(stop);
     return field;
