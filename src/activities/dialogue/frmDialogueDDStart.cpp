@@ -138,7 +138,7 @@ void frmDialogueDDStart::Form_Load()
         }
     if (!fits || tooMany) {
         if (tooMany)
-            MsgBox("The maximum number of words permitted is 20", vbOKOnly, "Too Many Words.");
+            MsgBox(activitykit::tooManyWordsMessage(), vbOKOnly, "Too Many Words.");
         Unload();
         Forms::get("frmDialFront2").Show();
         return;

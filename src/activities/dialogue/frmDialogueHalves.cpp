@@ -80,7 +80,7 @@ void frmDialogueHalves::Form_Load()
     const auto& m = RORozoModule;
     Randomize();
     if (!game_.deal(activitykit::dialogueLines())) {
-        MsgBox("The maximum number of words permitted is 20", vbOKOnly, "Too Many Words.");
+        MsgBox(activitykit::tooManyWordsMessage(), vbOKOnly, "Too Many Words.");
         game_ = HalfLines();
         Unload();
         return;

@@ -53,7 +53,7 @@ void frmDialogueSepMix::Form_Load()
     }
     const QStringList lines = activitykit::dialogueLines();
     if (loadRows(lines, false) == WordRows::Cut::TooMany) {
-        MsgBox("The maximum number of words permitted is 20", vbOKOnly, "Too Many Words.");
+        MsgBox(activitykit::tooManyWordsMessage(), vbOKOnly, "Too Many Words.");
         Unload();
         return;
     }
