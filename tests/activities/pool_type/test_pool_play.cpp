@@ -223,3 +223,20 @@ TEST_F(PoolPlayTest, TheTimeRunningOutStopsBothRollingBallsWhereTheyAre)
 }
 
 } // namespace
+
+namespace {
+TEST_F(PoolPlayTest, ProbeNextQuestionLook)
+{
+    frmTextPool& f = play();
+    tk::saveCapture(f, "pool_a_play");
+    tk::click(f.Image2);
+    tk::advance(3000);
+    tk::saveCapture(f, "pool_b_rest");
+    rollInto(f, Ball::Red, rightSlot(f));
+    tk::advance(40);
+    tk::advance(400);
+    tk::saveCapture(f, "pool_c_potted");
+    tk::advance(2000);
+    tk::saveCapture(f, "pool_d_next");
+}
+} // namespace
