@@ -60,7 +60,7 @@ TileGame::TileGame(const char* name, const Size& size) : ActivityScreen(name, 0x
         square.DragDrop = [this](int index, Control& s, double, double) { Label1_DragDrop(index, s); };
     }
 
-    Label2.Move(size.hint[0], size.hint[1], size.hint[2], size.hint[3]);
+    Label2.Move(size.hint[0], size.hint[1] + kNumberBand, size.hint[2], size.hint[3] - kNumberBand);
     Label2.setWordWrap(true);
     Label2.setAlignment(vbCenter);
     Label2.setBackStyle(0);
