@@ -1,4 +1,5 @@
 #include "activities/ActivityScreen.h"
+#include "activities/dialogue/WordLimit.h"
 
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
@@ -216,7 +217,7 @@ QString tooManyWordsMessage()
         if (words > 20)
             return QStringLiteral("Line %1 %2 of the dialogue has %3 words. %4.")
                 .arg(k / 2 + 1)
-                .arg(k % 2 == 0 ? u'A' : u'B')
+                .arg(QChar(k % 2 == 0 ? u'A' : u'B'))
                 .arg(words)
                 .arg(limit);
     }

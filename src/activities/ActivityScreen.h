@@ -67,9 +67,5 @@ int percent(int part, int whole);
 // The dialogue's lines A1, B1, A2, B2 ...; empty when a speaker holds more than 7 lines or
 // the counts do not make a dialogue.
 QStringList dialogueLines();
-// Why a dialogue's line is too long for the word activities, naming the first line of more
-// than 20 words as the front page numbers it: "Line 2 B of the dialogue has 23 words. The
-// maximum number of words permitted is 20."
-QString tooManyWordsMessage();
 
 } // namespace activitykit

@@ -3,6 +3,8 @@
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
+#include <QLocale>
+
 using textfmt::oneLine;
 
 QStringList MixGapFile::lines(const MixGapExercise& ex)
@@ -54,7 +56,8 @@ MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
     }
     if (gap.word.size() > MixGapFile::kMaxWordChars)
         textfmt::damaged(rt::err::Overflow,
-                         QStringLiteral("the word of ") + textfmt::tooLong(what, MixGapFile::kMaxWordChars));
+                         QStringLiteral("the word of %1 is longer than %2 characters.")
+                             .arg(what.text(), QLocale(QLocale::English).toString(MixGapFile::kMaxWordChars)));
     rest = rest.trimmed();
     if (rest.startsWith(u','))
         rest.remove(0, 1);
@@ -82,7 +85,8 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
             textChars += ex.words.back().size() + 1;
             if (textChars > kMaxTextChars)
                 textfmt::damaged(rt::err::Overflow,
-                                 textfmt::tooLong("the text", kMaxTextChars).chopped(1) + QStringLiteral(" at %1.").arg(what.text()));
+                                 QStringLiteral("the text is longer than %1 characters at %2.")
+                                     .arg(QLocale(QLocale::English).toString(kMaxTextChars), what.text()));
         }
         ex.tileInstructions = r.next("the tile instructions", kMaxInstructionChars);
         ex.mixInstructions = r.next("the mix instructions", kMaxInstructionChars);

@@ -22,10 +22,14 @@ QString shown(double v)
     return QString::number(v, 'g', 12);
 }
 
-// A character limit as a reader reads it: "32,767".
-QString limitText(int chars)
+// "<what> is longer than 32,767 characters.": the name reads as a sentence, "the
+// instructions" (the only names of many things) with "are".
+QString tooLong(const What& what, int maxChars)
 {
-    return QLocale(QLocale::English).toString(chars);
+    const bool plural = QString::fromUtf8(what.format).endsWith(QLatin1String("instructions"));
+    return QStringLiteral("%1 %2 longer than %3 characters.")
+        .arg(what.text(), plural ? QStringLiteral("are") : QStringLiteral("is"),
+             QLocale(QLocale::English).toString(maxChars));
 }
 
 } // namespace
@@ -38,18 +42,6 @@ QString What::text() const
     if (s.contains(QLatin1String("%1")))
         return s.arg(QString::number(a));
     return s;
-}
-
-bool What::plural() const
-{
-    // "the instructions", "the Gap Dialogue instructions": the only names of many things.
-    return QString::fromUtf8(format).endsWith(QLatin1String("instructions"));
-}
-
-QString tooLong(const What& what, int maxChars)
-{
-    return QStringLiteral("%1 %2 longer than %3 characters.")
-        .arg(what.text(), what.plural() ? QStringLiteral("are") : QStringLiteral("is"), limitText(maxChars));
 }
 
 DamagedFile::DamagedFile(int number, const QString& reason) : rt::RuntimeError(number, reason) {}

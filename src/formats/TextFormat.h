@@ -77,14 +77,9 @@ private:
 struct What {
     What(const char* format, int a = 0, int b = 0) : format(format), a(a), b(b) {}
     QString text() const;
-    // The name is of many things ("the instructions"): its sentences take "are".
-    bool plural() const;
     const char* format;   // with %1 standing for a and %2 for b
     int a, b;
 };
-
-// "<what> is longer than 32,767 characters.", with "are" after a name of many things.
-QString tooLong(const What& what, int maxChars);
 
 // Reads a whole exercise file: a regular file (a folder, a pipe or a device gives 75) of
 // at most kMaxFileBytes (a larger one is a DamagedFile). Throws rt::RuntimeError 53, 76,

@@ -35,6 +35,7 @@ const Entry kMessages[] = {
      "The individual game that you are trying to open cannot be accessed from its current location. "
      "Picture Match, Sound Match and Pic-Sound exercises cannot be opened over the Web.",
      nullptr},
+    // The media messages name their file (%1).
     {PlayerMessage::SoundCouldNotBeOpened, "The sound file %1 attached to this exercise could not be opened.", nullptr},
     {PlayerMessage::SoundCouldNotBeAccessed, "The sound file %1 attached to this exercise could not be accessed.",
      nullptr},

@@ -12,7 +12,6 @@ enum class PlayerMessage {
     SoundMatchOverWeb,
     PicSoundOverWeb,
     IndividualGame,         // a single game whose companion or media cannot be reached
-    // The four media messages take the medium's name as %1.
     SoundCouldNotBeOpened,  // a dropped clip: Text Match from a label
     SoundCouldNotBeAccessed,
     SoundCannotBeAccessed,  // Mix & Gap from the command line

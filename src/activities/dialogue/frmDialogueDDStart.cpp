@@ -1,5 +1,6 @@
 #include "activities/dialogue/frmDialogueDDStart.h"
 
+#include "activities/dialogue/WordLimit.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"

@@ -154,7 +154,8 @@ void MultiMatchScreen::Form_Load()
 
     Label4.setCaption(LangString(175) + "0%");
     Label5.setCaption(LangString(177));
-    Label6.setCaption(LangString(168));
+    // The instruction keeps the same margins as the colour sentence under it.
+    textfit::shrinkLabel(Label6, LangString(168), kClientWidth - 2 * layout_.instruction.left);
     Label7.setCaption(LangString(169));
     Label8.setCaption(LangString(170));
     Label9.setCaption(LangString(171));

@@ -112,7 +112,7 @@ TEST_F(MultiMatchTest, TheColourSentenceKeepsItsMarginsAndEachColourWithItsWords
             }
             f->Show();
             const double start = f->Label7.Left();
-            for (Label* part : {&f->Label7, &f->Label8, &f->Label9, &f->Label10})
+            for (Label* part : {&f->Label6, &f->Label7, &f->Label8, &f->Label9, &f->Label10})
                 EXPECT_LE(part->Left() + part->Width(), 11880 - start) << part->Caption().toStdString();
             EXPECT_EQ(f->Label8.Top(), f->Label7.Top());
             EXPECT_EQ(f->Label10.Top(), f->Label9.Top());
