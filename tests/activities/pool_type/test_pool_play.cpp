@@ -225,18 +225,35 @@ TEST_F(PoolPlayTest, TheTimeRunningOutStopsBothRollingBallsWhereTheyAre)
 } // namespace
 
 namespace {
-TEST_F(PoolPlayTest, ProbeNextQuestionLook)
+
+TEST_F(PoolPlayTest, TheNextQuestionsBoxesShowWithNoBallOrAimRingOverThem)
 {
     frmTextPool& f = play();
-    tk::saveCapture(f, "pool_a_play");
-    tk::click(f.Image2);
-    tk::advance(3000);
-    tk::saveCapture(f, "pool_b_rest");
-    rollInto(f, Ball::Red, rightSlot(f));
+    // The white ball comes to rest where the next question's first box stands.
+    Label& box = f.Label2(0);
+    f.table().white.left = float(box.Left() + 600);
+    f.table().white.top = float(box.Top() + 300);
+    f.table().aimLeft = box.Left() + 1200;
+    f.table().aimTop = box.Top() + 300;
+    f.showTable();
+    const int slot = rightSlot(f);
+    tk::fakeRandom().script({0.0, 0.5});
+    rollInto(f, Ball::Red, slot);
     tk::advance(40);
-    tk::advance(400);
-    tk::saveCapture(f, "pool_c_potted");
     tk::advance(2000);
-    tk::saveCapture(f, "pool_d_next");
+    ASSERT_TRUE(box.Visible());
+    EXPECT_FALSE(f.Image2.Visible());
+    EXPECT_FALSE(f.Image1.Visible());
+    // What the window shows there is the box, not the ball's white.
+    const double x = f.Image2.Left() + 247.5, y = f.Image2.Top() + 247.5;
+    EXPECT_NE(f.Point(x, y), OleColor(0xFFFFFF));
+    EXPECT_EQ(f.Point(box.Left() + box.Width() / 2, box.Top() + box.Height() - 60), box.BackColor());
+
+    // A right answer opens play with both back where they were.
+    tk::click(f.Label2(rightSlot(f)));
+    EXPECT_TRUE(f.Image2.Visible());
+    EXPECT_TRUE(f.Image1.Visible());
+    EXPECT_EQ(f.Image2.Left(), box.Left() + 600);
 }
+
 } // namespace
