@@ -524,10 +524,9 @@ TEST_F(TextMatchOpenTest, AnLfOnlyCopyNamingAMissingClipTellsOfItOnce)
 
     // The same file with CR LF tells of the clip that cannot be played, once, by its name.
     TextMatchFile::write(path("crlf.QXL"), ex);
-    tk::msgBox().answer(vbNo, "Do you want to save changes to lf.QXL ?");
     tk::msgBox().answer(vbOK, "The sound file clip.wav attached to this exercise cannot be played.");
     openFile(path("crlf.QXL"));
-    EXPECT_EQ(tk::msgBox().history.size(), 3u);
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
 }
 
 TEST_F(TextMatchOpenTest, AClipNameThatIsNoBareFileNameCountsAsMissingAndNothingIsWrittenOutside)
