@@ -3,6 +3,8 @@
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
+#include <QLocale>
+
 using textfmt::oneLine;
 
 QStringList MixGapFile::lines(const MixGapExercise& ex)
@@ -53,8 +55,9 @@ MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
         rest = comma < 0 ? QString() : field.mid(comma);
     }
     if (gap.word.size() > MixGapFile::kMaxWordChars)
-        textfmt::damaged(rt::err::Overflow, QStringLiteral("the word of %1 is longer than %2 characters.")
-                                                .arg(what.text(), QString::number(MixGapFile::kMaxWordChars)));
+        textfmt::damaged(rt::err::Overflow,
+                         QStringLiteral("the word of %1 is longer than %2 characters.")
+                             .arg(what.text(), QLocale(QLocale::English).toString(MixGapFile::kMaxWordChars)));
     rest = rest.trimmed();
     if (rest.startsWith(u','))
         rest.remove(0, 1);
@@ -81,8 +84,9 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
             ex.words << r.next(what, kMaxWordChars);
             textChars += ex.words.back().size() + 1;
             if (textChars > kMaxTextChars)
-                textfmt::damaged(rt::err::Overflow, QStringLiteral("the text is longer than %1 characters at %2.")
-                                                        .arg(QString::number(kMaxTextChars), what.text()));
+                textfmt::damaged(rt::err::Overflow,
+                                 QStringLiteral("the text is longer than %1 characters at %2.")
+                                     .arg(QLocale(QLocale::English).toString(kMaxTextChars), what.text()));
         }
         ex.tileInstructions = r.next("the tile instructions", kMaxInstructionChars);
         ex.mixInstructions = r.next("the mix instructions", kMaxInstructionChars);

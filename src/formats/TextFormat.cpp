@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,16 @@ const QString kDamaged = QStringLiteral("This exercise file is damaged: ");
 QString shown(double v)
 {
     return QString::number(v, 'g', 12);
+}
+
+// "<what> is longer than 32,767 characters.": the name reads as a sentence, "the
+// instructions" (the only names of many things) with "are".
+QString tooLong(const What& what, int maxChars)
+{
+    const bool plural = QString::fromUtf8(what.format).endsWith(QLatin1String("instructions"));
+    return QStringLiteral("%1 %2 longer than %3 characters.")
+        .arg(what.text(), plural ? QStringLiteral("are") : QStringLiteral("is"),
+             QLocale(QLocale::English).toString(maxChars));
 }
 
 } // namespace
@@ -114,8 +125,7 @@ QString FieldReader::next(const What& what, int maxChars)
     const qsizetype stop = breakAfter(next_);
     // One byte is one character.
     if (stop - next_ > maxChars)
-        damaged(rt::err::Overflow,
-                QStringLiteral("%1 is longer than %2 characters.").arg(what.text(), QString::number(maxChars)));
+        damaged(rt::err::Overflow, tooLong(what, maxChars));
     const QString field = rt::fromCp1252(QByteArray::fromRawData(bytes_.constData() + next_, stop - next_));
     next_ = startAfter(stop);
     return field;

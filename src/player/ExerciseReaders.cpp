@@ -82,7 +82,8 @@ bool readTextMatch(const ExerciseToRead& f)
     if ((lfOnly && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
         m.TextMatchSoundPath.clear();
         showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCouldNotBeAccessed
-                                            : PlayerMessage::SoundCouldNotBeOpened);
+                                            : PlayerMessage::SoundCouldNotBeOpened,
+                          ex.soundName);
     }
     return true;
 }
@@ -150,7 +151,8 @@ bool readMixGap(const ExerciseToRead& f)
     ExerciseState::store(read.fields, RORozoModule);
     if (!read.dropped.empty())
         showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCannotBeAccessed
-                                            : PlayerMessage::SoundCouldNotBeAccessed);
+                                            : PlayerMessage::SoundCouldNotBeAccessed,
+                          read.dropped.front().name);
     return true;
 }
 
@@ -160,7 +162,7 @@ bool readDialogue(const ExerciseToRead& f)
     takeIdentity(f, f.nameAfterReading);
     ExerciseState::store(read.fields, RORozoModule);
     if (!read.dropped.empty())
-        showPlayerMessage(PlayerMessage::SoundCouldNotBeAccessed);
+        showPlayerMessage(PlayerMessage::SoundCouldNotBeAccessed, read.dropped.front().name);
     return true;
 }
 
@@ -180,7 +182,8 @@ bool readMultiChoice(const ExerciseToRead& f)
     ExerciseState::store(read.fields, RORozoModule);
     for (const DroppedMedium& d : read.dropped)
         showPlayerMessage(d.kind == DroppedMedium::Sound ? PlayerMessage::SoundCouldNotBeAccessed
-                                                         : PlayerMessage::PictureCouldNotBeAccessed);
+                                                         : PlayerMessage::PictureCouldNotBeAccessed,
+                          d.name);
     return true;
 }
 

@@ -35,11 +35,12 @@ const Entry kMessages[] = {
      "The individual game that you are trying to open cannot be accessed from its current location. "
      "Picture Match, Sound Match and Pic-Sound exercises cannot be opened over the Web.",
      nullptr},
-    {PlayerMessage::SoundCouldNotBeOpened, "The sound file attached to this exercise could not be opened.", nullptr},
-    {PlayerMessage::SoundCouldNotBeAccessed, "The sound file attached to this exercise could not be accessed.",
+    // The media messages name their file (%1).
+    {PlayerMessage::SoundCouldNotBeOpened, "The sound file %1 attached to this exercise could not be opened.", nullptr},
+    {PlayerMessage::SoundCouldNotBeAccessed, "The sound file %1 attached to this exercise could not be accessed.",
      nullptr},
-    {PlayerMessage::SoundCannotBeAccessed, "The sound file attached to this exercise cannot be accessed.", nullptr},
-    {PlayerMessage::PictureCouldNotBeAccessed, "The picture file attached to this exercise could not be accessed.",
+    {PlayerMessage::SoundCannotBeAccessed, "The sound file %1 attached to this exercise cannot be accessed.", nullptr},
+    {PlayerMessage::PictureCouldNotBeAccessed, "The picture file %1 attached to this exercise could not be accessed.",
      nullptr},
     {PlayerMessage::QuizSoundOverWeb,
      "The file could not be opened over the Web because it contains a link to a sound file which cannot be "
@@ -60,6 +61,9 @@ void showPlayerMessage(PlayerMessage message, const QString& arg1, const QString
         if (e.id != message)
             continue;
         QString text = QString::fromUtf8(e.text);
+        // A medium's message names its file; without a name it reads as before.
+        if (arg1.isEmpty())
+            text.replace(QLatin1String(" %1 attached"), QLatin1String(" attached"));
         if (text.contains(QLatin1String("%2")))
             text = text.arg(arg1, arg2);
         else if (text.contains(QLatin1String("%1")))

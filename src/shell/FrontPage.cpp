@@ -10,6 +10,7 @@
 #include "shell/TilePictures.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace rt;
 
@@ -36,6 +37,18 @@ double luminance(OleColor c)
 }
 
 OleColor darker(const CardColours& c) { return luminance(c.back) < luminance(c.fore) ? c.back : c.fore; }
+
+// White or black, whichever stands out more on `back` (by relative luminance).
+OleColor readableOn(OleColor back)
+{
+    const QColor q = toQColor(back);
+    auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
+    return (1.05 / (l + 0.05)) >= ((l + 0.05) / 0.05) ? vbWhite : vbBlack;
+}
 
 // The loaded form of that name, or null: nothing is loaded by asking.
 Form* loadedForm(const char* name)
@@ -331,9 +344,10 @@ void FrontPage::placeCreditCard(int cell, int index, ControlArray<Label>& strip,
     t.setFont(font("Arial", 9, true));
     t.setAlignment(vbCenter);
     t.setWordWrap(true);
+    // The card's own colours are two shades of one hue: its words stand in white or black.
     for (Label* l : {&n, &t}) {
         l->setBackColor(colours_.back);
-        l->setForeColor(colours_.fore);
+        l->setForeColor(readableOn(colours_.back));
     }
     t.setCaption(body);
 }
@@ -505,7 +519,7 @@ void FrontPage::placeSlotPlaceholders(ControlArray<Label>* strip, ControlArray<L
             l.setFont(font("Arial", 12, true));
             l.setAlignment(vbCenter);
             l.setBackColor(colours_.back);
-            l.setForeColor(colours_.fore);
+            l.setForeColor(readableOn(colours_.back));
             l.setCaption("Corvandel");
             labels.push_back(&l);
         }

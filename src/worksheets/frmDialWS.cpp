@@ -19,6 +19,28 @@ dialoguetext::GapCutState& gapCutState()
     return state;
 }
 
+// The lines in dialogue order, each with its name as the front page numbers it ("2 B").
+struct NamedLine {
+    QString name;
+    QString text;
+};
+std::vector<NamedLine> namedLines()
+{
+    const auto& m = RORozoModule;
+    const int a = std::clamp(m.SpeakerACount, 0, 7);
+    const int b = std::clamp(m.SpeakerBCount, 0, 7);
+    std::vector<NamedLine> lines;
+    for (int i = 0; i < std::max(a, b); ++i) {
+        if (i < a)
+            lines.push_back({QStringLiteral("%1 A").arg(i + 1), m.SpeakerALines[i]});
+        if (i < b)
+            lines.push_back({QStringLiteral("%1 B").arg(i + 1), m.SpeakerBLines[i]});
+    }
+    return lines;
+}
+
+constexpr int kMaxWords = 20;
+
 QString speaker(int line, const char* a, const char* b) { return QString::fromLatin1(line % 2 == 0 ? a : b); }
 
 const KindChoiceForm::Table& table()
@@ -54,11 +76,34 @@ const KindChoiceForm::Table& table()
 
 frmDialWS::frmDialWS() : KindChoiceForm(FormName, table()) {}
 
-bool frmDialWS::tooManyWords(int kind)
+bool frmDialWS::tooManyWords(int kind, const QString& line, int words)
 {
-    MsgBox("The maximum number of words permitted per line is 20", vbOKOnly, "Too Many Words.");
+    MsgBox(QStringLiteral("Line %1 of the dialogue has %2 words. The maximum number of words permitted per line is %3.")
+               .arg(line)
+               .arg(words)
+               .arg(kMaxWords),
+           vbOKOnly, "Too Many Words.");
     WithdrawWorksheetKind(kind);
     return false;
+}
+
+// The words of each line as the kind cuts them, counted before the print is confirmed: a line
+// too long is named, and nothing is asked.
+bool frmDialWS::beforeConfirm(int kind)
+{
+    if (kind == LineJumble)
+        return true;
+    // A copy: the print cuts again from the same state.
+    dialoguetext::GapCutState state = gapCutState();
+    for (const NamedLine& line : namedLines()) {
+        int words = int(sheettext::blankCut(line.text).size());
+        // The gap cut makes more words of a line than the blank cut when marks join them.
+        if (kind >= GapLevel0)
+            words = std::max(words, int(dialoguetext::gapCut(line.text, state).words.size()));
+        if (words > kMaxWords)
+            return tooManyWords(kind, line.name, words);
+    }
+    return true;
 }
 
 bool frmDialWS::prepare(int kind)
@@ -66,13 +111,10 @@ bool frmDialWS::prepare(int kind)
     const auto& m = RORozoModule;
     const int a = std::clamp(m.SpeakerACount, 0, 7);
     const int b = std::clamp(m.SpeakerBCount, 0, 7);
+    const std::vector<NamedLine> named = namedLines();
     lines_.clear();
-    for (int i = 0; i < std::max(a, b); ++i) {
-        if (i < a)
-            lines_ << m.SpeakerALines[i];
-        if (i < b)
-            lines_ << m.SpeakerBLines[i];
-    }
+    for (const NamedLine& line : named)
+        lines_ << line.text;
     const int n = int(lines_.size());
     titleTop_ = kind == LineJumble || kind == WordJumble ? 1000 : -1;
 
@@ -96,18 +138,18 @@ bool frmDialWS::prepare(int kind)
     gapLevel_ = gaps ? kind - GapLevel0 : 0;
     words_.clear();
     gapLines_.clear();
-    for (const QString& line : lines_) {
+    for (int i = 0; i < n; ++i) {
+        const QString& line = lines_[i];
         if (!gaps)
             Randomize();
         words_.push_back(sheettext::blankCut(line));
-        if (words_.back().size() > 20)
-            return tooManyWords(kind);
+        if (words_.back().size() > kMaxWords)
+            return tooManyWords(kind, named[size_t(i)].name, int(words_.back().size()));
         if (!gaps)
             continue;
-        // The gap cut makes more words of a line than the blank cut when marks join them.
         gapLines_.push_back(dialoguetext::gapCut(line, gapCutState()));
-        if (gapLines_.back().words.size() > 20)
-            return tooManyWords(kind);
+        if (gapLines_.back().words.size() > kMaxWords)
+            return tooManyWords(kind, named[size_t(i)].name, int(gapLines_.back().words.size()));
     }
     if (gaps)
         return true;

@@ -11,13 +11,14 @@ public:
     frmDialWS();
 
 protected:
+    bool beforeConfirm(int kind) override;
     bool prepare(int kind) override;
     void printKind(int kind) override;
     void afterPrint() override;
 
 private:
-    // A line too long for the word tables: the message, and the kind withdrawn.
-    bool tooManyWords(int kind);
+    // A line too long for the word tables: the message naming it, and the kind withdrawn.
+    bool tooManyWords(int kind, const QString& line, int words);
     void opening(int kind);
     void printLineJumble();
     void printHalfLines();

@@ -26,6 +26,11 @@ const WorksheetForm::Places& windowPlaces()
     return p;
 }
 
+// A question of up to this many lines keeps the sheet's block beside its number.
+constexpr int kQuestionLines = 10;
+// Where a page's printing ends.
+constexpr double kFoot = 15000;
+
 } // namespace
 
 frmMChWS::frmMChWS() : WorksheetForm(FormName, windowPlaces())
@@ -109,38 +114,48 @@ void frmMChWS::printKind(int)
         int answerLength = 0;
         for (int r : order_[q])
             answerLength += int(m.AnswerTexts[q][r].size());
-        double height = 250.0 * (int(question.size()) / width + answerLength / width + 4);
-        if (picture)
-            height = std::max(height, 1600.0);
-        if (newPageBefore(p.CurrentY(), height, 15000))
-            opening();
-        paper::spacingLine(p);
-        paper::at(p, 800, paper::numbered(n), false);
-        double indent = 1400;
-        if (picture) {
-            Image2.setPicture(ExerciseMedia::loadMediaPicture(m.QuestionPicturePaths[n], printPixels(1500, 1500)));
-            p.PaintPicture(Image2.Picture(), p.CurrentX(), p.CurrentY(), 1500, 1500);
-            indent = 3000;
-        }
-        p.setCurrentX(indent);
-        const double top = p.CurrentY();
+        // The question's lines for the room beside its number (and picture).
+        const double indent = picture ? 3000 : 1400;
+        const double room = paper::pageWidth(p) - indent;
+        const auto measure = [&p](const QString& s) { return p.TextWidth(s); };
         QStringList lines = sheettext::wrap(question, width).lines;
         // A line the count of characters lets through but the printable page does not is broken
         // by its width instead.
-        const double room = paper::pageWidth(p) - indent;
-        const auto measure = [&p](const QString& s) { return p.TextWidth(s); };
         if (std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return measure(l) > room; }))
             lines = sheettext::fitLines(question, room, measure);
-        if (lines.size() > 10) {
-            MsgBox(QStringLiteral("Question %1 is too long to be printed.").arg(n), vbOKOnly,
-                   "Exercise cannot be printed.");
-            throw Abort{};
+        // A question of more lines than the sheet's block (a reading passage) goes on over as
+        // many lines and pages as it needs; it starts where four of them fit.
+        const bool longQuestion = lines.size() > kQuestionLines;
+        double height = 250.0 * (int(question.size()) / width + answerLength / width + 4);
+        if (longQuestion)
+            height = 250.0 * 4;
+        if (picture)
+            height = std::max(height, 1600.0);
+        if (newPageBefore(p.CurrentY(), height, kFoot))
+            opening();
+        paper::spacingLine(p);
+        paper::at(p, 800, paper::numbered(n), false);
+        if (picture) {
+            Image2.setPicture(ExerciseMedia::loadMediaPicture(m.QuestionPicturePaths[n], printPixels(1500, 1500)));
+            p.PaintPicture(Image2.Picture(), p.CurrentX(), p.CurrentY(), 1500, 1500);
         }
+        p.setCurrentX(indent);
+        const double top = p.CurrentY();
+        bool pageTurned = false;
         for (const QString& line : lines) {
+            if (longQuestion && newPageBefore(p.CurrentY(), p.TextHeight(line), kFoot)) {
+                opening();
+                pageTurned = true;
+            }
             p.setCurrentX(indent);
             p.Print(line, true);
         }
         paper::emptyLine(p);
+        // The answers of a long question start where two of their lines fit.
+        if (longQuestion && newPageBefore(p.CurrentY(), 250.0 * 2, kFoot)) {
+            opening();
+            pageTurned = true;
+        }
         p.setCurrentX(indent);
         for (int k = 0; k < int(order_[q].size()); ++k) {
             const QString entry = QStringLiteral("      ") + QLatin1String(letters[k]) + m.AnswerTexts[q][order_[q][k]];
@@ -157,7 +172,7 @@ void frmMChWS::printKind(int)
             }
             p.Print(parts.back(), false);
         }
-        if (picture && p.CurrentY() < top + 1400)
+        if (picture && !pageTurned && p.CurrentY() < top + 1400)
             p.setCurrentY(top + 1400);
     }
 }

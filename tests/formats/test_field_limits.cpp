@@ -12,6 +12,7 @@
 #include "formats/TextMatchFile.h"
 #include "runtime/TextFile.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -231,8 +232,13 @@ TEST(FieldLimitsTest, EachFieldIsReadAtItsLimitAndRefusedOneCharacterBeyond)
         lines[c.line] = grown(field, c.limit + 1);
         const Outcome beyond = c.format.outcome(crlf(lines));
         EXPECT_TRUE(beyond.refused) << "one beyond";
-        EXPECT_TRUE(beyond.message.endsWith(QStringLiteral(" is longer than %1 characters.").arg(c.limit)))
+        // The name reads as a sentence: "the instructions are", "question 1 of 1 is".
+        const QString name = QString::fromLatin1(c.field);
+        const QString verb = name.endsWith(QLatin1String("instructions")) ? "are" : "is";
+        EXPECT_TRUE(beyond.message.endsWith(
+            QStringLiteral(" %1 longer than %2 characters.").arg(verb, QLocale(QLocale::English).toString(c.limit))))
             << beyond.message.toStdString();
+        EXPECT_FALSE(beyond.message.contains(QLatin1String("instructions is"))) << beyond.message.toStdString();
     }
 }
 
@@ -324,7 +330,7 @@ TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheFiel
         MixGapFile::read(path, QString());
         ADD_FAILURE() << "read";
     } catch (const MixGapFile::Damaged& e) {
-        EXPECT_EQ(e.description(), "This exercise file is damaged: word 2 of 2 is longer than 32767 characters.");
+        EXPECT_EQ(e.description(), "This exercise file is damaged: word 2 of 2 is longer than 32,767 characters.");
         EXPECT_EQ(e.partial().words, QStringList{"The"});
     }
     // A quiz whose only question is one huge line, cut at LF alone.
@@ -333,7 +339,7 @@ TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheFiel
         MultiChoiceFile::parse(bytes, QString());
         ADD_FAILURE() << "parse";
     } catch (const MultiChoiceFile::Damaged& e) {
-        EXPECT_EQ(e.description(), "This exercise file is damaged: question 1 of 1 is longer than 32767 characters.");
+        EXPECT_EQ(e.description(), "This exercise file is damaged: question 1 of 1 is longer than 32,767 characters.");
         EXPECT_EQ(e.partial().title, "Quiz");
     }
 }
@@ -355,7 +361,7 @@ TEST(FieldLimitsTest, EveryReaderNamesWhatIsDamagedQuotingAtMostFortyCharactersO
         {kMixGap, crlf({users, longer}), "the word count is not a number (\"root:x:0:0:root:/root:/bin/bash\")."},
         {kMixGap, crlf(kMixGap.lines.mid(0, 3)), "it ends before word 3 of 3."},
         {kMixGap, crlf(with(with(kMixGap.lines, 1, QString(kText, u'a')), 2, QString(kText, u'b'))),
-         "the text is longer than 65535 characters at word 3 of 3."},
+         "the text is longer than 65,535 characters at word 3 of 3."},
         {kDialogue, crlf(with(kDialogue.lines, 0, " 9 ")), "speaker A's line count is 9, but it must be 0 to 7."},
         {kMultiChoice, crlf(with(kMultiChoice.lines, 4, longer.left(40))),
          "the answer count of question 1 is not a number (\"daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/\")."},

@@ -400,16 +400,16 @@ TEST_F(PlayerStartTest, ADroppedClipOfAnLfOnlyFileIsReportedByFormWithItsPathEmp
         QString* path;
     } cases[] = {
         {ExerciseType::TextMatch, "Song.QXL", textMatch("song.wav"),
-         "The sound file attached to this exercise could not be opened.",
-         "The sound file attached to this exercise could not be accessed.", &RORozoModule.TextMatchSoundName,
+         "The sound file song.wav attached to this exercise could not be opened.",
+         "The sound file song.wav attached to this exercise could not be accessed.", &RORozoModule.TextMatchSoundName,
          &RORozoModule.TextMatchSoundPath},
         {ExerciseType::MixGap, "Text.QTX", mixGap("song.wav"),
-         "The sound file attached to this exercise could not be accessed.",
-         "The sound file attached to this exercise cannot be accessed.", &RORozoModule.MixGapSoundName,
+         "The sound file song.wav attached to this exercise could not be accessed.",
+         "The sound file song.wav attached to this exercise cannot be accessed.", &RORozoModule.MixGapSoundName,
          &RORozoModule.MixGapSoundPath},
         {ExerciseType::Dialogue, "Talk.QXD", dialogue("song.wav"),
-         "The sound file attached to this exercise could not be accessed.",
-         "The sound file attached to this exercise could not be accessed.", &RORozoModule.DialogueSoundName,
+         "The sound file song.wav attached to this exercise could not be accessed.",
+         "The sound file song.wav attached to this exercise could not be accessed.", &RORozoModule.DialogueSoundName,
          &RORozoModule.DialogueSoundPath},
     };
     for (const auto& c : cases) {
@@ -435,7 +435,7 @@ TEST_F(PlayerStartTest, AnLfOnlyQuizNamingAPictureDropsItFromALabelAndEndsTheCom
 {
     standInForWindows();
     const QString path = writeExercise("Quiz.QXM", multiChoice("q1.png"), true);
-    tk::msgBox().answer(vbOK, "The picture file attached to this exercise could not be accessed.");
+    tk::msgBox().answer(vbOK, "The picture file q1.png attached to this exercise could not be accessed.");
     startWith("");
     openFromLabel(ExerciseType::MultiChoice, path);
     EXPECT_EQ(RORozoModule.QuestionPictureNames[1], "q1.png");

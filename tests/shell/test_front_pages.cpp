@@ -15,6 +15,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 
 using namespace rt;
@@ -383,6 +384,66 @@ TEST_F(FrontPagesTest, EveryTileOfEveryPageShowsItsNameStrip)
             }
             EXPECT_TRUE(plainTop && ruled && named) << page << " " << t.picture << " has no name strip";
         }
+    }
+}
+
+// The contrast of two colours by their relative luminance (1 to 21).
+double contrast(OleColor a, OleColor b)
+{
+    auto luminance = [](OleColor c) {
+        const QColor q = toQColor(c);
+        auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What the window shows over a label's box: its commonest colour (the background) and the
+// colour that stands out most from it (the text).
+std::pair<OleColor, OleColor> shownColours(Form& page, const Label& l)
+{
+    std::map<OleColor, int> counts;
+    for (double y = l.Top() + 8; y < l.Top() + l.Height(); y += 15)
+        for (double x = l.Left() + 8; x < l.Left() + l.Width(); x += 15)
+            ++counts[page.Point(x, y)];
+    OleColor back = counts.begin()->first;
+    for (const auto& [c, n] : counts)
+        if (n > counts[back])
+            back = c;
+    OleColor text = back;
+    for (const auto& [c, n] : counts)
+        if (contrast(c, back) > contrast(text, back))
+            text = c;
+    return {back, text};
+}
+
+TEST_F(FrontPagesTest, TheCreditCardsWordsStandOutFromTheirCard)
+{
+    matchItems(6);
+    for (int i = 0; i < 6; ++i) {
+        RORozoModule.PicturePaths[i] = picture(i);
+        RORozoModule.SoundPaths[i] = clip(i);
+        RORozoModule.PSPicturePaths[i] = picture(i);
+        RORozoModule.PSSoundPaths[i] = clip(i);
+    }
+    const struct {
+        const char* page;
+        int cell;
+    } pages[] = {{"frmSoundFront", 12}, {"frmPSFront", 12}, {"frmPicFront", 14}};
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.page);
+        auto& page = static_cast<FrontPage&>(Forms::get(c.page));
+        page.Show();
+        for (Label* l : {&page.Label201(c.cell), &page.Label200(c.cell)}) {
+            ASSERT_FALSE(l->Caption().isEmpty());
+            const auto [back, text] = shownColours(page, *l);
+            EXPECT_GE(contrast(back, text), 4.5) << l->Caption().toStdString();
+        }
+        page.Unload();
     }
 }
 

@@ -87,19 +87,35 @@ TEST_F(TextSheetTest, AHundredQuestionsRunOverPagesThatEachBeginWithTheHeaderAnd
     }
 }
 
-TEST_F(TextSheetTest, AQuestionNeedingElevenLinesStopsThePrint)
+TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
 {
+    // Reading passages of 176 words among short questions: no refusal, no printer error.
     auto qs = shortQuestions(8);
-    qs[6].text = QString("word ").repeated(170);
+    QStringList passage;
+    for (int w = 0; w < 176; ++w)
+        passage << QStringLiteral("word%1").arg(w);
+    for (int i : {2, 3, 4, 6})
+        qs[size_t(i)].text = passage.join(' ');
     tk::multiChoice("Quiz", qs);
-    tk::msgBox().answer(vbOK, "Question 7 is too long to be printed.");
-    tk::msgBox().answer(vbOK, "Exercise could not be printed. There may be an error with the printer.");
     printQuiz();
-    ASSERT_GE(tk::msgBox().history.size(), 3u);
-    EXPECT_EQ(*tk::msgBox().history[1].title, QString("Exercise cannot be printed."));
-    EXPECT_EQ(lastTitle(), QString("Print Aborted."));
-    EXPECT_TRUE(called("killDoc"));
-    EXPECT_EQ(tk::printer().endedDocs, 0);
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);   // the confirmation only
+    EXPECT_EQ(tk::printer().endedDocs, 1);
+    const auto& all = printed();
+    ASSERT_GE(all.back().page, 1);
+    // Every word of every passage on paper, in its order, inside the page's foot.
+    int at = 0;
+    for (const auto& p : all) {
+        EXPECT_LE(p.y, 15000) << p.text.toStdString();
+        for (const QString& word : p.text.split(' ', Qt::SkipEmptyParts))
+            if (word == passage[at % 176])
+                ++at;
+    }
+    EXPECT_EQ(at, 4 * 176);
+    // A short question keeps its block: its number and its text on one line, at 1400.
+    const auto q8 = std::find_if(all.begin(), all.end(), [](const auto& p) { return p.text == "Question number 8?"; });
+    ASSERT_NE(q8, all.end());
+    EXPECT_EQ(q8->x, 1400);
+    EXPECT_EQ((q8 - 1)->text, QString("8.  "));
 }
 
 TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
@@ -377,20 +393,29 @@ TEST_F(TextSheetTest, TheConfirmationNamesTheGapLevel)
     tk::click(f.Command1);
 }
 
-TEST_F(TextSheetTest, ALineOfMoreThanTwentyWordsWithdrawsTheKind)
+TEST_F(TextSheetTest, ALineOfMoreThanTwentyWordsIsNamedBeforeThePrintIsAskedAndWithdrawsTheKind)
 {
     const QString twentyOne = QString("w ").repeated(21);
     const QString markJoined = QString("a/b ").repeated(11);   // 11 by blanks, 22 by the gap cut
     struct Case {
         int kind;
         QString line;
+        const char* says;
     };
-    for (const Case& c : {Case{1, twentyOne}, Case{2, twentyOne}, Case{5, twentyOne}, Case{6, markJoined}}) {
+    for (const Case& c : {Case{1, twentyOne, "Line 2 B of the dialogue has 21 words."},
+                          Case{2, twentyOne, "Line 2 B of the dialogue has 21 words."},
+                          Case{5, twentyOne, "Line 2 B of the dialogue has 21 words."},
+                          Case{6, markJoined, "Line 2 B of the dialogue has 22 words."}}) {
         tk::reset();
-        tk::dialogue({c.line}, {});
+        tk::dialogue({"one", "two"}, {"three", c.line});
         frmDialWS& f = F<frmDialWS>();
-        tk::msgBox().answer(vbOK, "The maximum number of words permitted per line is 20");
-        print(f, c.kind);
+        f.Show();
+        tk::click(f.Option1(c.kind));
+        tk::msgBox().answer(vbOK, QString::fromLatin1(c.says) +
+                                      " The maximum number of words permitted per line is 20.");
+        tk::click(f.Command1);
+        // Nothing was asked before.
+        EXPECT_EQ(tk::msgBox().history.size(), 1u) << c.kind;
         EXPECT_EQ(lastTitle(), QString("Too Many Words.")) << c.kind;
         EXPECT_TRUE(tk::printer().calls.empty()) << c.kind;
         EXPECT_FALSE(f.Option1(c.kind).Enabled()) << c.kind;

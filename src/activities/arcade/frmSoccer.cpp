@@ -349,6 +349,8 @@ void frmSoccer::Command2_Click()
     Label13.setFontSize(12);
     Label13.setLeft(Command9.Left() - 100);
     Label12.setLeft(Label13.Left() - Label12.Width() - 100);
+    // A value now reads on as the end of its row's text: the same size on the same line.
+    Label13.setTop(Label12.Top());
     if (firstTo) {
         m.FootballMode = "firstto";
         Label8.setFontSize(12);
@@ -356,6 +358,7 @@ void frmSoccer::Command2_Click()
         Label6.setAlignment(vbLeftJustify);
         Label6.setBackStyle(0);
         Label6.setLeft(Label8.Left() + Label8.Width());
+        Label6.setTop(Label8.Top());
     } else {
         Label8.setVisible(false);
         Label6.setVisible(false);

@@ -1,5 +1,6 @@
 #include "activities/dialogue/frmDialogueDDStart.h"
 
+#include "activities/dialogue/WordLimit.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -138,7 +139,7 @@ void frmDialogueDDStart::Form_Load()
         }
     if (!fits || tooMany) {
         if (tooMany)
-            MsgBox("The maximum number of words permitted is 20", vbOKOnly, "Too Many Words.");
+            MsgBox(activitykit::tooManyWordsMessage(), vbOKOnly, "Too Many Words.");
         Unload();
         Forms::get("frmDialFront2").Show();
         return;

@@ -1,5 +1,6 @@
 #include "activities/dialogue/frmDialogueHalves.h"
 
+#include "activities/dialogue/WordLimit.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -80,7 +81,7 @@ void frmDialogueHalves::Form_Load()
     const auto& m = RORozoModule;
     Randomize();
     if (!game_.deal(activitykit::dialogueLines())) {
-        MsgBox("The maximum number of words permitted is 20", vbOKOnly, "Too Many Words.");
+        MsgBox(activitykit::tooManyWordsMessage(), vbOKOnly, "Too Many Words.");
         game_ = HalfLines();
         Unload();
         return;

@@ -1,5 +1,6 @@
 #include "activities/dialogue/frmDialogueSepMix.h"
 
+#include "activities/dialogue/WordLimit.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -53,7 +54,7 @@ void frmDialogueSepMix::Form_Load()
     }
     const QStringList lines = activitykit::dialogueLines();
     if (loadRows(lines, false) == WordRows::Cut::TooMany) {
-        MsgBox("The maximum number of words permitted is 20", vbOKOnly, "Too Many Words.");
+        MsgBox(activitykit::tooManyWordsMessage(), vbOKOnly, "Too Many Words.");
         Unload();
         return;
     }

@@ -103,6 +103,9 @@ void DragMatchScreen::dropIntoSlot(Control& source, int i)
         target.setCaption(tile->Caption());
         target.setFontSize(tile->FontSize());
         target.setTag(tile->Tag());
+        // A cut answer keeps its whole text as the tooltip wherever it stands.
+        target.setToolTipText(tile->ToolTipText());
+        tile->setToolTipText(QString());
         if (Label* number = rowNumber(i))
             number->setVisible(false);
         homeLetter(k).setVisible(false);
@@ -124,6 +127,8 @@ void DragMatchScreen::sendHome(Label& from, bool copyFontSize)
     if (copyFontSize)
         to.setFontSize(from.FontSize());
     to.setTag(from.Tag());
+    to.setToolTipText(from.ToolTipText());
+    from.setToolTipText(QString());
     homeLetter(k).setVisible(true);
     if (Label* number = rowNumber(from.Index()))
         number->setVisible(true);

@@ -20,6 +20,7 @@ constexpr double kTextWidth = 4815;
 // The dark panel over the window; texts stay inside it.
 constexpr double kPanelLeft = 120, kPanelTop = 120, kPanelWidth = 11655, kPanelHeight = 7965;
 constexpr double kTextRight = kPanelLeft + kPanelWidth;
+constexpr double kClientWidth = 11880;
 // The score line reaches left from the right edge of its place towards the counter, so that
 // the longest running or final score shows on one line.
 constexpr double kScoreWidth = 5400, kScorePlaceWidth = 3225;
@@ -153,7 +154,8 @@ void MultiMatchScreen::Form_Load()
 
     Label4.setCaption(LangString(175) + "0%");
     Label5.setCaption(LangString(177));
-    Label6.setCaption(LangString(168));
+    // The instruction keeps the same margins as the colour sentence under it.
+    textfit::shrinkLabel(Label6, LangString(168), kClientWidth - 2 * layout_.instruction.left);
     Label7.setCaption(LangString(169));
     Label8.setCaption(LangString(170));
     Label9.setCaption(LangString(171));
@@ -182,16 +184,33 @@ void MultiMatchScreen::placeTitle()
     Label5.setLeft(kPanelLeft + (kPanelWidth - Label5.Width()) / 2);
 }
 
-// The colour sentence runs on from its start, its parts a gap apart; a part that would reach
-// beyond the panel starts the next line under the start.
+// The colour sentence runs on from its start, its parts a gap apart, and keeps as clear of the
+// window's right edge as it starts from its left; a part that would reach beyond that starts the
+// next line under the start. A colour word never starts a line alone: the words that lead to it
+// go down with it.
 void MultiMatchScreen::placeSentence()
 {
     const double start = layout_.instruction.left;
+    const double right = kClientWidth - start;
+    Label* const parts[] = {&Label7, &Label8, &Label9, &Label10};
     double x = start, y = layout_.sentenceTop;
-    for (Label* part : {&Label7, &Label8, &Label9, &Label10}) {
-        if (x > start && x + part->Width() > kTextRight) {
-            x = start;
-            y += part->Height();
+    for (int k = 0; k < 4; ++k) {
+        Label* part = parts[k];
+        if (x > start && x + part->Width() > right) {
+            Label* leadIn = k % 2 == 1 ? parts[k - 1] : nullptr;
+            if (leadIn && leadIn->Left() > start && leadIn->Top() == y) {
+                y += part->Height();
+                leadIn->Move(start, y);
+                x = start + leadIn->Width() + layout_.sentenceGap;
+                // The lead-in alone may fill the line.
+                if (x + part->Width() > right) {
+                    x = start;
+                    y += part->Height();
+                }
+            } else {
+                x = start;
+                y += part->Height();
+            }
         }
         part->Move(x, y);
         x += part->Width() + layout_.sentenceGap;

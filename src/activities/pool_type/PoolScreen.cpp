@@ -442,6 +442,7 @@ void PoolScreen::answerClick(int slot)
         Shape3(slot).setBorderWidth(5);
         Timer5.setEnabled(true);
         Image2.setEnabled(true);
+        Image2.setVisible(table_->white.visible);
         Image1.setVisible(true);
         Image1.setEnabled(true);
         return;
@@ -486,6 +487,10 @@ void PoolScreen::Timer6_Timer()
         ++position_;
         showQuestion();
         resetAnswers();
+        // The balls stay where the last play left them, but out of sight until the next right
+        // answer opens play: nothing of the table lies over the question's boxes.
+        Image2.setVisible(false);
+        Image1.setVisible(false);
         Command2.setEnabled(true);
         Command3.setEnabled(true);
         questionControl().setVisible(true);

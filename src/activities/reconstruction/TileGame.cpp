@@ -10,6 +10,9 @@ using namespace rt;
 namespace {
 
 constexpr OleColor kYellow = 0x00FFFF;
+// Each square's number stands above its top-left corner, on the window's dark blue, in a band
+// of this height that the square leaves free: clear of the square's text whatever its size.
+constexpr double kNumberBand = 270;
 
 template <std::size_t N>
 std::span<QString> arrayView(std::array<QString, N>& a) { return {a.data(), a.size()}; }
@@ -47,7 +50,7 @@ TileGame::TileGame(const char* name, const Size& size) : ActivityScreen(name, 0x
     Label1.add(0, parts);
     for (Label& square : Label1) {
         const QPointF at = cell(size, square.Index() == 0 ? parts : square.Index() - 1);
-        square.Move(at.x(), at.y(), size.tileWidth, size.tileHeight);
+        square.Move(at.x(), at.y() + kNumberBand, size.tileWidth, size.tileHeight - kNumberBand);
         square.setWordWrap(true);
         square.setAlignment(vbCenter);
         square.setBorderStyle(1);
@@ -57,7 +60,7 @@ TileGame::TileGame(const char* name, const Size& size) : ActivityScreen(name, 0x
         square.DragDrop = [this](int index, Control& s, double, double) { Label1_DragDrop(index, s); };
     }
 
-    Label2.Move(size.hint[0], size.hint[1], size.hint[2], size.hint[3]);
+    Label2.Move(size.hint[0], size.hint[1] + kNumberBand, size.hint[2], size.hint[3] - kNumberBand);
     Label2.setWordWrap(true);
     Label2.setAlignment(vbCenter);
     Label2.setBackStyle(0);
@@ -74,11 +77,11 @@ TileGame::TileGame(const char* name, const Size& size) : ActivityScreen(name, 0x
     Label4.add(0, parts);
     for (Label& number : Label4) {
         const QPointF at = cell(size, number.Index());
-        number.Move(at.x() + 45, at.y() + 30, 420, 300);
+        number.Move(at.x() + 45, at.y(), 420, kNumberBand - 30);
         number.setCaption(QString::number(number.Index() + 1));
         number.setBackStyle(0);
         number.setForeColor(kYellow);
-        number.setFont(font("Arial", 9.75, true));
+        number.setFont(font("Arial", 9, true));
     }
 
     MediaPlayer1.Move(960, 7500, 4215, 615);
@@ -127,10 +130,12 @@ void TileGame::Form_Load()
 
     for (int r = 1; r <= count; ++r) {
         Label& square = Label1(r);
-        const double points = textfit::twoStageSize(square.Caption(), size_.fit);
+        textfit::TwoStage fit = size_.fit;
+        fit.heightLimit -= kNumberBand;
+        const double points = textfit::twoStageSize(square.Caption(), fit);
         square.setFont(font("Arial", points, points < 15));
         square.setWidth(size_.tileWidth);
-        square.setHeight(size_.tileHeight);
+        square.setHeight(size_.tileHeight - kNumberBand);
     }
     Label3.setCaption(m.TileInstructions);
     Label2.setBackStyle(0);

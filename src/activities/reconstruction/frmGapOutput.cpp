@@ -141,9 +141,33 @@ void frmGapOutput::layoutBank(double size)
     }
 }
 
-void frmGapOutput::layoutText(double top, double size)
+double frmGapOutput::boxWidth(const Label& word, const QString& shown)
 {
     static const double f = [this] { return TextWidth(QStringLiteral("f")); }();
+    return shown.size() > 9 ? word.Width() + 240 : word.Width() + (11 - shown.size()) * f + 40;
+}
+
+// How far the gap at word p (gap k, 0-based) reaches along its line: the mark it carries, the
+// box, and the mark moved onto the next word with that word, so that a mark never starts a line
+// of its own but goes down with its gap.
+double frmGapOutput::gapFootprint(int p, int k, const Label& word)
+{
+    const QString shown = gaps_.shown(p);
+    auto widthOf = [&word](const QString& text) { return textWidthTwips(word.Font(), text); };
+    const double blank = widthOf(QStringLiteral(" "));
+    double reach = blank + boxWidth(word, shown) + 40;
+    if (gaps_.carriesMark(p))
+        reach += widthOf(QLatin1Char(' ') + shown.left(1));
+    if (p + 1 <= gaps_.wordCount() && gaps_.carriesMark(p + 1)) {
+        const QString next = gaps_.shown(p + 1);
+        const bool nextIsGap = k + 1 < gaps_.gapCount() && gaps_.position(k + 1) == p + 1;
+        reach += widthOf(QLatin1Char(' ') + (nextIsGap ? next.left(1) : next));
+    }
+    return reach;
+}
+
+void frmGapOutput::layoutText(double top, double size)
+{
     double x = 400, y = top;
     const int n = gaps_.wordCount();
     int k = 0;
@@ -152,7 +176,8 @@ void frmGapOutput::layoutText(double top, double size)
         l.setFont(font("Arial", size));
         const QString shown = gaps_.shown(p);
         l.setCaption(QLatin1Char(' ') + shown);
-        if (p <= n && x + l.Width() >= kWrapAt) {
+        const bool gap = k < gaps_.gapCount() && gaps_.position(k) == p;
+        if (p <= n && x > 400 && x + (gap ? gapFootprint(p, k, l) : l.Width()) >= kWrapAt) {
             x = 400;
             y += 35 * size;
         }
@@ -160,10 +185,10 @@ void frmGapOutput::layoutText(double top, double size)
         l.setTop(y);
         l.setVisible(true);
         x += whole(l.Width());
-        if (k >= gaps_.gapCount() || gaps_.position(k) != p)
+        if (!gap)
             continue;
         TextBox& box = Text1(++k);
-        const double width = shown.size() > 9 ? l.Width() + 240 : l.Width() + (11 - shown.size()) * f + 40;
+        const double width = boxWidth(l, shown);
         // The box stands on the line of words, centred on it and no lower than its words, a
         // blank after the word or mark before it.
         const double height = std::max(20 * size, l.Height());

@@ -36,6 +36,8 @@ public:
 private:
     void layoutBank(double size);
     void layoutText(double top, double size);
+    double boxWidth(const rt::Label& word, const QString& shown);
+    double gapFootprint(int p, int k, const rt::Label& word);
 
     GapText gaps_;
     int wrongAttempts_ = 0;

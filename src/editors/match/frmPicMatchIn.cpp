@@ -208,7 +208,7 @@ void frmPicMatchIn::fillRows()
     const auto& m = RORozoModule;
     const int n = qBound(0, m.ItemCount.toInt(), 16);
     const QString folder = mediaFolder();
-    bool missing = false;
+    QStringList missing;
     for (int i = 0; i < n; ++i) {
         // A picture that is gone, is no picture or lies outside the media folder shows empty;
         // the row keeps its place.
@@ -218,15 +218,20 @@ void frmPicMatchIn::fillRows()
                 throw RuntimeError(err::FileNotFound);
             picture = LoadPictureFile(m.PicturePaths[i].toString(), Image1(i));
         } catch (const RuntimeError&) {
-            missing = true;
+            missing << m.PictureNames[i].toString();
         }
         Image1(i).setPicture(picture);
         Image1(i).setTag(kUsed);
         Text1(i).setText(m.JumbledItems.value(i).toString());
     }
     Text2.setText(m.MatchInstructions.toString());
-    if (missing)
-        MsgBox("The picture file attached to this exercise could not be opened.", vbOKOnly + vbExclamation);
+    // Each picture by its name, all in one message.
+    if (missing.size() == 1)
+        MsgBox("The picture file " + missing.first() + " attached to this exercise could not be opened.",
+               vbOKOnly + vbExclamation);
+    else if (!missing.isEmpty())
+        MsgBox("These picture files attached to this exercise could not be opened:\r\r" + missing.join(u'\r'),
+               vbOKOnly + vbExclamation);
 }
 
 void frmPicMatchIn::clearExercise(bool)

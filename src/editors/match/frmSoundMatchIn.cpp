@@ -10,6 +10,8 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
+#include <utility>
+
 using namespace rt;
 
 namespace {
@@ -249,7 +251,8 @@ std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
         m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
         // A clip line that names no bare file name counts as a clip that cannot be found.
         const QString& name = ex.soundName;
-        if ((lfOnly && !name.isEmpty()) || ex.soundNameRejected)
+        clipToldAtRead_ = (lfOnly && !name.isEmpty()) || ex.soundNameRejected;
+        if (clipToldAtRead_)
             MsgBox("The soundfile attached to this exercise could not be located.");
         m.TextMatchSoundName = name;
         m.TextMatchSoundPath = name.isEmpty() ? QString() : mediaFolder() + name;
@@ -268,7 +271,8 @@ void frmSoundMatchIn::fillRows()
     Text3.setText(m.MatchInstructions.toString());
     Check1.setValue(m.JumbledWordsAvailable == 1 ? vbChecked : vbUnchecked);
     showClip(m.TextMatchSoundName, m.TextMatchSoundPath);
-    reportUnplayableClips({{m.TextMatchSoundName, m.TextMatchSoundPath}});
+    if (!std::exchange(clipToldAtRead_, false))
+        reportUnplayableClips({{m.TextMatchSoundName, m.TextMatchSoundPath}});
 }
 
 void frmSoundMatchIn::clearExercise(bool)

@@ -59,4 +59,7 @@ protected:
 
 private:
     void showClip(const QString& name, const QString& path);
+    // The read already told of the clip (the editor that shows the rows is a fresh one): one
+    // clip, one message.
+    static inline bool clipToldAtRead_ = false;
 };

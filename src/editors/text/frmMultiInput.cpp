@@ -416,9 +416,8 @@ std::function<void()> frmMultiInput::readExercise(const QString& path, const QSt
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
         for (const textfmt::DroppedMedium& d : read.dropped)
-            MsgBox(d.kind == textfmt::DroppedMedium::Sound
-                       ? "The sound file attached to this exercise could not be opened."
-                       : "The picture file attached to this exercise could not be opened.");
+            MsgBox((d.kind == textfmt::DroppedMedium::Sound ? "The sound file " : "The picture file ") + d.name +
+                   " attached to this exercise could not be opened.");
     };
 }
 

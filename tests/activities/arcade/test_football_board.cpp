@@ -214,6 +214,22 @@ TEST_F(BoardTest, AGoalIsCelebratedWithJumpsThenCountedAndTheConcedersKickOff)
     EXPECT_TRUE(questionOpen());
 }
 
+TEST_F(BoardTest, AfterStartEachValueStandsOnItsTextsLineAtItsSize)
+{
+    textPairs();
+    frmSoccer& b = openBoard();
+    tk::click(b.Option1);
+    tk::fakeRandom().script({0.0});
+    tk::click(b.Command2);
+    // "First to 5" and "Level 3": one size, one top, so one baseline.
+    for (const auto& [text, value] : {std::pair{&b.Label8, &b.Label6}, std::pair{&b.Label12, &b.Label13}}) {
+        EXPECT_EQ(value->FontSize(), text->FontSize()) << value->Caption().toStdString();
+        EXPECT_EQ(value->Top(), text->Top()) << value->Caption().toStdString();
+        EXPECT_TRUE(value->Visible());
+    }
+    EXPECT_EQ(b.Label6.Caption(), "5");
+}
+
 TEST_F(BoardTest, TheThirdGoalWinsAGameToThreeAndThePitchThenIgnoresClicks)
 {
     textPairs();

@@ -2,6 +2,7 @@
 // across Previous and Next, Next opening on a solve, blanks for empty answers, pictures and
 // Play on Pic-Sound, and each page's refusal of the games that cannot run.
 #include "MatchFixture.h"
+#include "testkit/Captions.h"
 
 #include "activities/matching/frmMultiMatch.h"
 #include "activities/matching/frmPSMultiMatch.h"
@@ -34,7 +35,10 @@ TEST_F(MultiMatchTest, TriedOptionsKeepTheirColourAcrossPreviousAndNextWhichOpen
     EXPECT_EQ(f.Label4.Caption(), "Your score so far is 0%");
     EXPECT_EQ(f.Label1.Caption(), "prompt 1");
     EXPECT_FALSE(f.Command3.Enabled());
-    EXPECT_EQ(f.Label9.Left(), f.Label8.Left() + f.Label8.Width() + 50);   // the sentence on one line
+    // "…highlighted in green" on one line, "and incorrect … in red" on the next.
+    EXPECT_EQ(f.Label8.Top(), f.Label7.Top());
+    EXPECT_EQ(f.Label9.Left(), 1680);
+    EXPECT_EQ(f.Label10.Top(), f.Label9.Top());
 
     const int right = optionWith(f, "answer 1");
     ASSERT_GE(right, 0);
@@ -85,6 +89,37 @@ TEST_F(MultiMatchTest, AnEmptyAnswerShowsAsABlankAndTheLastSolveGivesTheFinalSco
     EXPECT_EQ(f.Label4.Caption(), "Your final score is 100%");
     tk::click(f.Command3);   // on the last question: nothing
     EXPECT_EQ(f.Label3.Caption(), "Question 3 of 3");
+}
+
+// The colour sentence keeps as clear of the right edge as of the left, and a colour word never
+// stands alone at the start of a line.
+TEST_F(MultiMatchTest, TheColourSentenceKeepsItsMarginsAndEachColourWithItsWords)
+{
+    ensureFrontPage("frmTextFront");
+    ensureFrontPage("frmPSFront");
+    for (const int language : {0, 300, 600, 900}) {
+        for (const bool picSound : {false, true}) {
+            SCOPED_TRACE(language + int(picSound));
+            MultiMatchScreen* f = nullptr;
+            if (picSound) {
+                tk::picSound(4, 4);
+                RORozoModule.LanguageOffset = language;
+                f = &F<frmPSMultiMatch>();
+            } else {
+                setGeneratedData(16);
+                RORozoModule.LanguageOffset = language;
+                f = &F<frmMultiMatch>();
+            }
+            f->Show();
+            const double start = f->Label7.Left();
+            for (Label* part : {&f->Label6, &f->Label7, &f->Label8, &f->Label9, &f->Label10})
+                EXPECT_LE(part->Left() + part->Width(), 11880 - start) << part->Caption().toStdString();
+            EXPECT_EQ(f->Label8.Top(), f->Label7.Top());
+            EXPECT_EQ(f->Label10.Top(), f->Label9.Top());
+            EXPECT_TRUE(tk::captionFaults(*f).isEmpty());
+            f->Unload();
+        }
+    }
 }
 
 TEST_F(MultiMatchTest, PicSoundOffersPicturesAndPlaysTheQuestionsClip)

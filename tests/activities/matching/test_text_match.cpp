@@ -83,6 +83,38 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndLongTextsShrinkOnOneLine)
     EXPECT_EQ(f.Label1(3).Height(), 340);
 }
 
+// An answer too long for its tile even at 6 points shows cut with "…"; its whole text is the
+// tooltip of wherever the tile stands, in a slot or back at home, and of nothing else.
+TEST_F(TextMatchTest, ACutAnswerKeepsItsWholeTextAsTheTooltipWhereverItIsDragged)
+{
+    const QString whole = "y ceffyl - the tall brown animal that pulls the old cart to the village market on "
+                          "every Saturday morning";
+    setMatchData({"miaow", "woof", "neigh"}, {"dog", "cat", whole}, {"cat", "dog", whole});
+    frmSoundMatchOut& f = open();
+    Label& home = f.Label3(2);
+    ASSERT_TRUE(home.Caption().endsWith(QChar(0x2026)));
+    EXPECT_EQ(home.ToolTipText(), whole);
+    EXPECT_TRUE(f.Label3(0).ToolTipText().isEmpty());
+
+    tk::drag(home, f.Label2(1));
+    EXPECT_TRUE(home.Caption().isEmpty());
+    EXPECT_TRUE(f.Label2(1).Caption().endsWith(QChar(0x2026)));
+    EXPECT_EQ(f.Label2(1).ToolTipText(), whole);
+    EXPECT_TRUE(home.ToolTipText().isEmpty());
+
+    // A short answer dropped into another slot carries no tooltip.
+    tk::drag(f.Label3(0), f.Label2(0));
+    EXPECT_TRUE(f.Label2(0).ToolTipText().isEmpty());
+
+    tk::drag(f.Label2(1), f.Label2(2));
+    EXPECT_EQ(f.Label2(2).ToolTipText(), whole);
+    EXPECT_TRUE(f.Label2(1).ToolTipText().isEmpty());
+
+    tk::drag(f.Label2(2), home);
+    EXPECT_EQ(home.ToolTipText(), whole);
+    EXPECT_TRUE(f.Label2(2).ToolTipText().isEmpty());
+}
+
 TEST_F(TextMatchTest, ALongPromptShrinksToTheSizeItFitsAtAndLongInstructionsStayOnTheirLine)
 {
     setGeneratedData(3);

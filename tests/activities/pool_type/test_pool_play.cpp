@@ -223,3 +223,37 @@ TEST_F(PoolPlayTest, TheTimeRunningOutStopsBothRollingBallsWhereTheyAre)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PoolPlayTest, TheNextQuestionsBoxesShowWithNoBallOrAimRingOverThem)
+{
+    frmTextPool& f = play();
+    // The white ball comes to rest where the next question's first box stands.
+    Label& box = f.Label2(0);
+    f.table().white.left = float(box.Left() + 600);
+    f.table().white.top = float(box.Top() + 300);
+    f.table().aimLeft = box.Left() + 1200;
+    f.table().aimTop = box.Top() + 300;
+    f.showTable();
+    const int slot = rightSlot(f);
+    tk::fakeRandom().script({0.0, 0.5});
+    rollInto(f, Ball::Red, slot);
+    tk::advance(40);
+    tk::advance(2000);
+    ASSERT_TRUE(box.Visible());
+    EXPECT_FALSE(f.Image2.Visible());
+    EXPECT_FALSE(f.Image1.Visible());
+    // What the window shows there is the box, not the ball's white.
+    const double x = f.Image2.Left() + 247.5, y = f.Image2.Top() + 247.5;
+    EXPECT_NE(f.Point(x, y), OleColor(0xFFFFFF));
+    EXPECT_EQ(f.Point(box.Left() + box.Width() / 2, box.Top() + box.Height() - 60), box.BackColor());
+
+    // A right answer opens play with both back where they were.
+    tk::click(f.Label2(rightSlot(f)));
+    EXPECT_TRUE(f.Image2.Visible());
+    EXPECT_TRUE(f.Image1.Visible());
+    EXPECT_EQ(f.Image2.Left(), box.Left() + 600);
+}
+
+} // namespace

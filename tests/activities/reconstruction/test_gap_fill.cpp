@@ -78,6 +78,22 @@ TEST_F(GapFillTest, AMarkEndingAGapWordMovesOntoTheNextWord)
     EXPECT_EQ(two.Label1(3).Caption(), " .Run");
 }
 
+TEST_F(GapFillTest, AMarkAfterAGapStaysOnTheGapsLineWhereverTheLineEnds)
+{
+    // The gap with its comma walks along the first line until it meets the line's end.
+    for (int before = 10; before <= 30; ++before) {
+        QStringList words = tk::numbered("word%1", before);
+        words << "answer," << "afterwards" << "more" << "words";
+        auto& w = open(words.join(' '), {before + 1});
+        const int p = before + 2;   // the word that carries the comma
+        ASSERT_EQ(w.Label1(p).Caption(), " , afterwards");
+        EXPECT_EQ(w.Label1(p).Top(), w.Label1(p - 1).Top()) << before;
+        EXPECT_GT(w.Label1(p).Left(), w.Text1(1).Left()) << before;
+        EXPECT_LT(w.Label1(p).Left() + w.Label1(p).Width(), 12000 - 800) << before;
+        w.Unload();
+    }
+}
+
 TEST_F(GapFillTest, WrongAttemptsLowerTheScoreUntilTheEnd)
 {
     auto& w = open("one two three four five", {1, 2, 3, 4});

@@ -7,6 +7,9 @@
 #include "activities/reconstruction/frmTile5x5.h"
 #include "shell/RORozoModule.h"
 
+#include <cmath>
+#include <set>
+
 using namespace rt;
 
 namespace {
@@ -175,6 +178,42 @@ TEST_F(TilesTest, CheckCountsTheRightSquaresAndHighlightsThemOnlyWhileTheMessage
     for (int i = 0; i <= 8; ++i)
         EXPECT_EQ(w.Label1(i).BackColor(), vbWhite) << i;
     EXPECT_EQ(w.Label1(3).BackStyle(), 0);
+}
+
+// Each number stands clear above its square, in a colour that reads on what lies behind it.
+TEST_F(TilesTest, EachNumberStandsClearOfItsSquareAndReadsOnItsBackground)
+{
+    tk::mixGapWords(numbered(250, "word"));
+    auto luminance = [](OleColor c) {
+        const QColor q = toQColor(c);
+        auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
+    };
+    for (Form* f : {static_cast<Form*>(&F<frmTile3x3>()), static_cast<Form*>(&F<frmTile4x4>()),
+                    static_cast<Form*>(&F<frmTile5x5>())}) {
+        auto& w = static_cast<TileGame&>(*f);
+        w.Show();
+        const int parts = w.Label1.UBound();
+        for (int i = 0; i <= parts; ++i) {
+            const Label& number = w.Label4(i);
+            const Label& square = w.Label1(i == parts ? 0 : i + 1);
+            // Above the square's top edge with at least a pixel between, at its left.
+            EXPECT_LE(number.Top() + number.Height() + 15, square.Top()) << i;
+            EXPECT_GE(number.Left(), square.Left()) << i;
+            // What the window shows in the number's box: its digits and one background.
+            std::set<OleColor> shown;
+            for (double y = number.Top(); y < number.Top() + number.Height(); y += 15)
+                for (double x = number.Left(); x < number.Left() + number.Width(); x += 15)
+                    shown.insert(w.Point(x, y));
+            ASSERT_EQ(shown.size(), 2u) << i;
+            const double a = luminance(*shown.begin()), b = luminance(*shown.rbegin());
+            EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << i;
+        }
+        w.Unload();
+    }
 }
 
 TEST_F(TilesTest, EachSizeLaysOutItsGridAndFitsItsTiles)

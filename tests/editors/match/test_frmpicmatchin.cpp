@@ -535,7 +535,7 @@ TEST_F(PicMatchOpenTest, MissingOrCraftedPicturesShowEmptyWithOneMessageAndALink
     writeExercise("work/deep/lesson.QXP", {"a.jpg", "../x.jpg", "gone.jpg", "link.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
     QFile::link(path("work/kept.jpg"), path("work/deep/lesson_pics/link.jpg"));
     shown();
-    tk::msgBox().answer(vbOK, "The picture file attached to this exercise could not be opened.");
+    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\r../x.jpg\rgone.jpg");
     openFile(path("work/deep/lesson.QXP"));
     EXPECT_EQ(tk::msgBox().history.size(), 1u);
 
@@ -617,7 +617,7 @@ TEST_F(PicMatchOpenTest, SaveAsCopiesOnlyPicturesAndNamesALinkedFileThatIsNone)
     tk::putFileBytes(path("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
     ASSERT_TRUE(QFile::link(path("passwd"), path("lesson_pics/x.jpg")));
     shown();
-    tk::msgBox().answer(vbOK, "The picture file attached to this exercise could not be opened.");
+    tk::msgBox().answer(vbOK, "The picture file x.jpg attached to this exercise could not be opened.");
     openFile(path("lesson.QXP"));
 
     QDir(dir.path()).mkpath("out");

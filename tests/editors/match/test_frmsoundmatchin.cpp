@@ -508,6 +508,27 @@ TEST_F(TextMatchOpenTest, AnLfOnlyCopyOpensWithItsContentAndTheClipMessageOnce)
     EXPECT_EQ(RORozoModule.TextMatchSoundPath, path("full_sounds/bell.wav"));
 }
 
+TEST_F(TextMatchOpenTest, AnLfOnlyCopyNamingAMissingClipTellsOfItOnce)
+{
+    TextMatchExercise ex = sixteen("lf");
+    ex.soundName = "clip.wav";   // not in lf_sounds
+    TextMatchFile::write(path("lf.QXL"), ex);
+    QByteArray lf = tk::fileBytes(path("lf.QXL"));
+    lf.replace("\r\n", "\n");
+    tk::putFileBytes(path("lf.QXL"), lf);
+    shown();
+    tk::msgBox().answer(vbOK, "The soundfile attached to this exercise could not be located.");
+    openFile(path("lf.QXL"));
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(editor().Text1(0).Text(), " item 0, \"quoted\" ");
+
+    // The same file with CR LF tells of the clip that cannot be played, once, by its name.
+    TextMatchFile::write(path("crlf.QXL"), ex);
+    tk::msgBox().answer(vbOK, "The sound file clip.wav attached to this exercise cannot be played.");
+    openFile(path("crlf.QXL"));
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
+}
+
 TEST_F(TextMatchOpenTest, AClipNameThatIsNoBareFileNameCountsAsMissingAndNothingIsWrittenOutside)
 {
     QDir(dir.path()).mkpath("work/deep");

@@ -367,7 +367,7 @@ TEST_F(MixGapEditorTest, OpenRefusesAWordOfMegabytesAndPlaysAClipLinkedFromElsew
     const QByteArray tail = "\r\nTiles.\r\nMix.\r\nstory.wav\r\n0\r\n";
     tk::putFileBytes(path("huge.QTX"), "2\r\nThe\r\n" + QByteArray(textfmt::kMaxFileBytes - 64, 'w') + tail);
     tk::msgBox().answer(vbOK, "huge.QTX could not be opened.\r\rThis exercise file is damaged: word 2 of 2 is longer "
-                              "than 32767 characters.");
+                              "than 32,767 characters.");
     openFile(path("huge.QTX"));
     EXPECT_TRUE(RORozoModule.ExerciseFileName.isEmpty());
     EXPECT_TRUE(editor().Text1.Text().isEmpty());

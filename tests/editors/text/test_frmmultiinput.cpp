@@ -366,6 +366,18 @@ TEST_F(MultiEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedQuizOpensAgain
     EXPECT_EQ(read.questions[0].answers[1].feedback, QString(MultiChoiceFile::kMaxTextChars, u'r'));
 }
 
+TEST_F(MultiEditorTest, AnLfOnlyQuizNamesEachMediumItDrops)
+{
+    const QStringList lines{"Quiz", "Choose.", " 1 ", "Which?", " 1 ", "this", "", "True", "intro.wav", "", "q.bmp", " 0 "};
+    tk::putFileBytes(path("lf.QXM"), toCp1252(lines.join("\n") + "\n"));
+    shown();
+    tk::msgBox().answer(vbOK, "The sound file intro.wav attached to this exercise could not be opened.");
+    tk::msgBox().answer(vbOK, "The picture file q.bmp attached to this exercise could not be opened.");
+    openFile(path("lf.QXM"));
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "lf.QXM");
+}
+
 TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOrFolder)
 {
     const QStringList lines{"Quiz", "Choose.", " 1 ", "Which?", " 1 ", "this", "", "True", "intro.wav", "", "q.bmp", " 0 "};

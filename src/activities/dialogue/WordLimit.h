@@ -1,0 +1,11 @@
+#pragma once
+// Why a dialogue is too long for the word activities.
+#include <QString>
+
+namespace activitykit {
+
+// Names the first line of more than 20 words as the front page numbers it: "Line 2 B of the
+// dialogue has 23 words. The maximum number of words permitted is 20."
+QString tooManyWordsMessage();
+
+} // namespace activitykit
