@@ -3,17 +3,12 @@
 #include "shell/TextFit.h"
 #include "shell/frmFonts.h"
 
-#include <QRegularExpression>
-
-#include <algorithm>
-
 namespace questionfit {
 
 namespace {
 
 constexpr int kStart = 20;
 constexpr int kWordStart = 18;
-constexpr int kFloor = int(textfit::kFloor);
 constexpr double kOneLine = 8200;      // fits its line as it stands
 constexpr double kNearlyOneLine = 8500;
 constexpr double kWordWidth = 8000;   // the widest word a line takes
@@ -36,30 +31,17 @@ double band(int size)
 
 int questionSize(const QString& text, const Measure& width)
 {
-    int size = kStart;
-    // One line, measured bold: shrink while it nearly fits, or while it is a single word.
-    const QStringList words = text.split(QRegularExpression(QStringLiteral(" +")), Qt::SkipEmptyParts);
-    for (;;) {
-        const double w = width(text, size, true);
-        if (w < kOneLine)
-            return size;
-        if (w >= kNearlyOneLine && words.size() > 1)
-            break;
-        if (size <= kFloor)
-            return kFloor;
-        --size;
-    }
-    // Several lines: the first size whose band holds the whole text and whose line holds
-    // every word.
-    for (size = kWordStart; size > kFloor; --size) {
-        const bool bold = size < 15;
-        if (width(text, size, bold) > band(size))
-            continue;
-        if (std::all_of(words.begin(), words.end(),
-                        [&](const QString& word) { return width(word, size, bold) <= kWordWidth; }))
-            return size;
-    }
-    return kFloor;
+    // One line, measured bold, while it nearly fits or is a single word; else several lines:
+    // the first size whose band holds the whole text and whose line holds every word.
+    return int(textfit::fitInStages(text,
+                                    {.start = kStart,
+                                     .oneLine = kOneLine,
+                                     .nearLimit = kNearlyOneLine,
+                                     .restart = kWordStart,
+                                     .wordLimit = kWordWidth,
+                                     .boldBelowTwo = 15,
+                                     .wholeFits = [](double size, double w) { return w <= band(int(size)); }},
+                                    width));
 }
 
 int questionSize(const QString& text)
