@@ -155,16 +155,12 @@ void showOnOneLine(Label& label, const QString& text, double limit)
     setShown(label, text, elided(label.Font(), text, limit), cutEarlier(label));
 }
 
-namespace {
-// Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
-// broken at blanks; the last line's descent may be cut.
 bool fitsBox(const Font& font, const QString& text, double width, double height)
 {
     const QFontMetricsF fm(font.toQFont(), &measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
     return r.width() <= px(width) && twips(r.height() - fm.descent()) <= height;
 }
-} // namespace
 
 double fitInBox(Label& label, const QString& text, double start)
 {
@@ -192,9 +188,14 @@ double fitInBox(Label& label, const QString& text, double start)
 
 double twoStageSize(const QString& text, const TwoStage& limits)
 {
-    const bool byLine = limits.lineLimit > 0;
+    const bool byBox = limits.boxWidth > 0;
+    const bool byLine = !byBox && limits.lineLimit > 0;
     std::function<bool(double, double)> wholeFits;
-    if (byLine)
+    if (byBox)
+        wholeFits = [&limits, &text](double size, double) {
+            return fitsBox(font("Arial", size, size < limits.boldBelow), text, limits.boxWidth, limits.boxHeight);
+        };
+    else if (byLine)
         wholeFits = [&limits](double size, double w) {
             return w <= limits.lineLimit && !(w > limits.midLine && size > limits.midSize);
         };
@@ -208,7 +209,7 @@ double twoStageSize(const QString& text, const TwoStage& limits)
                         .boldBelowOne = limits.boldBelow,
                         .restart = limits.restart,
                         .wordLimit = limits.wordLimit,
-                        .boldBelowTwo = byLine ? limits.boldBelow : 1000,
+                        .boldBelowTwo = byLine || byBox ? limits.boldBelow : 1000,
                         .wholeFits = wholeFits};
     return fitInStages(text, stages, [](const QString& t, double size, bool bold) {
         return std::nearbyint(formWidth(t, size, bold));

@@ -76,6 +76,10 @@ void showOnOneLine(rt::Label& label, const QString& text, double limit);
 // output language to the next. Returns the size reached.
 double fitInBox(rt::Label& label, const QString& text, double start = 0);
 
+// Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
+// broken at blanks; the last line's descent may be cut.
+bool fitsBox(const rt::Font& font, const QString& text, double width, double height);
+
 // The limits of a fit in two stages, in twips. Stage one lowers the size one point at a time
 // while the text on one line is `oneLine` wide or wider but narrower than `nearLimit`. A text
 // of two or more words that reaches `nearLimit` goes to stage two: from `restart` down, one
@@ -98,6 +102,11 @@ struct TwoStage {
     double lineLimit = 0;
     double midLine = 0;
     double midSize = 0;
+    // Stage two by the box the text shows in instead (when boxWidth > 0): the largest size
+    // from `restart` down at which no word is wider than `wordLimit` and the text, broken at
+    // blanks, fits `boxWidth` x `boxHeight`; measured bold below `boldBelow` points.
+    double boxWidth = 0;
+    double boxHeight = 0;
 };
 // The size the two stages reach for `text` in Arial (widths rounded to whole twips), never
 // below 6 points. Words are the runs between blanks.
