@@ -8,6 +8,7 @@
 #include "shell/Launch.h"
 #include "shell/Places.h"
 #include "shell/RORozoModule.h"
+#include "shell/Scores.h"
 #include "shell/StringTable.h"
 
 #include <algorithm>
@@ -187,10 +188,7 @@ QStringList splitWords(const QString& text)
 
 std::vector<int> drawPlaces(int n, int base) { return places::drawPlaces(n, base); }
 
-int percent(int part, int whole)
-{
-    return whole <= 0 ? 0 : int(std::nearbyint(100.0 * part / whole));
-}
+int percent(int part, int whole) { return scores::percentRounded(part, whole); }
 
 QStringList dialogueLines()
 {

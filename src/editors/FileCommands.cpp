@@ -7,6 +7,7 @@
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 
 #include <optional>
@@ -353,7 +354,7 @@ void FileCommands::pointStartPageBack(const QString& exerciseFolder)
     const QString& name = m.ExerciseFileName;
     if (!name.isEmpty()) {
         QString first = exerciseFolder;
-        if (name.size() >= 5 && name[name.size() - 5] == u']') {
+        if (leaving::isBrowserCacheName(name)) {
             m.ExerciseFolder = m.DefaultFolder;
             first = m.DefaultFolder;
         }

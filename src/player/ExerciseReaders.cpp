@@ -13,6 +13,7 @@
 #include "player/PlayerMessages.h"
 #include "runtime/Form.h"
 #include "shell/ExerciseState.h"
+#include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 
 using rt::Variant;
@@ -94,7 +95,7 @@ bool readPictureMatch(const ExerciseToRead& f)
     if (ex.endsAfterFirstLine)
         return refuse(f, PlayerMessage::PictureMatchOverWeb);
     // A copy kept by a web browser (its name ends in "]") cannot reach its pictures.
-    if (f.fromCommandLine && withoutExtension(f.exerciseFileName).endsWith(u']'))
+    if (f.fromCommandLine && leaving::isBrowserCacheName(f.exerciseFileName))
         return refuse(f, PlayerMessage::PictureMatchOverWeb);
     auto& m = RORozoModule;
     const int n = int(ex.pictureNames.size());

@@ -25,6 +25,7 @@ namespace {
 constexpr int kRows = QuizRun::kRows;
 constexpr double kRowTop = 3240;
 constexpr double kRowStep = 480;
+constexpr double kQuestionLeft = 1560, kQuestionTop = 2040, kQuestionHeight = 1095;
 
 // Where a single-line label is fitted: its start font, the width it must keep within, and
 // the place and size it takes afterwards.
@@ -301,12 +302,16 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
     textfit::fitInBox(Label4, LangString(173) + QString::number(CurrentQuestion) + LangString(174) +
                                   QString::number(questionCount()),
                       12.75);
-    fitQuestion();
+    int rowsShown = 0;
+    for (int k = 0; k < kRows; ++k)
+        rowsShown += run_.answerAt(q, k) >= 0 ? 1 : 0;
+    fitQuestion(rowsShown);
     for (int k = 0; k < kRows; ++k) {
         const int a = run_.answerAt(q, k);
         const bool shown = a >= 0;
         Label2(k).setVisible(shown);
         Command1(k).setVisible(shown);
+        Command1(k).setTop(rowTop(k));
         if (!shown) {
             Label5(k).setCaption(QString());
             continue;
@@ -317,25 +322,40 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
     showMedia(CurrentQuestion, text2FollowsSound);
 }
 
-void frmMultiOutput::fitQuestion()
+// The question shows in its box; a question too long for it also takes the room of the answer
+// rows that are not shown, the answers moving down under it by whole rows as far as it needs.
+void frmMultiOutput::fitQuestion(int rowsShown)
 {
     const int q = CurrentQuestion - 1;
     const QString text = q >= 0 && q < questionCount() ? RORozoModule.QuestionTexts[q] : QString();
-    const int size = questionfit::questionSize(text);
-    Label1.setFont(font("Arial", size, size < 15));
+    const int spare = std::clamp(kRows - rowsShown, 0, kRows);
+    const int size = questionfit::questionSize(text, kQuestionHeight + spare * kRowStep);
+    const rt::Font f = font("Arial", size, size < 15);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    auto fits = [&](int rows) {
+        return textfit::fitsBox(f, shown, questionfit::kBoxWidth, kQuestionHeight + rows * kRowStep);
+    };
+    rowShift_ = 0;
+    if (fits(spare))
+        while (rowShift_ < spare && !fits(rowShift_))
+            ++rowShift_;
+    Label1.setFont(f);
     Label1.setCaption(text);
     Label1.setAutoSize(false);
-    Label1.Move(1560, 2040, 8295, 1095);
+    Label1.Move(kQuestionLeft, kQuestionTop, questionfit::kBoxWidth, kQuestionHeight + rowShift_ * kRowStep);
 }
+
+double frmMultiOutput::rowTop(int row) const { return kRowTop + kRowStep * (row + rowShift_); }
 
 void frmMultiOutput::fitAnswer(int row, const QString& text)
 {
-    fitLine(Label2(row), text, kAnswerFit, kRowTop + kRowStep * row);
+    fitLine(Label2(row), text, kAnswerFit, rowTop(row));
 }
 
 void frmMultiOutput::fitFeedback(int row, const QString& text)
 {
-    fitLine(Label5(row), text, kFeedbackFit, kRowTop + kRowStep * row);
+    fitLine(Label5(row), text, kFeedbackFit, rowTop(row));
 }
 
 void frmMultiOutput::showMedia(int question, bool text2FollowsSound)

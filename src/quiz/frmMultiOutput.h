@@ -63,7 +63,9 @@ private:
     // Question CurrentQuestion with its answers, the feedback of the rows clicked, and its
     // media; the how-to box follows the question's sound when asked.
     void showQuestion(bool text2FollowsSound);
-    void fitQuestion();
+    void fitQuestion(int rowsShown);
+    // The top of answer row `row` under the question shown.
+    double rowTop(int row) const;
     void fitAnswer(int row, const QString& text);
     void fitFeedback(int row, const QString& text);
     void showMedia(int question, bool text2FollowsSound);
@@ -76,4 +78,5 @@ private:
     void stopSounds();
 
     QuizRun run_;
+    int rowShift_ = 0;   // whole rows the answers stand lower under a long question
 };

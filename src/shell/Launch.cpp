@@ -2,6 +2,7 @@
 
 #include "runtime/Services.h"
 #include "runtime/Numbers.h"
+#include "shell/Places.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -12,16 +13,12 @@ void DrawShuffledItems()
     auto& m = RORozoModule;
     const int n = m.ItemCount.toInt();
     rt::Randomize();
-    std::array<bool, 17> drawn{};
+    const std::vector<int> drawn = places::drawPlaces(n, 0);
     if (m.ShuffledItems.size() < n + 1)
         m.ShuffledItems.resize(n + 1);
     for (int i = 0; i < n; ++i) {
-        int j;
-        do {
-            j = rt::RandomBelow(n);
-        } while (drawn[j]);
+        const int j = drawn[i];
         m.ShuffledItems[i] = j < m.JumbledItems.size() ? m.JumbledItems[j] : rt::Variant();
-        drawn[j] = true;
     }
 }
 

@@ -6,18 +6,48 @@
 
 namespace places {
 
+std::vector<int> drawDistinct(int count, int range)
+{
+    count = std::clamp(count, 0, std::max(range, 0));
+    std::vector<int> drawn;
+    drawn.reserve(count);
+    std::vector<bool> taken(std::max(range, 0));
+    for (int k = 0; k < count; ++k) {
+        const int p = drawFree(range, [&taken](int i) { return bool(taken[i]); });
+        taken[p] = true;
+        drawn.push_back(p);
+    }
+    return drawn;
+}
+
+int drawFree(int n, const std::function<bool(int)>& taken)
+{
+    bool anyFree = false;
+    for (int i = 0; i < n && !anyFree; ++i)
+        anyFree = !taken(i);
+    if (!anyFree)
+        return -1;
+    int p;
+    do {
+        p = rt::RandomBelow(n);
+    } while (taken(p));
+    return p;
+}
+
+std::vector<int> itemsAt(const std::vector<int>& places)
+{
+    std::vector<int> items(places.size(), -1);
+    for (int k = 0; k < int(places.size()); ++k)
+        if (places[k] >= 0 && places[k] < int(items.size()))
+            items[places[k]] = k;
+    return items;
+}
+
 std::vector<int> drawPlaces(int n, int base)
 {
-    std::vector<int> places(std::max(n, 0));
-    std::vector<bool> taken(places.size());
-    for (int w = 0; w < n; ++w) {
-        int p;
-        do {
-            p = rt::RandomBelow(n);
-        } while (taken[p]);
-        taken[p] = true;
-        places[w] = p + base;
-    }
+    std::vector<int> places = drawDistinct(n, n);
+    for (int& p : places)
+        p += base;
     return places;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The score a pupil reads: the whole percentage of right answers among attempts.
+#include <cmath>
 #include <cstdint>
 
 namespace scores {
@@ -11,6 +12,15 @@ inline int percentRight(std::int64_t right, std::int64_t attempts)
     if (attempts <= 0 || right <= 0)
         return 0;
     return static_cast<int>((100 * right) / attempts);
+}
+
+// The percentage rounded to the nearest whole number, halves to the even one (Gap Fill's
+// score: 7 right in 8 reads 88); 0 when nothing was attempted.
+inline int percentRounded(std::int64_t right, std::int64_t attempts)
+{
+    if (attempts <= 0)
+        return 0;
+    return static_cast<int>(std::nearbyint(100.0 * double(right) / double(attempts)));
 }
 
 } // namespace scores

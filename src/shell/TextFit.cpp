@@ -39,6 +39,45 @@ void setShown(Label& label, const QString& text, const QString& shown, bool wasC
 
 } // namespace
 
+double largestFitting(double start, const std::function<bool(double size)>& fits)
+{
+    for (double size = start;; size = smaller(size))
+        if (fits(size) || size <= kFloor)
+            return size;
+}
+
+double formWidth(const QString& text, double size, bool bold)
+{
+    frmFonts& f = F<frmFonts>();
+    f.Load();
+    f.setFontSize(size);
+    f.setFontBold(bold);
+    f.setFontItalic(false);
+    return f.TextWidth(text);
+}
+
+double fitInStages(const QString& text, const Stages& stages, const Measure& width)
+{
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    // Stage one ends on a size whose line fits, or on the first that reaches the near limit
+    // with words enough to wrap.
+    bool wraps = false;
+    const double size = largestFitting(stages.start, [&](double s) {
+        const double w = width(text, s, s < stages.boldBelowOne);
+        wraps = s > kFloor && w >= stages.oneLine && w >= stages.nearLimit && words.size() >= 2;
+        return w < stages.oneLine || wraps;
+    });
+    if (!wraps)
+        return size;
+    return largestFitting(stages.restart, [&](double s) {
+        const bool bold = s < stages.boldBelowTwo;
+        const bool wordTooWide = std::any_of(words.begin(), words.end(), [&](const QString& word) {
+            return width(word, s, bold) > stages.wordLimit;
+        });
+        return !wordTooWide && stages.wholeFits(s, width(text, s, bold));
+    });
+}
+
 QString elided(const Font& font, const QString& text, double limit)
 {
     if (textWidthTwips(font, text) <= limit)
@@ -78,11 +117,14 @@ double shrinkLabel(Label& label, const QString& text, double limit, Shrink how)
     label.setWordWrap(false);
     label.setAutoSize(true);
     label.setCaption(text);
-    while (label.Width() > limit && label.FontSize() > kFloor) {
-        label.setFontSize(smaller(label.FontSize()));
-        if (how.boldBelow15 && label.FontSize() < 15)
-            label.setFontBold(true);
-    }
+    largestFitting(label.FontSize(), [&](double size) {
+        if (size != label.FontSize()) {
+            label.setFontSize(size);
+            if (how.boldBelow15 && size < 15)
+                label.setFontBold(true);
+        }
+        return label.Width() <= limit;
+    });
     setShown(label, text, elided(label.Font(), text, limit), wasCut);
     label.Move(left, top);
     return label.FontSize();
@@ -92,14 +134,11 @@ double measuredSize(const QString& text, double start, double limit, bool bold, 
 {
     frmFonts& f = F<frmFonts>();
     f.Load();
-    double size = start;
-    for (;;) {
+    return largestFitting(start, [&](double size) {
         f.setFontSize(size);
         f.setFontBold(bold || (boldBelow15 && size < 15));
-        if (f.TextWidth(text) <= limit || size <= kFloor)
-            return size;
-        size = smaller(size);
-    }
+        return f.TextWidth(text) <= limit;
+    });
 }
 
 double fitMeasured(Label& label, const QString& text, double start, double limit, bool bold, bool boldBelow15)
@@ -116,16 +155,12 @@ void showOnOneLine(Label& label, const QString& text, double limit)
     setShown(label, text, elided(label.Font(), text, limit), cutEarlier(label));
 }
 
-namespace {
-// Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
-// broken at blanks; the last line's descent may be cut.
 bool fitsBox(const Font& font, const QString& text, double width, double height)
 {
     const QFontMetricsF fm(font.toQFont(), &measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
     return r.width() <= px(width) && twips(r.height() - fm.descent()) <= height;
 }
-} // namespace
 
 double fitInBox(Label& label, const QString& text, double start)
 {
@@ -143,50 +178,42 @@ double fitInBox(Label& label, const QString& text, double start)
     const double width = label.Width() - border, height = label.AutoSize() ? 1e9 : label.Height() - border;
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    while (!fitsBox(label.Font(), shown, width, height) && label.FontSize() > kFloor)
-        label.setFontSize(smaller(label.FontSize()));
+    largestFitting(label.FontSize(), [&](double size) {
+        label.setFontSize(size);
+        return fitsBox(label.Font(), shown, width, height);
+    });
     setShown(label, text, fitsBox(label.Font(), shown, width, height) ? text : elided(label.Font(), text, width), wasCut);
     return label.FontSize();
 }
 
 double twoStageSize(const QString& text, const TwoStage& limits)
 {
-    frmFonts& f = F<frmFonts>();
-    f.Load();
-    auto width = [&f](const QString& t, double size, bool bold) {
-        f.setFontSize(size);
-        f.setFontBold(bold);
-        return std::nearbyint(f.TextWidth(t));
-    };
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    double size = limits.start;
-    for (;;) {
-        const double w = width(text, size, size < limits.boldBelow);
-        if (w < limits.oneLine || size <= kFloor)
-            return size;
-        if (w < limits.nearLimit || words.size() < 2) {
-            size = smaller(size);
-            continue;
-        }
-        break;
-    }
-    const bool byLine = limits.lineLimit > 0;
-    for (size = limits.restart; size > kFloor; size = smaller(size)) {
-        const bool bold = !byLine || size < limits.boldBelow;
-        const double w = width(text, size, bold);
-        const bool wordTooWide = std::any_of(words.begin(), words.end(), [&](const QString& word) {
-            return width(word, size, bold) > limits.wordLimit;
-        });
-        if (byLine) {
-            if (!wordTooWide && w <= limits.lineLimit && !(w > limits.midLine && size > limits.midSize))
-                break;
-            continue;
-        }
-        const double lines = std::floor(w / limits.wrapWidth) + 1;
-        if (!wordTooWide && size * 30 * lines <= limits.heightLimit)
-            break;
-    }
-    return size;
+    const bool byBox = limits.boxWidth > 0;
+    const bool byLine = !byBox && limits.lineLimit > 0;
+    std::function<bool(double, double)> wholeFits;
+    if (byBox)
+        wholeFits = [&limits, &text](double size, double) {
+            return fitsBox(font("Arial", size, size < limits.boldBelow), text, limits.boxWidth, limits.boxHeight);
+        };
+    else if (byLine)
+        wholeFits = [&limits](double size, double w) {
+            return w <= limits.lineLimit && !(w > limits.midLine && size > limits.midSize);
+        };
+    else
+        wholeFits = [&limits](double size, double w) {
+            return size * 30 * (std::floor(w / limits.wrapWidth) + 1) <= limits.heightLimit;
+        };
+    const Stages stages{.start = limits.start,
+                        .oneLine = limits.oneLine,
+                        .nearLimit = limits.nearLimit,
+                        .boldBelowOne = limits.boldBelow,
+                        .restart = limits.restart,
+                        .wordLimit = limits.wordLimit,
+                        .boldBelowTwo = byLine || byBox ? limits.boldBelow : 1000,
+                        .wholeFits = wholeFits};
+    return fitInStages(text, stages, [](const QString& t, double size, bool bold) {
+        return std::nearbyint(formWidth(t, size, bold));
+    });
 }
 
 } // namespace textfit

@@ -3,10 +3,41 @@
 // a text that does not fit even then is cut with "…" and shows whole as its tooltip.
 #include "runtime/Controls.h"
 
+#include <functional>
+
 namespace textfit {
 
 // The smallest size a fitted text takes.
 inline constexpr double kFloor = 6;
+
+// The one shrinking rule every fitted text follows: the first size from `start` down, one
+// point at a time, at which `fits` holds; 6 points when it holds at none above. `fits` is
+// asked at each size in turn, 6 points included, so that what it lays out while asking stands
+// at the size returned.
+double largestFitting(double start, const std::function<bool(double size)>& fits);
+
+// Width in twips of a text on one line in Arial at a size, bold or regular.
+using Measure = std::function<double(const QString& text, double size, bool bold)>;
+// The measuring form's width.
+double formWidth(const QString& text, double size, bool bold);
+
+// A fit in two stages. Stage one lowers the size from `start` one point at a time while the
+// text on one line is `oneLine` wide or wider but narrower than `nearLimit` (or is a single
+// word), measured bold below `boldBelowOne` points. A text of two or more words that reaches
+// `nearLimit` goes to stage two: the first size from `restart` down at which no word is wider
+// than `wordLimit` and `wholeFits` (size, one-line width) holds, measured bold below
+// `boldBelowTwo` points. Never below 6 points; words are the runs between blanks.
+struct Stages {
+    double start = 20;
+    double oneLine = 0;
+    double nearLimit = 0;
+    double boldBelowOne = 1000;
+    double restart = 18;
+    double wordLimit = 0;
+    double boldBelowTwo = 1000;
+    std::function<bool(double size, double width)> wholeFits = {};
+};
+double fitInStages(const QString& text, const Stages& stages, const Measure& width = formWidth);
 
 // Where the shrinking starts (0: the label's present size) and whether the text turns bold
 // once it is below 15 points.
@@ -45,6 +76,10 @@ void showOnOneLine(rt::Label& label, const QString& text, double limit);
 // output language to the next. Returns the size reached.
 double fitInBox(rt::Label& label, const QString& text, double start = 0);
 
+// Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
+// broken at blanks; the last line's descent may be cut.
+bool fitsBox(const rt::Font& font, const QString& text, double width, double height);
+
 // The limits of a fit in two stages, in twips. Stage one lowers the size one point at a time
 // while the text on one line is `oneLine` wide or wider but narrower than `nearLimit`. A text
 // of two or more words that reaches `nearLimit` goes to stage two: from `restart` down, one
@@ -67,9 +102,14 @@ struct TwoStage {
     double lineLimit = 0;
     double midLine = 0;
     double midSize = 0;
+    // Stage two by the box the text shows in instead (when boxWidth > 0): the largest size
+    // from `restart` down at which no word is wider than `wordLimit` and the text, broken at
+    // blanks, fits `boxWidth` x `boxHeight`; measured bold below `boldBelow` points.
+    double boxWidth = 0;
+    double boxHeight = 0;
 };
-// The size the two stages reach for `text` in Arial, never below 6 points. Words are the runs
-// between blanks.
+// The size the two stages reach for `text` in Arial (widths rounded to whole twips), never
+// below 6 points. Words are the runs between blanks.
 double twoStageSize(const QString& text, const TwoStage& limits);
 
 } // namespace textfit

@@ -72,7 +72,7 @@ TEST_F(QuizRulesTest, PracticeCountsClicksUntilTheRightAnswerAndTestsCountEveryC
     EXPECT_TRUE(run.done(49));
 }
 
-TEST_F(QuizRulesTest, TheQuestionTakesTheFirstSizeItsLineOrItsBandAllows)
+TEST_F(QuizRulesTest, TheQuestionTakesTheFirstSizeItsLineAllowsOrTheLargestItsBoxHolds)
 {
     // Widths grow with the size: `perPoint` twips for each point, bold a tenth wider.
     struct Text {
@@ -88,20 +88,25 @@ TEST_F(QuizRulesTest, TheQuestionTakesTheFirstSizeItsLineOrItsBandAllows)
         };
     };
     auto sample = [](bool oneWord) { return oneWord ? QStringLiteral("word") : QStringLiteral("some words"); };
+    // The box holds the wrapped text up to `largest` points.
+    auto boxUpTo = [](double largest) { return [largest](double size, bool) { return size <= largest; }; };
     const struct {
         const char* what;
         Text text;
+        double largest;
         int size;
     } cases[] = {
-        {"8199 twips bold at 20 points keeps 20", {8199 / 22.0, 0, true}, 20},
-        {"8300 twips shrinks until under 8200", {8300 / 22.0, 0, false}, 19},
-        {"a single word too wide at every size ends at the floor", {9000 / 6.6, 0, true}, 6},
-        {"a long text restarts at 18 and stops in the 12 to 15 band", {1000, 100, false}, 15},
-        {"a word wider than 8000 forces further shrinking", {1000, 600, false}, 12},
-        {"a text fitting no band ends at the floor", {10000, 100, false}, 6},
+        {"8199 twips bold at 20 points keeps 20", {8199 / 22.0, 0, true}, 0, 20},
+        {"8300 twips shrinks until under 8200", {8300 / 22.0, 0, false}, 0, 19},
+        {"a single word too wide at every size ends at the floor", {9000 / 6.6, 0, true}, 99, 6},
+        {"a long text restarts at 18 when its box holds it there", {1000, 100, false}, 99, 18},
+        {"a long text takes the largest size its box holds", {1000, 100, false}, 13, 13},
+        {"a word wider than 8000 forces further shrinking", {1000, 600, false}, 99, 12},
+        {"a text its box holds at no size ends at the floor", {10000, 100, false}, 0, 6},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(questionfit::questionSize(sample(c.text.oneWord), measure(c.text)), c.size) << c.what;
+        EXPECT_EQ(questionfit::questionSize(sample(c.text.oneWord), measure(c.text), boxUpTo(c.largest)), c.size)
+            << c.what;
 }
 
 TEST_F(QuizRulesTest, AResultFileHoldsTheCountTheScoreAndEachQuestionsCorrectness)

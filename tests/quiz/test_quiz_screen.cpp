@@ -3,6 +3,7 @@
 #include "QuizFixture.h"
 
 #include "runtime/Services.h"
+#include "shell/TextFit.h"
 #include "testkit/Metafiles.h"
 
 #include <algorithm>
@@ -149,6 +150,44 @@ TEST_F(QuizScreenTest, TextsTooWideShrinkToTheirFloorAndTheTitleFallsBackToTheFi
     tk::click(quiz().Command4);
     EXPECT_EQ(quiz().Label1.FontSize(), 20);
     EXPECT_FALSE(quiz().Label1.FontBold());
+}
+
+// A reading passage of 176 words with three answers: it showed at 6 points in the question's
+// own box. It takes the room of the seven answer rows not shown, the answers moving down
+// under it, at the largest size at which it shows whole there (12 points here).
+TEST_F(QuizScreenTest, AReadingPassageTakesTheLargestSizeAtWhichItFitsTheRoomTheAnswersLeave)
+{
+    QString passage;
+    for (int i = 0; i < 8; ++i)
+        passage += "The children walked along the river to the old mill, where the miller showed them how the "
+                   "great wheel turned every morning. ";
+    passage = passage.trimmed();
+    ASSERT_EQ(passage.split(u' ').size(), 176);
+    tk::multiChoice("Reading", {{passage, {"the mill", "the school", "the river"}, 0}, {"Short?", {"a", "b"}, 0}});
+    quiz().Show();
+    const Label& q = quiz().Label1;
+    const double size = q.FontSize();
+    EXPECT_GE(size, 10);
+    EXPECT_TRUE(q.FontBold());
+    EXPECT_TRUE(textfit::fitsBox(q.Font(), passage, q.Width(), q.Height()));
+    // The largest such size: one point more would not fit the room the answers leave.
+    EXPECT_FALSE(textfit::fitsBox(font("Arial", size + 1, size + 1 < 15), passage, 8295, 1095 + 7 * 480));
+    EXPECT_EQ(q.Width(), 8295);
+    EXPECT_GT(q.Height(), 1095);
+    EXPECT_LE(q.Top() + q.Height() + 105, quiz().Label2(0).Top());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(quiz().Label2(k).Top(), quiz().Label2(0).Top() + 480 * k);
+        EXPECT_EQ(quiz().Command1(k).Top(), quiz().Label2(k).Top());
+        EXPECT_LE(quiz().Label2(k).Top() + 375, 3240 + 480 * 9 + 375);
+    }
+    answer(1);
+    EXPECT_EQ(quiz().Label5(rowOf(1)).Top(), quiz().Label2(rowOf(1)).Top());
+
+    // A short question has its own box and the rows stand where they always do.
+    tk::click(quiz().Command4);
+    EXPECT_EQ(q.Height(), 1095);
+    EXPECT_EQ(quiz().Label2(0).Top(), 3240);
+    EXPECT_EQ(quiz().Command1(1).Top(), 3720);
 }
 
 TEST_F(QuizScreenTest, SoundsAndPicturesShowForTheQuestionsThatHaveThemAndABrokenPictureIsLeftOut)

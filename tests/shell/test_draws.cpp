@@ -3,6 +3,7 @@
 #include "testkit/TestKit.h"
 
 #include "shell/Draws.h"
+#include "shell/Places.h"
 
 #include <set>
 
@@ -73,6 +74,29 @@ TEST_F(DrawsTest, TheRightSlotComesFromTheFirstDraw)
     ASSERT_TRUE(drawn.has_value());
     EXPECT_EQ(drawn->rightSlot, 2);
     EXPECT_EQ(drawn->items, (std::vector<int>{0, 2, 3}));
+}
+
+// The one rejection draw the screens' random orders are made by: Int(Rnd * range) again until
+// not drawn before, so that a scripted sequence gives the same order whichever screen asks.
+TEST_F(DrawsTest, ARandomOrderIsDrawnByRejectionInDrawOrder)
+{
+    // Of three: 0.7 -> 2, 0.8 -> 2 again (drawn again), 0.1 -> 0, 0.4 -> 1.
+    tk::fakeRandom().script({0.7, 0.8, 0.1, 0.4});
+    EXPECT_EQ(places::drawPlaces(3, 1), (std::vector<int>{3, 1, 2}));
+    tk::fakeRandom().script({0.7, 0.8, 0.1, 0.4});
+    EXPECT_EQ(places::itemsAt(places::drawPlaces(3, 0)), (std::vector<int>{1, 2, 0}));
+
+    // Three places of sixteen: 0.5 -> 8, 0.51 -> 8 (rejected), 0.0 -> 0, 0.99 -> 15.
+    tk::fakeRandom().script({0.5, 0.51, 0.0, 0.99});
+    EXPECT_EQ(places::drawDistinct(3, 16), (std::vector<int>{8, 0, 15}));
+    EXPECT_TRUE(places::drawDistinct(0, 16).empty());
+    EXPECT_TRUE(places::drawPlaces(-1).empty());
+
+    // One free number: drawn until one is not taken; none when all are.
+    tk::fakeRandom().script({0.1, 0.3, 0.9});
+    EXPECT_EQ(places::drawFree(4, [](int i) { return i < 3; }), 3);
+    EXPECT_EQ(places::drawFree(4, [](int) { return true; }), -1);
+    EXPECT_EQ(places::drawFree(0, [](int) { return false; }), -1);
 }
 
 } // namespace

@@ -1,21 +1,14 @@
 #include "activities/arcade/AsteroidsGame.h"
 
 #include "runtime/Numbers.h"
-#include "runtime/Services.h"
+#include "shell/Places.h"
 
 #include <algorithm>
 
 AsteroidsGame::AsteroidsGame(int items) : n_(std::clamp(items, 0, kPlaces))
 {
-    std::array<bool, kPlaces> taken{};
-    for (int i = 0; i < n_; ++i) {
-        int p;
-        do
-            p = rt::RandomBelow(kPlaces);
-        while (taken[p]);
-        taken[p] = true;
-        place_[i] = p;
-    }
+    const std::vector<int> places = places::drawDistinct(n_, kPlaces);
+    std::copy(places.begin(), places.end(), place_.begin());
     startCountdown();
 }
 
@@ -43,12 +36,8 @@ int AsteroidsGame::drawPrompt()
 {
     if (n_ <= 0 || answeredCount_ >= n_)
         return prompt_;
-    int j;
-    do
-        j = rt::RandomBelow(n_);
-    while (answered_[j]);
-    prompt_ = j;
-    return j;
+    prompt_ = places::drawFree(n_, [this](int j) { return answered_[j]; });
+    return prompt_;
 }
 
 bool AsteroidsGame::countDown()

@@ -2,6 +2,7 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
+#include "shell/Places.h"
 
 #include <algorithm>
 
@@ -32,12 +33,8 @@ int InvadersGame::drawItem()
 {
     if (remaining_ <= 0 || n_ <= 0)
         return current_;
-    int j;
-    do
-        j = rt::RandomBelow(n_);
-    while (shot_[j]);
-    current_ = j;
-    return j;
+    current_ = places::drawFree(n_, [this](int j) { return bool(shot_[j]); });
+    return current_;
 }
 
 void InvadersGame::wrongShot() { score_ -= 5 * d_; }

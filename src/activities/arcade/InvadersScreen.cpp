@@ -3,6 +3,7 @@
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
+#include "shell/Places.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
@@ -117,17 +118,11 @@ void InvadersScreen::Form_Load()
     prompt().setVisible(false);
     Timer1.setEnabled(false);
 
-    // Slot i takes item Int(N x Rnd), drawn again until not yet taken.
+    // Slot i takes the item drawn i-th.
     answers_ = QStringList(16, QString());
-    std::vector<bool> drawn(16, false);
-    for (int i = 0; i < n; ++i) {
-        int j;
-        do
-            j = RandomBelow(n);
-        while (drawn[j]);
-        drawn[j] = true;
-        answers_[i] = entry(m.JumbledItems, j);
-    }
+    const std::vector<int> drawn = places::drawPlaces(n, 0);
+    for (int i = 0; i < n; ++i)
+        answers_[i] = entry(m.JumbledItems, drawn[i]);
     for (int i = 0; i < n; ++i) {
         Label& answer = Label1(i);
         answer.setFontBold(false);

@@ -2,6 +2,7 @@
 
 #include "runtime/Services.h"
 #include "shell/Draws.h"
+#include "shell/Places.h"
 
 #include <algorithm>
 #include <limits>
@@ -55,16 +56,8 @@ TowerQuiz::Start TowerQuiz::startItems(const QStringList& answers)
 std::vector<int> TowerQuiz::drawOrder(int n)
 {
     n = std::clamp(n, 0, int(kPieces));
-    std::vector<int> order(kPieces, 0);
-    std::vector<bool> taken(kPieces + 1);
-    for (int item = 0; item < n; ++item) {
-        int k;
-        do
-            k = rt::RandomBelow(n);
-        while (taken[k]);
-        order[k] = item;
-        taken[k] = true;
-    }
+    std::vector<int> order = places::itemsAt(places::drawPlaces(n, 0));
+    order.resize(kPieces, 0);
     return order;
 }
 

@@ -24,8 +24,6 @@ constexpr OleColor kGreen = 0x00FF00;
 constexpr OleColor kRed = 0x0000FF;
 constexpr OleColor kCrane = 0xFFC0C0;
 constexpr double kHookTop = 600;
-constexpr double kTwoLines = 6499;
-constexpr double kTwoLinesFirst = 6899;
 
 // The lefts and tops of the four alternatives (A, B, C, D) of the text windows.
 constexpr double kTextLeft[] = {960, 5640, 960, 5640};
@@ -331,8 +329,7 @@ void TowerScreen::Form_Load()
         return;
     }
 
-    const bool firstWide = layout_.media == Media::Picture || layout_.media == Media::Sound;
-    showQuestion(firstWide ? kTwoLinesFirst : kTwoLines);
+    showQuestion();
     if (TextBox* text = parts_.text) {
         text->setFont(font("Arial", TowerQuiz::textSize(m.WordCount), true));
         text->setText(pieces_[0]);
@@ -460,7 +457,7 @@ void TowerScreen::writeBackToEditor()
 
 // ---- Questions ----------------------------------------------------------------------------------
 
-void TowerScreen::showQuestion(double twoLineLimit)
+void TowerScreen::showQuestion()
 {
     const QStringList alts = quiz_.alternatives();
     for (int s = 0; s < TowerQuiz::kSlots; ++s) {
@@ -472,7 +469,7 @@ void TowerScreen::showQuestion(double twoLineLimit)
                 // From the size its length gives, smaller while it does not show whole.
                 textfit::fitInBox(label, alts[s], TowerQuiz::pieceSize(alts[s]));
             } else {
-                fitAlternative(label, alts[s], twoLineLimit);
+                fitAlternative(label, alts[s]);
             }
         }
     }
@@ -488,22 +485,23 @@ void TowerScreen::showPrompt()
         showPicture(*parts_.promptPicture, m.PicturePaths[item].toString());
 }
 
-// From 20 points on one line, then from 18 points on two lines within `twoLineLimit`.
-void TowerScreen::fitAlternative(Label& label, const QString& text, double twoLineLimit)
+// From 20 points on one line; a longer text from 18 points down takes the largest size at which
+// it shows whole in its box, broken at blanks.
+void TowerScreen::fitAlternative(Label& label, const QString& text)
 {
+    constexpr double kWidth = 3825, kHeight = 855;
     const double left = label.Left(), top = label.Top();
     const double size = textfit::twoStageSize(text, {.oneLine = 3650,
                                                      .nearLimit = 3800,
                                                      .wordLimit = 3700,
                                                      .wrapWidth = 0,
                                                      .heightLimit = 0,
-                                                     .lineLimit = twoLineLimit,
-                                                     .midLine = 3500,
-                                                     .midSize = 16});
+                                                     .boxWidth = kWidth,
+                                                     .boxHeight = kHeight});
     label.setFont(font("Arial", size, true));
     label.setAutoSize(false);
-    label.Move(left, top, 3825, 855);
-    // The estimate of two lines may fall short: smaller still until the text shows whole.
+    label.Move(left, top, kWidth, kHeight);
+    // A text too long even at the smallest size is cut, whole as its tooltip.
     textfit::fitInBox(label, text);
 }
 
@@ -586,7 +584,7 @@ void TowerScreen::Command2_Click()
         Shape2(s).setVisible(false);
     }
     setFacesEnabled(true);
-    showQuestion(kTwoLines);
+    showQuestion();
     if (pieces())
         appendPiece(q);
     else

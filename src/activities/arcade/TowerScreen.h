@@ -98,9 +98,9 @@ private:
     QStringList loadAnswers();
     void refuse();
     void writeBackToEditor();
-    void showQuestion(double twoLineLimit);
+    void showQuestion();
     void showPrompt();
-    void fitAlternative(rt::Label& label, const QString& text, double twoLineLimit);
+    void fitAlternative(rt::Label& label, const QString& text);
     void fitFrame(int storey);
     void appendPiece(int piece);
     void setFacesEnabled(bool enabled);

@@ -181,10 +181,10 @@ void frmDialogueDDStart::layoutLine(int k)
     const gapdialogue::Line& line = lines_[k];
     ControlArray<Label>& labels = *words_[k];
     const double top = Label15(k).Top();
-    double size = 14;
-    bool bold = false;
-    for (;;) {
-        const rt::Font f = font("Arial", size, bold);
+    // At 14 points regular, else a point smaller at a time in bold; a line too long even at the
+    // smallest size stays at that size.
+    textfit::largestFitting(14, [&](double size) {
+        const rt::Font f = font("Arial", size, size < 14);
         double x = kLineLeft;
         auto place = [&](Label& l, const QString& caption) {
             l.setCaption(caption);
@@ -213,12 +213,8 @@ void frmDialogueDDStart::layoutLine(int k)
                 place(labels(w), (w == 1 ? line.marks[0] : QString()) + line.words[w] + line.marks[w]);
             }
         }
-        // A line too long even at the smallest size stays at that size.
-        if (x <= kLineEnd || size <= textfit::kFloor)
-            break;
-        size -= 1;
-        bold = true;
-    }
+        return x <= kLineEnd;
+    });
     for (int w = line.wordCount + 1; w <= gapdialogue::kMaxWords; ++w) {
         labels(w).setVisible(false);
         labels(w).setFont(font("Arial", 10));

@@ -98,9 +98,7 @@ void frmDialogueHalves::Form_Load()
     }
     // The largest size from 15 points at which every line fits its row and all rows the window;
     // the rows are laid out whole even at the smallest size.
-    double size = 15;
-    while (!layout(size) && size > textfit::kFloor)
-        size -= 1;
+    textfit::largestFitting(15, [this](double size) { return layout(size); });
 
     // Lines of one word are solved from the start.
     for (int s = 0; s < n; ++s) {

@@ -2,13 +2,17 @@
 
 #include "runtime/Services.h"
 #include "runtime/Numbers.h"
+#include "shell/Places.h"
+#include "shell/Scores.h"
 #include "shell/StringTable.h"
+
+#include <algorithm>
 
 int MatchRules::ScorePercent(int right, int n)
 {
     if (n <= 0)
         return -1;
-    return 100 * right / n;
+    return scores::percentRight(right, n);
 }
 
 int MatchRules::ScoreTitleId(int right, int n)
@@ -47,12 +51,7 @@ std::array<int, 17> MatchRules::DrawPictureOrder(int n)
 {
     std::array<int, 17> order;
     order.fill(-1);
-    for (int i = 0; i < n; ++i) {
-        int r;
-        do {
-            r = rt::RandomBelow(n);
-        } while (order[r] != -1);
-        order[r] = i;
-    }
+    const std::vector<int> items = places::itemsAt(places::drawPlaces(std::clamp(n, 0, int(order.size())), 0));
+    std::copy(items.begin(), items.end(), order.begin());
     return order;
 }

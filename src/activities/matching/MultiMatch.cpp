@@ -2,6 +2,7 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
+#include "shell/Scores.h"
 #include "shell/StringTable.h"
 
 #include <algorithm>
@@ -80,9 +81,7 @@ bool MultiMatch::next()
 
 int MultiMatch::percent() const
 {
-    if (attempts_ == 0)
-        return 0;
-    return solvedCount_ == attempts_ ? 100 : 100 * solvedCount_ / attempts_;
+    return scores::percentRight(solvedCount_, attempts_);
 }
 
 QString MultiMatch::scoreText() const

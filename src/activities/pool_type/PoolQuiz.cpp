@@ -3,7 +3,6 @@
 #include "shell/Draws.h"
 #include "shell/Places.h"
 #include "shell/TextFit.h"
-#include "shell/frmFonts.h"
 
 #include <algorithm>
 
@@ -41,43 +40,15 @@ int PoolQuiz::rightSlot(int item) const
 
 double poolFitSize(const QString& text, const PoolFit& limits)
 {
-    frmFonts& f = rt::F<frmFonts>();
-    f.Load();
-    double size = 20;
-    bool bold = false;
-    auto width = [&](const QString& t) {
-        f.setFontSize(size);
-        f.setFontBold(bold);
-        f.setFontItalic(false);
-        return f.TextWidth(t);
-    };
-    auto shrink = [&] {
-        size -= 1;
-        bold = size < 15;
-    };
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    for (;;) {
-        const double w = width(text);
-        if (w < limits.fits || size <= textfit::kFloor)
-            return size;
-        if (w < limits.near) {
-            shrink();
-        } else if (words.size() < 2) {
-            size -= 1;   // a single word keeps the measuring form's weight
-        } else {
-            break;
-        }
-    }
-    size = 15;
-    bold = false;
-    for (;;) {
-        const double w = width(text);
-        const bool wordTooWide = std::any_of(words.begin(), words.end(),
-                                             [&](const QString& word) { return width(word) > limits.widestWord; });
-        if (!wordTooWide && w <= limits.widest && (w <= limits.bandStart || size <= 12))
-            return size;
-        if (size <= textfit::kFloor)
-            return size;
-        shrink();
-    }
+    return textfit::fitInStages(
+        text, {.start = 20,
+               .oneLine = limits.fits,
+               .nearLimit = limits.near,
+               .boldBelowOne = 15,
+               .restart = 15,
+               .wordLimit = limits.widestWord,
+               .boldBelowTwo = 15,
+               .wholeFits = [&limits](double size, double w) {
+                   return w <= limits.widest && (w <= limits.bandStart || size <= 12);
+               }});
 }

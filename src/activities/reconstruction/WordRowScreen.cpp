@@ -48,8 +48,8 @@ void WordRowScreen::layoutRow(int r, bool fit)
     const WordRows::Row& row = engine_.row(r);
     const int n = row.wordCount();
     const double top = rowTop(r);
-    double size = fit ? 14 : labels(0).FontSize();
-    for (;;) {
+    // The words side by side from the left margin; whether the row ends within its line.
+    auto place = [&](double size) {
         labels(0).setVisible(false);
         double left = leftMargin_;
         for (int p = 1; p <= n; ++p) {
@@ -61,10 +61,12 @@ void WordRowScreen::layoutRow(int r, bool fit)
             l.setTop(top);
             left += std::nearbyint(l.Width());
         }
-        if (!fit || left <= kRowEnd || size <= textfit::kFloor)
-            break;
-        size -= 1;
-    }
+        return left <= kRowEnd;
+    };
+    if (fit)
+        textfit::largestFitting(14, place);
+    else
+        place(labels(0).FontSize());
     labels(0).setFont(labels(1).Font());
     for (int p = 1; p <= WordRows::kMaxWords; ++p)
         labels(p).setVisible(p <= n);

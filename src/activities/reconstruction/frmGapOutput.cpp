@@ -70,14 +70,10 @@ frmGapOutput::frmGapOutput() : ActivityScreen(FormName, 0xC0FFFF)
 
 double frmGapOutput::textSize(const QString& text, double top)
 {
-    double size = 20;
-    while (size > textfit::kFloor) {
+    return textfit::largestFitting(20, [&](double size) {
         const double width = textWidthTwips(font("Arial", size), text);
-        if (35 * size * (1 + std::floor(width / 10000)) <= kTextBottom - top)
-            break;
-        size -= 1;
-    }
-    return size;
+        return 35 * size * (1 + std::floor(width / 10000)) <= kTextBottom - top;
+    });
 }
 
 void frmGapOutput::Form_Load()

@@ -5,6 +5,7 @@
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "shell/ExerciseMedia.h"
+#include "shell/NameBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +60,26 @@ QString MediaLists::selectedPath() const
     if (file.isEmpty())
         return QString();
     return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + file;
+}
+
+void MediaLists::pickPicture(QString& chosen, rt::Label& name, rt::Image& preview) const
+{
+    const QString path = selectedPath();
+    if (path.isEmpty())
+        return;
+    chosen = path;
+    name.setCaption(files_.FileName());
+    ShowPictureFile(preview, ExerciseMedia::editorMediaFile(chosen));
+}
+
+void MediaLists::pickClip(QString& chosen, rt::Label& name, const QString& tip, rt::MediaPlayer& player) const
+{
+    const QString path = selectedPath();
+    if (path.isEmpty())
+        return;
+    chosen = path;
+    NameBox::show(name, files_.FileName(), tip);
+    rt::ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(chosen)); });
 }
 
 void MediaLists::driveClicked()

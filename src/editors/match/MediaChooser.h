@@ -23,6 +23,14 @@ public:
     // its name; empty when none is selected.
     QString selectedPath() const;
 
+    // A click in the file list of a picture chooser: the file selected becomes `chosen`, its
+    // name shows in `name` and the picture in `preview` (empty when the file is gone or is no
+    // picture). A click that selects no file changes nothing.
+    void pickPicture(QString& chosen, rt::Label& name, rt::Image& preview) const;
+    // The same in a sound chooser: the name shows in the name box (tooltip `tip`) and the
+    // clip is loaded into `player`, not playing; a clip that cannot be loaded leaves it empty.
+    void pickClip(QString& chosen, rt::Label& name, const QString& tip, rt::MediaPlayer& player) const;
+
     // The list events. A drive picked in the list that is not ready says "Device not
     // available" and the list goes back to the drive it showed; the folder list follows
     // the drive, the file list follows the folder, and the drive box shows the drive that

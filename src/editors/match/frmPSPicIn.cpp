@@ -38,15 +38,7 @@ void frmPSPicIn::Form_Load()
 }
 
 // A file that is gone or is no picture shows no preview.
-void frmPSPicIn::File1_Click()
-{
-    const QString path = lists_.selectedPath();
-    if (path.isEmpty())
-        return;
-    pending_ = path;
-    Label2.setCaption(File1.FileName());
-    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(pending_));
-}
+void frmPSPicIn::File1_Click() { lists_.pickPicture(pending_, Label2, Image1); }
 
 bool frmPSPicIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 

@@ -65,15 +65,7 @@ void frmPSSoundIn::Form_Load()
 }
 
 // The clicked clip plays at once.
-void frmPSSoundIn::File1_Click()
-{
-    const QString path = lists_.selectedPath();
-    if (path.isEmpty())
-        return;
-    pending_ = path;
-    NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(pending_)); });
-}
+void frmPSSoundIn::File1_Click() { lists_.pickClip(pending_, Label2, kNameTip, MediaPlayer1); }
 
 bool frmPSSoundIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 

@@ -82,16 +82,7 @@ void frmPicInput::Drive1_Change() { lists_.driveChanged(); }
 
 void frmPicInput::Dir1_Change() { lists_.folderChanged(); }
 
-void frmPicInput::File1_Click()
-{
-    const QString path = lists_.selectedPath();
-    if (path.isEmpty())
-        return;
-    chosenPath_ = path;
-    Label2.setCaption(File1.FileName());
-    // A file that is gone or is no picture leaves the preview empty under its name.
-    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(chosenPath_));
-}
+void frmPicInput::File1_Click() { lists_.pickPicture(chosenPath_, Label2, Image1); }
 
 // ---- OK, Cancel, Delete Pic ----------------------------------------------------------------
 

@@ -114,15 +114,7 @@ void frmSoundInput::Drive1_Change() { lists_.driveChanged(); }
 
 void frmSoundInput::Dir1_Change() { lists_.folderChanged(); }
 
-void frmSoundInput::File1_Click()
-{
-    const QString path = lists_.selectedPath();
-    if (path.isEmpty())
-        return;
-    chosenPath_ = path;
-    NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
-}
+void frmSoundInput::File1_Click() { lists_.pickClip(chosenPath_, Label2, kNameTip, MediaPlayer1); }
 
 // ---- OK, Cancel, Delete Clip ---------------------------------------------------------------
 

@@ -55,16 +55,7 @@ void frmMChPicIn::prepare()
     lists_.openOn(chosenPath_);
 }
 
-void frmMChPicIn::File1_Click()
-{
-    const QString path = lists_.selectedPath();
-    if (path.isEmpty())
-        return;
-    chosenPath_ = path;
-    Label2.setCaption(File1.FileName());
-    // A file that is gone or is no picture leaves the preview empty under its name.
-    ShowPictureFile(Image1, ExerciseMedia::editorMediaFile(chosenPath_));
-}
+void frmMChPicIn::File1_Click() { lists_.pickPicture(chosenPath_, Label2, Image1); }
 
 bool frmMChPicIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 

@@ -67,15 +67,7 @@ void frmMChSoundIn::prepare()
     ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
 }
 
-void frmMChSoundIn::File1_Click()
-{
-    const QString path = lists_.selectedPath();
-    if (path.isEmpty())
-        return;
-    chosenPath_ = path;
-    NameBox::show(Label2, File1.FileName(), kNameTip);
-    ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
-}
+void frmMChSoundIn::File1_Click() { lists_.pickClip(chosenPath_, Label2, kNameTip, MediaPlayer1); }
 
 bool frmMChSoundIn::forItsExercise() const { return exercise_ == FileCommands::currentExercise(); }
 

@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
 #include "shell/frmFonts.h"
 #include "testkit/TestKit.h"
 
@@ -245,7 +246,7 @@ TEST_F(TowerTest, ARightAnswerPlacesTheFirstStoreyAndTheNextQuestionComesAt2650M
     EXPECT_EQ(f.faceDirection(), "up");
 }
 
-TEST_F(TowerTest, ShortAlternativesShowAt20PointsAndLongOnesOnTwoLinesWithinTheLimit)
+TEST_F(TowerTest, ShortAlternativesShowAt20PointsAndLongOnesAtTheLargestSizeTheirBoxHolds)
 {
     QStringList answers = tk::numbered("answer %1", 15);
     for (int i = 0; i < 15; ++i)
@@ -253,7 +254,6 @@ TEST_F(TowerTest, ShortAlternativesShowAt20PointsAndLongOnesOnTwoLinesWithinTheL
             answers[i] = QStringLiteral("a rather long answer number %1 that takes two lines").arg(i);
     tk::matchPairs(tk::numbered("prompt %1", 15), answers);
     frmTextMillion& f = shownText();
-    frmFonts& fonts = F<frmFonts>();
     for (int q = 0; q < 3; ++q) {
         for (int s = 0; s < 4; ++s) {
             const Label& l = f.Label2(s);
@@ -263,12 +263,34 @@ TEST_F(TowerTest, ShortAlternativesShowAt20PointsAndLongOnesOnTwoLinesWithinTheL
                 EXPECT_EQ(l.FontSize(), 20) << l.Caption().toStdString();
                 continue;
             }
-            EXPECT_LE(l.FontSize(), 16) << l.Caption().toStdString();
-            fonts.setFontSize(l.FontSize());
-            fonts.setFontBold(true);
-            EXPECT_LE(fonts.TextWidth(l.Caption()), 6499);
+            EXPECT_LE(l.FontSize(), 18) << l.Caption().toStdString();
+            EXPECT_TRUE(textfit::fitsBox(l.Font(), l.Caption(), 3825, 855)) << l.Caption().toStdString();
+            EXPECT_FALSE(textfit::fitsBox(font("Arial", l.FontSize() + 1, true), l.Caption(), 3825, 855) &&
+                         l.FontSize() < 18)
+                << l.Caption().toStdString();
         }
         answerRight(f);
+    }
+}
+
+// Alternatives of about 90 characters showed at 7 points, the size at which they fitted two
+// lines' width, with room left in their boxes; they take the largest size at which they show
+// whole in their box (13 points here).
+TEST_F(TowerTest, AlternativesOfNinetyCharactersTakeTheLargestSizeTheirBoxHolds)
+{
+    QStringList answers;
+    for (int i = 0; i < 15; ++i)
+        answers << QStringLiteral("The train number %1 leaves the station at half past nine and reaches the coast by noon.")
+                       .arg(i + 10);
+    ASSERT_GE(answers[0].size(), 85);
+    tk::matchPairs(tk::numbered("prompt %1", 15), answers);
+    frmTextMillion& f = shownText();
+    for (int s = 0; s < 4; ++s) {
+        const Label& l = f.Label2(s);
+        EXPECT_EQ(l.Caption(), l.ToolTipText().isEmpty() ? l.Caption() : l.ToolTipText());
+        EXPECT_GE(l.FontSize(), 10) << l.Caption().toStdString();
+        EXPECT_TRUE(textfit::fitsBox(l.Font(), l.Caption(), l.Width(), l.Height())) << l.Caption().toStdString();
+        EXPECT_FALSE(textfit::fitsBox(font("Arial", l.FontSize() + 1, true), l.Caption(), l.Width(), l.Height()));
     }
 }
 
