@@ -3,6 +3,8 @@
 #include "runtime/Services.h"
 #include "shell/TeacherPasswords.h"
 
+#include <QDir>
+
 namespace accesscode {
 
 namespace {
@@ -19,10 +21,17 @@ const QString kKey = QStringLiteral("AccessCode");
 
 QString storedHash()
 {
-    if (!rt::HasSetting(kApp, kSection, kKey))
+    const rt::SettingLookup setting = rt::LookUpSetting(kApp, kSection, kKey);
+    switch (setting.state) {
+    case rt::SettingLookup::NotSet:
         return QString::fromLatin1(kDefaultHash);
-    const QString setting = rt::GetSetting(kApp, kSection, kKey).trimmed();
-    return TeacherPasswords::isHash(setting) ? setting : QString();
+    case rt::SettingLookup::Unreadable:
+        return QString();   // the school's code may be in it: never the built-in one
+    case rt::SettingLookup::Set:
+        break;
+    }
+    const QString hash = setting.value.trimmed();
+    return TeacherPasswords::isHash(hash) ? hash : QString();
 }
 
 bool unusable() { return storedHash().isEmpty(); }
@@ -35,6 +44,11 @@ bool matches(const QString& typed)
 
 QString unusableMessage()
 {
+    const rt::SettingLookup setting = rt::LookUpSetting(kApp, kSection, kKey);
+    if (setting.state == rt::SettingLookup::Unreadable)
+        return QStringLiteral("The settings file %1 cannot be read, so the test access code ([Test] AccessCode) "
+                              "cannot be used and no test can be started.\rPlease tell your teacher.")
+            .arg(QDir::toNativeSeparators(setting.store));
     return QStringLiteral("The test access code set in this computer's settings ([Test] AccessCode) cannot be used, "
                           "so no test can be started.\rPlease tell your teacher.");
 }

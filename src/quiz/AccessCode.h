@@ -1,8 +1,8 @@
 #pragma once
 // The code that opens a recorded test: kept only as an Argon2id string, in the setting
 // ("Corvandel", "Test", "AccessCode") or, while that key is not set, as the built-in default.
-// A setting that is set but holds no usable Argon2id string opens no test: it never falls
-// back to the default.
+// A setting that is set but holds no usable Argon2id string opens no test, nor does a
+// settings file that is there but cannot be read whole: neither falls back to the default.
 #include <QString>
 
 namespace accesscode {
@@ -11,11 +11,13 @@ namespace accesscode {
 // unusable.
 QString storedHash();
 // The setting holds a code that cannot be used (empty, not an Argon2id string, or of a
-// cost beyond what a pupil's machine is made to wait for).
+// cost beyond what a pupil's machine is made to wait for), or the settings file cannot be
+// read.
 bool unusable();
 // True when `typed` is the access code; always false while the setting is unusable.
 bool matches(const QString& typed);
-// What the access page says when the setting cannot be used, and its title.
+// What the access page says when the setting cannot be used (naming a settings file that
+// cannot be read), and its title.
 QString unusableMessage();
 QString unusableTitle();
 

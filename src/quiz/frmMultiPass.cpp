@@ -11,7 +11,8 @@ using namespace rt;
 
 namespace {
 
-constexpr int kCodeLength = 12;
+// Wider than any code a school is likely to set; the README states it.
+constexpr int kCodeLength = 64;
 
 bool playerProgram() { return App::program() == App::Program::Play; }
 

@@ -308,6 +308,19 @@ public:
     {
         return file(app).value(section, key).has_value();
     }
+    SettingLookup lookup(const QString& app, const QString& section, const QString& key) override
+    {
+        const SettingsFile f = file(app);
+        const SettingsFile::Lookup read = f.lookup(section, key);
+        SettingLookup l;
+        l.state = read.state == SettingsFile::Lookup::Set          ? SettingLookup::Set
+                  : read.state == SettingsFile::Lookup::Unreadable ? SettingLookup::Unreadable
+                                                                   : SettingLookup::NotSet;
+        l.value = read.value;
+        l.asWritten = read.asWritten;
+        l.store = f.path();
+        return l;
+    }
     // A setting that cannot be written is not reported: the program goes on with it in
     // memory.
     void save(const QString& app, const QString& section, const QString& key,
@@ -638,6 +651,11 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 bool HasSetting(const QString& app, const QString& section, const QString& key)
 {
     return services().settings->contains(app, section, key);
+}
+
+SettingLookup LookUpSetting(const QString& app, const QString& section, const QString& key)
+{
+    return services().settings->lookup(app, section, key);
 }
 
 void Beep() { services().system->beep(); }

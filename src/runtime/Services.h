@@ -126,6 +126,16 @@ public:
 };
 
 // ---- Settings, registration, system --------------------------------------------------
+// A setting as read, for settings that must fail closed: a store that is there but cannot be
+// read whole (a folder in its place, far too large, not readable by this account) is told
+// apart from one that does not hold the key.
+struct SettingLookup {
+    enum State { NotSet, Set, Unreadable } state = NotSet;
+    QString value;       // as get() gives it
+    QString asWritten;   // the text after "=" as it stands (inside its quotes when quoted whole)
+    QString store;       // where the setting is kept, for messages
+};
+
 class SettingsService {
 public:
     virtual ~SettingsService() = default;
@@ -137,6 +147,17 @@ public:
     virtual bool contains(const QString& app, const QString& section, const QString& key) = 0;
     virtual void save(const QString& app, const QString& section, const QString& key,
                       const QString& value) = 0;
+    // The setting with the state of its store; a store that is always readable need not
+    // override it.
+    virtual SettingLookup lookup(const QString& app, const QString& section, const QString& key)
+    {
+        SettingLookup l;
+        if (contains(app, section, key)) {
+            l.state = SettingLookup::Set;
+            l.value = l.asWritten = get(app, section, key, QString());
+        }
+        return l;
+    }
 };
 
 class RegistrationService {
@@ -225,6 +246,7 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& deflt = QString());
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 bool HasSetting(const QString& app, const QString& section, const QString& key);
+SettingLookup LookUpSetting(const QString& app, const QString& section, const QString& key);
 void Beep();
 double Rnd();
 // A whole number from 0 to n - 1 drawn by one Rnd (Int(Rnd * n)); 0 when n is below 1.

@@ -4,10 +4,15 @@
 #include "runtime/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QLockFile>
 #include <QStringList>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace rt {
 
@@ -34,10 +39,13 @@ struct Line {
     bool cr = false;       // the line ended in "\r\n"
 };
 
+// How editors on Windows often start a UTF-8 file; it is no part of the first line.
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 QList<Line> splitLines(const QByteArray& file)
 {
     QList<Line> lines;
-    qsizetype start = 0;
+    qsizetype start = file.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < file.size()) {
         qsizetype end = file.indexOf('\n', start);
         const bool last = end < 0;
@@ -212,18 +220,32 @@ QByteArray SettingsFile::escaped(const QString& value)
     return out.toUtf8();
 }
 
-std::optional<QString> SettingsFile::find(const QByteArray& file, const QString& section, const QString& key)
+std::optional<QByteArray> SettingsFile::findRaw(const QByteArray& file, const QString& section, const QString& key)
 {
-    std::optional<QString> found;
+    std::optional<QByteArray> found;
     QString current = kGeneral;
     for (const Line& line : splitLines(file)) {
         const Parsed p = parse(line.text);
         if (p.kind == Parsed::Header)
             current = p.name;
         else if (p.kind == Parsed::Entry && current == section && p.name == key)
-            found = unescaped(p.value);   // a later line of the same key wins
+            found = p.value;   // a later line of the same key wins
     }
     return found;
+}
+
+std::optional<QString> SettingsFile::find(const QByteArray& file, const QString& section, const QString& key)
+{
+    const std::optional<QByteArray> raw = findRaw(file, section, key);
+    return raw ? std::optional<QString>(unescaped(*raw)) : std::nullopt;
+}
+
+QString SettingsFile::asWritten(const QByteArray& raw)
+{
+    // Only a value quoted whole is read through its quotes and escapes.
+    if (raw.size() >= 2 && raw.startsWith('"') && raw.endsWith('"'))
+        return unescaped(raw);
+    return QString::fromUtf8(raw);
 }
 
 QByteArray SettingsFile::withValue(const QByteArray& file, const QString& section, const QString& key,
@@ -283,14 +305,40 @@ QByteArray SettingsFile::withValue(const QByteArray& file, const QString& sectio
     return out + entry + eol;
 }
 
+bool SettingsFile::absent() const
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path_).constData(), &st) == 0)
+        return false;
+    // Only a name that is surely not there is absent; a folder that may not be searched
+    // could hold the file.
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+SettingsFile::Lookup SettingsFile::lookup(const QString& section, const QString& key) const
+{
+    Lookup l;
+    QByteArray file;
+    try {
+        file = readFileBytes(path_, kMaxBytes);
+    } catch (const RuntimeError&) {
+        // Refused (no regular file, too large) or failed (permissions, a read error).
+        l.state = absent() ? Lookup::NotSet : Lookup::Unreadable;
+        return l;
+    }
+    const std::optional<QByteArray> raw = findRaw(file, section, key);
+    if (raw) {
+        l.state = Lookup::Set;
+        l.value = unescaped(*raw);
+        l.asWritten = asWritten(*raw);
+    }
+    return l;
+}
+
 std::optional<QString> SettingsFile::value(const QString& section, const QString& key) const
 {
-    try {
-        return find(readFileBytes(path_, kMaxBytes), section, key);
-    } catch (const RefusedFile&) {
-    } catch (const RuntimeError&) {
-    }
-    return std::nullopt;
+    const Lookup l = lookup(section, key);
+    return l.state == Lookup::Set ? std::optional<QString>(l.value) : std::nullopt;
 }
 
 void SettingsFile::setValue(const QString& section, const QString& key, const QString& value)

@@ -20,14 +20,25 @@ public:
     explicit SettingsFile(QString path);
 
     const QString& path() const { return path_; }
-    // The value of the key; nullopt when the file or the key is missing, or the file is no
-    // regular file or far larger than any settings file.
+
+    // A key as read from the file.
+    struct Lookup {
+        // NotSet: no file, or no such key in it. Unreadable: something is there under the
+        // file's name that cannot be read whole (no regular file, far larger than any
+        // settings file, not readable by this account, a read error).
+        enum State { NotSet, Set, Unreadable } state = NotSet;
+        QString value;       // as QSettings reads it (see above)
+        QString asWritten;   // the text after "=" as it stands, or inside its quotes
+    };
+    Lookup lookup(const QString& section, const QString& key) const;
+    // The value of the key; nullopt when it is not set or the file cannot be read.
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Sets the key, making the file and its folder when missing; nothing is written when the
     // file holds that value already. Throws rt::RuntimeError when the file cannot be written.
     void setValue(const QString& section, const QString& key, const QString& value);
 
-    // The key's value in a file's bytes ("General" is the part before the first header).
+    // The key's value in a file's bytes ("General" is the part before the first header). A
+    // UTF-8 byte-order mark at the start of the file is no part of its first line.
     static std::optional<QString> find(const QByteArray& file, const QString& section, const QString& key);
     // The file's bytes with the key set: its line replaced, or added at the end of its
     // section, or a new section added at the end of the file.
@@ -35,13 +46,20 @@ public:
                                 const QString& value);
     // A value's text after the "=" as QSettings reads it, a list's parts joined with ",".
     static QString unescaped(const QByteArray& raw);
+    // The text after a key's "=", blanks at both ends removed (a later line of the key wins).
+    static std::optional<QByteArray> findRaw(const QByteArray& file, const QString& section, const QString& key);
+    // A value as written: a value in double quotes whole is read as QSettings reads it, any
+    // other is taken as it stands, commas, blanks and all.
+    static QString asWritten(const QByteArray& raw);
     // A text as QSettings writes it after the "=".
     static QByteArray escaped(const QString& value);
 
-    // A settings file is a few lines; anything this large is not one.
+    // A settings file is a few lines, a few kilobytes at most; anything this large is not one.
     static constexpr qint64 kMaxBytes = 1024 * 1024;
 
 private:
+    // Nothing at all is under the file's name.
+    bool absent() const;
     QString path_;
 };
 

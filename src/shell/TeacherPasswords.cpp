@@ -108,15 +108,9 @@ QByteArray derive(const QString& password, const Hash& params, int length)
     return out;
 }
 
-// The cost and salt new hashes of a file take: those of a slot hashed at today's cost,
-// else a fresh salt.
-Hash sharedParams(const TeacherPasswords::Slots& passwords)
+// Today's cost and a fresh random salt: every hash gets its own salt.
+Hash freshParams()
 {
-    for (int i = 0; i < TeacherPasswords::SlotCount; ++i) {
-        const auto h = parseHash(passwords[i]);
-        if (h && h->ops == g_ops && h->mem == g_mem && h->key.size() == kHashBytes)
-            return *h;
-    }
     startSodium();
     Hash h;
     h.ops = g_ops;
@@ -126,10 +120,10 @@ Hash sharedParams(const TeacherPasswords::Slots& passwords)
     return h;
 }
 
-QString hashed(const QString& password, const Hash& params)
+QString hashed(const QString& password)
 {
-    Hash h = params;
-    h.key = derive(password, params, kHashBytes);
+    Hash h = freshParams();
+    h.key = derive(password, h, kHashBytes);
     return encode(h);
 }
 
@@ -161,22 +155,56 @@ QString TeacherPasswords::failure(const rt::RuntimeError& e, bool writing) const
              e.description());
 }
 
+namespace {
+
+rt::SettingLookup stemSetting()
+{
+    return rt::LookUpSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("Stem"));
+}
+
+} // namespace
+
 QString TeacherPasswords::defaultStem()
 {
-    const QString stem = rt::GetSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("Stem"),
-                                        QStringLiteral("rubyfox"));
+    // Read as written: a stem may hold commas and the blanks after them.
+    const rt::SettingLookup setting = stemSetting();
+    const QString stem = setting.state == rt::SettingLookup::Set ? setting.asWritten : QString();
     return stem.isEmpty() ? QStringLiteral("rubyfox") : stem;
+}
+
+QString TeacherPasswords::stemRefusal()
+{
+    const rt::SettingLookup setting = stemSetting();
+    const QString file = QDir::toNativeSeparators(setting.store);
+    if (setting.state == rt::SettingLookup::Unreadable)
+        return QStringLiteral("The settings file %1 cannot be read, so the stem of the default teacher passwords "
+                              "(Stem under [Access]) is not known and the default passwords cannot be made.\r"
+                              "Please make the file readable, or remove it, and start again.")
+            .arg(file);
+    const QString stem = defaultStem();
+    if (stem.size() + 1 > MaxPasswordLength)
+        return QStringLiteral("The setting Stem under [Access] in %1 is \"%2\", %3 characters long: the default "
+                              "teacher passwords, the stem followed by one digit, would be longer than the %4 "
+                              "characters a password may have.\rPlease set a stem of at most %5 characters and "
+                              "start again.")
+            .arg(file, stem)
+            .arg(stem.size())
+            .arg(MaxPasswordLength)
+            .arg(MaxPasswordLength - 1);
+    return QString();
 }
 
 bool TeacherPasswords::createIfMissing()
 {
     if (rt::fileExists(path_))
         return false;
+    const QString refusal = stemRefusal();
+    if (!refusal.isEmpty())
+        throw StemRefused(refusal);
     const QString stem = defaultStem();
     Slots fresh{};
-    const Hash params = sharedParams(fresh);
     for (int i = 0; i < SlotCount; ++i)
-        fresh[i] = hashed(stem + QString::number(i), params);
+        fresh[i] = hashed(stem + QString::number(i));
     write(fresh);
     slots_ = fresh;
     return true;
@@ -240,7 +268,7 @@ int TeacherPasswords::find(const QString& typed) const
 {
     if (typed.isEmpty())
         return -1;
-    // One derivation per salt; a file written here has one salt for all slots.
+    // One derivation per salt: each slot has its own, but an older file shares one.
     std::vector<std::pair<Hash, QByteArray>> derived;
     for (int i = 0; i < SlotCount; ++i) {
         const QString& slot = slots_[i];
@@ -283,15 +311,29 @@ bool TeacherPasswords::hasPlainSlots() const
     return false;
 }
 
+bool TeacherPasswords::sharesSalt(int slot) const
+{
+    const auto h = slot >= 0 && slot < SlotCount ? parseHash(slots_[slot]) : std::nullopt;
+    if (!h)
+        return false;
+    for (int i = 0; i < SlotCount; ++i) {
+        if (i == slot)
+            continue;
+        const auto other = parseHash(slots_[i]);
+        if (other && other->salt == h->salt)
+            return true;
+    }
+    return false;
+}
+
 void TeacherPasswords::store(int slot, const QString& password)
 {
     Slots next = slots_;
-    const Hash params = sharedParams(slots_);
     for (int i = 0; i < SlotCount; ++i) {
         if (i == slot)
-            next[i] = hashed(password, params);
+            next[i] = hashed(password);
         else if (!parseHash(next[i]))
-            next[i] = hashed(next[i], params);
+            next[i] = hashed(next[i]);
     }
     write(next);
     slots_ = next;

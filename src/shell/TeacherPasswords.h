@@ -3,10 +3,12 @@
 //
 // The file keeps its slot layout: for slot 0 to 9 a line with the slot's length, then one
 // line per character with the character's code (0 to 255). A slot holds an Argon2id string
-// ("$argon2id$v=19$m=...,t=...,p=1$salt$hash") rather than the password. All slots of a
-// file share one salt and one cost, so a typed password is derived once and compared
-// with every slot. A slot that is not such a string is a password kept in the clear by an
-// older file; it is accepted and hashed at the next write.
+// ("$argon2id$v=19$m=...,t=...,p=1$salt$hash") rather than the password, each with its own
+// random salt, so that one derivation tests a guess against one slot only and equal
+// passwords show different strings. An older file whose slots share one salt is read as it
+// is; a slot of it gets a salt of its own when its password is next typed (the others'
+// passwords are not known until then). A slot that is not such a string is a password kept
+// in the clear by an older file; it is accepted and hashed at the next write.
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 
@@ -17,6 +19,8 @@
 class TeacherPasswords {
 public:
     static constexpr int SlotCount = 10;
+    // The most characters a password keeps; a default (the stem and a digit) may have no more.
+    static constexpr int MaxPasswordLength = 10;
     using Slots = RORozoModule_t::Fixed<QString, 10>;   // slots 0..9 used
 
     // The file cannot be read as ten slots (too short, not numbers, a broken hash).
@@ -24,6 +28,14 @@ public:
         explicit DamagedFile(QString p) : path(std::move(p)) {}
         const char* what() const noexcept override { return "damaged password file"; }
         QString path;
+    };
+
+    // The default passwords cannot be made: the settings file cannot be read, or the stem
+    // is too long. `message` says why and names the setting and its file.
+    struct StemRefused : std::exception {
+        explicit StemRefused(QString m) : message(std::move(m)) {}
+        const char* what() const noexcept override { return "default passwords refused"; }
+        QString message;
     };
 
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
@@ -37,16 +49,20 @@ public:
     static Slots parse(const QByteArray& file, const QString& path = QString());
     // Creates a missing file with the default passwords (the stem followed by the slot's
     // digit), which the slots then hold; true when it did. Ten key derivations, so it is
-    // left until a password is first checked. Throws rt::RuntimeError.
+    // left until a password is first checked. Throws rt::RuntimeError, and StemRefused
+    // when stemRefusal() says why the defaults cannot be made.
     bool createIfMissing();
     // read(), or createIfMissing() when there is no file.
     void load();
     // The first slot whose password is `typed`, or -1. An empty text matches nothing.
-    // Costs one key derivation for all hashed slots.
+    // Costs one key derivation per salt up to the slot found: at most ten.
     int find(const QString& typed) const;
     // Some slot still holds its password in the clear.
     bool hasPlainSlots() const;
-    // Writes every slot hashed, slot `slot` (-1: none) set to `password`. The file is
+    // The slot's hash has a salt that another slot's hash has too (an older file).
+    bool sharesSalt(int slot) const;
+    // Writes every slot hashed, slot `slot` (-1: none) set to `password`; each hash made
+    // takes a fresh salt, and every other hash is kept as it stands. The file is
     // replaced only when complete and the slots change only then; a failure throws
     // rt::RuntimeError and leaves file and slots as they were.
     void store(int slot, const QString& password);
@@ -62,9 +78,13 @@ public:
     // What a message says of a failed read or write: "The teacher password file <path>
     // cannot be written: Disk full."
     QString failure(const rt::RuntimeError& e, bool writing) const;
-    // The stem of the default passwords: setting ("Corvandel", "Access", "Stem"),
-    // "rubyfox" when it is not set.
+    // The stem of the default passwords: setting ("Corvandel", "Access", "Stem") read as
+    // written, commas and all; "rubyfox" when it is not set or empty.
     static QString defaultStem();
+    // Why the default passwords cannot be made, or empty: the settings file is there but
+    // cannot be read (the stem it may set is never replaced by the published one), or the
+    // stem is longer than MaxPasswordLength - 1 characters.
+    static QString stemRefusal();
 
     // Key derivation cost of new hashes (tests lower it); the default is Argon2id with
     // 19 MiB and 2 passes.

@@ -8,6 +8,13 @@
 
 using namespace rt;
 
+namespace {
+
+constexpr int kSignInLength = 12;   // as the access screen's box
+constexpr int kTypedLength = 64;
+
+} // namespace
+
 frmPassChange::frmPassChange() : Form(FormName)
 {
     setCaption("Change Password");
@@ -25,6 +32,8 @@ frmPassChange::frmPassChange() : Form(FormName)
     };
     double top = 300;
     for (const Row& r : rows) {
+        // The old password takes all the access screen takes; the new ones take more than a
+        // password keeps, so that a longer one is refused with the rule rather than cut.
         r.label->Move(360, top + 60, 2400, 285);
         r.label->setCaption(r.caption);
         r.label->setFont(font("Arial", 9.75, true));
@@ -32,7 +41,7 @@ frmPassChange::frmPassChange() : Form(FormName)
         r.box->Move(2760, top, 2640, 375);
         r.box->setFont(font("Arial", 11.25));
         r.box->setPasswordChar("*");
-        r.box->setMaxLength(10);
+        r.box->setMaxLength(r.box == &Text3 ? kSignInLength : kTypedLength);
         top += 540;
     }
 
@@ -73,6 +82,14 @@ void frmPassChange::Command1_Click()
     }
     if (fresh.isEmpty())
         return;
+    if (fresh.size() > TeacherPasswords::MaxPasswordLength) {
+        MsgBox(QStringLiteral("A password may have at most %1 characters. Your password has not been changed.")
+                   .arg(TeacherPasswords::MaxPasswordLength),
+               vbExclamation, "Change Password");
+        Text1.setText(QString());
+        Text2.setText(QString());
+        return;
+    }
 
     try {
         passwords.store(slot, fresh);

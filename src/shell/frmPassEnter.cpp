@@ -23,6 +23,7 @@ frmPassEnter::frmPassEnter() : Form(FormName)
     Text1.Move(360, 660, 5040, 375);
     Text1.setFont(font("Arial", 11.25));
     Text1.setPasswordChar("*");
+    // More than any password kept or any default a stem may make.
     Text1.setMaxLength(12);
 
     Command1.Move(360, 1380, 1095, 435);
@@ -52,6 +53,13 @@ namespace {
     End();
 }
 
+// The default passwords cannot be made: the message says why, and the program ends.
+[[noreturn]] void refuseStem(const QString& why)
+{
+    MsgBox(why, vbExclamation, "Cannot Access Corvandel Create.");
+    End();
+}
+
 } // namespace
 
 void frmPassEnter::Form_Load()
@@ -59,7 +67,13 @@ void frmPassEnter::Form_Load()
     // Reading is cheap; a missing file is created when a password is first checked.
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     try {
-        passwords.read();
+        // With no file yet the defaults will be made: a stem that cannot make them, or a
+        // settings file that cannot be read, is told now rather than at the first password.
+        if (!passwords.read()) {
+            const QString refusal = TeacherPasswords::stemRefusal();
+            if (!refusal.isEmpty())
+                refuseStem(refusal);
+        }
     } catch (const TeacherPasswords::DamagedFile& e) {
         MsgBox("The teacher password file " + QDir::toNativeSeparators(e.path) + " is damaged and cannot be read.",
                vbExclamation, "Cannot Access Corvandel Create.");
@@ -74,6 +88,8 @@ void frmPassEnter::EnsurePasswordFile()
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     try {
         passwords.createIfMissing();
+    } catch (const TeacherPasswords::StemRefused& e) {
+        refuseStem(e.message);
     } catch (const RuntimeError& e) {
         cannotAccess(passwords, e, true);
     }
@@ -95,11 +111,16 @@ void frmPassEnter::Command1_Click()
     }
     RORozoModule.PasswordSlot = slot;
     RORozoModule.PasswordAccepted = -1;
-    if (passwords.hasPlainSlots()) {
-        // An older file with passwords in the clear is hashed now; if that fails it stays
-        // as it was, the teacher is told, and it is tried again at the next sign-in.
+    if (passwords.hasPlainSlots() || passwords.sharesSalt(slot)) {
+        // An older file with passwords in the clear is hashed now, and a slot that shares
+        // its salt with others gets one of its own from the password just typed; if that
+        // fails the file stays as it was, the teacher is told, and it is tried again at the
+        // next sign-in.
         try {
-            passwords.store(-1, QString());
+            if (passwords.sharesSalt(slot))
+                passwords.store(slot, Text1.Text());
+            else
+                passwords.store(-1, QString());
         } catch (const RuntimeError& e) {
             MsgBox(passwords.failure(e, true), vbExclamation);
         }

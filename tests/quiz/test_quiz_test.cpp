@@ -7,6 +7,7 @@
 #include "quiz/frmMultiPass.h"
 #include "quiz/frmTestResultReader.h"
 #include "runtime/Services.h"
+#include "runtime/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -148,7 +150,7 @@ TEST_F(QuizTestModeTest, ThePlayerAsksForTheAccessCodeOncePerOpening)
     EXPECT_TRUE(page.Visible());
     EXPECT_EQ(page.Caption(), "Access to Test.");
     EXPECT_EQ(page.Text1.PasswordChar(), "*");
-    EXPECT_EQ(page.Text1.MaxLength(), 12);
+    EXPECT_EQ(page.Text1.MaxLength(), 64);
     tk::typeText(page.Text1, "wobblefrogs");
     tk::msgBox().answer(vbOK, "Incorrect Password");
     tk::click(page.Command1);
@@ -253,6 +255,75 @@ TEST_F(QuizTestModeTest, ASetCodeThatIsNoUsableHashOpensNoTestAndThePageSaysWhy)
     tk::msgBox().answerInput("Ann");
     tryCode("wobblefrog");
     EXPECT_EQ(RORozoModule.TestMode, -1);
+}
+
+// The school's code set in the settings file, read through the real settings service: a
+// byte-order mark is read past, and a file that is there but cannot be read whole opens no
+// test, with a message that names it. The code is longer than the old box of 12 took.
+TEST_F(QuizTestModeTest, TheSchoolsCodeCountsPastAByteOrderMarkAndASettingsFileThatCannotBeReadOpensNoTest)
+{
+    const QString code = "our school, 2026 test!";
+    ASSERT_EQ(code.size(), 22);
+    char hash[crypto_pwhash_STRBYTES];
+    const QByteArray utf8 = code.toUtf8();
+    ASSERT_EQ(crypto_pwhash_str(hash, utf8.constData(), utf8.size(), 2, 8192), 0);
+    const QByteArray setting = QByteArray("[Test]\r\nAccessCode=") + hash + "\r\n";
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        std::function<void(const QString& conf)> make;
+        bool opens;   // the school's code opens the test; else nothing does
+    } cases[] = {
+        {"as written", [&](const QString& conf) { tk::putFileBytes(conf, setting); }, true},
+        {"after a byte-order mark", [&](const QString& conf) { tk::putFileBytes(conf, "\xEF\xBB\xBF" + setting); },
+         true},
+        {"past the size limit",
+         [&](const QString& conf) { tk::putFileBytes(conf, setting + QByteArray(SettingsFile::kMaxBytes, ';')); },
+         false},
+        {"a folder in its place", [](const QString& conf) { ASSERT_TRUE(QDir().mkpath(conf)); }, false},
+        {"a read error", [](const QString& conf) { ASSERT_TRUE(QFile::link("/proc/self/mem", conf)); }, false},
+        // Root reads a file of mode 000 as any other; every other account is stopped.
+        {root ? "mode 000, read by root" : "mode 000",
+         [&](const QString& conf) {
+             tk::putFileBytes(conf, setting);
+             ASSERT_EQ(::chmod(QFile::encodeName(conf).constData(), 0), 0);
+         },
+         root},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        QDir().mkpath(config.filePath("Corvandel"));
+        const QString conf = config.filePath("Corvandel/Corvandel.conf");
+        tk::reset();
+        c.make(conf);
+        services().settings = makeRealSettings(config.path());
+        App::setProgram(App::Program::Play);
+        animals();
+        quiz().Show();
+        EXPECT_EQ(accesscode::unusable(), !c.opens);
+        if (c.opens) {
+            tk::msgBox().answer(vbOK, "Incorrect Password");
+            tryCode("wobblefrog");
+            EXPECT_EQ(RORozoModule.TestMode, 0);
+            tk::msgBox().answerInput("Ann");
+            tryCode(code);
+            EXPECT_EQ(RORozoModule.TestMode, -1);
+            continue;
+        }
+        for (const QString& typed : {QStringLiteral("wobblefrog"), code}) {
+            EXPECT_FALSE(accesscode::matches(typed));
+            tk::msgBox().answer(vbOK, "cannot be read");
+            tryCode(typed);
+            EXPECT_EQ(lastTitle(), "Test Access Denied");
+            EXPECT_EQ(tk::msgBox().history.back().prompt,
+                      "The settings file " + QDir::toNativeSeparators(conf) +
+                          " cannot be read, so the test access code ([Test] AccessCode) cannot be used and no test "
+                          "can be started.\rPlease tell your teacher.");
+            EXPECT_EQ(RORozoModule.TestMode, 0);
+        }
+    }
 }
 
 // The README's lines that set a school's code, run as written in a fresh home: with the

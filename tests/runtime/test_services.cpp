@@ -19,9 +19,11 @@
 #include <QTreeView>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <map>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -281,6 +283,95 @@ TEST(Services, ACommaHashReadsWholeAndASaveLeavesEveryOtherByteAsWritten)
         settings->save("Corvandel", "Run", "Third", "/new");
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
         EXPECT_EQ(before.st_ino, after.st_ino);
+    }
+}
+
+// A settings file that is there but cannot be read whole is told apart from one without the
+// key, so that a setting which must fail closed never takes its default; a byte-order mark is
+// no part of the first line.
+TEST(Services, ASettingsFileThatCannotBeReadWholeIsToldApartFromAMissingKey)
+{
+    using L = rt::SettingLookup;
+    const bool root = ::geteuid() == 0;
+    const QByteArray code = "[Test]\nAccessCode=heron\n";
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        L::State state;
+    } cases[] = {
+        {"no file", [](const QString&) {}, L::NotSet},
+        {"no such key", [](const QString& p) { tk::putFileBytes(p, "[Run]\nThird=/x\n"); }, L::NotSet},
+        {"plain", [&](const QString& p) { tk::putFileBytes(p, code); }, L::Set},
+        {"a byte-order mark", [&](const QString& p) { tk::putFileBytes(p, "\xEF\xBB\xBF" + code); }, L::Set},
+        {"with CR LF and a mark",
+         [](const QString& p) { tk::putFileBytes(p, "\xEF\xBB\xBF[Test]\r\nAccessCode=heron\r\n"); }, L::Set},
+        // Hundreds of times a real file: read.
+        {"half a megabyte",
+         [&](const QString& p) { tk::putFileBytes(p, code + QByteArray(512 * 1024, ';') + "\n"); }, L::Set},
+        {"past the limit",
+         [&](const QString& p) { tk::putFileBytes(p, code + QByteArray(rt::SettingsFile::kMaxBytes, ';')); },
+         L::Unreadable},
+        {"a folder in its place", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, L::Unreadable},
+        {"a read error", [](const QString& p) { ASSERT_TRUE(QFile::link("/proc/self/mem", p)); }, L::Unreadable},
+        {"a dangling link", [](const QString& p) { ASSERT_TRUE(QFile::link(p + ".gone", p)); }, L::Unreadable},
+        // Mode 000 stops every account but root's, which reads it as any file.
+        {root ? "mode 000, read by root" : "mode 000",
+         [&](const QString& p) {
+             tk::putFileBytes(p, code);
+             ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0), 0);
+         },
+         root ? L::Set : L::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath("Corvandel"));
+        const QString path = dir.filePath("Corvandel/Corvandel.conf");
+        c.make(path);
+        auto settings = rt::makeRealSettings(dir.path());
+        const L l = settings->lookup("Corvandel", "Test", "AccessCode");
+        EXPECT_EQ(l.state, c.state);
+        EXPECT_EQ(l.store, path);
+        EXPECT_EQ(l.value, c.state == L::Set ? "heron" : "");
+        EXPECT_EQ(settings->contains("Corvandel", "Test", "AccessCode"), c.state == L::Set);
+    }
+}
+
+TEST(Services, ASaveKeepsTheByteOrderMarkAndTheSectionOnTheFirstLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir().mkpath(dir.filePath("Corvandel"));
+    const QString path = dir.filePath("Corvandel/Corvandel.conf");
+    tk::putFileBytes(path, "\xEF\xBB\xBF[Run]\r\nThird=/old\r\n");
+    auto settings = rt::makeRealSettings(dir.path());
+    settings->save("Corvandel", "Run", "Third", "/new");
+    EXPECT_EQ(tk::fileBytes(path), "\xEF\xBB\xBF[Run]\r\nThird=/new\r\n");
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Run/Third").toString(), "/new");
+}
+
+// A value as written keeps the commas and blanks that the list reading drops.
+TEST(Services, AValueAsWrittenKeepsItsCommasAndBlanks)
+{
+    const struct {
+        QByteArray line;
+        QString value, asWritten;
+    } cases[] = {
+        {"Stem=my, stem", "my,stem", "my, stem"},
+        {"Stem = \"my, stem\" ", "my, stem", "my, stem"},
+        {"Stem=a,b , c", "a,b,c", "a,b , c"},
+        {"Stem=bluecat", "bluecat", "bluecat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath("Corvandel"));
+        tk::putFileBytes(dir.filePath("Corvandel/Corvandel.conf"), "[Access]\n" + c.line + "\n");
+        const rt::SettingLookup l = rt::makeRealSettings(dir.path())->lookup("Corvandel", "Access", "Stem");
+        EXPECT_EQ(l.value, c.value);
+        EXPECT_EQ(l.asWritten, c.asWritten);
     }
 }
 

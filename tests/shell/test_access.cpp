@@ -1,6 +1,7 @@
 // Teacher access: the password file, the access screen and the change screen.
 #include "testkit/TestKit.h"
 
+#include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -82,6 +85,41 @@ protected:
 
     static TeacherPasswords passwords() { return TeacherPasswords(RORozoModule.TeacherPasswords); }
 
+    // The salt of an Argon2id string.
+    static QString saltOf(const QString& hash) { return hash.section('$', 4, 4); }
+
+    // A file as older versions wrote it: every slot hashed with one shared salt.
+    static void writeSharedSaltFile(const QStringList& passwords)
+    {
+        const QByteArray salt(crypto_pwhash_SALTBYTES, 's');
+        QStringList hashes;
+        for (const QString& p : passwords) {
+            const QByteArray pw = p.toUtf8();
+            QByteArray key(32, '\0');
+            EXPECT_EQ(crypto_pwhash(reinterpret_cast<unsigned char*>(key.data()), key.size(), pw.constData(),
+                                    pw.size(), reinterpret_cast<const unsigned char*>(salt.constData()), 1, 8192,
+                                    crypto_pwhash_ALG_ARGON2ID13),
+                      0);
+            hashes << "$argon2id$v=19$m=8,t=1,p=1$" + salt.toBase64(QByteArray::OmitTrailingEquals) + "$" +
+                          key.toBase64(QByteArray::OmitTrailingEquals);
+        }
+        writePlainFile(hashes);
+    }
+
+    // The settings of a config folder holding `file` as Corvandel.conf (a folder in its
+    // place when `file` is empty), read through the real settings service.
+    static QString useSettingsFile(const QTemporaryDir& config, const std::optional<QByteArray>& file)
+    {
+        const QString conf = config.filePath("Corvandel/Corvandel.conf");
+        QDir().mkpath(config.filePath("Corvandel"));
+        if (file)
+            tk::putFileBytes(conf, *file);
+        else
+            QDir().mkpath(conf);
+        services().settings = makeRealSettings(config.path());
+        return conf;
+    }
+
     // The program's start-up up to the access screen.
     static void startUp()
     {
@@ -118,16 +156,17 @@ TEST_F(AccessTest, FirstLoadWritesTenHashedDefaultSlotsOwnerOnly)
 
     const QStringList stored = slotsInFile();
     ASSERT_EQ(stored.size(), 10);
-    const QString salt = stored[0].left(stored[0].lastIndexOf('$'));
+    QSet<QString> salts;
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(stored[i].startsWith("$argon2id$v=19$"));
-        EXPECT_EQ(stored[i].left(stored[i].lastIndexOf('$')), salt);   // one salt, one cost
+        EXPECT_TRUE(stored[i].startsWith("$argon2id$v=19$m=8,t=1,p=1$"));   // one cost
+        salts << saltOf(stored[i]);
         EXPECT_EQ(stored[i], RORozoModule.TeacherPasswords[i]);
         const QByteArray hash = stored[i].toLatin1();
         const QByteArray pw = ("rubyfox" + QString::number(i)).toLatin1();
         EXPECT_EQ(crypto_pwhash_str_verify(hash.constData(), pw.constData(), pw.size()), 0);
     }
+    EXPECT_EQ(salts.size(), 10);   // a salt of its own for each
     EXPECT_FALSE(bytes().contains("rubyfox"));
     EXPECT_FALSE(slotsInFile().join("").contains("rubyfox"));
 
@@ -136,7 +175,7 @@ TEST_F(AccessTest, FirstLoadWritesTenHashedDefaultSlotsOwnerOnly)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(AccessTest, RealCostHashesVerifyWithOneDerivationPerAttempt)
+TEST_F(AccessTest, RealCostHashesVerifyWithOneDerivationPerSlotTried)
 {
     TeacherPasswords::resetCost();
     passwords().load();
@@ -146,10 +185,10 @@ TEST_F(AccessTest, RealCostHashesVerifyWithOneDerivationPerAttempt)
 
     const int before = TeacherPasswords::derivations();
     EXPECT_EQ(passwords().find("rubyfox9"), 9);
-    EXPECT_EQ(TeacherPasswords::derivations() - before, 1);
+    EXPECT_EQ(TeacherPasswords::derivations() - before, 10);
 }
 
-TEST_F(AccessTest, FindMatchesExactlyOneSlotAtTheCostOfOneDerivation)
+TEST_F(AccessTest, FindMatchesExactlyOneSlotAtTheCostOfOneDerivationPerSlotTried)
 {
     passwords().load();
     const struct {
@@ -163,19 +202,96 @@ TEST_F(AccessTest, FindMatchesExactlyOneSlotAtTheCostOfOneDerivation)
         SCOPED_TRACE(c.typed.toStdString());
         const int before = TeacherPasswords::derivations();
         EXPECT_EQ(passwords().find(c.typed), c.slot);
-        EXPECT_EQ(TeacherPasswords::derivations() - before, 1);
+        EXPECT_EQ(TeacherPasswords::derivations() - before, c.slot < 0 ? 10 : c.slot + 1);
     }
+    // An older file of one shared salt: one derivation for all ten.
+    writeSharedSaltFile(defaults());
+    passwords().load();
+    const int shared = TeacherPasswords::derivations();
+    EXPECT_EQ(passwords().find("rubyfox9"), 9);
+    EXPECT_EQ(TeacherPasswords::derivations() - shared, 1);
     const int before = TeacherPasswords::derivations();
     EXPECT_EQ(passwords().find(""), -1);
     EXPECT_EQ(TeacherPasswords::derivations(), before);
 }
 
-TEST_F(AccessTest, TheDefaultStemComesFromTheSetting)
+// The stem as the settings file holds it, read through the real settings service.
+TEST_F(AccessTest, TheDefaultStemComesFromTheSettingAsWritten)
 {
-    tk::settings().values[tk::FakeSettings::keyOf("Corvandel", "Access", "Stem")] = "bluecat";
-    passwords().load();
-    EXPECT_EQ(passwords().find("bluecat4"), 4);
-    EXPECT_EQ(passwords().find("rubyfox4"), -1);
+    const struct {
+        QByteArray file;
+        QString stem;
+    } cases[] = {
+        {"[Access]\nStem=bluecat\n", "bluecat"},
+        {"\xEF\xBB\xBF[Access]\r\nStem=bluecat\r\n", "bluecat"},   // as Windows editors save it
+        {"[Access]\nStem=my, stem\n", "my, stem"},
+        {"[Access]\nStem=\"a,b c\"\n", "a,b c"},
+        {"[Access]\nStem=ninechars\n", "ninechars"},                 // the longest: ten with its digit
+        {"[Access]\nStem=\n", "rubyfox"},
+        {"[Run]\nThird=/x\n", "rubyfox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        tk::reset();
+        QTemporaryDir config;
+        useSettingsFile(config, c.file);
+        EXPECT_EQ(TeacherPasswords::stemRefusal(), "");
+        passwords().load();
+        EXPECT_EQ(passwords().find(c.stem + "4"), 4);
+        if (c.stem != "rubyfox") {
+            EXPECT_EQ(passwords().find("rubyfox4"), -1);
+        }
+    }
+}
+
+// A stem too long for its defaults, or a settings file that cannot be read, is refused at
+// start with a message that names the setting and the file; no default is made. With a
+// password file already there the stem is not needed and the start goes on.
+TEST_F(AccessTest, AStemThatCannotMakeTheDefaultsIsRefusedAtStartNamingTheSetting)
+{
+    const QString unreadable =
+        "The settings file %1 cannot be read, so the stem of the default teacher passwords (Stem under "
+        "[Access]) is not known and the default passwords cannot be made.\rPlease make the file readable, or "
+        "remove it, and start again.";
+    const struct {
+        const char* what;
+        std::optional<QByteArray> file;
+        QString says;
+    } cases[] = {
+        {"ten characters", QByteArray("[Access]\nStem=schoolcode\n"),
+         "The setting Stem under [Access] in %1 is \"schoolcode\", 10 characters long: the default teacher "
+         "passwords, the stem followed by one digit, would be longer than the 10 characters a password may "
+         "have.\rPlease set a stem of at most 9 characters and start again."},
+        {"a folder in the settings file's place", std::nullopt, unreadable},
+        {"a settings file past the size limit",
+         QByteArray("[Access]\nStem=bluecat\n") + QByteArray(2 * 1024 * 1024, ';'), unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        QTemporaryDir config;
+        const QString conf = useSettingsFile(config, c.file);
+        const QString says = QString(c.says).arg(QDir::toNativeSeparators(conf));
+        tk::msgBox().answer(vbOK, "Stem");
+        startUp();
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, says);
+        EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+        EXPECT_TRUE(tk::ended());
+        EXPECT_FALSE(fileExists(path()));
+        // Asked for the defaults later on, the file is still not made.
+        EXPECT_THROW(passwords().load(), TeacherPasswords::StemRefused);
+        EXPECT_FALSE(fileExists(path()));
+
+        // A password file made before: the stem plays no part.
+        tk::reset();
+        writePlainFile(defaults("bluecat"));
+        useSettingsFile(config, c.file);
+        startUp();
+        enter("bluecat2");
+        EXPECT_TRUE(admitted());
+        EXPECT_FALSE(tk::ended());
+    }
 }
 
 TEST_F(AccessTest, StoringAPasswordRewritesOnlyItsSlot)
@@ -199,6 +315,60 @@ TEST_F(AccessTest, StoringAPasswordRewritesOnlyItsSlot)
     passwords().load();
     EXPECT_EQ(passwords().find(QString::fromUtf8("nüwpass")), 4);
     EXPECT_EQ(passwords().find("rubyfox5"), 5);
+}
+
+TEST_F(AccessTest, TwoSlotsWithTheSamePasswordShowDifferentStrings)
+{
+    passwords().load();
+    passwords().store(2, "same");
+    passwords().store(5, "same");
+    const QStringList stored = slotsInFile();
+    EXPECT_NE(stored[2], stored[5]);
+    EXPECT_NE(saltOf(stored[2]), saltOf(stored[5]));
+    EXPECT_EQ(passwords().find("same"), 2);
+    const QByteArray pw = "same";
+    for (const int slot : {2, 5})
+        EXPECT_EQ(crypto_pwhash_str_verify(stored[slot].toLatin1().constData(), pw.constData(), pw.size()), 0);
+}
+
+// An older file whose slots share one salt admits, and each slot signed in with is written
+// again with a salt of its own; the others keep theirs until their passwords are typed.
+TEST_F(AccessTest, ASharedSaltFileAdmitsAndEachSlotSignedInWithGetsItsOwnSalt)
+{
+    writeSharedSaltFile(defaults());
+    const QStringList before = slotsInFile();
+    startUp();
+    enter("rubyfox6");
+    EXPECT_TRUE(admitted());
+    QStringList after = slotsInFile();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(after[i] == before[i], i != 6) << i;
+    EXPECT_NE(saltOf(after[6]), saltOf(before[6]));
+    EXPECT_FALSE(passwords().sharesSalt(6));
+    EXPECT_TRUE(passwords().sharesSalt(3));
+
+    // The next start, with slot 3.
+    const QByteArray file = bytes();
+    tk::reset();
+    tk::putFileBytes(path(), file);
+    startUp();
+    enter("rubyfox3");
+    EXPECT_TRUE(admitted());
+    after = slotsInFile();
+    EXPECT_NE(saltOf(after[3]), saltOf(before[3]));
+    EXPECT_NE(saltOf(after[3]), saltOf(after[6]));
+    EXPECT_EQ(saltOf(after[0]), saltOf(before[0]));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(passwords().find("rubyfox" + QString::number(i)), i);
+
+    // A slot of its own salt is not written again at sign-in.
+    const QByteArray settled = bytes();
+    tk::reset();
+    tk::putFileBytes(path(), settled);
+    startUp();
+    enter("rubyfox3");
+    EXPECT_TRUE(admitted());
+    EXPECT_EQ(bytes(), settled);
 }
 
 TEST_F(AccessTest, AFailedWriteKeepsTheOldFileAndThePasswordsInMemory)
@@ -522,36 +692,59 @@ TEST_F(AccessTest, ChangingThroughSlotFourChangesOnlySlotFourAndAdmits)
     EXPECT_EQ(passwords().find("rubyfox4"), -1);
 }
 
-// The change screen's boxes take the ten characters a password keeps, and a key past them is
-// refused with a beep: what the teacher typed into both is what admits them at the next start.
-TEST_F(AccessTest, TheChangeBoxesTakeTenCharactersAndTheKeptPasswordAdmitsNextTime)
+// The old password's box takes all the access box takes; the new ones take more than the ten
+// characters a password keeps, so that a longer one is refused with the rule, never cut.
+TEST_F(AccessTest, ANewPasswordLongerThanTenIsRefusedWithTheRuleAndNothingChanges)
 {
     passwords().load();
     startUp();
     tk::click(F<frmPassEnter>().Command3);
     frmPassChange& c = F<frmPassChange>();
-    for (TextBox* box : {&c.Text3, &c.Text1, &c.Text2})
-        EXPECT_EQ(box->MaxLength(), 10) << box->Name().toStdString();
+    EXPECT_EQ(c.Text3.MaxLength(), F<frmPassEnter>().Text1.MaxLength());
+    EXPECT_GE(c.Text1.MaxLength(), 64);
+    EXPECT_GE(c.Text2.MaxLength(), 64);
+    const QByteArray file = bytes();
     tk::typeText(c.Text3, "rubyfox4");
     tk::typeText(c.Text1, "LongPass12345");
     tk::typeText(c.Text2, "LongPass12345");
-    EXPECT_EQ(c.Text1.Text(), "LongPass12");
-    EXPECT_EQ(c.Text2.Text(), "LongPass12");
-    EXPECT_EQ(tk::system().beeps, 6);
-    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    tk::msgBox().answer(vbOK, "at most 10 characters");
     tk::click(c.Command1);
-    EXPECT_TRUE(admitted());
+    EXPECT_EQ(tk::msgBox().history.back().prompt,
+              "A password may have at most 10 characters. Your password has not been changed.");
+    EXPECT_EQ(tk::system().beeps, 0);
+    EXPECT_TRUE(c.Visible());
+    EXPECT_EQ(c.Text1.Text() + c.Text2.Text(), "");
+    EXPECT_FALSE(F<frmCVCreateStart>().Visible());
+    EXPECT_EQ(bytes(), file);
+    EXPECT_EQ(passwords().find("rubyfox4"), 4);
 
-    // The next start: the ten characters admit the teacher.
-    const QByteArray file = bytes();
+    // Ten characters are kept, and admit at the next start.
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    change("rubyfox4", "LongPass12", "LongPass12");
+    EXPECT_TRUE(admitted());
+    const QByteArray changed = bytes();
     tk::reset();
-    tk::putFileBytes(path(), file);
+    tk::putFileBytes(path(), changed);
     startUp();
-    tk::msgBox().answer(vbOK, "Incorrect Password");
-    enter("LongPass12345");   // the access box takes twelve: "LongPass1234"
-    EXPECT_FALSE(admitted());
     enter("LongPass12");
     EXPECT_TRUE(admitted());
+}
+
+// A file made from a ten-letter stem before stems were limited: its eleven-character
+// defaults sign in and can be changed.
+TEST_F(AccessTest, ADefaultOfElevenCharactersCanStillBeChanged)
+{
+    writeSharedSaltFile(defaults("schoolcode"));
+    startUp();
+    tk::click(F<frmPassEnter>().Command3);
+    tk::typeText(F<frmPassChange>().Text3, "schoolcode0");
+    EXPECT_EQ(F<frmPassChange>().Text3.Text(), "schoolcode0");
+    tk::typeText(F<frmPassChange>().Text1, "newpass");
+    tk::typeText(F<frmPassChange>().Text2, "newpass");
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    tk::click(F<frmPassChange>().Command1);
+    EXPECT_TRUE(admitted());
+    EXPECT_EQ(passwords().find("newpass"), 0);
 }
 
 TEST_F(AccessTest, AMismatchedConfirmationEmptiesBothNewBoxes)
