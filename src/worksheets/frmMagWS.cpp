@@ -189,9 +189,10 @@ void frmMagWS::printTiles(int kind)
         if (length > 80) {
             const sheettext::Wrapped wrapped = sheettext::wrap(entry, 80);
             if (wrapped.searches >= 11) {
+                // A refusal, not a printer fault: the message says why and nothing more.
                 MsgBox(QStringLiteral("The text in tile %1 is too long to be printed.").arg(k), vbOKOnly,
                        "Exercise cannot be printed.");
-                throw Abort{};
+                throw Drop{};
             }
             lines = wrapped.lines;
         }

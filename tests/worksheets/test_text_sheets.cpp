@@ -468,7 +468,7 @@ TEST_F(TextSheetTest, LongTileSheetsRepeatTheInstructionOnEveryPage)
     EXPECT_EQ(instructions, printed().back().page + 1);
 }
 
-TEST_F(TextSheetTest, ATileEntryNeedingAnEleventhCutStopsThePrint)
+TEST_F(TextSheetTest, ATileEntryNeedingAnEleventhCutStopsThePrintSayingOnlyWhy)
 {
     QStringList words = tk::numbered("w%1", 96);
     for (int i = 48; i < 60; ++i)
@@ -477,10 +477,10 @@ TEST_F(TextSheetTest, ATileEntryNeedingAnEleventhCutStopsThePrint)
     for (int i = 0; i < 8; ++i)   // places 1..8 in text order
         tk::fakeRandom().script({(i + 0.5) / 8});
     tk::msgBox().answer(vbOK, "The text in tile 5 is too long to be printed.");
-    tk::msgBox().answer(vbOK, "Exercise could not be printed.");
     print(F<frmMagWS>(), 0);
-    EXPECT_EQ(*tk::msgBox().history[1].title, QString("Exercise cannot be printed."));
-    EXPECT_EQ(lastTitle(), QString("Print Aborted."));
+    EXPECT_EQ(lastTitle(), QString("Exercise cannot be printed."));
+    for (const auto& shown : tk::msgBox().history)
+        EXPECT_FALSE(shown.prompt.contains("error with the printer"));
     EXPECT_EQ(tk::printer().endedDocs, 0);
 }
 
