@@ -455,10 +455,11 @@ struct ReadAhead {
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
     std::vector<ReadAhead> reads;
-    for (const auto& [path, shownAt] : pictures) {
+    for (const auto& picture : pictures) {
+        const QString& path = picture.first;
         if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
             continue;
-        const QSize box = devicePixels(shownAt);
+        const QSize box = devicePixels(picture.second);
         const std::optional<FileStamp> stamp = stampOf(path);
         if (!stamp || keptBitmaps().refused(path, *stamp) || !keptBitmaps().find(path, *stamp, box).isNull())
             continue;
