@@ -317,7 +317,7 @@ private:
     qint64 bytes_ = 0;
 };
 
-// The largest decode since the program started, in pixels made by the decoder (tests).
+// The largest decode since it was last asked, in pixels made by the decoder (tests).
 std::atomic<qint64> g_largestDecode{0};
 
 // Tests: run before each decode with the size its header gives, on the thread that decodes it.
@@ -414,7 +414,7 @@ Decoded decodeBitmap(const QByteArray& data, QSize box, DecodeBudget& budget)
     const bool jpeg = format == "jpeg" || format == "jpg";
     const JpegLayout layout = jpeg ? jpegLayout(data) : JpegLayout{};
     const bool whole = !jpeg && (!reader.supportsOption(QImageIOHandler::ScaledSize) || interlacedPng(data));
-    if ((whole || layout.progressive) && qint64(stored.width()) * stored.height() > kMaxWholeDecodePixels)
+    if ((!jpeg || layout.progressive) && qint64(stored.width()) * stored.height() > kMaxWholeDecodePixels)
         unreadable();
     const QImageIOHandler::Transformations turn = jpeg ? reader.transformation() : QImageIOHandler::TransformationNone;
     const QSize full = turn & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
@@ -664,7 +664,7 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 void keepPicturesFor(const QString& exercise) { keptBitmaps().keepFor(exercise); }
 void forgetPictures() { keptBitmaps().clear(); }
 int bitmapDecodes() { return g_decodes; }
-qint64 largestBitmapDecode() { return g_largestDecode; }
+qint64 largestBitmapDecode() { return g_largestDecode.exchange(0); }
 void setBeforeDecode(std::function<void(QSize)> hook) { decodeHook() = std::move(hook); }
 
 Picture LoadPicture(const QString& path, QSize shownAt)

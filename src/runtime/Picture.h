@@ -61,10 +61,10 @@ private:
 // bitmap is decoded at no more pixels than its box needs (a JPEG down to an eighth of its
 // size, a PNG row by row at any size), turned upright as its file says.
 constexpr qint64 kMaxPicturePixels = 100'000'000;
-// A bitmap that is decoded whole whatever size it is shown at (a BMP, a GIF, an interlaced
-// PNG) or whose decoder keeps all of it until the end (a progressive JPEG) is refused unread
-// above this many pixels (about 5800 x 4300), so that reading one never takes more than
-// about 100 MB.
+// A bitmap whose decoder goes through all its pixels whatever size it is shown at (a BMP, a
+// GIF, a PNG) or keeps all of it until the end (a progressive JPEG) is refused unread above
+// this many pixels (about 5800 x 4300), so that reading one takes well under a second and
+// never more than about 100 MB.
 constexpr qint64 kMaxWholeDecodePixels = 25'000'000;
 
 // LoadPicture: "" gives no picture; a missing file, or anything but a regular file (a
@@ -96,7 +96,7 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
 void forgetPictures();
 // How many bitmaps were decoded from files since the program started (tests).
 int bitmapDecodes();
-// The most pixels a decoder made for one bitmap since the program started (tests).
+// The most pixels a decoder made for one bitmap since this was last asked (tests).
 qint64 largestBitmapDecode();
 // Tests: `hook` runs just before each bitmap is decoded, with the size its header gives, on
 // the thread that decodes it (an exception it throws is a failure of that decode); none:

@@ -476,7 +476,9 @@ TEST_F(PictureTest, APhotoIsShownMeasuredAndReadAgainTheWayItsFileSaysItIsSeen)
         // one read again at its file's size, as it is for printing or showing it bigger.
         forgetPictures();
         const Picture whole = LoadPicture(path);
+        forgetPictures();
         const Picture small = LoadPicture(path, seen / 4);
+        forgetPictures();
         const struct {
             const char* what;
             QImage image;
@@ -534,9 +536,12 @@ QByteArray blackPng(QSize size)
 
 TEST_F(PictureTest, APictureIsDecodedNoBiggerThanItsBoxAndOneTooBigIsRefusedUnread)
 {
-    // A JPEG whose header claims 30000 x 30000 (a few hundred bytes), and a BMP whose header
-    // claims 8192 x 8192 (a format decoded whole): refused before anything is decoded.
-    QByteArray jpeg = jpegOf(QImage(16, 16, QImage::Format_RGB32));
+    // A JPEG whose header claims 30000 x 30000 (a few hundred bytes), a BMP whose header
+    // claims 8192 x 8192, and a PNG of 8192 x 8192 in a few hundred KB (268 MB decoded):
+    // refused before anything is decoded.
+    QImage tiny(16, 16, QImage::Format_RGB32);
+    tiny.fill(Qt::black);
+    QByteArray jpeg = jpegOf(tiny);
     const qsizetype sof = jpeg.indexOf("\xFF\xC0");
     ASSERT_GT(sof, 0);
     jpeg[sof + 5] = char(30000 >> 8), jpeg[sof + 6] = char(30000 & 255);
@@ -557,15 +562,17 @@ TEST_F(PictureTest, APictureIsDecodedNoBiggerThanItsBoxAndOneTooBigIsRefusedUnre
     EXPECT_LT(jpeg.size(), 1000);
     EXPECT_EQ(loadError("claims.jpg", jpeg), err::UnexpectedError);
     EXPECT_EQ(loadError("claims.bmp", bmp), err::UnexpectedError);
+    EXPECT_EQ(loadError("bomb.png", blackPng(QSize(8192, 8192))), err::UnexpectedError);
     EXPECT_EQ(bitmapDecodes(), before);
 
-    // A PNG of 8192 x 8192 (268 MB decoded) in a few hundred KB: read row by row at the size
-    // its tile needs, never whole.
-    const QString png = tk::mediaPath("bomb.png");
-    tk::putFileBytes(png, blackPng(QSize(8192, 8192)));
+    // A PNG of 4096 x 4096 within the bounds: read row by row at the size its tile needs,
+    // never whole nor at an eighth.
+    const QString png = tk::mediaPath("big.png");
+    tk::putFileBytes(png, blackPng(QSize(4096, 4096)));
+    largestBitmapDecode();
     const Picture tile = LoadPicture(png, QSize(40, 40));
     EXPECT_EQ(tile.size(), QSize(64, 64));
-    EXPECT_EQ(tile.fileSize(), QSize(8192, 8192));
+    EXPECT_EQ(tile.fileSize(), QSize(4096, 4096));
     EXPECT_LE(largestBitmapDecode(), 64 * 64);
     EXPECT_EQ(tile.toImage().pixelColor(32, 32), QColor(Qt::black));
 }
