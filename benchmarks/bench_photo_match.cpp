@@ -1,15 +1,20 @@
-// A Picture Match exercise of sixteen phone photos (4000 x 3000 JPEG): Click & Match clicked
-// on the player's front page must be drawn with its pictures within 1 s, and the whole player
-// process must stay under 120 MB. On the 8-core machine under load (load average 10-12):
+// Picture Match exercises of sixteen phone photos (photos::Mix: baseline JPEGs of 4000 x 3000;
+// the same with a progressive one, a CMYK one and three portrait ones stored on their side;
+// PNGs of 3000 x 2000): Click & Match and Pelmanism clicked on the player's front page must be
+// drawn with their pictures within 1 s, and the whole player process must stay under 120 MB.
+// Earlier, on the 8-core machine under load (load average 10-12), baseline JPEGs only:
 //   every photo decoded whole, one after another: 6.0 s in this process; the player 8.3 s
 //     and 820 MB at its peak;
 //   each decoded at about its tile's size, side by side on the cores: 0.16-0.21 s in this
 //     process; the player 0.25-0.57 s and 68-73 MB at its peak.
+// The figures of each mix before and after the decodes were bounded by their memory are in
+// the project's notes of that change.
 //
-// ClickAndMatchOfSixteenPhotos times the click in this process, the exercise opened afresh
-// before each (nothing read for an earlier one is kept). ClickAndMatchWholePlayer runs the
-// player on its own (photo_player, real services) and reports its figures: shown_ms from the
-// click until the game is drawn, and peak_MB, the most memory the process ever held.
+// PhotoScreen/<mix>/<tile> times the click in this process, the exercise opened afresh before
+// each (nothing read for an earlier one is kept). WholePlayer/<mix>/<tile> runs the player on
+// its own (photo_player, real services) and reports its figures: shown_ms from the click
+// until the game is drawn, and peak_MB, the most memory the process ever held. Tile 0 is
+// Click & Match, tile 3 Pelmanism (one player).
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
@@ -40,9 +45,16 @@ void openExercise(const QString& path)
     });
 }
 
-void ClickAndMatchOfSixteenPhotos(benchmark::State& state)
+photos::Mix mixOf(const benchmark::State& state) { return photos::Mix(state.range(0)); }
+
+// The form a tile of the Picture Match front page opens.
+const char* activityOf(int tile) { return tile == 3 ? "frmPicPel1" : "frmNewPicOut"; }
+
+void PhotoScreen(benchmark::State& state)
 {
-    const QString path = photos::exercise();
+    const QString path = photos::exercise(mixOf(state));
+    const int tile = int(state.range(1));
+    state.SetLabel(photos::nameOf(mixOf(state)));
     for (auto _ : state) {
         state.PauseTiming();
         rt::Forms::reset();
@@ -55,11 +67,11 @@ void ClickAndMatchOfSixteenPhotos(benchmark::State& state)
         }
         front.capture();
         state.ResumeTiming();
-        rt::dispatch([&] { front.Image1_Click(0); });
-        rt::Form& game = rt::Forms::get(QStringLiteral("frmNewPicOut"));
+        rt::dispatch([&] { front.Image1_Click(tile); });
+        rt::Form& game = rt::Forms::get(QString::fromLatin1(activityOf(tile)));
         // Shown means drawn: the window is painted with its pictures.
         if (!game.Visible() || game.capture().isNull()) {
-            state.SkipWithError("Click & Match did not show");
+            state.SkipWithError("the activity did not show");
             break;
         }
     }
@@ -67,11 +79,12 @@ void ClickAndMatchOfSixteenPhotos(benchmark::State& state)
     ResetRORozoModule();
     rt::App::setProgram(rt::App::Program::Create);
 }
-BENCHMARK(ClickAndMatchOfSixteenPhotos)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhotoScreen)->Unit(benchmark::kMillisecond)->ArgsProduct({{0, 1, 2}, {0, 3}});
 
-void ClickAndMatchWholePlayer(benchmark::State& state)
+void WholePlayer(benchmark::State& state)
 {
-    const QString path = photos::exercise();
+    const QString path = photos::exercise(mixOf(state));
+    state.SetLabel(photos::nameOf(mixOf(state)));
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("photo_player"));
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,7 +96,7 @@ void ClickAndMatchWholePlayer(benchmark::State& state)
     for (auto _ : state) {
         QProcess player;
         player.setProcessEnvironment(env);
-        player.start(program, {path});
+        player.start(program, {path, QString::number(state.range(1)), QString::fromLatin1(activityOf(int(state.range(1))))});
         if (!player.waitForFinished(120000) || player.exitStatus() != QProcess::NormalExit || player.exitCode() != 0) {
             state.SkipWithError(("photo_player failed: " + player.readAllStandardError()).constData());
             break;
@@ -99,6 +112,6 @@ void ClickAndMatchWholePlayer(benchmark::State& state)
     state.counters["shown_ms"] = worstMs;
     state.counters["peak_MB"] = worstMb;
 }
-BENCHMARK(ClickAndMatchWholePlayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WholePlayer)->Unit(benchmark::kMillisecond)->Iterations(3)->ArgsProduct({{0, 1, 2}, {0, 3}});
 
 } // namespace

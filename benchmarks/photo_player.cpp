@@ -1,7 +1,8 @@
 // The player with its real services, run by bench_photo_match as a process of its own: opens
-// the Picture Match exercise named by its argument as a pupil does, clicks Click & Match on
-// the front page and prints two numbers: the milliseconds from the click until the game is
-// drawn, and the most memory the process held (kB).
+// the Picture Match exercise named by its first argument as a pupil does, clicks the front
+// page's tile given second (0, Click & Match, when none) that opens the form named third and
+// prints two numbers: the milliseconds from the click until the game is drawn, and the most
+// memory the process held (kB).
 #include "player/ExerciseReaders.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -31,8 +33,8 @@ qint64 peakMemoryKb()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: photo_player exercise.QXP\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: photo_player exercise.QXP [tile form]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -58,12 +60,14 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    rt::dispatch([&] { front.Image1_Click(0); });
-    rt::Form& game = rt::Forms::get(QStringLiteral("frmNewPicOut"));
+    const int tile = argc == 4 ? std::atoi(argv[2]) : 0;
+    const QString form = argc == 4 ? QString::fromLatin1(argv[3]) : QStringLiteral("frmNewPicOut");
+    rt::dispatch([&] { front.Image1_Click(tile); });
+    rt::Form& game = rt::Forms::get(form);
     const bool shown = game.Visible() && !game.capture().isNull();
     const qint64 ms = clock.elapsed();
     if (!shown) {
-        std::fprintf(stderr, "Click & Match did not show\n");
+        std::fprintf(stderr, "the activity did not show\n");
         return 1;
     }
     std::printf("%lld %lld\n", static_cast<long long>(ms), static_cast<long long>(peakMemoryKb()));

@@ -20,7 +20,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -259,34 +263,186 @@ QSize devicePixels(QSize shownAt)
 
 struct Decoded {
     QImage image;
-    QSize full;   // the bitmap's own size
+    QSize full;   // the bitmap's own size, upright
 };
 
-// Decodes a bitmap file's content for a box of `box` device pixels (empty: whole).
-Decoded decodeBitmap(const QByteArray& data, QSize box)
+// ---- What decoding a bitmap takes, and how much of it runs at once ----
+
+// The memory the decodes running side by side may hold together (the files read, the
+// decoders' own buffers and the images they make). A decode that needs more runs when the
+// ones before it are done.
+constexpr qint64 kDecodeBytes = 48 * 1024 * 1024;
+
+class DecodeBudget {
+public:
+    // Holds `bytes` of the budget, waiting until they fit or nothing else is held.
+    explicit DecodeBudget(qint64 bytes)
+    {
+        std::unique_lock lock(mutex());
+        cv().wait(lock, [&] { return held() == 0 || held() + bytes <= kDecodeBytes; });
+        order_ = nextOrder()++;
+        inFlight().insert(order_);
+        held() += bytes;
+        bytes_ = bytes;
+    }
+    ~DecodeBudget()
+    {
+        {
+            std::lock_guard lock(mutex());
+            held() -= bytes_;
+            inFlight().erase(order_);
+        }
+        cv().notify_all();
+    }
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    // Holds `more` bytes too, once the file is known: waits until they fit, or until this is
+    // the oldest decode still running (which therefore never waits on one that waits on it).
+    void grow(qint64 more)
+    {
+        std::unique_lock lock(mutex());
+        cv().wait(lock, [&] { return held() + more <= kDecodeBytes || *inFlight().begin() == order_; });
+        held() += more;
+        bytes_ += more;
+    }
+
+private:
+    static std::mutex& mutex() { static std::mutex m; return m; }
+    static std::condition_variable& cv() { static std::condition_variable c; return c; }
+    static qint64& held() { static qint64 h = 0; return h; }
+    static quint64& nextOrder() { static quint64 n = 0; return n; }
+    static std::set<quint64>& inFlight() { static std::set<quint64> s; return s; }
+    quint64 order_ = 0;
+    qint64 bytes_ = 0;
+};
+
+// The largest decode since it was last asked, in pixels made by the decoder (tests).
+std::atomic<qint64> g_largestDecode{0};
+
+// Tests: run before each decode with the size its header gives, on the thread that decodes it.
+std::function<void(QSize)>& decodeHook()
+{
+    static std::function<void(QSize)> hook;
+    return hook;
+}
+
+// What the markers of a JPEG say about how it is decoded: a progressive one keeps all its
+// coefficients (two bytes each) until its last scan, whatever size it is decoded at.
+struct JpegLayout {
+    bool progressive = false;
+    qint64 coefficientBytes = 0;
+};
+
+JpegLayout jpegLayout(const QByteArray& data)
+{
+    JpegLayout layout;
+    const auto byte = [&](qsizetype i) { return i < data.size() ? uchar(data[i]) : 0; };
+    qsizetype i = 2;   // after SOI
+    while (i + 4 <= data.size()) {
+        if (byte(i) != 0xFF)
+            break;
+        const int marker = byte(i + 1);
+        if (marker == 0xFF) {
+            ++i;   // fill byte
+            continue;
+        }
+        const int length = byte(i + 2) << 8 | byte(i + 3);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            layout.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            const qsizetype f = i + 4;
+            const qint64 height = byte(f + 1) << 8 | byte(f + 2), width = byte(f + 3) << 8 | byte(f + 4);
+            const int components = qMin(int(byte(f + 5)), 4);
+            int hMax = 1, vMax = 1;
+            for (int c = 0; c < components; ++c) {
+                hMax = qMax(hMax, byte(f + 7 + 3 * c) >> 4);
+                vMax = qMax(vMax, byte(f + 7 + 3 * c) & 15);
+            }
+            for (int c = 0; c < components; ++c) {
+                const int h = qMax(1, byte(f + 7 + 3 * c) >> 4), v = qMax(1, byte(f + 7 + 3 * c) & 15);
+                const qint64 w = (width * h / hMax + 8 * hMax) / 8 * 8, r = (height * v / vMax + 8 * vMax) / 8 * 8;
+                layout.coefficientBytes += w * r * 2;
+            }
+            break;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA || length < 2)
+            break;
+        i += 2 + length;
+    }
+    return layout;
+}
+
+// A PNG stored interlaced is decoded whole before it is made smaller.
+bool interlacedPng(const QByteArray& data) { return data.size() > 28 && data.startsWith("\x89PNG") && data[28] != 0; }
+
+// `image` turned as its file says it is to be seen.
+QImage turned(QImage image, QImageIOHandler::Transformations turn)
+{
+    if (turn == QImageIOHandler::TransformationNone)
+        return image;
+    const bool mirror = turn & QImageIOHandler::TransformationMirror, flip = turn & QImageIOHandler::TransformationFlip;
+    if (mirror || flip)
+        image = std::move(image).mirrored(mirror, flip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// Decodes a bitmap file's content for a box of `box` device pixels (empty: whole), holding
+// `budget` (which holds the file's bytes) for what the decoding takes.
+Decoded decodeBitmap(const QByteArray& data, QSize box, DecodeBudget& budget)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);   // turned here, after it is made smaller
+    const QByteArray format = reader.format();
     // Vector pictures are metafiles only: an SVG file may name other files to draw.
-    if (reader.format().startsWith("svg"))
+    if (format.startsWith("svg"))
         unreadable();
-    const QSize full = reader.size();
-    const int times = full.isValid() && !full.isEmpty() ? halvings(full, box) : 0;
-    if (times > 0 && reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(halved(full, qMin(times, kDecoderHalvings)));
+    // The size its header gives, checked before anything is decoded.
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty() || qint64(stored.width()) * stored.height() > kMaxPicturePixels)
+        unreadable();
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    const JpegLayout layout = jpeg ? jpegLayout(data) : JpegLayout{};
+    const bool whole = !jpeg && (!reader.supportsOption(QImageIOHandler::ScaledSize) || interlacedPng(data));
+    if ((!jpeg || layout.progressive) && qint64(stored.width()) * stored.height() > kMaxWholeDecodePixels)
+        unreadable();
+    const QImageIOHandler::Transformations turn = jpeg ? reader.transformation() : QImageIOHandler::TransformationNone;
+    const QSize full = turn & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+    const int times = halvings(full, box);
+    // A JPEG decodes at down to an eighth of its size; a PNG row by row at any size.
+    const int byDecoder = !reader.supportsOption(QImageIOHandler::ScaledSize) ? 0 : jpeg ? qMin(times, kDecoderHalvings) : times;
+    const QSize decoded = whole ? stored : halved(stored, byDecoder);
+    if (decoded != stored)
+        reader.setScaledSize(decoded);
+    // Decoded pixels (made whole before they are shrunk), the copies made shrinking and
+    // turning them, and a progressive JPEG's coefficients.
+    const qint64 pixels = qint64(decoded.width()) * decoded.height();
+    budget.grow(pixels * 4 * (whole ? 2 : 1) + qint64(halved(full, times).width()) * halved(full, times).height() * 8 +
+                (layout.progressive ? layout.coefficientBytes : qint64(stored.width()) * 64));
+    if (decodeHook())
+        decodeHook()(stored);
     QImage image = reader.read();
     if (image.isNull())
         unreadable();
     ++g_decodes;
+    for (qint64 most = g_largestDecode; pixels > most && !g_largestDecode.compare_exchange_weak(most, pixels);) {
+    }
     // The rest of the way (all of it for a format that decodes only whole) averages the
-    // pixels each pixel of the result covers.
-    const QSize want = times > 0 ? halved(full, times) : image.size();
+    // pixels each pixel of the result covers; then it is turned upright.
+    const QSize want = halved(stored, times);
     if (image.size() != want)
         image = image.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return {image, full.isValid() && !full.isEmpty() ? full : image.size()};
+    return {turned(std::move(image), turn), full};
 }
 
 // The bitmaps read for the exercise on show, the one used last at the end.
@@ -399,16 +555,18 @@ QImage readAgain(const BitmapFile& file, QSize box, bool keep)
     try {
         if (const Picture kept = keptBitmaps().find(file.path, file.stamp, box); !kept.isNull())
             return kept.toImage();
+        DecodeBudget budget(file.stamp.size);
         const QByteArray data = readRegularFile(file.path);
         if (stampOf(file.path) != file.stamp)
             return {};
-        const Decoded d = decodeBitmap(data, box);
+        const Decoded d = decodeBitmap(data, box, budget);
         if (d.full != file.full)
             return {};
         if (keep)
             keptBitmaps().keep(file.path, file.stamp, d.full, PictureReading::bitmap(file.path, file.stamp, d));
         return d.image;
-    } catch (const RuntimeError&) {
+    } catch (const std::exception&) {
+        // Not read again (a failure of its own, memory running out): drawn as it was read.
         return {};
     }
 }
@@ -432,6 +590,7 @@ struct ReadAhead {
     void read()
     {
         try {
+            DecodeBudget budget(stamp.size);
             const QByteArray data = readRegularFile(path);
             if (Metafile::recognise(data)) {
                 // A drawing's fonts belong to the thread that made them and go with it: here
@@ -442,10 +601,14 @@ struct ReadAhead {
                 if (!tried || tried->size().isEmpty())
                     unreadable();
             } else {
-                bitmap = decodeBitmap(data, box);
+                bitmap = decodeBitmap(data, box, budget);
             }
         } catch (const RuntimeError& e) {
             error = e.number();
+        } catch (const std::exception&) {
+            // Anything else going wrong here (memory running out, a decoder's own failure)
+            // refuses this picture only: nothing on this thread ends the program.
+            error = err::UnexpectedError;
         }
     }
 };
@@ -455,10 +618,11 @@ struct ReadAhead {
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
     std::vector<ReadAhead> reads;
-    for (const auto& [path, shownAt] : pictures) {
+    for (const auto& picture : pictures) {
+        const QString& path = picture.first;
         if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
             continue;
-        const QSize box = devicePixels(shownAt);
+        const QSize box = devicePixels(picture.second);
         const std::optional<FileStamp> stamp = stampOf(path);
         if (!stamp || keptBitmaps().refused(path, *stamp) || !keptBitmaps().find(path, *stamp, box).isNull())
             continue;
@@ -471,6 +635,8 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     }
     if (reads.size() < 2)
         return;   // nothing to gain: the screen reads it itself
+    // The biggest files first, so that the longest decodes do not start last.
+    std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
     slowLoadStep();
     std::atomic<size_t> next{0};
     const auto work = [&] {
@@ -498,6 +664,8 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 void keepPicturesFor(const QString& exercise) { keptBitmaps().keepFor(exercise); }
 void forgetPictures() { keptBitmaps().clear(); }
 int bitmapDecodes() { return g_decodes; }
+qint64 largestBitmapDecode() { return g_largestDecode.exchange(0); }
+void setBeforeDecode(std::function<void(QSize)> hook) { decodeHook() = std::move(hook); }
 
 Picture LoadPicture(const QString& path, QSize shownAt)
 {
@@ -518,6 +686,7 @@ Picture LoadPicture(const QString& path, QSize shownAt)
             return kept;
     }
     slowLoadStep();
+    DecodeBudget budget(stamp ? stamp->size : 0);
     const QByteArray data = readRegularFile(path);
     // A file that is no picture is refused unread while it stays as it is.
     const auto refuse = [&] {
@@ -535,8 +704,9 @@ Picture LoadPicture(const QString& path, QSize shownAt)
     }
     Decoded d;
     try {
-        d = decodeBitmap(data, box);
-    } catch (const RuntimeError&) {
+        d = decodeBitmap(data, box, budget);
+    } catch (const std::exception&) {
+        // A decoder's failure of any kind (memory running out too) refuses the picture.
         refuse();
     }
     // A file changed while it was read is neither kept nor read again.

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,10 +56,23 @@ private:
     mutable std::shared_ptr<Shared> shared_;
 };
 
+// A bitmap whose file says it has more pixels than this is refused unread (as one that cannot
+// be read): far above any photo (a 48-megapixel phone photo is 8000 x 6000). Below it, a
+// bitmap is decoded at no more pixels than its box needs (a JPEG down to an eighth of its
+// size, a PNG row by row at any size), turned upright as its file says.
+constexpr qint64 kMaxPicturePixels = 100'000'000;
+// A bitmap whose decoder goes through all its pixels whatever size it is shown at (a BMP, a
+// GIF, a PNG) or keeps all of it until the end (a progressive JPEG) is refused unread above
+// this many pixels (about 5800 x 4300), so that reading one takes well under a second and
+// never more than about 100 MB.
+constexpr qint64 kMaxWholeDecodePixels = 25'000'000;
+
 // LoadPicture: "" gives no picture; a missing file, or anything but a regular file (a
 // folder, a FIFO, a device), is error 53; a file that is no picture this program reads is
 // 50003. Reads BMP, JPEG, GIF, PNG and Windows metafiles (placeable or not), told apart by
 // their content.
+// A JPEG is shown, measured and printed the way its file says it is to be seen (its Exif
+// orientation: turned, mirrored or both); its size is the upright one.
 // `shownAt`, the size in pixels of the box that shows the picture stretched to it: a bitmap
 // that fills the box at a half, a quarter, ... of its size is read at the smallest of these
 // sizes that still fills it (a JPEG is scaled while it is decoded, at a fraction of the cost
@@ -73,12 +87,20 @@ Picture LoadPicture(const QString& path, QSize shownAt);
 // exercise forgets them.
 void keepPicturesFor(const QString& exercise);
 // Reads the pictures a screen is about to show, each (file, shownAt) as LoadPicture would,
-// side by side on the processor's cores, and keeps the bitmaps and the refusals as above, so
-// that the screen's own LoadPicture calls find them read (a metafile that reads is read
-// again there: its fonts belong to the thread that drew it).
+// side by side on the processor's cores (as many at once as their decoding memory allows:
+// about 48 MB together; one that needs more is read alone), and keeps the bitmaps and the
+// refusals as above, so that the screen's own LoadPicture calls find them read (a metafile
+// that reads is read again there: its fonts belong to the thread that drew it). A failure
+// of any kind while one is read refuses that picture only.
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
 void forgetPictures();
 // How many bitmaps were decoded from files since the program started (tests).
 int bitmapDecodes();
+// The most pixels a decoder made for one bitmap since this was last asked (tests).
+qint64 largestBitmapDecode();
+// Tests: `hook` runs just before each bitmap is decoded, with the size its header gives, on
+// the thread that decodes it (an exception it throws is a failure of that decode); none:
+// nothing.
+void setBeforeDecode(std::function<void(QSize)> hook);
 
 } // namespace rt

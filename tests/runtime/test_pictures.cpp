@@ -8,6 +8,7 @@
 #include "runtime/Printer.h"
 #include "runtime/Services.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,10 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 using namespace rt;
 
@@ -412,6 +417,202 @@ TEST_F(PictureTest, EachBitmapIsReadOnceForAnExerciseUntilItsFileChanges)
     keepPicturesFor("two.QXP");
     LoadPicture(path, QSize(97, 97));
     EXPECT_EQ(reads(), 4);
+}
+
+// ---- Photos turned as their files say, and pictures too big to read -------------------------
+
+// `jpeg` with an Exif segment giving the orientation (1-8) it is to be seen in, as a phone
+// writes it.
+QByteArray withOrientation(const QByteArray& jpeg, int orientation)
+{
+    const char exif[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                         0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, char(orientation), 0, 0, 0, 0, 0, 0};
+    return jpeg.left(2) + QByteArray(exif, sizeof exif) + jpeg.mid(2);
+}
+
+QByteArray jpegOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+// The pixel of the stored picture `s` that is seen at (x, y) of a picture of `seen` pixels
+// in Exif orientation `o`: which side its first row and first column are seen on.
+QPoint storedAt(int o, QSize seen, int x, int y)
+{
+    const int w = seen.width(), h = seen.height();
+    switch (o) {
+    case 2: return {w - 1 - x, y};
+    case 3: return {w - 1 - x, h - 1 - y};
+    case 4: return {x, h - 1 - y};
+    case 5: return {y, x};
+    case 6: return {y, w - 1 - x};
+    case 7: return {h - 1 - y, w - 1 - x};
+    case 8: return {h - 1 - y, x};
+    default: return {x, y};
+    }
+}
+
+TEST_F(PictureTest, APhotoIsShownMeasuredAndReadAgainTheWayItsFileSaysItIsSeen)
+{
+    // A stored picture of four coloured quarters, wider than it is high.
+    QImage stored(320, 160, QImage::Format_RGB32);
+    const QRgb quarters[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFF00u}};
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width(); ++x)
+            stored.setPixel(x, y, quarters[y * 2 / stored.height()][x * 2 / stored.width()]);
+    const QByteArray plain = jpegOf(stored);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 90;
+    };
+    for (int o = 1; o <= 8; ++o) {
+        const QString path = tk::mediaPath(QStringLiteral("turned%1.jpg").arg(o));
+        tk::putFileBytes(path, withOrientation(plain, o));
+        const QSize seen = o >= 5 ? QSize(160, 320) : QSize(320, 160);
+        // Whole, read for a box a quarter of its size (decoded small, then turned), and that
+        // one read again at its file's size, as it is for printing or showing it bigger.
+        forgetPictures();
+        const Picture whole = LoadPicture(path);
+        forgetPictures();
+        const Picture small = LoadPicture(path, seen / 4);
+        forgetPictures();
+        const struct {
+            const char* what;
+            QImage image;
+            QSize size;
+        } reads[] = {
+            {"whole", whole.toImage(), seen},
+            {"for a small box", small.toImage(), seen / 4},
+            {"read again", small.scaledTo(seen), seen},
+        };
+        EXPECT_EQ(whole.fileSize(), seen) << o;
+        EXPECT_EQ(small.fileSize(), seen) << o;
+        for (const auto& r : reads) {
+            ASSERT_EQ(r.image.size(), r.size) << "orientation " << o << ", " << r.what;
+            for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
+                const QPoint s = storedAt(o, seen, int(fx * seen.width()), int(fy * seen.height()));
+                const QColor want = QColor(stored.pixel(s));
+                const QColor got = r.image.pixelColor(int(fx * r.size.width()), int(fy * r.size.height()));
+                EXPECT_TRUE(near(got, want)) << "orientation " << o << ", " << r.what << " at " << fx << "," << fy
+                                             << ": " << got.name().toStdString() << " for " << want.name().toStdString();
+            }
+        }
+    }
+}
+
+// A PNG of `size` pixels, all black, 8-bit grey: a few hundred bytes for any size.
+QByteArray blackPng(QSize size)
+{
+    const auto chunk = [](const char* type, const QByteArray& body) {
+        QByteArray c;
+        const auto be32 = [&](quint32 v) {
+            for (int s = 24; s >= 0; s -= 8)
+                c.append(char(v >> s));
+        };
+        be32(quint32(body.size()));
+        const QByteArray typed = QByteArray(type) + body;
+        c += typed;
+        quint32 crc = 0xFFFFFFFFu;
+        for (char b : typed) {
+            crc ^= uchar(b);
+            for (int k = 0; k < 8; ++k)
+                crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        be32(~crc);
+        return c;
+    };
+    QByteArray header;
+    for (int v : {size.width(), size.height()})
+        for (int s = 24; s >= 0; s -= 8)
+            header.append(char(v >> s));
+    header.append("\x08\x00\x00\x00\x00", 5);   // 8-bit grey, not interlaced
+    const QByteArray rows(qsizetype(size.width() + 1) * size.height(), '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
+           chunk("IEND", {});
+}
+
+TEST_F(PictureTest, APictureIsDecodedNoBiggerThanItsBoxAndOneTooBigIsRefusedUnread)
+{
+    // A JPEG whose header claims 30000 x 30000 (a few hundred bytes), a BMP whose header
+    // claims 8192 x 8192, and a PNG of 8192 x 8192 in a few hundred KB (268 MB decoded):
+    // refused before anything is decoded.
+    QImage tiny(16, 16, QImage::Format_RGB32);
+    tiny.fill(Qt::black);
+    QByteArray jpeg = jpegOf(tiny);
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    jpeg[sof + 5] = char(30000 >> 8), jpeg[sof + 6] = char(30000 & 255);
+    jpeg[sof + 7] = char(30000 >> 8), jpeg[sof + 8] = char(30000 & 255);
+    QByteArray bmp;
+    {
+        QImage small(8, 8, QImage::Format_Indexed8);
+        small.setColorTable({qRgb(0, 0, 0)});
+        small.fill(0);
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(small.save(&buffer, "BMP"));
+        for (int at : {18, 22})   // width and height, little-endian
+            for (int k = 0; k < 4; ++k)
+                bmp[at + k] = char((8192 >> (8 * k)) & 255);
+    }
+    const int before = bitmapDecodes();
+    EXPECT_LT(jpeg.size(), 1000);
+    EXPECT_EQ(loadError("claims.jpg", jpeg), err::UnexpectedError);
+    EXPECT_EQ(loadError("claims.bmp", bmp), err::UnexpectedError);
+    EXPECT_EQ(loadError("bomb.png", blackPng(QSize(8192, 8192))), err::UnexpectedError);
+    EXPECT_EQ(bitmapDecodes(), before);
+
+    // A PNG of 4096 x 4096 within the bounds: read row by row at the size its tile needs,
+    // never whole nor at an eighth.
+    const QString png = tk::mediaPath("big.png");
+    tk::putFileBytes(png, blackPng(QSize(4096, 4096)));
+    largestBitmapDecode();
+    const Picture tile = LoadPicture(png, QSize(40, 40));
+    EXPECT_EQ(tile.size(), QSize(64, 64));
+    EXPECT_EQ(tile.fileSize(), QSize(4096, 4096));
+    EXPECT_LE(largestBitmapDecode(), 64 * 64);
+    EXPECT_EQ(tile.toImage().pixelColor(32, 32), QColor(Qt::black));
+}
+
+TEST_F(PictureTest, AFailureWhileAPictureIsReadRefusesThatPictureOnly)
+{
+    const struct {
+        const char* what;
+        void (*fail)();
+    } failures[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }},
+        {"a decoder's own failure", [] { throw std::runtime_error("broken"); }},
+    };
+    for (const auto& f : failures) {
+        forgetPictures();
+        std::vector<std::pair<QString, QSize>> screen;
+        for (int i = 0; i < 4; ++i)
+            screen.emplace_back(halves(QStringLiteral("ahead%1.png").arg(i), QSize(200 + 8 * i, 100), "PNG"), QSize(50, 25));
+        // The third picture (216 pixels wide) fails, on whichever thread reads it.
+        setBeforeDecode([&](QSize stored) {
+            if (stored.width() == 216)
+                f.fail();
+        });
+        readPicturesAhead(screen);
+        setBeforeDecode(nullptr);
+        const int before = bitmapDecodes();
+        for (int i = 0; i < 4; ++i) {
+            if (i == 2)
+                EXPECT_EQ(loadError(screen[size_t(i)].first), err::UnexpectedError) << f.what;
+            else
+                EXPECT_FALSE(LoadPicture(screen[size_t(i)].first, QSize(50, 25)).isNull()) << f.what << " " << i;
+        }
+        EXPECT_EQ(bitmapDecodes(), before) << f.what << ": the others were read ahead";
+
+        // Read by the screen itself, the same.
+        forgetPictures();
+        setBeforeDecode([&](QSize) { f.fail(); });
+        EXPECT_EQ(loadError(screen[0].first), err::UnexpectedError) << f.what;
+        setBeforeDecode(nullptr);
+    }
 }
 
 } // namespace
