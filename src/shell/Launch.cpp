@@ -10,9 +10,9 @@
 void DrawShuffledItems()
 {
     auto& m = RORozoModule;
-    const int n = m.ItemCount.toInt();
+    const int n = m.itemCount();
     rt::Randomize();
-    std::array<bool, 17> drawn{};
+    std::array<bool, RORozoModule_t::kMaxMatchItems + 1> drawn{};
     if (m.ShuffledItems.size() < n + 1)
         m.ShuffledItems.resize(n + 1);
     for (int i = 0; i < n; ++i) {
