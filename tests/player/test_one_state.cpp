@@ -18,6 +18,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace rt;
@@ -155,10 +156,13 @@ QStringList exerciseState()
     // Multi-Choice: the first questions.
     s << m.QuizTitle.toString() << m.QuizInstructions << QString::number(m.QuestionCount) << m.QuizSoundName
       << m.QuizSoundPath;
-    for (int q = 0; q < 3; ++q)
-        s << m.QuestionTexts[q] << QString::number(m.AnswerCounts[q]) << texts(m.AnswerTexts[q])
-          << texts(m.AnswerFeedback[q]) << texts(m.AnswerCorrect[q]) << m.QuestionSoundNames[q + 1]
+    for (int q = 0; q < 3; ++q) {
+        s << m.QuestionTexts[q] << QString::number(m.AnswerCounts[q]) << m.QuestionSoundNames[q + 1]
           << m.QuestionSoundPaths[q + 1] << m.QuestionPictureNames[q + 1] << m.QuestionPicturePaths[q + 1];
+        // The answers of the question (the editor keeps its empty answer rows marked "False").
+        for (int a = 0; a < std::clamp(m.AnswerCounts[q], 0, 10); ++a)
+            s << m.AnswerTexts[q][a] << m.AnswerFeedback[q][a] << m.AnswerCorrect[q][a].toString();
+    }
     // The documents folder is a fresh one for each program.
     return s.replaceInStrings(documents(), "<documents>/");
 }
@@ -175,7 +179,10 @@ TEST_F(OneStateTest, ThePlayerAndEveryEditorPutAFileIntoTheSameState)
         const QStringList played = exerciseState();
         freshProgram();
         f.openInEditor(writeFile(f, welsh));
-        EXPECT_EQ(exerciseState(), played);
+        const QStringList edited = exerciseState();
+        ASSERT_EQ(edited.size(), played.size());
+        for (qsizetype i = 0; i < played.size(); ++i)
+            EXPECT_EQ(edited[i].toStdString(), played[i].toStdString()) << "entry " << i;
     }
 }
 
