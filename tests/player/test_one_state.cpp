@@ -195,7 +195,7 @@ TEST_F(OneStateTest, EveryFormatReadsItsLanguageLineByOneRule)
         int edited;    // the language an editor keeps
     } cases[] = {
         {" 1 ", 0, 0},   {" 150 ", 0, 0}, {" 600 ", 600, 0}, {"Welsh", 0, 0},
-        {" 300 ", 300, 300}, {"900", 900, 0}, {none, 0, 0},
+        {" 300 ", 300, 300}, {"900", 900, 0}, {" 1E9 ", 0, 0}, {none, 0, 0},
     };
     for (const Format& f : formats()) {
         for (const auto& c : cases) {
