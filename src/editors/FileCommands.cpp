@@ -201,8 +201,7 @@ void FileCommands::takeOpened(const QString& path, const QString& fileName, cons
 {
     setIdentity(path, fileName);
     commit();
-    if (RORozoModule.LanguageOffset > 300)
-        RORozoModule.LanguageOffset = 0;
+    keepEditorLanguage();
     if (readBack)
         showReadBack();
     else
@@ -374,9 +373,14 @@ rt::Form* FileCommands::loadedForm(const QString& name)
     return f.loaded() ? &f : nullptr;
 }
 
+void FileCommands::keepEditorLanguage()
+{
+    RORozoModule.LanguageOffset = ExerciseFile::editorLanguage(RORozoModule.LanguageOffset);
+}
+
 QString FileCommands::languageMenuCaption()
 {
-    const rt::Variant& offset = RORozoModule.LanguageOffset;
+    const int offset = ExerciseFile::outputLanguage(RORozoModule.LanguageOffset);
     QString name = QStringLiteral("English");
     if (offset == 300)
         name = QStringLiteral("Welsh");

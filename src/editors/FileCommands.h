@@ -71,6 +71,10 @@ public:
     // The editors' language menu caption for the output language now chosen, e.g.
     // "[Output Language = Welsh]".
     static QString languageMenuCaption();
+    // The editors offer English and Welsh: an exercise state in any other language (French,
+    // Italian, or a line naming none of the four) turns to English (ExerciseFile::editorLanguage).
+    // Every editor's load and open take the language through this.
+    static void keepEditorLanguage();
 
 protected:
     // ---- What the editor frame supplies ----

@@ -15,7 +15,7 @@ QStringList DialogueFile::lines(const DialogueExercise& ex)
         out << oneLine(line);
     for (const QString& line : ex.speakerB)
         out << oneLine(line);
-    out << rt::printNumber(ex.languageOffset) << oneLine(ex.soundName);
+    out << ExerciseFile::languageLineText(ex.languageOffset) << oneLine(ex.soundName);
     return out;
 }
 
@@ -44,7 +44,7 @@ DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& m
         // Both closing lines are optional; lines after them are not read.
         if (!r.atEnd()) {
             const textfmt::What language("the language");
-            ex.languageOffset = textfmt::smallNumber(r.next(language, textfmt::kMaxNumberChars), language);
+            ex.languageOffset = ExerciseFile::languageLine(r.next(language, textfmt::kMaxNumberChars));
             if (!r.atEnd())
                 ex.soundName = r.next("the sound file line", textfmt::kMaxNameChars);
         }

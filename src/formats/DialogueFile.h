@@ -6,7 +6,7 @@
 //   3..6       instructions: Line Jumble, Half Lines, Word Jumble, Gap Dialogue
 //   7..6+a     speaker A's lines (SpeakerALines 0..a-1)
 //   next b     speaker B's lines (SpeakerBLines 0..b-1)
-//   next       language, printed number; optional
+//   next       language, printed number or the text read earlier; optional
 //   next       clip name (empty = no clip); optional
 // The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first.
 //
@@ -35,7 +35,7 @@ struct DialogueExercise {
     QString halfLinesInstructions;
     QString wordJumbleInstructions;
     QString gapDialogueInstructions;
-    int languageOffset = 0;         // as read
+    rt::Variant languageOffset = 0; // the language line as read (ExerciseFile::languageLine)
     QString soundName;              // bare file name; empty = no clip
     QString soundPath;              // not stored: the media folder + the name
 };

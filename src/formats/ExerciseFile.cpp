@@ -1,5 +1,6 @@
 #include "formats/ExerciseFile.h"
 
+#include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
@@ -82,15 +83,28 @@ QString ExerciseFile::mediaName(const QString& line, bool* rejected)
     return bad ? QString() : line;
 }
 
-rt::Variant ExerciseFile::languageOffsetOf(const QString& line)
+// ---- The language line ----------------------------------------------------------------------
+
+rt::Variant ExerciseFile::languageLine(const QString& line) { return Variant(line); }
+
+QString ExerciseFile::languageLineText(const rt::Variant& language)
 {
-    const double offset = val(line);
-    if (offset != 0 && offset != 300 && offset != 600 && offset != 900)
-        return 0;
-    return isNumeric(line) ? Variant(line) : Variant(offset);
+    return language.isText() ? language.toString() : printNumber(language.toDouble());
 }
 
-QByteArray ExerciseFile::readBytes(const QString& path, qint64 maxBytes) { return rt::readFileBytes(path, maxBytes); }
+int ExerciseFile::outputLanguage(const rt::Variant& language)
+{
+    const double offset = language.toDouble();   // a text by its leading number, as rt::val reads it
+    for (const int known : {0, 300, 600, 900})
+        if (offset == known)
+            return known;
+    return 0;
+}
+
+rt::Variant ExerciseFile::editorLanguage(const rt::Variant& language)
+{
+    return outputLanguage(language) == 300 ? language : Variant(0);
+}
 
 QString ExerciseFile::mediaPath(const QString& mediaFolder, const QString& name)
 {

@@ -27,11 +27,7 @@ public:
     static QString unkeptCharacters(const QStringList& texts);
 
     // ---- Reading ----
-    // The bytes of an exercise file: a regular file of at most `maxBytes` (a pipe or a device
-    // is never waited on). Throws rt::RefusedFile for anything else, rt::RuntimeError for a
-    // file that cannot be read. The file itself may be a link: the teacher chose it.
-    static QByteArray readBytes(const QString& path, qint64 maxBytes = kMaxBytes);
-    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+    // (A whole exercise file is read by textfmt::readExerciseBytes, with its format's limit.)
     // The path of media file `name` of an exercise when `name` is a bare file name and, links
     // followed, `mediaFolder` is a folder and the file in it a regular file; empty otherwise,
     // which counts as a missing file. A teacher's links are followed (a media folder that is a
@@ -71,10 +67,24 @@ public:
     static QString mediaName(const QString& line, bool* rejected = nullptr);
 
     // ---- The language line ----
-    // The output language a file's line gives: the line's text when it names one of the
-    // four languages (0, 300, 600, 900, blanks around the digits allowed), so that it is
-    // written back as read; English (0) for anything else.
-    static rt::Variant languageOffsetOf(const QString& line);
+    // Every exercise file may end with a line naming the output language of its activities
+    // (0 English, 300 Welsh, 600 French, 900 Italian). Every reader, the player's and the
+    // editors', keeps that line through languageLine and every writer puts it back through
+    // languageLineText, so a file keeps the line as it was read; what the string lookup takes
+    // from it is outputLanguage's alone.
+    // What a read keeps of the line: its text ("Welsh", " 1 " and " 300 " alike).
+    static rt::Variant languageLine(const QString& line);
+    // The line a writer puts in the file: the text read, or the printed number (" 300 ") of a
+    // language set by a menu; 0 when the file had no line.
+    static QString languageLineText(const rt::Variant& language);
+    // The output language of a kept line or a menu's choice, as the string lookup takes it:
+    // 0, 300, 600 or 900 when the line's number is one of them (blanks around it allowed);
+    // English (0) for anything else (" 1 ", " 150 ", "Welsh", an empty line).
+    static int outputLanguage(const rt::Variant& language);
+    // The language an editor keeps when it opens a file: the editors offer English and Welsh,
+    // so Welsh keeps its line and every other language, or none of the four, becomes English
+    // (0), which a save then writes.
+    static rt::Variant editorLanguage(const rt::Variant& language);
 
     // ---- Clip lengths ----
     // The largest total length of an exercise's clips that a file holds, in whole seconds (a

@@ -20,7 +20,7 @@ QStringList MixGapFile::lines(const MixGapExercise& ex)
         out << QStringLiteral("\"%1\",%2").arg(oneLine(g.word), QString::number(g.position));
     if (!ex.gaps.empty())
         out << oneLine(ex.gapInstructions);
-    out << rt::printNumber(ex.languageOffset);
+    out << ExerciseFile::languageLineText(ex.languageOffset);
     return out;
 }
 
@@ -102,7 +102,7 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
         // The language is the next line; of an LF-only file, only when it is the last field.
         const textfmt::What language("the language");
         if (r.lfOnly() ? r.oneLeft() : !r.atEnd())
-            ex.languageOffset = textfmt::smallNumber(r.next(language, textfmt::kMaxNumberChars), language);
+            ex.languageOffset = ExerciseFile::languageLine(r.next(language, textfmt::kMaxNumberChars));
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, ex);
     }

@@ -7,7 +7,7 @@
 //   next       gap count G, bare digits, 0..60
 //   next G     "word",position  (GapWords / GapPositions 1..G)
 //   next       gap instructions, only when G > 0
-//   last       language, printed number (" 300 "); optional
+//   last       language, printed number (" 300 ") or the text read earlier; optional
 //
 // Media: the clip lies in the media folder beside the file, "<name>_sounds", under the bare
 // file name the line holds; a name with a folder in it is not looked for. The teacher's links
@@ -43,7 +43,7 @@ struct MixGapExercise {
     QString soundPath;              // not stored: the media folder + the name
     std::vector<Gap> gaps;          // gaps 1..G
     QString gapInstructions;        // stored only with gaps; empty without them
-    int languageOffset = 0;         // as read: 0, 300, 600, 900
+    rt::Variant languageOffset = 0; // the language line as read (ExerciseFile::languageLine)
 };
 
 class MixGapFile {

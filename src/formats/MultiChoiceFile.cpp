@@ -22,7 +22,7 @@ QStringList MultiChoiceFile::lines(const MultiChoiceQuiz& quiz)
         out << oneLine(q.soundName);
     for (const MultiChoiceQuiz::Question& q : quiz.questions)
         out << oneLine(q.pictureName);
-    out << rt::printNumber(quiz.languageOffset);
+    out << ExerciseFile::languageLineText(quiz.languageOffset);
     return out;
 }
 
@@ -66,7 +66,7 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
             const QString first = r.next("the line after the questions", textfmt::kMaxNameChars);
             if (r.atEnd()) {
                 quiz.layout = Layout::LanguageLine;
-                quiz.languageOffset = textfmt::smallNumber(first, language);
+                quiz.languageOffset = ExerciseFile::languageLine(first);
             } else {
                 quiz.layout = Layout::Full;
                 quiz.soundName = first;
@@ -75,7 +75,7 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
                 for (int q = 1; q <= n; ++q)
                     quiz.questions[q - 1].pictureName = r.next(textfmt::What("the picture of question %1", q), textfmt::kMaxNameChars);
                 if (!r.atEnd())
-                    quiz.languageOffset = textfmt::smallNumber(r.next(language, textfmt::kMaxNumberChars), language);
+                    quiz.languageOffset = ExerciseFile::languageLine(r.next(language, textfmt::kMaxNumberChars));
             }
         }
     } catch (const textfmt::DamagedFile& e) {

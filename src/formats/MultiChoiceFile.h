@@ -8,7 +8,7 @@
 //   next       quiz sound name
 //   next N     sound names of questions 1..N
 //   next N     picture names of questions 1..N
-//   last       language, printed number; optional
+//   last       language, printed number or the text read earlier; optional
 // Two older layouts are read, never written: the file ends after the questions
 // (questions-only), or one line follows them, the language (language-line); neither
 // has media.
@@ -52,7 +52,7 @@ struct MultiChoiceQuiz {
     QString instructions;
     std::vector<Question> questions;    // at most 100
     QString soundName, soundPath;       // the sound of the whole quiz
-    int languageOffset = 0;             // as read
+    rt::Variant languageOffset = 0;     // the language line as read (ExerciseFile::languageLine)
     Layout layout = Layout::Full;       // how the file ended; writing always gives Full
 };
 

@@ -6,12 +6,10 @@
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
 
-using rt::RuntimeError;
 
 const QString PicSoundFile::kAlteredMessage = QStringLiteral(
     "The format of this exercise has been altered, typically due to internet download, and it cannot be opened.");
@@ -56,9 +54,7 @@ QStringList PicSoundFile::lines(const PicSoundExercise& ex)
     for (int i = 0; i < kRows; ++i)
         out << ex.soundNames[i] << ex.pictureNames[i];
     out << QString::number(qBound(0, ex.soundSeconds, ExerciseFile::kMaxClipSeconds));
-    // A language read from a file goes back as the text of its line.
-    out << (ex.languageOffset.isText() ? ex.languageOffset.toString()
-                                       : rt::printNumber(ex.languageOffset.toDouble()));
+    out << ExerciseFile::languageLineText(ex.languageOffset);
     return out;
 }
 
@@ -86,21 +82,14 @@ PicSoundExercise PicSoundFile::parse(const QByteArray& bytes)
     }
     ex.soundSeconds = secondsOf(r.next("the clip length", F::kMaxNumberChars));
     // Lines after the language are not read.
-    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageOffsetOf(r.next("the language", F::kMaxNumberChars));
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageLine(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 
 PicSoundExercise PicSoundFile::read(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw RuntimeError(rt::err::FileNotFound);
     // A folder, a device or a pipe is no exercise; neither is a file of many megabytes.
-    if (!info.isFile())
-        throw RuntimeError(rt::err::TypeMismatch);
-    if (info.size() > kMaxBytes)
-        throw textfmt::DamagedFile(rt::err::TypeMismatch, QStringLiteral("This file is too large to be an exercise file."));
-    return parse(rt::readFileBytes(path, kMaxBytes));
+    return parse(textfmt::readExerciseBytes(path, kMaxBytes, rt::err::TypeMismatch));
 }
 
 QString PicSoundFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

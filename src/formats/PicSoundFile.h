@@ -58,8 +58,8 @@ public:
     // for something that is no regular file; textfmt::DamagedFile naming what is wrong for a
     // damaged file: 62 for a file that is empty or ends before the seconds line, 13 for a
     // media name that is no bare file name, a seconds line that is no number or a file far
-    // too large, 6 for a line longer than its limit. Seconds are held within 0..32767; a
-    // language line that names none of the four languages reads as English.
+    // too large, 6 for a line longer than its limit. Seconds are held within 0..32767; the
+    // language line is kept as read (ExerciseFile::languageLine).
     static PicSoundExercise read(const QString& path);
     static PicSoundExercise parse(const QByteArray& bytes);
 

@@ -7,11 +7,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 
-using rt::RuntimeError;
 
 QStringList PictureMatchFile::lines(const PictureMatchExercise& ex)
 {
@@ -23,9 +21,7 @@ QStringList PictureMatchFile::lines(const PictureMatchExercise& ex)
     for (int i = 0; i < n; ++i)
         out << ex.texts.value(i);
     out << ex.exerciseImage.toString();
-    // A language read from a file goes back as the text of its line.
-    out << (ex.languageOffset.isText() ? ex.languageOffset.toString()
-                                       : rt::printNumber(ex.languageOffset.toDouble()));
+    out << ExerciseFile::languageLineText(ex.languageOffset);
     return out;
 }
 
@@ -69,25 +65,14 @@ PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
         ex.texts << r.next(What("the text of picture %1 of %2", i, n), kMaxTextChars);
     ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
     // Lines after the language are not read.
-    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageOffsetOf(r.next("the language", F::kMaxNumberChars));
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageLine(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 
 PictureMatchExercise PictureMatchFile::read(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw RuntimeError(rt::err::FileNotFound);
     // A folder, a device or a pipe is no exercise; neither is a file of many megabytes.
-    QByteArray bytes;
-    try {
-        bytes = ExerciseFile::readBytes(path, kMaxBytes);
-    } catch (const rt::RefusedFile& e) {
-        if (e.why() == rt::RefusedFile::TooLarge)
-            throw textfmt::DamagedFile(rt::err::TypeMismatch, QStringLiteral("This file is too large to be an exercise file."));
-        throw RuntimeError(rt::err::TypeMismatch);
-    }
-    return parse(bytes);
+    return parse(textfmt::readExerciseBytes(path, kMaxBytes, rt::err::TypeMismatch));
 }
 
 QString PictureMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

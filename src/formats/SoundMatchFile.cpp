@@ -27,9 +27,7 @@ QStringList SoundMatchFile::lines(const SoundMatchExercise& ex)
     out << ex.exerciseImage.toString();
     out << QString::number(ex.jumbledWordsAvailable);
     out << QString::number(ex.soundSeconds);
-    // A language read from a file goes back as the text of its line.
-    out << (ex.languageOffset.isText() ? ex.languageOffset.toString()
-                                       : rt::printNumber(ex.languageOffset.toDouble()));
+    out << ExerciseFile::languageLineText(ex.languageOffset);
     return out;
 }
 
@@ -104,13 +102,13 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
     ex.jumbledWordsAvailable = wholeNumberOf(r.next(flag, F::kMaxNumberChars), flag, -32768, 32767);
     ex.soundSeconds = wholeNumberOf(r.next(seconds, F::kMaxNumberChars), seconds, 0, 32767);
     // Lines after the language are not read.
-    ex.languageOffset = r.atEnd() ? rt::Variant(0) : rt::Variant(r.next("the language", F::kMaxNumberChars));
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageLine(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 
 SoundMatchExercise SoundMatchFile::read(const QString& path)
 {
-    return parse(ExerciseFile::readBytes(path));
+    return parse(textfmt::readExerciseBytes(path));
 }
 
 QString SoundMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

@@ -60,14 +60,17 @@ QString quoted(const QString& text)
     return u'"' + shownText + u'"' + (text.size() > kMaxQuotedChars ? QStringLiteral("...") : QString());
 }
 
-QByteArray readExerciseBytes(const QString& path)
+QByteArray readExerciseBytes(const QString& path, qint64 maxBytes, int refusal)
 {
     try {
-        return ExerciseFile::readBytes(path, kMaxFileBytes);
+        return rt::readFileBytes(path, maxBytes);
     } catch (const rt::RefusedFile& e) {
-        if (e.why() == rt::RefusedFile::NotRegular)   // a pipe or a device is refused, not waited on
-            throw;
-        throw DamagedFile(rt::err::Overflow, QStringLiteral("This file is too large to be an exercise file."));
+        if (e.why() == rt::RefusedFile::TooLarge)
+            throw DamagedFile(refusal ? refusal : int(rt::err::Overflow),
+                              QStringLiteral("This file is too large to be an exercise file."));
+        if (refusal)   // a pipe or a device is refused, not waited on
+            throw rt::RuntimeError(refusal);
+        throw;
     }
 }
 

@@ -81,10 +81,13 @@ struct What {
     int a, b;
 };
 
-// Reads a whole exercise file: a regular file (a folder, a pipe or a device gives 75) of
-// at most kMaxFileBytes (a larger one is a DamagedFile). Throws rt::RuntimeError 53, 76,
-// 75 ... as the other file helpers do.
-QByteArray readExerciseBytes(const QString& path);
+// Reads a whole exercise file, the one way every format opens its file: a regular file of at
+// most `maxBytes` (the format's limit), the teacher's link followed; a pipe or a device is
+// never waited on. A larger file is a DamagedFile "This file is too large to be an exercise
+// file." of error `refusal`, or 6 when `refusal` is 0; anything but a regular file (a folder,
+// a pipe, a device) is an rt::RuntimeError `refusal`, or rt::RefusedFile (75) when it is 0.
+// Otherwise throws rt::RuntimeError 53, 76 ... as the other file helpers do.
+QByteArray readExerciseBytes(const QString& path, qint64 maxBytes = kMaxFileBytes, int refusal = 0);
 
 // Reads the file at `path` (readExerciseBytes) and parses it with `Format::parse`; a file that
 // cannot be read as an exercise is a damaged one with no fields read.

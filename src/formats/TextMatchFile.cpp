@@ -21,9 +21,7 @@ QStringList TextMatchFile::lines(const TextMatchExercise& ex)
     out << ex.exerciseImage.toString();
     out << QString::number(ex.jumbledWordsAvailable);
     out << ex.soundName;
-    // A language read from a file goes back as the text of its line.
-    out << (ex.languageOffset.isText() ? ex.languageOffset.toString()
-                                       : rt::printNumber(ex.languageOffset.toDouble()));
+    out << ExerciseFile::languageLineText(ex.languageOffset);
     return out;
 }
 
@@ -86,13 +84,13 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
     ex.jumbledWordsAvailable = flagOf(r.next("the jumbled-words flag", F::kMaxNumberChars));
     ex.soundName = F::mediaName(r.next("the sound file line", F::kMaxNameChars), &ex.soundNameRejected);
     // Lines after the language are not read.
-    ex.languageOffset = r.atEnd() ? rt::Variant(0) : rt::Variant(r.next("the language", F::kMaxNumberChars));
+    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageLine(r.next("the language", F::kMaxNumberChars));
     return ex;
 }
 
 TextMatchExercise TextMatchFile::read(const QString& path, bool* lfOnly)
 {
-    return parse(ExerciseFile::readBytes(path), lfOnly);
+    return parse(textfmt::readExerciseBytes(path), lfOnly);
 }
 
 QString TextMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

@@ -16,7 +16,6 @@
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 
-using rt::Variant;
 
 ExerciseToRead ExerciseToRead::chosen(ExerciseType type, const QString& path, const QString& fileTitle)
 {
@@ -40,6 +39,7 @@ void takeIdentity(const ExerciseToRead& f, const QString& name)
     m.ExerciseFolder = f.exerciseFolder;
     m.ExercisePath = f.exercisePath;
     m.ExerciseFileName = name;
+    m.ExerciseBaseName = ExerciseFile::baseName(f.exerciseFileName);
 }
 
 // A refused file: from a label its message, from the command line its message and the end.
@@ -63,22 +63,8 @@ bool readTextMatch(const ExerciseToRead& f)
     bool lfOnly = false;
     const TextMatchExercise ex = TextMatchFile::read(f.path, &lfOnly);
     auto& m = RORozoModule;
-    const int n = int(ex.fixedItems.size());
     takeIdentity(f, lfOnly ? f.nameIfLfOnly : f.nameAfterReading);
-    m.ItemCount = n;
-    m.MatchInstructions = ex.instructions;
-    m.FixedItems = QVector<Variant>(n + 1);
-    m.JumbledItems = QVector<Variant>(n + 1);
-    m.ShuffledItems = QVector<Variant>(n + 1);
-    for (int i = 0; i < n; ++i) {
-        m.FixedItems[i] = ex.fixedItems[i];
-        m.JumbledItems[i] = ex.jumbledItems.value(i);
-    }
-    m.ExerciseImage = ex.exerciseImage;
-    m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
-    m.TextMatchSoundName = ex.soundName;
-    m.TextMatchSoundPath = ex.soundName.isEmpty() ? QString() : f.mediaFolder + ex.soundName;
-    m.LanguageOffset = ex.languageOffset;
+    ExerciseState::toState(ex, f.mediaFolder);
     // The clip of an LF-only file, or a name that is no bare file name, is dropped.
     if ((lfOnly && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
         m.TextMatchSoundPath.clear();
@@ -97,26 +83,8 @@ bool readPictureMatch(const ExerciseToRead& f)
     // A copy kept by a web browser (its name ends in "]") cannot reach its pictures.
     if (f.fromCommandLine && leaving::isBrowserCacheName(f.exerciseFileName))
         return refuse(f, PlayerMessage::PictureMatchOverWeb);
-    auto& m = RORozoModule;
-    const int n = int(ex.pictureNames.size());
     takeIdentity(f, f.nameAfterReading);
-    m.ExerciseBaseName = withoutExtension(f.exerciseFileName);
-    m.ItemCount = n;
-    m.MatchInstructions = ex.instructions;
-    m.FixedItems = QVector<Variant>(n + 1);
-    m.JumbledItems = QVector<Variant>(n + 1);
-    m.ShuffledItems = QVector<Variant>(n + 1);
-    for (int i = 0; i < 16; ++i) {
-        if (i < n) {
-            m.PictureNames[i] = ex.pictureNames[i];
-            m.PicturePaths[i] = PictureMatchFile::picturePath(f.mediaFolder, ex.pictureNames[i]);
-            m.JumbledItems[i] = ex.texts.value(i);
-        } else {
-            m.PicturePaths[i] = QString();
-        }
-    }
-    m.ExerciseImage = ex.exerciseImage;
-    m.LanguageOffset = ex.languageOffset;
+    ExerciseState::toState(ex, f.mediaFolder);
     return true;
 }
 
@@ -129,7 +97,6 @@ bool readSoundMatch(const ExerciseToRead& f)
         return refuse(f, PlayerMessage::SoundMatchOverWeb);
     }
     takeIdentity(f, f.nameAfterReading);
-    RORozoModule.ExerciseBaseName = withoutExtension(f.exerciseFileName);
     ExerciseState::toState(ex, f.mediaFolder);
     return true;
 }

@@ -8,16 +8,52 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace rt {
 namespace {
 
 // How long duration() waits at most for a clip to load.
 constexpr int kLoadWaitMs = 3000;
+
+// The length in milliseconds of the clip at `source`, asked of a player of its own on a thread
+// of its own, with that thread's own event loop, while the caller waits: the program's event
+// loop does not run meanwhile, so no timer, posted event or other screen's handler can fire in
+// the middle of the handler that asked. 0 when the clip does not load within kLoadWaitMs or
+// has no length.
+qint64 probeLength(const QUrl& source)
+{
+    qint64 length = 0;
+    std::unique_ptr<QThread> thread(QThread::create([&length, source] {
+        QMediaPlayer player;   // no audio output: it only loads
+        QEventLoop loop;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
+            if (d > 0)
+                loop.quit();
+        });
+        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&loop](QMediaPlayer::MediaStatus s) {
+            if (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia)
+                loop.quit();
+        });
+        player.setSource(source);
+        guard.start(kLoadWaitMs);
+        if (player.duration() <= 0 && (player.mediaStatus() == QMediaPlayer::NoMedia ||
+                                       player.mediaStatus() == QMediaPlayer::LoadingMedia))
+            loop.exec();
+        length = std::max<qint64>(0, player.duration());
+    }));
+    thread->start();
+    thread->wait();
+    return length;
+}
 
 class RealClip : public MediaClip {
 public:
@@ -53,6 +89,7 @@ public:
 
     void open(const QString& path) override
     {
+        probedMs_ = -1;
         playing_ = false;
         paused_ = false;
         silentLeftMs_ = -1;
@@ -121,22 +158,12 @@ public:
     {
         if (player_.source().isEmpty())
             return 0;
+        // While the clip still loads, its length is asked of a player on a thread of its own
+        // (once per clip), never by running the program's event loop here.
         if (player_.duration() <= 0 && loading()) {
-            QEventLoop loop;
-            QTimer guard;
-            guard.setSingleShot(true);
-            QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-            QObject::connect(&player_, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
-                if (d > 0)
-                    loop.quit();
-            });
-            QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &loop, [this, &loop] {
-                if (!loading())
-                    loop.quit();
-            });
-            guard.start(kLoadWaitMs);
-            if (player_.duration() <= 0 && loading())
-                loop.exec(QEventLoop::ExcludeUserInputEvents);
+            if (probedMs_ < 0)
+                probedMs_ = probeLength(player_.source());
+            return probedMs_ / 1000.0;
         }
         return std::max<qint64>(0, player_.duration()) / 1000.0;
     }
@@ -164,6 +191,7 @@ private:
     bool paused_ = false;
     bool autoRewind_ = false;
     int silentLeftMs_ = -1;   // what a paused silent clip has left to play
+    qint64 probedMs_ = -1;    // the length asked on a thread while the clip loaded; -1 not asked
 };
 
 class RealMedia : public MediaService {

@@ -107,7 +107,9 @@ public:
     virtual void open(const QString& path) = 0;
     virtual void play() = 0;
     virtual void stop() = 0;
-    // Length in seconds, known right after open without playing; 0 when none.
+    // Length in seconds, known right after open without playing; 0 when none. Asking it runs
+    // no event handler of the program (no timer fires meanwhile), however long the clip takes
+    // to load.
     virtual double duration() = 0;
     virtual bool playing() const = 0;
     // Holds a playing clip where it is; play() goes on from there. A clip that cannot hold

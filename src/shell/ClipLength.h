@@ -19,6 +19,7 @@ public:
     // running sum made whole after every clip (halves to the even neighbour), so two clips
     // of 2.5 seconds give 4. A clip that cannot be loaded adds 0. The total is held at
     // kMaxSeconds. `form` shows the hourglass meanwhile; the player is cleared afterwards
-    // and gets its automatic start back.
+    // and gets its automatic start back. No other handler of the program runs meanwhile
+    // (MediaClip::duration asks a loading clip's length on a thread of its own).
     static int totalSeconds(rt::MediaPlayer& player, const QStringList& paths, rt::Form& form);
 };

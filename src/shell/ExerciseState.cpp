@@ -9,6 +9,7 @@ constexpr int kMaxLines = DialogueFile::kMaxLines;
 constexpr int kMaxGaps = MixGapFile::kMaxGaps;
 constexpr int kMaxQuestions = MultiChoiceFile::kMaxQuestions, kMaxAnswers = MultiChoiceFile::kMaxAnswers;
 constexpr int kRows = PicSoundExercise::kRows;
+constexpr int kMatchRows = 16;   // the rows of a Text, Picture or Sound Match exercise
 
 } // namespace
 
@@ -40,7 +41,7 @@ DialogueExercise ExerciseState::dialogueOf(const RORozoModule_t& m)
     ex.halfLinesInstructions = m.HalfLinesInstructions;
     ex.wordJumbleInstructions = m.WordJumbleInstructions;
     ex.gapDialogueInstructions = m.GapDialogueInstructions;
-    ex.languageOffset = m.LanguageOffset.toInt();
+    ex.languageOffset = m.LanguageOffset;
     ex.soundName = m.DialogueSoundName;
     ex.soundPath = m.DialogueSoundPath;
     return ex;
@@ -84,7 +85,7 @@ MixGapExercise ExerciseState::mixGapOf(const RORozoModule_t& m)
     for (int i = 1; i <= qMin(m.GapCount, kMaxGaps); ++i)
         ex.gaps.push_back({m.GapWords[i], m.GapPositions[i]});
     ex.gapInstructions = ex.gaps.empty() ? QString() : m.GapInstructions;
-    ex.languageOffset = m.LanguageOffset.toInt();
+    ex.languageOffset = m.LanguageOffset;
     return ex;
 }
 
@@ -144,8 +145,50 @@ MultiChoiceQuiz ExerciseState::multiChoiceOf(const RORozoModule_t& m)
         question.picturePath = m.QuestionPicturePaths[q + 1];
         quiz.questions.push_back(question);
     }
-    quiz.languageOffset = m.LanguageOffset.toInt();
+    quiz.languageOffset = m.LanguageOffset;
     return quiz;
+}
+
+void ExerciseState::toState(const TextMatchExercise& ex, const QString& mediaFolder)
+{
+    auto& m = RORozoModule;
+    const int n = int(ex.fixedItems.size());
+    m.ItemCount = n;
+    m.MatchInstructions = ex.instructions;
+    m.FixedItems = QVector<rt::Variant>(n + 1);
+    m.JumbledItems = QVector<rt::Variant>(n + 1);
+    m.ShuffledItems = QVector<rt::Variant>(n + 1);
+    for (int i = 0; i < n; ++i) {
+        m.FixedItems[i] = ex.fixedItems[i];
+        m.JumbledItems[i] = ex.jumbledItems.value(i);
+    }
+    m.ExerciseImage = ex.exerciseImage;
+    m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
+    m.TextMatchSoundName = ex.soundName;
+    m.TextMatchSoundPath = ex.soundName.isEmpty() ? QString() : rt::joinPath(mediaFolder, ex.soundName);
+    m.LanguageOffset = ex.languageOffset;
+}
+
+void ExerciseState::toState(const PictureMatchExercise& ex, const QString& mediaFolder)
+{
+    auto& m = RORozoModule;
+    const int n = int(qMin<qsizetype>(ex.pictureNames.size(), kMatchRows));
+    m.ItemCount = n;
+    m.MatchInstructions = ex.instructions;
+    m.FixedItems = QVector<rt::Variant>(n + 1);
+    m.JumbledItems = QVector<rt::Variant>(n + 1);
+    m.ShuffledItems = QVector<rt::Variant>(n + 1);
+    for (int i = 0; i < kMatchRows; ++i) {
+        if (i < n) {
+            m.PictureNames[i] = ex.pictureNames[i];
+            m.PicturePaths[i] = PictureMatchFile::picturePath(mediaFolder, ex.pictureNames[i]);
+            m.JumbledItems[i] = ex.texts.value(i);
+        } else {
+            m.PicturePaths[i] = QString();
+        }
+    }
+    m.ExerciseImage = ex.exerciseImage;
+    m.LanguageOffset = ex.languageOffset;
 }
 
 void ExerciseState::toState(const SoundMatchExercise& ex, const QString& mediaFolder)

@@ -1,12 +1,17 @@
 #pragma once
 // How the fields of each exercise file sit in the exercise state (RORozoModule) that the
 // screens of both programs read: a read exercise put into the state, and the state taken back
-// as the fields a writer needs.
+// as the fields a writer needs. The player's readers and the editors' Open both put a read
+// exercise into the state through here, so that a file gives the same state in both programs
+// (the exercise's name and folder are set beside it, by each program). The language line goes
+// into LanguageOffset as read (ExerciseFile::languageLine).
 #include "formats/DialogueFile.h"
 #include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
 #include "formats/PicSoundFile.h"
+#include "formats/PictureMatchFile.h"
 #include "formats/SoundMatchFile.h"
+#include "formats/TextMatchFile.h"
 
 #include <QString>
 
@@ -29,6 +34,14 @@ public:
     static void store(const MultiChoiceQuiz& quiz, RORozoModule_t& m);
     static MultiChoiceQuiz multiChoiceOf(const RORozoModule_t& m);
 
+    // Text Match: the count N as a number, instructions, both columns at 0..N-1 (FixedItems,
+    // JumbledItems and ShuffledItems made anew for 0..N), image, flag, the clip's name and its
+    // path in `mediaFolder` (empty without a name) and language.
+    static void toState(const TextMatchExercise& exercise, const QString& mediaFolder);
+    // Picture Match: the count, instructions, the picture names at 0..N-1 with their paths in
+    // `mediaFolder` (PictureMatchFile::picturePath; the paths of rows N to 15 emptied), the texts
+    // as JumbledItems, image and language.
+    static void toState(const PictureMatchExercise& exercise, const QString& mediaFolder);
     // Sound Match: the count, instructions, texts, clip names with their paths in
     // `mediaFolder`, image, flag, length and language, every other clip row emptied.
     static void toState(const SoundMatchExercise& exercise, const QString& mediaFolder);

@@ -6,12 +6,10 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
-#include <array>
-
 void DrawShuffledItems()
 {
     auto& m = RORozoModule;
-    const int n = m.ItemCount.toInt();
+    const int n = m.itemCount();
     rt::Randomize();
     const std::vector<int> drawn = places::drawPlaces(n, 0);
     if (m.ShuffledItems.size() < n + 1)

@@ -1,6 +1,10 @@
 #include "shell/RORozoModule.h"
 
+#include <algorithm>
+
 RORozoModule_t RORozoModule;
+
+int RORozoModule_t::itemCount() const { return std::clamp(ItemCount.toInt(), 0, kMaxMatchItems); }
 
 void ResetRORozoModule() { RORozoModule = RORozoModule_t{}; }
 

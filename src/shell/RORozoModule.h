@@ -36,7 +36,11 @@ struct RORozoModule_t {
     QString PickerCaller;
 
     // ---- Match data ---------------------------------------------------------------------
-    Variant ItemCount;          // pairs N, 0..16; after a read the text of the count line
+    Variant ItemCount;          // pairs N, 0..16, as a reader or an editor sets it
+    // The match item count a screen indexes by: ItemCount held within 0..kMaxMatchItems, so
+    // that a count from anywhere never reaches past the 16 rows of the arrays below.
+    static constexpr int kMaxMatchItems = 16;
+    int itemCount() const;
     QVector<Variant> FixedItems;     // 0..N
     QVector<Variant> JumbledItems;   // 0..N
     QVector<Variant> ShuffledItems;  // 0..N

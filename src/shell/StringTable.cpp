@@ -1,5 +1,7 @@
 #include "shell/StringTable.h"
 
+#include "formats/ExerciseFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -99,6 +101,8 @@ QString LoadResString(int id)
 QString LangString(int baseId, int languageOffset)
 {
     const QHash<int, QString>& t = table();
+    // Only the four languages move an id: any other offset would land on another text.
+    languageOffset = ExerciseFile::outputLanguage(languageOffset);
     if (languageOffset != 0) {
         const auto it = t.constFind(baseId + languageOffset);
         if (it != t.cend())
@@ -134,5 +138,5 @@ QIcon ProgramIcon()
 
 QString LangString(int baseId)
 {
-    return LangString(baseId, RORozoModule.LanguageOffset.toInt());
+    return LangString(baseId, ExerciseFile::outputLanguage(RORozoModule.LanguageOffset));
 }

@@ -11,7 +11,7 @@ namespace {
 QString item(const QVector<rt::Variant>& list, int i) { return i < list.size() ? list[i].toString() : QString(); }
 } // namespace
 
-int itemCount() { return std::clamp(RORozoModule.ItemCount.toInt(), 0, 16); }
+int itemCount() { return RORozoModule.itemCount(); }
 QString fixedItem(int i) { return item(RORozoModule.FixedItems, i); }
 QString jumbledItem(int i) { return item(RORozoModule.JumbledItems, i); }
 QString shuffledItem(int i) { return item(RORozoModule.ShuffledItems, i); }

@@ -90,7 +90,7 @@ const Format kMixGap{"Mix & Gap",
                          out << ex.tileInstructions << ex.mixInstructions << ex.soundName;
                          for (const auto& gap : ex.gaps)
                              out << gap.word << QString::number(gap.position);
-                         return out << ex.gapInstructions << QString::number(ex.languageOffset);
+                         return out << ex.gapInstructions << ex.languageOffset.toString();
                      },
                      textfmt::kMaxFileBytes};
 const Format kDialogue{"Dialogue",
@@ -100,7 +100,7 @@ const Format kDialogue{"Dialogue",
                            return ex.speakerA + ex.speakerB +
                                   QStringList{ex.lineJumbleInstructions, ex.halfLinesInstructions,
                                               ex.wordJumbleInstructions, ex.gapDialogueInstructions,
-                                              QString::number(ex.languageOffset), ex.soundName};
+                                              ex.languageOffset.toString(), ex.soundName};
                        },
                        textfmt::kMaxFileBytes};
 const Format kMultiChoice{"Multi-Choice",
@@ -114,7 +114,7 @@ const Format kMultiChoice{"Multi-Choice",
                                   for (const auto& a : q.answers)
                                       out << a.text << a.feedback << a.correct;
                               }
-                              return out << QString::number(quiz.languageOffset)
+                              return out << quiz.languageOffset.toString()
                                          << QString::number(int(quiz.layout));
                           },
                           textfmt::kMaxFileBytes};

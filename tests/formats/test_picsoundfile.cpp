@@ -72,8 +72,8 @@ TEST(PicSoundFileTest, SecondsAreHeldInRangeAndTheLanguageGoesBackAsRead)
         {{"4"}, 4, 0, " 0 "},             // no language line: English
         {{"4", " 300 "}, 4, 300, " 300 "},
         {{"4", "300"}, 4, 300, "300"},
-        {{"4", "French"}, 4, 0, " 0 "},   // no language of the four
-        {{"4", " 7 "}, 4, 0, " 0 "},
+        {{"4", "French"}, 4, 0, "French"},   // no language of the four: English, kept as read
+        {{"4", " 7 "}, 4, 0, " 7 "},
         {{"99999", " 0 "}, 32767, 0, " 0 "},
         {{"-5", " 0 "}, 0, 0, " 0 "},
         {{"", " 0 "}, 0, 0, " 0 "},
@@ -86,7 +86,7 @@ TEST(PicSoundFileTest, SecondsAreHeldInRangeAndTheLanguageGoesBackAsRead)
         const PicSoundExercise ex = PicSoundFile::parse(fileOf(lines + c.tail));
         SCOPED_TRACE(c.tail.join('|').toStdString());
         EXPECT_EQ(ex.soundSeconds, c.seconds);
-        EXPECT_EQ(ex.languageOffset, c.language);
+        EXPECT_EQ(ExerciseFile::outputLanguage(ex.languageOffset), c.language);
         EXPECT_EQ(PicSoundFile::lines(ex).last(), c.writtenBack);
     }
 }

@@ -73,7 +73,7 @@ TEST_F(PictureMatchFileTest, SixteenItemsReadBackAndWriteTheSameBytesInWindows12
     EXPECT_EQ(tk::fileBytes(path("b.QXP")), data);
 }
 
-TEST_F(PictureMatchFileTest, TheLanguageLineIsOptionalAndOnlyTheFourOffsetsAreTaken)
+TEST_F(PictureMatchFileTest, TheLanguageLineIsOptionalAndKeptAsRead)
 {
     struct Case {
         QByteArray tail;
@@ -83,9 +83,9 @@ TEST_F(PictureMatchFileTest, TheLanguageLineIsOptionalAndOnlyTheFourOffsetsAreTa
         {" 600 \r\n", " 600 "},
         {" 300 \r\nextra\r\nlines\r\n", " 300 "},   // nothing after it is read
         {"300\r\n", "300"},
-        {" 150 \r\n", "0"},
-        {"900 and more\r\n", "900"},
-        {"Welsh\r\n", "0"},
+        {" 150 \r\n", " 150 "},
+        {"900 and more\r\n", "900 and more"},
+        {"Welsh\r\n", "Welsh"},
     };
     for (const Case& c : cases) {
         const PictureMatchExercise ex = parse(" 2 \r\ni\r\na.jpg\r\nb.jpg\r\nA\r\n\r\nimg\r\n" + c.tail);

@@ -132,9 +132,9 @@ TEST_F(HowToTest, PrintWritesThePageToAPdf)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
+    // pdftotext (poppler-utils, which scripts/setup.sh installs) reads the page back.
     const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return;
+    ASSERT_FALSE(tool.isEmpty()) << "pdftotext is missing: install poppler-utils (scripts/setup.sh)";
     QProcess run;
     run.start(tool, {"-layout", pdf, "-"});
     ASSERT_TRUE(run.waitForFinished(30000));

@@ -2,8 +2,6 @@
 // name, and its last line ends before the next kind's row and inside the box of kinds.
 #include "SheetFixture.h"
 
-#include "runtime/Seam.h"
-
 #include <QFontMetricsF>
 
 using namespace rt;

@@ -10,7 +10,7 @@
 
 using namespace rt;
 
-int MatchScreen::itemCount() { return std::clamp(RORozoModule.ItemCount.toInt(), 0, 16); }
+int MatchScreen::itemCount() { return RORozoModule.itemCount(); }
 
 QString MatchScreen::itemText(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 

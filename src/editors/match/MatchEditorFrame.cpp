@@ -84,8 +84,7 @@ void MatchEditorFrame::Form_Load()
     loadContent();
     mnuFrenchItem.setVisible(false);
     mnuItalianItem.setVisible(false);
-    if (m.LanguageOffset > 300)
-        m.LanguageOffset = 0;
+    keepEditorLanguage();
     setLanguageCaption();
 }
 

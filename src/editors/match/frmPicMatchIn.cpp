@@ -5,6 +5,7 @@
 #include "editors/match/frmPicInput.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseState.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -111,7 +112,7 @@ void frmPicMatchIn::Image1_Click(int index)
 
 void frmPicMatchIn::loadContent()
 {
-    const int n = qBound(0, RORozoModule.ItemCount.toInt(), 16);
+    const int n = RORozoModule.itemCount();
     for (int i = 0; i < n; ++i)
         Image1(i).setTag(kUsed);
 }
@@ -144,7 +145,7 @@ std::vector<MatchMedia::Medium> frmPicMatchIn::media() const
 {
     const auto& m = RORozoModule;
     std::vector<MatchMedia::Medium> out;
-    const int n = qBound(0, m.ItemCount.toInt(), 16);
+    const int n = m.itemCount();
     for (int i = 0; i < n; ++i)
         out.push_back({m.PictureNames[i].toString(), m.PicturePaths[i].toString(), MatchMedia::Kind::Picture});
     return out;
@@ -182,31 +183,13 @@ std::function<void()> frmPicMatchIn::readExercise(const QString& path)
                vbOKOnly, "Cannot open exercise.");
         return {};
     }
-    return [this, ex] {
-        auto& m = RORozoModule;
-        const int n = int(ex.pictureNames.size());
-        m.ItemCount = n;
-        m.MatchInstructions = ex.instructions;
-        m.FixedItems = QVector<Variant>(n + 1);
-        m.JumbledItems = QVector<Variant>(n + 1);
-        m.ShuffledItems = QVector<Variant>(n + 1);
-        const QString folder = mediaFolder();
-        for (int i = 0; i < 16; ++i) {
-            m.PicturePaths[i] = i < n ? PictureMatchFile::picturePath(folder, ex.pictureNames[i]) : QString();
-            if (i < n)
-                m.PictureNames[i] = ex.pictureNames[i];
-        }
-        for (int i = 0; i < n; ++i)
-            m.JumbledItems[i] = ex.texts[i];
-        m.ExerciseImage = ex.exerciseImage;
-        m.LanguageOffset = ex.languageOffset;
-    };
+    return [this, ex] { ExerciseState::toState(ex, mediaFolder()); };
 }
 
 void frmPicMatchIn::fillRows()
 {
     const auto& m = RORozoModule;
-    const int n = qBound(0, m.ItemCount.toInt(), 16);
+    const int n = m.itemCount();
     const QString folder = mediaFolder();
     QStringList missing;
     for (int i = 0; i < n; ++i) {

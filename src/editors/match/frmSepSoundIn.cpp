@@ -154,7 +154,7 @@ void frmSepSoundIn::Command2_Click(int index)
 void frmSepSoundIn::showRows()
 {
     const auto& m = RORozoModule;
-    const int n = qBound(0, m.ItemCount.toInt(), 16);
+    const int n = m.itemCount();
     for (int i = 0; i < n; ++i) {
         Command1(i).setTag(kUsed);
         Label2(i).setCaption(m.SoundNames[i].isEmpty() ? QStringLiteral("None") : m.SoundNames[i]);
@@ -216,7 +216,7 @@ std::vector<MatchMedia::Medium> frmSepSoundIn::media() const
 {
     const auto& m = RORozoModule;
     std::vector<MatchMedia::Medium> clips;
-    const int n = qBound(0, m.ItemCount.toInt(), 16);
+    const int n = m.itemCount();
     for (int i = 0; i < n; ++i)
         clips.push_back({m.SoundNames[i], m.SoundPaths[i], MatchMedia::Kind::Clip});
     return clips;
@@ -270,7 +270,7 @@ void frmSepSoundIn::fillRows()
     Text2.setText(m.MatchInstructions.toString());
     Check1.setValue(m.JumbledWordsAvailable == 1 ? vbChecked : vbUnchecked);
     QList<std::pair<QString, QString>> clips;
-    for (int i = 0; i < qBound(0, m.ItemCount.toInt(), 16); ++i)
+    for (int i = 0; i < m.itemCount(); ++i)
         clips.append({m.SoundNames[i], m.SoundPaths[i]});
     reportUnplayableClips(clips);
 }

@@ -6,6 +6,7 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/ExerciseMedia.h"
+#include "shell/ExerciseState.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -236,34 +237,19 @@ std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
     bool lfOnly = false;
     const TextMatchExercise ex = TextMatchFile::read(path, &lfOnly);
     return [this, ex, lfOnly] {
-        auto& m = RORozoModule;
-        const int n = int(ex.fixedItems.size());
-        m.ItemCount = ex.itemCount;
-        m.MatchInstructions = ex.instructions;
-        m.FixedItems = QVector<Variant>(n + 1);
-        m.JumbledItems = QVector<Variant>(n + 1);
-        m.ShuffledItems = QVector<Variant>(n + 1);
-        for (int i = 0; i < n; ++i) {
-            m.FixedItems[i] = ex.fixedItems[i];
-            m.JumbledItems[i] = ex.jumbledItems[i];
-        }
-        m.ExerciseImage = ex.exerciseImage;
-        m.JumbledWordsAvailable = ex.jumbledWordsAvailable;
-        // A clip line that names no bare file name counts as a clip that cannot be found.
-        const QString& name = ex.soundName;
-        clipToldAtRead_ = (lfOnly && !name.isEmpty()) || ex.soundNameRejected;
+        ExerciseState::toState(ex, mediaFolder());
+        // A clip line that names no bare file name counts as a clip that cannot be found; the
+        // clip of an LF-only file is still looked for in the media folder.
+        clipToldAtRead_ = (lfOnly && !ex.soundName.isEmpty()) || ex.soundNameRejected;
         if (clipToldAtRead_)
             MsgBox("The soundfile attached to this exercise could not be located.");
-        m.TextMatchSoundName = name;
-        m.TextMatchSoundPath = name.isEmpty() ? QString() : mediaFolder() + name;
-        m.LanguageOffset = ex.languageOffset;
     };
 }
 
 void frmSoundMatchIn::fillRows()
 {
     const auto& m = RORozoModule;
-    const int n = qMin(16, m.ItemCount.toInt());
+    const int n = m.itemCount();
     for (int i = 0; i < n; ++i) {
         Text1(i).setText(m.FixedItems.value(i).toString());
         Text2(i).setText(m.JumbledItems.value(i).toString());

@@ -51,8 +51,7 @@ void TextEditorFrame::Form_Load()
     CommonDialog1.setInitDir(startFolder());
     mnuFrenchItem.setVisible(false);
     mnuItalianItem.setVisible(false);
-    if (RORozoModule.LanguageOffset > 300)
-        RORozoModule.LanguageOffset = 0;
+    keepEditorLanguage();
     setLanguageCaption();
     setTitleCaption();
     loadContent();

@@ -248,7 +248,6 @@ TEST(TextFilesTest, CountsBeyondTheirBoundsAndNamesOutsideTheMediaFolderAreCaugh
         {"101 questions", quiz, "t\r\ni\r\n 101 \r\n" + mcQuestion.repeated(101), rt::err::SubscriptOutOfRange},
         {"11 answers", quiz, "t\r\ni\r\n 1 \r\nq\r\n 11 \r\n" + QByteArray("a\r\n\r\nFalse\r\n").repeated(11),
          rt::err::SubscriptOutOfRange},
-        {"a language beyond 16 bits", dialogue, " 1 \r\n 0 \r\n" + dlHead + "l\r\n 1E9 \r\n\r\n", rt::err::Overflow},
         {"an empty file", quiz, "", rt::err::InputPastEndOfFile},
         {"text after the last LF", dialogue, " 1 \n 0 \n" + QByteArray("i\ni\ni\ni\n") + "l\n 0 \nclip.wav",
          rt::err::InputPastEndOfFile},

@@ -1,0 +1,65 @@
+// The real media service asks a loading clip's length without running the program's event
+// loop: no timer and no posted event fires in the middle of the handler that asks.
+#include "runtime/Services.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A PCM WAV file of `seconds` of silence, 8 kHz, mono, 8 bits.
+QByteArray silentWav(double seconds)
+{
+    const QByteArray data(int(8000 * seconds), char(128));
+    QByteArray wav;
+    auto u32 = [&wav](quint32 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 4); };
+    auto u16 = [&wav](quint16 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 2); };
+    wav += "RIFF";
+    u32(quint32(36 + data.size()));
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);      // PCM
+    u16(1);      // mono
+    u32(8000);   // samples per second
+    u32(8000);   // bytes per second
+    u16(1);      // block
+    u16(8);      // bits
+    wav += "data";
+    u32(quint32(data.size()));
+    return wav + data;
+}
+
+TEST(RealClipLengthTest, ALoadingClipsLengthIsKnownWithoutAnyHandlerOfTheProgramRunning)
+{
+    // The backend the programs use (installRealServices).
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.wav");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(silentWav(1.5));
+    file.close();
+
+    const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
+    const std::unique_ptr<rt::MediaClip> clip = media->createClip();
+    int fired = 0;
+    QTimer::singleShot(0, [&fired] { ++fired; });                                  // a due timer
+    QMetaObject::invokeMethod(qApp, [&fired] { ++fired; }, Qt::QueuedConnection);   // a posted event
+    clip->open(path);
+    EXPECT_NEAR(clip->duration(), 1.5, 0.01);
+    EXPECT_NEAR(clip->duration(), 1.5, 0.01);   // asked again: the same
+    EXPECT_EQ(fired, 0);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 2);   // both were due all along
+    clip->open(QString());
+    EXPECT_EQ(clip->duration(), 0);
+}
+
+} // namespace
