@@ -53,11 +53,6 @@ bool refuse(const ExerciseToRead& f, PlayerMessage overWeb)
     return false;
 }
 
-QString withoutExtension(const QString& name)
-{
-    return name.left(name.size() - 4);
-}
-
 bool readTextMatch(const ExerciseToRead& f)
 {
     bool lfOnly = false;
