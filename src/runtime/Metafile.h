@@ -11,13 +11,13 @@
 // wide line, and for each row of pixels an edge of a filled shape or wide line crosses 50 ns,
 // or 7 us where more than 16 edges cross each row (edges thrown about the picture, which the
 // painter sorts row by row).
-// A file whose drawing would pass kMaxWork (150 ms) is refused as it is read, like a damaged
+// A file whose drawing would pass kMaxWork (300 ms) is refused as it is read, like a damaged
 // one, and is never drawn. Measured on 8,121 real clip art drawings: at most 6,342 shapes,
 // 83,000 points (before curves are cut into lines) and 1,070 letters; the largest of these
 // made as a metafile (6,400 outlined shapes laid over one another, 1,100 letters) is
-// estimated at 144 ms, one of 310,000 points at 31 ms. Estimates run below what the drawing
-// takes on a loaded machine by about half; a file at the budget is read and drawn in about
-// 0.2 s.
+// estimated at 144 ms, one of 310,000 points at 31 ms, so the budget is twice the largest
+// real drawing. Estimates run below what the drawing takes on a loaded machine by about half;
+// a file at the budget is read and drawn in about 0.7 s.
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
@@ -53,7 +53,7 @@ public:
     static constexpr double kTangledCrossingWork = 7'000;  // ... or crosses among many
     static constexpr double kPlainCrossings = 16;          // edges to a row of a plain shape
     static constexpr double kCornerWork = 10'000;          // each corner of a wide line
-    static constexpr double kMaxWork = 150e6;
+    static constexpr double kMaxWork = 300e6;
 
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or
     // on disk, of either version).
