@@ -44,7 +44,6 @@ private:
     QPointer<SurfaceWidget> self_;
     Control* pressed_ = nullptr;
     bool pressedOnOwner_ = false;
-    int pressedSerial_ = 0;
 };
 
 class FormWindow : public QWidget {
