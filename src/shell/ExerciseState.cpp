@@ -149,15 +149,22 @@ MultiChoiceQuiz ExerciseState::multiChoiceOf(const RORozoModule_t& m)
     return quiz;
 }
 
+// The match rows' count and instructions, and the three item arrays made afresh for n rows.
+static void startMatchItems(int n, const QString& instructions)
+{
+    auto& m = RORozoModule;
+    m.ItemCount = n;
+    m.MatchInstructions = instructions;
+    m.FixedItems = QVector<rt::Variant>(n + 1);
+    m.JumbledItems = QVector<rt::Variant>(n + 1);
+    m.ShuffledItems = QVector<rt::Variant>(n + 1);
+}
+
 void ExerciseState::toState(const TextMatchExercise& ex, const QString& mediaFolder)
 {
     auto& m = RORozoModule;
     const int n = int(ex.fixedItems.size());
-    m.ItemCount = n;
-    m.MatchInstructions = ex.instructions;
-    m.FixedItems = QVector<rt::Variant>(n + 1);
-    m.JumbledItems = QVector<rt::Variant>(n + 1);
-    m.ShuffledItems = QVector<rt::Variant>(n + 1);
+    startMatchItems(n, ex.instructions);
     for (int i = 0; i < n; ++i) {
         m.FixedItems[i] = ex.fixedItems[i];
         m.JumbledItems[i] = ex.jumbledItems.value(i);
@@ -173,11 +180,7 @@ void ExerciseState::toState(const PictureMatchExercise& ex, const QString& media
 {
     auto& m = RORozoModule;
     const int n = int(qMin<qsizetype>(ex.pictureNames.size(), kMatchRows));
-    m.ItemCount = n;
-    m.MatchInstructions = ex.instructions;
-    m.FixedItems = QVector<rt::Variant>(n + 1);
-    m.JumbledItems = QVector<rt::Variant>(n + 1);
-    m.ShuffledItems = QVector<rt::Variant>(n + 1);
+    startMatchItems(n, ex.instructions);
     for (int i = 0; i < kMatchRows; ++i) {
         if (i < n) {
             m.PictureNames[i] = ex.pictureNames[i];
@@ -195,11 +198,7 @@ void ExerciseState::toState(const SoundMatchExercise& ex, const QString& mediaFo
 {
     auto& m = RORozoModule;
     const int n = ex.itemCount();
-    m.ItemCount = n;
-    m.MatchInstructions = ex.instructions;
-    m.FixedItems = QVector<rt::Variant>(n + 1);
-    m.JumbledItems = QVector<rt::Variant>(n + 1);
-    m.ShuffledItems = QVector<rt::Variant>(n + 1);
+    startMatchItems(n, ex.instructions);
     for (int i = 0; i < 16; ++i) {
         if (i < n) {
             m.JumbledItems[i] = ex.texts[i];

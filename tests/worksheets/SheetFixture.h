@@ -2,6 +2,8 @@
 // What the worksheet tests share: printing a kind with the confirmation answered, and reading
 // what the printer double was given.
 #include "testkit/TestKit.h"
+#include "runtime/Printer.h"
+#include "runtime/Services.h"
 #include "worksheets/WorksheetForm.h"
 
 #include <QProcess>
@@ -53,6 +55,41 @@ protected:
         const auto& h = tk::msgBox().history;
         return h.empty() || !h.back().title ? QString() : *h.back().title;
     }
+};
+
+// A sheet printed through the real printer into a PDF file of the test's own, and the tools
+// that read it back (pdfinfo, pdftotext, pdfimages; scripts/setup.sh installs them).
+class PdfSheetTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        pdf_ = dir_.filePath(QStringLiteral("sheet.pdf"));
+        qputenv("CORVANDEL_PRINT_PDF", pdf_.toUtf8());
+        rt::services().printer = rt::makeRealPrinter();
+    }
+    void TearDown() override
+    {
+        qunsetenv("CORVANDEL_PRINT_PDF");
+        SheetTest::TearDown();
+    }
+    QString run(const QString& tool, const QStringList& args)
+    {
+        const QString exe = QStandardPaths::findExecutable(tool);
+        EXPECT_FALSE(exe.isEmpty()) << tool.toStdString() << " missing (scripts/setup.sh installs it)";
+        QProcess p;
+        p.start(exe, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    int pages()
+    {
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf_});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    QTemporaryDir dir_;
+    QString pdf_;
 };
 
 // The words of a printed PDF with their boxes (pdftotext -bbox), the page's size and the

@@ -271,38 +271,7 @@ TEST_F(MatchSheetTest, APictureThatCannotBeLoadedAbortsThePrint)
 
 // ---- Through the real printer ---------------------------------------------------------
 
-class PdfTest : public sheets::SheetTest {
-protected:
-    void SetUp() override
-    {
-        SheetTest::SetUp();
-        pdf_ = dir_.filePath("sheet.pdf");
-        qputenv("CORVANDEL_PRINT_PDF", pdf_.toUtf8());
-        services().printer = makeRealPrinter();
-    }
-    void TearDown() override
-    {
-        qunsetenv("CORVANDEL_PRINT_PDF");
-        SheetTest::TearDown();
-    }
-    QString run(const QString& tool, const QStringList& args)
-    {
-        const QString exe = QStandardPaths::findExecutable(tool);
-        EXPECT_FALSE(exe.isEmpty()) << tool.toStdString() << " missing (scripts/setup.sh installs it)";
-        QProcess p;
-        p.start(exe, args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    int pages()
-    {
-        const QString info = run("pdfinfo", {pdf_});
-        const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-    QTemporaryDir dir_;
-    QString pdf_;
-};
+using PdfTest = sheets::PdfSheetTest;
 
 TEST_F(PdfTest, TwoCopiesOfTextMatchingMakeTwoPages)
 {

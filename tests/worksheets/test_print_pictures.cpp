@@ -82,32 +82,7 @@ TEST_F(PrintPicturesTest, APhotoIsReadForItsPrintedSizeWhileThePointerShowsThePr
     EXPECT_EQ(screenMousePointer(), 0);
 }
 
-class PrintedPdfTest : public sheets::SheetTest {
-protected:
-    void SetUp() override
-    {
-        SheetTest::SetUp();
-        pdf_ = dir_.filePath("sheet.pdf");
-        qputenv("CORVANDEL_PRINT_PDF", pdf_.toUtf8());
-        services().printer = makeRealPrinter();
-    }
-    void TearDown() override
-    {
-        qunsetenv("CORVANDEL_PRINT_PDF");
-        SheetTest::TearDown();
-    }
-    QString run(const QString& tool, const QStringList& args)
-    {
-        const QString exe = QStandardPaths::findExecutable(tool);
-        EXPECT_FALSE(exe.isEmpty()) << tool.toStdString() << " missing (scripts/setup.sh installs it)";
-        QProcess p;
-        p.start(exe, args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QTemporaryDir dir_;
-    QString pdf_;
-};
+using PrintedPdfTest = sheets::PdfSheetTest;
 
 // In the PDF the photo is an image of at most 300 pixels to the inch (and not much less),
 // and the metafile's bitmap keeps its pure yellow and blue.

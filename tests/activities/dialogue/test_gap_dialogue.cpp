@@ -176,11 +176,10 @@ TEST_F(GapDialogueTest, ALineShowsItsGapsAsBoxesHoldingTheFirstLetter)
     tk::saveCapture(w, "gap_dialogue_level1");
 }
 
-TEST_F(GapDialogueTest, ApostrophesStayInsideTheirWordsSoTheLinesReadAsTyped)
+// The visible word labels of each speaker's first line read together as the line was typed.
+template <class Screen>
+void expectLinesAsTyped(Screen& w, const QString& a, const QString& b)
 {
-    const QString a = "It's fine, I'll come.", b = "Mae'r tywydd yn braf, on\u2019d yw e?";
-    RORozoModule.GapDialogueZeroChosen = -1;
-    auto& w = open({a}, {b}, 0);
     for (auto [labels, line] : {std::pair{&w.Label1, a}, std::pair{&w.Label2, b}}) {
         QString shown;
         for (int i = 0; i <= 20; ++i)
@@ -188,6 +187,14 @@ TEST_F(GapDialogueTest, ApostrophesStayInsideTheirWordsSoTheLinesReadAsTyped)
                 shown += (*labels)(i).Caption();
         EXPECT_EQ(shown, " " + line);
     }
+}
+
+TEST_F(GapDialogueTest, ApostrophesStayInsideTheirWordsSoTheLinesReadAsTyped)
+{
+    const QString a = "It's fine, I'll come.", b = "Mae'r tywydd yn braf, on\u2019d yw e?";
+    RORozoModule.GapDialogueZeroChosen = -1;
+    auto& w = open({a}, {b}, 0);
+    expectLinesAsTyped(w, a, b);
 
     // A word with its apostrophe is one gap, typed whole.
     tk::click(w.Command6);
@@ -209,13 +216,7 @@ TEST_F(GapDialogueTest, HyphenatedWordsStayWholeSoTheLinesReadAsTyped)
     const QString a = "Qu'est-ce que tu fais ce week-end ?", b = "Mae'r wefan ar-lein yn well-known.";
     RORozoModule.GapDialogueZeroChosen = -1;
     auto& w = open({a}, {b}, 0);
-    for (auto [labels, line] : {std::pair{&w.Label1, a}, std::pair{&w.Label2, b}}) {
-        QString shown;
-        for (int i = 0; i <= 20; ++i)
-            if ((*labels)(i).Visible())
-                shown += (*labels)(i).Caption();
-        EXPECT_EQ(shown, " " + line);
-    }
+    expectLinesAsTyped(w, a, b);
 
     // The hyphenated word is one gap: its box holds its first letter, no mark follows it, and
     // once typed whole it reads as the line was written.
