@@ -387,20 +387,7 @@ TEST_F(FrontPagesTest, EveryTileOfEveryPageShowsItsNameStrip)
     }
 }
 
-// The contrast of two colours by their relative luminance (1 to 21).
-double contrast(OleColor a, OleColor b)
-{
-    auto luminance = [](OleColor c) {
-        const QColor q = toQColor(c);
-        auto channel = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using tk::contrast;
 
 // What the window shows over a label's box: its commonest colour (the background) and the
 // colour that stands out most from it (the text).

@@ -96,5 +96,8 @@ bool showsSomething(const QImage& image);
 // Captures a shown form and fails the test when the capture shows nothing; saves it as a
 // PNG when CORVANDEL_CAPTURE_DIR is set (for looking at screens) and fails when it cannot.
 QImage saveCapture(rt::Form& f, const QString& name);
+// The contrast of two colours by their relative luminance, from 1 (the same) to 21 (black on
+// white); 4.5 is what ordinary text needs to read well.
+double contrast(rt::OleColor a, rt::OleColor b);
 
 } // namespace tk

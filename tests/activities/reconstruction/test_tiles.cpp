@@ -184,14 +184,6 @@ TEST_F(TilesTest, CheckCountsTheRightSquaresAndHighlightsThemOnlyWhileTheMessage
 TEST_F(TilesTest, EachNumberStandsClearOfItsSquareAndReadsOnItsBackground)
 {
     tk::mixGapWords(numbered(250, "word"));
-    auto luminance = [](OleColor c) {
-        const QColor q = toQColor(c);
-        auto channel = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
-    };
     for (Form* f : {static_cast<Form*>(&F<frmTile3x3>()), static_cast<Form*>(&F<frmTile4x4>()),
                     static_cast<Form*>(&F<frmTile5x5>())}) {
         auto& w = static_cast<TileGame&>(*f);
@@ -209,8 +201,7 @@ TEST_F(TilesTest, EachNumberStandsClearOfItsSquareAndReadsOnItsBackground)
                 for (double x = number.Left(); x < number.Left() + number.Width(); x += 15)
                     shown.insert(w.Point(x, y));
             ASSERT_EQ(shown.size(), 2u) << i;
-            const double a = luminance(*shown.begin()), b = luminance(*shown.rbegin());
-            EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << i;
+            EXPECT_GE(tk::contrast(*shown.begin(), *shown.rbegin()), 4.5) << i;
         }
         w.Unload();
     }
