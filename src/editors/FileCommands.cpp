@@ -53,7 +53,7 @@ QString FileCommands::startFolder() const
 
 QString FileCommands::mediaFolderOf(const QString& exerciseFolder, const QString& fileName) const
 {
-    return MatchMedia::folderOf(exerciseFolder, fileName, fileParams().mediaSuffix);
+    return MatchMedia::folderOf(exerciseFolder, fileName, QLatin1String(exerciseType(fileParams().type).mediaSuffix));
 }
 
 QString FileCommands::mediaFolder() const
@@ -126,7 +126,7 @@ bool FileCommands::saveThroughDialog(bool pointAt)
 {
     const Params& p = fileParams();
     rt::CommonDialog& dialog = fileDialog();
-    const QString path = ExerciseSaving::chooseSaveFile(dialog, p.filter, startFolder());
+    const QString path = ExerciseSaving::chooseSaveFile(dialog, QLatin1String(exerciseType(p.type).editorFilter), startFolder());
     if (path.isEmpty()) {
         dialog.setFileName(QString());
         return false;
@@ -279,7 +279,7 @@ void FileCommands::openExercise()
         return;
     if (p.emptyNameBeforeCommand)
         dialog.setFileName(QString());
-    dialog.setFilter(p.filter);
+    dialog.setFilter(QLatin1String(exerciseType(p.type).editorFilter));
     dialog.setInitDir(startFolder());
     dialog.ShowOpen();
     const QString path = dialog.FileName();

@@ -4,6 +4,7 @@
 // and the exercise the editors hold. An editor frame takes it in and supplies the steps that
 // differ: how it takes its content, checks and writes it, reads a file and shows what it read.
 #include "editors/ExerciseSaving.h"
+#include "formats/ExerciseTypes.h"
 #include "formats/MatchMedia.h"
 
 #include <QString>
@@ -25,8 +26,7 @@ public:
     struct Params {
         QString caption;          // the titled caption before the file name ("Dialogue Input - ")
         QString savedCaption;     // after a save that chose a name; empty = caption
-        QString filter;           // "Match Files (*.QXL)|*.QXL", Open and Save As alike
-        QString mediaSuffix;      // "_sounds"
+        ExerciseType type = ExerciseType::TextMatch; // its Open and Save As filter, its media folder
         QString worksheetForm;    // closed at the start of every command; empty = none
         QString helpForm;         // closed by Close and Return
         // The editor's media choosers: New, Open and Close and Return unload any that is
@@ -81,6 +81,8 @@ protected:
     virtual rt::Form& editorForm() = 0;
     virtual rt::CommonDialog& fileDialog() = 0;
     virtual const Params& fileParams() const = 0;
+    // The window that plays the editor's exercise: its front page, or the quiz.
+    QString playWindow() const { return QString::fromLatin1(exerciseType(fileParams().type).window); }
     virtual rt::MediaPlayer* player() { return nullptr; }
     // Takes the editor's controls into the exercise state and counts the content.
     virtual int takeContent() = 0;

@@ -1,5 +1,6 @@
 #include "formats/DialogueFile.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
@@ -63,7 +64,7 @@ DialogueFile::Read DialogueFile::read(const QString& path, const QString& mediaF
 
 QString DialogueFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_dialsound"));
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QLatin1String(exerciseType(ExerciseType::Dialogue).mediaSuffix));
 }
 
 std::vector<MatchMedia::Medium> DialogueFile::media(const DialogueExercise& ex)

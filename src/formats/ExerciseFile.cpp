@@ -1,5 +1,6 @@
 #include "formats/ExerciseFile.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
@@ -135,12 +136,6 @@ QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
 
 QString ExerciseFile::mediaSuffixOf(const QString& fileName)
 {
-    static const std::pair<const char*, const char*> kSuffixes[] = {
-        {".QXL", "_sounds"}, {".QXS", "_sounds"}, {".QTX", "_sounds"}, {".QXP", "_pics"},
-        {".QSS", "_files"},  {".QXM", "_files"},  {".QXD", "_dialsound"},
-    };
-    for (const auto& [extension, suffix] : kSuffixes)
-        if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
-            return QString::fromLatin1(suffix);
-    return QString();
+    const ExerciseTypeInfo* type = typeOfTitle(fileName);
+    return type ? QString::fromLatin1(type->mediaSuffix) : QString();
 }

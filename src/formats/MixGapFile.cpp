@@ -1,5 +1,6 @@
 #include "formats/MixGapFile.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
@@ -118,7 +119,7 @@ MixGapFile::Read MixGapFile::read(const QString& path, const QString& mediaFolde
 
 QString MixGapFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_sounds"));
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QLatin1String(exerciseType(ExerciseType::MixGap).mediaSuffix));
 }
 
 std::vector<MatchMedia::Medium> MixGapFile::media(const MixGapExercise& ex)

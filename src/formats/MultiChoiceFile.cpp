@@ -1,5 +1,6 @@
 #include "formats/MultiChoiceFile.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
@@ -99,7 +100,7 @@ MultiChoiceFile::Read MultiChoiceFile::read(const QString& path, const QString& 
 
 QString MultiChoiceFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_files"));
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QLatin1String(exerciseType(ExerciseType::MultiChoice).mediaSuffix));
 }
 
 std::vector<MatchMedia::Medium> MultiChoiceFile::media(const MultiChoiceQuiz& quiz)

@@ -1,6 +1,7 @@
 #include "formats/PicSoundFile.h"
 
 #include "formats/ExerciseFile.h"
+#include "formats/ExerciseTypes.h"
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 #include "runtime/Errors.h"
@@ -94,5 +95,5 @@ PicSoundExercise PicSoundFile::read(const QString& path)
 
 QString PicSoundFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_files"));
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QLatin1String(exerciseType(ExerciseType::PicSound).mediaSuffix));
 }

@@ -1,6 +1,9 @@
 #include "formats/PictureMatchFile.h"
+
+#include "formats/ExerciseTypes.h"
 #include "formats/ExerciseFile.h"
 
+#include "formats/ExerciseTypes.h"
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
@@ -77,7 +80,7 @@ PictureMatchExercise PictureMatchFile::read(const QString& path)
 
 QString PictureMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_pics"));
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QLatin1String(exerciseType(ExerciseType::PictureMatch).mediaSuffix));
 }
 
 QString PictureMatchFile::picturePath(const QString& mediaFolder, const QString& name)

@@ -1,6 +1,7 @@
 #include "formats/SoundMatchFile.h"
-#include "formats/ExerciseFile.h"
 
+#include "formats/ExerciseFile.h"
+#include "formats/ExerciseTypes.h"
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
@@ -113,5 +114,5 @@ SoundMatchExercise SoundMatchFile::read(const QString& path)
 
 QString SoundMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_sounds"));
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QLatin1String(exerciseType(ExerciseType::SoundMatch).mediaSuffix));
 }

@@ -1,6 +1,7 @@
 #include "formats/TextMatchFile.h"
 
 #include "formats/ExerciseFile.h"
+#include "formats/ExerciseTypes.h"
 #include "formats/MatchMedia.h"
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
@@ -95,5 +96,5 @@ TextMatchExercise TextMatchFile::read(const QString& path, bool* lfOnly)
 
 QString TextMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QStringLiteral("_sounds"));
+    return MatchMedia::folderOf(exerciseFolder, exerciseFileName, QLatin1String(exerciseType(ExerciseType::TextMatch).mediaSuffix));
 }

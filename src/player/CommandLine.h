@@ -1,7 +1,7 @@
 #pragma once
 // The player's command line: the one unquoted path the file manager passes, its type by
 // its last two characters, the single-game name and the companion exercise file it names.
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "player/DemoCourse.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
 
@@ -27,16 +28,8 @@ int numberIn(int id)
 
 int typePicture(const QString& path)
 {
-    static const struct {
-        const char* ending;
-        int picture;
-    } kPictures[] = {{"QXL", 101}, {"QXP", 102}, {"QXS", 103}, {"QSS", 104},
-                     {"QXD", 105}, {"QTX", 106}, {"QXM", 107}};
-    const QString ending = path.right(3);
-    for (const auto& p : kPictures)
-        if (ending == QLatin1String(p.ending))
-            return p.picture;
-    return 0;
+    const ExerciseTypeInfo* type = typeOfPathExactly(path);
+    return type ? type->picture : 0;
 }
 
 QString courseFolder()

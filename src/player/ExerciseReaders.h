@@ -2,7 +2,7 @@
 // The player's readers of the seven exercise files: each reads the whole file through its
 // file class, refuses what the player cannot open, and only then puts the exercise, its
 // name and its media paths into the exercise state.
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 
 #include <QString>
 

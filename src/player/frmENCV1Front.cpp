@@ -2,7 +2,7 @@
 
 #include "formats/TextFormat.h"
 #include "player/ExerciseReaders.h"
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 #include "player/PlayerMessages.h"
 #include "runtime/Services.h"
 #include "shell/FrontPage.h"
@@ -22,16 +22,6 @@ constexpr int kObjectUnloaded = 364;
 constexpr double kFirstRowTop = 1140, kRowPitch = 1230;
 constexpr OleColor kBackground = RGB(244, 246, 252);
 constexpr OleColor kInk = RGB(0, 0, 64);
-
-// The type whose extension ends in the path's last three characters.
-const ExerciseTypeInfo* typeOfPath(const QString& path)
-{
-    const QString ending = path.right(3);
-    for (const ExerciseTypeInfo& t : exerciseTypes())
-        if (QString::fromLatin1(t.extension).right(3) == ending)
-            return &t;
-    return nullptr;
-}
 
 } // namespace
 
@@ -320,7 +310,7 @@ void frmENCV1Front::openExercise(int k)
     m.DemoExerciseTitle = demo::text(demo::titleId(m.DemoUnit, k));
     m.DemoExerciseText = demo::text(demo::descriptionId(m.DemoUnit, k));
 
-    const ExerciseTypeInfo* type = typeOfPath(coursePath);
+    const ExerciseTypeInfo* type = typeOfPathExactly(coursePath);
     if (!type)
         return;
     const QString path = m.DemoExercisePath;

@@ -20,7 +20,6 @@ namespace {
 // What a form's Load raises when the form unloaded itself in its own load.
 constexpr int kObjectUnloaded = 364;
 
-const char* const kAllFilter = "All Corvandel Files |*.QXL;*.QXP;*.QXS;*.QSS;*.QXM;*.QTX;*.QXD";
 
 struct TypeLabel {
     Label frmRORozoStart::*label;
@@ -240,7 +239,7 @@ void frmRORozoStart::openWindow(ExerciseType type)
 void frmRORozoStart::openFromLabel(ExerciseType type)
 {
     if (FileAlreadyChosen != -1) {
-        CommonDialog1.setFilter(QString::fromLatin1(exerciseType(type).filter));
+        CommonDialog1.setFilter(QString::fromLatin1(exerciseType(type).playerFilter));
         CommonDialog1.ShowOpen();
         if (CommonDialog1.FileName().isEmpty()) {
             CommonDialog1.setFileName(QString());
@@ -276,7 +275,7 @@ void frmRORozoStart::Label10_Click() { openFromLabel(ExerciseType::PicSound); }
 
 void frmRORozoStart::Label11_Click()
 {
-    CommonDialog1.setFilter(QString::fromLatin1(kAllFilter));
+    CommonDialog1.setFilter(allExercisesFilter());
     CommonDialog1.ShowOpen();
     if (CommonDialog1.FileName().isEmpty()) {
         CommonDialog1.setFileName(QString());

@@ -2,7 +2,7 @@
 // The player's start-up object and start page: start-up defaults, display check, last
 // folder, file-type registration and the exercise named on the command line; otherwise the
 // seven exercise types, each through its Open dialog.
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
 

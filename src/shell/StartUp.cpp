@@ -65,13 +65,6 @@ QString playerPath()
     return QFileInfo(System().programPath()).absolutePath() + QStringLiteral("/CorvandelPlay");
 }
 
-const QStringList& registeredExtensions()
-{
-    static const QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
-                                           "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
-    return extensions;
-}
-
 void registerFileTypes()
 {
     services().registration->registerFileTypes(playerPath(), registeredExtensions());

@@ -20,7 +20,6 @@ void storeLastFolder(const QString& exerciseFolder);
 
 // The player's path beside the running program, and the extensions registered for it.
 QString playerPath();
-const QStringList& registeredExtensions();
 // Registers the player as the opener of the fourteen extensions; failures are ignored.
 void registerFileTypes();
 

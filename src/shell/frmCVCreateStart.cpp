@@ -1,5 +1,6 @@
 #include "shell/frmCVCreateStart.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
@@ -162,7 +163,7 @@ void frmCVCreateStart::Form_Activate()
 
 QString frmCVCreateStart::PlayerPath() { return startup::playerPath(); }
 
-const QStringList& frmCVCreateStart::RegisteredExtensions() { return startup::registeredExtensions(); }
+QStringList frmCVCreateStart::RegisteredExtensions() { return registeredExtensions(); }
 
 void frmCVCreateStart::Form_Load()
 {
@@ -218,19 +219,20 @@ void frmCVCreateStart::openEditor(const QString& name)
     editor.Show();
 }
 
-void frmCVCreateStart::Label3_Click() { openEditor("frmSoundMatchIn"); }
-void frmCVCreateStart::Label4_Click() { openEditor("frmPicMatchIn"); }
-void frmCVCreateStart::Label7_Click() { openEditor("frmSepSoundIn"); }
-void frmCVCreateStart::Label12_Click() { openEditor("frmPicSoundIn"); }
-void frmCVCreateStart::Label6_Click() { openEditor("frmLongTextIn"); }
-void frmCVCreateStart::Label5_Click() { openEditor("frmMultiInput"); }
+void frmCVCreateStart::Label3_Click() { openEditor(exerciseType(ExerciseType::TextMatch).editor); }
+void frmCVCreateStart::Label4_Click() { openEditor(exerciseType(ExerciseType::PictureMatch).editor); }
+void frmCVCreateStart::Label7_Click() { openEditor(exerciseType(ExerciseType::SoundMatch).editor); }
+void frmCVCreateStart::Label12_Click() { openEditor(exerciseType(ExerciseType::PicSound).editor); }
+void frmCVCreateStart::Label6_Click() { openEditor(exerciseType(ExerciseType::MixGap).editor); }
+void frmCVCreateStart::Label5_Click() { openEditor(exerciseType(ExerciseType::MultiChoice).editor); }
 
 void frmCVCreateStart::Label9_Click()
 {
     // The Dialogue editor shows itself during its load.
-    if (!Forms::exists("frmDialogueIn"))
+    const QString editor = QLatin1String(exerciseType(ExerciseType::Dialogue).editor);
+    if (!Forms::exists(editor))
         return;
-    Forms::get("frmDialogueIn").Load();
+    Forms::get(editor).Load();
     Hide();
 }
 

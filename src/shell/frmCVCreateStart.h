@@ -46,7 +46,7 @@ public:
     static bool ScreenIsLargeEnough();
     // The player's path and the extensions registered for it at every start.
     static QString PlayerPath();
-    static const QStringList& RegisteredExtensions();
+    static QStringList RegisteredExtensions();
 
 private:
     void openEditor(const QString& name);

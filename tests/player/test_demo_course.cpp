@@ -4,7 +4,7 @@
 
 #include "formats/ExerciseFile.h"
 #include "player/DemoCourse.h"
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 #include "player/frmENCV1Front.h"
 #include "player/frmUnitIndex.h"
 #include "runtime/Seam.h"

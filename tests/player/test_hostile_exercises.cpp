@@ -5,7 +5,7 @@
 // one huge word or line is refused as damaged before any screen lays it out.
 #include "testkit/TestKit.h"
 
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 #include "player/frmRORozoStart.h"
 #include "quiz/frmMultiOutput.h"
 #include "formats/TextFormat.h"
@@ -156,7 +156,7 @@ TEST_F(HostileExerciseTest, AFileOfOneHugeWordOrLineIsRefusedAsDamagedAndNoFront
         startWith("");
         tk::msgBox().answer(vbOK, c.file + " could not be opened.");
         tk::fileDialog().answer(path);
-        tk::click(*F<frmRORozoStart>().find<Label>(exerciseType(c.type).label));
+        tk::click(*F<frmRORozoStart>().find<Label>(exerciseType(c.type).playerLabel));
         EXPECT_TRUE(F<frmRORozoStart>().Visible());
         EXPECT_FALSE(Forms::get(exerciseType(c.type).window).loaded());
     }

@@ -13,7 +13,7 @@
 #include "editors/text/frmMultiInput.h"
 #include "formats/ExerciseFile.h"
 #include "player/ExerciseReaders.h"
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"

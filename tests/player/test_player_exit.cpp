@@ -4,7 +4,7 @@
 #include "testkit/TestKit.h"
 
 #include "activities/ActivityScreen.h"
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 #include "player/frmRORozoStart.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
@@ -73,7 +73,7 @@ protected:
     static void openFromLabel(const QString& path)
     {
         tk::fileDialog().answer(path);
-        tk::click(*F<frmRORozoStart>().find<Label>(exerciseType(ExerciseType::TextMatch).label));
+        tk::click(*F<frmRORozoStart>().find<Label>(exerciseType(ExerciseType::TextMatch).playerLabel));
     }
     static CommandButton& button(const char* form, const char* name)
     {

@@ -2,7 +2,7 @@
 // dialogs of its labels, and what it does with files it cannot open.
 #include "testkit/TestKit.h"
 
-#include "player/ExerciseTypes.h"
+#include "formats/ExerciseTypes.h"
 #include "player/frmRORozoStart.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
@@ -87,7 +87,7 @@ protected:
 
     static Label& labelOf(ExerciseType type)
     {
-        return *F<frmRORozoStart>().find<Label>(exerciseType(type).label);
+        return *F<frmRORozoStart>().find<Label>(exerciseType(type).playerLabel);
     }
 
     // Clicks the type's label and picks `path` in its Open dialog.
@@ -232,7 +232,7 @@ TEST_F(PlayerStartTest, EveryTypeOpensItsWindowFromTheCommandLineAndFromItsLabel
             } else {
                 startWith("");
                 openFromLabel(c.type, path);
-                EXPECT_EQ(tk::fileDialog().requests[0].filter, exerciseType(c.type).filter);
+                EXPECT_EQ(tk::fileDialog().requests[0].filter, exerciseType(c.type).playerFilter);
             }
             EXPECT_EQ(shown.loads(), loads + 1);
             EXPECT_FALSE(F<frmRORozoStart>().Visible());

@@ -122,8 +122,10 @@ TEST_F(StartupTest, AMissingLastFolderIsCreatedWithTheDocumentsFolderAndAPresent
 
 TEST_F(StartupTest, EveryStartRegistersThePlayerForTheFourteenExtensionsOnceTheAccessScreenShows)
 {
-    const QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
-                                    "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
+    // In any order: the desktop's databases do not keep one.
+    QStringList extensions = {"QXL", "QXP", "QXS", "QSS", "QTX", "QXD", "QXM",
+                              "_XL", "_XP", "_XS", "_SS", "_XM", "_XD", "_TX"};
+    extensions.sort();
     const QString player = QFileInfo(tk::system().program).absolutePath() + "/CorvandelPlay";
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
@@ -137,7 +139,9 @@ TEST_F(StartupTest, EveryStartRegistersThePlayerForTheFourteenExtensionsOnceTheA
     }
     for (const auto& call : tk::registration().calls) {
         EXPECT_EQ(call.program, player);
-        EXPECT_EQ(call.extensions, extensions);
+        QStringList registered = call.extensions;
+        registered.sort();
+        EXPECT_EQ(registered, extensions);
     }
 }
 

@@ -18,9 +18,8 @@ MatchEditorFrame::Params pictureMatchParams()
     MatchEditorFrame::Params p;
     p.caption = QStringLiteral("Picture Match - Edit/Create Picture Exercise - ");
     p.savedCaption = QStringLiteral("Picture Match - Edit/Create Pic Match Exercise - ");
-    p.filter = QStringLiteral("Pic Match Files (*.QXP)|*.QXP");
+    p.type = ExerciseType::PictureMatch;
     p.instructionId = 238;
-    p.mediaSuffix = QStringLiteral("_pics");
     p.worksheetForm = QStringLiteral("frmPicWS");
     p.helpForm = QStringLiteral("frmHelpPMatch");
     p.choosers = {QStringLiteral("frmPicInput")};
@@ -233,7 +232,7 @@ void frmPicMatchIn::clearExercise(bool)
 
 void frmPicMatchIn::mnuView_Click()
 {
-    launch(viewLaunch(QStringLiteral("frmPicFront")));
+    launch(viewLaunch(playWindow()));
 }
 
 void frmPicMatchIn::mnuWorksheets_Click()

@@ -32,9 +32,8 @@ MatchEditorFrame::Params picSoundParams()
 {
     MatchEditorFrame::Params p;
     p.caption = QStringLiteral("Pic-Sound - Edit/Create Exercise - ");
-    p.filter = QStringLiteral("Pic-Sound Files (*.QSS)|*.QSS");
+    p.type = ExerciseType::PicSound;
     p.instructionId = 240;
-    p.mediaSuffix = QStringLiteral("_files");
     p.helpForm = QStringLiteral("frmHelpPS");
     p.choosers = {QStringLiteral("frmPSPicIn"), QStringLiteral("frmPSSoundIn")};
     return p;
@@ -399,10 +398,10 @@ void frmPicSoundIn::mnuView_Click()
         return;
     }
     RORozoModule.PSInstructions = Text1.Text();
-    if (!Forms::exists(QStringLiteral("frmPSFront")))
+    if (!Forms::exists(playWindow()))
         return;
     Hide();
-    Forms::get(QStringLiteral("frmPSFront")).Show();
+    Forms::get(playWindow()).Show();
 }
 
 RT_REGISTER_FORM(frmPicSoundIn)

@@ -23,9 +23,8 @@ MatchEditorFrame::Params soundMatchParams()
     MatchEditorFrame::Params p;
     p.caption = QStringLiteral("Sound Match - Edit/Create Sound Exercise - ");
     p.savedCaption = QStringLiteral("Sound Match - Edit/Create Sound Match Exercise - ");
-    p.filter = QStringLiteral("Sound Match Files (*.QXS)|*.QXS");
+    p.type = ExerciseType::SoundMatch;
     p.instructionId = 239;
-    p.mediaSuffix = QStringLiteral("_sounds");
     p.helpForm = QStringLiteral("frmHelpSMatch");
     p.choosers = {QStringLiteral("frmSoundInput")};
     p.matchScreen = QStringLiteral("frmSepSoundOut");
@@ -292,7 +291,7 @@ void frmSepSoundIn::clearExercise(bool)
 
 void frmSepSoundIn::mnuView_Click()
 {
-    launch(viewLaunch(QStringLiteral("frmSoundFront")));
+    launch(viewLaunch(playWindow()));
 }
 
 RT_REGISTER_FORM(frmSepSoundIn)

@@ -21,9 +21,8 @@ MatchEditorFrame::Params textMatchParams()
 {
     MatchEditorFrame::Params p;
     p.caption = QStringLiteral("Text Match - Edit/Create Exercises - ");
-    p.filter = QStringLiteral("Match Files (*.QXL)|*.QXL");
+    p.type = ExerciseType::TextMatch;
     p.instructionId = 237;
-    p.mediaSuffix = QStringLiteral("_sounds");
     p.worksheetForm = QStringLiteral("frmTextWS");
     p.helpForm = QStringLiteral("frmHelpTMatch");
     p.matchScreen = QStringLiteral("frmSoundMatchOut");
@@ -271,7 +270,7 @@ void frmSoundMatchIn::clearExercise(bool)
 
 void frmSoundMatchIn::mnuView_Click()
 {
-    launch(viewLaunch(QStringLiteral("frmTextFront")));
+    launch(viewLaunch(playWindow()));
 }
 
 void frmSoundMatchIn::mnuWorksheets_Click()

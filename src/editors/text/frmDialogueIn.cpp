@@ -18,8 +18,7 @@ TextEditorFrame::Params dialogueParams()
 {
     TextEditorFrame::Params p;
     p.caption = QStringLiteral("Dialogue Input - ");
-    p.filter = QStringLiteral("Dialogue Files (*.QXD)|*.QXD");
-    p.mediaSuffix = QStringLiteral("_dialsound");
+    p.type = ExerciseType::Dialogue;
     p.worksheetForm = QStringLiteral("frmDialWS");
     p.helpForm = QStringLiteral("frmHelpDial");
     p.choosers = {QStringLiteral("frmSoundInput")};
@@ -380,7 +379,7 @@ void frmDialogueIn::mnuView_Click()
     takeInstructions();
     if (takeLines() < 1)
         return;
-    const QString front = QStringLiteral("frmDialFront2");
+    const QString front = playWindow();
     if (!Forms::exists(front))
         return;
     Hide();

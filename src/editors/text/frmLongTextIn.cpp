@@ -20,8 +20,7 @@ TextEditorFrame::Params mixGapParams()
 {
     TextEditorFrame::Params p;
     p.caption = QStringLiteral("Mix & Gap - Text Input : ");
-    p.filter = QStringLiteral("Mix & Gap Files (*.QTX)|*.QTX");
-    p.mediaSuffix = QStringLiteral("_sounds");
+    p.type = ExerciseType::MixGap;
     p.worksheetForm = QStringLiteral("frmMagWS");
     p.helpForm = QStringLiteral("frmHelpMaG");
     p.choosers = {QStringLiteral("frmSoundInput")};
@@ -347,7 +346,7 @@ void frmLongTextIn::launch(const Launcher& l)
     }
 }
 
-void frmLongTextIn::mnuView_Click() { launch(launcher(QStringLiteral("frmExampPupStart"))); }
+void frmLongTextIn::mnuView_Click() { launch(launcher(playWindow())); }
 
 void frmLongTextIn::mnuWorksheets_Click() { launch(launcher(QStringLiteral("frmMagWS"))); }
 

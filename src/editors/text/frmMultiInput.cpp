@@ -23,8 +23,7 @@ TextEditorFrame::Params multiChoiceParams()
 {
     TextEditorFrame::Params p;
     p.caption = QStringLiteral("Multiple Choice Quiz - Edit/Create Exercise - ");
-    p.filter = QStringLiteral("Multi-Choice Files (*.QXM)|*.QXM");
-    p.mediaSuffix = QStringLiteral("_files");
+    p.type = ExerciseType::MultiChoice;
     p.worksheetForm = QStringLiteral("frmMChWS");
     p.helpForm = QStringLiteral("frmHelpMC");
     p.choosers = {QStringLiteral("frmMChPicIn"), QStringLiteral("frmMChSoundIn")};
@@ -499,7 +498,7 @@ void frmMultiInput::Command4_Click()
         return;
     m.QuizTitle = Text5.Text();
     m.QuizInstructions = Text3.Text();
-    const QString quiz = QStringLiteral("frmMultiOutput");
+    const QString quiz = playWindow();
     if (!Forms::exists(quiz))
         return;
     Hide();
