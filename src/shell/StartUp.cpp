@@ -1,5 +1,6 @@
 #include "shell/StartUp.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "runtime/Form.h"
 
