@@ -1,5 +1,6 @@
 #include "editors/match/MatchEditorFrame.h"
 
+#include "formats/ExerciseFile.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -174,6 +175,13 @@ void MatchEditorFrame::mnuHelp_Click()
 {
     if (Forms::exists(params_.helpForm))
         Forms::get(params_.helpForm).Show();
+}
+
+bool MatchEditorFrame::refusedAsAltered(bool arrivedAsOneLine)
+{
+    if (arrivedAsOneLine)
+        MsgBox(ExerciseFile::kAlteredMessage, vbOKOnly, ExerciseFile::kAlteredTitle);
+    return arrivedAsOneLine;
 }
 
 void MatchEditorFrame::mnuAccentsItem_Click() { Forms::get("frmAccents").Show(); }

@@ -82,6 +82,9 @@ protected:
     // content into the exercise state; that runs once the file's name is taken. An empty
     // result refuses the file quietly (the editor has said why).
     virtual std::function<void()> readExercise(const QString& path) = 0;
+    // A file that arrived as one line (its reader's arrivedAsOneLine) cannot be read: says so
+    // and returns true.
+    static bool refusedAsAltered(bool arrivedAsOneLine);
     // After Open reloaded the editor: the rows and the media display from the state.
     virtual void fillRows() = 0;
     // New and Close and Return: the type's content in the exercise state.
