@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const QString& name : {ex.soundNames[i], ex.pictureNames[i]})
                 if (ExerciseFile::mediaName(name) != name)
                     __builtin_trap();
-        if (!ex.endsAfterFirstLine && PicSoundFile::lines(ex).size() != 35)
+        if (!ex.arrivedAsOneLine && PicSoundFile::lines(ex).size() != 35)
             __builtin_trap();
     } catch (const rt::RuntimeError&) {
     }

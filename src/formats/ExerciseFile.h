@@ -27,6 +27,11 @@ public:
     static QString unkeptCharacters(const QStringList& texts);
 
     // ---- Reading ----
+    // What the editors and the player say of a file that arrived as one line and cannot be
+    // read (each reader's result says so in its `arrivedAsOneLine`).
+    static constexpr const char* kAlteredMessage =
+        "The format of this exercise has been altered, typically due to internet download, and it cannot be opened.";
+    static constexpr const char* kAlteredTitle = "Cannot open exercise.";
     // (A whole exercise file is read by textfmt::readExerciseBytes, with its format's limit.)
     // The path of media file `name` of an exercise when `name` is a bare file name and, links
     // followed, `mediaFolder` is a folder and the file in it a regular file; empty otherwise,

@@ -11,11 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-
-const QString PicSoundFile::kAlteredMessage = QStringLiteral(
-    "The format of this exercise has been altered, typically due to internet download, and it cannot be opened.");
-const QString PicSoundFile::kAlteredTitle = QStringLiteral("Cannot open exercise.");
-
 namespace {
 
 constexpr int kRows = PicSoundExercise::kRows;
@@ -71,7 +66,7 @@ PicSoundExercise PicSoundFile::parse(const QByteArray& bytes)
     textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
     PicSoundExercise ex;
     if (r.oneLine()) {
-        ex.endsAfterFirstLine = true;
+        ex.arrivedAsOneLine = true;
         return ex;
     }
 

@@ -35,9 +35,10 @@ struct PicSoundExercise {
     std::array<QString, kRows> pictureNames;
     int soundSeconds = 0;
     rt::Variant languageOffset;     // the text of its line after a read; 0 when absent
-    // The file ended right after its first line (typically a copy whose lines end in LF
-    // alone): nothing else was read and the file is refused.
-    bool endsAfterFirstLine = false;
+    // The file arrived as one line: its line ends were turned into LF alone (as some
+    // downloads do), or it was cut after its first line. Nothing else was read and
+    // the file is refused.
+    bool arrivedAsOneLine = false;
 };
 
 class PicSoundFile {
@@ -45,16 +46,13 @@ public:
     // No exercise file comes near this size; a larger one is not read.
     static constexpr qint64 kMaxBytes = 1024 * 1024;
     static constexpr int kMaxInstructionChars = ExerciseFile::kMaxTextChars;
-    static const QString kAlteredMessage;   // "The format of this exercise has been altered, ..."
-    static const QString kAlteredTitle;     // "Cannot open exercise."
 
     // The lines the writer puts in the file.
     static QStringList lines(const PicSoundExercise& exercise);
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
     static void write(const QString& path, const PicSoundExercise& exercise);
 
-    // Reads the file. A file that ends after its first line comes back with
-    // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like), 13
+    // Reads the file. A file of one line comes back with arrivedAsOneLine set. Throws rt::RuntimeError: the file errors (53 and the like), 13
     // for something that is no regular file; textfmt::DamagedFile naming what is wrong for a
     // damaged file: 62 for a file that is empty or ends before the seconds line, 13 for a
     // media name that is no bare file name, a seconds line that is no number or a file far

@@ -57,7 +57,7 @@ PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
     textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
     PictureMatchExercise ex;
     if (r.oneLine()) {
-        ex.endsAfterFirstLine = true;
+        ex.arrivedAsOneLine = true;
         return ex;
     }
     const int n = countOf(r.next("the item count", F::kMaxNumberChars));

@@ -33,9 +33,10 @@ struct PictureMatchExercise {
     QStringList texts;              // N entries, one per picture
     rt::Variant exerciseImage;
     rt::Variant languageOffset;     // the text of its line after a read; 0 when absent
-    // The file ended right after its first line (typically a copy whose lines end in LF
-    // alone): nothing else was read and the file is refused.
-    bool endsAfterFirstLine = false;
+    // The file arrived as one line: its line ends were turned into LF alone (as some
+    // downloads do), or it was cut after its first line. Nothing else was read and
+    // the file is refused.
+    bool arrivedAsOneLine = false;
 };
 
 class PictureMatchFile {
@@ -52,8 +53,7 @@ public:
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
     static void write(const QString& path, const PictureMatchExercise& exercise);
 
-    // Reads the file. A file that ends after its first line comes back with
-    // endsAfterFirstLine set. Throws rt::RuntimeError: the file errors (53 and the like);
+    // Reads the file. A file of one line comes back with arrivedAsOneLine set. Throws rt::RuntimeError: the file errors (53 and the like);
     // 13 for something that is no regular file; textfmt::DamagedFile naming what is wrong
     // for a damaged file: 62 for a file that is empty or ends before line 2N+3, 9 for a
     // count that is not a whole number 0..16, 6 for a line longer than its limit, 13 for a

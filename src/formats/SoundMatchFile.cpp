@@ -12,10 +12,6 @@
 
 using rt::RuntimeError;
 
-const QString SoundMatchFile::kAlteredMessage = QStringLiteral(
-    "The format of this exercise has been altered, typically due to internet download, and it cannot be opened.");
-const QString SoundMatchFile::kAlteredTitle = QStringLiteral("Cannot open exercise.");
-
 QStringList SoundMatchFile::lines(const SoundMatchExercise& ex)
 {
     const int n = ex.itemCount();
@@ -76,10 +72,11 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
 {
     using F = ExerciseFile;
     textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
-    if (r.oneLine())
-        throw Altered();
-
     SoundMatchExercise ex;
+    if (r.oneLine()) {
+        ex.arrivedAsOneLine = true;
+        return ex;
+    }
     const int n = countOf(r.next("the item count", F::kMaxNumberChars));
     ex.instructions = r.next("the instructions", kMaxInstructionChars);
     for (int i = 1; i <= n; ++i) {

@@ -36,6 +36,10 @@ struct SoundMatchExercise {
     int jumbledWordsAvailable = 0;
     int soundSeconds = 0;
     rt::Variant languageOffset;     // 0 when the file has no language line
+    // The file arrived as one line: its line ends were turned into LF alone (as some
+    // downloads do), or it was cut after its first line. Nothing else was read and
+    // the file is refused.
+    bool arrivedAsOneLine = false;
 
     int itemCount() const { return int(soundNames.size()); }
 };
@@ -45,22 +49,13 @@ public:
     static constexpr int kMaxInstructionChars = ExerciseFile::kMaxTextChars;
     static constexpr int kMaxTextChars = ExerciseFile::kMaxTextChars;
     static constexpr int kMaxImageChars = ExerciseFile::kMaxTextChars;
-    // A file that arrives as one line: its line ends were turned into LF only (as some
-    // downloads do), or it was cut after its first line. Such a file cannot be read.
-    class Altered : public rt::RuntimeError {
-    public:
-        Altered() : RuntimeError(rt::err::InputPastEndOfFile) {}
-    };
-    static const QString kAlteredMessage;   // "The format of this exercise has been altered, ..."
-    static const QString kAlteredTitle;     // "Cannot open exercise."
-
     // The lines the writer puts in the file.
     static QStringList lines(const SoundMatchExercise& exercise);
     // Replaces `path` only once the whole file is written. Throws rt::RuntimeError.
     static void write(const QString& path, const SoundMatchExercise& exercise);
 
-    // Reads the file. A line 1 that is not a number gives N = 0. Throws Altered for a file
-    // of one line, rt::RuntimeError for the file errors, textfmt::DamagedFile naming what is
+    // Reads the file. A line 1 that is not a number gives N = 0. A file of one line comes
+    // back with arrivedAsOneLine set. Throws rt::RuntimeError for the file errors, textfmt::DamagedFile naming what is
     // wrong for a damaged file: 62 for an empty file or one that ends before line 2N+5, 9
     // for a count outside 0..16, 13 for a flag or a length that is not a whole number in
     // range or a clip name that is empty or no bare file name, 6 for a line longer than its

@@ -65,14 +65,12 @@ int flagOf(const QString& line)
 
 } // namespace
 
-TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
+TextMatchExercise TextMatchFile::parse(const QByteArray& bytes)
 {
     using F = ExerciseFile;
     FieldReader r(bytes, FieldReader::OneLine::Lines);
-    if (lfOnly)
-        *lfOnly = r.oneLine();
-
     TextMatchExercise ex;
+    ex.arrivedAsOneLine = r.oneLine();
     const QString countLine = r.next("the item count", F::kMaxNumberChars);
     const int n = countOf(countLine);
     ex.itemCount = countLine;
@@ -89,9 +87,9 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes, bool* lfOnly)
     return ex;
 }
 
-TextMatchExercise TextMatchFile::read(const QString& path, bool* lfOnly)
+TextMatchExercise TextMatchFile::read(const QString& path)
 {
-    return parse(textfmt::readExerciseBytes(path), lfOnly);
+    return parse(textfmt::readExerciseBytes(path));
 }
 
 QString TextMatchFile::mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName)

@@ -37,6 +37,10 @@ struct TextMatchExercise {
     QString soundName;              // empty when the line holds no bare file name
     bool soundNameRejected = false; // the line named something other than a bare file name
     rt::Variant languageOffset;     // 0 when the file has no language line
+    // The file arrived as one line: its line ends were turned into LF alone (as some
+    // downloads do), or it was cut after its first line. It was read with LF
+    // line ends.
+    bool arrivedAsOneLine = false;
 };
 
 class TextMatchFile {
@@ -50,14 +54,14 @@ public:
     static void write(const QString& path, const TextMatchExercise& exercise);
 
     // Reads the file. A file that arrives as one line (LF-only line ends) is cut at every CR
-    // and LF instead, and `lfOnly` is set. Throws rt::RuntimeError: the file errors;
+    // and LF instead, and comes back with arrivedAsOneLine set. Throws rt::RuntimeError: the file errors;
     // textfmt::DamagedFile naming the line for a damaged file: 62 for a file that ends
     // before line 2N+5, 13 for a count or flag that is not a number, 9 for a count outside
     // 0..16, 6 for a line longer than its limit or a flag beyond 16 bits. A clip line that
     // is not a bare file name gives no clip and sets soundNameRejected
     // (ExerciseFile::mediaName).
-    static TextMatchExercise read(const QString& path, bool* lfOnly = nullptr);
-    static TextMatchExercise parse(const QByteArray& bytes, bool* lfOnly = nullptr);
+    static TextMatchExercise read(const QString& path);
+    static TextMatchExercise parse(const QByteArray& bytes);
 
     // The media folder of an exercise file: its folder, its name without its extension,
     // then "_sounds", with a trailing separator.

@@ -55,13 +55,12 @@ bool refuse(const ExerciseToRead& f, PlayerMessage overWeb)
 
 bool readTextMatch(const ExerciseToRead& f)
 {
-    bool lfOnly = false;
-    const TextMatchExercise ex = TextMatchFile::read(f.path, &lfOnly);
+    const TextMatchExercise ex = TextMatchFile::read(f.path);
     auto& m = RORozoModule;
-    takeIdentity(f, lfOnly ? f.nameIfLfOnly : f.nameAfterReading);
+    takeIdentity(f, ex.arrivedAsOneLine ? f.nameIfLfOnly : f.nameAfterReading);
     ExerciseState::toState(ex, f.mediaFolder);
     // The clip of an LF-only file, or a name that is no bare file name, is dropped.
-    if ((lfOnly && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
+    if ((ex.arrivedAsOneLine && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
         m.TextMatchSoundPath.clear();
         showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCouldNotBeAccessed
                                             : PlayerMessage::SoundCouldNotBeOpened,
@@ -73,7 +72,7 @@ bool readTextMatch(const ExerciseToRead& f)
 bool readPictureMatch(const ExerciseToRead& f)
 {
     const PictureMatchExercise ex = PictureMatchFile::read(f.path);
-    if (ex.endsAfterFirstLine)
+    if (ex.arrivedAsOneLine)
         return refuse(f, PlayerMessage::PictureMatchOverWeb);
     // A copy kept by a web browser (its name ends in "]") cannot reach its pictures.
     if (f.fromCommandLine && leaving::isBrowserCacheName(f.exerciseFileName))
@@ -85,12 +84,9 @@ bool readPictureMatch(const ExerciseToRead& f)
 
 bool readSoundMatch(const ExerciseToRead& f)
 {
-    SoundMatchExercise ex;
-    try {
-        ex = SoundMatchFile::read(f.path);
-    } catch (const SoundMatchFile::Altered&) {
+    const SoundMatchExercise ex = SoundMatchFile::read(f.path);
+    if (ex.arrivedAsOneLine)
         return refuse(f, PlayerMessage::SoundMatchOverWeb);
-    }
     takeIdentity(f, f.nameAfterReading);
     ExerciseState::toState(ex, f.mediaFolder);
     return true;
@@ -100,7 +96,7 @@ bool readPicSound(const ExerciseToRead& f)
 {
     RORozoModule.SoundSeconds = 0;
     const PicSoundExercise ex = PicSoundFile::read(f.path);
-    if (ex.endsAfterFirstLine)
+    if (ex.arrivedAsOneLine)
         return refuse(f, PlayerMessage::PicSoundOverWeb);
     takeIdentity(f, f.nameAfterReading);
     ExerciseState::toState(ex, f.mediaFolder);

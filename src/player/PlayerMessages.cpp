@@ -1,5 +1,6 @@
 #include "player/PlayerMessages.h"
 
+#include "formats/ExerciseFile.h"
 #include "formats/OpenFailure.h"
 #include "runtime/Services.h"
 
@@ -16,9 +17,7 @@ struct Entry {
 const Entry kMessages[] = {
     {PlayerMessage::DeviceNotAvailable, "Device not available", "Please Try Again"},
     {PlayerMessage::FileNotFound, "File Not Found", ""},
-    {PlayerMessage::AlteredFormat,
-     "The format of this exercise has been altered, typically due to internet download, and it cannot be opened.",
-     "Cannot open exercise."},
+    {PlayerMessage::AlteredFormat, ExerciseFile::kAlteredMessage, ExerciseFile::kAlteredTitle},
     {PlayerMessage::PictureMatchOverWeb,
      "Picture Match files cannot be opened over the Web. You need to copy the exercises and the attached pictures "
      "folder to your PC's hard drive.",

@@ -309,9 +309,9 @@ TEST(FieldLimitsTest, AFilePaddedWithEmptyLinesUpToItsSizeCapIsReadAsTheSameExer
         // A Mix & Gap or Multi-Choice file with fields after its data takes no language line.
         EXPECT_EQ(read.fields.mid(0, 5), fields.mid(0, 5));
     }
-    EXPECT_THROW(SoundMatchFile::parse(QByteArray(textfmt::kMaxFileBytes - 1, '\n')), SoundMatchFile::Altered);
-    EXPECT_TRUE(PictureMatchFile::parse(QByteArray(PictureMatchFile::kMaxBytes - 1, '\n')).endsAfterFirstLine);
-    EXPECT_TRUE(PicSoundFile::parse(QByteArray(PicSoundFile::kMaxBytes - 1, '\n')).endsAfterFirstLine);
+    EXPECT_TRUE(SoundMatchFile::parse(QByteArray(textfmt::kMaxFileBytes - 1, '\n')).arrivedAsOneLine);
+    EXPECT_TRUE(PictureMatchFile::parse(QByteArray(PictureMatchFile::kMaxBytes - 1, '\n')).arrivedAsOneLine);
+    EXPECT_TRUE(PicSoundFile::parse(QByteArray(PicSoundFile::kMaxBytes - 1, '\n')).arrivedAsOneLine);
 }
 
 TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheField)

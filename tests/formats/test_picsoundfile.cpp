@@ -111,8 +111,8 @@ TEST(PicSoundFileTest, DamagedFilesAreRefusedWithTheirErrors)
     EXPECT_EQ(errorOf(fileOf(good)), 0);
 
     // Line ends turned into LF: one line, refused without reading further.
-    EXPECT_TRUE(PicSoundFile::parse(rt::toCp1252(good.join("\n"))).endsAfterFirstLine);
-    EXPECT_TRUE(PicSoundFile::parse("Listen.\r\n").endsAfterFirstLine);
+    EXPECT_TRUE(PicSoundFile::parse(rt::toCp1252(good.join("\n"))).arrivedAsOneLine);
+    EXPECT_TRUE(PicSoundFile::parse("Listen.\r\n").arrivedAsOneLine);
 }
 
 TEST(PicSoundFileTest, OnlyARegularFileIsRead)

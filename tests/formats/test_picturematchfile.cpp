@@ -63,7 +63,7 @@ TEST_F(PictureMatchFileTest, SixteenItemsReadBackAndWriteTheSameBytesInWindows12
     EXPECT_TRUE(data.endsWith("\r\ncover.bmp\r\n 300 \r\n"));
 
     const PictureMatchExercise back = PictureMatchFile::read(path("a.QXP"));
-    EXPECT_FALSE(back.endsAfterFirstLine);
+    EXPECT_FALSE(back.arrivedAsOneLine);
     EXPECT_EQ(back.instructions, ex.instructions);
     EXPECT_EQ(back.pictureNames, ex.pictureNames);
     EXPECT_EQ(back.texts, ex.texts);
@@ -101,7 +101,7 @@ TEST_F(PictureMatchFileTest, AFileEndingAfterItsFirstLineIsRefusedWithoutBeingRe
     QByteArray lf = PictureMatchFile::lines(exerciseOf(3)).join("\n").toLatin1() + "\n";
     for (const QByteArray& data : {lf, QByteArray(" 2 \r\n"), QByteArray(" 2 ")}) {
         const PictureMatchExercise ex = parse(data);
-        EXPECT_TRUE(ex.endsAfterFirstLine) << data.constData();
+        EXPECT_TRUE(ex.arrivedAsOneLine) << data.constData();
         EXPECT_TRUE(ex.pictureNames.isEmpty());
     }
 }

@@ -109,8 +109,8 @@ TEST_F(SoundMatchFileTest, OneLineFilesAreRefusedAsAlteredAndDamagedFilesFailWit
     SoundMatchFile::write(path("good.QXS"), exerciseOf(3));
     QByteArray lfOnly = tk::fileBytes(path("good.QXS"));
     lfOnly.replace("\r\n", "\n");
-    EXPECT_THROW(SoundMatchFile::parse(lfOnly), SoundMatchFile::Altered);
-    EXPECT_THROW(SoundMatchFile::parse(" 3 \r\n"), SoundMatchFile::Altered);
+    EXPECT_TRUE(SoundMatchFile::parse(lfOnly).arrivedAsOneLine);
+    EXPECT_TRUE(SoundMatchFile::parse(" 3 \r\n").arrivedAsOneLine);
 
     const QByteArray tail = "\r\ni\r\na.wav\r\nb.wav\r\nA\r\nB\r\n\r\n0\r\n5\r\n";
     const struct {
@@ -130,10 +130,8 @@ TEST_F(SoundMatchFileTest, OneLineFilesAreRefusedAsAlteredAndDamagedFilesFailWit
     };
     for (const auto& d : damaged) {
         try {
-            SoundMatchFile::parse(d.bytes);
-            ADD_FAILURE() << "read: " << d.bytes.constData();
-        } catch (const SoundMatchFile::Altered&) {
-            ADD_FAILURE() << "taken as altered: " << d.bytes.constData();
+            const bool altered = SoundMatchFile::parse(d.bytes).arrivedAsOneLine;
+            ADD_FAILURE() << (altered ? "taken as altered: " : "read: ") << d.bytes.constData();
         } catch (const rt::RuntimeError& e) {
             EXPECT_EQ(e.number(), d.number) << d.bytes.constData();
         }

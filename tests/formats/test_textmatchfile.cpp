@@ -106,9 +106,8 @@ TEST_F(TextMatchFileTest, AnLfOnlyCopyReadsTheSameContent)
     lf.replace("\r\n", "\n");
     tk::putFileBytes(path("lf.QXL"), lf);
 
-    bool lfOnly = false;
-    const TextMatchExercise back = TextMatchFile::read(path("lf.QXL"), &lfOnly);
-    EXPECT_TRUE(lfOnly);
+    const TextMatchExercise back = TextMatchFile::read(path("lf.QXL"));
+    EXPECT_TRUE(back.arrivedAsOneLine);
     EXPECT_EQ(back.fixedItems, ex.fixedItems);
     EXPECT_EQ(back.jumbledItems, ex.jumbledItems);
     EXPECT_EQ(back.instructions, ex.instructions);
@@ -119,11 +118,11 @@ TEST_F(TextMatchFileTest, AnLfOnlyCopyReadsTheSameContent)
     // Without its language line (2N+5 lines) the language is 0.
     lf.chop(QByteArray(" 300 \n").size());
     tk::putFileBytes(path("lf.QXL"), lf);
-    EXPECT_EQ(TextMatchFile::read(path("lf.QXL"), &lfOnly).languageOffset, 0);
-    EXPECT_TRUE(lfOnly);
+    const TextMatchExercise shorter = TextMatchFile::read(path("lf.QXL"));
+    EXPECT_EQ(shorter.languageOffset, 0);
+    EXPECT_TRUE(shorter.arrivedAsOneLine);
 
-    TextMatchFile::read(path("crlf.QXL"), &lfOnly);
-    EXPECT_FALSE(lfOnly);
+    EXPECT_FALSE(TextMatchFile::read(path("crlf.QXL")).arrivedAsOneLine);
 }
 
 TEST_F(TextMatchFileTest, ShortOrMalformedFilesFailWithTheirErrorNumbers)

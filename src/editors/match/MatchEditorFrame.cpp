@@ -1,5 +1,6 @@
 #include "editors/match/MatchEditorFrame.h"
 
+#include "formats/ExerciseFile.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -7,39 +8,11 @@
 
 using namespace rt;
 
-MatchEditorFrame::MatchEditorFrame(const char* name, Params params) : Form(name), params_(std::move(params))
+MatchEditorFrame::MatchEditorFrame(const char* name, Params params) : EditorWindow(name), params_(std::move(params))
 {
     setClientSize(11880, 7905);
     setBackColor(0x8080FF);
-
-    mnuFile.setCaption("File");
-    mnuNewItem.setCaption("New");
-    mnuSaveItem.setCaption("Save");
-    mnuSaveAsItem.setCaption("Save As");
-    mnuOpenItem.setCaption("Open");
-    mnuReturnItem.setCaption("Close and Return to Corvandel front page");
-    mnuView.setCaption("View Exercises");
-    mnuHelp.setCaption("HELP");
-    mnuAccentsItem.setCaption("Accents+");
-    mnuLang.setCaption("[Output Language = English]");
-    mnuEnglishItem.setCaption("English");
-    mnuWelshItem.setCaption("Welsh");
-    mnuFrenchItem.setCaption("French");
-    mnuItalianItem.setCaption("Italian");
-    mnuWorksheets.setCaption("Worksheets");
     mnuWorksheets.setVisible(!params_.worksheetForm.isEmpty());
-
-    mnuNewItem.Click = [this] { mnuNewItem_Click(); };
-    mnuSaveItem.Click = [this] { mnuSaveItem_Click(); };
-    mnuSaveAsItem.Click = [this] { mnuSaveAsItem_Click(); };
-    mnuOpenItem.Click = [this] { mnuOpenItem_Click(); };
-    mnuReturnItem.Click = [this] { mnuReturnItem_Click(); };
-    mnuHelp.Click = [this] { mnuHelp_Click(); };
-    mnuAccentsItem.Click = [this] { mnuAccentsItem_Click(); };
-    mnuEnglishItem.Click = [this] { mnuEnglishItem_Click(); };
-    mnuWelshItem.Click = [this] { mnuWelshItem_Click(); };
-    mnuFrenchItem.Click = [this] { mnuFrenchItem_Click(); };
-    mnuItalianItem.Click = [this] { mnuItalianItem_Click(); };
 }
 
 MatchEditorFrame& MatchEditorFrame::current() { return static_cast<MatchEditorFrame&>(Forms::get(Name())); }
@@ -82,21 +55,11 @@ void MatchEditorFrame::Form_Load()
     instructionBox().setText(instructions());
     setCaption(params_.caption + (m.ExerciseFileName.isEmpty() ? QStringLiteral("Untitled") : m.ExerciseFileName));
     loadContent();
-    mnuFrenchItem.setVisible(false);
-    mnuItalianItem.setVisible(false);
-    keepEditorLanguage();
-    setLanguageCaption();
+    loadLanguageMenu();
 }
 
-void MatchEditorFrame::setLanguageCaption()
+void MatchEditorFrame::languageChanged()
 {
-    mnuLang.setCaption(languageMenuCaption());
-}
-
-void MatchEditorFrame::setLanguage(int offset)
-{
-    RORozoModule.LanguageOffset = offset;
-    setLanguageCaption();
     setInstructions(LangString(params_.instructionId));
     instructionBox().setText(instructions());
 }
@@ -170,13 +133,12 @@ void MatchEditorFrame::clearForReturn()
 
 // ---- HELP, Accents+ and launching ---------------------------------------------------------
 
-void MatchEditorFrame::mnuHelp_Click()
+bool MatchEditorFrame::refusedAsAltered(bool arrivedAsOneLine)
 {
-    if (Forms::exists(params_.helpForm))
-        Forms::get(params_.helpForm).Show();
+    if (arrivedAsOneLine)
+        MsgBox(ExerciseFile::kAlteredMessage, vbOKOnly, ExerciseFile::kAlteredTitle);
+    return arrivedAsOneLine;
 }
-
-void MatchEditorFrame::mnuAccentsItem_Click() { Forms::get("frmAccents").Show(); }
 
 MatchEditorFrame::Launch MatchEditorFrame::viewLaunch(const QString& frontPage)
 {

@@ -3,54 +3,25 @@
 // FileCommands) with the steps a match editor takes in it, the output-language menu, HELP and
 // Accents+, the media copy into the exercise media folder and the launch of the front page and
 // worksheets. An editor adds its rows, its media and its file.
-#include "editors/FileCommands.h"
+#include "editors/EditorWindow.h"
 #include "formats/MatchMedia.h"
-#include "runtime/Form.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <vector>
 
-class MatchEditorFrame : public rt::Form, protected FileCommands {
+class MatchEditorFrame : public EditorWindow {
 public:
-    // The File menu's (caption "Text Match - Edit/Create Exercises - ", filter "Match Files
-    // (*.QXL)|*.QXL", media suffix "_sounds" ...) and the match editor's own.
+    // The File menu's (caption "Text Match - Edit/Create Exercises - ", the exercise type ...)
+    // and the match editor's own.
     struct Params : FileCommands::Params {
         int instructionId = 0;  // default instruction, + LanguageOffset
         QString matchScreen;    // unloaded by New
     };
     MatchEditorFrame(const char* name, Params params);
 
-    rt::Menu mnuFile{this, "mnuFile"};
-    rt::Menu mnuNewItem{&mnuFile, "mnuNewItem"};
-    rt::Menu mnuSaveItem{&mnuFile, "mnuSaveItem"};
-    rt::Menu mnuSaveAsItem{&mnuFile, "mnuSaveAsItem"};
-    rt::Menu mnuOpenItem{&mnuFile, "mnuOpenItem"};
-    rt::Menu mnuReturnItem{&mnuFile, "mnuReturnItem"};
-    rt::Menu mnuView{this, "mnuView"};
-    rt::Menu mnuHelp{this, "mnuHelp"};
-    rt::Menu mnuAccentsItem{this, "mnuAccentsItem"};
-    rt::Menu mnuLang{this, "mnuLang"};
-    rt::Menu mnuEnglishItem{&mnuLang, "mnuEnglishItem"};
-    rt::Menu mnuWelshItem{&mnuLang, "mnuWelshItem"};
-    rt::Menu mnuFrenchItem{&mnuLang, "mnuFrenchItem"};
-    rt::Menu mnuItalianItem{&mnuLang, "mnuItalianItem"};
-    rt::Menu mnuWorksheets{this, "mnuWorksheets"};
-    rt::CommonDialog CommonDialog1{this, "CommonDialog1"};
-
     void Form_Load() override;
-    void mnuNewItem_Click() { newExercise(); }
-    void mnuSaveItem_Click() { saveExercise(); }
-    void mnuSaveAsItem_Click() { saveExerciseAs(); }
-    void mnuOpenItem_Click() { openExercise(); }
-    void mnuReturnItem_Click() { closeAndReturn(); }   // the editor's button runs it too
-    void mnuHelp_Click();
-    void mnuAccentsItem_Click();
-    void mnuEnglishItem_Click() { setLanguage(0); }
-    void mnuWelshItem_Click() { setLanguage(300); }
-    void mnuFrenchItem_Click() { setLanguage(600); }
-    void mnuItalianItem_Click() { setLanguage(900); }
 
     const Params& params() const { return params_; }
 
@@ -82,14 +53,17 @@ protected:
     // content into the exercise state; that runs once the file's name is taken. An empty
     // result refuses the file quietly (the editor has said why).
     virtual std::function<void()> readExercise(const QString& path) = 0;
+    // A file that arrived as one line (its reader's arrivedAsOneLine) cannot be read: says so
+    // and returns true.
+    static bool refusedAsAltered(bool arrivedAsOneLine);
     // After Open reloaded the editor: the rows and the media display from the state.
     virtual void fillRows() = 0;
     // New and Close and Return: the type's content in the exercise state.
     virtual void clearExercise(bool closing) = 0;
 
     // ---- The frame's steps ----
-    void setLanguage(int offset);
-    void setLanguageCaption();
+    // A language chosen through the menu gives the instruction box that language's default.
+    void languageChanged() override;
 
     struct Launch {
         int minimum = 2;
@@ -113,8 +87,6 @@ protected:
     MatchEditorFrame& current();
 
     // ---- The File menu's steps ----
-    rt::Form& editorForm() override { return *this; }
-    rt::CommonDialog& fileDialog() override { return CommonDialog1; }
     const FileCommands::Params& fileParams() const override { return params_; }
     int takeContent() override { return gather(true); }
     bool nothingToSave(int count) const override { return count == 0; }

@@ -176,12 +176,8 @@ void frmPicMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 std::function<void()> frmPicMatchIn::readExercise(const QString& path)
 {
     const PictureMatchExercise ex = PictureMatchFile::read(path);
-    if (ex.endsAfterFirstLine) {
-        MsgBox("The format of this exercise has been altered, typically due to internet download, and it cannot be "
-               "opened.",
-               vbOKOnly, "Cannot open exercise.");
+    if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
-    }
     return [this, ex] { ExerciseState::toState(ex, mediaFolder()); };
 }
 

@@ -357,10 +357,8 @@ void frmPicSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 std::function<void()> frmPicSoundIn::readExercise(const QString& path)
 {
     const PicSoundExercise ex = PicSoundFile::read(path);
-    if (ex.endsAfterFirstLine) {
-        MsgBox(PicSoundFile::kAlteredMessage, vbOKOnly, PicSoundFile::kAlteredTitle);
+    if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
-    }
     return [ex] {
         const auto& m = RORozoModule;
         ExerciseState::toState(ex, PicSoundFile::mediaFolder(m.ExerciseFolder.toString(), m.ExerciseFileName));

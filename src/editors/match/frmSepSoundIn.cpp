@@ -252,13 +252,9 @@ void frmSepSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 
 std::function<void()> frmSepSoundIn::readExercise(const QString& path)
 {
-    SoundMatchExercise ex;
-    try {
-        ex = SoundMatchFile::read(path);
-    } catch (const SoundMatchFile::Altered&) {
-        MsgBox(SoundMatchFile::kAlteredMessage, vbOKOnly, SoundMatchFile::kAlteredTitle);
+    const SoundMatchExercise ex = SoundMatchFile::read(path);
+    if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
-    }
     return [this, ex] { ExerciseState::toState(ex, mediaFolder()); };
 }
 

@@ -233,13 +233,12 @@ void frmSoundMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media
 
 std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
 {
-    bool lfOnly = false;
-    const TextMatchExercise ex = TextMatchFile::read(path, &lfOnly);
-    return [this, ex, lfOnly] {
+    const TextMatchExercise ex = TextMatchFile::read(path);
+    return [this, ex] {
         ExerciseState::toState(ex, mediaFolder());
         // A clip line that names no bare file name counts as a clip that cannot be found; the
         // clip of an LF-only file is still looked for in the media folder.
-        clipToldAtRead_ = (lfOnly && !ex.soundName.isEmpty()) || ex.soundNameRejected;
+        clipToldAtRead_ = (ex.arrivedAsOneLine && !ex.soundName.isEmpty()) || ex.soundNameRejected;
         if (clipToldAtRead_)
             MsgBox("The soundfile attached to this exercise could not be located.");
     };

@@ -2,55 +2,25 @@
 // What the three text editors share: the window load and caption, the File menu (the editors'
 // FileCommands) with the steps a text editor takes in it, the media copy into the exercise
 // media folder, the output-language menu, HELP and Accents+.
-#include "editors/FileCommands.h"
+#include "editors/EditorWindow.h"
 #include "formats/MatchMedia.h"
-#include "runtime/Form.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <vector>
 
-class TextEditorFrame : public rt::Form, protected FileCommands {
+class TextEditorFrame : public EditorWindow {
 public:
     // What differs from one text editor to the next: the File menu's (caption "Mix & Gap -
-    // Text Input : ", filter "Mix & Gap Files (*.QTX)|*.QTX", media suffix "_sounds" ...) and
-    // the text editor's own.
+    // Text Input : ", the exercise type ...) and the text editor's own.
     struct Params : FileCommands::Params {
         // New loads the window again instead of clearing it in place.
         bool reloadOnNew = false;
     };
     TextEditorFrame(const char* name, Params params);
 
-    rt::Menu mnuFile{this, "mnuFile"};
-    rt::Menu mnuNewItem{&mnuFile, "mnuNewItem"};
-    rt::Menu mnuOpenItem{&mnuFile, "mnuOpenItem"};
-    rt::Menu mnuSaveItem{&mnuFile, "mnuSaveItem"};
-    rt::Menu mnuSaveAsItem{&mnuFile, "mnuSaveAsItem"};
-    rt::Menu mnuReturnItem{&mnuFile, "mnuReturnItem"};
-    rt::Menu mnuView{this, "mnuView"};
-    rt::Menu mnuHelp{this, "mnuHelp"};
-    rt::Menu mnuAccentsItem{this, "mnuAccentsItem"};
-    rt::Menu mnuLang{this, "mnuLang"};
-    rt::Menu mnuEnglishItem{&mnuLang, "mnuEnglishItem"};
-    rt::Menu mnuWelshItem{&mnuLang, "mnuWelshItem"};
-    rt::Menu mnuFrenchItem{&mnuLang, "mnuFrenchItem"};
-    rt::Menu mnuItalianItem{&mnuLang, "mnuItalianItem"};
-    rt::Menu mnuWorksheets{this, "mnuWorksheets"};
-    rt::CommonDialog CommonDialog1{this, "CommonDialog1"};
-
     void Form_Load() override;
-    void mnuNewItem_Click() { newExercise(); }
-    void mnuOpenItem_Click() { openExercise(); }
-    void mnuSaveItem_Click() { saveExercise(); }
-    void mnuSaveAsItem_Click() { saveExerciseAs(); }
-    void mnuReturnItem_Click() { closeAndReturn(); }   // the editor's button runs it too
-    void mnuHelp_Click();
-    void mnuAccentsItem_Click();
-    void mnuEnglishItem_Click() { setLanguage(0); }
-    void mnuWelshItem_Click() { setLanguage(300); }
-    void mnuFrenchItem_Click() { setLanguage(600); }
-    void mnuItalianItem_Click() { setLanguage(900); }
 
     const Params& params() const { return params_; }
 
@@ -76,19 +46,13 @@ protected:
     virtual void showExercise() = 0;
     // The window's load: the editor's own controls.
     virtual void loadContent() {}
-    // The output language changed through the menu.
-    virtual void languageChanged() {}
 
     // ---- The frame's steps ----
-    void setLanguage(int offset);
-    void setLanguageCaption();
     void setTitleCaption();
     // The current instance of this editor (a fresh one after Unload).
     TextEditorFrame& current();
 
     // ---- The File menu's steps ----
-    rt::Form& editorForm() override { return *this; }
-    rt::CommonDialog& fileDialog() override { return CommonDialog1; }
     const FileCommands::Params& fileParams() const override { return params_; }
     int takeContent() override { return collect(); }
     bool nothingToSave(int count) const override { return !hasContent(count); }

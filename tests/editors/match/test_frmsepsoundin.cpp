@@ -453,7 +453,7 @@ TEST_F(SoundMatchOpenTest, AnLfOnlyOrDamagedFileIsRefusedAndTheExerciseShownStay
     save(editor().mnuSaveAsItem, path("mine.QXS"));
     frmSepSoundIn* before = &editor();
 
-    tk::msgBox().answer(vbOK, SoundMatchFile::kAlteredMessage);
+    tk::msgBox().answer(vbOK, ExerciseFile::kAlteredMessage);
     openFile(path("lf.QXS"));
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot open exercise."));
 
