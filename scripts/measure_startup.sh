@@ -2,12 +2,12 @@
 # Times CorvandelCreate from launch until its first window is mapped, side by side with a
 # bare Qt window, under Xvfb + openbox: on a first start (fresh home and XDG folders) and on
 # a later start (a home where a teacher has signed in before). Times CorvandelPlay started
-# on a Text Match exercise until its front page is mapped, on a first start. Prints medians
-# and ratios.
+# on a Text Match exercise until its front page is mapped, and CorvandelDemo until its unit
+# index is mapped, both on a first start. Prints medians and ratios.
 #
 # Usage: scripts/measure_startup.sh [build folder] [runs] [display]
-#   build folder  holds apps/CorvandelCreate, apps/CorvandelPlay and benchmarks/bare_window
-#                 (default: build)
+#   build folder  holds apps/CorvandelCreate, apps/CorvandelPlay, apps/CorvandelDemo (with the
+#                 course's Exercises folder beside it) and benchmarks/bare_window (default: build)
 #   runs          starts per case (default: 9)
 #   display       a free X display number for Xvfb (default: :92)
 set -euo pipefail
@@ -17,8 +17,9 @@ runs=${2:-9}
 display=${3:-:92}
 create=$(realpath "${CORVANDEL_CREATE:-$build/apps/CorvandelCreate}")   # another build may be compared
 play=$(realpath "${CORVANDEL_PLAY:-$build/apps/CorvandelPlay}")
+demo=$(realpath "${CORVANDEL_DEMO:-$build/apps/CorvandelDemo}")
 bare=$(realpath "$build/benchmarks/bare_window")
-for program in "$create" "$play" "$bare"; do
+for program in "$create" "$play" "$demo" "$bare"; do
     [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 for tool in Xvfb openbox xdotool xprop; do
@@ -135,6 +136,7 @@ exercise="$work/Animals.QXL"
 declare -A samples
 for run in $(seq "$runs"); do
     samples[play_file_first]+="$(time_start "$(new_home)" "$play" "$exercise") "
+    samples[demo_first]+="$(time_start "$(new_home)" "$demo") "
     samples[bare_first]+="$(time_start "$(new_home)" "$bare") "
     samples[create_first]+="$(time_start "$(new_home)" "$create") "
     samples[bare_later]+="$(time_start "$warm_bare_home" "$bare") "
@@ -143,10 +145,11 @@ done
 
 printf '%-26s %10s   %s\n' "case ($runs runs)" "median ms" "samples (ms)"
 declare -A med
-for key in bare_first create_first play_file_first bare_later create_later; do
+for key in bare_first create_first play_file_first demo_first bare_later create_later; do
     med[$key]=$(tr ' ' '\n' <<<"${samples[$key]}" | grep . | median)
     printf '%-26s %10s   %s\n' "$key" "${med[$key]}" "${samples[$key]}"
 done
 awk -v c="${med[create_first]}" -v b="${med[bare_first]}" 'BEGIN { printf "first start: CorvandelCreate / bare = %.2f\n", c / b }'
 awk -v c="${med[create_later]}" -v b="${med[bare_later]}" 'BEGIN { printf "later start: CorvandelCreate / bare = %.2f\n", c / b }'
 awk -v c="${med[play_file_first]}" -v b="${med[bare_first]}" 'BEGIN { printf "first start on a file: CorvandelPlay / bare = %.2f\n", c / b }'
+awk -v c="${med[demo_first]}" -v b="${med[bare_first]}" 'BEGIN { printf "first start: CorvandelDemo / bare = %.2f\n", c / b }'

@@ -1,17 +1,21 @@
 // CorvandelDemo: the player's screens with the demo course; its start-up object is the
 // course's unit index.
+#include "runtime/FontWarmUp.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
+    rt::warmUpFontsInBackground();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelDemo"));
-    QApplication::setWindowIcon(ProgramIcon());
+    // The icon is read once the first window is on its way, so that window shows sooner.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon()); });
     rt::App::init();
     rt::installRealServices();
     rt::App::setProgram(rt::App::Program::Play);

@@ -59,6 +59,9 @@ double formWidth(const QString& text, double size, bool bold)
 double fitInStages(const QString& text, const Stages& stages, const Measure& width)
 {
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    // Each word is measured once a size, however often the text uses it.
+    QStringList distinct = words;
+    distinct.removeDuplicates();
     // Stage one ends on a size whose line fits, or on the first that reaches the near limit
     // with words enough to wrap.
     bool wraps = false;
@@ -71,7 +74,7 @@ double fitInStages(const QString& text, const Stages& stages, const Measure& wid
         return size;
     return largestFitting(stages.restart, [&](double s) {
         const bool bold = s < stages.boldBelowTwo;
-        const bool wordTooWide = std::any_of(words.begin(), words.end(), [&](const QString& word) {
+        const bool wordTooWide = std::any_of(distinct.begin(), distinct.end(), [&](const QString& word) {
             return width(word, s, bold) > stages.wordLimit;
         });
         return !wordTooWide && stages.wholeFits(s, width(text, s, bold));
@@ -158,8 +161,19 @@ void showOnOneLine(Label& label, const QString& text, double limit)
 bool fitsBox(const Font& font, const QString& text, double width, double height)
 {
     const QFontMetricsF fm(font.toQFont(), &measureDevice());
-    const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
-    return r.width() <= px(width) && twips(r.height() - fm.descent()) <= height;
+    auto fits = [&](const QString& t) {
+        const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, t);
+        return r.width() <= px(width) && twips(r.height() - fm.descent()) <= height;
+    };
+    // A start of the text up to a blank wraps into the same lines as the whole text does, its
+    // last line perhaps shorter: when the start does not fit, the whole does not either. So a
+    // text of many thousand characters is laid out only a little beyond what the box holds.
+    for (qsizetype n = 1024; n < text.size(); n *= 4) {
+        const qsizetype blank = text.lastIndexOf(u' ', n);
+        if (blank > 0 && !fits(text.left(blank)))
+            return false;
+    }
+    return fits(text);
 }
 
 double fitInBox(Label& label, const QString& text, double start)
