@@ -98,16 +98,16 @@ QStringList fitLines(const QString& text, double width, const Measure& measure)
         const qsizetype restSize = size - pos;
         // A head of the rest known to be too wide (the whole rest when it is), or none.
         qsizetype over = -1;
+        double overWidth = 0;
         for (qsizetype n = guess;; n *= 2) {
-            if (n >= restSize) {
-                if (head(restSize) > width)
-                    over = restSize;
-                break;
+            const qsizetype measured = std::min(n, restSize);
+            const double w = head(measured);
+            if (w > width) {
+                over = measured;
+                overWidth = w;
             }
-            if (head(n) > width) {
-                over = n;
+            if (w > width || n >= restSize)
                 break;
-            }
         }
         if (over < 0) {
             lines << text.mid(pos);
@@ -122,13 +122,22 @@ QStringList fitLines(const QString& text, double width, const Measure& measure)
             if (text.at(pos + i) == QLatin1Char(' '))
                 blanks.push_back(i);
         size_t fitting = 0, tooWide = blanks.size();   // the heads at blanks[fitting, tooWide) are unknown
-        while (fitting < tooWide) {
-            const size_t mid = (fitting + tooWide) / 2;
-            if (head(blanks[mid]) > width)
-                tooWide = mid;
+        auto probe = [&](size_t k) {
+            if (head(blanks[k]) > width)
+                tooWide = k;
             else
-                fitting = mid + 1;
-        }
+                fitting = k + 1;
+        };
+        // The first probes lie at the blanks around where the too-wide head's own width says the
+        // line is full; then the unknown heads are halved.
+        const double full = double(over) * width / overWidth;
+        const size_t near = size_t(std::upper_bound(blanks.begin(), blanks.end(), qsizetype(full)) - blanks.begin());
+        if (near > 0 && near - 1 >= fitting && near - 1 < tooWide)
+            probe(near - 1);
+        if (near >= fitting && near < tooWide)
+            probe(near);
+        while (fitting < tooWide)
+            probe((fitting + tooWide) / 2);
         qsizetype cut = fitting > 0 ? blanks[fitting - 1] : 0;
         if (cut == 0) {
             // A word too wide on its own: as many characters as fit, at least one.
