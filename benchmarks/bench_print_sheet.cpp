@@ -1,4 +1,4 @@
-// The Matching worksheet of a Picture Match exercise of sixteen phone photos (4000 x 3000
+// MatchingSheetOfSixteenPhotos: the Matching worksheet of a Picture Match exercise of sixteen phone photos (4000 x 3000
 // JPEG) printed to a PDF through the real printer: the time from OK on "Confirm Print?" until
 // the file is written, the file's size (pdf_MiB) and the most memory this process ever held
 // (peak_MB: run this benchmark on its own for it to mean the sheet). Wanted: within 3 s, a
@@ -8,6 +8,13 @@
 //   each read at the halving of its size that fills its printed size at 300 pixels to the
 //     inch, and embedded at that: 1.1 s of CPU (1.4 s at load average 80), a PDF of 0.46 MiB,
 //     86 MB at the peak of this process (the photos' own writing included).
+//
+// LargestQuizSheet: the Multi-Choice worksheet of the largest quiz within the limits, 100
+// questions of 32,767 characters, each with three answers and three responses of 16,000
+// characters (12.9 MB), printed to a PDF through the real printer: the time from OK on
+// "Confirm Print?" until the file is written, and its pages. Wanted: within 10 s.
+//   each line found by measuring the whole rest of its text: 6 minutes (3 of CPU);
+//   each line found by measuring only a head about as wide as the line: see the note.
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
@@ -17,6 +24,8 @@
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
+#include "formats/MultiChoiceFile.h"
+#include "worksheets/frmMChWS.h"
 #include "worksheets/frmPicWS.h"
 
 #include <QFileInfo>
@@ -72,5 +81,71 @@ void MatchingSheetOfSixteenPhotos(benchmark::State& state)
     ResetRORozoModule();
 }
 BENCHMARK(MatchingSheetOfSixteenPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Words and blanks up to `size` characters, as a teacher's text has them.
+QString words(int size, const QString& start)
+{
+    QString text = start;
+    while (text.size() < size)
+        text += QStringLiteral(" and then some more words of a question");
+    return text.left(size);
+}
+
+void LargestQuizSheet(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString exercise = dir.filePath("largest.QXM");
+    {
+        MultiChoiceQuiz quiz;
+        quiz.title = QStringLiteral("The largest quiz");
+        quiz.instructions = QStringLiteral("Choose the right answer.");
+        for (int q = 0; q < MultiChoiceFile::kMaxQuestions; ++q) {
+            MultiChoiceQuiz::Question question;
+            question.text = words(ExerciseFile::kMaxTextChars, QStringLiteral("Question %1").arg(q + 1));
+            for (int a = 0; a < 3; ++a)
+                question.answers.push_back({words(16000, QStringLiteral("Answer %1").arg(a + 1)),
+                                            words(16000, QStringLiteral("Response %1").arg(a + 1)),
+                                            a == 0 ? QStringLiteral("True") : QStringLiteral("False")});
+            quiz.questions.push_back(question);
+        }
+        MultiChoiceFile::write(exercise, quiz);
+    }
+    const QString pdf = dir.filePath("sheet.pdf");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    std::unique_ptr<rt::PrinterService> fake = std::move(rt::services().printer);
+    rt::services().printer = rt::makeRealPrinter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt::Forms::reset();
+        ResetRORozoModule();
+        rt::App::setProgram(rt::App::Program::Create);
+        bool read = false;
+        rt::dispatch([&] {
+            read = ExerciseReaders::read(ExerciseType::MultiChoice,
+                                         ExerciseToRead::chosen(ExerciseType::MultiChoice, exercise,
+                                                                QFileInfo(exercise).fileName()));
+        });
+        if (!read || RORozoModule.QuestionCount != MultiChoiceFile::kMaxQuestions) {
+            state.SkipWithError("the quiz was not read");
+            break;
+        }
+        frmMChWS& f = rt::F<frmMChWS>();
+        f.Show();
+        tk::msgBox().answers.push_front({rt::vbOK, QStringLiteral("Printing "), {}});
+        QFile::remove(pdf);
+        state.ResumeTiming();
+        rt::dispatch([&] { f.Command1_Click(); });
+        state.PauseTiming();
+        if (!QFileInfo::exists(pdf))
+            state.SkipWithError("no PDF was written");
+        state.ResumeTiming();
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+    rt::services().printer = std::move(fake);
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    rt::Forms::reset();
+    ResetRORozoModule();
+}
+BENCHMARK(LargestQuizSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,12 +1,11 @@
 // Fuzz target: the Dialogue file reader on any bytes; what it reads is laid out as the
 // front page and the activities show it (the dialogue in a text box, each line and the
-// instructions in labels) and must write a file that reads again.
+// instructions in labels) and must write a file that reads again as it was read.
 #include "formats/DialogueFile.h"
-#include "runtime/TextFile.h"
+#include "support/ReadsBack.h"
 #include "support/ScreenLayout.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& text : {ex.lineJumbleInstructions, ex.halfLinesInstructions, ex.wordJumbleInstructions,
                                 ex.gapDialogueInstructions})
         fuzzsupport::layOutAsScreens(text);
-    try {
-        DialogueFile::parse(rt::toCp1252(DialogueFile::lines(read.fields).join("\r\n") + "\r\n"), "/m/");
-    } catch (const rt::RuntimeError&) {
-        std::abort();
-    }
+    const auto parse = [](const QByteArray& bytes) { return DialogueFile::parse(bytes, "/m/").fields; };
+    fuzzsupport::exerciseReadsBack<DialogueFile>(read.fields, parse);
     return 0;
 }

@@ -1,12 +1,11 @@
 // Fuzz target: the Mix & Gap file reader on any bytes; what it reads is laid out as the
 // front page and the editor show it (the whole text in a text box, each word and the
-// instructions in labels) and must write a file that reads again.
+// instructions in labels) and must write a file that reads again as it was read.
 #include "formats/MixGapFile.h"
-#include "runtime/TextFile.h"
+#include "support/ReadsBack.h"
 #include "support/ScreenLayout.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzsupport::layOutAsScreens(text);
     for (const MixGapExercise::Gap& gap : ex.gaps)
         fuzzsupport::layOutAsScreens(gap.word);
-    try {
-        MixGapFile::parse(rt::toCp1252(MixGapFile::lines(read.fields).join("\r\n") + "\r\n"), "/m/");
-    } catch (const rt::RuntimeError&) {
-        std::abort();
-    }
+    const auto parse = [](const QByteArray& bytes) { return MixGapFile::parse(bytes, "/m/").fields; };
+    fuzzsupport::exerciseReadsBack<MixGapFile>(read.fields, parse);
     return 0;
 }

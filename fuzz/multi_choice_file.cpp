@@ -1,12 +1,11 @@
 // Fuzz target: the Multi-Choice file reader on any bytes; what it reads is laid out as the
 // quiz and the editor show it (title, instructions, each question, answer and response) and
-// must write a file that reads again.
+// must write a file that reads again as it was read.
 #include "formats/MultiChoiceFile.h"
-#include "runtime/TextFile.h"
+#include "support/ReadsBack.h"
 #include "support/ScreenLayout.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,10 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzzsupport::layOutAsScreens(a.feedback);
         }
     }
-    try {
-        MultiChoiceFile::parse(rt::toCp1252(MultiChoiceFile::lines(read.fields).join("\r\n") + "\r\n"), "/m/");
-    } catch (const rt::RuntimeError&) {
-        std::abort();
-    }
+    const auto parse = [](const QByteArray& bytes) { return MultiChoiceFile::parse(bytes, "/m/").fields; };
+    fuzzsupport::exerciseReadsBack<MultiChoiceFile>(read.fields, parse);
     return 0;
 }

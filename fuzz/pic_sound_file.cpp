@@ -1,7 +1,9 @@
-// Feeds any bytes to the Pic-Sound exercise file reader.
+// Feeds any bytes to the Pic-Sound exercise file reader: what it reads names its media as bare
+// file names, holds its seconds in range and writes a file that reads again as it was read.
 #include "formats/ExerciseFile.h"
 #include "formats/PicSoundFile.h"
 #include "runtime/Errors.h"
+#include "support/ReadsBack.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     __builtin_trap();
         if (!ex.arrivedAsOneLine && PicSoundFile::lines(ex).size() != 35)
             __builtin_trap();
+        // A file that ends after its first line is refused by every caller.
+        if (!ex.endsAfterFirstLine)
+            fuzzsupport::exerciseReadsBack<PicSoundFile>(ex, &PicSoundFile::parse);
     } catch (const rt::RuntimeError&) {
     }
     return 0;

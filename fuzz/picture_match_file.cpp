@@ -1,6 +1,8 @@
-// Feeds any bytes to the Picture Match exercise file reader.
+// Feeds any bytes to the Picture Match exercise file reader: what it reads holds a picture for
+// each text and writes a file that reads again as it was read.
 #include "formats/PictureMatchFile.h"
 #include "runtime/Errors.h"
+#include "support/ReadsBack.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         for (const QString& name : ex.pictureNames)
             PictureMatchFile::picturePath(QStringLiteral("/media/"), name);
-        PictureMatchFile::lines(ex);
+        // A file that ends after its first line is refused by every caller.
+        if (!ex.endsAfterFirstLine)
+            fuzzsupport::exerciseReadsBack<PictureMatchFile>(ex, &PictureMatchFile::parse);
     } catch (const rt::RuntimeError&) {
     }
     return 0;

@@ -1,34 +1,77 @@
-// Feeds any bytes to the settings file reader and writer: a key set in any file reads back as
-// set, no other key changes, any text survives its writing and reading, and a byte-order mark
-// before a file changes nothing that is read.
+// Feeds any bytes to the settings file reader and writer: each value read, written back into
+// its key, reads back as it was, and any text set in a key reads back as set, with no other
+// key changed (read, write, read again); a byte-order mark before a file changes nothing that
+// is read.
 #include "runtime/SettingsFile.h"
+#include "support/ReadsBack.h"
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+
+namespace {
+
+struct Key {
+    const char* section;
+    const char* name;
+};
+// The keys the programs read (the quiz's access code, the stem of the default passwords) and
+// one they never write but a user may.
+constexpr std::array<Key, 3> kKeys{{{"Test", "AccessCode"}, {"Access", "Stem"}, {"Run", "Third"}}};
+using Values = std::array<std::optional<QString>, kKeys.size()>;
+
+Values valuesOf(const QByteArray& file)
+{
+    Values values;
+    for (size_t k = 0; k < kKeys.size(); ++k)
+        values[k] = rt::SettingsFile::find(file, QString::fromLatin1(kKeys[k].section),
+                                           QString::fromLatin1(kKeys[k].name));
+    return values;
+}
+
+QByteArray withValue(const QByteArray& file, size_t k, const QString& value)
+{
+    return rt::SettingsFile::withValue(file, QString::fromLatin1(kKeys[k].section), QString::fromLatin1(kKeys[k].name),
+                                       value);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
-    const std::optional<QString> code = rt::SettingsFile::find(file, QStringLiteral("Test"), QStringLiteral("AccessCode"));
+    const Values first = valuesOf(file);
+    const auto same = [](const Values& a, const Values& b) { return a == b; };
+    for (size_t k = 0; k < kKeys.size(); ++k)
+        if (first[k])
+            fuzzsupport::readsBack(
+                first, [&](const Values&) { return withValue(file, k, *first[k]); }, &valuesOf, same);
+
+    // Any text, set in a key of any file.
     const QString value = QString::fromUtf8(file.left(200));
-    const QByteArray changed = rt::SettingsFile::withValue(file, QStringLiteral("Run"), QStringLiteral("Third"), value);
-    if (rt::SettingsFile::find(changed, QStringLiteral("Run"), QStringLiteral("Third")) != value)
-        std::abort();
-    if (rt::SettingsFile::find(changed, QStringLiteral("Test"), QStringLiteral("AccessCode")) != code)
-        std::abort();
+    Values expected = first;
+    expected.back() = value;
+    fuzzsupport::readsBack(
+        first, [&](const Values&) { return withValue(file, kKeys.size() - 1, value); }, &valuesOf,
+        [&](const Values&, const Values& second) { return second == expected; });
     if (rt::SettingsFile::unescaped(rt::SettingsFile::escaped(value)) != value)
         std::abort();
+
     // A byte-order mark before the file changes nothing that is read.
     const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
-    if (!file.startsWith(mark) && rt::SettingsFile::find(mark + file, QStringLiteral("Test"), QStringLiteral("AccessCode")) != code)
+    if (!file.startsWith(mark) && valuesOf(mark + file) != first)
         std::abort();
-    const std::optional<QByteArray> raw = rt::SettingsFile::findRaw(file, QStringLiteral("Test"), QStringLiteral("AccessCode"));
-    if (raw.has_value() != code.has_value())
-        std::abort();
-    if (raw)
-        (void)rt::SettingsFile::asWritten(*raw);
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        const std::optional<QByteArray> raw =
+            rt::SettingsFile::findRaw(file, QString::fromLatin1(kKeys[k].section), QString::fromLatin1(kKeys[k].name));
+        if (raw.has_value() != first[k].has_value())
+            std::abort();
+        if (raw)
+            (void)rt::SettingsFile::asWritten(*raw);
+    }
     return 0;
 }

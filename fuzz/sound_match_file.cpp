@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the Sound Match file reader; what it reads names its clips as
-// bare file names of the media folder, holds its numbers in range and writes its lines.
+// bare file names of the media folder, holds its numbers in range and writes a file that reads
+// again as it was read.
 #include "formats/ExerciseFile.h"
 #include "formats/SoundMatchFile.h"
+#include "support/ReadsBack.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
         if (SoundMatchFile::lines(ex).size() != 2 * n + 6)
             __builtin_trap();
+        fuzzsupport::exerciseReadsBack<SoundMatchFile>(ex, &SoundMatchFile::parse);
     } catch (const rt::RuntimeError&) {
     }
     return 0;

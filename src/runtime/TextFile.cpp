@@ -448,14 +448,19 @@ void checkFolderWritable(const QString& folder, qint64 bytes)
     probe.flush();
 }
 
-void writeTextFile(const QString& path, const QStringList& lines)
+QByteArray textFileBytes(const QStringList& lines)
 {
     QByteArray data;
     for (const QString& line : lines) {
         data += toCp1252(line);
         data += "\r\n";
     }
-    writeFileAtomically(path, data);
+    return data;
+}
+
+void writeTextFile(const QString& path, const QStringList& lines)
+{
+    writeFileAtomically(path, textFileBytes(lines));
 }
 
 // ---- File system --------------------------------------------------------------------

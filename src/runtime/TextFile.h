@@ -104,7 +104,9 @@ private:
     bool kept_ = false;
 };
 
-// Writes each line followed by CR LF in Windows-1252, replacing the file atomically.
+// The bytes of a text file of `lines`: each line followed by CR LF, in Windows-1252.
+QByteArray textFileBytes(const QStringList& lines);
+// Writes textFileBytes(lines), replacing the file atomically.
 void writeTextFile(const QString& path, const QStringList& lines);
 
 // Test seam: every following write fails with `error` once `afterBytes` bytes of the

@@ -4,6 +4,7 @@
 #include "shell/Letters.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace sheettext {
 
@@ -84,33 +85,80 @@ QStringList cardLines(const QString& text, const Measure& width, double box)
 
 QStringList fitLines(const QString& text, double width, const Measure& measure)
 {
+    // Only as much of the rest of the text is measured as one line needs, so that a text costs
+    // in proportion to its length: a head wider than `width` is found by doubling the head
+    // measured, and the break within it by halving. A head of a text is never narrower than a
+    // shorter head of it, so a head that is too wide tells that the rest is too.
     QStringList lines;
-    QString rest = text;
-    while (measure(rest) > width) {
-        // The longest head ending at a blank that fits; blanks leading the text are no break.
-        int start = 0;
-        while (start < rest.size() && rest.at(start) == QLatin1Char(' '))
-            ++start;
-        int cut = 0;
-        for (int i = rest.indexOf(QLatin1Char(' '), start + 1); i > 0; i = rest.indexOf(QLatin1Char(' '), i + 1)) {
-            if (measure(rest.left(i)) > width)
+    const qsizetype size = text.size();
+    qsizetype pos = 0;      // where the rest starts
+    qsizetype guess = 64;   // the head measured first: twice the last line
+    auto head = [&](qsizetype n) { return measure(text.mid(pos, n)); };
+    for (;;) {
+        const qsizetype restSize = size - pos;
+        // A head of the rest known to be too wide (the whole rest when it is), or none.
+        qsizetype over = -1;
+        double overWidth = 0;
+        for (qsizetype n = guess;; n *= 2) {
+            const qsizetype measured = std::min(n, restSize);
+            const double w = head(measured);
+            if (w > width) {
+                over = measured;
+                overWidth = w;
+            }
+            if (w > width || n >= restSize)
                 break;
-            cut = i;
         }
+        if (over < 0) {
+            lines << text.mid(pos);
+            return lines;
+        }
+        // The longest head ending at a blank that fits; blanks leading the text are no break.
+        qsizetype start = 0;
+        while (start < restSize && text.at(pos + start) == QLatin1Char(' '))
+            ++start;
+        std::vector<qsizetype> blanks;
+        for (qsizetype i = start + 1; i < over; ++i)
+            if (text.at(pos + i) == QLatin1Char(' '))
+                blanks.push_back(i);
+        size_t fitting = 0, tooWide = blanks.size();   // the heads at blanks[fitting, tooWide) are unknown
+        auto probe = [&](size_t k) {
+            if (head(blanks[k]) > width)
+                tooWide = k;
+            else
+                fitting = k + 1;
+        };
+        // The first probes lie at the blanks around where the too-wide head's own width says the
+        // line is full; then the unknown heads are halved.
+        const double full = double(over) * width / overWidth;
+        const size_t near = size_t(std::upper_bound(blanks.begin(), blanks.end(), qsizetype(full)) - blanks.begin());
+        if (near > 0 && near - 1 >= fitting && near - 1 < tooWide)
+            probe(near - 1);
+        if (near >= fitting && near < tooWide)
+            probe(near);
+        while (fitting < tooWide)
+            probe((fitting + tooWide) / 2);
+        qsizetype cut = fitting > 0 ? blanks[fitting - 1] : 0;
         if (cut == 0) {
+            // A word too wide on its own: as many characters as fit, at least one.
             cut = start + 1;
-            while (cut < rest.size() && measure(rest.left(cut + 1)) <= width)
-                ++cut;
+            qsizetype wide = over;
+            while (wide - cut > 1) {
+                const qsizetype mid = cut + (wide - cut) / 2;
+                if (head(mid) <= width)
+                    cut = mid;
+                else
+                    wide = mid;
+            }
         }
-        lines << rest.left(cut);
-        while (cut < rest.size() && rest.at(cut) == QLatin1Char(' '))
+        lines << text.mid(pos, cut);
+        guess = std::max<qsizetype>(2 * cut, 16);
+        while (cut < restSize && text.at(pos + cut) == QLatin1Char(' '))
             ++cut;
-        rest = rest.mid(cut);
-        if (rest.isEmpty())
+        pos += cut;
+        if (pos >= size)
             return lines;
     }
-    lines << rest;
-    return lines;
 }
 
 Wrapped wrap(const QString& text, int width)

@@ -86,6 +86,90 @@ TEST(SheetText, FittedLinesBreakAtTheLastBlankThatFitsAndCutAWordTooWideAlone)
     }
 }
 
+// The breaks fitLines gives when it measures the whole rest of the text for every line, as it
+// did before it measured only as much as a line needs.
+QStringList linesMeasuringTheWholeRest(const QString& text, double width, const Measure& measure)
+{
+    QStringList lines;
+    QString rest = text;
+    while (measure(rest) > width) {
+        int start = 0;
+        while (start < rest.size() && rest.at(start) == QLatin1Char(' '))
+            ++start;
+        int cut = 0;
+        for (int i = int(rest.indexOf(u' ', start + 1)); i > 0; i = int(rest.indexOf(u' ', i + 1))) {
+            if (measure(rest.left(i)) > width)
+                break;
+            cut = i;
+        }
+        if (cut == 0) {
+            cut = start + 1;
+            while (cut < rest.size() && measure(rest.left(cut + 1)) <= width)
+                ++cut;
+        }
+        lines << rest.left(cut);
+        while (cut < rest.size() && rest.at(cut) == QLatin1Char(' '))
+            ++cut;
+        rest = rest.mid(cut);
+        if (rest.isEmpty())
+            return lines;
+    }
+    lines << rest;
+    return lines;
+}
+
+TEST(SheetText, LongTextsBreakWhereMeasuringTheWholeRestBrokeThem)
+{
+    // Letters of different widths, as a proportional font has them.
+    const Measure proportional = [](const QString& s) {
+        double w = 0;
+        for (const QChar c : s)
+            w += c == u' ' ? 28 : c == u'i' || c == u'l' ? 22 : c == u'm' || c == u'W' ? 83 : 56;
+        return w;
+    };
+    QString prose;
+    for (int i = 0; prose.size() < 3000; ++i)
+        prose += QStringList{"Wimmelbild", "la", "mille", "i", "sommerliche", "Weltmeisterschaft", "am"}[i % 7] +
+                 QString(i % 11 == 0 ? 3 : 1, u' ');
+    struct Case {
+        const char* what;
+        QString text;
+        double width;
+    };
+    const std::vector<Case> cases{
+        {"prose", prose, 4000},
+        {"prose in a narrow column", prose, 700},
+        {"prose led by blanks, ending in blanks", "    " + prose + "   ", 2500},
+        {"one word far wider than a line", QString(2500, u'm') + " i l " + QString(900, u'W'), 3000},
+        {"words wider than a line between short ones",
+         "a " + QString(200, u'i') + " b c " + QString(300, u'W') + " d", 1000},
+        {"blanks only", QString(400, u' '), 500},
+        {"a line narrower than any letter", "ab cd", 10},
+        {"a text that fits", prose.left(60), 1e9},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = fitLines(c.text, c.width, proportional);
+        EXPECT_EQ(lines, linesMeasuringTheWholeRest(c.text, c.width, proportional)) << c.what;
+        EXPECT_GT(lines.size(), 0) << c.what;
+    }
+}
+
+TEST(SheetText, FittingATextIntoLinesMeasuresInProportionToItsLength)
+{
+    // The longest text a quiz holds, of words and of one word, in lines of about 80 characters.
+    qsizetype measured = 0;
+    const Measure counting = [&measured](const QString& s) {
+        measured += s.size();
+        return 100.0 * s.size();
+    };
+    for (const QString& text : {QString("lorem ipsum dolor sit amet ").repeated(1214), QString(32767, u'x')}) {
+        measured = 0;
+        const QStringList lines = fitLines(text, 8000, counting);
+        EXPECT_GT(lines.size(), 400);
+        EXPECT_LT(measured, 40 * text.size()) << lines.size() << " lines";
+    }
+}
+
 TEST(SheetText, HalvesCutAtTheFirstBlankFromTheMiddleOrInTheMiddle)
 {
     EXPECT_EQ(headAndTail("one two three four five six seven"),

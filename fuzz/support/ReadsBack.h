@@ -1,0 +1,54 @@
+#pragma once
+// Read, write, read again: what a reader accepted is written with the program's own writer,
+// and the reader must take the written bytes and find in them what it found the first time.
+// A refusal or a difference aborts the run (the input is the finding), after a line on
+// stderr saying which.
+#include "runtime/TextFile.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace fuzzsupport {
+
+[[noreturn]] inline void readBackFailed(const char* what, const QByteArray& written)
+{
+    std::fprintf(stderr, "read, write, read again: %s (%lld bytes written)\n", what,
+                 static_cast<long long>(written.size()));
+    std::abort();
+}
+
+// `first` is what the reader accepted. `write(first)` gives the bytes the program writes of
+// it; `read(bytes)` reads them again, throwing (anything) to refuse them; `same(first,
+// second)` says whether the two reads agree. Returns the second read.
+template <class T, class Write, class Read, class Same>
+T readsBack(const T& first, Write write, Read read, Same same)
+{
+    const QByteArray written = write(first);
+    std::optional<T> second;
+    try {
+        second.emplace(read(written));
+    } catch (...) {
+        readBackFailed("the reader refuses what the writer wrote", written);
+    }
+    if (!same(first, *second))
+        readBackFailed("the second read differs from the first", written);
+    return std::move(*second);
+}
+
+// The same for an exercise file format: `Format::lines` is its writer, written as
+// rt::writeTextFile writes a file, and two reads agree when the writer makes the same lines
+// of both (every field the file stores, as the writer puts it; the media paths, rebuilt on
+// each read, are no part of a file). `parse(bytes)` is the format's reader.
+template <class Format, class T, class Parse>
+T exerciseReadsBack(const T& first, Parse parse)
+{
+    return readsBack(
+        first, [](const T& fields) { return rt::textFileBytes(Format::lines(fields)); }, parse,
+        [](const T& a, const T& b) { return Format::lines(a) == Format::lines(b); });
+}
+
+} // namespace fuzzsupport
