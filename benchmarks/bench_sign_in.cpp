@@ -12,22 +12,22 @@ namespace {
 
 // Ten default passwords, hashed at today's cost into a file of their own.
 struct TenSlots {
-    TenSlots() : passwords(slots, dir.filePath("Zrc.dat"))
+    TenSlots() : passwords(held, dir.filePath("Zrc.dat"))
     {
         TeacherPasswords::resetCost();
         for (int i = 0; i < TeacherPasswords::SlotCount; ++i)
-            slots[i] = QStringLiteral("rubyfox%1").arg(i);
+            held[i] = QStringLiteral("rubyfox%1").arg(i);
         passwords.store(-1, QString());   // hashes each slot
     }
     QTemporaryDir dir;
-    TeacherPasswords::Slots slots{};
+    TeacherPasswords::Slots held{};
     TeacherPasswords passwords;
 };
 
 TenSlots& tenSlots()
 {
-    static TenSlots slots;
-    return slots;
+    static TenSlots ten;
+    return ten;
 }
 
 void SignIn(benchmark::State& state)
@@ -49,7 +49,7 @@ void OneDerivation(benchmark::State& state)
 {
     TenSlots& ten = tenSlots();
     for (auto _ : state) {
-        const bool match = TeacherPasswords::matchesHash(ten.slots[9], QStringLiteral("rubyfox9"));
+        const bool match = TeacherPasswords::matchesHash(ten.held[9], QStringLiteral("rubyfox9"));
         if (!match)
             state.SkipWithError("no match");
         benchmark::DoNotOptimize(match);
