@@ -707,7 +707,7 @@ TEST_F(AccessTest, APasswordFileLinkThatLeadsToNothingReadableAdmitsNobodyAndIsK
         EXPECT_EQ(tk::msgBox().history[0].prompt, expected);
         EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
         EXPECT_TRUE(tk::ended());
-        EXPECT_FALSE(admitted());
+        EXPECT_NE(RORozoModule.PasswordAccepted, -1);
         // A first sign-in's step makes nothing either.
         EXPECT_FALSE(passwords().createIfMissing());
         EXPECT_EQ(TeacherPasswords::derivations(), derived);
