@@ -773,8 +773,9 @@ TEST_F(AccessTest, SigningInTriesEverySlotAtOnceUnderTheBusyPointer)
         EXPECT_EQ(admitted(), c.admits);
         EXPECT_EQ(tries, (std::vector<std::pair<int, int>>{{10, vbHourglass}}));
         EXPECT_EQ(screenMousePointer(), 0);
-        if (!c.admits)
+        if (!c.admits) {
             EXPECT_EQ(pointerAtMessage, std::optional<int>(0));
+        }
     }
     // The change screen tries the old password so, and hashes the new one under the pointer.
     tk::reset();
