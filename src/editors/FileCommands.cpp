@@ -56,6 +56,12 @@ QString FileCommands::mediaFolderOf(const QString& exerciseFolder, const QString
     return MatchMedia::folderOf(exerciseFolder, fileName, QLatin1String(exerciseType(fileParams().type).mediaSuffix));
 }
 
+void FileCommands::removeStaleMediaTemporaries(const QString& exerciseFolder, const QString& fileName) const
+{
+    if (!fileParams().mediaSuffix.isEmpty())
+        rt::removeStaleTemporaries(mediaFolderOf(exerciseFolder, fileName));
+}
+
 QString FileCommands::mediaFolder() const
 {
     return mediaFolderOf(RORozoModule.ExerciseFolder.toString(), RORozoModule.ExerciseFileName);
@@ -104,6 +110,9 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
         return false;
     const QString folder = path.left(path.size() - fileName.size());
     std::vector<MatchMedia::Result> copied;
+    // What killed saves left in the media folder goes, as in the exercise's folder when its
+    // file is written.
+    removeStaleMediaTemporaries(folder, fileName);
     try {
         // A save that fails takes back the media folder and copies it made.
         rt::SaveUndo undo;
@@ -287,8 +296,9 @@ void FileCommands::openExercise()
         return;
     const QString fileName = dialog.FileTitle();
     const QString folder = path.left(path.size() - fileName.size());
-    // What killed saves left beside the exercise goes when it is opened.
+    // What killed saves left beside the exercise and in its media folder goes when it is opened.
     rt::removeStaleTemporaries(folder);
+    removeStaleMediaTemporaries(folder, fileName);
 
     // The whole file is read and checked before anything changes, so a file that fails
     // half-way leaves the editor, its content and its file name as they were.

@@ -160,6 +160,9 @@ protected:
     // The dialogs' folder: the exercise's, or the default one while it has none.
     QString startFolder() const;
     QString mediaFolderOf(const QString& exerciseFolder, const QString& fileName) const;
+    // Removes the temporaries that killed saves left in the media folder of that exercise file
+    // (rt::removeStaleTemporaries).
+    void removeStaleMediaTemporaries(const QString& exerciseFolder, const QString& fileName) const;
     // The media folder of the exercise under its present name.
     QString mediaFolder() const;
 };

@@ -111,7 +111,7 @@ frmRORozoStart::frmRORozoStart() : Form(FormName)
     Timer1.TimerEvent = [this] { Timer1_Timer(); };
 }
 
-void frmRORozoStart::paintBackground()
+void frmRORozoStart::paintStartBackground()
 {
     if (backgroundPainted_)
         return;
@@ -135,7 +135,7 @@ void frmRORozoStart::paintBackground()
 
 void frmRORozoStart::Form_Activate()
 {
-    paintBackground();
+    paintStartBackground();
 }
 
 void frmRORozoStart::Form_Load()
@@ -161,7 +161,7 @@ void frmRORozoStart::Form_Load()
     } catch (const RuntimeError& e) {
         reportCommandLineError(e);
     }
-    paintBackground();
+    paintStartBackground();
     Show();
 }
 

@@ -52,6 +52,6 @@ private:
     void reportCommandLineError(const rt::RuntimeError& e);
     // Hides the page and loads the type's front page (the quiz for Multi-Choice).
     void openWindow(ExerciseType type);
-    void paintBackground();
+    void paintStartBackground();
     bool backgroundPainted_ = false;
 };

@@ -53,6 +53,34 @@ QByteArray parentOf(const QByteArray& path)
     throw RuntimeError(fileErrorFromErrno(e));
 }
 
+// Where `path` leads when it is a symbolic link, through every link on the way, also when
+// nothing is there (a link into a share that is not mounted); `path` itself when it is no
+// link. Throws 75 when the links go round in a loop.
+// Where the link `path` itself leads (one step), as a path from the root or from the link's
+// folder. Throws the error of a link that cannot be read.
+QByteArray linkStep(const QByteArray& path)
+{
+    QByteArray to(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.constData(), to.data(), size_t(to.size()));
+    if (n < 0)
+        fail(errno, path);
+    if (n >= to.size())
+        throw RuntimeError(fileErrorFromErrno(ENAMETOOLONG));
+    to.truncate(n);
+    return to.startsWith('/') ? to : parentOf(path) + '/' + to;
+}
+
+QByteArray followLinks(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        path = linkStep(path);
+    }
+    throw RuntimeError(fileErrorFromErrno(ELOOP));
+}
+
 struct WriteFailure {
     qint64 afterBytes;
     int error;
@@ -62,17 +90,37 @@ std::optional<WriteFailure> g_writeFailure;
 
 thread_local SaveUndo* t_saveUndo = nullptr;
 
-// The temporaries this program writes beside a file: "." + the file's name + ".tmp" + 1 to 8
-// lower-case hexadecimal digits.
+// The temporaries this program writes beside a file: "." + the file's name + kTemporaryMarker +
+// 8 lower-case hexadecimal digits. The marker is this program's own, so that a name of this form
+// is one that no other program makes; only such names are ever cleaned.
+const QByteArray kTemporaryMarker = QByteArrayLiteral(".corvandel-tmp");
+constexpr int kTemporaryDigits = 8;
+
+QByteArray temporaryName(QByteArray base, quint32 number)
+{
+    // A name may have at most NAME_MAX bytes: a long file name is cut (at a character's start)
+    // in its temporary, which stays of the same form.
+    const qsizetype room = NAME_MAX - 1 - kTemporaryMarker.size() - kTemporaryDigits;
+    if (base.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.truncate(cut);
+    }
+    return '.' + base + kTemporaryMarker +
+           QByteArray::number(number, 16).rightJustified(kTemporaryDigits, '0');
+}
+
 bool isTemporaryName(const QByteArray& name)
 {
-    const qsizetype at = name.lastIndexOf(".tmp");
-    if (!name.startsWith('.') || at < 2)
+    const qsizetype at = name.size() - kTemporaryDigits - kTemporaryMarker.size();
+    // A base of at least one byte, and not "." or "..", between the dot and the marker.
+    if (at < 2 || !name.startsWith('.') || name.mid(at, kTemporaryMarker.size()) != kTemporaryMarker)
         return false;
-    const qsizetype digits = name.size() - at - 4;
-    if (digits < 1 || digits > 8)
+    const QByteArray base = name.mid(1, at - 1);
+    if (base == "." || base == "..")
         return false;
-    for (qsizetype i = at + 4; i < name.size(); ++i)
+    for (qsizetype i = name.size() - kTemporaryDigits; i < name.size(); ++i)
         if (!std::isxdigit(uchar(name[i])) || std::isupper(uchar(name[i])))
             return false;
     return true;
@@ -131,9 +179,13 @@ public:
         struct stat st;
         const bool isLink = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
         if (isLink && atLink == AtLink::Follow) {
+            // The file is written where the link leads, also when nothing is there yet: the
+            // link itself is never replaced.
             if (char* real = ::realpath(target_.constData(), nullptr)) {
                 target_ = real;
                 ::free(real);
+            } else {
+                target_ = followLinks(target_);
             }
         }
         mode_t mode = 0666;
@@ -149,8 +201,7 @@ public:
         QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
         removeStaleTemporariesIn(folder);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            temp_ = folder + '/' + '.' + base + ".tmp" +
-                     QByteArray::number(QRandomGenerator::global()->generate(), 16);
+            temp_ = folder + '/' + temporaryName(base, QRandomGenerator::global()->generate());
             fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0 || errno != EEXIST)
                 break;
@@ -581,6 +632,32 @@ bool isRegularFile(const QString& path)
 }
 
 bool dirExists(const QString& path) { return !path.isEmpty() && isDirectory(nativePath(path)); }
+
+bool entryAbsent(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::lstat(nativePath(path).constData(), &st) == 0)
+        return false;
+    // A folder on the way that may not be searched could hold it.
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+QString whereLinkLeads(const QString& path)
+{
+    const QByteArray p = nativePath(path);
+    struct stat st;
+    if (path.isEmpty() || ::lstat(p.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return QString();
+    try {
+        try {
+            return QFile::decodeName(followLinks(p));
+        } catch (const RuntimeError&) {
+            return QFile::decodeName(linkStep(p));   // links that go round: the first step
+        }
+    } catch (const RuntimeError&) {
+        return QString();
+    }
+}
 
 bool entryExists(const QString& path)
 {

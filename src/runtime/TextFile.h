@@ -54,7 +54,8 @@ QStringList readTextLines(const QString& path, qint64 maxBytes = kMaxTextFileByt
 
 // What a write does when its target is a symbolic link.
 enum class AtLink {
-    Follow,   // the file the link leads to is replaced (a file the user chose)
+    Follow,   // the file the link leads to is written, made when it is not there yet (a file
+              // the user chose); the link stays
     Replace,  // the link itself is replaced by the new file (a media folder)
 };
 
@@ -65,10 +66,11 @@ enum class AtLink {
 // cannot be written (read-only file, folder) gives 75; a missing folder 76; a full disk 61.
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Follow);
 
-// Removes the temporaries that saves of this program left in `folder` when they were killed:
-// regular files named "." + a file name + ".tmp" + 1 to 8 lower-case hexadecimal digits that
-// no running save holds locked and that have not changed for two minutes. Links, folders and
-// anything else of such a name are left alone.
+// Removes the temporaries that saves of this program left in `folder` when they were killed.
+// A save writes its file first as "." + the file's name + ".corvandel-tmp" + 8 lower-case
+// hexadecimal digits, a name no other program makes; only regular files named so that no
+// running save holds locked and that have not changed for two minutes are removed. Links,
+// folders, anything else of such a name, and every other name are left alone.
 void removeStaleTemporaries(const QString& folder);
 
 // Finds out whether `bytes` bytes can be written in `folder` now: writes a temporary file of
@@ -137,6 +139,13 @@ bool isRegularFileInItsFolder(const QString& path);
 
 // True when something of that name exists, a dangling link included.
 bool entryExists(const QString& path);
+// True only when surely nothing of that name exists: no entry, not even a link that leads
+// nowhere, and no folder on the way that may not be searched (which could hold one).
+bool entryAbsent(const QString& path);
+// Where a symbolic link at `path` leads, through every link on the way, whether or not anything
+// is there (where its first link leads when they go round in a loop); empty when `path` is no
+// link.
+QString whereLinkLeads(const QString& path);
 
 // Removes an empty folder; false when it is not empty or cannot be removed.
 bool removeEmptyDir(const QString& path);

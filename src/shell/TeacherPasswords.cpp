@@ -12,7 +12,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,7 +36,8 @@ constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 unsigned long long g_ops = kOps;
 size_t g_mem = kMem;
-int g_derivations = 0;
+std::atomic<int> g_derivations = 0;
+std::function<void(int)> g_watch;
 
 const QString kPrefix = QStringLiteral("$argon2id$");
 
@@ -120,11 +126,62 @@ Hash freshParams()
     return h;
 }
 
-QString hashed(const QString& password)
+// One key derivation: a password with the parameters (and key length) of a hash.
+struct Derivation {
+    QString password;
+    Hash params;
+    QByteArray key;   // the result
+};
+
+// Runs the derivations side by side, each on a thread of its own: they do not depend on one
+// another, and each spends most of its time waiting on memory. A derivation that fails makes
+// the whole throw, once all are done.
+void deriveAll(std::vector<Derivation>& jobs)
 {
-    Hash h = freshParams();
-    h.key = derive(password, h, kHashBytes);
-    return encode(h);
+    if (g_watch)
+        g_watch(int(jobs.size()));
+    std::vector<std::exception_ptr> errors(jobs.size());
+    const auto run = [&](size_t i) {
+        try {
+            jobs[i].key = derive(jobs[i].password, jobs[i].params, int(jobs[i].params.key.size()));
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (size_t i = 1; i < jobs.size(); ++i) {
+        try {
+            threads.emplace_back(run, i);
+        } catch (const std::system_error&) {
+            run(i);   // no thread to be had: done here
+        }
+    }
+    if (!jobs.empty())
+        run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+// Each password hashed with today's cost and a salt of its own, side by side.
+std::vector<QString> hashedAll(const std::vector<QString>& passwords)
+{
+    std::vector<Derivation> jobs;
+    for (const QString& p : passwords) {
+        Hash params = freshParams();
+        params.key = QByteArray(kHashBytes, '\0');   // the length wanted
+        jobs.push_back({p, params, {}});
+    }
+    deriveAll(jobs);
+    std::vector<QString> hashes;
+    for (Derivation& d : jobs) {
+        d.params.key = d.key;
+        hashes.push_back(encode(d.params));
+    }
+    return hashes;
 }
 
 // New files get owner-only permissions; the temporary file of the atomic write too.
@@ -148,11 +205,24 @@ QString TeacherPasswords::filePath()
     return rt::joinPath(rt::System().programFolder(), QStringLiteral("Zrc.dat"));
 }
 
+QString TeacherPasswords::named(const QString& path)
+{
+    const QString leads = rt::whereLinkLeads(path);
+    if (leads.isEmpty())
+        return QDir::toNativeSeparators(path);
+    return QStringLiteral("%1 (a link to %2)").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(leads));
+}
+
+bool TeacherPasswords::isLink() const
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 QString TeacherPasswords::failure(const rt::RuntimeError& e, bool writing) const
 {
     return QStringLiteral("The teacher password file %1 cannot be %2: %3.")
-        .arg(QDir::toNativeSeparators(path_), writing ? QStringLiteral("written") : QStringLiteral("read"),
-             e.description());
+        .arg(named(path_), writing ? QStringLiteral("written") : QStringLiteral("read"), e.description());
 }
 
 namespace {
@@ -196,15 +266,21 @@ QString TeacherPasswords::stemRefusal()
 
 bool TeacherPasswords::createIfMissing()
 {
-    if (rt::fileExists(path_))
+    // Only a name with no entry at all is missing: a link that leads nowhere, or to what
+    // cannot be read, never brings the defaults back.
+    if (!rt::entryAbsent(path_))
         return false;
     const QString refusal = stemRefusal();
     if (!refusal.isEmpty())
         throw StemRefused(refusal);
     const QString stem = defaultStem();
+    std::vector<QString> defaults;
+    for (int i = 0; i < SlotCount; ++i)
+        defaults.push_back(stem + QString::number(i));
+    const std::vector<QString> hashes = hashedAll(defaults);
     Slots fresh{};
     for (int i = 0; i < SlotCount; ++i)
-        fresh[i] = hashed(stem + QString::number(i));
+        fresh[i] = hashes[size_t(i)];
     write(fresh);
     slots_ = fresh;
     return true;
@@ -218,9 +294,13 @@ void TeacherPasswords::load()
 
 bool TeacherPasswords::read()
 {
+    if (rt::entryAbsent(path_))
+        return false;   // no file yet
+    // Something is there: a link followed to nothing, or a folder that may not be searched,
+    // is a file that cannot be read.
     struct stat st;
     if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
-        return false;   // no file yet
+        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
     if (!S_ISREG(st.st_mode))
         throw DamagedFile(path_);   // a folder, a pipe or a device: never waited on
     QByteArray bytes;
@@ -268,25 +348,33 @@ int TeacherPasswords::find(const QString& typed) const
 {
     if (typed.isEmpty())
         return -1;
-    // One derivation per salt: each slot has its own, but an older file shares one.
-    std::vector<std::pair<Hash, QByteArray>> derived;
+    // One derivation per salt (each slot has its own, but an older file shares one), all of
+    // them side by side: a sign-in takes as long whichever slot it matches.
+    std::array<std::optional<Hash>, SlotCount> hashes;
+    std::array<size_t, SlotCount> jobOf{};
+    std::vector<Derivation> jobs;
     for (int i = 0; i < SlotCount; ++i) {
-        const QString& slot = slots_[i];
-        const auto h = parseHash(slot);
+        hashes[size_t(i)] = parseHash(slots_[i]);
+        const std::optional<Hash>& h = hashes[size_t(i)];
+        if (!h)
+            continue;
+        size_t k = 0;
+        while (k < jobs.size() && !jobs[k].params.sameSalt(*h))
+            ++k;
+        if (k == jobs.size())
+            jobs.push_back({typed, *h, {}});
+        jobOf[size_t(i)] = k;
+    }
+    deriveAll(jobs);
+    for (int i = 0; i < SlotCount; ++i) {
+        const std::optional<Hash>& h = hashes[size_t(i)];
         if (!h) {
-            if (slot == typed)
+            if (slots_[i] == typed)
                 return i;
             continue;
         }
-        const QByteArray* key = nullptr;
-        for (const auto& [params, bytes] : derived)
-            if (params.sameSalt(*h))
-                key = &bytes;
-        if (!key) {
-            derived.emplace_back(*h, derive(typed, *h, h->key.size()));
-            key = &derived.back().second;
-        }
-        if (sodium_memcmp(key->constData(), h->key.constData(), size_t(h->key.size())) == 0)
+        const QByteArray& key = jobs[jobOf[size_t(i)]].key;
+        if (sodium_memcmp(key.constData(), h->key.constData(), size_t(h->key.size())) == 0)
             return i;
     }
     return -1;
@@ -329,12 +417,17 @@ bool TeacherPasswords::sharesSalt(int slot) const
 void TeacherPasswords::store(int slot, const QString& password)
 {
     Slots next = slots_;
+    std::vector<int> fresh;
+    std::vector<QString> passwords;
     for (int i = 0; i < SlotCount; ++i) {
-        if (i == slot)
-            next[i] = hashed(password);
-        else if (!parseHash(next[i]))
-            next[i] = hashed(next[i]);
+        if (i == slot || !parseHash(next[i])) {
+            fresh.push_back(i);
+            passwords.push_back(i == slot ? password : next[i]);
+        }
     }
+    const std::vector<QString> hashes = hashedAll(passwords);
+    for (size_t k = 0; k < fresh.size(); ++k)
+        next[fresh[k]] = hashes[k];
     write(next);
     slots_ = next;
 }
@@ -350,8 +443,12 @@ void TeacherPasswords::write(const Slots& passwords) const
     }
     const QByteArray native = QFile::encodeName(path_);
     OwnerOnly guard;
-    if (rt::fileExists(path_))
-        ::chmod(native.constData(), 0600);   // the replacement copies the old file's mode
+    // The replacement copies the old file's mode. A file of the data folder is kept to its
+    // owner; one that a link leads to (a school's shared file) keeps the mode it has, so that
+    // the other accounts that share it still read it. The file is written where a link leads.
+    struct stat st;
+    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::chmod(native.constData(), 0600);
     rt::writeTextFile(path_, lines);
 }
 
@@ -368,3 +465,5 @@ void TeacherPasswords::resetCost()
 }
 
 int TeacherPasswords::derivations() { return g_derivations; }
+
+void TeacherPasswords::setTryWatch(std::function<void(int)> watch) { g_watch = std::move(watch); }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class TeacherPasswords {
 public:
@@ -41,21 +42,25 @@ public:
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
 
     // Reads the file into the slots; false, with the slots left alone, when there is no
-    // file yet. Throws rt::RuntimeError for file errors and DamagedFile, also for something
-    // that is no regular file (a folder, a pipe) or is far larger than the format can be.
+    // file yet: no entry of that name at all. Throws rt::RuntimeError for file errors (a link
+    // that leads nowhere or to what cannot be read among them) and DamagedFile, also for
+    // something that is no regular file (a folder, a pipe) or is far larger than the format
+    // can be. A link is followed.
     bool read();
     // The slots of a file's bytes. A hash must be one this program could have written: its
     // cost at most a little above today's. Throws DamagedFile (naming `path`).
     static Slots parse(const QByteArray& file, const QString& path = QString());
-    // Creates a missing file with the default passwords (the stem followed by the slot's
-    // digit), which the slots then hold; true when it did. Ten key derivations, so it is
+    // Creates a missing file (no entry of that name at all, not even a link) with the default
+    // passwords (the stem followed by the slot's digit), which the slots then hold; true when
+    // it did. Ten key derivations, so it is
     // left until a password is first checked. Throws rt::RuntimeError, and StemRefused
     // when stemRefusal() says why the defaults cannot be made.
     bool createIfMissing();
     // read(), or createIfMissing() when there is no file.
     void load();
     // The first slot whose password is `typed`, or -1. An empty text matches nothing.
-    // Costs one key derivation per salt up to the slot found: at most ten.
+    // Costs one key derivation per salt, at most ten, run side by side (as are the hashes
+    // that createIfMissing and store make): every slot is tried in about the time of one.
     int find(const QString& typed) const;
     // Some slot still holds its password in the clear.
     bool hasPlainSlots() const;
@@ -78,6 +83,11 @@ public:
     // What a message says of a failed read or write: "The teacher password file <path>
     // cannot be written: Disk full."
     QString failure(const rt::RuntimeError& e, bool writing) const;
+    // A password file's path as a message names it; a link says where it leads:
+    // "<path> (a link to <where>)".
+    static QString named(const QString& path);
+    // The file's name is a symbolic link (whatever it leads to).
+    bool isLink() const;
     // The stem of the default passwords: setting ("Corvandel", "Access", "Stem") read as
     // written, commas and all; "rubyfox" when it is not set or empty.
     static QString defaultStem();
@@ -92,6 +102,9 @@ public:
     static void resetCost();
     // Key derivations run so far (tests).
     static int derivations();
+    // Tests: runs on the calling thread each time derivations are about to start, with how
+    // many run side by side.
+    static void setTryWatch(std::function<void(int sideBySide)> watch);
 
 private:
     void write(const Slots& passwords) const;

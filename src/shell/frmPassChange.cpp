@@ -1,5 +1,6 @@
 #include "shell/frmPassChange.h"
 
+#include "runtime/BusyPointer.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
@@ -62,7 +63,7 @@ void frmPassChange::Command1_Click()
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     // Every attempt checks the old password afresh: a match in an earlier attempt on this
     // screen admits nothing now.
-    const int slot = passwords.find(Text3.Text());
+    const int slot = frmPassEnter::FindPassword(passwords, Text3.Text());
     if (slot < 0) {
         RORozoModule.PasswordAccepted = 0;
         MsgBox("Incorrect Password", vbOKOnly, "Access Denied");
@@ -76,8 +77,7 @@ void frmPassChange::Command1_Click()
     const QString fresh = Text1.Text();
     if (fresh != Text2.Text()) {
         MsgBox("Error entering password.", vbOKOnly, "");
-        Text1.setText(QString());
-        Text2.setText(QString());
+        retypeNewPassword();
         return;
     }
     if (fresh.isEmpty())
@@ -86,12 +86,12 @@ void frmPassChange::Command1_Click()
         MsgBox(QStringLiteral("A password may have at most %1 characters. Your password has not been changed.")
                    .arg(TeacherPasswords::MaxPasswordLength),
                vbExclamation, "Change Password");
-        Text1.setText(QString());
-        Text2.setText(QString());
+        retypeNewPassword();
         return;
     }
 
     try {
+        const BusyPointer busy;
         passwords.store(slot, fresh);
     } catch (const RuntimeError& e) {
         // The old file and the passwords in memory are kept.
@@ -117,6 +117,17 @@ void frmPassChange::Command1_Click()
     MsgBox("Your password has been changed.", vbOKOnly, "");
     Unload();
     Forms::get("frmCVCreateStart").Show();
+}
+
+void frmPassChange::retypeNewPassword()
+{
+    // Both new boxes are emptied, and the teacher goes on in the first of them with what it
+    // holds selected, not in the confirmation where the refused OK was pressed.
+    Text1.setText(QString());
+    Text2.setText(QString());
+    Text1.SetFocus();
+    Text1.setSelStart(0);
+    Text1.setSelLength(int(Text1.Text().size()));
 }
 
 void frmPassChange::Command2_Click()

@@ -17,4 +17,8 @@ public:
 
     void Command1_Click();
     void Command2_Click();
+
+private:
+    // After a refused new password: both new boxes empty, the focus in the first.
+    void retypeNewPassword();
 };

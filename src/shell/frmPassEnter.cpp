@@ -1,12 +1,11 @@
 #include "shell/frmPassEnter.h"
 
+#include "runtime/BusyPointer.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 #include "shell/frmPassChange.h"
-
-#include <QDir>
 
 using namespace rt;
 
@@ -42,12 +41,13 @@ frmPassEnter::frmPassEnter() : Form(FormName)
 
 namespace {
 
-// The password file cannot be read or created: the message names it and the error, and
-// the program ends.
+// The password file cannot be read or created: the message names it (and where a link
+// leads) and the error, nobody is admitted, and the program ends.
 [[noreturn]] void cannotAccess(const TeacherPasswords& passwords, const RuntimeError& e, bool writing)
 {
     QString text = passwords.failure(e, writing);
-    if (e.number() == err::PathFileAccessError)
+    // A link's trouble lies where it leads, not in where the program is installed.
+    if (e.number() == err::PathFileAccessError && !passwords.isLink())
         text = "You need to install Corvandel Create on your computer's hard drive.\r\r" + text;
     MsgBox(text, vbExclamation, "Cannot Access Corvandel Create.");
     End();
@@ -75,7 +75,7 @@ void frmPassEnter::Form_Load()
                 refuseStem(refusal);
         }
     } catch (const TeacherPasswords::DamagedFile& e) {
-        MsgBox("The teacher password file " + QDir::toNativeSeparators(e.path) + " is damaged and cannot be read.",
+        MsgBox("The teacher password file " + TeacherPasswords::named(e.path) + " is damaged and cannot be read.",
                vbExclamation, "Cannot Access Corvandel Create.");
         End();
     } catch (const RuntimeError& e) {
@@ -87,6 +87,7 @@ void frmPassEnter::EnsurePasswordFile()
 {
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     try {
+        const BusyPointer busy;   // ten hashes when the defaults are made
         passwords.createIfMissing();
     } catch (const TeacherPasswords::StemRefused& e) {
         refuseStem(e.message);
@@ -102,7 +103,7 @@ void frmPassEnter::Command1_Click()
     EnsurePasswordFile();
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     // Every attempt is judged by its own password alone.
-    const int slot = passwords.find(Text1.Text());
+    const int slot = FindPassword(passwords, Text1.Text());
     if (slot < 0) {
         MsgBox("Incorrect Password", vbOKOnly, "Access Denied");
         Unload();
@@ -117,6 +118,7 @@ void frmPassEnter::Command1_Click()
         // fails the file stays as it was, the teacher is told, and it is tried again at the
         // next sign-in.
         try {
+            const BusyPointer busy;
             if (passwords.sharesSalt(slot))
                 passwords.store(slot, Text1.Text());
             else
@@ -128,6 +130,12 @@ void frmPassEnter::Command1_Click()
     Hide();
     Forms::get("frmCVCreateStart").Show();
     Unload();
+}
+
+int frmPassEnter::FindPassword(const TeacherPasswords& passwords, const QString& typed)
+{
+    const BusyPointer busy;
+    return passwords.find(typed);
 }
 
 void frmPassEnter::Command2_Click()

@@ -2,6 +2,8 @@
 // Teacher access: a password equal to one of the ten teacher passwords opens the start page.
 #include "runtime/Form.h"
 
+class TeacherPasswords;
+
 class frmPassEnter : public rt::Form {
     RT_FORM(frmPassEnter)
 public:
@@ -20,4 +22,6 @@ public:
     // Before a password is checked: a missing password file is created with the default
     // passwords. A failure says which file and why, then ends the program.
     static void EnsurePasswordFile();
+    // The slot whose password is `typed` (TeacherPasswords::find), under the busy pointer.
+    static int FindPassword(const TeacherPasswords& passwords, const QString& typed);
 };

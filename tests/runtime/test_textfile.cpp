@@ -7,13 +7,17 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <csignal>
 #include <ctime>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rt;
@@ -406,25 +410,33 @@ void ageBy(const QString& path, int seconds)
 TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
 {
     // Another save going on in the folder: its temporary is old but held locked.
-    writeBytes(path(".busy.QXL.tmp77"), "being written");
-    const int busy = ::open(QFile::encodeName(path(".busy.QXL.tmp77")).constData(), O_RDONLY | O_CLOEXEC);
+    const QString busyName = ".busy.QXL.corvandel-tmp00000077";
+    writeBytes(path(busyName), "being written");
+    const int busy = ::open(QFile::encodeName(path(busyName)).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(busy, 0);
     ASSERT_EQ(::flock(busy, LOCK_EX | LOCK_NB), 0);
-    ageBy(path(".busy.QXL.tmp77"), 3600);
+    ageBy(path(busyName), 3600);
     const struct {
         const char* name;
         int age;       // seconds since its last change
         bool removed;
     } cases[] = {
-        {".a.QXL.tmp1f3c", 3600, true},         // a killed save of the file saved next
-        {".b.QXP.tmpdeadbeef", 121, true},     // of another file of the folder
-        {".c.QXL.tmp2a", 30, false},           // too young: a save may be starting
-        {".a.QXL.tmpnothex", 3600, false},      // other names are someone else's
-        {".a.QXL.tmp1F3C", 3600, false},
-        {".a.QXL.tmp123456789", 3600, false},
-        {"a.QXL.tmp1f3c", 3600, false},
-        {"..tmp1f3c", 3600, false},
+        {".a.QXL.corvandel-tmp00001f3c", 3600, true},    // a killed save of the file saved next
+        {".b.QXP.corvandel-tmpdeadbeef", 121, true},     // of another file of the folder
+        {".c.QXL.corvandel-tmp0000002a", 30, false},     // too young: a save may be starting
+        // Names without this program's mark, or not of its form, are someone else's.
+        {".report.odt.tmp1", 3600, false},
+        {".a.QXL.tmp1f3c", 3600, false},
+        {".a.QXL.corvandel-tmp1f3c", 3600, false},
+        {".a.QXL.corvandel-tmp00001F3C", 3600, false},
+        {".a.QXL.corvandel-tmp123456789", 3600, false},
+        {".a.QXL.corvandel-tmpnothex00", 3600, false},
+        {"a.QXL.corvandel-tmp00001f3c", 3600, false},
+        {"..corvandel-tmp00001f3c", 3600, false},
+        {"...corvandel-tmp00001f3c", 3600, false},
     };
+    const char* others[] = {".l.QXL.corvandel-tmp00001f3c", ".d.QXL.corvandel-tmp00001f3c",
+                            ".p.QXL.corvandel-tmp00001f3c"};
     const auto plant = [&] {
         for (const auto& c : cases) {
             writeBytes(path(c.name), "half");
@@ -432,32 +444,71 @@ TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
         }
         // A link, a folder and a pipe of such a name stay whatever their age.
         writeBytes(path("kept"), "the teacher's");
-        ASSERT_EQ(::symlink("kept", QFile::encodeName(path(".l.QXL.tmp1f3c")).constData()), 0);
-        ASSERT_TRUE(QDir(dir.path()).mkdir(".d.QXL.tmp1f3c"));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(path(".p.QXL.tmp1f3c")).constData(), 0600), 0);
-        for (const char* other : {".l.QXL.tmp1f3c", ".d.QXL.tmp1f3c", ".p.QXL.tmp1f3c"})
+        ASSERT_EQ(::symlink("kept", QFile::encodeName(path(others[0])).constData()), 0);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(others[1]));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(others[2])).constData(), 0600), 0);
+        for (const char* other : others)
             ageBy(path(other), 3600);
     };
     const auto check = [&](const char* by) {
         SCOPED_TRACE(by);
         for (const auto& c : cases)
             EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.removed) << c.name;
-        EXPECT_TRUE(QFileInfo::exists(path(".busy.QXL.tmp77")));
-        EXPECT_TRUE(QFileInfo(path(".l.QXL.tmp1f3c")).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(path(busyName)));
+        EXPECT_TRUE(QFileInfo(path(others[0])).isSymLink());
         EXPECT_EQ(readBytes(path("kept")), QByteArray("the teacher's"));
-        EXPECT_TRUE(QFileInfo(path(".d.QXL.tmp1f3c")).isDir());
-        EXPECT_TRUE(QFileInfo::exists(path(".p.QXL.tmp1f3c")));
+        EXPECT_TRUE(QFileInfo(path(others[1])).isDir());
+        EXPECT_TRUE(QFileInfo::exists(path(others[2])));
     };
 
     plant();
     writeTextFile(path("a.QXL"), {"x"});
     check("a save");
-    for (const char* other : {".l.QXL.tmp1f3c", ".d.QXL.tmp1f3c", ".p.QXL.tmp1f3c", "kept"})
+    for (const char* other : others)
         QDir(dir.path()).remove(other) || QDir(dir.path()).rmdir(other);
+    QDir(dir.path()).remove("kept");
     plant();
     removeStaleTemporaries(dir.path());
     check("an open");
     ::close(busy);
+}
+
+// A save killed half-way (here by the limit on a file's size) leaves its temporary under this
+// program's mark, whatever the length of the file's name, and a later save removes it.
+TEST_F(TextFileTest, ATemporaryThatAKilledSaveLeftCarriesTheMarkAndALaterSaveRemovesIt)
+{
+    static const QRegularExpression marked(R"(^\.(.+)\.corvandel-tmp[0-9a-f]{8}$)");
+    for (const int length : {5, 240, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, u'n') + ".QXL";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit none{0, 0}, small{4096, 4096};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            try {
+                writeFileAtomically(path(name), QByteArray(65536, 'x'));
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(left.size(), 1);
+        const QRegularExpressionMatch m = marked.match(left[0]);
+        ASSERT_TRUE(m.hasMatch()) << left[0].toStdString();
+        EXPECT_LE(QFile::encodeName(left[0]).size(), 255);
+        EXPECT_TRUE(name.startsWith(m.captured(1)));
+
+        ageBy(path(left[0]), 3600);
+        writeTextFile(path(name), {"x"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+        QFile::remove(path(name));
+    }
 }
 
 TEST_F(TextFileTest, ASaveThatFailsRemovesWhatItMadeAndNothingElse)

@@ -11,14 +11,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rt;
 
@@ -34,6 +38,7 @@ protected:
     void TearDown() override
     {
         clearWriteFailure();
+        TeacherPasswords::setTryWatch(nullptr);
         TeacherPasswords::resetCost();
         tk::ScreenTest::TearDown();
     }
@@ -63,7 +68,7 @@ protected:
     }
 
     // A file of an older version: the passwords themselves in the slot layout.
-    static void writePlainFile(const QStringList& passwords)
+    static void writePlainFile(const QStringList& passwords, const QString& file = path())
     {
         QStringList lines;
         for (const QString& p : passwords) {
@@ -72,7 +77,7 @@ protected:
             for (char c : codes)
                 lines << QString::number(uchar(c));
         }
-        writeTextFile(path(), lines);
+        writeTextFile(file, lines);
     }
 
     static QStringList defaults(const QString& stem = "rubyfox")
@@ -188,7 +193,7 @@ TEST_F(AccessTest, RealCostHashesVerifyWithOneDerivationPerSlotTried)
     EXPECT_EQ(TeacherPasswords::derivations() - before, 10);
 }
 
-TEST_F(AccessTest, FindMatchesExactlyOneSlotAtTheCostOfOneDerivationPerSlotTried)
+TEST_F(AccessTest, FindMatchesExactlyOneSlotAtTheCostOfOneDerivationPerSalt)
 {
     passwords().load();
     const struct {
@@ -202,7 +207,7 @@ TEST_F(AccessTest, FindMatchesExactlyOneSlotAtTheCostOfOneDerivationPerSlotTried
         SCOPED_TRACE(c.typed.toStdString());
         const int before = TeacherPasswords::derivations();
         EXPECT_EQ(passwords().find(c.typed), c.slot);
-        EXPECT_EQ(TeacherPasswords::derivations() - before, c.slot < 0 ? 10 : c.slot + 1);
+        EXPECT_EQ(TeacherPasswords::derivations() - before, 10);   // all at once, whichever slot matches
     }
     // An older file of one shared salt: one derivation for all ten.
     writeSharedSaltFile(defaults());
@@ -604,7 +609,7 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              ASSERT_TRUE(QFile::link("/proc/self/mem", path()));   // reads fail with EIO
              startUp();
          },
-         "cannot be read: Device I/O error.", false, "Cannot Access Corvandel Create.", ""},
+         "(a link to /proc/self/mem) cannot be read: Device I/O error.", false, "Cannot Access Corvandel Create.", ""},
         {"creating it at the first sign-in on a full disk",
          [] {
              startUp();
@@ -664,6 +669,124 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
             EXPECT_TRUE(Forms::get(c.shows).Visible());
         }
     }
+}
+
+// Some schools keep the file on a shared drive and link it into the data folder. When nothing
+// can be read where the link leads, nobody is let in, the program ends, the message names the
+// link, where it leads and why, and no default password is made: the link stays as it was.
+TEST_F(AccessTest, APasswordFileLinkThatLeadsToNothingReadableAdmitsNobodyAndIsKept)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    tk::putFileBytes(elsewhere.filePath("plain"), "a file, no folder");
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath("folder")));
+    const struct {
+        const char* what;
+        QString leadsTo;   // the link's own text; "" for the file's own name (a loop)
+        QString problem;   // how the message ends its sentence on the file
+    } cases[] = {
+        {"a share that is not mounted", elsewhere.filePath("share/Zrc.dat"), "cannot be read: File not found."},
+        {"a link to itself", "", "cannot be read: Path/File access error."},
+        {"a link through a file", elsewhere.filePath("plain/Zrc.dat"), "cannot be read: Path not found."},
+        {"a device whose reads fail", "/proc/self/mem", "cannot be read: Device I/O error."},
+        {"a folder", elsewhere.filePath("folder"), "is damaged and cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        const QString leadsTo = c.leadsTo.isEmpty() ? path() : c.leadsTo;
+        const QByteArray linkText = QFile::encodeName(c.leadsTo.isEmpty() ? QString("Zrc.dat") : c.leadsTo);
+        ASSERT_EQ(::symlink(linkText.constData(), QFile::encodeName(path()).constData()), 0);
+        const QString expected = "The teacher password file " + QDir::toNativeSeparators(path()) + " (a link to " +
+                                 QDir::toNativeSeparators(leadsTo) + ") " + c.problem;
+        tk::msgBox().answer(vbOK, expected);
+        const int derived = TeacherPasswords::derivations();
+        startUp();
+
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, expected);
+        EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+        EXPECT_TRUE(tk::ended());
+        EXPECT_NE(RORozoModule.PasswordAccepted, -1);
+        // A first sign-in's step makes nothing either.
+        EXPECT_FALSE(passwords().createIfMissing());
+        EXPECT_EQ(TeacherPasswords::derivations(), derived);
+        char kept[4096] = {};
+        ASSERT_GT(::readlink(QFile::encodeName(path()).constData(), kept, sizeof kept - 1), 0);
+        EXPECT_EQ(QByteArray(kept), linkText);
+        EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("share")));
+    }
+}
+
+// A school's shared file behind a link: signing in and changing a password write the file the
+// link leads to, which keeps its mode (other accounts share it), and the link stays.
+TEST_F(AccessTest, APasswordFileBehindALinkIsWrittenWhereTheLinkLeadsAndTheLinkStays)
+{
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QString shared = share.filePath("Zrc.dat");
+    writePlainFile(defaults(), shared);   // an older file, hashed at the first sign-in
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(shared, path()));
+
+    startUp();
+    enter("rubyfox6");
+    EXPECT_TRUE(admitted());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), shared);
+    for (const QString& s : slotsInFile())
+        EXPECT_TRUE(s.startsWith("$argon2id$"));
+
+    passwords().store(4, "newpass");
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), shared);
+    RORozoModule.TeacherPasswords = {};
+    TeacherPasswords(RORozoModule.TeacherPasswords, shared).load();
+    EXPECT_EQ(passwords().find("newpass"), 4);
+    EXPECT_EQ(passwords().find("rubyfox6"), 6);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(share.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Zrc.dat"}));
+}
+
+// The slots are tried side by side, all at once, under the busy pointer, which is gone again
+// before any message.
+TEST_F(AccessTest, SigningInTriesEverySlotAtOnceUnderTheBusyPointer)
+{
+    passwords().load();
+    std::vector<std::pair<int, int>> tries;   // how many side by side, the pointer meanwhile
+    TeacherPasswords::setTryWatch([&](int sideBySide) { tries.emplace_back(sideBySide, screenMousePointer()); });
+    const struct {
+        QString typed;
+        bool admits;
+    } cases[] = {{"rubyfox0", true}, {"rubyfox9", true}, {"rubyfox", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        tk::reset();
+        passwords().load();
+        tries.clear();
+        startUp();
+        std::optional<int> pointerAtMessage;
+        if (!c.admits)
+            tk::msgBox().answer(vbOK, "Incorrect Password", [&] { pointerAtMessage = screenMousePointer(); });
+        enter(c.typed);
+        EXPECT_EQ(admitted(), c.admits);
+        EXPECT_EQ(tries, (std::vector<std::pair<int, int>>{{10, vbHourglass}}));
+        EXPECT_EQ(screenMousePointer(), 0);
+        if (!c.admits) {
+            EXPECT_EQ(pointerAtMessage, std::optional<int>(0));
+        }
+    }
+    // The change screen tries the old password so, and hashes the new one under the pointer.
+    tk::reset();
+    passwords().load();
+    tries.clear();
+    startUp();
+    tk::click(F<frmPassEnter>().Command3);
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    change("rubyfox4", "newpass", "newpass");
+    EXPECT_EQ(tries, (std::vector<std::pair<int, int>>{{10, vbHourglass}, {1, vbHourglass}}));
+    EXPECT_EQ(screenMousePointer(), 0);
 }
 
 // ---- The change screen --------------------------------------------------------------------
@@ -768,6 +891,39 @@ TEST_F(AccessTest, AMismatchedConfirmationEmptiesBothNewBoxes)
     EXPECT_TRUE(c.Visible());
     EXPECT_EQ(tk::msgBox().history.size(), 1u);
     EXPECT_EQ(bytes(), file);
+}
+
+// A refused new password (not confirmed alike, or too long) puts the teacher back in the new
+// password's box, not in the confirmation where OK was pressed.
+TEST_F(AccessTest, ARefusedNewPasswordPutsTheCursorBackInTheNewPasswordBox)
+{
+    const struct {
+        const char *fresh, *confirm, *message;
+    } cases[] = {
+        {"newpass", "newpas", "Error entering password."},
+        {"LongPass12345", "LongPass12345", "at most 10 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        tk::reset();
+        startUp();
+        tk::click(F<frmPassEnter>().Command3);
+        frmPassChange& f = F<frmPassChange>();
+        tk::typeText(f.Text3, "rubyfox4");
+        tk::typeText(f.Text1, c.fresh);
+        tk::typeText(f.Text2, c.confirm);
+        tk::msgBox().answer(vbOK, c.message);
+        tk::pressKey(f, vbKeyReturn);   // OK, the default button, from the confirmation
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(f.Text1.SelStart(), 0);
+        EXPECT_EQ(f.Text1.SelLength(), f.Text1.Text().size());
+        tk::typeCharacter(f, "n");
+        tk::typeCharacter(f, "p");
+        EXPECT_EQ(f.Text1.Text(), "np");
+        EXPECT_EQ(f.Text2.Text(), "");
+        EXPECT_EQ(f.Text3.Text(), "rubyfox4");
+    }
 }
 
 TEST_F(AccessTest, AWrongOldPasswordReopensTheChangeScreenEmpty)

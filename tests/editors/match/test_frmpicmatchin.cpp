@@ -588,25 +588,46 @@ TEST_F(PicMatchOpenTest, ALinkedMediaFolderOpensWithItsPicturesAndASaveWritesInt
     EXPECT_EQ(PictureMatchFile::read(path("fruit.QXP")).pictureNames, QStringList(fruit) << "plum.jpg");
 }
 
-TEST_F(PicMatchOpenTest, AnOpenRemovesTheTemporariesKilledSavesLeftBesideTheExercise)
+// Temporaries that killed saves left, beside the exercise and in its media folder (a picture's
+// copy), go at the next Open and Save; a name of that kind that this program does not make is
+// someone else's and stays.
+TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThisProgramLeft)
 {
     writeExercise("fruit.QXP", {"apple.jpg", "pear.jpg"}, {"apple.jpg", "pear.jpg"});
-    // Left by saves killed an hour ago, and one that may be a save starting now.
-    const QString stale[] = {".fruit.QXP.tmp1f3c", ".other.QXL.tmpa0"};
-    const QString fresh = ".fresh.QXP.tmp2b";
-    for (const QString& name : {stale[0], stale[1], fresh}) {
-        tk::putFileBytes(path(name), "half");
-        const timespec when{::time(nullptr) - (name == fresh ? 5 : 3600), 0};
-        const timespec times[2] = {when, when};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), times, 0), 0);
-    }
+    // Left by saves killed an hour ago, one that may be a save starting now, and others' files.
+    const QString stale[] = {".fruit.QXP.corvandel-tmp00001f3c", ".other.QXL.corvandel-tmp000000a0",
+                             "fruit_pics/.plum.jpg.corvandel-tmp0badcafe"};
+    const QString kept[] = {".fresh.QXP.corvandel-tmp0000002b", ".report.odt.tmp1", ".x.tmp1",
+                            "fruit_pics/.x.tmp1", "fruit_pics/.pear.jpg.tmp1f3c"};
+    const auto plant = [&] {
+        for (const QString& name : stale)
+            tk::putFileBytes(path(name), QByteArray(480 * 1024, 'p'));
+        for (const QString& name : kept)
+            tk::putFileBytes(path(name), "someone's");
+        for (const QString& name : QStringList(std::begin(stale), std::end(stale)) + QStringList(std::begin(kept), std::end(kept))) {
+            const timespec when{::time(nullptr) - (name == kept[0] ? 5 : 3600), 0};
+            const timespec times[2] = {when, when};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), times, 0), 0);
+        }
+    };
+    const auto check = [&](const char* by) {
+        SCOPED_TRACE(by);
+        for (const QString& name : stale)
+            EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
+        for (const QString& name : kept)
+            EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
+    };
+    plant();
     shown();
     openFile(path("fruit.QXP"));
     EXPECT_TRUE(tk::msgBox().history.empty());
     EXPECT_EQ(RORozoModule.ExerciseFileName, "fruit.QXP");
-    for (const QString& name : stale)
-        EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(path(fresh)));
+    check("an open");
+
+    plant();
+    tk::clickMenu(editor().mnuSaveItem);   // copies no picture: the media folder is only cleaned
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    check("a save");
 }
 
 // Save As takes into the new media folder only what opens as a picture: a link to a private
