@@ -42,10 +42,6 @@ public:
     // -1 while "View All Exercise Types" hands its chosen file to a type's label.
     int FileAlreadyChosen = 0;
 
-protected:
-    // The page's own paintBackground() below does not hide the container's.
-    using rt::Form::paintBackground;
-
 private:
     bool openCommandLine();
     void openFromLabel(ExerciseType type);
