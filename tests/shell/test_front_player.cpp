@@ -182,8 +182,10 @@ TEST_F(PlayerPageTest, APageIsCaptionedByItsFileWithCloseAndEverySlotHasItsPlace
                 EXPECT_EQ(name.Caption(), "Corvandel");
                 const Label& text = page.Label200(name.Index());
                 EXPECT_EQ(name.Top() + name.Height(), text.Top());
-                if (c.strips)
-                    EXPECT_LE(name.Top(), page.Label202(name.Index()).Top() + page.Label202(name.Index()).Height());
+                if (c.strips) {
+                    const Label& strip = page.Label202(name.Index());
+                    EXPECT_LE(name.Top(), strip.Top() + strip.Height());
+                }
             }
         }
     }
