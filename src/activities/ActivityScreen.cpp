@@ -1,5 +1,6 @@
 #include "activities/ActivityScreen.h"
 #include "activities/dialogue/WordLimit.h"
+#include "shell/DialogueLimit.h"
 
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
@@ -208,18 +209,14 @@ QStringList dialogueLines()
 
 QString tooManyWordsMessage()
 {
-    const QString limit = QStringLiteral("The maximum number of words permitted is 20");
     const QStringList lines = dialogueLines();
     for (int k = 0; k < lines.size(); ++k) {
         const int words = int(splitWords(lines[k]).size());
-        if (words > 20)
-            return QStringLiteral("Line %1 %2 of the dialogue has %3 words. %4.")
-                .arg(k / 2 + 1)
-                .arg(QChar(k % 2 == 0 ? u'A' : u'B'))
-                .arg(words)
-                .arg(limit);
+        if (words > dialoguelimit::kMaxWords)
+            return dialoguelimit::tooManyWords(QStringLiteral("%1 %2").arg(k / 2 + 1).arg(QChar(k % 2 == 0 ? u'A' : u'B')),
+                                               words);
     }
-    return limit;
+    return dialoguelimit::limitSentence();
 }
 
 } // namespace activitykit

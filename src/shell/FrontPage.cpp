@@ -38,16 +38,41 @@ double luminance(OleColor c)
 
 OleColor darker(const CardColours& c) { return luminance(c.back) < luminance(c.fore) ? c.back : c.fore; }
 
-// White or black, whichever stands out more on `back` (by relative luminance).
-OleColor readableOn(OleColor back)
+double relativeLuminance(OleColor c)
 {
-    const QColor q = toQColor(back);
+    const QColor q = toQColor(c);
     auto channel = [](int v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
     };
-    const double l = 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
-    return (1.05 / (l + 0.05)) >= ((l + 0.05) / 0.05) ? vbWhite : vbBlack;
+    return 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
+}
+
+double contrast(OleColor a, OleColor b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What ordinary text needs to read well.
+constexpr double kReadable = 4.5;
+
+// White or black, whichever stands out more on `back`.
+OleColor readableOn(OleColor back) { return contrast(vbWhite, back) >= contrast(vbBlack, back) ? vbWhite : vbBlack; }
+
+// The page's accent shaded towards black, a twentieth at a time, until it reads on white and
+// on the two tints of it the page is painted in.
+OleColor inkOf(OleColor accent)
+{
+    const QColor q = toQColor(accent);
+    for (int k = 20; k > 0; --k) {
+        auto shade = [k](int v) { return int(v * k / 20.0 + 0.5); };
+        const OleColor ink = RGB(shade(q.red()), shade(q.green()), shade(q.blue()));
+        if (contrast(ink, vbWhite) >= kReadable && contrast(ink, tint(accent, 0.88)) >= kReadable &&
+            contrast(ink, tint(accent, 0.65)) >= kReadable)
+            return ink;
+    }
+    return vbBlack;
 }
 
 // The loaded form of that name, or null: nothing is loaded by asking.
@@ -235,11 +260,10 @@ void FrontPage::nameTiles()
         const int i = t.index;
         Label& name = Label101(i);
         const double left = name.Left(), height = name.Height(), width = name.Width();
-        for (Label* l : {&Label101(i), &Label100(i), &Label102(i)}) {
+        for (Label* l : {&Label101(i), &Label100(i), &Label102(i)})
             l->setToolTipText("Hold mouse down to see image.");
-            l->setBackColor(colours_.back);
-            l->setForeColor(colours_.fore);
-        }
+        for (Label* l : {&Label101(i), &Label100(i)})
+            showCardWords(*l);
         Label102(i).setBackColor(colours_.fore);
         textfit::shrinkLabel(name, Image1(i).ToolTipText(), width);
         name.setAutoSize(false);
@@ -344,12 +368,24 @@ void FrontPage::placeCreditCard(int cell, int index, ControlArray<Label>& strip,
     t.setFont(font("Arial", 9, true));
     t.setAlignment(vbCenter);
     t.setWordWrap(true);
-    // The card's own colours are two shades of one hue: its words stand in white or black.
-    for (Label* l : {&n, &t}) {
-        l->setBackColor(colours_.back);
-        l->setForeColor(readableOn(colours_.back));
-    }
+    for (Label* l : {&n, &t})
+        showCardWords(*l);
     t.setCaption(body);
+}
+
+void FrontPage::showDescription(const QString& text)
+{
+    // Inside the box's frame and the margins around its text.
+    constexpr double kInset = 2 * 8 * kTwipsPerPixel;
+    Text2.setText(text);
+    Text2.setScrollBars(textfit::fitsBox(Text2.Font(), text, Text2.Width() - kInset, Text2.Height() - kInset) ? 0 : 2);
+}
+
+void FrontPage::showCardWords(Label& label) const
+{
+    // A card's own colours are two shades of one hue: its words stand in white or black.
+    label.setBackColor(colours_.back);
+    label.setForeColor(readableOn(colours_.back));
 }
 
 void FrontPage::peek(int index, bool down) { Image1(index).setVisible(down); }
@@ -518,8 +554,7 @@ void FrontPage::placeSlotPlaceholders(ControlArray<Label>* strip, ControlArray<L
             l.Move(left, top + kNameTop, kTileWidth, kNameHeight);
             l.setFont(font("Arial", 12, true));
             l.setAlignment(vbCenter);
-            l.setBackColor(colours_.back);
-            l.setForeColor(readableOn(colours_.back));
+            showCardWords(l);
             l.setCaption("Corvandel");
             labels.push_back(&l);
         }
@@ -528,8 +563,7 @@ void FrontPage::placeSlotPlaceholders(ControlArray<Label>* strip, ControlArray<L
         text.setFont(font("Arial", 9, true));
         text.setAlignment(vbCenter);
         text.setWordWrap(true);
-        text.setBackColor(colours_.back);
-        text.setForeColor(colours_.fore);
+        showCardWords(text);
         labels.push_back(&text);
         // Under the tiles: a slot's placeholder shows only where no tile stands.
         for (Label* l : labels)
@@ -611,12 +645,13 @@ HeadedFrontPage::HeadedFrontPage(const char* name, std::vector<FrontTile> tiles,
     : FrontPage(name, std::move(tiles), std::move(columns), std::move(rows), colours, editor, matchPage)
 {
     const OleColor accent = darker(colours_);
+    const OleColor ink = inkOf(accent);
     Label5.add(1).Move(240, 240, 11295, 420);
     Label5.add(0).Move(240, 270, 11295, 360);
-    styleBanner(Label5(0), Label5(1), accent);
+    styleBanner(Label5(0), Label5(1), ink);
 
     Label6.Move(240, 720, 5175, 405);
-    styleTitle(Label6, accent);
+    styleTitle(Label6, ink);
 
     Label2.Move(240, 30, 5175, 195);
     Label2.setBackStyle(0);
@@ -627,7 +662,7 @@ HeadedFrontPage::HeadedFrontPage(const char* name, std::vector<FrontTile> tiles,
     Label1.add(1);
     Label1(1).setBackColor(tint(accent, 0.65));
     Label1.add(0);
-    styleMadeWith(Label1(0), accent);
+    styleMadeWith(Label1(0), ink);
 }
 
 void HeadedFrontPage::layoutHeading(double footerTop, double label1Left, double label1Width)
@@ -643,7 +678,7 @@ void HeadedFrontPage::styleContentHeading(Label& heading, double left, double to
     heading.setBackStyle(0);
     heading.setAlignment(vbRightJustify);
     heading.setFont(font("Arial", 9.75, true));
-    heading.setForeColor(darker(colours_));
+    heading.setForeColor(inkOf(darker(colours_)));
 }
 
 void HeadedFrontPage::fillHeadingAndShow(const QString& typeName, const QString& label1Text, Label& heading,
@@ -653,7 +688,7 @@ void HeadedFrontPage::fillHeadingAndShow(const QString& typeName, const QString&
     fitTitle(Label6, titleText());
     setPageCaption(typeName);
     setTileTooltips();
-    Text2.setText(LangString(descriptionId));
+    showDescription(LangString(descriptionId));
     fitOnFrame(Label1(0), label1Text, Label1(1));
     Command1.setCaption("<<<  " + LangString(180));
     if (worksheets)

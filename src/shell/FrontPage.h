@@ -187,6 +187,8 @@ protected:
     static void fitOnFrame(rt::Label& label, const QString& text, rt::Label& frame);
     static void fitKeepingLeft(rt::Label& label, const QString& text);
     static void fitToRightEdge(rt::Label& label, const QString& text);
+    // The page's description in Text2, whole: with a scroll bar when the box cannot show it all.
+    void showDescription(const QString& text);
     // Worksheets: hide the page and open the worksheet screen in pupil mode.
     void openWorksheet(const char* form, bool shuffle);
 
@@ -197,6 +199,8 @@ protected:
     CardColours colours_;
 
 private:
+    // The words of a card: on its back colour, in white or black, whichever reads better.
+    void showCardWords(rt::Label& label) const;
     void launch(const FrontTile& tile);
     // After a failed launch: the page shows again when no window would be left on screen
     // (the program would end, and a hidden editor with it).

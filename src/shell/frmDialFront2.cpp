@@ -147,7 +147,7 @@ void frmDialFront2::Form_Load()
     fitTitle(Label5, titleText());
     fitOnFrame(Label9(0), LangString(269), Label9(1));
     setTileTooltips();
-    Text2.setText(LangString(288));
+    showDescription(LangString(288));
     Command1.setCaption("<<<  " + LangString(180));
     Command4.setCaption(LangString(275));
     mnuReturnItem.setCaption(LangString(233));

@@ -83,9 +83,7 @@ frmPicFront::frmPicFront()
     Label4.setFont(font("Arial", 14, true));
     placeScrollButtons(7500, 1890, 9540, 1890, 1935, 465);
     Command2.setFont(font("Arial", 9.75, true));
-    Command2.setCaption(QString::fromUtf8("\u25C0  Previous"));
     Command3.setFont(font("Arial", 9.75, true));
-    Command3.setCaption(QString::fromUtf8("Next  \u25B6"));
 
     setPlayerTables(pictureGames(), 15);
     if (inPlayer())
@@ -108,6 +106,8 @@ void frmPicFront::Form_Load()
     } else {
         hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {8, 3}, {10, 15}, {11, 6}, {13, 12}});
     }
+    Command2.setCaption(QString::fromUtf8("\u25C0  ") + LangString(166));
+    Command3.setCaption(LangString(167) + QString::fromUtf8("  \u25B6"));
     position_ = 0;
     showItems();
     Label200(14).setCaption(LangString(285));

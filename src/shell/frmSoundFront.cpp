@@ -93,7 +93,7 @@ frmSoundFront::frmSoundFront()
 
     setPlayerTables(soundGames(), 15);
     if (inPlayer())
-        placeSlotPlaceholders(&Label202, nullptr);
+        placeSlotPlaceholders(&Label202, &Label201);
     else
         placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel",
                         "Listen, read and match: make your own sound exercises with Corvandel.");

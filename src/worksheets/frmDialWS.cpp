@@ -1,6 +1,7 @@
 #include "worksheets/frmDialWS.h"
 
 #include "runtime/Services.h"
+#include "shell/DialogueLimit.h"
 #include "shell/Places.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/SheetText.h"
@@ -39,8 +40,6 @@ std::vector<NamedLine> namedLines()
     return lines;
 }
 
-constexpr int kMaxWords = 20;
-
 QString speaker(int line, const char* a, const char* b) { return QString::fromLatin1(line % 2 == 0 ? a : b); }
 
 const KindChoiceForm::Table& table()
@@ -78,11 +77,7 @@ frmDialWS::frmDialWS() : KindChoiceForm(FormName, table()) {}
 
 bool frmDialWS::tooManyWords(int kind, const QString& line, int words)
 {
-    MsgBox(QStringLiteral("Line %1 of the dialogue has %2 words. The maximum number of words permitted per line is %3.")
-               .arg(line)
-               .arg(words)
-               .arg(kMaxWords),
-           vbOKOnly, "Too Many Words.");
+    MsgBox(dialoguelimit::tooManyWords(line, words), vbOKOnly, "Too Many Words.");
     WithdrawWorksheetKind(kind);
     return false;
 }
@@ -100,7 +95,7 @@ bool frmDialWS::beforeConfirm(int kind)
         // The gap cut makes more words of a line than the blank cut when marks join them.
         if (kind >= GapLevel0)
             words = std::max(words, int(dialoguetext::gapCut(line.text, state).words.size()));
-        if (words > kMaxWords)
+        if (words > dialoguelimit::kMaxWords)
             return tooManyWords(kind, line.name, words);
     }
     return true;
@@ -143,12 +138,12 @@ bool frmDialWS::prepare(int kind)
         if (!gaps)
             Randomize();
         words_.push_back(sheettext::blankCut(line));
-        if (words_.back().size() > kMaxWords)
+        if (words_.back().size() > dialoguelimit::kMaxWords)
             return tooManyWords(kind, named[size_t(i)].name, int(words_.back().size()));
         if (!gaps)
             continue;
         gapLines_.push_back(dialoguetext::gapCut(line, gapCutState()));
-        if (gapLines_.back().words.size() > kMaxWords)
+        if (gapLines_.back().words.size() > dialoguelimit::kMaxWords)
             return tooManyWords(kind, named[size_t(i)].name, int(gapLines_.back().words.size()));
     }
     if (gaps)

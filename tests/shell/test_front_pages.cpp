@@ -1,8 +1,10 @@
 // The Picture, Sound, Pic-Sound, Mix & Gap and Dialogue front pages, and captures of all six.
+#include "testkit/Contrast.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TilePictures.h"
@@ -13,6 +15,8 @@
 #include "shell/frmSoundFront.h"
 #include "shell/frmTextFront.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -430,6 +434,79 @@ TEST_F(FrontPagesTest, TheCreditCardsWordsStandOutFromTheirCard)
             const auto [back, text] = shownColours(page, *l);
             EXPECT_GE(contrast(back, text), 4.5) << l->Caption().toStdString();
         }
+        page.Unload();
+    }
+}
+
+TEST_F(FrontPagesTest, EveryCardNoteAndPlaceholderReadsOnItsCardInBothPrograms)
+{
+    // Two items: most tiles stand down, showing their card with its note; in the player every
+    // slot the tiles leave shows its placeholder.
+    for (auto program : {App::Program::Create, App::Program::Play}) {
+        for (const char* name : {"frmTextFront", "frmPicFront", "frmSoundFront", "frmPSFront", "frmExampPupStart"}) {
+            SCOPED_TRACE(std::string(name) + (program == App::Program::Play ? " in the player" : ""));
+            tk::reset();
+            App::setProgram(program);
+            if (QLatin1String(name) == QLatin1String("frmExampPupStart")) {
+                words(8);
+            } else {
+                matchItems(2);
+                tk::picSound(2, 2);
+            }
+            auto& page = static_cast<FrontPage&>(Forms::get(name));
+            page.Show();
+            bool noted = false;
+            for (Label& note : page.Label100)
+                noted = noted || (note.Visible() && note.Caption().startsWith("Not Available"));
+            EXPECT_TRUE(noted || program == App::Program::Play);
+            const QStringList faults = tk::contrastFaults(page);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            page.Unload();
+        }
+    }
+    App::setProgram(App::Program::Create);
+}
+
+TEST_F(FrontPagesTest, EveryPageShowsItsWholeDescriptionInEachLanguage)
+{
+    for (int language : {0, 300, 600, 900}) {
+        for (const char* name :
+             {"frmTextFront", "frmPicFront", "frmSoundFront", "frmPSFront", "frmExampPupStart", "frmDialFront2"}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(language));
+            matchItems(4);
+            words(8);
+            tk::picSound(2, 2);
+            tk::dialogue({"Hello."}, {"Hi."});
+            // A clip on the Text Match page leaves its description the least room.
+            tk::textMatchClip();
+            RORozoModule.LanguageOffset = language;
+            auto& page = static_cast<FrontPage&>(Forms::get(name));
+            page.Show();
+            auto* box = qobject_cast<QAbstractScrollArea*>(Seam::widget(page.Text2));
+            ASSERT_TRUE(box);
+            ASSERT_FALSE(page.Text2.Text().isEmpty());
+            // Either all of it shows, or a scroll bar reaches the rest.
+            EXPECT_TRUE(box->verticalScrollBar()->maximum() == 0 || box->verticalScrollBar()->isVisible());
+            page.Unload();
+        }
+    }
+}
+
+TEST_F(FrontPagesTest, PicturePageBrowsesInTheExercisesLanguage)
+{
+    const struct {
+        int language;
+        const char* previous;
+        const char* next;
+    } cases[] = {{0, "Previous", "Next"}, {300, "Blaenorol", "Nesaf"}, {600, "Précédent", "Suivant"},
+                 {900, "Precedente", "Successivo"}};
+    for (const auto& c : cases) {
+        matchItems(3);
+        RORozoModule.LanguageOffset = c.language;
+        auto& page = F<frmPicFront>();
+        page.Show();
+        EXPECT_EQ(page.Command2.Caption(), QString::fromUtf8("\u25C0  ") + QString::fromUtf8(c.previous));
+        EXPECT_EQ(page.Command3.Caption(), QString::fromUtf8(c.next) + QString::fromUtf8("  \u25B6"));
         page.Unload();
     }
 }

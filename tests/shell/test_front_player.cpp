@@ -153,7 +153,7 @@ TEST_F(PlayerPageTest, APageIsCaptionedByItsFileWithCloseAndEverySlotHasItsPlace
     } cases[] = {
         {"frmTextFront", [] { textPairs(3); }, "Text Match", "Label6", true, true, 15},
         {"frmPicFront", [] { tk::pictureMatch({"a", "b"}); }, "Picture Match", "Label6", true, true, 15},
-        {"frmSoundFront", [] { tk::soundMatch({"a", "b"}); }, "Sound Match", "Label6", true, false, 15},
+        {"frmSoundFront", [] { tk::soundMatch({"a", "b"}); }, "Sound Match", "Label6", true, true, 15},
         {"frmPSFront", [] { tk::picSound(2, 2); }, "Pic-Sound", "Label6", false, true, 12},
         {"frmExampPupStart", [] { words(30, {2}); }, "Mix and Gap", "Label6", true, true, 12},
         {"frmDialFront2", [] { tk::dialogue({"Hello."}, {"Hi."}); }, "Dialogues", "Label5", false, false, 0},
@@ -177,8 +177,16 @@ TEST_F(PlayerPageTest, APageIsCaptionedByItsFileWithCloseAndEverySlotHasItsPlace
             EXPECT_EQ(page.Label201.Count(), c.names ? c.placeholders : 0);
             for (Label& text : page.Label200)
                 EXPECT_EQ(text.Caption(), LangString(285, language));
-            for (Label& name : page.Label201)
+            // The name fills the card from its strip down to its text: no empty band between.
+            for (Label& name : page.Label201) {
                 EXPECT_EQ(name.Caption(), "Corvandel");
+                const Label& text = page.Label200(name.Index());
+                EXPECT_EQ(name.Top() + name.Height(), text.Top());
+                if (c.strips) {
+                    const Label& strip = page.Label202(name.Index());
+                    EXPECT_LE(name.Top(), strip.Top() + strip.Height());
+                }
+            }
         }
     }
 }

@@ -63,6 +63,8 @@ TEST(StringTable, KnownTextsInEachLanguage)
         {268, 300, "Cau"},
         {269, 300, "Pob ymarfer wedi ei greu yn defnyddio Corvandel"},
         {284, 300, "Llusgwch i wneud pâr"},
+        {254, 300, "Pŵl"},
+        {125, 300, "I fyny = Shifft"},
         {101, 600, "Vérifier"},
         {144, 600, "Fini!"},
         {187, 600, "Correcte!!"},

@@ -242,6 +242,18 @@ bool meantToStandOver(const rt::Control& c, const rt::Form& form)
     return form.Name().startsWith(QLatin1String("frmTile")) && c.Name() == QLatin1String("Label4");
 }
 
+// A label wholly under a tile or a card is its placeholder, meant to show only once what
+// stands over it goes.
+bool wholeUnder(const QRectF& text, const std::vector<rt::Control*>& over, rt::Form& form)
+{
+    for (rt::Control* c : over)
+        if (rt::Seam::shown(*c))
+            for (const Mark& m : marksOf(*c, form))
+                if (m.kind == Mark::Area && inside(text, m.rect))
+                    return true;
+    return false;
+}
+
 void checkCover(rt::Label& l, rt::Form& form, QStringList& faults)
 {
     if (shown(l.Caption()).trimmed().isEmpty())
@@ -249,13 +261,9 @@ void checkCover(rt::Label& l, rt::Form& form, QStringList& faults)
     const LabelText t = labelText(l, form);
     const QRectF text = t.drawn & t.box & t.place.visible;
     const std::vector<rt::Control*> over = drawnOver(l);
-    // A label wholly under a tile or a card is its placeholder, meant to show only once what
-    // stands over it goes: only a text partly covered is cut.
-    for (rt::Control* c : over)
-        if (rt::Seam::shown(*c))
-            for (const Mark& m : marksOf(*c, form))
-                if (m.kind == Mark::Area && inside(text, m.rect))
-                    return;
+    // Only a text partly covered is cut.
+    if (wholeUnder(text, over, form))
+        return;
     for (rt::Control* c : over) {
         if (!rt::Seam::shown(*c) || meantToStandOver(*c, form))
             continue;
@@ -377,6 +385,17 @@ QStringList captionFaults(rt::Form& form)
         checkPanels(form, faults);
     }
     return faults;
+}
+
+QRectF shownText(rt::Label& label, rt::Form& form)
+{
+    if (shown(label.Caption()).trimmed().isEmpty())
+        return {};
+    const LabelText t = labelText(label, form);
+    const QRectF text = t.drawn & t.box & t.place.visible;
+    if (text.isEmpty() || wholeUnder(text, drawnOver(label), form))
+        return {};
+    return text.translated(label.Left() - t.place.rect.left(), label.Top() - t.place.rect.top());
 }
 
 QStringList captionFaultsOnScreen()

@@ -18,6 +18,10 @@ QStringList captionFaults(rt::Form& form);
 // The faults of every form on screen now.
 QStringList captionFaultsOnScreen();
 
+// Where a label's text shows, in its container's twips: empty when it shows none (no words, or
+// wholly under what is drawn over it).
+QRectF shownText(rt::Label& label, rt::Form& form);
+
 // A universal exercise: match pairs with pictures, clips and Pic-Sound media, a Mix & Gap
 // text with gaps, a dialogue and a multiple-choice quiz, all at once, so that any screen of
 // either program finds what it needs.

@@ -1,13 +1,15 @@
 #pragma once
 // The gap dialogue's rules: the word limit, the split of a line into words and marks, the gaps
 // of a level and the level steps.
+#include "shell/DialogueLimit.h"
+
 #include <QString>
 
 #include <array>
 
 namespace gapdialogue {
 
-inline constexpr int kMaxWords = 20;
+inline constexpr int kMaxWords = dialoguelimit::kMaxWords;
 inline constexpr int kLevels = 3;
 
 // One dialogue line cut into words 1..wordCount and the marks around them.

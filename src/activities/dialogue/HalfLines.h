@@ -1,13 +1,15 @@
 #pragma once
 // The half lines' rules: every line cut at a drawn word boundary, the second halves dealt over
 // the slots, where each second half lies, and the Check that fixes right pairs.
+#include "shell/DialogueLimit.h"
+
 #include <QStringList>
 
 #include <vector>
 
 class HalfLines {
 public:
-    static constexpr int kMaxWords = 20;
+    static constexpr int kMaxWords = dialoguelimit::kMaxWords;
     static constexpr int kHome = -1;
 
     // Cuts the lines (dialogue order) and deals their second halves; false, and nothing kept,

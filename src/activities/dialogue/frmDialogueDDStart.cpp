@@ -200,15 +200,18 @@ void frmDialogueDDStart::layoutLine(int k)
             if (line.gaps[w]) {
                 if (w == 1)
                     place(labels(0), line.marks[0]);
+                // A blank on each side of the box, as between two words: the one before it here,
+                // the one after it the next word's own; a mark after it keeps a little clear.
                 TextBox& b = box(k, w);
                 const double width = textWidthTwips(f, line.words[w]) + 100;
-                b.Move(x + 30, top - 50, width, kTagHeight);
+                b.Move(whole(x + textWidthTwips(f, QStringLiteral(" "))), top - 50, width, kTagHeight);
                 b.setFont(f);
                 b.setText(line.word(w).left(1));
                 b.setLocked(false);
                 b.setVisible(true);
-                x = whole(x + width + 30);
-                place(labels(w), line.marks[w]);
+                const QString& mark = line.marks[w];
+                x = b.Left() + width + (mark.isEmpty() || mark.startsWith(u' ') ? 0 : 30);
+                place(labels(w), mark);
             } else {
                 place(labels(w), (w == 1 ? line.marks[0] : QString()) + line.words[w] + line.marks[w]);
             }

@@ -40,6 +40,12 @@ frmGapOutput::frmGapOutput() : ActivityScreen(FormName, 0xC0FFFF)
         box.setVisible(false);
         box.DragDrop = [this](int index, Control& s, double, double) { Text1_DragDrop(index, s); };
     }
+    Label4.add(0, GapText::kMaxGaps);
+    for (Label& l : Label4) {
+        l.setAutoSize(true);
+        l.setBackStyle(0);
+        l.setVisible(false);
+    }
     Label2.add(0, 100);
     for (Label& l : Label2) {
         l.setAutoSize(true);
@@ -166,6 +172,8 @@ void frmGapOutput::layoutText(double top, double size)
 {
     double x = 400, y = top;
     const int n = gaps_.wordCount();
+    const double step = 35 * size;
+    belowItsMark_.assign(gaps_.gapCount(), false);
     int k = 0;
     for (int p = 1; p <= n + 1; ++p) {
         Label& l = Label1(p);
@@ -173,9 +181,12 @@ void frmGapOutput::layoutText(double top, double size)
         const QString shown = gaps_.shown(p);
         l.setCaption(QLatin1Char(' ') + shown);
         const bool gap = k < gaps_.gapCount() && gaps_.position(k) == p;
-        if (p <= n && x > 400 && x + (gap ? gapFootprint(p, k, l) : l.Width()) >= kWrapAt) {
+        const double reach = gap ? gapFootprint(p, k, l) : l.Width();
+        // A mark moved off a gap stays on that gap's line, which kept room for it: a mark never
+        // starts a line.
+        if (p <= n && x > 400 && !gaps_.carriesMark(p) && x + reach >= kWrapAt) {
             x = 400;
-            y += 35 * size;
+            y += step;
         }
         l.setLeft(x);
         l.setTop(y);
@@ -185,19 +196,25 @@ void frmGapOutput::layoutText(double top, double size)
             continue;
         TextBox& box = Text1(++k);
         const double width = boxWidth(l, shown);
-        // The box stands on the line of words, centred on it and no lower than its words, a
-        // blank after the word or mark before it.
-        const double height = std::max(20 * size, l.Height());
-        box.Move(0, y + (l.Height() - height) / 2, width, height);
         const double blank = textWidthTwips(l.Font(), QStringLiteral(" "));
         if (!gaps_.carriesMark(p)) {
             l.setVisible(false);
-            box.setLeft(whole(l.Left() + blank));
+            x = l.Left();
         } else {
             l.setCaption(QLatin1Char(' ') + shown.left(1));
             x = whole(l.Left() + l.Width());
-            box.setLeft(whole(x + blank));
+            // The box, with what must stay beside it, goes down a line when it does not fit
+            // after its mark; the mark stays behind.
+            if (x + reach - l.Width() >= kWrapAt) {
+                x = 400;
+                y += step;
+                belowItsMark_[k - 1] = true;
+            }
         }
+        // The box stands on the line of words, centred on it and no lower than its words, a
+        // blank after the word or mark before it.
+        const double height = std::max(20 * size, l.Height());
+        box.Move(whole(x + blank), y + (l.Height() - height) / 2, width, height);
         x = box.Left() + width + 40;
     }
     for (int p = n + 2; p <= GapText::kMaxWords + 1; ++p)
@@ -231,13 +248,15 @@ void frmGapOutput::Command2_Click()
         if (!box.Visible())
             continue;
         const int p = gaps_.position(k - 1);
-        Label& l = Label1(p);
-        // Back on the line of words the box was centred on.
-        l.setTop(box.Top() + (box.Height() - l.Height()) / 2);
+        // The word goes where its box was; a mark left on the line above stays there.
+        Label& l = belowItsMark_[k - 1] ? Label4(k) : Label1(p);
+        l.setFont(Label1(p).Font());
         l.setVisible(true);
         l.setFontBold(true);
         l.setForeColor(kSolved);
-        l.setCaption(gaps_.carriesMark(p) ? l.Caption() + box.Text() : box.Text());
+        l.setCaption(gaps_.carriesMark(p) && !belowItsMark_[k - 1] ? l.Caption() + box.Text() : box.Text());
+        // Back on the line of words the box was centred on.
+        l.setTop(box.Top() + (box.Height() - l.Height()) / 2);
         l.setLeft(box.Left() + (box.Width() - l.Width()) / 2);
         box.setVisible(false);
     }

@@ -12,6 +12,8 @@ public:
     rt::ControlArray<rt::Label> Label1{this, "Label1"};     // the words, 1..201
     rt::ControlArray<rt::TextBox> Text1{this, "Text1"};     // the gaps, 1..60
     rt::ControlArray<rt::Label> Label2{this, "Label2"};     // the bank, 1..100
+    // The solved word of gap k (1..60) whose box went down a line from the mark before it.
+    rt::ControlArray<rt::Label> Label4{this, "Label4"};
     rt::Line Line1{this, "Line1"};
     rt::MediaPlayer MediaPlayer1{this, "MediaPlayer1"};
     rt::CommandButton Command1{this, "Command1"};   // Accents
@@ -41,4 +43,6 @@ private:
 
     GapText gaps_;
     int wrongAttempts_ = 0;
+    // Gap k (0-based) stands on the line after the mark it carries.
+    std::vector<bool> belowItsMark_;
 };

@@ -74,6 +74,8 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
         h.label->setFont(font("Arial", 9, true));
     }
 
+    // Tab goes from the instructions through the sixteen texts, then through the rows' buttons:
+    // a blank typed in a text never presses a button.
     for (int i = 0; i < 16; ++i) {
         const double top = kRowTop + kRowStep * i;
         Label& number = Label1.add(i);
@@ -87,14 +89,14 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
         edit.Move(1200, top, 495, 375);
         edit.setCaption("Edit");
         edit.setToolTipText("Click here to add, change or remove a sound file.");
-        edit.setTabIndex(1 + 3 * i);
+        edit.setTabIndex(17 + 2 * i);
         edit.Click = [this](int index) { Command1_Click(index); };
 
         CommandButton& play = Command2.add(i);
         play.Move(1800, top, 495, 375);
         play.setCaption("Play");
         play.setToolTipText("Click here to play the current sound clip.");
-        play.setTabIndex(2 + 3 * i);
+        play.setTabIndex(18 + 2 * i);
         play.Click = [this](int index) { Command2_Click(index); };
 
         Label& clip = Label2.add(i);
@@ -107,7 +109,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
         text.Move(5520, top, 4575, 375);
         text.setFont(font("Arial", 9, false));
         text.setToolTipText("Text items will be jumbled when an exercise starts.");
-        text.setTabIndex(3 + 3 * i);
+        text.setTabIndex(1 + i);
         text.setMaxLength(SoundMatchFile::kMaxTextChars);
     }
 

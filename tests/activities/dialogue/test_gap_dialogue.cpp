@@ -160,7 +160,7 @@ TEST_F(GapDialogueTest, ALineShowsItsGapsAsBoxesHoldingTheFirstLetter)
     EXPECT_EQ(w.Label1(4).Caption(), "?");
     EXPECT_FALSE(w.Label1(5).Visible());
     // Each label follows the box or label before it on the line of its speaker tag.
-    EXPECT_DOUBLE_EQ(w.Text1(1).Left(), 1200 + w.Label1(0).Width() + 30);
+    EXPECT_NEAR(w.Text1(1).Left(), 1200 + w.Label1(0).Width() + textWidthTwips(w.Text1(1).Font(), " "), 1);
     EXPECT_GE(w.Label1(1).Left(), w.Text1(1).Left() + w.Text1(1).Width() - 1);
     EXPECT_DOUBLE_EQ(w.Label1(2).Top(), w.Label15(0).Top());
     EXPECT_DOUBLE_EQ(w.Text1(1).Top(), w.Label15(0).Top() - 50);
@@ -174,6 +174,28 @@ TEST_F(GapDialogueTest, ALineShowsItsGapsAsBoxesHoldingTheFirstLetter)
     for (int k = 0; k < 14; ++k)
         EXPECT_EQ(w.Label15(k).Visible(), k < 2) << k;
     tk::saveCapture(w, "gap_dialogue_level1");
+}
+
+TEST_F(GapDialogueTest, ABoxStandsOneBlankFromTheWordsOnEachSide)
+{
+    // The cafe's question: "you" is the gap between "would" and "like".
+    auto& w = open({"So, what would you like?"}, {"A cup of tea, please."}, 1);
+    const TextBox& box = w.Text1(4);
+    ASSERT_TRUE(box.Visible());
+    const double blank = textWidthTwips(w.Label1(3).Font(), " ");
+    const double before = box.Left() - (w.Label1(3).Left() + w.Label1(3).Width());
+    // The next word's label begins with its blank.
+    const double after = w.Label1(5).Left() + blank - (box.Left() + box.Width());
+    EXPECT_EQ(w.Label1(5).Caption(), " like");
+    EXPECT_NEAR(before, blank, 15);
+    EXPECT_NEAR(after, blank, 15);
+    // A mark after a box stands close by it, and the word after the mark a blank on.
+    const TextBox& tea = w.Text2(4);
+    ASSERT_TRUE(tea.Visible());
+    EXPECT_EQ(w.Label2(4).Caption(), ",");
+    EXPECT_LE(w.Label2(4).Left() - (tea.Left() + tea.Width()), blank);
+    EXPECT_GE(w.Label2(4).Left(), tea.Left() + tea.Width());
+    tk::saveCapture(w, "gap_dialogue_cafe");
 }
 
 // The visible word labels of each speaker's first line read together as the line was typed.
@@ -258,7 +280,7 @@ TEST_F(GapDialogueTest, TooManyWordsOrLinesRefuseKeepingTheLevelAndTwentyTwoJoin
         RORozoModule.GapDialogueLevel = level;
         Forms::get("frmDialFront2").Hide();
         tk::dialogue({"Hi there"}, {tk::numbered("w%1", 21).join(' ')});
-        tk::msgBox().answer(vbOK, "The maximum number of words permitted is 20");
+        tk::msgBox().answer(vbOK, "Line 1 B of the dialogue has 21 words. The maximum number of words permitted per line is 20.");
         EXPECT_THROW(F<frmDialogueDDStart>().Show(), RuntimeError);
         EXPECT_EQ(tk::msgBox().history.back().title, "Too Many Words.");
         EXPECT_EQ(RORozoModule.GapDialogueLevel, level);

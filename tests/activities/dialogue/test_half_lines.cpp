@@ -189,7 +189,7 @@ TEST_F(HalfLinesTest, ScoresCountSolvedLinesAtEveryCheck)
 TEST_F(HalfLinesTest, ALineOfTwentyOneWordsRefusesAndNothingShows)
 {
     tk::dialogue({"Hi there"}, {tk::numbered("w%1", 21).join(' ')});
-    tk::msgBox().answer(vbOK, "Line 1 B of the dialogue has 21 words. The maximum number of words permitted is 20.");
+    tk::msgBox().answer(vbOK, "Line 1 B of the dialogue has 21 words. The maximum number of words permitted per line is 20.");
     EXPECT_THROW(F<frmDialogueHalves>().Show(), RuntimeError);
     EXPECT_EQ(tk::msgBox().history.back().title, "Too Many Words.");
     EXPECT_FALSE(Forms::get("frmDialFront2").Visible());

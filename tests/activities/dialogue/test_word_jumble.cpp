@@ -59,7 +59,7 @@ TEST_F(WordJumbleTest, ALineOfTwentyOneWordsRefusesAndTheLauncherStays)
 {
     Forms::get("frmDialFront2").Show();
     tk::dialogue({tk::numbered("w%1", 21).join(' ')}, {});
-    tk::msgBox().answer(vbOK, "Line 1 A of the dialogue has 21 words. The maximum number of words permitted is 20.");
+    tk::msgBox().answer(vbOK, "Line 1 A of the dialogue has 21 words. The maximum number of words permitted per line is 20.");
     EXPECT_THROW(open(), RuntimeError);
     EXPECT_EQ(tk::msgBox().history.back().title, "Too Many Words.");
     EXPECT_TRUE(Forms::get("frmDialFront2").Visible());

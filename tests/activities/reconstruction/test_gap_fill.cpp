@@ -6,6 +6,9 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 
+#include <algorithm>
+#include <map>
+
 using namespace rt;
 
 namespace {
@@ -90,6 +93,62 @@ TEST_F(GapFillTest, AMarkAfterAGapStaysOnTheGapsLineWhereverTheLineEnds)
         EXPECT_EQ(w.Label1(p).Top(), w.Label1(p - 1).Top()) << before;
         EXPECT_GT(w.Label1(p).Left(), w.Text1(1).Left()) << before;
         EXPECT_LT(w.Label1(p).Left() + w.Label1(p).Width(), 12000 - 800) << before;
+        w.Unload();
+    }
+}
+
+// What the text shows, line by line from the left: visible word labels and open boxes.
+struct Shown {
+    double left;
+    QString text;
+};
+std::map<int, std::vector<Shown>> linesOf(frmGapOutput& w)
+{
+    std::map<int, std::vector<Shown>> lines;
+    auto add = [&](const Control& c, const QString& text) {
+        lines[qRound((c.Top() + c.Height() / 2) / 100)].push_back({c.Left(), text});
+    };
+    for (int p = 1; p <= 201; ++p)
+        if (w.Label1(p).Visible() && !w.Label1(p).Caption().trimmed().isEmpty())
+            add(w.Label1(p), w.Label1(p).Caption().trimmed());
+    for (int k = 1; k <= 60; ++k) {
+        if (w.Text1(k).Visible())
+            add(w.Text1(k), "[]");
+        if (w.Label4(k).Visible())
+            add(w.Label4(k), w.Label4(k).Caption().trimmed());
+    }
+    for (auto& [y, items] : lines)
+        std::sort(items.begin(), items.end(), [](const Shown& a, const Shown& b) { return a.left < b.left; });
+    return lines;
+}
+
+TEST_F(GapFillTest, InARunOfGapsWithMarksNoMarkStartsALineBeforeOrAfterCheck)
+{
+    // The run of three gaps walks along the first line until each of its marks has met the
+    // line's end.
+    for (int before = 6; before <= 30; ++before) {
+        SCOPED_TRACE(before);
+        QStringList words = tk::numbered("word%1", before);
+        words << "bread," << "milk," << "eggs," << "and" << "butter.";
+        auto& w = open(words.join(' '), {before + 1, before + 2, before + 3, before + 5});
+        for (int k = 1; k <= 4; ++k)
+            w.Text1(k).setText(RORozoModule.GapWords[k].chopped(1));
+        for (bool checked : {false, true}) {
+            if (checked)
+                check(w, "Finished!\r\rYour final score is 100%", "Well done!");
+            QString text;
+            for (const auto& [y, items] : linesOf(w)) {
+                const QChar first = items.front().text.front();
+                EXPECT_FALSE(first == u',' || first == u'.') << "a line starts with " << items.front().text.toStdString();
+                for (const Shown& item : items)
+                    text += item.text + ' ';
+                for (const Shown& item : items)
+                    EXPECT_LT(item.left, 12000 - 800) << item.text.toStdString();
+            }
+            // After Check the words read in order, each mark after its word.
+            if (checked)
+                EXPECT_TRUE(text.remove(u' ').endsWith("bread,milk,eggs,andbutter.")) << text.toStdString();
+        }
         w.Unload();
     }
 }

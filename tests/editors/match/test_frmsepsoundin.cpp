@@ -4,6 +4,7 @@
 #include "formats/SoundMatchFile.h"
 #include "editors/match/frmSepSoundIn.h"
 #include "editors/match/frmSoundInput.h"
+#include "runtime/Seam.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -70,6 +71,25 @@ protected:
     }
     QStringList fileLines(const QString& file) { return readTextLines(file); }
 };
+
+TEST_F(SoundMatchEditorTest, TabGoesFromEachTextToTheNextSoABlankTypedNeverOpensTheSoundDialog)
+{
+    frmSepSoundIn& e = shown();
+    e.Text1(0).SetFocus();
+    for (int i = 0; i < 15; ++i) {
+        tk::pressKey(e, vbKeyTab);
+        ASSERT_EQ(Seam::window(e)->focusWidget(), Seam::widget(e.Text1(i + 1))) << i;
+        // "a dog": the blank goes into the text, not onto a button.
+        tk::typeCharacter(e, "a");
+        tk::typeCharacter(e, " ");
+        tk::typeCharacter(e, "d");
+        EXPECT_EQ(e.Text1(i + 1).Text(), "a d") << i;
+    }
+    EXPECT_FALSE(tk::isLoaded("frmSoundInput"));
+    // The instructions come first, the rows' buttons after the last text.
+    EXPECT_LT(e.Text2.TabIndex(), e.Text1(0).TabIndex());
+    EXPECT_LT(e.Text1(15).TabIndex(), e.Command1(0).TabIndex());
+}
 
 TEST_F(SoundMatchEditorTest, LoadsWithItsCaptionRowsAndMenus)
 {
