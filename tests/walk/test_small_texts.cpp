@@ -215,7 +215,7 @@ TEST_F(SmallTexts, TheWalkFindsATextDrawnBelowEightPointsOnlyWhereItsControlHold
     // The same text filling its label at 6 points has no room for more.
     f.Label1.Move(240, 240, 540, 135);
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
-    // A button given 6 points keeps them; one given more that shrank without need is a fault.
+    // A button given 6 points keeps them.
     f.Command1.setFont(font("Arial", 6));
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty());
     f.Label1.setFont(font("Arial", 8));
