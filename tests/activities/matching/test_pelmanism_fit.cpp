@@ -76,8 +76,9 @@ TEST_F(CardFitTest, EachKindOfFaceTakesTheLargestSizeAtWhichItsTextShowsWholeBol
             EXPECT_EQ(f.Left(), 240) << what;
             // The largest: a point more would not show whole.
             EXPECT_TRUE(showsWhole(f, c.text, fitted.size, fitted.size < 15)) << what;
-            if (fitted.size < set.start)
+            if (fitted.size < set.start) {
                 EXPECT_FALSE(showsWhole(f, c.text, fitted.size + 1, fitted.size + 1 < 15)) << what;
+            }
         }
     }
 }

@@ -317,10 +317,12 @@ TEST_F(PoolTest, AnswersTakeTheLargestSizeFromTwentyPointsAtWhichTheyShowWholeIn
         }
         EXPECT_EQ(a.Caption(), text);
         EXPECT_TRUE(fits(text, size));
-        if (size < 20)
+        if (size < 20) {
             EXPECT_FALSE(fits(text, size + 1));
-        if (text.size() == 1 || text == "dog")
+        }
+        if (text.size() == 1 || text == "dog") {
             EXPECT_EQ(size, 20);
+        }
     }
 }
 
