@@ -7,9 +7,7 @@
 #include "shell/ExerciseMedia.h"
 #include "shell/HelpPicture.h"
 #include "shell/Launch.h"
-#include "shell/Places.h"
 #include "shell/RORozoModule.h"
-#include "shell/Scores.h"
 #include "shell/StringTable.h"
 
 #include <algorithm>
@@ -186,10 +184,6 @@ QStringList splitWords(const QString& text)
         words << word;
     return words;
 }
-
-std::vector<int> drawPlaces(int n, int base) { return places::drawPlaces(n, base); }
-
-int percent(int part, int whole) { return scores::percentRounded(part, whole); }
 
 QStringList dialogueLines()
 {

@@ -59,11 +59,6 @@ namespace activitykit {
 // The words of a text: blanks and carriage returns separate words, the character after a
 // carriage return is passed over, runs of separators give no empty words.
 QStringList splitWords(const QString& text);
-// A random order of n items by rejection, in draw order: item w (0-based) takes a place
-// base + Int(Rnd * n), drawn again until free. Returns each item's place.
-std::vector<int> drawPlaces(int n, int base = 1);
-// 100 * part / whole rounded to the nearest whole number, halves to the even one.
-int percent(int part, int whole);
 // The dialogue's lines A1, B1, A2, B2 ...; empty when a speaker holds more than 7 lines or
 // the counts do not make a dialogue.
 QStringList dialogueLines();

@@ -1,6 +1,7 @@
 #include "shell/Draws.h"
 
 #include "runtime/Services.h"
+#include "shell/Places.h"
 
 #include <QSet>
 
@@ -33,9 +34,9 @@ std::optional<Alternatives> alternatives(const QStringList& pool, int right, int
         if (s == a.rightSlot)
             continue;
         for (;;) {
-            const int j = rt::RandomBelow(size);
-            if (flagged[j])
-                continue;
+            const int j = places::drawFree(size, [&flagged](int k) { return bool(flagged[k]); });
+            if (j < 0)
+                return std::nullopt;
             flagged[j] = true;
             if (shown.contains(pool[j]))
                 continue;

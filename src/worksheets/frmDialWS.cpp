@@ -154,10 +154,7 @@ bool frmDialWS::prepare(int kind)
             const int count = int(w.size());
             split_.push_back(count < 3 ? 1 : RandomBelow(count - 1) + 1);
         }
-        endings_.assign(n, 0);
-        const std::vector<int> places = places::drawPlaces(n, 0);
-        for (int i = 0; i < n; ++i)
-            endings_[places[i]] = i;
+        endings_ = places::itemsAt(places::drawPlaces(n, 0));
         return true;
     }
     for (QStringList& w : words_) {

@@ -147,7 +147,7 @@ void AsteroidsScreen::Form_Load()
     frame_ = 0;
     setKeysOn(true);
     Randomize();
-    const int n = std::clamp(m.ItemCount.toInt(), 0, 16);
+    const int n = m.itemCount();
     if (n == 0) {
         refuse();
         return;

@@ -1,7 +1,7 @@
 #include "activities/arcade/FootballQuestion.h"
 
-#include "runtime/Services.h"
 #include "shell/Draws.h"
+#include "shell/Places.h"
 #include "shell/RORozoModule.h"
 
 #include <QStringList>
@@ -26,8 +26,7 @@ int itemCount(int launchCode)
 {
     if (!questionWindow(launchCode))
         return 0;
-    const int n = launchCode == 40 ? PicSoundItemCount() : RORozoModule.ItemCount.toInt();
-    return std::clamp(n, 0, kMaxItems);
+    return launchCode == 40 ? PicSoundItemCount() : RORozoModule.itemCount();
 }
 
 int drawAsked(int n, AskedFlags& flags, int& count)
@@ -40,10 +39,7 @@ int drawAsked(int n, AskedFlags& flags, int& count)
         flags.fill(0);
         count = 0;
     }
-    int q;
-    do
-        q = rt::RandomBelow(n);
-    while (flags[q] == -1);
+    const int q = places::drawFree(n, [&flags](int i) { return flags[i] == -1; });
     flags[q] = -1;
     ++count;
     return q;
@@ -65,11 +61,7 @@ Choices drawChoices(int n, int q)
         std::vector<bool> placed(n);
         for (int item : c.items)
             placed[item] = true;
-        int r;
-        do
-            r = rt::RandomBelow(n);
-        while (placed[r]);
-        c.items.push_back(r);
+        c.items.push_back(places::drawFree(n, [&placed](int i) { return bool(placed[i]); }));
     }
     return c;
 }

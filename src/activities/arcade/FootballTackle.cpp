@@ -197,7 +197,7 @@ void TackleScreen::Form_Load()
         Timer1.setEnabled(false);
     }
 
-    items_ = std::clamp(picSound() ? PicSoundItemCount() : m.ItemCount.toInt(), 0, kMaxItems);
+    items_ = picSound() ? PicSoundItemCount() : m.itemCount();
     if (items_ < 1) {
         Unload();   // nothing to ask: the board stays in view
         return;

@@ -108,7 +108,7 @@ void InvadersScreen::Form_Load()
     textfit::fitInBox(Label5, LangString(120) + " :");
     Label8.setCaption(LangString(121));
 
-    game_ = std::make_unique<InvadersGame>(std::clamp(m.ItemCount.toInt(), 0, 16));
+    game_ = std::make_unique<InvadersGame>(m.itemCount());
     fall_ = std::make_unique<Sprite>(prompt());
     const int n = game_->items();
     for (auto& answer : Label1)

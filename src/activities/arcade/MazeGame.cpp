@@ -1,9 +1,9 @@
 #include "activities/arcade/MazeGame.h"
 
-#include "activities/ActivityScreen.h"
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
 #include "shell/Draws.h"
+#include "shell/Places.h"
 
 #include <algorithm>
 
@@ -21,11 +21,8 @@ MazeGame::MazeGame(const QStringList& answers) : answers_(answers), alternatives
         for (int s = 0; s < 3 && drawn; ++s)
             alternatives_[i][s] = answers_[drawn->items[s]];
     }
-    // Item k goes to a free place of the order.
-    const std::vector<int> places = activitykit::drawPlaces(items(), 0);
-    order_.assign(items(), 0);
-    for (int k = 0; k < items(); ++k)
-        order_[places[k]] = k;
+    // The order asks the item drawn to each of its places in turn.
+    order_ = places::itemsAt(places::drawPlaces(items(), 0));
 }
 
 std::array<QString, 4> MazeGame::boxCaptions(const std::array<QString, 4>& keep) const

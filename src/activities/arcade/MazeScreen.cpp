@@ -153,7 +153,7 @@ void MazeScreen::Form_Load()
     auto& m = RORozoModule;
     Randomize();
     // Empty answers become a blank, and the exercise keeps it.
-    const int n = std::clamp(m.ItemCount.toInt(), 0, 16);
+    const int n = m.itemCount();
     if (m.JumbledItems.size() < n)
         m.JumbledItems.resize(n);
     QStringList answers;

@@ -291,7 +291,7 @@ QStringList TowerScreen::loadAnswers()
         }
         return answers;
     }
-    const int n = std::clamp(m.ItemCount.toInt(), 0, 16);
+    const int n = m.itemCount();
     if (m.JumbledItems.size() < n)
         m.JumbledItems.resize(n + 1);
     for (int i = 0; i < n; ++i) {
@@ -414,7 +414,7 @@ void TowerScreen::writeBackToEditor()
     const auto& m = RORozoModule;
     Form& editor = Forms::get(QString::fromLatin1(layout_.editor));
     editor.Load();
-    const int n = std::clamp(m.ItemCount.toInt(), 0, 16);
+    const int n = m.itemCount();
     auto setText = [&](const char* box, int index, const QString& text) {
         if (TextBox* t = editor.find<TextBox>(box, index))
             t->setText(text);

@@ -26,10 +26,7 @@ bool HalfLines::deal(const QStringList& lines)
         second_ << second;
     }
     const int n = count();
-    const std::vector<int> drawn = places::drawPlaces(n, 0);
-    slotLine_.assign(n, 0);
-    for (int k = 0; k < n; ++k)
-        slotLine_[drawn[k]] = k;
+    slotLine_ = places::itemsAt(places::drawPlaces(n, 0));
     beside_.assign(n, kHome);
     fixed_.assign(n, false);
     for (int s = 0; s < n; ++s)

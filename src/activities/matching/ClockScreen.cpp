@@ -203,7 +203,7 @@ void ClockScreen::Form_Load()
         n = PicSoundItemCount();
         order_ = MatchRules::DrawPictureOrder(n);
     } else {
-        n = std::clamp(m.ItemCount.toInt(), 0, 16);
+        n = m.itemCount();
     }
     QStringList itemKeys, answerKeys;
     fillSides(n, itemKeys, answerKeys);

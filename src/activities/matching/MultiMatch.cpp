@@ -1,7 +1,7 @@
 #include "activities/matching/MultiMatch.h"
 
 #include "runtime/Numbers.h"
-#include "runtime/Services.h"
+#include "shell/Draws.h"
 #include "shell/Scores.h"
 #include "shell/StringTable.h"
 
@@ -26,26 +26,11 @@ MultiMatch::MultiMatch(const QStringList& answers)
     solved_.assign(n, false);
     if (!playable(answers_))
         return;
+    // Each option another item's answer, different from the right one and from the others.
     for (int i = 0; i < n; ++i) {
-        std::vector<bool> marked(n);
-        const int right = rt::RandomBelow(3);
-        auto& opts = options_[i];
-        for (int s = 0; s < 3; ++s) {
-            if (s == right) {
-                opts[s] = answers_[i];
-                continue;
-            }
-            for (;;) {
-                const int r = rt::RandomBelow(n);
-                if (marked[r])
-                    continue;
-                marked[r] = true;
-                if (r == i || answers_[r] == answers_[i] || std::find(opts.begin(), opts.begin() + s, answers_[r]) != opts.begin() + s)
-                    continue;
-                opts[s] = answers_[r];
-                break;
-            }
-        }
+        const auto drawn = draws::alternatives(answers_, i, 3);
+        for (int s = 0; s < 3 && drawn; ++s)
+            options_[i][s] = answers_[drawn->items[s]];
     }
 }
 

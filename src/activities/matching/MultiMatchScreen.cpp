@@ -135,7 +135,7 @@ void MultiMatchScreen::Form_Load()
             answers << m.PSPicturePaths[i];
         }
     } else {
-        n = std::clamp(m.ItemCount.toInt(), 0, 16);
+        n = m.itemCount();
         if (m.JumbledItems.size() < n)
             m.JumbledItems.resize(n + 1);
         for (int i = 0; i < n; ++i) {

@@ -222,7 +222,7 @@ void PelmanismScreen::Form_Load()
             bottomKeys << m.PSPicturePaths[order_[i]];
         }
     } else {
-        n = std::clamp(m.ItemCount.toInt(), 0, 16);
+        n = m.itemCount();
         for (int i = 0; i < n; ++i) {
             topKeys << text(m.JumbledItems, i);
             bottomKeys << text(m.ShuffledItems, i);

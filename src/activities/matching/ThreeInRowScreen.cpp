@@ -211,7 +211,7 @@ void ThreeInRowScreen::Form_Load()
             Label1(i).setCaption(QString::number(i + 1));
         }
     } else {
-        n = std::clamp(m.ItemCount.toInt(), 0, 16);
+        n = m.itemCount();
         // The text screen with its questions on the left shows the answers in the grid and
         // pairs a square with the entry whose answer it shows.
         const bool answersInGrid = layout_.media == Media::Text && leftSide();

@@ -166,7 +166,7 @@ void TorFScreen::Form_Load()
             candidates << pictureName(order_[i]);
         }
     } else {
-        n_ = std::clamp(m.ItemCount.toInt(), 0, 16);
+        n_ = m.itemCount();
         for (int i = 0; i < n_; ++i) {
             answers << text(m.JumbledItems, i);
             candidates << text(m.ShuffledItems, i);

@@ -2,6 +2,7 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
+#include "shell/Places.h"
 
 #include <algorithm>
 
@@ -39,19 +40,13 @@ TrueOrFalse::Pair TrueOrFalse::next()
         if (!showingTrue_)
             break;
         const bool lastOneLeft = correct_ == n_ - 1;
-        int k;
-        do {
-            k = rt::RandomBelow(n_);
-        } while (found_[k] || (k == lastTrue_ && !lastOneLeft));
+        const int k = places::drawFree(n_, [&](int i) { return found_[i] || (i == lastTrue_ && !lastOneLeft); });
         if (lastOneLeft && k == lastTrue_)
             continue;   // the one pair left came on the last tick: toss again
         current_ = lastTrue_ = k;
         return shown();
     }
-    int k;
-    do {
-        k = rt::RandomBelow(n_);
-    } while (k == lastWrong_);
+    const int k = places::drawFree(n_, [this](int i) { return i == lastWrong_; });
     current_ = lastWrong_ = k;
     lastTrue_ = -1;
     return shown();

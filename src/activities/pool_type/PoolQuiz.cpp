@@ -19,10 +19,7 @@ std::optional<PoolQuiz> PoolQuiz::draw(const QStringList& answers)
             quiz.grid_[i][s] = answers[a->items[s]];
     }
     // Position p asks the k-th item drawn to it.
-    const std::vector<int> drawn = places::drawPlaces(n, 0);
-    quiz.order_.assign(n, 0);
-    for (int k = 0; k < n; ++k)
-        quiz.order_[drawn[k]] = k;
+    quiz.order_ = places::itemsAt(places::drawPlaces(n, 0));
     return quiz;
 }
 

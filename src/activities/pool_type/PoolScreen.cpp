@@ -313,7 +313,7 @@ QStringList PoolScreen::answersOfItems() const
             answers << m.PSPicturePaths[i];
         return answers;
     }
-    const int n = std::clamp(m.ItemCount.toInt(), 0, 16);
+    const int n = m.itemCount();
     for (int i = 0; i < n; ++i)
         answers << m.JumbledItems.value(i).toString();
     return answers;

@@ -264,7 +264,7 @@ void TypeScreen::designItems()
 void TypeScreen::Form_Load()
 {
     auto& m = RORozoModule;
-    const int n = std::clamp(m.ItemCount.toInt(), 0, kRows);
+    const int n = m.itemCount();
     if (n < 1) {
         Unload();
         return;

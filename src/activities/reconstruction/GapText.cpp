@@ -1,6 +1,6 @@
 #include "activities/reconstruction/GapText.h"
 
-#include "activities/ActivityScreen.h"
+#include "shell/Places.h"
 
 bool GapText::build(const QStringList& words, const std::vector<int>& positions, const QStringList& gapWords)
 {
@@ -32,7 +32,7 @@ bool GapText::build(const QStringList& words, const std::vector<int>& positions,
 
 QStringList GapText::drawBank() const
 {
-    const std::vector<int> places = activitykit::drawPlaces(gapCount(), 0);
+    const std::vector<int> places = places::drawPlaces(gapCount(), 0);
     QStringList bank(gapCount(), QString());
     for (int k = 0; k < gapCount(); ++k)
         bank[places[k]] = answers_[k];

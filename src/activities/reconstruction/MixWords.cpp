@@ -2,6 +2,7 @@
 
 #include "activities/ActivityScreen.h"
 #include "activities/reconstruction/WordRows.h"
+#include "shell/Places.h"
 #include "shell/RORozoModule.h"
 
 namespace mixwords {
@@ -26,7 +27,7 @@ void drawMixedWords()
     m.MixedWords.resize(w + 1);
     m.MixedWordIndex.resize(w + 1);
     m.MixedWordUsed.resize(w + 1);
-    const std::vector<int> places = activitykit::drawPlaces(w, 1);
+    const std::vector<int> places = places::drawPlaces(w, 1);
     for (int i = 1; i <= w; ++i) {
         const int r = places[i - 1];
         m.MixedWords[r] = words[i - 1];

@@ -1,6 +1,7 @@
 #include "activities/reconstruction/TileGame.h"
 
 #include "shell/Launch.h"
+#include "shell/Places.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextCuts.h"
@@ -110,7 +111,7 @@ void TileGame::Form_Load()
         words << m.TextWords[i];
     const QStringList parts = split(words, count);
     std::span<QString> partSlots = size_.parts(), dealt = size_.shuffled();
-    const std::vector<int> places = activitykit::drawPlaces(count, 1);
+    const std::vector<int> places = places::drawPlaces(count, 1);
     for (int k = 1; k <= count; ++k) {
         partSlots[k] = parts[k - 1];
         dealt[places[k - 1]] = parts[k - 1];

@@ -3,6 +3,7 @@
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
+#include "shell/Scores.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
@@ -261,7 +262,7 @@ void frmGapOutput::Command2_Click()
         box.setVisible(false);
     }
     wrongAttempts_ += wrong;
-    const int score = activitykit::percent(right, gaps + wrongAttempts_);
+    const int score = scores::percentRounded(right, gaps + wrongAttempts_);
     if (right == 0)
         MsgBox(LangString(118) + " = 0%", vbOKOnly, QString());
     else if (right < gaps)

@@ -4,7 +4,9 @@
 
 #include "activities/ActivityScreen.h"
 #include "activities/reconstruction/WordRows.h"
+#include "shell/Places.h"
 #include "shell/RORozoModule.h"
+#include "shell/Scores.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ TEST_F(WordRowsTest, TheOrderIsDrawnWordByWordByRejection)
     EXPECT_EQ(rows.row(0).order, spaced({"b", "c", "a"}));
     EXPECT_TRUE(tk::fakeRandom().scripted.empty());
     tk::fakeRandom().script({0.5, 0.7, 0.2});
-    EXPECT_EQ(activitykit::drawPlaces(2, 1), (std::vector<int>{2, 1}));
+    EXPECT_EQ(places::drawPlaces(2, 1), (std::vector<int>{2, 1}));
 }
 
 TEST_F(WordRowsTest, ARowOfDifferentWordsIsDrawnAgainWhileItStandsInItsOwnOrder)
@@ -158,10 +160,10 @@ TEST_F(WordRowsTest, WordsCompareAsTextCaseCounting)
 
 TEST_F(WordRowsTest, PercentagesRoundHalvesToEven)
 {
-    EXPECT_EQ(activitykit::percent(1, 8), 12);
-    EXPECT_EQ(activitykit::percent(7, 8), 88);
-    EXPECT_EQ(activitykit::percent(3, 5), 60);
-    EXPECT_EQ(activitykit::percent(1, 0), 0);
+    EXPECT_EQ(scores::percentRounded(1, 8), 12);
+    EXPECT_EQ(scores::percentRounded(7, 8), 88);
+    EXPECT_EQ(scores::percentRounded(3, 5), 60);
+    EXPECT_EQ(scores::percentRounded(1, 0), 0);
 }
 
 TEST_F(WordRowsTest, DialogueLinesAlternateSpeakers)
