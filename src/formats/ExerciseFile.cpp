@@ -90,7 +90,9 @@ rt::Variant ExerciseFile::languageLine(const QString& line) { return Variant(lin
 
 QString ExerciseFile::languageLineText(const rt::Variant& language)
 {
-    return language.isText() ? language.toString() : printNumber(language.toDouble());
+    if (language.isText() && language.toString().size() <= kMaxNumberChars)
+        return language.toString();
+    return printNumber(language.isText() ? double(outputLanguage(language)) : language.toDouble());
 }
 
 int ExerciseFile::outputLanguage(const rt::Variant& language)

@@ -80,7 +80,9 @@ public:
     // What a read keeps of the line: its text ("Welsh", " 1 " and " 300 " alike).
     static rt::Variant languageLine(const QString& line);
     // The line a writer puts in the file: the text read, or the printed number (" 300 ") of a
-    // language set by a menu; 0 when the file had no line.
+    // language set by a menu; 0 when the file had no line. A text longer than every reader
+    // takes in a language line (kMaxNumberChars; an older layout's line may be longer) is
+    // written as the printed number of its outputLanguage, which the lookup read from it.
     static QString languageLineText(const rt::Variant& language);
     // The output language of a kept line or a menu's choice, as the string lookup takes it:
     // 0, 300, 600 or 900 when the line's number is one of them (blanks around it allowed);

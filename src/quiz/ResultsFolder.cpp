@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace results {
 
@@ -116,16 +117,10 @@ QString existingFolder()
 
 void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
-    if (chain.isEmpty())
+    if (chainOf(exerciseFolder, exerciseFileName).isEmpty())
         throw rt::RuntimeError(rt::err::BadFileName);
-    for (const QString& folder : chain) {
-        // Whatever stands in a folder's place is neither removed nor written through; a link
-        // to a folder is followed.
-        makeMissing(folder);
-        if (!rt::dirExists(folder))
-            throw rt::RuntimeError(rt::err::PathFileAccessError);
-    }
+    if (inResultsFolder(exerciseFolder, exerciseFileName, true, [](const QString&) {}))
+        throw rt::RuntimeError(rt::err::PathFileAccessError);
 }
 
 QString Unkeepable::message() const
@@ -134,34 +129,65 @@ QString Unkeepable::message() const
            "\r\rThe test cannot begin until they can be saved there.";
 }
 
-std::optional<Unkeepable> checkKeepable(const QString& exerciseFolder, const QString& exerciseFileName)
+QString Unkeepable::notSavedMessage() const
+{
+    return "The result of this test could not be saved in\r" + place + "\r\r" + why +
+           "\r\rIt is kept until it is saved: press Retry to save it again once this is put right, or Cancel to "
+           "give it up.";
+}
+
+const QString Unkeepable::kNotKept =
+    QStringLiteral("The result of this test was not kept: it has not been saved anywhere.");
+
+std::optional<Unkeepable> inResultsFolder(const QString& exerciseFolder, const QString& exerciseFileName,
+                                          bool keepFolders, const std::function<void(const QString&)>& work)
 {
     const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
     if (chain.isEmpty())
         return Unkeepable{shownPlace(exerciseFolder),
                           QStringLiteral("The exercise has no file name to name its results by.")};
+    const QStringList folders = QStringList{exerciseFolder} + chain;   // outermost first
     QStringList made;   // innermost first
     std::optional<Unkeepable> problem;
-    QString place = chain.front();
+    qsizetype at = 1;   // the folder being made, or the results folder while `work` runs
     try {
-        for (const QString& folder : chain) {
-            place = folder;
+        for (; at < folders.size(); ++at) {
+            const QString& folder = folders[at];
             if (makeMissing(folder))
                 made.prepend(folder);
+            // Whatever stands in a folder's place is neither removed nor written through; a
+            // link to a folder is followed.
             if (!rt::dirExists(folder)) {
                 problem = Unkeepable{shownPlace(folder), notAFolder(folder)};
                 break;
             }
         }
-        if (!problem)
-            rt::checkFolderWritable(chain.back(), TestResultFile::kMaxBytes);
+        if (!problem) {
+            at = folders.size() - 1;
+            work(chain.back());
+        }
     } catch (const rt::RuntimeError& e) {
-        problem = Unkeepable{shownPlace(place), whyNotWritten(e)};
+        problem = Unkeepable{QString(), whyNotWritten(e)};
     }
-    // The folders come when the result is written; a test that is given up leaves none.
-    for (const QString& folder : made)
-        rt::removeEmptyDir(bare(folder));
+    if (!keepFolders)
+        for (const QString& folder : made)
+            rt::removeEmptyDir(bare(folder));
+    // A write that failed is told at the nearest folder that is there: a folder that could
+    // not be made, or was made only for it, is not.
+    if (problem && problem->place.isEmpty()) {
+        while (at > 0 && !rt::dirExists(folders[at]))
+            --at;
+        problem->place = shownPlace(folders[at]);
+    }
     return problem;
+}
+
+std::optional<Unkeepable> checkKeepable(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    // The folders come when the result is written; a test that is given up leaves none.
+    return inResultsFolder(exerciseFolder, exerciseFileName, false, [](const QString& folder) {
+        rt::checkFolderWritable(folder, TestResultFile::kMaxBytes);
+    });
 }
 
 bool usablePupilName(const QString& name)
@@ -183,6 +209,22 @@ QString resultFile(const QString& folder, const QString& name, const QString& su
     const QString inside = QDir::cleanPath(folder);
     if (QFileInfo(QDir::cleanPath(path)).path() != inside)
         return QString();
+    return path;
+}
+
+bool holdsResultFile(const QString& path)
+{
+    return !path.isEmpty() && !QFileInfo(bare(path)).isSymLink() && rt::isRegularFile(path);
+}
+
+QString resultFileFor(const QString& folder, const QString& name, bool replace)
+{
+    QString path = resultFile(folder, name);
+    if (path.isEmpty() || !rt::entryExists(path) || (replace && holdsResultFile(path)))
+        return path;
+    // A name that anything else has taken (a folder, a link, a pipe) is passed over unasked.
+    for (int i = 1; !path.isEmpty() && rt::entryExists(path); ++i)
+        path = resultFile(folder, name, QString::number(i));
     return path;
 }
 

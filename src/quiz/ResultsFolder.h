@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace results {
@@ -30,7 +31,19 @@ struct Unkeepable {
     QString why;
     // The message a test shows before it begins.
     QString message() const;
+    // The message at the end of a test whose result could not be written, offering Retry and
+    // Cancel.
+    QString notSavedMessage() const;
+    // What a test says when its result is given up.
+    static const QString kNotKept;
 };
+// Makes the folders as makeFolder does and runs `work` with the exercise's results folder.
+// Nothing when both went through; otherwise where and why not: what stands in a folder's
+// place, or, when a folder could not be made or `work` threw rt::RuntimeError, the nearest of
+// the folders that is there (never one that is not). Unless `keepFolders`, the folders made
+// are removed again.
+std::optional<Unkeepable> inResultsFolder(const QString& exerciseFolder, const QString& exerciseFileName,
+                                          bool keepFolders, const std::function<void(const QString&)>& work);
 // Finds out, before a test begins, whether its result could be written: makes the folders as
 // makeFolder does and writes and removes a result's worth of bytes in the exercise's folder;
 // folders made only for this are removed again. Nothing when the result can be kept.
@@ -42,6 +55,13 @@ bool usablePupilName(const QString& name);
 // The result file `name` + `suffix` + ".TRS" in `folder`; empty when the name is not usable
 // or the joined path would not lie directly inside the folder.
 QString resultFile(const QString& folder, const QString& name, const QString& suffix = QString());
+
+// A result file stands at `path`: a regular file that is no link, as listResultFiles lists.
+bool holdsResultFile(const QString& path);
+// Where the result of pupil `name` is written in `folder`: name.TRS when nothing stands there,
+// or when a result file does and `replace`; otherwise the first of name1.TRS, name2.TRS ...
+// where nothing at all stands. Empty when the name gives no result file.
+QString resultFileFor(const QString& folder, const QString& name, bool replace);
 
 // The result files of a folder: every regular file (no link, pipe or device) whose name ends
 // in ".TRS" in any case, sorted by name without regard to case. A missing folder has none.

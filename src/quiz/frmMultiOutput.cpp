@@ -17,6 +17,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <optional>
 
 using namespace rt;
 
@@ -446,52 +447,49 @@ void frmMultiOutput::endTest(int row)
 {
     stopSounds();
     ScorePercent = run_.percent();
-    try {
-        writeResultFile();
+    if (keepResult())
         for (CommandButton& b : Command1)
             b.setEnabled(false);
-    } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable)
-            MsgBox("Device not available", vbOKOnly, "Please Try Again");
-        else if (e.number() == err::PathFileAccessError)
-            MsgBox("Cannot save to the specified location.\rYou will not be able to save test data\r"
-                   "for an exercise contained on media to\rwhich files cannot be saved.",
-                   vbExclamation, "Path/File Access Error");
-        else
-            MsgBox(QStringLiteral("Run-time error '%1':\r\r%2").arg(e.number()).arg(e.description()), vbCritical);
-    }
     Command5.setVisible(true);
     Command6.setVisible(true);
     LastAnswerIndex = row;
     RORozoModule.TestMode = 0;
 }
 
-void frmMultiOutput::writeResultFile()
+bool frmMultiOutput::keepResult()
 {
     const auto& m = RORozoModule;
-    const QString exerciseFolder = m.ExerciseFolder.toString();
-    results::makeFolder(exerciseFolder, m.ExerciseFileName);
-    const QString folder = results::folderOf(exerciseFolder, m.ExerciseFileName);
     const QString name = m.PupilName.toString();
-    QString path = results::resultFile(folder, name);
-    if (path.isEmpty())
-        throw RuntimeError(err::BadFileName);
-    if (entryExists(path) &&
-        MsgBox("A file already exists for this exercise for " + name + "\rDo you want to replace the existing file?",
-               vbYesNo + vbExclamation, "Replace existing File?") != vbYes) {
-        for (int i = 1; entryExists(path); ++i) {
-            path = results::resultFile(folder, name, QString::number(i));
-            if (path.isEmpty())
-                throw RuntimeError(err::BadFileName);
-        }
-    }
     QByteArray data;
     for (const QString& line : TestResultFile::lines(ScorePercent, run_.chosenAll()))
         data += toCp1252(line) + "\r\n";
-    // The folders are looked at again after the question above; a link of the file's name is
-    // replaced, never followed out of the folder.
-    results::makeFolder(exerciseFolder, m.ExerciseFileName);
-    writeFileAtomically(path, data, AtLink::Replace);
+    const QString title = QStringLiteral("Result Not Saved");
+    // The pupil's answer to the replace question, asked once, when a result of that name is
+    // there.
+    std::optional<bool> replace;
+    // The result stays here until it is written or the pupil gives it up: a disk that filled
+    // during the test can be freed and the result written then.
+    for (;;) {
+        const auto problem = results::inResultsFolder(
+            m.ExerciseFolder.toString(), m.ExerciseFileName, true, [&](const QString& folder) {
+                if (!replace && results::holdsResultFile(results::resultFile(folder, name)))
+                    replace = MsgBox("A file already exists for this exercise for " + name +
+                                         "\rDo you want to replace the existing file?",
+                                     vbYesNo + vbExclamation, "Replace existing File?") == vbYes;
+                const QString path = results::resultFileFor(folder, name, replace.value_or(false));
+                if (path.isEmpty())
+                    throw RuntimeError(err::BadFileName);
+                // A link that takes the file's name meanwhile is replaced, never followed out
+                // of the folder.
+                writeFileAtomically(path, data, AtLink::Replace);
+            });
+        if (!problem)
+            return true;
+        if (MsgBox(problem->notSavedMessage(), vbRetryCancel + vbExclamation, title) != vbRetry)
+            break;
+    }
+    MsgBox(results::Unkeepable::kNotKept, vbOKOnly + vbExclamation, title);
+    return false;
 }
 
 void frmMultiOutput::Command3_Click()

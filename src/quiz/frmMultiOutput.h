@@ -74,7 +74,8 @@ private:
     void practiceAnswer(int row);
     void testAnswer(int row);
     void endTest(int row);
-    void writeResultFile();
+    // Writes the result file, offering Retry until it is written or given up; true when written.
+    bool keepResult();
     void stopSounds();
 
     QuizRun run_;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QLockFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -30,6 +31,14 @@ int hexValue(QChar c)
     if (u >= 'A' && u <= 'F')
         return u - 'A' + 10;
     return -1;
+}
+
+// The surrogate at `i` is one half of a pair that stands whole in `s`.
+bool wholePair(const QString& s, qsizetype i)
+{
+    if (s[i].isHighSurrogate())
+        return i + 1 < s.size() && s[i + 1].isLowSurrogate();
+    return i > 0 && s[i - 1].isHighSurrogate();
 }
 
 // One line of the file, without its line end.
@@ -94,13 +103,21 @@ Parsed parse(const QByteArray& text)
 
 const QString kGeneral = QStringLiteral("General");
 
+// A value's UTF-8 text as it stands: a U+FEFF at its start is part of it (QString::fromUtf8
+// would drop it as a byte-order mark).
+QString utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decode(bytes);
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
 
 QString SettingsFile::unescaped(const QByteArray& raw)
 {
-    const QString s = QString::fromUtf8(raw);
+    const QString s = utf8Text(raw);
     const qsizetype n = s.size();
     QStringList parts;
     QString part;
@@ -186,7 +203,8 @@ QByteArray SettingsFile::escaped(const QString& value)
     QString out;
     bool quote = false;
     bool hexFollows = false;   // after a \x escape a hex digit is escaped too
-    for (const QChar c : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
         const char16_t u = c.unicode();
         if (u == ';' || u == ',' || u == '=')
             quote = true;
@@ -207,7 +225,9 @@ QByteArray SettingsFile::escaped(const QString& value)
         case '"': out += QLatin1String("\\\""); break;
         case '\\': out += QLatin1String("\\\\"); break;
         default:
-            if (u <= 0x1F) {
+            // A U+FEFF is escaped as well, since readers take it at a line's start for a
+            // byte-order mark; so is half a surrogate pair, which UTF-8 cannot hold.
+            if (u <= 0x1F || u == 0xFEFF || (c.isSurrogate() && !wholePair(s, i))) {
                 out += QStringLiteral("\\x") + QString::number(u, 16);
                 hexFollows = true;
             } else {
@@ -245,7 +265,7 @@ QString SettingsFile::asWritten(const QByteArray& raw)
     // Only a value quoted whole is read through its quotes and escapes.
     if (raw.size() >= 2 && raw.startsWith('"') && raw.endsWith('"'))
         return unescaped(raw);
-    return QString::fromUtf8(raw);
+    return utf8Text(raw);
 }
 
 QByteArray SettingsFile::withValue(const QByteArray& file, const QString& section, const QString& key,

@@ -87,6 +87,38 @@ TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
     }
 }
 
+// The older layout's language line may be as long as a media name; the full layout, which every
+// write gives, takes 40 characters there. A line within that is written as read, a longer one
+// as the language the lookup reads from it, so that the written file opens again.
+TEST(MultiChoiceFileTest, EveryLanguageLineReadIsWrittenSoThatTheFileOpensAgain)
+{
+    const QByteArray questions = "Quiz\r\nChoose.\r\n 1 \r\nQ1\r\n 1 \r\na\r\n\r\nTrue\r\n";
+    const struct {
+        QString line;
+        QString written;
+        int language;
+    } cases[] = {
+        {"300" + QString(45, u' '), " 300 ", 300},
+        {" 600 " + QString(250, u' '), " 600 ", 600},
+        {QString(255, u'x'), " 0 ", 0},
+        {"300" + QString(37, u' '), "300" + QString(37, u' '), 300},
+        {"Welsh", "Welsh", 0},
+        {" 900 ", " 900 ", 900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const MultiChoiceFile::Read read = MultiChoiceFile::parse(questions + rt::toCp1252(c.line) + "\r\n", kMedia);
+        ASSERT_EQ(read.fields.layout, Layout::LanguageLine);
+        const QStringList lines = MultiChoiceFile::lines(read.fields);
+        EXPECT_EQ(lines.back(), c.written);
+        const MultiChoiceQuiz again =
+            MultiChoiceFile::parse(rt::toCp1252(lines.join("\r\n") + "\r\n"), kMedia).fields;
+        EXPECT_EQ(again.layout, Layout::Full);
+        EXPECT_EQ(ExerciseFile::outputLanguage(again.languageOffset), c.language);
+        EXPECT_EQ(again.questions, read.fields.questions);
+    }
+}
+
 TEST(MultiChoiceFileTest, StoringThreeQuestionsAfterFiveEmptiesQuestionsFourAndFive)
 {
     RORozoModule_t m;

@@ -415,21 +415,59 @@ TEST_F(QuizTestModeTest, TheReadmeRecipeSetsTheSchoolsCodeAndThePlayerNeverRewri
     EXPECT_EQ(tk::fileBytes(conf), afterFirst);
 }
 
-TEST_F(QuizTestModeTest, AResultFileThatCannotBeWrittenEndsTheTestWithoutAFile)
+// The place a result could not be saved in, as the message names it.
+QString shownResultsFolder() { return resultsFolder().chopped(1); }
+
+// Nothing of a result was left behind: no result file, no temporary.
+void expectNothingWritten()
+{
+    const QStringList written{"*.TRS", ".*tmp*"};
+    EXPECT_TRUE(QDir(resultsFolder()).entryList(written, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// The disk fills while the pupil answers: Begin Test found room, the end does not. The result
+// is kept while the message offers Retry; once there is room, Retry writes it whole.
+TEST_F(QuizTestModeTest, ADiskThatFillsDuringATestKeepsTheResultUntilRetryWritesItWhole)
+{
+    animals();
+    quiz().Show();
+    beginTestAs("Ann");
+    answer(0);
+    setWriteFailure(0, ENOSPC);
+    answer(1);
+    const QString notSaved = "The result of this test could not be saved in\r" + shownResultsFolder() +
+                             "\r\rThe disk is full.\r\rIt is kept until it is saved: press Retry";
+    tk::msgBox().answer(vbRetry, notSaved);
+    tk::msgBox().answer(vbRetry, notSaved, [] {
+        expectNothingWritten();
+        EXPECT_EQ(RORozoModule.TestMode, -1) << "the test has not ended while its result waits";
+        clearWriteFailure();   // the pupil's teacher frees some space
+    });
+    answer(0);
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
+    EXPECT_EQ(tk::msgBox().history.back().style, vbRetryCancel + vbExclamation);
+    EXPECT_EQ(lastTitle(), "Result Not Saved");
+    EXPECT_EQ(tk::fileBytes(annFile()), kAnnRightWrongRight);
+    EXPECT_EQ(RORozoModule.TestMode, 0);
+    EXPECT_TRUE(quiz().Command5.Visible());
+    EXPECT_FALSE(quiz().Command1(rowOf(0)).Enabled());
+}
+
+// Whatever stops the write, the message names the place and the reason; Cancel says plainly
+// that the result was not kept, and the test ends without a file.
+TEST_F(QuizTestModeTest, AResultThatCannotBeWrittenIsGivenUpOnlyByCancelAndTheMessageSaysSo)
 {
     const struct {
         int error;
-        QString prompt;
-        QString title;
+        QString why;
     } failures[] = {
-        {EACCES,
-         "Cannot save to the specified location.\rYou will not be able to save test data\rfor an exercise contained "
-         "on media to\rwhich files cannot be saved.",
-         "Path/File Access Error"},
-        {ENODEV, "Device not available", "Please Try Again"},
-        {ENOSPC, "Run-time error '61':\r\rDisk full", ""},
+        {EACCES, "Files cannot be written there: it is read-only, or its permissions do not allow it."},
+        {ENODEV, "The disk or device that holds it cannot be reached."},
+        {ENOSPC, "The disk is full."},
+        {EIO, "The disk or device that holds it cannot be reached."},
     };
     for (const auto& f : failures) {
+        SCOPED_TRACE(f.why.toStdString());
         tk::reset();
         animals();
         quiz().Show();
@@ -437,17 +475,70 @@ TEST_F(QuizTestModeTest, AResultFileThatCannotBeWrittenEndsTheTestWithoutAFile)
         setWriteFailure(0, f.error);
         answer(0);
         answer(0);
-        tk::msgBox().answer(vbOK, f.prompt);
+        const QString notSaved = "The result of this test could not be saved in\r" + shownResultsFolder() + "\r\r" + f.why;
+        tk::msgBox().answer(vbRetry, notSaved);
+        tk::msgBox().answer(vbCancel, notSaved);
+        tk::msgBox().answer(vbOK, "The result of this test was not kept: it has not been saved anywhere.");
         answer(0);
         clearWriteFailure();
-        EXPECT_EQ(tk::msgBox().history.back().prompt, f.prompt);
-        if (!f.title.isEmpty()) {
-            EXPECT_EQ(lastTitle(), f.title);
-        }
-        EXPECT_FALSE(QFile::exists(annFile()));
+        ASSERT_EQ(tk::msgBox().history.size(), 3u);
+        EXPECT_EQ(tk::msgBox().history[1].style, vbRetryCancel + vbExclamation);
+        EXPECT_EQ(tk::msgBox().history.back().style, vbOKOnly + vbExclamation);
+        EXPECT_EQ(lastTitle(), "Result Not Saved");
+        expectNothingWritten();
         EXPECT_EQ(RORozoModule.TestMode, 0);
         EXPECT_TRUE(quiz().Command5.Visible());
+        EXPECT_TRUE(quiz().Command6.Visible());
         EXPECT_TRUE(quiz().Command1(0).Enabled());
+    }
+}
+
+// A name taken by anything but a result file (a folder, a link, a pipe) is passed over without
+// the replace question, and what stands there is left alone.
+TEST_F(QuizTestModeTest, ANameTakenByAnythingButAResultFileGivesTheNextFreeNameUnasked)
+{
+    const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const struct {
+        const char* what;
+        std::function<bool(const QString& taken, const QString& elsewhere)> make;
+        QString written;   // the suffix of the name written
+    } cases[] = {
+        {"a folder", [](const QString& t, const QString&) { return QDir().mkpath(t); }, "1"},
+        {"a link to a result elsewhere",
+         [](const QString& t, const QString& e) {
+             tk::putFileBytes(e + "/Bea.TRS", " 1 \r\n 0 \r\n 1 ,False\r\n");
+             return QFile::link(e + "/Bea.TRS", t);
+         },
+         "1"},
+        {"a dangling link", [](const QString& t, const QString& e) { return QFile::link(e + "/gone", t); }, "1"},
+        {"a pipe", [&](const QString& t, const QString&) { return fifo(t); }, "1"},
+        {"a folder, then a folder of the next name",
+         [](const QString& t, const QString&) { return QDir().mkpath(t) && QDir().mkpath(t.chopped(4) + "1.TRS"); },
+         "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        ASSERT_TRUE(QDir().mkpath(resultsFolder()));
+        const QString taken = resultsFolder() + "Bea.TRS";
+        ASSERT_TRUE(c.make(taken, elsewhere.path()));
+        const bool wasLink = QFileInfo(taken).isSymLink(), wasDir = QFileInfo(taken).isDir();
+        animals();
+        quiz().Show();
+        beginTestAs("Bea");
+        answerRightWrongRight();
+        EXPECT_TRUE(tk::msgBox().history.empty()) << tk::msgBox().history.back().prompt.toStdString();
+        EXPECT_EQ(tk::fileBytes(resultsFolder() + "Bea" + c.written + ".TRS"), kAnnRightWrongRight);
+        EXPECT_TRUE(entryExists(taken));
+        EXPECT_EQ(QFileInfo(taken).isSymLink(), wasLink);
+        EXPECT_EQ(QFileInfo(taken).isDir(), wasDir);
+        EXPECT_EQ(RORozoModule.TestMode, 0);
+        EXPECT_FALSE(quiz().Command1(rowOf(0)).Enabled());
+        if (QFileInfo::exists(elsewhere.path() + "/Bea.TRS")) {
+            EXPECT_EQ(tk::fileBytes(elsewhere.path() + "/Bea.TRS"), " 1 \r\n 0 \r\n 1 ,False\r\n");
+        }
     }
 }
 
@@ -487,34 +578,42 @@ TEST_F(QuizTestModeTest, ALinkedResultsFolderKeepsTheResultAndTheReaderListsIt)
     }
 }
 
+// The place named is one that is there: what stands in a folder's place, or, when files cannot
+// be written, the nearest folder there is, never one that the check would have made.
 TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTestBeforeAnyQuestion)
 {
+    enum Place { Documents, Results, Exercise };
     QString results, exercise;   // this round's
     const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
     const struct {
         const char* what;
         std::function<bool(const QString& elsewhere)> make;
-        bool inner;   // the exercise's folder, not "Test Results"
+        Place place;
         QString why;
         int writeError;   // the seam's failure for the write check; 0: none
     } cases[] = {
-        {"a file", [&](const QString&) { tk::putFileBytes(results, "x"); return true; }, false,
+        {"a file", [&](const QString&) { tk::putFileBytes(results, "x"); return true; }, Results,
          "It is a file, not a folder.", 0},
         {"a link to a file",
          [&](const QString& e) {
              tk::putFileBytes(e + "/f", "x");
              return QFile::link(e + "/f", results);
          },
-         false, "It is a link to a file, not to a folder.", 0},
-        {"a pipe", [&](const QString&) { return QDir().mkpath(results) && fifo(exercise); }, true,
+         Results, "It is a link to a file, not to a folder.", 0},
+        {"a pipe", [&](const QString&) { return QDir().mkpath(results) && fifo(exercise); }, Exercise,
          "It is a pipe or a device, not a folder.", 0},
-        {"a link to a pipe", [&](const QString& e) { return fifo(e + "/p") && QFile::link(e + "/p", results); }, false,
+        {"a link to a pipe", [&](const QString& e) { return fifo(e + "/p") && QFile::link(e + "/p", results); }, Results,
          "It is a link to a pipe or a device, not to a folder.", 0},
         {"a dangling link",
-         [&](const QString& e) { return QDir().mkpath(results) && QFile::link(e + "/gone", exercise); }, true,
+         [&](const QString& e) { return QDir().mkpath(results) && QFile::link(e + "/gone", exercise); }, Exercise,
          "It is a link to something that no longer exists, not a folder.", 0},
-        {"a read-only folder", [&](const QString&) { return true; }, true, "Files cannot be written there", EACCES},
-        {"a full disk", [&](const QString&) { return true; }, true, "The disk is full.", ENOSPC},
+        {"a read-only folder", [&](const QString&) { return true; }, Documents, "Files cannot be written there",
+         EACCES},
+        {"a read-only Test Results", [&](const QString&) { return QDir().mkpath(results); }, Results,
+         "Files cannot be written there", EACCES},
+        {"a read-only exercise's folder", [&](const QString&) { return QDir().mkpath(exercise); }, Exercise,
+         "Files cannot be written there", EACCES},
+        {"a full disk", [&](const QString&) { return true; }, Documents, "The disk is full.", ENOSPC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -530,7 +629,9 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             quiz().Show();
             if (c.writeError)
                 setWriteFailure(0, c.writeError);
-            const QString place = c.inner ? exercise : results;
+            const QString place = c.place == Exercise  ? exercise
+                                  : c.place == Results ? results
+                                                       : tk::system().documentsDir.chopped(1);
             tk::msgBox().answer(vbOK, "The results of this test cannot be saved in\r" + place + "\r\r" + c.why);
             // No access page, no name: the test does not begin.
             tk::click(quiz().Command8);
@@ -543,9 +644,10 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             EXPECT_TRUE(quiz().Command8.Visible());
             const QStringList written{"*.TRS", ".*tmp*"};
             EXPECT_TRUE(QDir(elsewhere.path()).entryList(written, QDir::AllEntries | QDir::Hidden).isEmpty());
-            // The folders the check made for nothing are gone again.
+            // The folders the check made for nothing are gone again; the one named is there.
             if (c.writeError) {
-                EXPECT_FALSE(QFileInfo::exists(results));
+                EXPECT_EQ(QFileInfo::exists(results), c.place != Documents);
+                EXPECT_TRUE(QFileInfo(place).isDir());
             }
         }
     }

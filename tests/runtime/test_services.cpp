@@ -248,6 +248,57 @@ TEST(Services, SettingsReadAndWriteAsTheSettingsLibraryDoes)
     }
 }
 
+// Every value reads back as it was written, whatever it holds, and also as the only line of a
+// file and in a file that starts with a byte-order mark.
+TEST(Services, EveryAwkwardSettingsValueReadsBackAsWritten)
+{
+    const QChar bom(0xFEFF);
+    const QString values[] = {
+        bom + QString("/home/teacher"),
+        QString(bom) + bom,
+        "a" + QString(bom) + "b",
+        "  two leading and two trailing  ",
+        "\ttab first",
+        "\"quoted\"",
+        "\"",
+        "back\\slash\\",
+        "\\x41",
+        ",leading, and trailing,",
+        "a = b",
+        "=",
+        "; not a comment",
+        "# not a comment",
+        "[not a section]",
+        "@",
+        "@Invalid()",
+        "@String(x)",
+        QString::fromUtf8("Ελληνικά, 日本語 and 🦊"),
+        QString::fromUtf16(u"\u00A0nbsp\u00A0"),
+        QString(QChar(0xD800)) + "lone halves" + QChar(0xDC00),
+        QString(QChar(0)) + "1 after a nul",
+        "\r\nline\nbreaks\r",
+        "",
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toUtf8().toHex().toStdString());
+        for (const QByteArray& file : {QByteArray(), QByteArray("\xEF\xBB\xBF[Run]\r\nThird=/x\r\n")}) {
+            const QByteArray written = rt::SettingsFile::withValue(file, "Run", "Third", value);
+            EXPECT_EQ(rt::SettingsFile::find(written, "Run", "Third"), std::optional<QString>(value));
+        }
+        EXPECT_EQ(rt::SettingsFile::unescaped(rt::SettingsFile::escaped(value)), value);
+    }
+
+    // Through the file itself as well.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto settings = rt::makeRealSettings(dir.path());
+    for (const QString& value : values) {
+        settings->save("Corvandel", "Run", "Third", value);
+        EXPECT_EQ(rt::makeRealSettings(dir.path())->get("Corvandel", "Run", "Third", "unset"), value)
+            << value.toUtf8().toHex().toStdString();
+    }
+}
+
 TEST(Services, ACommaHashReadsWholeAndASaveLeavesEveryOtherByteAsWritten)
 {
     QTemporaryDir dir;

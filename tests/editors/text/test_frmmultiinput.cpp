@@ -366,6 +366,28 @@ TEST_F(MultiEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedQuizOpensAgain
     EXPECT_EQ(read.questions[0].answers[1].feedback, QString(MultiChoiceFile::kMaxTextChars, u'r'));
 }
 
+// A quiz of the older layout whose language line is padded past what the full layout takes:
+// the editor opens it, saves it in the full layout and opens the saved file again, in Welsh.
+TEST_F(MultiEditorTest, AQuizWithAPaddedLanguageLineIsSavedSoThatItOpensAgain)
+{
+    const QStringList lines{"Quiz", "Choose.", " 1 ", "Which?", " 2 ", "this", "Yes!", "True", "that", "", "False",
+                            "300" + QString(45, u' ')};
+    tk::putFileBytes(path("padded.QXM"), toCp1252(lines.join("\r\n") + "\r\n"));
+    shown();
+    openFile(path("padded.QXM"));
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = Welsh]");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::fileBytes(path("padded.QXM")).right(9), "\r\n 300 \r\n");
+
+    tk::clickMenu(editor().mnuNewItem);
+    openFile(path("padded.QXM"));
+    EXPECT_TRUE(tk::msgBox().history.empty()) << tk::msgBox().history.back().prompt.toStdString();
+    EXPECT_EQ(editor().Caption(), "Multiple Choice Quiz - Edit/Create Exercise - padded.QXM");
+    EXPECT_EQ(editor().Text1.Text(), "Which?");
+    EXPECT_EQ(editor().Text2(1).Text(), "that");
+    EXPECT_EQ(editor().mnuLang.Caption(), "[Output Language = Welsh]");
+}
+
 TEST_F(MultiEditorTest, AnLfOnlyQuizNamesEachMediumItDrops)
 {
     const QStringList lines{"Quiz", "Choose.", " 1 ", "Which?", " 1 ", "this", "", "True", "intro.wav", "", "q.bmp", " 0 "};
