@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!ex.arrivedAsOneLine && PicSoundFile::lines(ex).size() != 35)
             __builtin_trap();
         // A file that ends after its first line is refused by every caller.
-        if (!ex.endsAfterFirstLine)
+        if (!ex.arrivedAsOneLine)
             fuzzsupport::exerciseReadsBack<PicSoundFile>(ex, &PicSoundFile::parse);
     } catch (const rt::RuntimeError&) {
     }

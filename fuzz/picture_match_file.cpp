@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QString& name : ex.pictureNames)
             PictureMatchFile::picturePath(QStringLiteral("/media/"), name);
         // A file that ends after its first line is refused by every caller.
-        if (!ex.endsAfterFirstLine)
+        if (!ex.arrivedAsOneLine)
             fuzzsupport::exerciseReadsBack<PictureMatchFile>(ex, &PictureMatchFile::parse);
     } catch (const rt::RuntimeError&) {
     }
