@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const SoundMatchExercise ex =
             SoundMatchFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        if (ex.arrivedAsOneLine)
+            return 0;   // refused: nothing else was read
         const int n = ex.itemCount();
         if (n < 0 || n > 16 || ex.texts.size() != n || ex.soundSeconds < 0 || ex.soundSeconds > 32767)
             __builtin_trap();
