@@ -58,8 +58,7 @@ QString FileCommands::mediaFolderOf(const QString& exerciseFolder, const QString
 
 void FileCommands::removeStaleMediaTemporaries(const QString& exerciseFolder, const QString& fileName) const
 {
-    if (!fileParams().mediaSuffix.isEmpty())
-        rt::removeStaleTemporaries(mediaFolderOf(exerciseFolder, fileName));
+    rt::removeStaleTemporaries(mediaFolderOf(exerciseFolder, fileName));
 }
 
 QString FileCommands::mediaFolder() const
