@@ -146,8 +146,9 @@ TEST_F(GapFillTest, InARunOfGapsWithMarksNoMarkStartsALineBeforeOrAfterCheck)
                     EXPECT_LT(item.left, 12000 - 800) << item.text.toStdString();
             }
             // After Check the words read in order, each mark after its word.
-            if (checked)
+            if (checked) {
                 EXPECT_TRUE(text.remove(u' ').endsWith("bread,milk,eggs,andbutter.")) << text.toStdString();
+            }
         }
         w.Unload();
     }
