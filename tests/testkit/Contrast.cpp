@@ -141,12 +141,4 @@ QStringList contrastFaults(rt::Form& form)
     return faults;
 }
 
-QStringList contrastFaultsOnScreen()
-{
-    QStringList faults;
-    for (rt::Form* f : rt::Forms::loadedForms())
-        faults << contrastFaults(*f);
-    return faults;
-}
-
 } // namespace tk
