@@ -186,7 +186,7 @@ TEST_F(GapDialogueTest, ABoxStandsOneBlankFromTheWordsOnEachSide)
     const double before = box.Left() - (w.Label1(3).Left() + w.Label1(3).Width());
     // The next word's label begins with its blank.
     const double after = w.Label1(5).Left() + blank - (box.Left() + box.Width());
-    EXPECT_EQ(w.Label1(5).Caption(), " like");
+    EXPECT_EQ(w.Label1(5).Caption(), " like?");
     EXPECT_NEAR(before, blank, 15);
     EXPECT_NEAR(after, blank, 15);
     // A mark after a box stands close by it, and the word after the mark a blank on.
