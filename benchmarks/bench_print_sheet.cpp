@@ -32,9 +32,24 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <sys/resource.h>
 
 namespace {
+
+// Presses Print with the timing running for the print alone; false when no PDF was written.
+bool timedPrint(benchmark::State& state, const QString& pdf, const std::function<void()>& print)
+{
+    tk::msgBox().answers.push_front({rt::vbOK, QStringLiteral("Printing "), {}});
+    QFile::remove(pdf);
+    state.ResumeTiming();
+    rt::dispatch(print);
+    state.PauseTiming();
+    const bool written = QFileInfo::exists(pdf);
+    state.ResumeTiming();
+    return written;
+}
 
 void MatchingSheetOfSixteenPhotos(benchmark::State& state)
 {
@@ -62,14 +77,8 @@ void MatchingSheetOfSixteenPhotos(benchmark::State& state)
         frmPicWS& f = rt::F<frmPicWS>();
         f.Show();
         f.Option1_Click(0);   // Matching
-        tk::msgBox().answers.push_front({rt::vbOK, QStringLiteral("Printing "), {}});
-        QFile::remove(pdf);
-        state.ResumeTiming();
-        rt::dispatch([&] { f.Command1_Click(); });
-        state.PauseTiming();
-        if (!QFileInfo::exists(pdf))
+        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
             state.SkipWithError("no PDF was written");
-        state.ResumeTiming();
     }
     state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
     rusage usage{};
@@ -131,14 +140,8 @@ void LargestQuizSheet(benchmark::State& state)
         }
         frmMChWS& f = rt::F<frmMChWS>();
         f.Show();
-        tk::msgBox().answers.push_front({rt::vbOK, QStringLiteral("Printing "), {}});
-        QFile::remove(pdf);
-        state.ResumeTiming();
-        rt::dispatch([&] { f.Command1_Click(); });
-        state.PauseTiming();
-        if (!QFileInfo::exists(pdf))
+        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
             state.SkipWithError("no PDF was written");
-        state.ResumeTiming();
     }
     state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
     rt::services().printer = std::move(fake);
