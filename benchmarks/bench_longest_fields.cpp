@@ -203,11 +203,14 @@ void PlayerShowsLongestFile(benchmark::State& state)
         rt::Form& front = rt::Forms::get(window);
         front.Load();
         benchmark::DoNotOptimize(front.capture());
-        if (!front.Visible())
-            state.SkipWithError("the front page did not come up");
+        const bool shown = front.Visible();
         state.PauseTiming();
         closeAll();
         state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the front page did not come up");
+            break;
+        }
     }
     rt::App::setProgram(rt::App::Program::Create);
 }
@@ -224,6 +227,8 @@ void EditorOpensLongestFile(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(kind.file);
     kind.write(path);
+    // Whatever an earlier benchmark left in the state, the editor opens with nothing to save.
+    ResetRORozoModule();
     RORozoModule.DefaultFolder = dir.path();
     for (auto _ : state) {
         state.PauseTiming();
@@ -234,13 +239,16 @@ void EditorOpensLongestFile(benchmark::State& state)
         kind.open(editor);
         rt::Form& shown = rt::Forms::get(QString::fromLatin1(kind.editor));
         benchmark::DoNotOptimize(shown.capture());
-        if (RORozoModule.ExerciseFileName != kind.file)
-            state.SkipWithError("the editor did not open the file");
+        const bool opened = RORozoModule.ExerciseFileName == kind.file;
         state.PauseTiming();
         closeAll();
         ResetRORozoModule();
         RORozoModule.DefaultFolder = dir.path();
         state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError("the editor did not open the file");
+            break;
+        }
     }
 }
 BENCHMARK(EditorOpensLongestFile)
