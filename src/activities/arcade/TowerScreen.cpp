@@ -18,7 +18,7 @@ using Outcome = TowerQuiz::Outcome;
 namespace {
 
 constexpr OleColor kSky = 0xFFFF00;
-constexpr OleColor kBoxGrey = 0x808080;
+constexpr OleColor kBoxGrey = 0x767676;
 constexpr OleColor kFrameOrange = 0x0080FF;
 constexpr OleColor kGreen = 0x00FF00;
 constexpr OleColor kRed = 0x0000FF;

@@ -241,7 +241,7 @@ TEST_F(TowerTest, ARightAnswerPlacesTheFirstStoreyAndTheNextQuestionComesAt2650M
     EXPECT_EQ(f.Line5.Y2(), 600);
     EXPECT_TRUE(f.hook().Visible());
     EXPECT_EQ(f.hook().Top(), 600);
-    EXPECT_EQ(f.Shape1(right).FillColor(), 0x808080);   // the box's colour back
+    EXPECT_EQ(f.Shape1(right).FillColor(), 0x767676);   // the box's colour back
     EXPECT_TRUE(f.Image1(0).Enabled());
     EXPECT_EQ(f.faceDirection(), "up");
 }
