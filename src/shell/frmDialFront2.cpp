@@ -37,7 +37,7 @@ std::vector<SingleGame> dialogueGames()
 }
 
 constexpr double kLinesTop = 1425, kLineStep = 330;
-constexpr OleColor kAccent = RGB(0x20, 0x60, 0x90);
+constexpr OleColor kAccent = RGB(0x1E, 0x5B, 0x89);
 
 } // namespace
 

@@ -49,7 +49,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
     Label2.Move(960, 120, 1455, 255);
     Label2.setCaption("Instructions:");
     Label2.setFont(font("MS Sans Serif", 9.75, true));
-    Label2.setForeColor(0x4040);
+    Label2.setForeColor(0x3C3C);
     Label2.setAlignment(vbRightJustify);
     Label2.setBackStyle(0);
     Text2.Move(2400, 120, 6615, 405);
