@@ -1,9 +1,7 @@
-// Fuzz target: the Dialogue file reader on any bytes; what it reads is laid out as the
-// front page and the activities show it (the dialogue in a text box, each line and the
-// instructions in labels) and must write a file that reads again as it was read.
+// Fuzz target: the Dialogue file reader on any bytes; what it reads must write a file that
+// reads again as it was read (dialogue_layout lays what it reads out as the screens do).
 #include "formats/DialogueFile.h"
 #include "support/ReadsBack.h"
-#include "support/ScreenLayout.h"
 
 #include <cstdint>
 
@@ -11,17 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     DialogueFile::Read read;
     try {
-        read = DialogueFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), "/m/");
+        read = DialogueFile::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), "/m/");
     } catch (const rt::RuntimeError&) {
         return 0;
     }
-    const DialogueExercise& ex = read.fields;
-    fuzzsupport::layOutAsScreens((ex.speakerA + ex.speakerB).join(u'\n'));
-    for (const QString& text : ex.speakerA + ex.speakerB)
-        fuzzsupport::layOutAsScreens(text);
-    for (const QString& text : {ex.lineJumbleInstructions, ex.halfLinesInstructions, ex.wordJumbleInstructions,
-                                ex.gapDialogueInstructions})
-        fuzzsupport::layOutAsScreens(text);
     const auto parse = [](const QByteArray& bytes) { return DialogueFile::parse(bytes, "/m/").fields; };
     fuzzsupport::exerciseReadsBack<DialogueFile>(read.fields, parse);
     return 0;

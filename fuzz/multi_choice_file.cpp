@@ -1,9 +1,7 @@
-// Fuzz target: the Multi-Choice file reader on any bytes; what it reads is laid out as the
-// quiz and the editor show it (title, instructions, each question, answer and response) and
-// must write a file that reads again as it was read.
+// Fuzz target: the Multi-Choice file reader on any bytes; what it reads must write a file that
+// reads again as it was read (multi_choice_layout lays what it reads out as the screens do).
 #include "formats/MultiChoiceFile.h"
 #include "support/ReadsBack.h"
-#include "support/ScreenLayout.h"
 
 #include <cstdint>
 
@@ -11,19 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MultiChoiceFile::Read read;
     try {
-        read = MultiChoiceFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), "/m/");
+        read = MultiChoiceFile::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), "/m/");
     } catch (const rt::RuntimeError&) {
         return 0;
-    }
-    const MultiChoiceQuiz& quiz = read.fields;
-    fuzzsupport::layOutAsScreens(quiz.title);
-    fuzzsupport::layOutAsScreens(quiz.instructions);
-    for (const MultiChoiceQuiz::Question& q : quiz.questions) {
-        fuzzsupport::layOutAsScreens(q.text);
-        for (const MultiChoiceQuiz::Answer& a : q.answers) {
-            fuzzsupport::layOutAsScreens(a.text);
-            fuzzsupport::layOutAsScreens(a.feedback);
-        }
     }
     const auto parse = [](const QByteArray& bytes) { return MultiChoiceFile::parse(bytes, "/m/").fields; };
     fuzzsupport::exerciseReadsBack<MultiChoiceFile>(read.fields, parse);

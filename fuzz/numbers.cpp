@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text = rt::fromCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text = rt::fromCp1252(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     const double v = rt::val(text);
     (void)rt::isNumeric(text);
     (void)rt::roundHalfEven(v);

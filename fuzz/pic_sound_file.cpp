@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         const PicSoundExercise ex =
-            PicSoundFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+            PicSoundFile::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
         if (ex.soundSeconds < 0 || ex.soundSeconds > 32767)
             __builtin_trap();
         // No name read may lead out of the media folder.

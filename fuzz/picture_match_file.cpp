@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         const PictureMatchExercise ex =
-            PictureMatchFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+            PictureMatchFile::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
         if (ex.pictureNames.size() != ex.texts.size() || ex.pictureNames.size() > PictureMatchFile::kMaxItems)
             __builtin_trap();
         for (const QString& name : ex.pictureNames)

@@ -43,7 +43,7 @@ QByteArray withValue(const QByteArray& file, size_t k, const QString& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const Values first = valuesOf(file);
     const auto same = [](const Values& a, const Values& b) { return a == b; };
     for (size_t k = 0; k < kKeys.size(); ++k)

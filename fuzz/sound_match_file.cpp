@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         const SoundMatchExercise ex =
-            SoundMatchFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+            SoundMatchFile::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
         if (ex.arrivedAsOneLine)
             return 0;   // refused: nothing else was read
         const int n = ex.itemCount();

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)cheap;
     Slots read;
     try {
-        read = TeacherPasswords::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        read = TeacherPasswords::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     } catch (const TeacherPasswords::DamagedFile&) {
         return 0;
     }

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto score = TestResultFile::score(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const auto score = TestResultFile::score(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!score)
         return 0;
     if (*score < 0 || *score > 100)

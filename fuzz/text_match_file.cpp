@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         const TextMatchExercise ex =
-            TextMatchFile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+            TextMatchFile::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
         if (ex.fixedItems.size() != ex.jumbledItems.size() || ex.fixedItems.size() > 16)
             std::abort();
         const auto parse = [](const QByteArray& bytes) { return TextMatchFile::parse(bytes); };

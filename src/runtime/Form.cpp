@@ -55,6 +55,8 @@ int g_screenPointer = 0;
 // cursor it put up is on show.
 int g_loads = 0;
 bool g_slowLoad = false;
+// While windows draw in the middle of a handler (drawWhileBusy), no timer fires.
+bool g_timersHeld = false;
 bool g_busyCursor = false;
 // Input waiting when a slow load's event is done was made during the load: it is taken
 // from the queue for this long at most, and dropped.
@@ -113,6 +115,12 @@ bool isUserInput(QEvent::Type type)
         return false;
     }
 }
+
+// Swallows every click and key delivered while it is installed.
+class AllInputDropper : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return isUserInput(e->type()); }
+};
 
 // Swallows the input delivered while it is installed, except inside a handler (a message
 // box a timer opens meanwhile takes its clicks).
@@ -285,6 +293,23 @@ void DoEvents()
         throw ProgramEnded{};
 }
 
+void drawWhileBusy()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_ended)
+        return;
+    // The input the window system holds back now is dropped when the handler is done.
+    if (g_depth > 0)
+        g_slowLoad = true;
+    AllInputDropper dropper;
+    app->installEventFilter(&dropper);
+    g_timersHeld = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    g_timersHeld = false;
+    app->removeEventFilter(&dropper);
+    armClock();   // a timer that came due meanwhile fires once the handler is done
+}
+
 void setScreenMousePointer(int pointer)
 {
     if (g_screenPointer != 0)
@@ -353,7 +378,7 @@ void setLastMouseGlobal(const QPoint& p) { g_lastMouse = p; }
 
 void fireDueTimers()
 {
-    if (!services().clock)
+    if (!services().clock || g_timersHeld)
         return;
     const qint64 now = services().clock->nowMs();
     for (;;) {

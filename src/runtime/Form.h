@@ -208,6 +208,11 @@ QPoint lastMouseGlobal();
 void setLastMouseGlobal(const QPoint& p);
 // Lets pending window events run (no-op in tests).
 void DoEvents();
+// Between the steps of a long handler (a print's pages): the windows draw what waits to be
+// drawn (a part uncovered, a caption changed) and the handler goes on. No user input is
+// taken: clicks and keys made meanwhile are dropped when the handler is done (as after a
+// slow load), and no timer fires until then.
+void drawWhileBusy();
 // Screen.MousePointer.
 void setScreenMousePointer(int pointer);
 int screenMousePointer();

@@ -379,39 +379,65 @@ constexpr std::array<char16_t, 256> makeTable()
 
 constexpr std::array<char16_t, 256> kCp1252 = makeTable();
 
+// Writes the Windows-1252 bytes of `text` from `out` on (at most one byte a character);
+// returns where they end.
+char* putCp1252(const QString& text, char* out)
+{
+    const auto* c = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = c + text.size();
+    for (; c != end; ++c) {
+        const char16_t u = *c;
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+            *out++ = char(u);
+            continue;
+        }
+        char byte = '?';
+        for (int b = 0; b < 32; ++b) {
+            if (kHighControls[b] == u) {
+                byte = char(0x80 + b);
+                break;
+            }
+        }
+        *out++ = byte;
+        // A surrogate pair is one character: one "?".
+        if (QChar::isHighSurrogate(u) && c + 1 != end && QChar::isLowSurrogate(c[1]))
+            ++c;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString fromCp1252(const QByteArray& bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(kCp1252[uchar(bytes[i])]);
+    // Every byte but 0x80 to 0x9F is the Latin-1 character of its value; those are looked for
+    // eight bytes at a time.
+    if (bytes.isEmpty())
+        return QString(0, Qt::Uninitialized);
+    QString text = QString::fromLatin1(bytes);
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    constexpr quint64 kOnes = 0x0101010101010101, kHighs = 0x8080808080808080, kTop3 = 0xE0E0E0E0E0E0E0E0;
+    for (qsizetype at = 0; at < size; at += 8) {
+        if (size - at >= 8) {
+            quint64 word;
+            std::memcpy(&word, data + at, 8);
+            // A byte of 0x80 to 0x9F is one whose top three bits are 100: after this it is 0.
+            const quint64 v = (word & kTop3) ^ kHighs;
+            if (((v - kOnes) & ~v & kHighs) == 0)
+                continue;
+        }
+        QChar* out = text.data();
+        for (qsizetype i = at; i < size && i < at + 8; ++i)
+            out[i] = QChar(kCp1252[uchar(data[i])]);
+    }
     return text;
 }
 
 QByteArray toCp1252(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            bytes.append(char(c));
-            continue;
-        }
-        char out = '?';
-        for (int b = 0; b < 32; ++b) {
-            if (kHighControls[b] == c) {
-                out = char(0x80 + b);
-                break;
-            }
-        }
-        bytes.append(out);
-        // A surrogate pair is one character: one "?".
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    }
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(putCp1252(text, bytes.data()) - bytes.constData());
     return bytes;
 }
 
@@ -501,11 +527,17 @@ void checkFolderWritable(const QString& folder, qint64 bytes)
 
 QByteArray textFileBytes(const QStringList& lines)
 {
-    QByteArray data;
+    qsizetype most = 0;
+    for (const QString& line : lines)
+        most += line.size() + 2;
+    QByteArray data(most, Qt::Uninitialized);
+    char* out = data.data();
     for (const QString& line : lines) {
-        data += toCp1252(line);
-        data += "\r\n";
+        out = putCp1252(line, out);
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    data.truncate(out - data.constData());
     return data;
 }
 

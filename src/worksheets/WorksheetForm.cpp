@@ -183,6 +183,9 @@ void WorksheetForm::PrintWorksheetHeader()
 
 void WorksheetForm::StartNewWorksheetPage()
 {
+    // A long sheet takes seconds: between its pages the windows draw again (the pointer stays
+    // busy and no click is taken).
+    drawWhileBusy();
     PrinterCanvas& p = P();
     p.NewPage();
     // A page that breaks inside bold or italic text still gets a plain header.

@@ -71,6 +71,14 @@ TEST(Cp1252, MapsTheHighControlRangeNotAsLatin1)
         const QString text(QChar(c.unicode));
         EXPECT_EQ(toCp1252(text), QByteArray(1, char(c.byte))) << int(c.unicode);
         EXPECT_EQ(fromCp1252(QByteArray(1, char(c.byte))), text) << int(c.byte);
+        // At every place of a longer text, too (it is read eight bytes at a time).
+        for (int at = 0; at < 17; ++at) {
+            QByteArray bytes(17, 'x');
+            bytes[at] = char(c.byte);
+            QString expected(17, u'x');
+            expected[at] = QChar(c.unicode);
+            EXPECT_EQ(fromCp1252(bytes), expected) << int(c.byte) << " at " << at;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "worksheets/frmMChWS.h"
 #include "worksheets/frmMagWS.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +86,56 @@ TEST_F(TextSheetTest, AHundredQuestionsRunOverPagesThatEachBeginWithTheHeaderAnd
         EXPECT_TRUE(QRegularExpression("^\\d+\\.  $").match((first + 2)->text).hasMatch()) << page;
         EXPECT_EQ((first + 2)->x, 800);
     }
+}
+
+// A printer double that, at each new page, notes how many of the events it posted before
+// (as the window system posts a request to draw a window again) have been taken, the pointer
+// and the copies shown, then posts one more and makes a click on ">" that waits in the queue.
+class PageWatchingPrinter : public tk::FakePrinter {
+public:
+    void newPage() override
+    {
+        frmMChWS& f = F<frmMChWS>();
+        takenAtPage.push_back(requests.taken);
+        pointers.push_back(screenMousePointer());
+        copiesAtPage.push_back(f.Label3.Caption());
+        QCoreApplication::postEvent(&requests, new QEvent(QEvent::User));
+        tk::queueClick(f.Command3);
+        FakePrinter::newPage();
+    }
+    struct Requests : QObject {
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            ++taken;
+            return true;
+        }
+        int taken = 0;
+    } requests;
+    std::vector<int> takenAtPage;
+    std::vector<int> pointers;
+    std::vector<QString> copiesAtPage;
+};
+
+// Between two pages the program takes the events waiting for it (the window is drawn), but
+// not the clicks: the copies stay as they were.
+TEST_F(TextSheetTest, ALongSheetTakesWaitingEventsBetweenPagesWithThePointerBusyAndTakesNoClick)
+{
+    tk::multiChoice("Quiz", shortQuestions(100));
+    auto owned = std::make_unique<PageWatchingPrinter>();
+    PageWatchingPrinter& watching = *owned;
+    services().printer = std::move(owned);
+    printQuiz();
+    ASSERT_GE(watching.takenAtPage.size(), 3u);
+    EXPECT_EQ(watching.endedDocs, 1);
+    for (size_t page = 1; page < watching.takenAtPage.size(); ++page) {
+        EXPECT_EQ(watching.takenAtPage[page], int(page)) << page;
+        EXPECT_EQ(watching.copiesAtPage[page], QString("1")) << page;
+    }
+    for (int pointer : watching.pointers)
+        EXPECT_EQ(pointer, vbHourglass);
+    EXPECT_EQ(screenMousePointer(), 0);
 }
 
 TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
