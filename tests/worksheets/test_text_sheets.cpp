@@ -2,12 +2,14 @@
 #include "SheetFixture.h"
 
 #include "runtime/Services.h"
+#include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/DialogueText.h"
 #include "worksheets/frmDialWS.h"
 #include "worksheets/frmMChWS.h"
 #include "worksheets/frmMagWS.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,8 @@ public:
         copiesAtPage.push_back(f.Label3.Caption());
         QCoreApplication::postEvent(&requests, new QEvent(QEvent::User));
         tk::queueClick(f.Command3);
+        if (f.window())   // the close box pressed meanwhile
+            QCoreApplication::postEvent(f.window(), new QCloseEvent);
         FakePrinter::newPage();
     }
     struct Requests : QObject {
@@ -119,7 +123,7 @@ public:
 };
 
 // Between two pages the program takes the events waiting for it (the window is drawn), but
-// not the clicks: the copies stay as they were.
+// not the clicks, nor the close box: the copies stay as they were and the sheet stays open.
 TEST_F(TextSheetTest, ALongSheetTakesWaitingEventsBetweenPagesWithThePointerBusyAndTakesNoClick)
 {
     tk::multiChoice("Quiz", shortQuestions(100));
@@ -136,6 +140,7 @@ TEST_F(TextSheetTest, ALongSheetTakesWaitingEventsBetweenPagesWithThePointerBusy
     for (int pointer : watching.pointers)
         EXPECT_EQ(pointer, vbHourglass);
     EXPECT_EQ(screenMousePointer(), 0);
+    EXPECT_TRUE(F<frmMChWS>().loaded());
 }
 
 TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
