@@ -232,6 +232,26 @@ double fitInBox(Label& label, const QString& text, Shrink how)
     return label.FontSize();
 }
 
+void growInBox(Label& label, const QString& text, double start, bool boldBelow15)
+{
+    const double reached = label.FontSize();
+    if (reached >= start && label.Caption() == text)
+        return;
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    const double width = label.Width() - border, height = label.Height() - border;
+    Font f = label.Font();
+    const double size = largestFitting(start, [&](double s) {
+        f.Size = s;
+        if (boldBelow15)
+            f.Bold = s < 15;
+        return fitsBox(f, text, width, height);
+    });
+    if (size > reached || (label.Caption() != text && fitsBox(f, text, width, height))) {
+        label.setAutoSize(false);
+        fitInBox(label, text, Shrink{.start = size, .boldBelow15 = boldBelow15});
+    }
+}
+
 double twoStageSize(const QString& text, const TwoStage& limits)
 {
     const bool byBox = limits.boxWidth > 0;

@@ -79,6 +79,11 @@ double fitInBox(rt::Label& label, const QString& text, double start = 0);
 // The same, bold below 15 points when `how` says so.
 double fitInBox(rt::Label& label, const QString& text, Shrink how);
 
+// After a fit on one line has shrunk a label's text below `start` (or cut it), the label, now in
+// its own box, shows it at the largest size from `start` down at which it shows whole there
+// broken at blanks, when that is larger (bold below 15 points when `boldBelow15`).
+void growInBox(rt::Label& label, const QString& text, double start, bool boldBelow15 = false);
+
 // Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
 // broken at blanks; the last line's descent may be cut.
 bool fitsBox(const rt::Font& font, const QString& text, double width, double height);

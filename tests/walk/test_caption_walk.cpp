@@ -1,9 +1,11 @@
 // Every screen of both programs, shown with an exercise of every kind in each output
 // language, once with short items and once with ordinary sentences of 20 to 100 characters:
-// each caption on screen shows whole, every line inside its control and its window, and no
-// control lies over its text.
+// each caption on screen shows whole, every line inside its control and its window, no
+// control lies over its text, and no text is drawn below 8 points where its control holds it
+// larger.
 #include "testkit/Captions.h"
 #include "testkit/TestKit.h"
+#include "testkit/TextSizes.h"
 
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
@@ -40,10 +42,10 @@ QStringList faultsShowing(const QString& name, rt::App::Program program, const R
     }
     if (!rt::Forms::get(name).Visible())
         unshown << name;
-    QStringList faults = tk::captionFaultsOnScreen();
+    QStringList faults = tk::captionFaultsOnScreen() + tk::smallTextFaultsOnScreen();
     // Twenty seconds on: clocks counted down, timed games under way.
     tk::advance(20000);
-    faults << tk::captionFaultsOnScreen();
+    faults << tk::captionFaultsOnScreen() << tk::smallTextFaultsOnScreen();
     return faults;
 }
 
@@ -69,7 +71,7 @@ void walkEveryScreen(const char* language, const QStringList& mayRefuse = {})
         if (unshown.count(name) == 2 && !mayRefuse.contains(name))
             never << name;
     EXPECT_TRUE(never.isEmpty()) << "not shown: " << never.join(", ").toStdString();
-    EXPECT_TRUE(faults.isEmpty()) << language << ": " << faults.size() << " caption(s) cut or covered:\n"
+    EXPECT_TRUE(faults.isEmpty()) << language << ": " << faults.size() << " caption(s) cut, covered or too small:\n"
                                   << faults.join(u'\n').toStdString();
 }
 

@@ -52,11 +52,11 @@ TEST_F(CardFitTest, EachKindOfFaceTakesTheLargestSizeAtWhichItsTextShowsWholeBol
         double sizes[5];   // text, picture 1, picture 2, sound 1, sound 2
     } cases[] = {
         {"a short word keeps the start size", "cat", {24, 20, 24, 20, 24}},
-        {"a little too wide: a point at a time", "a cup of tea", {24, 20, 24, 20, 24}},
+        {"a little too wide: a point at a time", "a cup of tea", {22, 20, 23, 20, 23}},
         {"several words take two lines at a size the old line rules never reached", "the red bicycle",
-         {22, 20, 22, 20, 24}},
-        {"two lines shrink until the whole fits", "the small brown dog under the table", {14, 14, 15, 15, 15}},
-        {"a long word goes on down, bold below 15", "Donaudampfschifffahrt", {12, 12, 13, 13, 13}},
+         {19, 19, 19, 19, 21}},
+        {"two lines shrink until the whole fits", "the small brown dog under the table", {12, 12, 13, 15, 13}},
+        {"a long word goes on down, bold below 15", "Donaudampfschifffahrt", {10, 10, 11, 11, 11}},
     };
     for (const Case& c : cases) {
         for (int s = 0; s < 5; ++s) {
@@ -96,13 +96,13 @@ TEST_F(CardFitTest, TextTooLongEvenAtSixPointsEndsInAnEllipsisAndShowsWholeAsThe
         EXPECT_EQ(f.ToolTipText(), word) << kSetNames[s];
         EXPECT_TRUE(showsWhole(f, f.Caption(), 6, true)) << kSetNames[s];
     }
-    // Many short words that break over several lines at 6 points show whole.
+    // Many short words that break over several lines show whole at the size they fit.
     QString many;
     for (int i = 0; i < 3; ++i)
         many += "a b c d e f g h i j k l m n o p q r s t u v w x y z ";
     many = many.trimmed();
     Label& f = face();
-    EXPECT_EQ(cardfit::fitFace(f, many, cardfit::kText).size, 6);
+    EXPECT_EQ(cardfit::fitFace(f, many, cardfit::kText).size, 7);
     EXPECT_EQ(f.Caption(), many);
     EXPECT_TRUE(f.ToolTipText().isEmpty());
 }
