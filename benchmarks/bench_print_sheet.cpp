@@ -38,6 +38,21 @@
 
 namespace {
 
+// The real printer, printing to `pdf`, for as long as it lives; the test double comes back after.
+struct RealPrinterToPdf {
+    explicit RealPrinterToPdf(const QString& pdf) : fake(std::move(rt::services().printer))
+    {
+        qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+        rt::services().printer = rt::makeRealPrinter();
+    }
+    ~RealPrinterToPdf()
+    {
+        rt::services().printer = std::move(fake);
+        qunsetenv("CORVANDEL_PRINT_PDF");
+    }
+    std::unique_ptr<rt::PrinterService> fake;
+};
+
 // Presses Print with the timing running for the print alone; false when no PDF was written.
 bool timedPrint(benchmark::State& state, const QString& pdf, const std::function<void()>& print)
 {
@@ -56,9 +71,7 @@ void MatchingSheetOfSixteenPhotos(benchmark::State& state)
     const QString exercise = photos::exercise();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("sheet.pdf");
-    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
-    std::unique_ptr<rt::PrinterService> fake = std::move(rt::services().printer);
-    rt::services().printer = rt::makeRealPrinter();
+    const RealPrinterToPdf printer(pdf);
     for (auto _ : state) {
         state.PauseTiming();
         rt::Forms::reset();
@@ -84,8 +97,6 @@ void MatchingSheetOfSixteenPhotos(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
-    rt::services().printer = std::move(fake);
-    qunsetenv("CORVANDEL_PRINT_PDF");
     rt::Forms::reset();
     ResetRORozoModule();
 }
@@ -120,9 +131,7 @@ void LargestQuizSheet(benchmark::State& state)
         MultiChoiceFile::write(exercise, quiz);
     }
     const QString pdf = dir.filePath("sheet.pdf");
-    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
-    std::unique_ptr<rt::PrinterService> fake = std::move(rt::services().printer);
-    rt::services().printer = rt::makeRealPrinter();
+    const RealPrinterToPdf printer(pdf);
     for (auto _ : state) {
         state.PauseTiming();
         rt::Forms::reset();
@@ -144,8 +153,6 @@ void LargestQuizSheet(benchmark::State& state)
             state.SkipWithError("no PDF was written");
     }
     state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
-    rt::services().printer = std::move(fake);
-    qunsetenv("CORVANDEL_PRINT_PDF");
     rt::Forms::reset();
     ResetRORozoModule();
 }

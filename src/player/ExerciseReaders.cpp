@@ -58,7 +58,7 @@ bool readTextMatch(const ExerciseToRead& f)
     const TextMatchExercise ex = TextMatchFile::read(f.path);
     auto& m = RORozoModule;
     takeIdentity(f, ex.arrivedAsOneLine ? f.nameIfLfOnly : f.nameAfterReading);
-    ExerciseState::toState(ex, f.mediaFolder);
+    ExerciseState::store(ex, f.mediaFolder, RORozoModule);
     // The clip of an LF-only file, or a name that is no bare file name, is dropped.
     if ((ex.arrivedAsOneLine && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
         m.TextMatchSoundPath.clear();
@@ -78,7 +78,7 @@ bool readPictureMatch(const ExerciseToRead& f)
     if (f.fromCommandLine && leaving::isBrowserCacheName(f.exerciseFileName))
         return refuse(f, PlayerMessage::PictureMatchOverWeb);
     takeIdentity(f, f.nameAfterReading);
-    ExerciseState::toState(ex, f.mediaFolder);
+    ExerciseState::store(ex, f.mediaFolder, RORozoModule);
     return true;
 }
 
@@ -88,7 +88,7 @@ bool readSoundMatch(const ExerciseToRead& f)
     if (ex.arrivedAsOneLine)
         return refuse(f, PlayerMessage::SoundMatchOverWeb);
     takeIdentity(f, f.nameAfterReading);
-    ExerciseState::toState(ex, f.mediaFolder);
+    ExerciseState::store(ex, f.mediaFolder, RORozoModule);
     return true;
 }
 
@@ -99,7 +99,7 @@ bool readPicSound(const ExerciseToRead& f)
     if (ex.arrivedAsOneLine)
         return refuse(f, PlayerMessage::PicSoundOverWeb);
     takeIdentity(f, f.nameAfterReading);
-    ExerciseState::toState(ex, f.mediaFolder);
+    ExerciseState::store(ex, f.mediaFolder, RORozoModule);
     return true;
 }
 

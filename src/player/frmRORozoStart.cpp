@@ -32,17 +32,17 @@ struct TypeLabel {
 
 const TypeLabel kTypeLabels[] = {
     {&frmRORozoStart::Label2, "Text Match", "Click here to browse for all available Text Match exercises.", 2760,
-     3240, 2745, 600, RGB(192, 0, 0), &frmRORozoStart::Label2_Click},
+     3240, 2745, 600, RGB(142, 0, 0), &frmRORozoStart::Label2_Click},
     {&frmRORozoStart::Label4, "Multi Choice", "Click here to browse for all available Multiple Choice exercises.",
-     6720, 3480, 3075, 600, RGB(192, 64, 0), &frmRORozoStart::Label4_Click},
+     6720, 3480, 3075, 600, RGB(177, 59, 0), &frmRORozoStart::Label4_Click},
     {&frmRORozoStart::Label3, "Picture Match", "Click here to browse for all available Picture Match exercises.",
      720, 4200, 3435, 600, RGB(128, 0, 0), &frmRORozoStart::Label3_Click},
     {&frmRORozoStart::Label5, "Mix and Gap", "Click here to browse for all available Mix & Gap exercises.", 7920,
      4680, 3105, 600, RGB(128, 0, 0), &frmRORozoStart::Label5_Click},
     {&frmRORozoStart::Label7, "Sound Match", "Click here to browse for all available Sound Match exercises.", 1080,
-     5520, 3285, 600, RGB(192, 64, 0), &frmRORozoStart::Label7_Click},
+     5520, 3285, 600, RGB(157, 52, 0), &frmRORozoStart::Label7_Click},
     {&frmRORozoStart::Label9, "Dialogues", "Click here to browse for all available Dialogue exercises.", 7440, 5880,
-     2445, 600, RGB(192, 0, 0), &frmRORozoStart::Label9_Click},
+     2445, 600, RGB(175, 0, 0), &frmRORozoStart::Label9_Click},
     {&frmRORozoStart::Label10, "Pic-Sound", "Click here to browse for all available Pic-Sound Match exercises.",
      4200, 6720, 2565, 600, RGB(128, 0, 0), &frmRORozoStart::Label10_Click},
 };

@@ -150,9 +150,8 @@ MultiChoiceQuiz ExerciseState::multiChoiceOf(const RORozoModule_t& m)
 }
 
 // The match rows' count and instructions, and the three item arrays made afresh for n rows.
-static void startMatchItems(int n, const QString& instructions)
+static void startMatchItems(RORozoModule_t& m, int n, const QString& instructions)
 {
-    auto& m = RORozoModule;
     m.ItemCount = n;
     m.MatchInstructions = instructions;
     m.FixedItems = QVector<rt::Variant>(n + 1);
@@ -160,11 +159,10 @@ static void startMatchItems(int n, const QString& instructions)
     m.ShuffledItems = QVector<rt::Variant>(n + 1);
 }
 
-void ExerciseState::toState(const TextMatchExercise& ex, const QString& mediaFolder)
+void ExerciseState::store(const TextMatchExercise& ex, const QString& mediaFolder, RORozoModule_t& m)
 {
-    auto& m = RORozoModule;
     const int n = int(ex.fixedItems.size());
-    startMatchItems(n, ex.instructions);
+    startMatchItems(m, n, ex.instructions);
     for (int i = 0; i < n; ++i) {
         m.FixedItems[i] = ex.fixedItems[i];
         m.JumbledItems[i] = ex.jumbledItems.value(i);
@@ -176,11 +174,25 @@ void ExerciseState::toState(const TextMatchExercise& ex, const QString& mediaFol
     m.LanguageOffset = ex.languageOffset;
 }
 
-void ExerciseState::toState(const PictureMatchExercise& ex, const QString& mediaFolder)
+TextMatchExercise ExerciseState::textMatchOf(const RORozoModule_t& m)
 {
-    auto& m = RORozoModule;
+    TextMatchExercise ex;
+    ex.instructions = m.MatchInstructions.toString();
+    for (int i = 0; i < m.itemCount(); ++i) {
+        ex.fixedItems << m.FixedItems.value(i).toString();
+        ex.jumbledItems << m.JumbledItems.value(i).toString();
+    }
+    ex.exerciseImage = m.ExerciseImage;
+    ex.jumbledWordsAvailable = m.JumbledWordsAvailable;
+    ex.soundName = m.TextMatchSoundName;
+    ex.languageOffset = m.LanguageOffset;
+    return ex;
+}
+
+void ExerciseState::store(const PictureMatchExercise& ex, const QString& mediaFolder, RORozoModule_t& m)
+{
     const int n = int(qMin<qsizetype>(ex.pictureNames.size(), kMatchRows));
-    startMatchItems(n, ex.instructions);
+    startMatchItems(m, n, ex.instructions);
     for (int i = 0; i < kMatchRows; ++i) {
         if (i < n) {
             m.PictureNames[i] = ex.pictureNames[i];
@@ -194,11 +206,23 @@ void ExerciseState::toState(const PictureMatchExercise& ex, const QString& media
     m.LanguageOffset = ex.languageOffset;
 }
 
-void ExerciseState::toState(const SoundMatchExercise& ex, const QString& mediaFolder)
+PictureMatchExercise ExerciseState::pictureMatchOf(const RORozoModule_t& m)
 {
-    auto& m = RORozoModule;
+    PictureMatchExercise ex;
+    ex.instructions = m.MatchInstructions.toString();
+    for (int i = 0; i < m.itemCount(); ++i) {
+        ex.pictureNames << m.PictureNames[i].toString();
+        ex.texts << m.JumbledItems.value(i).toString();
+    }
+    ex.exerciseImage = m.ExerciseImage;
+    ex.languageOffset = m.LanguageOffset;
+    return ex;
+}
+
+void ExerciseState::store(const SoundMatchExercise& ex, const QString& mediaFolder, RORozoModule_t& m)
+{
     const int n = ex.itemCount();
-    startMatchItems(n, ex.instructions);
+    startMatchItems(m, n, ex.instructions);
     for (int i = 0; i < 16; ++i) {
         if (i < n) {
             m.JumbledItems[i] = ex.texts[i];
@@ -215,9 +239,23 @@ void ExerciseState::toState(const SoundMatchExercise& ex, const QString& mediaFo
     m.LanguageOffset = ex.languageOffset;
 }
 
-void ExerciseState::toState(const PicSoundExercise& ex, const QString& mediaFolder)
+SoundMatchExercise ExerciseState::soundMatchOf(const RORozoModule_t& m)
 {
-    auto& m = RORozoModule;
+    SoundMatchExercise ex;
+    ex.instructions = m.MatchInstructions.toString();
+    for (int i = 0; i < m.itemCount(); ++i) {
+        ex.soundNames << m.SoundNames[i];
+        ex.texts << m.JumbledItems.value(i).toString();
+    }
+    ex.exerciseImage = m.ExerciseImage;
+    ex.jumbledWordsAvailable = m.JumbledWordsAvailable;
+    ex.soundSeconds = m.SoundSeconds;
+    ex.languageOffset = m.LanguageOffset;
+    return ex;
+}
+
+void ExerciseState::store(const PicSoundExercise& ex, const QString& mediaFolder, RORozoModule_t& m)
+{
     m.PSInstructions = ex.instructions;
     auto pathOf = [&](const QString& name) { return name.isEmpty() ? QString() : rt::joinPath(mediaFolder, name); };
     for (int i = 0; i <= kRows; ++i) {
@@ -228,4 +266,17 @@ void ExerciseState::toState(const PicSoundExercise& ex, const QString& mediaFold
     }
     m.SoundSeconds = ex.soundSeconds;
     m.LanguageOffset = ex.languageOffset;
+}
+
+PicSoundExercise ExerciseState::picSoundOf(const RORozoModule_t& m)
+{
+    PicSoundExercise ex;
+    ex.instructions = m.PSInstructions;
+    for (int i = 0; i < kRows; ++i) {
+        ex.soundNames[i] = m.PSSoundNames[i];
+        ex.pictureNames[i] = m.PSPictureNames[i];
+    }
+    ex.soundSeconds = m.SoundSeconds;
+    ex.languageOffset = m.LanguageOffset;
+    return ex;
 }

@@ -74,7 +74,7 @@ void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines)
         top += tall[k] + 15;
     }
 }
-constexpr OleColor kAccent = RGB(0x20, 0x60, 0x90);
+constexpr OleColor kAccent = RGB(0x1E, 0x5B, 0x89);
 
 } // namespace
 

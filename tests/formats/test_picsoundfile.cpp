@@ -151,7 +151,7 @@ TEST(PicSoundFileTest, AReadPutsEveryQuestionIntoTheStateWithPathsInTheMediaFold
 
     const QString folder = PicSoundFile::mediaFolder("/ex/", "birds.QSS");
     EXPECT_EQ(folder, "/ex/birds_files/");
-    ExerciseState::toState(ex, folder);
+    ExerciseState::store(ex, folder, m);
 
     EXPECT_EQ(m.PSInstructions, "Match the sounds.");
     EXPECT_EQ(m.PSSoundPaths[0], "/ex/birds_files/a.wav");

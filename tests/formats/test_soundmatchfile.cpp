@@ -159,7 +159,7 @@ TEST_F(SoundMatchFileTest, AReadPutsTheClipsInTheMediaFolderAndEmptiesTheOtherRo
     }
     SoundMatchExercise ex = exerciseOf(3);
     ex.languageOffset = " 600 ";
-    ExerciseState::toState(ex, SoundMatchFile::mediaFolder("/w/", "birds.QXS"));
+    ExerciseState::store(ex, SoundMatchFile::mediaFolder("/w/", "birds.QXS"), m);
     EXPECT_EQ(m.ItemCount, 3);
     EXPECT_EQ(m.SoundPaths[2], "/w/birds_sounds/clip3.wav");
     EXPECT_EQ(m.SoundNames[2], "clip3.wav");

@@ -141,4 +141,12 @@ QStringList contrastFaults(rt::Form& form)
     return faults;
 }
 
+QStringList contrastFaultsOnScreen()
+{
+    QStringList faults;
+    for (rt::Form* f : rt::Forms::loadedForms())
+        faults << contrastFaults(*f);
+    return faults;
+}
+
 } // namespace tk

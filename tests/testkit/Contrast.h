@@ -16,4 +16,7 @@ inline constexpr double kReadableContrast = 4.5;
 // its commonest colour is the background, the colour that stands out most from it the text.
 QStringList contrastFaults(rt::Form& form);
 
+// The faults of every form on screen now.
+QStringList contrastFaultsOnScreen();
+
 } // namespace tk

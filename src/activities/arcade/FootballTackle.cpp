@@ -146,7 +146,7 @@ void TackleScreen::designSlot(int i)
     Label& choice = Label2.add(i);
     Label& number = Label3.add(i);
     number.setCaption(QString::number(i + 1));
-    number.setForeColor(vbRed);
+    number.setForeColor(RGB(0xED, 0, 0));   // a red that reads on the white box
     number.setBackColor(vbWhite);
     number.setAlignment(vbCenter);
     number.setFont(font("Arial", 9.75, true));

@@ -18,10 +18,11 @@ using Outcome = TowerQuiz::Outcome;
 namespace {
 
 constexpr OleColor kSky = 0xFFFF00;
-constexpr OleColor kBoxGrey = 0x808080;
+constexpr OleColor kBoxGrey = 0x767676;
 constexpr OleColor kFrameOrange = 0x0080FF;
-constexpr OleColor kGreen = 0x00FF00;
-constexpr OleColor kRed = 0x0000FF;
+// A right answer's box and a wrong one's: the white words read on both.
+constexpr OleColor kGreen = 0x008A00;
+constexpr OleColor kRed = 0x0000ED;
 constexpr OleColor kCrane = 0xFFC0C0;
 constexpr double kHookTop = 600;
 

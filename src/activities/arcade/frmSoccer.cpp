@@ -13,7 +13,7 @@ using namespace football;
 
 namespace {
 
-constexpr OleColor kOlive = 0x008080;
+constexpr OleColor kOlive = 0x005151;
 constexpr OleColor kGrey = 0xC0C0C0;
 constexpr OleColor kBlue = 0xFF8000;
 constexpr OleColor kRed = 0x0000FF;

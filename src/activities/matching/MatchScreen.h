@@ -28,6 +28,9 @@ protected:
     static void showInstructions(rt::Label& label, const QString& text, double limit);
 };
 
+// The panel of the sound match screens: dark enough for the white home letters on it.
+inline constexpr rt::OleColor kSoundPanel = 0xD46A6A;
+
 class DragMatchScreen : public MatchScreen {
 public:
     using MatchScreen::MatchScreen;

@@ -17,7 +17,7 @@ constexpr OleColor kTopBack = 0xC0E0FF;
 constexpr OleColor kBottomBack = 0xC0C0FF;
 constexpr OleColor kTurnedUp = vbYellow;
 constexpr OleColor kMatched = vbWhite;
-constexpr OleColor kSymbolBack = 0x0000C0;
+constexpr OleColor kSymbolBack = 0x0000A9;
 constexpr OleColor kSoundCardText = 0x000080;
 constexpr int kNone = Pelmanism::kNone;
 

@@ -5,7 +5,7 @@ namespace {
 const ThreeInRowLayout kLayout{
     .media = ThreeInRowLayout::Media::PicSound,
     .helpId = 9831,
-    .background = 0x408040,
+    .background = 0x448344,
     .frontPage = "frmPSFront",
     .matchScreen = nullptr,
     .squareWidth = 1320, .squareHeight = 1320,

@@ -5,7 +5,7 @@ namespace {
 const ThreeInRowLayout kLayout{
     .media = ThreeInRowLayout::Media::Picture,
     .helpId = 9818,
-    .background = 0x808000,
+    .background = 0x838305,
     .frontPage = "frmPicFront",
     .matchScreen = "frmNewPicOut",
     .squareWidth = 1695, .squareHeight = 1695,

@@ -16,7 +16,7 @@ constexpr double kRowTop[16] = {600, 1035, 1485, 1920, 2355, 2805, 3240, 3675,
 frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
 {
     // Down to the buttons' row, which stands on the panel.
-    paintPanel(Shape1, 120, 240, 11655, 7845, 0xFF8080);
+    paintPanel(Shape1, 120, 240, 11655, 7845, kSoundPanel);
 
     Label4.Move(240, 120, 9900, 360);
     Label4.setForeColor(vbWhite);

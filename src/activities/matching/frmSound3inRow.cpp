@@ -5,7 +5,7 @@ namespace {
 const ThreeInRowLayout kLayout{
     .media = ThreeInRowLayout::Media::Sound,
     .helpId = 9843,
-    .background = 0x804080,
+    .background = 0x976297,
     .frontPage = "frmSoundFront",
     .matchScreen = "frmSepSoundOut",
     .squareWidth = 1515, .squareHeight = 1365,

@@ -17,7 +17,7 @@ const ClockLayout kLayout{
     .frontPage = "frmSoundFront",
     .matchScreen = "frmSepSoundOut",
     .squareWidth = 1515, .squareHeight = 1365, .squareChosenBack = 0x80FFFF, .square = square,
-    .entryWidth = 4450, .number = number, .entryOffset = 450, .boxWidth = 4995, .numberFore = 0x0000FF,
+    .entryWidth = 4450, .number = number, .entryOffset = 450, .boxWidth = 4995, .numberFore = 0x0000E6,
     .chosenEntryOpaque = true,
     .timeBox = {6600, 360}, .timeBoxWidth = 2175,
     .heading = {9360, 360}, .count = {10920, 360},

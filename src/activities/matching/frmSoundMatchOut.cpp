@@ -8,7 +8,7 @@ using namespace rt;
 
 frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
 {
-    paintPanel(Shape1, 560, 240, 11055, 7575, 0xFF8080);
+    paintPanel(Shape1, 560, 240, 11055, 7575, kSoundPanel);
 
     Label4.Move(240, 120, 10815, 255);
     Label4.setBackStyle(0);

@@ -16,7 +16,7 @@ const ThreeInRowLayout kLayout{
     .columns = {{0, 7, 360}, {8, 15, 5280}},
     .listTop = 5040, .entryOffset = 480, .entryWidth = 3975, .bandWidth = 4500,
     .symbolX = {10200, 120}, .symbolO = {10200, 1440},
-    .highlightBack = 0x0000FF, .symbolFore = 0xFFFFFF,
+    .highlightBack = 0x0000ED, .symbolFore = 0xFFFFFF,
     .scorePanel = {10200, 3000},
     .restart = {10440, 6840}, .back = {10440, 7440}, .help = {10920, 6360}, .flip = {10440, 5400},
     .buttonWidth = 1215,

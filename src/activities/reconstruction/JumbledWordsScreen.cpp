@@ -52,7 +52,7 @@ JumbledWordsScreen::JumbledWordsScreen(const char* name, Kind kind)
         number.setCaption(QString::number(number.Index() + 1));
         number.setAlignment(vbCenter);
         number.setFont(font("Arial", 14.25, true));
-        number.setForeColor(vbRed);
+        number.setForeColor(RGB(0xA8, 0, 0));   // a red that reads on white and on the lilac page
         if (v.numberBoxes) {
             number.setBackColor(vbWhite);
             number.Click = [this](int index) { Label17_Click(index); };

@@ -49,7 +49,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
     Label2.Move(960, 120, 1455, 255);
     Label2.setCaption("Instructions:");
     Label2.setFont(font("MS Sans Serif", 9.75, true));
-    Label2.setForeColor(0x4040);
+    Label2.setForeColor(0x3C3C);
     Label2.setAlignment(vbRightJustify);
     Label2.setBackStyle(0);
     Text2.Move(2400, 120, 6615, 405);
@@ -152,15 +152,9 @@ std::vector<MatchMedia::Medium> frmPicMatchIn::media() const
 
 void frmPicMatchIn::writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media)
 {
-    const auto& m = RORozoModule;
-    PictureMatchExercise ex;
-    ex.instructions = m.MatchInstructions.toString();
-    for (size_t i = 0; i < media.size(); ++i) {
-        ex.pictureNames << media[i].name;
-        ex.texts << m.JumbledItems.value(int(i)).toString();
-    }
-    ex.exerciseImage = m.ExerciseImage;
-    ex.languageOffset = m.LanguageOffset;
+    PictureMatchExercise ex = ExerciseState::pictureMatchOf(RORozoModule);
+    for (qsizetype i = 0; i < ex.pictureNames.size() && i < qsizetype(media.size()); ++i)
+        ex.pictureNames[i] = media[size_t(i)].name;
     PictureMatchFile::write(path, ex);
 }
 
@@ -178,7 +172,7 @@ std::function<void()> frmPicMatchIn::readExercise(const QString& path)
     const PictureMatchExercise ex = PictureMatchFile::read(path);
     if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
-    return [this, ex] { ExerciseState::toState(ex, mediaFolder()); };
+    return [this, ex] { ExerciseState::store(ex, mediaFolder(), RORozoModule); };
 }
 
 void frmPicMatchIn::fillRows()

@@ -319,10 +319,8 @@ std::vector<MatchMedia::Medium> frmPicSoundIn::media() const
 
 void frmPicSoundIn::writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media)
 {
-    auto& m = RORozoModule;
-    PicSoundExercise ex;
+    PicSoundExercise ex = ExerciseState::picSoundOf(RORozoModule);
     QStringList clips;
-    ex.instructions = m.PSInstructions;
     for (int i = 0; i < kRows; ++i) {
         const MatchMedia::Result& clip = media[i];
         const MatchMedia::Result& picture = media[kRows + i];
@@ -331,9 +329,8 @@ void frmPicSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
         clips << clip.path;
     }
     ex.soundSeconds = ClipLength::totalSeconds(MediaPlayer1, clips, *this);
-    ex.languageOffset = m.LanguageOffset;
     PicSoundFile::write(path, ex);
-    m.SoundSeconds = ex.soundSeconds;
+    RORozoModule.SoundSeconds = ex.soundSeconds;
 }
 
 void frmPicSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
@@ -360,8 +357,8 @@ std::function<void()> frmPicSoundIn::readExercise(const QString& path)
     if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
     return [ex] {
-        const auto& m = RORozoModule;
-        ExerciseState::toState(ex, PicSoundFile::mediaFolder(m.ExerciseFolder.toString(), m.ExerciseFileName));
+        auto& m = RORozoModule;
+        ExerciseState::store(ex, PicSoundFile::mediaFolder(m.ExerciseFolder.toString(), m.ExerciseFileName), m);
     };
 }
 

@@ -225,21 +225,15 @@ std::vector<MatchMedia::Medium> frmSepSoundIn::media() const
 
 void frmSepSoundIn::writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media)
 {
-    auto& m = RORozoModule;
-    SoundMatchExercise ex;
+    SoundMatchExercise ex = ExerciseState::soundMatchOf(RORozoModule);
     QStringList clips;
-    ex.instructions = m.MatchInstructions.toString();
-    for (size_t i = 0; i < media.size(); ++i) {
-        ex.soundNames << media[i].name;
-        ex.texts << m.JumbledItems.value(int(i)).toString();
-        clips << media[i].path;
+    for (qsizetype i = 0; i < ex.soundNames.size() && i < qsizetype(media.size()); ++i) {
+        ex.soundNames[i] = media[size_t(i)].name;
+        clips << media[size_t(i)].path;
     }
-    ex.exerciseImage = m.ExerciseImage;
-    ex.jumbledWordsAvailable = m.JumbledWordsAvailable;
     ex.soundSeconds = ClipLength::totalSeconds(MediaPlayer1, clips, *this);
-    ex.languageOffset = m.LanguageOffset;
     SoundMatchFile::write(path, ex);
-    m.SoundSeconds = ex.soundSeconds;
+    RORozoModule.SoundSeconds = ex.soundSeconds;
 }
 
 void frmSepSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
@@ -257,7 +251,7 @@ std::function<void()> frmSepSoundIn::readExercise(const QString& path)
     const SoundMatchExercise ex = SoundMatchFile::read(path);
     if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
-    return [this, ex] { ExerciseState::toState(ex, mediaFolder()); };
+    return [this, ex] { ExerciseState::store(ex, mediaFolder(), RORozoModule); };
 }
 
 void frmSepSoundIn::fillRows()

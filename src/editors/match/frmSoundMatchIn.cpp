@@ -206,18 +206,9 @@ std::vector<MatchMedia::Medium> frmSoundMatchIn::media() const
 
 void frmSoundMatchIn::writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media)
 {
-    const auto& m = RORozoModule;
-    TextMatchExercise ex;
-    const int n = m.ItemCount.toInt();
-    ex.instructions = m.MatchInstructions.toString();
-    for (int i = 0; i < n; ++i) {
-        ex.fixedItems << m.FixedItems.value(i).toString();
-        ex.jumbledItems << m.JumbledItems.value(i).toString();
-    }
-    ex.exerciseImage = m.ExerciseImage;
-    ex.jumbledWordsAvailable = m.JumbledWordsAvailable;
-    ex.soundName = media.empty() ? m.TextMatchSoundName : media.front().name;
-    ex.languageOffset = m.LanguageOffset;
+    TextMatchExercise ex = ExerciseState::textMatchOf(RORozoModule);
+    if (!media.empty())
+        ex.soundName = media.front().name;
     TextMatchFile::write(path, ex);
 }
 
@@ -235,7 +226,7 @@ std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
 {
     const TextMatchExercise ex = TextMatchFile::read(path);
     return [this, ex] {
-        ExerciseState::toState(ex, mediaFolder());
+        ExerciseState::store(ex, mediaFolder(), RORozoModule);
         // A clip line that names no bare file name counts as a clip that cannot be found; the
         // clip of an LF-only file is still looked for in the media folder.
         clipToldAtRead_ = (ex.arrivedAsOneLine && !ex.soundName.isEmpty()) || ex.soundNameRejected;

@@ -9,6 +9,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/TextFit.h"
 #include "shell/frmFonts.h"
+#include "testkit/Contrast.h"
 #include "testkit/TestKit.h"
 
 #include <QSet>
@@ -229,7 +230,8 @@ TEST_F(TowerTest, ARightAnswerPlacesTheFirstStoreyAndTheNextQuestionComesAt2650M
     EXPECT_FALSE(f.Label3(0).Visible());
     tk::advance(50);
     EXPECT_TRUE(f.Label3(0).Visible());
-    EXPECT_EQ(f.Shape1(right).FillColor(), 0x00FF00);
+    EXPECT_EQ(f.Shape1(right).FillColor(), 0x008A00);
+    EXPECT_EQ(tk::contrastFaults(f).join(u'\n').toStdString(), "");   // the white answer reads on the green box
     EXPECT_FALSE(f.Shape2(right).Visible());
     EXPECT_TRUE(f.Image5.Visible());
     tk::click(f.Label2(slotOf(f, false)));   // answered: the alternatives take no more clicks
@@ -241,7 +243,7 @@ TEST_F(TowerTest, ARightAnswerPlacesTheFirstStoreyAndTheNextQuestionComesAt2650M
     EXPECT_EQ(f.Line5.Y2(), 600);
     EXPECT_TRUE(f.hook().Visible());
     EXPECT_EQ(f.hook().Top(), 600);
-    EXPECT_EQ(f.Shape1(right).FillColor(), 0x808080);   // the box's colour back
+    EXPECT_EQ(f.Shape1(right).FillColor(), 0x767676);   // the box's colour back
     EXPECT_TRUE(f.Image1(0).Enabled());
     EXPECT_EQ(f.faceDirection(), "up");
 }
@@ -343,7 +345,8 @@ TEST_F(TowerTest, AWrongFirstAnswerDropsTheStoreyIntoRubbleAndTheSunSets)
     EXPECT_FALSE(f.Label3(0).Visible());
     tk::advance(50);
     EXPECT_TRUE(f.Label3(0).Visible());
-    EXPECT_EQ(f.Shape1(wrong).FillColor(), 0x0000FF);
+    EXPECT_EQ(f.Shape1(wrong).FillColor(), 0x0000ED);
+    EXPECT_EQ(tk::contrastFaults(f).join(u'\n').toStdString(), "");   // and on the red one
     EXPECT_FALSE(f.Image1(0).Enabled());
     EXPECT_FALSE(f.Image4.Visible());
     tk::advance(150);
@@ -352,7 +355,7 @@ TEST_F(TowerTest, AWrongFirstAnswerDropsTheStoreyIntoRubbleAndTheSunSets)
 
     // The aftermath: the right box flashes green, then white, every half second.
     tk::advance(500);
-    EXPECT_EQ(f.Shape1(right).BorderColor(), 0x00FF00);
+    EXPECT_EQ(f.Shape1(right).BorderColor(), 0x008A00);
     tk::advance(500);
     EXPECT_EQ(f.Shape1(right).BorderColor(), 0xFFFFFF);
     tk::advance(8 * 500);
