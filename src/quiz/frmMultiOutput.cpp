@@ -57,6 +57,7 @@ void fitLine(Label& label, const QString& text, const LineFit& fit, double top)
     textfit::shrinkLabel(label, text, fit.limit, {0, true});
     label.setAutoSize(false);
     label.Move(fit.left, top, fit.width, fit.height);
+    textfit::growInBox(label, text, fit.start, true);
 }
 
 // An arrow for the previous (left) and next (right) buttons.

@@ -40,9 +40,49 @@ QWidget* CommandButton::createWidget(QWidget* parent)
     return b;
 }
 
+namespace {
+
+bool isVowel(QChar c) { return QStringLiteral("aeiouyàâäéèêëîïôöùûüÿìòóú").contains(c.toLower()); }
+
+// Where a word may break with a hyphen: between two consonants with a vowel on each side
+// ("Recom-mencer", "Ricomin-cia"), never inside a pair that spells one sound or opens a syllable
+// ("ch", "ll", "br", "pl" ...), and at least two letters from either end.
+bool breaksBetween(const QString& word, qsizetype i)
+{
+    if (i < 2 || i > word.size() - 2)
+        return false;
+    const QChar a = word[i - 1].toLower(), b = word[i].toLower();
+    if (!a.isLetter() || !b.isLetter() || isVowel(a) || isVowel(b) || !isVowel(word[i - 2]) || !isVowel(word[i + 1]))
+        return false;
+    static const QStringList kWhole = {"ch", "ck", "dd", "ff", "gn", "ng", "ll", "ph", "qu", "rh", "sh", "th", "wh"};
+    return !kWhole.contains(QString(a) + b) && b != u'l' && b != u'r';
+}
+
+// A word wider than `width` on lines of at most `width`, each broken where `breaksBetween`
+// allows and ending in "-": the longest start that fits each time. Empty when no break fits.
+QStringList hyphenated(const QString& word, const QFontMetrics& fm, int width)
+{
+    QStringList lines;
+    QString rest = word;
+    while (fm.horizontalAdvance(rest) > width) {
+        qsizetype at = 0;
+        for (qsizetype i = rest.size() - 2; i >= 2 && at == 0; --i)
+            if (breaksBetween(rest, i) && fm.horizontalAdvance(rest.left(i) + u'-') <= width)
+                at = i;
+        if (at == 0)
+            return {};
+        lines << rest.left(at) + u'-';
+        rest = rest.mid(at);
+    }
+    return lines << rest;
+}
+
+} // namespace
+
 // A caption wider than its button breaks at blanks onto further lines, so that a long
-// caption shows whole.
-static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, int width)
+// caption shows whole; with `hyphens`, a word wider than the button breaks where a hyphen may
+// part it.
+static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, int width, bool hyphens = false)
 {
     if (caption.contains(u'\n') || fm.horizontalAdvance(caption) <= width)
         return caption;
@@ -55,6 +95,13 @@ static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, in
             line = word;
         } else {
             line = candidate;
+        }
+        if (hyphens && line == word && fm.horizontalAdvance(word) > width) {
+            const QStringList parts = hyphenated(word, fm, width);
+            if (!parts.isEmpty()) {
+                lines << parts.mid(0, parts.size() - 1);
+                line = parts.last();
+            }
         }
     }
     lines << line;
@@ -91,7 +138,14 @@ void CaptionedControl::showCaption(QAbstractButton& b, bool wrap)
     for (double size = font_.Size;; size = std::max(kCaptionFloor, size - 1)) {
         f.setPointSizeF(size);
         const QFontMetrics fm(f, &b);
-        const QString shown = wrap ? wrappedCaption(text, fm, area.width()) : text;
+        QString shown = wrap ? wrappedCaption(text, fm, area.width()) : text;
+        // A push button with room for more lines parts a word too long for one with a hyphen
+        // before it shrinks the caption.
+        if (wrap && !linesFit(shown.split(u'\n'), fm, area)) {
+            const QString parted = wrappedCaption(text, fm, area.width(), true);
+            if (linesFit(parted.split(u'\n'), fm, area))
+                shown = parted;
+        }
         if (linesFit(shown.split(u'\n'), fm, area)) {
             text = shown;
             break;

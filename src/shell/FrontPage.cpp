@@ -333,10 +333,11 @@ void FrontPage::fitTitle(Label& title, const QString& text)
 
 void FrontPage::fitOnFrame(Label& label, const QString& text, Label& frame)
 {
+    // The text keeps 50 twips clear of the frame at each side: its box is as wide as its fit.
     textfit::shrinkLabel(label, text, frame.Width() - 100);
     label.setAutoSize(false);
-    label.setWidth(frame.Width());
-    label.setLeft(frame.Left());
+    label.setWidth(frame.Width() - 100);
+    label.setLeft(frame.Left() + 50);
     label.setTop(frame.Top() + (frame.Height() - label.Height()) / 2);
 }
 
@@ -656,7 +657,7 @@ HeadedFrontPage::HeadedFrontPage(const char* name, std::vector<FrontTile> tiles,
     Label2.Move(240, 30, 5175, 195);
     Label2.setBackStyle(0);
     Label2.setForeColor(RGB(96, 96, 96));
-    Label2.setFont(font("Arial", 7.5));
+    Label2.setFont(font("Arial", 8));
     Label2.setCaption("All exercises created using Corvandel");
 
     Label1.add(1);

@@ -3,6 +3,7 @@
 #include "shell/frmFonts.h"
 
 #include <QFontMetricsF>
+#include <QSizeF>
 #include <QStringList>
 
 #include <algorithm>
@@ -81,24 +82,23 @@ double fitInStages(const QString& text, const Stages& stages, const Measure& wid
     });
 }
 
-QString elided(const Font& font, const QString& text, double limit)
+namespace {
+
+// The longest start of `text` that, without the blanks it ends in and with "…" after it, still
+// `fits`; "…" alone when none does. Found by halving, so that a text of many thousand
+// characters is measured a few dozen times and never much beyond what shows: first a length
+// that no longer fits, doubling from a line's worth.
+QString cutToFit(const QString& text, const std::function<bool(const QString&)>& fits)
 {
-    if (textWidthTwips(font, text) <= limit)
-        return text;
-    // The first n characters (without the blanks they end in) and "…"; it grows with n.
     auto shownOf = [&text](qsizetype n) {
         QString cut = text.left(n);
         while (cut.endsWith(u' '))
             cut.chop(1);
         return cut + kEllipsis;
     };
-    auto fits = [&](qsizetype n) { return textWidthTwips(font, shownOf(n)) <= limit; };
-    // The longest start that fits, found by halving, so that a text of many thousand
-    // characters is measured a few dozen times and never much beyond what shows: first a
-    // length that no longer fits, doubling from a line's worth.
     qsizetype fitting = 0, tooLong = text.size();
     for (qsizetype n = 64; n < tooLong; n *= 2) {
-        if (!fits(n)) {
+        if (!fits(shownOf(n))) {
             tooLong = n;
             break;
         }
@@ -106,9 +106,18 @@ QString elided(const Font& font, const QString& text, double limit)
     }
     while (tooLong - fitting > 1) {
         const qsizetype n = fitting + (tooLong - fitting) / 2;
-        (fits(n) ? fitting : tooLong) = n;
+        (fits(shownOf(n)) ? fitting : tooLong) = n;
     }
     return fitting > 0 ? shownOf(fitting) : QString(kEllipsis);
+}
+
+} // namespace
+
+QString elided(const Font& font, const QString& text, double limit)
+{
+    if (textWidthTwips(font, text) <= limit)
+        return text;
+    return cutToFit(text, [&](const QString& shown) { return textWidthTwips(font, shown) <= limit; });
 }
 
 double shrinkLabel(Label& label, const QString& text, double limit, Shrink how)
@@ -158,12 +167,22 @@ void showOnOneLine(Label& label, const QString& text, double limit)
     setShown(label, text, elided(label.Font(), text, limit), cutEarlier(label));
 }
 
-bool fitsBox(const Font& font, const QString& text, double width, double height)
+namespace {
+// The lines of `text` broken at blanks within `width` twips: how wide the widest is and how
+// tall they are down to the last line's baseline, in twips.
+QSizeF wrapped(const Font& font, const QString& text, double width)
 {
     const QFontMetricsF fm(font.toQFont(), &measureDevice());
+    const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
+    return {twips(r.width()), twips(r.height() - fm.descent())};
+}
+} // namespace
+
+bool fitsBox(const Font& font, const QString& text, double width, double height)
+{
     auto fits = [&](const QString& t) {
-        const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, t);
-        return r.width() <= px(width) && twips(r.height() - fm.descent()) <= height;
+        const QSizeF need = wrapped(font, t, width);
+        return need.width() <= width && need.height() <= height;
     };
     // A start of the text up to a blank wraps into the same lines as the whole text does, its
     // last line perhaps shorter: when the start does not fit, the whole does not either. So a
@@ -176,11 +195,20 @@ bool fitsBox(const Font& font, const QString& text, double width, double height)
     return fits(text);
 }
 
-double fitInBox(Label& label, const QString& text, double start)
+double wrappedHeight(const Font& font, const QString& text, double width) { return wrapped(font, text, width).height(); }
+
+double fitInBox(Label& label, const QString& text, double start) { return fitInBox(label, text, Shrink{.start = start}); }
+
+double fitInBox(Label& label, const QString& text, Shrink how)
 {
     const bool wasCut = cutEarlier(label);
-    if (start > 0)
-        label.setFontSize(start);
+    auto setSize = [&](double size) {
+        label.setFontSize(size);
+        if (how.boldBelow15)
+            label.setFontBold(size < 15);
+    };
+    if (how.start > 0)
+        setSize(how.start);
     if (label.AutoSize() && !label.WordWrap()) {
         // The label sizes itself to its one-line text.
         setShown(label, text, text, wasCut);
@@ -190,14 +218,38 @@ double fitInBox(Label& label, const QString& text, double start)
     const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
     // A label sized to its wrapped text grows downwards as far as the text needs.
     const double width = label.Width() - border, height = label.AutoSize() ? 1e9 : label.Height() - border;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    auto lines = [](QString t) { return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'); };
+    const QString shown = lines(text);
     largestFitting(label.FontSize(), [&](double size) {
-        label.setFontSize(size);
+        setSize(size);
         return fitsBox(label.Font(), shown, width, height);
     });
-    setShown(label, text, fitsBox(label.Font(), shown, width, height) ? text : elided(label.Font(), text, width), wasCut);
+    const bool whole = fitsBox(label.Font(), shown, width, height);
+    // Still too long at the floor: the longest start that shows whole in the box with "…".
+    setShown(label, text,
+             whole ? text : cutToFit(text, [&](const QString& cut) { return fitsBox(label.Font(), lines(cut), width, height); }),
+             wasCut);
     return label.FontSize();
+}
+
+void growInBox(Label& label, const QString& text, double start, bool boldBelow15)
+{
+    const double reached = label.FontSize();
+    if (reached >= start && label.Caption() == text)
+        return;
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    const double width = label.Width() - border, height = label.Height() - border;
+    Font f = label.Font();
+    const double size = largestFitting(start, [&](double s) {
+        f.Size = s;
+        if (boldBelow15)
+            f.Bold = s < 15;
+        return fitsBox(f, text, width, height);
+    });
+    if (size > reached || (label.Caption() != text && fitsBox(f, text, width, height))) {
+        label.setAutoSize(false);
+        fitInBox(label, text, Shrink{.start = size, .boldBelow15 = boldBelow15});
+    }
 }
 
 double twoStageSize(const QString& text, const TwoStage& limits)

@@ -69,16 +69,27 @@ QString elided(const rt::Font& font, const QString& text, double limit);
 void showOnOneLine(rt::Label& label, const QString& text, double limit);
 
 // Shows `text` whole in the label's own box (its size, alignment and wrapping at blanks kept;
-// inside a border, a pixel clear of it):
-// at `start` points (0: the label's present size) when it fits, else one point smaller at a time
-// down to 6 points; a text that does not fit even then shows on one line cut with "…" and whole
-// as the label's tooltip. For texts from the string table, which differ in length from one
-// output language to the next. Returns the size reached.
+// inside a border, a pixel clear of it): the largest size from `start` points (0: the label's
+// present size) down, one point at a time, at which it fits, never below 6 points; a text that
+// does not fit even then shows its longest start that fits with "…" and whole as the label's
+// tooltip. For string-table texts, which differ in length from one output language to the next,
+// and for every answer, card and caption a screen gives a box of its own. Returns the size
+// reached.
 double fitInBox(rt::Label& label, const QString& text, double start = 0);
+// The same, bold below 15 points when `how` says so.
+double fitInBox(rt::Label& label, const QString& text, Shrink how);
+
+// After a fit on one line has shrunk a label's text below `start` (or cut it), the label, now in
+// its own box, shows it at the largest size from `start` down at which it shows whole there
+// broken at blanks, when that is larger (bold below 15 points when `boldBelow15`).
+void growInBox(rt::Label& label, const QString& text, double start, bool boldBelow15 = false);
 
 // Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
 // broken at blanks; the last line's descent may be cut.
 bool fitsBox(const rt::Font& font, const QString& text, double width, double height);
+// The height in twips of `text` in `font` broken at blanks within `width` twips, down to the
+// last line's baseline.
+double wrappedHeight(const rt::Font& font, const QString& text, double width);
 
 // The limits of a fit in two stages, in twips. Stage one lowers the size one point at a time
 // while the text on one line is `oneLine` wide or wider but narrower than `nearLimit`. A text

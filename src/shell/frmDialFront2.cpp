@@ -7,6 +7,9 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace rt;
 
 namespace {
@@ -37,6 +40,40 @@ std::vector<SingleGame> dialogueGames()
 }
 
 constexpr double kLinesTop = 1425, kLineStep = 330;
+// The lines stand between the heading and the note box, from the numbers' column to the
+// banner's right edge.
+constexpr double kLinesBottom = 6645, kLineLeft = 1020, kLineWidth = 8235;
+constexpr double kLineStart = 13;
+
+// Each line of the dialogue (its number and its text, in speaking order) broken at blanks and
+// as tall as it needs, one under the other: the largest size from 13 points down at which
+// they all stand between the heading and the note box.
+void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines)
+{
+    auto heights = [&lines](double size) {
+        std::vector<double> out;
+        for (const auto& [number, line] : lines)
+            out.push_back(std::max(kLineStep - 15, textfit::wrappedHeight(font("Arial", size, true), line->Caption(), kLineWidth)));
+        return out;
+    };
+    const double size = textfit::largestFitting(kLineStart, [&](double s) {
+        double total = 0;
+        for (double h : heights(s))
+            total += h + 15;
+        return kLinesTop + total <= kLinesBottom;
+    });
+    const std::vector<double> tall = heights(size);
+    double top = kLinesTop;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        auto [number, line] = lines[k];
+        line->setAutoSize(false);
+        line->setWordWrap(true);
+        line->setFont(font("Arial", size, true));
+        line->Move(kLineLeft, top, kLineWidth, tall[k]);
+        number->setTop(top + 15);
+        top += tall[k] + 15;
+    }
+}
 constexpr OleColor kAccent = RGB(0x1E, 0x5B, 0x89);
 
 } // namespace
@@ -115,11 +152,9 @@ void frmDialFront2::Form_Load()
 
     const int countA = std::clamp(m.SpeakerACount, 0, 7), countB = std::clamp(m.SpeakerBCount, 0, 7);
     for (int i = 0; i < countA; ++i) {
-        Label1(i).setAutoSize(true);
         Label1(i).setCaption(m.SpeakerALines[i]);
     }
     for (int i = 0; i < countB; ++i) {
-        Label2(i).setAutoSize(true);
         Label2(i).setCaption(m.SpeakerBLines[i]);
     }
     for (int i = countA; i <= 6; ++i) {
@@ -132,14 +167,14 @@ void frmDialFront2::Form_Load()
         Label7(i).setVisible(false);
         m.SpeakerBLines[i].clear();
     }
-    auto fitLine = [](Label& line) {
-        line.setFontBold(true);
-        textfit::shrinkLabel(line, line.Caption(), 7000, {.start = 13});
-    };
-    for (int i = 0; i < countA; ++i)
-        fitLine(Label1(i));
-    for (int i = 0; i < countB; ++i)
-        fitLine(Label2(i));
+    std::vector<std::pair<Label*, Label*>> lines;
+    for (int i = 0; i < 7; ++i) {
+        if (i < countA)
+            lines.emplace_back(&Label6(i), &Label1(i));
+        if (i < countB)
+            lines.emplace_back(&Label7(i), &Label2(i));
+    }
+    layOutLines(lines);
 
     setPageCaption("Dialogues");
     Label8.setCaption(LangString(236));

@@ -358,24 +358,26 @@ TEST_F(ControlsTest, ABoxWhoseAnyButtonPlacesTheCaretTakesARightPressThereAndOpe
 
 namespace {
 
-TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrSmallerAndIsCutWithItsTooltipOnlyAtSixPoints)
+TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrHyphensOrSmallerAndIsCutWithItsTooltipOnlyAtSixPoints)
 {
     struct Case {
         const char* caption;
-        double width;
+        double width, height;
         const char* shown;   // "" when the caption shows as it is
         bool smaller;        // in a smaller font than the button's own
         bool cut;            // cut with "…", the whole caption as the tooltip
     } cases[] = {
-        {"Return", 1215, "", false, false},
-        {"Close and Return", 855, "Close and\nReturn", false, false},
-        {"Recommencer", 855, "", true, false},
-        {"Recommencer", 600, nullptr, true, true},
+        {"Return", 1215, 495, "", false, false},
+        {"Close and Return", 855, 495, "Close and\nReturn", false, false},
+        // A word too wide for a button with room for two lines parts with a hyphen.
+        {"Recommencer", 855, 495, "Recom-\nmencer", false, false},
+        {"Recommencer", 855, 300, "", true, false},
+        {"Recommencer", 300, 300, nullptr, true, true},
     };
     for (const Case& c : cases) {
         tk::reset();
         frmParts& f = F<frmParts>();
-        f.Command1.Move(100, 100, c.width, 495);
+        f.Command1.Move(100, 100, c.width, c.height);
         f.Command1.setCaption(c.caption);
         f.Show();
         auto* b = qobject_cast<QPushButton*>(Seam::widget(f.Command1));

@@ -7,6 +7,7 @@
 #include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 #include "shell/TilePictures.h"
 #include "shell/frmDialFront2.h"
 #include "shell/frmExampPupStart.h"
@@ -246,9 +247,11 @@ TEST_F(FrontPagesTest, MixAndGapWithSevenWordsHidesTileZeroAndWorksheetsAndShows
     page.Show();
     EXPECT_FALSE(page.Image1(0).Visible());
     EXPECT_FALSE(page.Command4.Visible());
-    EXPECT_EQ(page.Label1(0).Left(), 240);
+    // The card's text stands on its frame, 50 twips clear of each side.
     EXPECT_EQ(page.Label1(1).Left(), 240);
     EXPECT_EQ(page.Label1(1).Width(), 9015);
+    EXPECT_EQ(page.Label1(0).Left(), 240 + 50);
+    EXPECT_EQ(page.Label1(0).Width(), 9015 - 100);
     const std::map<int, QString> cards = {
         {1, "Not Available. This exercise requires at least 15 words."},
         {2, "Not Available. This exercise requires at least 24 words."},
@@ -339,8 +342,12 @@ TEST_F(FrontPagesTest, DialogueHidesTheUnusedLinesAndEmptiesTheirEntries)
     }
     EXPECT_EQ(page.Label1(2).Caption(), "old A 2");
     EXPECT_EQ(page.Label2(1).Caption(), "old B 1");
-    EXPECT_LT(page.Label1(0).FontSize(), 13);
-    EXPECT_LE(page.Label1(0).Width(), 7000);
+    // The long line keeps the others' size, broken at blanks over the lines its box gives it.
+    const Label& longLine = page.Label1(0);
+    EXPECT_EQ(longLine.FontSize(), 13);
+    EXPECT_EQ(longLine.Caption(), m.SpeakerALines[0]);
+    EXPECT_TRUE(textfit::fitsBox(longLine.Font(), longLine.Caption(), longLine.Width(), longLine.Height()));
+    EXPECT_GE(page.Label2(0).Top(), longLine.Top() + longLine.Height());
     EXPECT_EQ(page.Label1(1).FontSize(), 13);
     EXPECT_TRUE(page.Label1(1).FontBold());
     EXPECT_EQ(page.Text2.Width(), 4815);

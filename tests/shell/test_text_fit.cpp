@@ -237,4 +237,32 @@ TEST_F(TextFitTest, AStringTableTextShowsWholeInItsLabelsBoxSmallerOnlyWhenItMus
     EXPECT_EQ(textfit::fitInBox(l, "Restart", 12), 12);
 }
 
+TEST_F(TextFitTest, ABoxFitTurnsBoldBelowFifteenWhenAskedAndCutsOnEveryLineTheBoxHolds)
+{
+    Label& l = label(font("Arial", 12), 2415);
+    l.setHeight(1095);
+    const textfit::Shrink answer{.start = 20, .boldBelow15 = true};
+    EXPECT_EQ(textfit::fitInBox(l, "dog", answer), 20);
+    EXPECT_FALSE(l.FontBold());
+    // Ninety characters: several lines, the largest size at which they all show, bold.
+    const QString sentence = "Le week-end, j'aide mes parents au magasin et je promène le chien au parc près de la rivière.";
+    const double size = textfit::fitInBox(l, sentence, answer);
+    EXPECT_LT(size, 15);
+    EXPECT_GE(size, 8);
+    EXPECT_TRUE(l.FontBold());
+    EXPECT_EQ(l.Caption(), sentence);
+    EXPECT_TRUE(textfit::fitsBox(l.Font(), sentence, 2415, 1095));
+    EXPECT_FALSE(textfit::fitsBox(font("Arial", size + 1, true), sentence, 2415, 1095));
+    // Too long even at 6 points: as much as the box's lines hold, then "…".
+    QString endless;
+    for (int i = 0; i < 8; ++i)
+        endless += kEndless + u' ';
+    textfit::fitInBox(l, endless.trimmed(), answer);
+    EXPECT_EQ(l.FontSize(), 6);
+    EXPECT_TRUE(l.Caption().endsWith(QChar(0x2026)));
+    EXPECT_GT(l.Caption().size(), kEndless.size());
+    EXPECT_TRUE(textfit::fitsBox(l.Font(), l.Caption(), 2415, 1095));
+    EXPECT_EQ(l.ToolTipText(), endless.trimmed());
+}
+
 } // namespace

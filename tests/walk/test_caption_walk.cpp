@@ -1,10 +1,12 @@
 // Every screen of both programs, shown with an exercise of every kind in each output
 // language, once with short items and once with ordinary sentences of 20 to 100 characters:
-// each caption on screen shows whole, every line inside its control and its window, and no
-// control lies over its text; every text stands out from what lies behind it.
+// each caption on screen shows whole, every line inside its control and its window, no
+// control lies over its text, no text is drawn below 8 points where its control holds it
+// larger, and every text stands out from what lies behind it.
 #include "testkit/Captions.h"
 #include "testkit/Contrast.h"
 #include "testkit/TestKit.h"
+#include "testkit/TextSizes.h"
 
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
@@ -42,11 +44,11 @@ QStringList faultsShowing(const QString& name, rt::App::Program program, const R
     if (!rt::Forms::get(name).Visible())
         unshown << name;
     QStringList faults = tk::captionFaultsOnScreen();
-    faults << tk::contrastFaultsOnScreen();
+    faults << tk::contrastFaultsOnScreen() << tk::smallTextFaultsOnScreen();
     // Twenty seconds on: clocks counted down, timed games under way.
     tk::advance(20000);
     faults << tk::captionFaultsOnScreen();
-    faults << tk::contrastFaultsOnScreen();
+    faults << tk::contrastFaultsOnScreen() << tk::smallTextFaultsOnScreen();
     return faults;
 }
 
@@ -72,7 +74,7 @@ void walkEveryScreen(const char* language, const QStringList& mayRefuse = {})
         if (unshown.count(name) == 2 && !mayRefuse.contains(name))
             never << name;
     EXPECT_TRUE(never.isEmpty()) << "not shown: " << never.join(", ").toStdString();
-    EXPECT_TRUE(faults.isEmpty()) << language << ": " << faults.size() << " text(s) cut, covered or faint:\n"
+    EXPECT_TRUE(faults.isEmpty()) << language << ": " << faults.size() << " text(s) cut, covered, faint or too small:\n"
                                   << faults.join(u'\n').toStdString();
 }
 

@@ -32,12 +32,6 @@ constexpr QPointF kBlast{5040, 3660};
 
 bool tallPlace(int p) { return (p >= 2 && p <= 6) || (p >= 10 && p <= 14); }
 
-// The target fitter's limits: one line below 1800 keeps the size, a near miss below 2000
-// shrinks, a longer text of several words restarts at 15 points.
-const textfit::TwoStage kTargetFit{.oneLine = 1800, .nearLimit = 2000, .wordLimit = 1800, .wrapWidth = 1,
-                                   .heightLimit = 0, .boldBelow = 15, .start = 20, .restart = 15,
-                                   .lineLimit = 3799, .midLine = 2500, .midSize = 12};
-
 QString entry(const QVector<Variant>& list, int i) { return i >= 0 && i < list.size() ? list[i].toString() : QString(); }
 
 } // namespace
@@ -173,11 +167,11 @@ void AsteroidsScreen::Form_Load()
         Label& target = Label1(p);
         if (!target.Visible())
             continue;
-        const double size = textfit::twoStageSize(target.Caption(), kTargetFit);
         target.setAutoSize(false);
         target.setWordWrap(true);
-        target.setFont(font("Arial", size, size < 15));
+        target.setFontName("Arial");
         target.Move(target.Left(), target.Top(), kTargetWidth, kFittedHeight);
+        textfit::fitInBox(target, target.Caption(), textfit::Shrink{.start = 20, .boldBelow15 = true});
     }
     Label1(0).setWidth(kAimedWidth);
     game_->drawPrompt();

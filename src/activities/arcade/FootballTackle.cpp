@@ -276,11 +276,8 @@ void TackleScreen::fitTexts()
         const double top = l.Top();
         textfit::fitMeasured(l, choices_[i], 16, kTextWidth, true);
         l.Move(kTextLeft, top, kTextWidth, kTextHeight);
-        // What one line cuts even at the smallest size may show whole on two.
-        if (l.Caption() != choices_[i]) {
-            l.setAutoSize(false);
-            textfit::fitInBox(l, choices_[i], 16);
-        }
+        // What one line shrinks or cuts may show larger or whole on two.
+        textfit::growInBox(l, choices_[i], 16);
     }
 }
 

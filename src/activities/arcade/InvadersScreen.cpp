@@ -129,6 +129,7 @@ void InvadersScreen::Form_Load()
         textfit::shrinkLabel(answer, answers_[i], 4450, {.start = 15, .boldBelow15 = true});
         answer.setAutoSize(false);
         answer.Move(i % 2 == 0 ? 600 : 5640, kAnswerTop + kRow * (i / 2), 4500, 360);
+        textfit::growInBox(answer, answers_[i], 15, true);
     }
     // Down the left column first, then down the right one.
     int number = 0;

@@ -36,21 +36,15 @@ constexpr QPointF kBoxPlaces[4] = {{360, 840}, {120, 6840}, {10080, 240}, {8400,
 constexpr QPointF kMonsterStarts[2] = {{480, 3480}, {10560, 5520}};
 constexpr double kPictureOffsetX = 240, kPictureOffsetY = 120;
 
-// The box fitter's limits: one line below 1550 keeps the size, a near miss below `nearLimit`
-// shrinks, a longer text of several words restarts at 15 points.
-textfit::TwoStage boxFit(double nearLimit)
+// A box's text, broken at blanks, at the largest size from 20 points down at which it shows
+// whole in the box, bold below 15.
+void fitBox(Label& box, const QString& text)
 {
-    return {.oneLine = 1550, .nearLimit = nearLimit, .wordLimit = 1500, .wrapWidth = 1, .heightLimit = 0,
-            .boldBelow = 15, .start = 20, .restart = 15, .lineLimit = 4399, .midLine = 3000, .midSize = 12};
-}
-
-void fitBox(Label& box, const QString& text, double nearLimit)
-{
-    const double size = textfit::twoStageSize(text, boxFit(nearLimit));
     box.setAutoSize(false);
     box.setWordWrap(true);
-    box.setFont(font("Arial", size, size < 15));
+    box.setFontName("Arial");
     box.Move(box.Left(), box.Top(), MazeGame::kBoxWidth, MazeGame::kBoxHeight);
+    textfit::fitInBox(box, text, textfit::Shrink{.start = 20, .boldBelow15 = true});
 }
 
 QString entry(const QVector<Variant>& list, int i) { return i >= 0 && i < list.size() ? list[i].toString() : QString(); }
@@ -108,9 +102,11 @@ MazeScreen::MazeScreen(const char* name, const MazeVariant& variant) : ArcadeScr
     Label4.setAlignment(vbCenter);
     Label4.setBorderStyle(1);
     Label4.setCaption("60");
+    // The key hints stand on the wall block at the left, each with room for two lines.
     for (int i = 0; i < 4; ++i) {
         Label& hint = Label6.add(i);
-        hint.Move(120, 4800 + 360 * i, 735, 255);
+        hint.Move(30, 4620 + 465 * i, 795, 435);
+        hint.setAlignment(vbCenter);
         hint.setBackStyle(0);
         hint.setForeColor(vbBlack);
         hint.setFont(font("Arial", 9, true));
@@ -178,7 +174,7 @@ void MazeScreen::Form_Load()
     game_->setHiddenBox(RandomBelow(4));
     fillBoxes();
     showPrompt();
-    fitBoxes(1800);
+    fitBoxes();
     setCaption(ActivityCaption(127));
     for (auto& wall : Label2)
         wall.setBackColor(vbRed);
@@ -217,13 +213,13 @@ void MazeScreen::showPrompt()
         Label1.setCaption(entry(m.FixedItems, game_->item()));
 }
 
-void MazeScreen::fitBoxes(double promptLimit)
+void MazeScreen::fitBoxes()
 {
     for (int b = 0; b < 4; ++b)
         if (b != game_->hiddenBox())
-            fitBox(Label3(b), boxTexts_[b], 1800);
+            fitBox(Label3(b), boxTexts_[b]);
     if (!v_.picture)
-        fitBox(Label1, Label1.Caption(), promptLimit);
+        fitBox(Label1, entry(RORozoModule.FixedItems, game_->item()));
 }
 
 void MazeScreen::gameKeyDown(int keyCode, int shift)
@@ -268,7 +264,7 @@ void MazeScreen::answerTest()
             Label4.setCaption(QString::number(game_->secondsLeft()));
             fillBoxes();
             showPrompt();
-            fitBoxes(1700);
+            fitBoxes();
         } else if (box.Visible()) {
             loseLife();
         }

@@ -59,7 +59,7 @@ private:
     void refuse();
     void fillBoxes();
     void showPrompt();
-    void fitBoxes(double promptLimit);
+    void fitBoxes();
     void answerTest();
     void loseLife();
     void moveMonster(int which);

@@ -14,13 +14,13 @@ int MatchScreen::itemCount() { return RORozoModule.itemCount(); }
 
 QString MatchScreen::itemText(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 
-void MatchScreen::fitSingleLine(Label& label, double width, double limit, double start, double height)
+void MatchScreen::fitItem(Label& label, double width, double height, double start)
 {
-    const double left = label.Left(), top = label.Top();
     label.setFontBold(true);
-    textfit::shrinkLabel(label, label.Caption(), limit, {.start = start});
     label.setAutoSize(false);
-    label.Move(left, top, width, height);
+    label.setWordWrap(true);
+    label.Move(label.Left(), label.Top(), width, height);
+    textfit::fitInBox(label, label.Caption(), start);
 }
 
 void MatchScreen::showInstructions(Label& label, const QString& text, double limit)
@@ -74,7 +74,7 @@ void DragMatchScreen::layoutTileRow(int i, double top, const TileRow& row)
     letter.DragDrop = [this](int, Control& source, double, double) { dropHome(source, false); };
 
     Label& tile = home(i);
-    tile.Move(row.tileLeft, top, row.tileWidth, 340);
+    tile.Move(row.tileLeft, top, row.tileWidth, kItemHeight);
     tile.setBackColor(vbWhite);
     tile.setFont(font("Arial", 14, true));
     tile.setTag(QString::number(i + 1));

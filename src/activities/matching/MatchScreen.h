@@ -17,9 +17,12 @@ protected:
     // The text of an entry of a match array ("" beyond its end).
     static QString itemText(const QVector<rt::Variant>& items, int i);
 
-    // Fits a label's text on one line: from `start` points, bold, one point smaller while
-    // wider than `limit` (cut with "…" below 6 points); then `width` x `height` at its place.
-    static void fitSingleLine(rt::Label& label, double width, double limit, double start, double height);
+    // Gives a label `width` x `height` at its place and shows its text there, bold, broken at
+    // blanks, at the largest size from `start` points down at which it shows whole (cut with
+    // "…" below 6 points).
+    static void fitItem(rt::Label& label, double width, double height, double start);
+    // An item's box on the drag screens: two lines of 8 points, a pixel clear of the next row.
+    static constexpr double kItemHeight = 345;
     // The instructions on one line of their label, shrunk (and at last cut) to `limit`;
     // a label of fixed size keeps it.
     static void showInstructions(rt::Label& label, const QString& text, double limit);

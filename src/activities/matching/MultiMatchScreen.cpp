@@ -271,6 +271,7 @@ void MultiMatchScreen::fitText(Label& label, const QString& text)
     textfit::shrinkLabel(label, text, kTextWidth, {.start = 16, .boldBelow15 = true});
     label.setAutoSize(false);
     label.Move(left, top, kTextWidth, 375);
+    textfit::growInBox(label, text, 16, true);
 }
 
 // ---- Clicks ---------------------------------------------------------------------------------

@@ -228,6 +228,7 @@ void TorFScreen::fitText(Label& label, const QString& text)
     textfit::shrinkLabel(label, text, isText ? 5000 : 7455, {.start = isText ? 18.0 : 20.0, .boldBelow15 = !isText});
     label.setAutoSize(false);
     label.Move(left, top, width, 495);
+    textfit::growInBox(label, text, isText ? 18.0 : 20.0, !isText);
 }
 
 // ---- Play -----------------------------------------------------------------------------------

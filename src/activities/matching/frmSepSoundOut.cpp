@@ -46,7 +46,7 @@ frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
         play.Click = [this](int index) { Command1_Click(index); };
         play.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
 
-        layoutTileRow(i, top, {.slotLeft = 2280, .slotWidth = 4395, .slotHeight = 345, .letterLeft = 6840,
+        layoutTileRow(i, top, {.slotLeft = 2280, .slotWidth = 4395, .slotHeight = kItemHeight, .letterLeft = 6840,
                                .tileLeft = 7200, .tileWidth = 4400, .homeDropCopiesFontSize = false});
     }
 
@@ -93,7 +93,7 @@ void frmSepSoundOut::Form_Load()
     }
     for (int i = 0; i < n; ++i) {
         Label3(i).setTop(Command1(i).Top());
-        fitSingleLine(Label3(i), 4400, 4350, 14, 340);
+        fitItem(Label3(i), 4400, kItemHeight, 14);
         Label6(i).setFontSize(14);
     }
     // Growing right, it ends inside the window.

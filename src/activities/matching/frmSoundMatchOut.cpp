@@ -32,13 +32,13 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
         number.DragDrop = [this](int, Control& s, double, double) { dropHome(s, false); };
 
         Label& prompt = Label1(i);
-        prompt.Move(540, top, 3495, 340);
+        prompt.Move(540, top, 3495, kItemHeight);
         prompt.setBackColor(vbWhite);
         prompt.setAlignment(vbRightJustify);
         prompt.setFont(font("Arial", 14, true));
         prompt.DragDrop = [this](int index, Control& s, double, double) { dropIntoSlot(s, index); };
 
-        layoutTileRow(i, top, {.slotLeft = 4140, .slotWidth = 3495, .slotHeight = 340, .letterLeft = 7740,
+        layoutTileRow(i, top, {.slotLeft = 4140, .slotWidth = 3495, .slotHeight = kItemHeight, .letterLeft = 7740,
                                .tileLeft = 8100, .tileWidth = 3495, .homeDropCopiesFontSize = true});
     }
 
@@ -89,11 +89,11 @@ void frmSoundMatchOut::Form_Load()
     showInstructions(Label4, m.MatchInstructions.toString(), Label4.Width());
 
     for (int i = 0; i < n; ++i) {
-        fitSingleLine(Label1(i), 3495, 3450, 14, 340);
-        fitSingleLine(Label3(i), 3495, 3450, 14, 340);
+        fitItem(Label1(i), 3495, kItemHeight, 14);
+        fitItem(Label3(i), 3495, kItemHeight, 14);
         Label5(i).setFontSize(14);
         Label6(i).setFontSize(14);
-        Label2(i).setHeight(340);
+        Label2(i).setHeight(kItemHeight);
         Label2(i).setLeft(Label2(i).Left() - 40);
     }
 }

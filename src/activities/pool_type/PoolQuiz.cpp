@@ -2,12 +2,8 @@
 
 #include "shell/Draws.h"
 #include "shell/Places.h"
-#include "shell/TextFit.h"
 
 #include <algorithm>
-
-const PoolFit PoolFit::kAnswer{.fits = 2350, .near = 2500, .widestWord = 2499, .bandStart = 4000, .widest = 5399};
-const PoolFit PoolFit::kQuestion{.fits = 7550, .near = 7800, .widestWord = 7500, .bandStart = 7500, .widest = 11999};
 
 std::optional<PoolQuiz> PoolQuiz::draw(const QStringList& answers)
 {
@@ -35,17 +31,3 @@ int PoolQuiz::rightSlot(int item) const
     return -1;
 }
 
-double poolFitSize(const QString& text, const PoolFit& limits)
-{
-    return textfit::fitInStages(
-        text, {.start = 20,
-               .oneLine = limits.fits,
-               .nearLimit = limits.near,
-               .boldBelowOne = 15,
-               .restart = 15,
-               .wordLimit = limits.widestWord,
-               .boldBelowTwo = 15,
-               .wholeFits = [&limits](double size, double w) {
-                   return w <= limits.widest && (w <= limits.bandStart || size <= 12);
-               }});
-}

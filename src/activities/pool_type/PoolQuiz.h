@@ -1,6 +1,6 @@
 #pragma once
 // The pool game's quiz rules without a window: the refusal count, each item's six answers in
-// the pocket slots, the question order, the pot score and the fitting of a question or answer.
+// the pocket slots, the question order and the pot score.
 #include <QString>
 #include <QStringList>
 
@@ -35,14 +35,3 @@ private:
     std::vector<int> order_;
 };
 
-// The limits of one fitting, in twips.
-struct PoolFit {
-    double fits;       // below this the text stands on one line
-    double near;       // below this it shrinks a point at a time
-    double widestWord;
-    double bandStart;  // a text of several words wider than this goes to 12 points or less
-    double widest;
-    static const PoolFit kAnswer, kQuestion;
-};
-// The font size that fits `text`, from 20 points down, never below 6; bold below 15.
-double poolFitSize(const QString& text, const PoolFit& limits);

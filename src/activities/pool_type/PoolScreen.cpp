@@ -3,6 +3,7 @@
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
 #include "shell/StringTable.h"
 
 #include <QPainter>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr OleColor kBackground = 0x404040;
 constexpr OleColor kAnswerGreen = 0x00C000;
+// Answers and the question: the largest size from 20 points down that shows whole in the box,
+// bold below 15.
+constexpr textfit::Shrink kFit{.start = 20, .boldBelow15 = true};
 constexpr OleColor kQuestionYellow = 0x80FFFF;
 constexpr OleColor kYellow = 0x00FFFF;
 constexpr int kFirstTry = 30, kSecondTry = 15;
@@ -387,11 +391,7 @@ void PoolScreen::showQuestion()
     for (int s = 0; s < PoolQuiz::kSlots; ++s) {
         if (parts_.answers) {
             Label& a = (*parts_.answers)(s);
-            const QString text = quiz_->shown(s, i);
-            const double size = poolFitSize(text, PoolFit::kAnswer);
-            a.setFontSize(size);
-            a.setFontBold(size < 15);
-            a.setCaption(text);
+            textfit::fitInBox(a, quiz_->shown(s, i), kFit);
         } else {
             showPicture((*parts_.answerPictures)(s), quiz_->shown(s, i));
         }
@@ -399,11 +399,8 @@ void PoolScreen::showQuestion()
     switch (variant_.media) {
     case Media::Text: {
         Label& q = *parts_.questionText;
-        const double size = poolFitSize(questions_[i], PoolFit::kQuestion);
-        q.setFontSize(size);
-        q.setFontBold(size < 15);
-        q.setCaption(questions_[i]);
         q.Move(1680, 3240, 7575, 615);
+        textfit::fitInBox(q, questions_[i], kFit);
         break;
     }
     case Media::Picture: showPicture(*parts_.questionPicture, questions_[i]); break;

@@ -88,6 +88,7 @@ void fitLabel(Label& l, const QString& text, double width, double start, double 
     textfit::shrinkLabel(l, text, width, {.start = start});
     l.setAutoSize(false);
     l.Move(left, top, width, height);
+    textfit::growInBox(l, text, start);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextCuts.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -25,22 +26,16 @@ QPointF cell(const TileGame::Size& s, int c) { return {s.lefts[c % s.n], s.tops[
 
 const TileGame::Size TileGame::k3x3{3, 196, 9866, 3195, 2100, {360, 3960, 7560}, {720, 2880, 5040},
                                     {7920, 5280, 2625, 1560}, {360, 240, 9855, 375},
-                                    {.oneLine = 3150, .nearLimit = 3200, .wordLimit = 3150, .wrapWidth = 2500,
-                                     .heightLimit = 2100},
                                     14, 12,
                                     [] { return arrayView(RORozoModule.Tile3x3Parts); },
                                     [] { return arrayView(RORozoModule.Tile3x3Shuffled); }};
 const TileGame::Size TileGame::k4x4{4, 197, 9867, 2505, 1695, {360, 3240, 6120, 9000}, {405, 2145, 3900, 5640},
                                     {9000, 5760, 2535, 1440}, {240, 120, 10335, 255},
-                                    {.oneLine = 2450, .nearLimit = 2500, .wordLimit = 2400, .wrapWidth = 2000,
-                                     .heightLimit = 1650},
                                     12, 9.75,
                                     [] { return arrayView(RORozoModule.Tile4x4Parts); },
                                     [] { return arrayView(RORozoModule.Tile4x4Shuffled); }};
 const TileGame::Size TileGame::k5x5{5, 198, 9868, 2055, 1350, {240, 2595, 4935, 7290, 9645},
                                     {360, 1755, 3180, 4590, 6000}, {9690, 6120, 1995, 1215}, {360, 50, 11175, 255},
-                                    {.oneLine = 1950, .nearLimit = 2000, .wordLimit = 1950, .wrapWidth = 1500,
-                                     .heightLimit = 1300},
                                     11, 9.75,
                                     [] { return arrayView(RORozoModule.Tile5x5Parts); },
                                     [] { return arrayView(RORozoModule.Tile5x5Shuffled); }};
@@ -131,12 +126,10 @@ void TileGame::Form_Load()
 
     for (int r = 1; r <= count; ++r) {
         Label& square = Label1(r);
-        textfit::TwoStage fit = size_.fit;
-        fit.heightLimit -= kNumberBand;
-        const double points = textfit::twoStageSize(square.Caption(), fit);
-        square.setFont(font("Arial", points, points < 15));
         square.setWidth(size_.tileWidth);
         square.setHeight(size_.tileHeight - kNumberBand);
+        square.setFontName("Arial");
+        textfit::fitInBox(square, square.Caption(), textfit::Shrink{.start = 20, .boldBelow15 = true});
     }
     Label3.setCaption(m.TileInstructions);
     Label2.setBackStyle(0);

@@ -3,7 +3,6 @@
 // moved one at a time into the empty square until they stand in reading order; the three
 // windows differ only by their row of the size table.
 #include "activities/ActivityScreen.h"
-#include "shell/TextFit.h"
 
 #include <span>
 
@@ -19,7 +18,6 @@ public:
         std::vector<double> tops;     // row top edges
         double hint[4];               // Label2: left, top, width, height
         double instructions[4];       // Label3
-        textfit::TwoStage fit;
         double hintSize, instructionSize;
         // The exercise state's arrays of this size, parts and dealt squares at 1..P.
         std::span<QString> (*parts)();

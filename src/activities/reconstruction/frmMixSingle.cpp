@@ -19,8 +19,9 @@ constexpr double kLeft = 400;
 constexpr double kWrapAt = 12000 - 800;   // the window's outer width less 800
 constexpr double kAnswerTop = 1000, kBankTop = 4700;
 
-const textfit::TwoStage kFit{.oneLine = 11000, .nearLimit = 11200, .wordLimit = 11000, .wrapWidth = 10000,
-                             .heightLimit = 2500, .boldBelow = 14};
+// The answer box ends 2535 below its top at 840, a pixel inside its border.
+constexpr double kAnswerBottom = 840 + 2535 - 15;
+constexpr double kStartSize = 20;
 
 } // namespace
 
@@ -77,10 +78,26 @@ frmMixSingle::frmMixSingle() : ActivityScreen(FormName, 0x800000)
 
 double frmMixSingle::textSize(const QStringList& words)
 {
-    QString line;
-    for (const QString& w : words)
-        line += w + QLatin1Char(' ');
-    return textfit::twoStageSize(line, kFit);
+    // Each row flows from its origin in its box; the answer box leaves the less room below it.
+    const double room = kAnswerBottom - kAnswerTop;
+    return textfit::largestFitting(kStartSize, [&](double size) {
+        const rt::Font f = font("Arial", size, size < 14);
+        // As an automatically sized label measures: whole pixels.
+        auto pixels = [](double t) { return twips(std::ceil(px(t))); };
+        const double high = pixels(textHeightTwips(f));
+        double x = kLeft, y = 0;
+        for (const QString& w : words) {
+            const double wide = pixels(textWidthTwips(f, w));
+            if (x + wide >= kWrapAt) {
+                x = kLeft;
+                y += size * 28;
+            }
+            if (wide > kWrapAt - kLeft)
+                return false;
+            x += std::nearbyint(wide + size * 10);
+        }
+        return y + high <= room;
+    });
 }
 
 void frmMixSingle::Form_Load()

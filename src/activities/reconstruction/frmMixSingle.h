@@ -33,8 +33,8 @@ public:
     void Command3_Click();
     void HelpPic_Click();
 
-    // The word labels' size for a text: all its words, each followed by a blank, fitted in
-    // two stages to about two lines of the boxes.
+    // The word labels' size for a text: the largest from 20 points down (bold below 14) at
+    // which its words, flowed into rows as a row lays them out, end inside the boxes.
     static double textSize(const QStringList& words);
 
 private:

@@ -1,5 +1,5 @@
-// Fitting a text to a pelmanism card face: the sizes the five kinds of face reach (Arial
-// measures as Liberation Sans), the two-line rules, and the 6-point floor with its "…".
+// Fitting a text to a card face: the largest size at which it shows whole on each of the five
+// kinds of face (Arial measures as Liberation Sans), and the 6-point floor with its "…".
 #include "testkit/TestKit.h"
 
 #include "activities/matching/CardFit.h"
@@ -36,7 +36,15 @@ const cardfit::CardFitting* const kSets[] = {&cardfit::kText, &cardfit::kPicture
                                              &cardfit::kSound1, &cardfit::kSound2};
 const char* const kSetNames[] = {"text", "picture 1", "picture 2", "sound 1", "sound 2"};
 
-TEST_F(CardFitTest, EachKindOfFaceReachesItsSizeByTheOneLineAndTwoLineRules)
+// Whether `text` in the face's font, broken at blanks, lies within the face less its border.
+bool showsWhole(const Label& f, const QString& text, double size, bool bold)
+{
+    const QFontMetricsF fm(font("Arial", size, bold).toQFont(), &measureDevice());
+    const QRectF r = fm.boundingRect(QRectF(0, 0, px(f.Width() - 60), 1e6), Qt::TextWordWrap, text);
+    return r.width() <= px(f.Width() - 60) && twips(r.height() - fm.descent()) <= f.Height() - 60;
+}
+
+TEST_F(CardFitTest, EachKindOfFaceTakesTheLargestSizeAtWhichItsTextShowsWholeBoldBelowFifteen)
 {
     struct Case {
         const char* why;
@@ -44,45 +52,35 @@ TEST_F(CardFitTest, EachKindOfFaceReachesItsSizeByTheOneLineAndTwoLineRules)
         double sizes[5];   // text, picture 1, picture 2, sound 1, sound 2
     } cases[] = {
         {"a short word keeps the start size", "cat", {24, 20, 24, 20, 24}},
-        {"a little too wide: a point at a time on one line", "a cup of tea", {22, 20, 22, 20, 22}},
-        {"a word wider than the step width loses a point a step", "wheelbarrow", {20, 20, 20, 20, 20}},
-        {"a long word goes on down, bold below 15", "Donaudampfschifffahrt", {10, 10, 10, 11, 10}},
-        {"several words start again at 15 on two lines", "the red bicycle", {15, 15, 15, 19, 15}},
-        {"text cards: wider than 2299 at 14 points ends at 13", "the small brown dog", {13, 15, 15, 15, 15}},
-        {"two lines shrink until the whole fits", "the small brown dog under the table", {11, 11, 11, 11, 11}},
-        {"a very long word reaches the floor", "Rindfleischetikettierungsueberwachung", {6, 6, 6, 7, 6}},
+        {"a little too wide: a point at a time", "a cup of tea", {22, 20, 23, 20, 23}},
+        {"several words take two lines at a size the old line rules never reached", "the red bicycle",
+         {19, 19, 19, 19, 21}},
+        {"two lines shrink until the whole fits", "the small brown dog under the table", {12, 12, 13, 15, 13}},
+        {"a long word goes on down, bold below 15", "Donaudampfschifffahrt", {10, 10, 11, 11, 11}},
     };
     for (const Case& c : cases) {
         for (int s = 0; s < 5; ++s) {
             const cardfit::CardFitting& set = *kSets[s];
             const std::string what = std::string(c.why) + " / " + kSetNames[s];
-            EXPECT_EQ(cardfit::fitSize(c.text, set).size, c.sizes[s]) << what;
             Label& f = face();
             const auto fitted = cardfit::fitFace(f, c.text, set);
             EXPECT_EQ(fitted.size, c.sizes[s]) << what;
-            EXPECT_EQ(f.FontSize(), c.sizes[s]) << what;
-            EXPECT_EQ(f.FontBold(), c.sizes[s] < 15) << what;
+            EXPECT_TRUE(fitted.fits) << what;
+            EXPECT_EQ(f.FontSize(), fitted.size) << what;
+            EXPECT_EQ(f.FontBold(), fitted.size < 15) << what;
             EXPECT_EQ(f.Font().Name, "Arial") << what;
             EXPECT_EQ(f.Caption(), c.text) << what;
             EXPECT_TRUE(f.ToolTipText().isEmpty()) << what;
             EXPECT_EQ(f.Width(), set.faceWidth) << what;
             EXPECT_EQ(f.Height(), set.faceHeight) << what;
             EXPECT_EQ(f.Left(), 240) << what;
+            // The largest: a point more would not show whole.
+            EXPECT_TRUE(showsWhole(f, c.text, fitted.size, fitted.size < 15)) << what;
+            if (fitted.size < set.start) {
+                EXPECT_FALSE(showsWhole(f, c.text, fitted.size + 1, fitted.size + 1 < 15)) << what;
+            }
         }
     }
-}
-
-TEST_F(CardFitTest, AFaceWhoseWordsWouldWrapOntoAThirdLineShrinksUntilTheTextShowsWhole)
-{
-    // At 13 points no two of the words share a line of the card, and three lines overrun it.
-    const QString text = "strawberry raspberry blueberry";
-    EXPECT_EQ(cardfit::fitSize(text, cardfit::kText).size, 13);
-    Label& f = face();
-    EXPECT_EQ(cardfit::fitFace(f, text, cardfit::kText).size, 12);
-    EXPECT_EQ(f.Caption(), text);
-    const QRectF lines = QFontMetricsF(f.Font().toQFont(), &measureDevice())
-                             .boundingRect(QRectF(0, 0, px(f.Width() - 30), 1e6), Qt::TextWordWrap, text);
-    EXPECT_LE(twips(lines.height()), f.Height() - 30);
 }
 
 TEST_F(CardFitTest, TextTooLongEvenAtSixPointsEndsInAnEllipsisAndShowsWholeAsTheTooltip)
@@ -96,15 +94,15 @@ TEST_F(CardFitTest, TextTooLongEvenAtSixPointsEndsInAnEllipsisAndShowsWholeAsThe
         EXPECT_TRUE(f.Caption().endsWith(QChar(0x2026))) << kSetNames[s];
         EXPECT_TRUE(word.startsWith(f.Caption().chopped(1))) << kSetNames[s];
         EXPECT_EQ(f.ToolTipText(), word) << kSetNames[s];
-        EXPECT_LE(textWidthTwips(f.Font(), f.Caption()), kSets[s]->faceWidth - 30) << kSetNames[s];
+        EXPECT_TRUE(showsWhole(f, f.Caption(), 6, true)) << kSetNames[s];
     }
-    // Many short words that break over several lines at 6 points show whole.
+    // Many short words that break over several lines show whole at the size they fit.
     QString many;
     for (int i = 0; i < 3; ++i)
         many += "a b c d e f g h i j k l m n o p q r s t u v w x y z ";
     many = many.trimmed();
     Label& f = face();
-    EXPECT_EQ(cardfit::fitFace(f, many, cardfit::kText).size, 6);
+    EXPECT_EQ(cardfit::fitFace(f, many, cardfit::kText).size, 7);
     EXPECT_EQ(f.Caption(), many);
     EXPECT_TRUE(f.ToolTipText().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "MatchFixture.h"
 
 #include "activities/matching/frmSoundMatchOut.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 using namespace matchtest;
@@ -65,7 +66,7 @@ TEST_F(TextMatchTest, FiveItemsShowRowsOneToFiveWithLettersAToE)
     EXPECT_FALSE(f.MediaPlayer1.Visible());
 }
 
-TEST_F(TextMatchTest, SixteenItemsHideNothingAndLongTextsShrinkOnOneLine)
+TEST_F(TextMatchTest, SixteenItemsHideNothingAndALongPromptTakesTwoLinesOfItsBox)
 {
     setGeneratedData(16);
     RORozoModule.FixedItems[3] = "a prompt far too long to stand on one line of this narrow column";
@@ -74,13 +75,15 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndLongTextsShrinkOnOneLine)
         EXPECT_TRUE(f.Label1(i).Visible() && f.Label3(i).Visible() && f.Label5(i).Visible() && f.Label6(i).Visible()) << i;
     EXPECT_EQ(f.Label6(15).Caption(), "p.");
     EXPECT_EQ(f.Label1(0).FontSize(), 14);
-    EXPECT_EQ(f.Label1(3).FontSize(), 6);   // too long even at 6 points: cut
-    EXPECT_TRUE(f.Label1(3).FontBold());
-    EXPECT_TRUE(f.Label1(3).Caption().endsWith(QChar(0x2026)));
-    EXPECT_EQ(f.Label1(3).ToolTipText(), RORozoModule.FixedItems[3].toString());
-    EXPECT_LE(textWidthTwips(f.Label1(3).Font(), f.Label1(3).Caption()), 3450);
-    EXPECT_EQ(f.Label1(3).Width(), 3495);
-    EXPECT_EQ(f.Label1(3).Height(), 340);
+    Label& prompt = f.Label1(3);
+    EXPECT_EQ(prompt.FontSize(), 8);
+    EXPECT_TRUE(prompt.FontBold());
+    EXPECT_EQ(prompt.Caption(), RORozoModule.FixedItems[3].toString());
+    EXPECT_TRUE(prompt.ToolTipText().isEmpty());
+    EXPECT_GT(textWidthTwips(prompt.Font(), prompt.Caption()), prompt.Width());
+    EXPECT_TRUE(textfit::fitsBox(prompt.Font(), prompt.Caption(), prompt.Width(), prompt.Height()));
+    EXPECT_EQ(prompt.Width(), 3495);
+    EXPECT_EQ(prompt.Height(), 345);
 }
 
 // An answer too long for its tile even at 6 points shows cut with "…"; its whole text is the
@@ -88,7 +91,8 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndLongTextsShrinkOnOneLine)
 TEST_F(TextMatchTest, ACutAnswerKeepsItsWholeTextAsTheTooltipWhereverItIsDragged)
 {
     const QString whole = "y ceffyl - the tall brown animal that pulls the old cart to the village market on "
-                          "every Saturday morning";
+                          "every Saturday morning, and brings the farmer, his wife, their three children and "
+                          "all their apples and pears home again";
     setMatchData({"miaow", "woof", "neigh"}, {"dog", "cat", whole}, {"cat", "dog", whole});
     frmSoundMatchOut& f = open();
     Label& home = f.Label3(2);
@@ -122,7 +126,7 @@ TEST_F(TextMatchTest, ALongPromptShrinksToTheSizeItFitsAtAndLongInstructionsStay
     RORozoModule.MatchInstructions = "Drag each answer on the right into the empty box beside its prompt, "
                                      "then press Check to see how many of them you have matched.";
     frmSoundMatchOut& f = open();
-    EXPECT_EQ(f.Label1(1).FontSize(), 7);
+    EXPECT_EQ(f.Label1(1).FontSize(), 8);
     EXPECT_EQ(f.Label1(1).Caption(), "the small brown dog under the kitchen table");
     EXPECT_TRUE(f.Label1(1).ToolTipText().isEmpty());
     // The instructions keep their one line of 10815 x 255 twips, shrunk until they fit.

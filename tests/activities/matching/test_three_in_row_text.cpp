@@ -5,6 +5,7 @@
 #include "activities/matching/frmText3inRow.h"
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 #include "shell/frmFonts.h"
 #include "shell/frmTextFront.h"
 
@@ -222,15 +223,15 @@ TEST_F(TextThreeInRowTest, ListEntriesAndSquaresFitTheirPlacesDownToSixPoints)
     EXPECT_TRUE(f.Label2(2).Caption().endsWith(QChar(0x2026)));
     EXPECT_EQ(f.Label2(2).ToolTipText(), endless);
 
-    // The short square keeps 18 points; the several-word answer goes onto two lines with
-    // every word within 1950 twips and the whole within 3999.
+    // The short square keeps 18 points; the several-word answer goes onto lines that show
+    // whole in the square.
     EXPECT_EQ(f.Label1(0).FontSize(), 18);
     Label& s = f.Label1(1);
     EXPECT_LT(s.FontSize(), 18);
     EXPECT_EQ(s.Caption(), words);
     for (const QString& w : words.split(' '))
         EXPECT_LE(width(w, s.FontSize(), s.FontBold()), 1950) << w.toStdString();
-    EXPECT_LE(width(words, s.FontSize(), s.FontBold()), 3999);
+    EXPECT_TRUE(textfit::fitsBox(s.Font(), words, s.Width(), s.Height()));
     EXPECT_EQ(s.Width(), 2055);
     EXPECT_EQ(s.Height(), 1155);
     for (int i : {2, 3}) {

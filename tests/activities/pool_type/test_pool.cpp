@@ -11,6 +11,7 @@
 #include "runtime/Services.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
 #include "shell/frmFonts.h"
 
 #include <QSet>
@@ -288,44 +289,40 @@ TEST_F(PoolTest, HelpWhileAskingGoesOnHelpInPlayRestartsAndHelpInTheRevealedPaus
     EXPECT_TRUE(fresh.Label3.Visible());
 }
 
-TEST_F(PoolTest, TextsFitFromTwentyPointsBoldBelowFifteenAndASingleWordStopsAtSix)
+TEST_F(PoolTest, AnswersTakeTheLargestSizeFromTwentyPointsAtWhichTheyShowWholeInTheirBoxBoldBelowFifteen)
 {
-    frmFonts& fonts = F<frmFonts>();
-    auto width = [&](const QString& t, double size, bool bold) {
-        fonts.setFontSize(size);
-        fonts.setFontBold(bold);
-        fonts.setFontItalic(false);
-        return fonts.TextWidth(t);
-    };
-    EXPECT_EQ(poolFitSize("dog", PoolFit::kAnswer), 20);
-
-    // One word about 2600 wide at 20 points: the first size below 2350, measured not bold.
-    QString word = "W";
-    while (width(word, 20, false) < 2600)
-        word += "w";
-    const double size = poolFitSize(word, PoolFit::kAnswer);
-    EXPECT_LT(width(word, size, false), 2350);
-    EXPECT_GE(width(word, size + 1, false), 2350);
-
-    // Several words 2500 or wider: 15 points or less.
-    const QString words = "the quick brown fox jumps over";
-    ASSERT_GE(width(words, 20, false), 2500);
-    EXPECT_LE(poolFitSize(words, PoolFit::kAnswer), 15);
-
-    // A word too wide at every size stops at the floor.
-    EXPECT_EQ(poolFitSize(QString(400, u'W'), PoolFit::kAnswer), 6);
-
-    // On the screen: the answer label takes the size, bold below 15, and keeps its box.
-    tk::matchPairs(tk::numbered("p%1", 6), {"dog", words, "c", "d", "e", "f"});
+    const QString words = "the quick brown fox jumps over the lazy dog";
+    const QString tooLong(400, u'W');
+    tk::matchPairs(tk::numbered("p%1", 6), {"dog", words, tooLong, "d", "e", "f"});
     frmTextPool& f = F<frmTextPool>();
     f.Show();
     for (int s = 0; s < 6; ++s) {
-        const QString text = f.Label2(s).Caption();
-        const double expected = poolFitSize(text, PoolFit::kAnswer);
-        EXPECT_EQ(f.Label2(s).FontSize(), expected) << text.toStdString();
-        EXPECT_EQ(f.Label2(s).FontBold(), expected < 15) << text.toStdString();
-        EXPECT_EQ(f.Label2(s).Width(), 2415);
-        EXPECT_EQ(f.Label2(s).Height(), 1095);
+        Label& a = f.Label2(s);
+        const QString text = a.ToolTipText().isEmpty() ? a.Caption() : a.ToolTipText();
+        SCOPED_TRACE(text.toStdString());
+        const double size = a.FontSize();
+        EXPECT_EQ(a.FontBold(), size < 15);
+        EXPECT_EQ(a.Width(), 2415);
+        EXPECT_EQ(a.Height(), 1095);
+        // Inside the border, a pixel clear of it.
+        auto fits = [&](const QString& t, double points) {
+            return textfit::fitsBox(font("Arial", points, points < 15), t, a.Width() - 60, a.Height() - 60);
+        };
+        if (text == tooLong) {
+            // Too long at every size: 6 points, cut with "…", whole as the tooltip.
+            EXPECT_EQ(size, 6);
+            EXPECT_TRUE(a.Caption().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(fits(a.Caption(), 6));
+            continue;
+        }
+        EXPECT_EQ(a.Caption(), text);
+        EXPECT_TRUE(fits(text, size));
+        if (size < 20) {
+            EXPECT_FALSE(fits(text, size + 1));
+        }
+        if (text.size() == 1 || text == "dog") {
+            EXPECT_EQ(size, 20);
+        }
     }
 }
 

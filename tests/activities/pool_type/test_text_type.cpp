@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
+#include "shell/TextFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -287,7 +288,7 @@ TEST_F(TextTypeTest, EnterAndSpacePressNothingWhileTypingAndRestartStartsAfresh)
     EXPECT_EQ(again.targetItem(), -1);
 }
 
-TEST_F(TextTypeTest, ALongTextShrinksAPointAtATimeDownToSixPointsAndIsThenCut)
+TEST_F(TextTypeTest, ALongTextTakesTheLargestSizeItsBoxHoldsItAtDownToSixPointsAndIsThenCut)
 {
     const QString longAnswer = QString("abcdefghij ").repeated(6);
     const QString huge = QString("w").repeated(400);
@@ -298,9 +299,13 @@ TEST_F(TextTypeTest, ALongTextShrinksAPointAtATimeDownToSixPointsAndIsThenCut)
         const double limit = l == &f.Label1(0) ? 4800 : 6120;
         const double size = l->FontSize();
         EXPECT_LT(size, 14);
-        EXPECT_LE(textWidthTwips(font("Arial", size, true), l->Caption()), limit);
-        EXPECT_GT(textWidthTwips(font("Arial", size + 1, true), l->Caption()), limit);
         EXPECT_EQ(l->Width(), limit);
+        // The largest size at which it shows whole in its box, on one line or more.
+        const double border = l->BorderStyle() ? 60 : 0;
+        EXPECT_TRUE(textfit::fitsBox(l->Font(), l->Caption(), l->Width() - border, l->Height() - border));
+        Font larger = l->Font();
+        larger.Size = size + 1;
+        EXPECT_FALSE(textfit::fitsBox(larger, l->Caption(), l->Width() - border, l->Height() - border));
     }
     EXPECT_EQ(f.Label5(1).FontSize(), 6);
     EXPECT_TRUE(f.Label5(1).Caption().endsWith(QChar(0x2026)));

@@ -1,0 +1,225 @@
+// Texts take the room their place gives them: Restart in French on every screen that drew it at
+// 6 points, the maze's key hints, long Pool and Drag & Match answers, a long line on the
+// Dialogue front page; the walk's check for texts drawn below 8 points where their control
+// holds them larger.
+#include "testkit/Captions.h"
+#include "testkit/TestKit.h"
+#include "testkit/TextSizes.h"
+
+#include "activities/arcade/MazeScreen.h"
+#include "activities/matching/frmSoundMatchOut.h"
+#include "activities/pool_type/frmTextPool.h"
+#include "runtime/Seam.h"
+#include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
+#include "shell/frmDialFront2.h"
+
+#include <QAbstractButton>
+
+using namespace rt;
+
+namespace {
+
+class SmallTexts : public tk::ScreenTest {};
+
+constexpr int kFrench = 600;
+
+// The size a button's caption is drawn at.
+double drawnSize(const CommandButton& b) { return Seam::widget(b)->font().pointSizeF(); }
+
+// The button of the shown form (inside frames too) whose caption is `caption`.
+CommandButton* buttonCaptioned(Container& in, const QString& caption)
+{
+    for (Control* c : in.children()) {
+        if (auto* b = dynamic_cast<CommandButton*>(c); b && Seam::shown(*b) && b->Caption() == caption)
+            return b;
+        if (auto* inner = dynamic_cast<Container*>(c))
+            if (CommandButton* b = buttonCaptioned(*inner, caption))
+                return b;
+    }
+    return nullptr;
+}
+
+// The faults the caption check finds on the form that name `control`.
+QStringList faultsOf(Form& f, const Control& control)
+{
+    QStringList out;
+    const QString name = control.Index() < 0 ? control.Name() : QStringLiteral("%1(%2)").arg(control.Name()).arg(control.Index());
+    for (const QString& fault : tk::captionFaults(f))
+        if (fault.startsWith(f.Name() + u' ' + name + u':'))
+            out << fault;
+    return out;
+}
+
+TEST_F(SmallTexts, RestartShowsWholeAtEightPointsOrMoreOnEveryScreenThatDrewItAtSix)
+{
+    struct Case {
+        const char* screen;
+        int language;
+        double atLeast;
+    } cases[] = {
+        {"frmSoundMatchOut", kFrench, 8},   // Drag & Match
+        {"frmTextClock", kFrench, 8},       // Against the Clock
+        {"frmMultiMatch", kFrench, 8},
+        {"frmTextPacMan", kFrench, 8},      // Maze
+        {"frmAsteroids", kFrench, 8},
+        {"frmClicker", kFrench, 8},         // Next Word
+        {"frmDialogueHalves", kFrench, 8},  // Half Lines
+        {"frmDialogueDDStart", kFrench, 8}, // Gap Dialogue
+        {"frmMultiOutput", kFrench, 8},     // the quiz, whose button holds two lines
+        {"frmPicPacMan", 900, 8},
+        {"frmTextPacMan", 300, 8},
+    };
+    App::modalHandler() = [](Form&) {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " in language " + std::to_string(c.language));
+        tk::reset();
+        tk::everyExerciseKind();
+        RORozoModule.LanguageOffset = c.language;
+        Form& f = Forms::get(c.screen);
+        f.Show();
+        CommandButton* restart = buttonCaptioned(f, LangString(102));
+        ASSERT_NE(restart, nullptr);
+        EXPECT_GE(drawnSize(*restart), c.atLeast);
+        EXPECT_TRUE(faultsOf(f, *restart).isEmpty()) << faultsOf(f, *restart).join(u'\n').toStdString();
+    }
+}
+
+TEST_F(SmallTexts, AWordTooLongForAButtonsLinePartsWithAHyphenWhereTheButtonHoldsTwoLines)
+{
+    struct Case {
+        const char* caption;
+        const char* shown;
+    } cases[] = {
+        {"Recommencer", "Recom-\nmencer"},
+        {"Ricomincia", "Ricomin-\ncia"},
+        // No break between two consonants with vowels round them: the word shrinks instead.
+        {"Vérifier", "Vérifier"},
+        // "ch" spells one sound and stays whole.
+        {"Achachach", "Achachach"},
+    };
+    auto& f = Forms::get("frmSoundMatchOut");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        tk::reset();
+        tk::everyExerciseKind();
+        auto& s = F<frmSoundMatchOut>();
+        s.Show();
+        s.Command3.Move(s.Command3.Left(), s.Command3.Top(), 705, 615);
+        s.Command3.setCaption(QString::fromUtf8(c.caption));
+        const QString shown = qobject_cast<QAbstractButton*>(Seam::widget(s.Command3))->text();
+        if (QString::fromUtf8(c.shown).contains(u'\n'))
+            EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        else
+            EXPECT_FALSE(shown.contains(u'\n')) << shown.toStdString();
+        EXPECT_TRUE(faultsOf(f, s.Command3).isEmpty());
+    }
+}
+
+TEST_F(SmallTexts, TheMazesKeyHintsShowWholeAtEightPointsOrMoreInEveryLanguage)
+{
+    for (int language : {0, 300, 600, 900}) {
+        SCOPED_TRACE(language);
+        tk::reset();
+        tk::everyExerciseKind();
+        RORozoModule.LanguageOffset = language;
+        auto& f = F<frmTextPacMan>();
+        f.Show();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(f.Label6(i).Caption(), LangString(123 + i));
+            EXPECT_GE(f.Label6(i).FontSize(), 8) << f.Label6(i).Caption().toStdString();
+            EXPECT_TRUE(faultsOf(f, f.Label6(i)).isEmpty());
+        }
+    }
+}
+
+TEST_F(SmallTexts, LongPoolAnswersFillTheirBoxesOnSeveralLines)
+{
+    // Answers of about 90 characters, and one short one.
+    const QStringList answers = {
+        "Le week-end, j'aide mes parents au magasin et je promène le chien au parc près de la rivière.",
+        "Le café à côté de l'église vend de délicieux croissants et du chocolat chaud tous les matins.",
+        "Ma matière préférée à l'école est l'histoire parce que le professeur est vraiment très drôle.",
+        "Nous allons au bord de la mer l'été prochain avec nos grands-parents et nos cousins de Lyon.",
+        "À quelle heure part le train pour le centre-ville, s'il vous plaît, et de quel quai part-il ?",
+        "oui"};
+    tk::matchPairs(tk::numbered("question %1", 6), answers);
+    RORozoModule.LanguageOffset = kFrench;
+    auto& f = F<frmTextPool>();
+    f.Show();
+    for (int s = 0; s < 6; ++s) {
+        Label& a = f.Label2(s);
+        SCOPED_TRACE(a.Caption().toStdString());
+        EXPECT_TRUE(answers.contains(a.Caption()));
+        EXPECT_GE(a.FontSize(), a.Caption().size() > 80 ? 8.0 : 20.0);
+        EXPECT_TRUE(faultsOf(f, a).isEmpty());
+    }
+    EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
+}
+
+TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxAtEightPointsOrMore)
+{
+    // Sentences of 30 to 70 characters.
+    const QStringList answers = tk::sentences(kFrench).mid(0, 5);
+    tk::matchPairs(tk::sentences(0).mid(0, 5), answers);
+    RORozoModule.LanguageOffset = kFrench;
+    auto& f = F<frmSoundMatchOut>();
+    f.Show();
+    for (int i = 0; i < 5; ++i)
+        for (Label* l : {&f.Label1(i), &f.Label3(i)}) {
+            SCOPED_TRACE(l->Caption().toStdString());
+            EXPECT_FALSE(l->Caption().endsWith(QChar(0x2026)));
+            EXPECT_GE(l->FontSize(), 8);
+            EXPECT_TRUE(faultsOf(f, *l).isEmpty());
+        }
+    EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
+}
+
+TEST_F(SmallTexts, ATwentyWordDialogueLineOnTheFrontPageKeepsItsSizeOnTwoLines)
+{
+    const QString twenty = "Le week-end, j'aide mes parents au magasin et je promène le chien au parc près "
+                           "de la rivière avec Léa.";
+    ASSERT_EQ(twenty.split(u' ').size(), 20);
+    tk::dialogue({"Bonjour !", twenty, "Au revoir."}, {"Salut !", "Très bien.", "À demain."});
+    auto& f = F<frmDialFront2>();
+    f.Show();
+    Label& line = f.Label1(1);
+    EXPECT_EQ(line.Caption(), twenty);
+    EXPECT_EQ(line.FontSize(), 13);
+    EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join(u'\n').toStdString();
+    // The lines stand in speaking order, each under the one before, with its number beside it.
+    const Label* order[] = {&f.Label1(0), &f.Label2(0), &f.Label1(1), &f.Label2(1), &f.Label1(2), &f.Label2(2)};
+    for (int k = 1; k < 6; ++k)
+        EXPECT_GE(order[k]->Top(), order[k - 1]->Top() + order[k - 1]->Height());
+    EXPECT_EQ(f.Label6(1).Top(), line.Top() + 15);
+}
+
+// A plain window for the walk's own check.
+class Trial : public Form {
+public:
+    Trial() : Form("frmSizeTrial") { setClientSize(11880, 8205); }
+    Label Label1{this, "Label1"};
+    CommandButton Command1{this, "Command1"};
+};
+
+TEST_F(SmallTexts, TheWalkFindsATextDrawnBelowEightPointsOnlyWhereItsControlHoldsItLarger)
+{
+    Trial f;
+    f.Show();
+    f.Label1.Move(240, 240, 3000, 600);
+    f.Label1.setFont(font("Arial", 6));
+    f.Label1.setCaption("plenty of room");
+    f.Command1.Move(240, 1200, 3000, 495);
+    f.Command1.setCaption("OK");
+    EXPECT_EQ(tk::smallTextFaults(f).size(), 1);
+    // The same text filling its label at 6 points has no room for more.
+    f.Label1.Move(240, 240, 540, 135);
+    EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
+    // A button given 6 points keeps them.
+    f.Command1.setFont(font("Arial", 6));
+    EXPECT_TRUE(tk::smallTextFaults(f).isEmpty());
+    f.Label1.setFont(font("Arial", 8));
+    EXPECT_TRUE(tk::smallTextFaults(f).isEmpty());
+}
+
+} // namespace
