@@ -1,6 +1,7 @@
-// The work a metafile may ask for: files that would take long to draw are refused as they
-// are read, as pictures this program cannot show; clip art the size of the largest real
-// drawings, and every metafile of the kit and of the fuzz corpus, still reads.
+// What a metafile may cost: a file whose reading and drawing at its own size pass the time
+// limit is refused as it is read, as a picture this program cannot show; real clip art,
+// every metafile of the kit and of the fuzz corpus, still reads.
+#include "testkit/CostlyMetafiles.h"
 #include "testkit/Exercises.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
@@ -10,10 +11,13 @@
 #include "runtime/Picture.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QtEndian>
 
 #include <cmath>
+#include <ctime>
 #include <random>
 
 using namespace rt;
@@ -44,45 +48,136 @@ const QByteArray kFont = tk::metafileRecord(0x02FB, {-40, 0, 0, 0, 400},
                                             QByteArray(8, '\0') + QByteArray("Arial").leftJustified(32, '\0')) +
                          tk::metafileRecord(0x012D, {0});
 
-using MetafileBudgetTest = tk::ScreenTest;
+// Time stands still for reading unless a test moves it: a loaded or instrumented machine
+// refuses nothing.
+class MetafileBudgetTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        Metafile::setClock([] { return qint64(0); });
+    }
+    void TearDown() override
+    {
+        Metafile::setClock({});
+        tk::ScreenTest::TearDown();
+    }
+};
 
-// Each file keeps within every limit on what a metafile holds, yet drawing it would take
-// seconds; each is refused when read, and LoadPicture gives the error of any picture it
-// cannot show.
-TEST_F(MetafileBudgetTest, AFileThatWouldTakeLongToDrawIsRefusedAsItIsRead)
+qint64 processorTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The time is looked at while the file is read and while it is drawn: between records,
+// between the bands of rows a shape of many points is filled in, and between the letters
+// of a text. A clock moved on at each look refuses a file that looks at it often enough.
+TEST_F(MetafileBudgetTest, AFileWhoseReadingAndDrawingPassTheTimeLimitIsRefused)
 {
     std::mt19937 random(57);
-    const QByteArray wholeWindowEllipse = tk::metafileRecord(0x0418, {768, 1024, 0, 0});
     const struct {
         const char* what;
-        QByteArray records;
+        QByteArray file;
+        int looks;   // at least this many looks at the clock
     } cases[] = {
-        // Edges crossing every row of the picture again and again.
-        {"polygons of random points", times(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000)), 3)},
-        // A pen 40 units wide along a line thrown about.
-        {"a wide pen along random points",
-         tk::metafileRecord(0x02FA, {0, 40, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
-             tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000))},
-        // Shapes filling the whole picture over and over.
-        {"ellipses over the whole picture", times(wholeWindowEllipse, 2'000)},
-        // More letters than any drawing labels itself with.
-        {"letters", kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 2'500)},
-        // A bitmap of more pixels than any picture's frame shows.
-        {"bitmap pixels", tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {})},
+        {"huge letters", tk::hugeLettersMetafile(), 600},
+        {"a polygon of many random points", tk::metafileOf(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000)), 0, QSize(1024, 768)), 20},
+        {"many holes", tk::manyHolesMetafile(), 3'000},
     };
     for (const auto& c : cases) {
-        const QByteArray file = tk::metafileOf(c.records, 2, QSize(1024, 768));
-        ASSERT_LE(file.size(), Metafile::kMaxFileBytes) << c.what;
-        EXPECT_EQ(Metafile::read(file), nullptr) << c.what;
+        qint64 now = 0, looks = 0;
+        Metafile::setClock([&] { return ++looks, now; });
+        EXPECT_NE(Metafile::read(c.file), nullptr) << c.what;   // time standing still
+        EXPECT_GE(looks, c.looks) << c.what;
+        const qint64 step = Metafile::kMaxReadTime / (c.looks - 2);
+        Metafile::setClock([&] { return now += step; });
+        EXPECT_EQ(Metafile::read(c.file), nullptr) << c.what;
     }
+    // The small clip art of the kit looks a few times only.
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
+    EXPECT_NE(Metafile::read(tk::metafileBytes(tk::Metafile::Filled)), nullptr);
+}
+
+// Files within every limit on what a metafile holds, made to be costly to draw: each is
+// refused, or read and drawn at its own size within a second of processor time. LoadPicture
+// gives the error of any picture it cannot show.
+TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOrReadAndDrawnWithinASecond)
+{
+    Metafile::setClock({});
+    std::mt19937 random(57);
+    const QByteArray wholeWindowEllipse = tk::metafileRecord(0x0418, {768, 1024, 0, 0});
+    const auto window = [](const QByteArray& records) { return tk::metafileOf(records, 2, QSize(1024, 768)); };
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"600 texts of huge letters", tk::hugeLettersMetafile()},
+        {"4,000 holes cut and restored", tk::manyHolesMetafile()},
+        // Edges crossing every row of the picture again and again.
+        {"polygons of random points", window(times(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000)), 3))},
+        // A pen 40 units wide along a line thrown about.
+        {"a wide pen along random points",
+         window(tk::metafileRecord(0x02FA, {0, 40, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
+                tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000)))},
+        // Shapes filling the whole picture over and over.
+        {"ellipses over the whole picture", window(times(wholeWindowEllipse, 2'000))},
+        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900))},
+        // A bitmap of more pixels than any picture's frame shows.
+        {"bitmap pixels", window(tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {}))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.file.size(), Metafile::kMaxFileBytes) << c.what;
+        const qint64 start = processorTime();
+        QImage drawn;
+        const bool read = Metafile::read(c.file, &drawn) != nullptr;
+        const qint64 took = processorTime() - start;
+        EXPECT_TRUE(!read || (took < 1'000'000'000 && drawn.size() == QSize(1024, 768)))
+            << c.what << ": read and drawn in " << took / 1'000'000 << " ms";
+    }
+    Metafile::setClock([] { return qint64(0); });
     const QString path = tk::mediaPath("ellipses.wmf");
-    tk::putFileBytes(path, tk::metafileOf(times(wholeWindowEllipse, 2'000), 0, QSize(1024, 768)));
+    tk::putFileBytes(path, window(tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {})));
     try {
         LoadPicture(path);
         ADD_FAILURE() << "read";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), err::UnexpectedError);
     }
+}
+
+// Every drawing of real clip art is shown: the largest drawings of a collection made into
+// placeable metafiles by a drawing program (scripts/clipart-to-wmf.sh), the hardest of them
+// kept with the tests, all of them when CORVANDEL_CLIPART_DIR names the folder it made.
+TEST_F(MetafileBudgetTest, EveryDrawingOfRealClipArtIsShown)
+{
+    QStringList files;
+    for (const QString& folder : {QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart"), qEnvironmentVariable("CORVANDEL_CLIPART_DIR")}) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.wmf")}, QDir::Files))
+            files << dir.filePath(name);
+    }
+    ASSERT_GE(files.size(), 10);
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        QImage drawn;
+        const auto drawing = Metafile::read(f.readAll(), &drawn);
+        ASSERT_NE(drawing, nullptr) << file.toStdString();
+        // Something of it is drawn.
+        const QImage shown = drawn.convertToFormat(QImage::Format_ARGB32);
+        bool painted = false;
+        for (int y = 0; y < shown.height() && !painted; y += 3)
+            for (int x = 0; x < shown.width() && !painted; x += 3)
+                painted = qAlpha(shown.pixel(x, y)) > 0;
+        EXPECT_TRUE(painted) << file.toStdString();
+    }
+    // As a screen shows one.
+    EXPECT_TRUE(LoadPicture(files.first()).isDrawing());
 }
 
 // The same kinds of content at the size real clip art has them is drawn.
