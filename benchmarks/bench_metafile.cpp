@@ -201,7 +201,7 @@ BENCHMARK(BusiestMetafileWithinTheLimits)->Unit(benchmark::kMillisecond);
 // The slowest of the real clip art kept with the tests.
 QByteArray slowestClipArt()
 {
-    QFile f(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart/people-martin_luther_king_jr._h_01.wmf"));
+    QFile f(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart/animals-mammals-horses-mechorse.wmf"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -252,9 +252,8 @@ BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(be
 
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
 // drawn; the most memory the process held by then.
-void SixteenMetafilesOnAScreen(benchmark::State& state)
+void sixteenOnAScreen(benchmark::State& state, Costly kind)
 {
-    const auto kind = Costly(state.range(0));
     state.SetLabel(kCostlyNames[kind]);
     QTemporaryDir dir;
     auto& m = RORozoModule;
@@ -286,7 +285,10 @@ void SixteenMetafilesOnAScreen(benchmark::State& state)
     state.counters["peak MB"] = peakMegabytes();
     ResetRORozoModule();
 }
-BENCHMARK(SixteenMetafilesOnAScreen)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(2);
+void SixteenMetafilesOnAScreen(benchmark::State& state) { sixteenOnAScreen(state, Costly(state.range(0))); }
+BENCHMARK(SixteenMetafilesOnAScreen)->DenseRange(HugeLetters, SlowestClipArt)->Unit(benchmark::kMillisecond)->Iterations(2);
+void SixteenBusiestMetafilesOnAScreen(benchmark::State& state) { sixteenOnAScreen(state, Busiest); }
+BENCHMARK(SixteenBusiestMetafilesOnAScreen)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Files made to sit at the limits the reader once had, each in a window of 1024 x 768
 // units: 30 polygons of 32,767 random points; 30 polylines of 32,767 random points in a

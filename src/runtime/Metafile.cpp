@@ -139,14 +139,6 @@ std::function<qint64()>& clockHook()
     return hook;
 }
 
-// The processor time of this thread, in nanoseconds.
-qint64 threadTime()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
 // The time reading a file and drawing it at its own size may still take. It is looked at
 // every so often: reading the clock costs a little itself.
 class Deadline {
@@ -164,7 +156,7 @@ public:
     }
 
 private:
-    static qint64 now() { return clockHook() ? clockHook()() : threadTime(); }
+    static qint64 now() { return clockHook() ? clockHook()() : Metafile::processorTime(); }
     qint64 start_;
     int calls_ = 0;
     bool passed_ = false;
@@ -1448,11 +1440,16 @@ public:
 private:
     QPen pen(int index, QRgb over, bool useOver) const;
     QBrush brush(int index) const;
-    void shape(const Op& o, const std::function<void()>& draw);
+    void shape(const Op& o, const std::function<void(QPainter&)>& draw);
     void text(const Op& o);
     void bitmap(const Op& o);
     void setClip(int clip);
-    void inBands(const Op& o, const std::function<void()>& draw);
+    struct Strip {
+        int top = 0, rows = 0;
+        bool tiled = false;   // drawn kTileColumns columns at a time
+    };
+    std::vector<Strip> strips(const Op& o, const QPaintDevice& device) const;
+    void inStrips(const Op& o, const std::function<void(QPainter&)>& draw);
     bool late(bool often = false) { return deadline_ && deadline_->passed(often); }
 
     const Metafile::Data& d_;
@@ -1463,30 +1460,148 @@ private:
     int clip_ = -1;
 };
 
-// A shape of more points than this is drawn a band of rows at a time when the drawing is
-// timed, so that the time is looked at between the bands.
-constexpr int kBandedPoints = 2'048;
-// About as many edge cells as a band may hold: bands are thinner for shapes of more points.
-constexpr double kBandCells = 2'000'000;
+// A shape of more points than this, drawn when the drawing is timed, is drawn a strip of
+// device rows at a time when filling it would be costly, so that the time is looked at
+// between the strips.
+constexpr int kStripPoints = 256;
+// The work one strip may hold, in steps of the painter's filling (see strips()): about 20 ms.
+// Real clip art fills each of its shapes within it, in one go.
+constexpr double kStripWork = 2e7;
+// The columns of a tile, where a strip of the fewest rows holds many strips' work.
+constexpr int kTileColumns = 64;
+constexpr double kTiledWork = 4 * kStripWork;
 
-// Draws a shape of many points as bands of device rows, looking at the time between them.
-void Player::inBands(const Op& o, const std::function<void()>& draw)
+// Where a shape drawn when the drawing is timed is split into strips of whole device rows;
+// none when it is filled cheaply in one go. The painter fills a row by keeping the cells of
+// the pixels the shape's edges pass through in order along the row, so a row costs about its
+// cells times the cells already in it (at most one for each pixel of the row).
+std::vector<Player::Strip> Player::strips(const Op& o, const QPaintDevice& device) const
 {
-    const QTransform device = p_.deviceTransform();
-    const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width + 2 / pixels_ : 2 / pixels_;
-    const QRectF rows = device.mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)) & QRectF(0, 0, p_.device()->width(), p_.device()->height());
-    const int band = int(qBound(4.0, kBandCells / qMax(1, o.count), 256.0));
-    const QTransform back = device.inverted();
-    for (double y = std::floor(rows.top()); y < rows.bottom(); y += band) {
-        if (late(true))
+    const QTransform m = p_.deviceTransform();
+    const int width = device.width(), height = device.height();
+    if (height <= 0 || width <= 0)
+        return {};
+    const Pen* pen = o.pen >= 0 ? &d_.pens[size_t(o.pen)] : nullptr;
+    const bool wide = pen && pen->style != PsNull && pen->width * pixels_ >= 1.5;
+    const bool filled = (o.kind == Op::Polygon || o.kind == Op::Path) && o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None;
+    if (!filled && !wide)
+        return {};   // a line of a pixel is drawn along its length, whatever it crosses
+    const double reach = wide ? pen->width * pixels_ / 2 + 1 : 1;   // device pixels
+    std::vector<double> cells(size_t(height) + 1, 0.0);   // per row, as differences
+    const auto span = [&](double top, double bottom, double perRow) {
+        if (bottom < 0 || top >= height)
             return;
-        p_.save();
-        p_.setClipRect(back.mapRect(QRectF(rows.left() - 1, y, rows.width() + 2, band)), Qt::IntersectClip);
-        draw();
-        p_.restore();
+        const int from = qBound(0, int(std::floor(top)), height - 1), to = qBound(0, int(std::floor(bottom)), height - 1);
+        perRow = qMin(perRow, double(width) + 2);
+        cells[size_t(from)] += perRow;
+        cells[size_t(to) + 1] -= perRow;
+    };
+    // A wide line's outline runs along both sides of it and rounds each corner.
+    const auto edge = [&](QPointF a, QPointF b) {
+        a = m.map(a);
+        b = m.map(b);
+        const double top = qMin(a.y(), b.y()), bottom = qMax(a.y(), b.y());
+        const double perRow = qAbs(b.x() - a.x()) / qMax(1.0, bottom - top) + 1;
+        if (!std::isfinite(perRow))
+            return;
+        if (wide) {
+            span(top - reach, bottom + reach, 2 * perRow);
+            span(b.y() - reach, b.y() + reach, 2);
+        } else {
+            span(top, bottom, perRow);
+        }
+    };
+    switch (o.kind) {
+    case Op::Polyline:
+    case Op::Polygon: {
+        const QPointF* points = d_.points.data() + o.index;
+        for (int i = 1; i < o.count; ++i)
+            edge(points[i - 1], points[i]);
+        if (o.kind == Op::Polygon && o.count > 1)
+            edge(points[o.count - 1], points[0]);
+        break;
     }
+    case Op::Path: {
+        const QPainterPath& path = d_.paths[size_t(o.index)];
+        for (int i = 1; i < path.elementCount(); ++i)
+            if (!path.elementAt(i).isMoveTo())
+                edge(path.elementAt(i - 1), path.elementAt(i));
+        break;
+    }
+    default:
+        return {};
+    }
+    // Strips of whole groups of 8 rows, so that patterns keep their place; a group that holds
+    // more than a strip's work on its own is cut into tiles.
+    std::vector<Strip> out;
+    double inRow = 0, work = 0, all = 0;
+    for (int group = 0; group < height; group += 8) {
+        double groupWork = 0;
+        for (int y = group; y < qMin(height, group + 8); ++y) {
+            inRow += cells[size_t(y)];
+            const double c = qMax(0.0, inRow);
+            groupWork += c * qMin(c, double(width) + 2) + c;
+        }
+        all += groupWork;
+        const bool tiled = groupWork > kTiledWork;
+        if (out.empty() || tiled || out.back().tiled || work + groupWork > kStripWork) {
+            out.push_back({group, 0, tiled});
+            work = 0;
+        }
+        out.back().rows = qMin(height, group + 8) - out.back().top;
+        work += groupWork;
+    }
+    if (all <= kStripWork)
+        return {};
+    return out;
 }
 
+// Draws a shape by `draw` with the painter's pen and brush: when the drawing is timed and
+// filling it would be costly, a strip of device rows (or a tile of one) at a time, each onto
+// an image of its own laid over the picture, looking at the time between them. The image
+// bounds the pixels the painter fills to the strip's.
+void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
+{
+    QPaintDevice* device = p_.device();
+    const int points = o.kind == Op::Path ? int(d_.paths[size_t(o.index)].elementCount()) : o.count;
+    const bool plain = p_.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const std::vector<Strip> cut = deadline_ && device && plain && points > kStripPoints ? strips(o, *device) : std::vector<Strip>{};
+    if (cut.empty()) {
+        draw(p_);
+        return;
+    }
+    const QTransform m = p_.deviceTransform();
+    const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0;
+    const QRectF reached = m.mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-2, -2, 2, 2);
+    const int width = device->width();
+    for (const Strip& strip : cut) {
+        if (reached.bottom() < strip.top || reached.top() > strip.top + strip.rows)
+            continue;
+        const int columns = strip.tiled ? kTileColumns : width;
+        for (int left = 0; left < width; left += columns) {
+            if (reached.right() < left || reached.left() > left + columns)
+                continue;
+            if (late(true))
+                return;
+            QImage image(qMin(columns, width - left), strip.rows, QImage::Format_ARGB32_Premultiplied);
+            if (image.isNull())
+                return;
+            image.fill(Qt::transparent);
+            {
+                QPainter q(&image);
+                q.setRenderHints(p_.renderHints());
+                q.setTransform(m * QTransform::fromTranslate(-left, -strip.top));
+                q.setPen(p_.pen());
+                q.setBrush(p_.brush());
+                draw(q);
+            }
+            p_.save();
+            p_.resetTransform();
+            p_.drawImage(QPoint(left, strip.top), image);
+            p_.restore();
+        }
+    }
+}
 
 QPen Player::pen(int index, QRgb over, bool useOver) const
 {
@@ -1532,7 +1647,7 @@ QBrush Player::brush(int index) const
 
 // A shape drawn by `draw` with the op's pen and brush; in the opaque background mode the
 // gaps of a hatch or a dashed line show the background colour.
-void Player::shape(const Op& o, const std::function<void()>& draw)
+void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
 {
     const bool hatch = o.brush >= 0 && d_.brushes[size_t(o.brush)].kind == Brush::Hatch;
     const QPen line = pen(o.pen, o.mix == Black ? qRgb(0, 0, 0) : qRgb(255, 255, 255), o.mix == Black || o.mix == White);
@@ -1547,19 +1662,12 @@ void Player::shape(const Op& o, const std::function<void()>& draw)
             gaps.setColor(QColor(o.back));
             p_.setPen(gaps);
             p_.setBrush(hatch ? QBrush(QColor(o.back)) : QBrush());
-            draw();
+            inStrips(o, draw);
         }
     }
     p_.setPen(line);
     p_.setBrush(fill);
-    const int points = o.kind == Op::Path ? d_.paths[size_t(o.index)].elementCount() : o.count;
-    if (deadline_ && points > kBandedPoints && p_.device() && !p_.deviceTransform().isRotating()) {
-        Op banded = o;
-        banded.count = points;
-        inBands(banded, draw);
-    } else {
-        draw();
-    }
+    inStrips(o, draw);
 }
 
 void Player::text(const Op& o)
@@ -1667,25 +1775,25 @@ bool Player::play(const QRectF& seen)
         const QPointF* points = listed ? d_.points.data() + o.index : nullptr;
         switch (o.kind) {
         case Op::Line:
-            shape(o, [&] { p_.drawLine(o.a, o.b); });
+            shape(o, [&](QPainter& q) { q.drawLine(o.a, o.b); });
             break;
         case Op::Polyline:
-            shape(o, [&] { p_.drawPolyline(points, o.count); });
+            shape(o, [&](QPainter& q) { q.drawPolyline(points, o.count); });
             break;
         case Op::Polygon:
-            shape(o, [&] { p_.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
+            shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
             break;
         case Op::Path:
-            shape(o, [&] { p_.drawPath(d_.paths[size_t(o.index)]); });
+            shape(o, [&](QPainter& q) { q.drawPath(d_.paths[size_t(o.index)]); });
             break;
         case Op::Rect:
-            shape(o, [&] { p_.drawRect(o.rect); });
+            shape(o, [&](QPainter& q) { q.drawRect(o.rect); });
             break;
         case Op::RoundRect:
-            shape(o, [&] { p_.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
+            shape(o, [&](QPainter& q) { q.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
             break;
         case Op::Ellipse:
-            shape(o, [&] { p_.drawEllipse(o.rect); });
+            shape(o, [&](QPainter& q) { q.drawEllipse(o.rect); });
             break;
         case Op::Arc:
         case Op::Pie:
@@ -1698,7 +1806,7 @@ bool Player::play(const QRectF& seen)
             path.arcTo(o.rect, o.a.x(), o.a.y());
             if (o.kind != Op::Arc)
                 path.closeSubpath();
-            shape(o, [&] { p_.drawPath(path); });
+            shape(o, [&](QPainter& q) { q.drawPath(path); });
             break;
         }
         case Op::Fill: {
@@ -1800,6 +1908,13 @@ std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* d
 }
 
 void Metafile::setClock(std::function<qint64()> nowNs) { clockHook() = std::move(nowNs); }
+
+qint64 Metafile::processorTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 QSize Metafile::size() const { return d_->size; }
 

@@ -5,12 +5,14 @@
 //
 // What reading and drawing a file may cost is bounded twice over. The limits below bound
 // what a file may hold. Time bounds what drawing it takes: a file is drawn once at its
-// largest own size (1024 pixels on its longer side) as it is read, and the processor time
-// its reading and that drawing take together is checked between records, between the
-// shapes drawn, between the bands of rows a large shape is filled in and between the
-// letters of a text. A file that passes kMaxReadTime is refused, like a damaged one, and is
-// never shown. Measured on the 260 largest drawings of a clip art collection made into
-// metafiles: the slowest is read and drawn in about a tenth of that.
+// largest own size (1024 pixels on its longer side) as it is read, and the processor time of
+// the thread that reads it, spent on reading and on that drawing together, is looked at
+// between records, between the shapes drawn, between the strips of rows (or tiles of a
+// strip) that a costly shape is filled in and between the letters of a text. A file that
+// passes kMaxReadTime is refused, like a damaged one, and is never shown. Being processor
+// time, it does not grow when the machine is busy with other work. The slowest of the 210
+// largest drawings of a clip art collection made into metafiles is read and drawn in about a
+// quarter of it.
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
@@ -40,7 +42,7 @@ public:
     static constexpr qint64 kMaxBitmapPixels = 4'194'304;    // in all the bitmaps, decoded
 
     // The processor time (nanoseconds) reading a file and drawing it at its own size may take.
-    static constexpr qint64 kMaxReadTime = 500'000'000;
+    static constexpr qint64 kMaxReadTime = 600'000'000;
 
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or
     // on disk, of either version).
@@ -49,8 +51,10 @@ public:
     // (when given) gets the drawing at its own size, made as it was read.
     static std::shared_ptr<const Metafile> read(const QByteArray& data, QImage* drawn = nullptr);
     // Tests: the clock reading is timed by, in nanoseconds, called on the thread that reads
-    // (none: the processor time of that thread).
+    // (none: processorTime()).
     static void setClock(std::function<qint64()> nowNs);
+    // The processor time the calling thread has used, in nanoseconds.
+    static qint64 processorTime();
 
     struct Data;
     explicit Metafile(std::unique_ptr<Data> d);

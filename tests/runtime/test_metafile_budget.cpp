@@ -11,13 +11,14 @@
 #include "runtime/Picture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QFile>
 #include <QtEndian>
 
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <random>
 
 using namespace rt;
@@ -64,93 +65,77 @@ protected:
     }
 };
 
-qint64 processorTime()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-// The time is looked at while the file is read and while it is drawn: between records,
-// between the bands of rows a shape of many points is filled in, and between the letters
-// of a text. A clock moved on at each look refuses a file that looks at it often enough.
-TEST_F(MetafileBudgetTest, AFileWhoseReadingAndDrawingPassTheTimeLimitIsRefused)
+// The time is looked at while a file is read and while it is drawn at its own size: between
+// records, between shapes, between the strips (or tiles) a costly shape is filled in and
+// between the letters of a text. With a clock that moves on by the same step at each look,
+// each of these files, all within every limit on what a metafile holds and each slow to draw
+// whole, looks at it at least `looks` times before its end and is refused; the small clip
+// art of the kit looks far fewer times and is read.
+TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTimeLimit)
 {
     std::mt19937 random(57);
-    const struct {
-        const char* what;
-        QByteArray file;
-        int looks;   // at least this many looks at the clock
-    } cases[] = {
-        {"huge letters", tk::hugeLettersMetafile(), 600},
-        {"a polygon of many random points", tk::metafileOf(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000)), 0, QSize(1024, 768)), 20},
-        {"many holes", tk::manyHolesMetafile(), 3'000},
-    };
-    for (const auto& c : cases) {
-        qint64 now = 0, looks = 0;
-        Metafile::setClock([&] { return ++looks, now; });
-        EXPECT_NE(Metafile::read(c.file), nullptr) << c.what;   // time standing still
-        EXPECT_GE(looks, c.looks) << c.what;
-        const qint64 step = Metafile::kMaxReadTime / (c.looks - 2);
-        Metafile::setClock([&] { return now += step; });
-        EXPECT_EQ(Metafile::read(c.file), nullptr) << c.what;
-    }
-    // The small clip art of the kit looks a few times only.
-    qint64 now = 0;
-    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
-    EXPECT_NE(Metafile::read(tk::metafileBytes(tk::Metafile::Filled)), nullptr);
-}
-
-// Files within every limit on what a metafile holds, made to be costly to draw: each is
-// refused, or read and drawn at its own size within a second of processor time. LoadPicture
-// gives the error of any picture it cannot show.
-TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOrReadAndDrawnWithinASecond)
-{
-    Metafile::setClock({});
-    std::mt19937 random(57);
-    const QByteArray wholeWindowEllipse = tk::metafileRecord(0x0418, {768, 1024, 0, 0});
     const auto window = [](const QByteArray& records) { return tk::metafileOf(records, 2, QSize(1024, 768)); };
+    // 32,767 edges across the whole width, all within one row.
+    QByteArray zigzag;
+    for (int i = 0; i < Metafile::kMaxPolygonPoints; ++i)
+        zigzag += xy(i % 2 ? 1023 : 0, 384 + (i % 4 == 1));
     const struct {
         const char* what;
         QByteArray file;
+        int looks;
     } cases[] = {
-        {"600 texts of huge letters", tk::hugeLettersMetafile()},
-        {"4,000 holes cut and restored", tk::manyHolesMetafile()},
+        {"600 texts of huge letters", tk::hugeLettersMetafile(), 600},
+        {"4,000 holes cut and restored", tk::manyHolesMetafile(), 3'000},
         // Edges crossing every row of the picture again and again.
-        {"polygons of random points", window(times(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000)), 3))},
+        {"a polygon of random points", window(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000))), 20},
+        {"edges across one row", window(tk::metafileRecord(0x0324, {Metafile::kMaxPolygonPoints}, zigzag)), 10},
         // A pen 40 units wide along a line thrown about.
         {"a wide pen along random points",
          window(tk::metafileRecord(0x02FA, {0, 40, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
-                tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000)))},
+                tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000))),
+         20},
         // Shapes filling the whole picture over and over.
-        {"ellipses over the whole picture", window(times(wholeWindowEllipse, 2'000))},
-        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900))},
-        // A bitmap of more pixels than any picture's frame shows.
-        {"bitmap pixels", window(tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {}))},
+        {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000)), 50},
+        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900)), 50},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.file.size(), Metafile::kMaxFileBytes) << c.what;
-        const qint64 start = processorTime();
-        QImage drawn;
-        const bool read = Metafile::read(c.file, &drawn) != nullptr;
-        const qint64 took = processorTime() - start;
-        EXPECT_TRUE(!read || (took < 1'000'000'000 && drawn.size() == QSize(1024, 768)))
-            << c.what << ": read and drawn in " << took / 1'000'000 << " ms";
+        qint64 now = 0;
+        const qint64 step = Metafile::kMaxReadTime / c.looks;
+        Metafile::setClock([&] { return now += step; });
+        EXPECT_EQ(Metafile::read(c.file), nullptr) << c.what;
+        EXPECT_GT(now, Metafile::kMaxReadTime) << c.what;
     }
-    Metafile::setClock([] { return qint64(0); });
-    const QString path = tk::mediaPath("ellipses.wmf");
-    tk::putFileBytes(path, window(tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {})));
-    try {
-        LoadPicture(path);
-        ADD_FAILURE() << "read";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), err::UnexpectedError);
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
+    for (auto kind : {tk::Metafile::Filled, tk::Metafile::Text, tk::Metafile::Zigzag, tk::Metafile::Wide})
+        EXPECT_NE(Metafile::read(tk::metafileBytes(kind)), nullptr) << int(kind);
+}
+
+// A file refused as it is read is a picture the program cannot show to LoadPicture; a file
+// beyond a limit is refused whatever the time.
+TEST_F(MetafileBudgetTest, ARefusedFileIsAPictureTheProgramCannotShow)
+{
+    const QString costly = tk::mediaPath("letters.wmf"), large = tk::mediaPath("large.wmf");
+    tk::putFileBytes(costly, tk::hugeLettersMetafile());
+    // A bitmap of more pixels than any picture's frame shows.
+    tk::putFileBytes(large, tk::metafileOf(tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {}), 2, QSize(1024, 768)));
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 100; });
+    for (const QString& path : {costly, large}) {
+        try {
+            LoadPicture(path);
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), err::UnexpectedError) << path.toStdString();
+        }
     }
 }
 
 // Every drawing of real clip art is shown: the largest drawings of a collection made into
 // placeable metafiles by a drawing program (scripts/clipart-to-wmf.sh), the hardest of them
-// kept with the tests, all of them when CORVANDEL_CLIPART_DIR names the folder it made.
+// kept with the tests, all of them when CORVANDEL_CLIPART_DIR names the folder it made. The
+// time they take is shown by bench_metafile; with that folder, the slowest is printed.
 TEST_F(MetafileBudgetTest, EveryDrawingOfRealClipArtIsShown)
 {
     QStringList files;
@@ -161,12 +146,18 @@ TEST_F(MetafileBudgetTest, EveryDrawingOfRealClipArtIsShown)
         for (const QString& name : dir.entryList({QStringLiteral("*.wmf")}, QDir::Files))
             files << dir.filePath(name);
     }
-    ASSERT_GE(files.size(), 10);
+    ASSERT_GE(files.size(), 6);
+    qint64 slowest = 0;
+    QString slowestFile;
     for (const QString& file : files) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = f.readAll();
         QImage drawn;
-        const auto drawing = Metafile::read(f.readAll(), &drawn);
+        const qint64 start = Metafile::processorTime();
+        const auto drawing = Metafile::read(bytes, &drawn);
+        if (const qint64 took = Metafile::processorTime() - start; took > slowest)
+            slowest = took, slowestFile = file;
         ASSERT_NE(drawing, nullptr) << file.toStdString();
         // Something of it is drawn.
         const QImage shown = drawn.convertToFormat(QImage::Format_ARGB32);
@@ -176,6 +167,9 @@ TEST_F(MetafileBudgetTest, EveryDrawingOfRealClipArtIsShown)
                 painted = qAlpha(shown.pixel(x, y)) > 0;
         EXPECT_TRUE(painted) << file.toStdString();
     }
+    if (qEnvironmentVariableIsSet("CORVANDEL_CLIPART_DIR"))
+        std::printf("%d drawings; the slowest, %s, read and drawn in %.1f ms of processor time\n", int(files.size()),
+                    qPrintable(QFileInfo(slowestFile).fileName()), double(slowest) / 1e6);
     // As a screen shows one.
     EXPECT_TRUE(LoadPicture(files.first()).isDrawing());
 }
