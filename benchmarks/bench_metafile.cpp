@@ -17,7 +17,17 @@
 // after 20 minutes at load average 80; 20,000 texts of 50 letters 27-39 s; 240,000
 // ellipses 19.5 s. Each is now refused as it is read, within the time limit on reading.
 //
-// CostlyMetafileReadAndDrawn and SixteenMetafilesOnAScreen: see the figures at the end.
+// CostlyMetafileReadAndDrawn: one file read (and so drawn at its own size) then drawn on a
+// tile, at load average 17 on 8 cores: 600 texts of huge letters refused in 0.71 s of CPU
+// (was read in 1.5 s and drawn in 1.5 s more), 4,000 holes cut and restored refused in
+// 0.72 s (was read in 1.05 s), the slowest real clip art of 210 (a horse of 42,000 points in
+// 5 polygon sets) shown in 88 ms, the busiest file kept shown in 0.37 s.
+// SixteenMetafilesOnAScreen and SixteenBusiestMetafilesOnAScreen, at load average 18 (each
+// run alone, for its own peak): the main thread's CPU 1.45 s for the huge letters (62 MB),
+// 1.49 s for the holes (232 MB), 0.50 s for the horse (157 MB), 0.90 s for the busiest file
+// (238 MB; was 3.2-3.9 s). The screen's threads read the files side by side, so on a quiet
+// machine the wall time is about the main thread's; on this loaded one it was 6.1-6.7 s,
+// 2.2 s and 3.6 s.
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"

@@ -11,8 +11,8 @@
 // strip) that a costly shape is filled in and between the letters of a text. A file that
 // passes kMaxReadTime is refused, like a damaged one, and is never shown. Being processor
 // time, it does not grow when the machine is busy with other work. The slowest of the 210
-// largest drawings of a clip art collection made into metafiles is read and drawn in about a
-// quarter of it.
+// largest drawings of a clip art collection made into metafiles is read and drawn in 0.1-0.3 s
+// of it, busy machine or not; a file refused is given up after about 0.8 s.
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
@@ -42,7 +42,7 @@ public:
     static constexpr qint64 kMaxBitmapPixels = 4'194'304;    // in all the bitmaps, decoded
 
     // The processor time (nanoseconds) reading a file and drawing it at its own size may take.
-    static constexpr qint64 kMaxReadTime = 600'000'000;
+    static constexpr qint64 kMaxReadTime = 700'000'000;
 
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or
     // on disk, of either version).

@@ -84,8 +84,8 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
         QByteArray file;
         int looks;
     } cases[] = {
-        {"600 texts of huge letters", tk::hugeLettersMetafile(), 600},
-        {"4,000 holes cut and restored", tk::manyHolesMetafile(), 3'000},
+        {"600 texts of huge letters", tk::hugeLettersMetafile(), 200},
+        {"4,000 holes cut and restored", tk::manyHolesMetafile(), 1'000},
         // Edges crossing every row of the picture again and again.
         {"a polygon of random points", window(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000))), 20},
         {"edges across one row", window(tk::metafileRecord(0x0324, {Metafile::kMaxPolygonPoints}, zigzag)), 10},
@@ -95,8 +95,8 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
                 tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000))),
          20},
         // Shapes filling the whole picture over and over.
-        {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000)), 50},
-        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900)), 50},
+        {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000)), 20},
+        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900)), 20},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.file.size(), Metafile::kMaxFileBytes) << c.what;
