@@ -13,24 +13,38 @@
 // Clip art of 600 records is read in about 3 ms.
 //
 // Files at the limits on what a metafile may hold (HeavyMetafileReadAndDrawn), before there
-// was a budget of work: 30 polygons of 32,767 random points not drawn after 20 minutes at
-// load average 80 (85 s of CPU on a quieter machine); 20,000 texts of 50 letters 27-39 s;
-// 240,000 ellipses 19.5 s. Each is now refused as it is read, in 3-70 ms of CPU. The
-// busiest file within the budget is read and drawn in 0.35 s of CPU, the largest real clip
-// art in 0.18 s (all at load average 80).
+// was any bound on the work of drawing them: 30 polygons of 32,767 random points not drawn
+// after 20 minutes at load average 80; 20,000 texts of 50 letters 27-39 s; 240,000
+// ellipses 19.5 s. Each is now refused as it is read, within the time limit on reading.
+//
+// CostlyMetafileReadAndDrawn: one file read (and so drawn at its own size) then drawn on a
+// tile, at load average 17 on 8 cores: 600 texts of huge letters refused in 0.71 s of CPU
+// (was read in 1.5 s and drawn in 1.5 s more), 4,000 holes cut and restored refused in
+// 0.72 s (was read in 1.05 s), the slowest real clip art of 210 (a horse of 42,000 points in
+// 5 polygon sets) shown in 88 ms, the busiest file kept shown in 0.37 s.
+// SixteenMetafilesOnAScreen and SixteenBusiestMetafilesOnAScreen, at load average 18 (each
+// run alone, for its own peak): the main thread's CPU 1.45 s for the huge letters (62 MB),
+// 1.49 s for the holes (232 MB), 0.50 s for the horse (157 MB), 0.90 s for the busiest file
+// (238 MB; was 3.2-3.9 s). The screen's threads read the files side by side, so on a quiet
+// machine the wall time is about the main thread's; on this loaded one it was 6.1-6.7 s,
+// 2.2 s and 3.6 s.
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
 #include "runtime/Metafile.h"
 #include "runtime/Picture.h"
 #include "shell/RORozoModule.h"
+#include "testkit/CostlyMetafiles.h"
 #include "testkit/Metafiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <random>
@@ -194,37 +208,96 @@ void BusiestMetafileWithinTheLimits(benchmark::State& state)
 }
 BENCHMARK(BusiestMetafileWithinTheLimits)->Unit(benchmark::kMillisecond);
 
-// A Picture Match screen of sixteen of the busiest metafiles within the limits.
-void SixteenBusiestMetafilesOnAScreen(benchmark::State& state)
+// The slowest of the real clip art kept with the tests.
+QByteArray slowestClipArt()
 {
+    QFile f(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart/animals-mammals-horses-mechorse.wmf"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+enum Costly { HugeLetters, ManyHoles, SlowestClipArt, Busiest };
+const char* const kCostlyNames[] = {"600 texts of huge letters", "4,000 holes cut and restored",
+                                    "the slowest real clip art", "the busiest file kept"};
+
+QByteArray costly(Costly kind)
+{
+    switch (kind) {
+    case HugeLetters: return tk::hugeLettersMetafile();
+    case ManyHoles: return tk::manyHolesMetafile();
+    case SlowestClipArt: return slowestClipArt();
+    case Busiest: break;
+    }
+    return busiest();
+}
+
+// The most memory the process has held, in MB.
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+// One file read and drawn at its own size (as it is read), then on a tile; shown or refused.
+void CostlyMetafileReadAndDrawn(benchmark::State& state)
+{
+    const auto kind = Costly(state.range(0));
+    state.SetLabel(kCostlyNames[kind]);
+    QTemporaryDir dir;
+    const QString path = write(dir, "costly.wmf", costly(kind));
+    bool shown = false;
+    for (auto _ : state) {
+        rt::forgetPictures();
+        try {
+            const rt::Picture p = rt::LoadPicture(path);
+            benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
+            shown = true;
+        } catch (const rt::RuntimeError&) {
+            shown = false;
+        }
+    }
+    state.counters["shown"] = shown;
+}
+BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A Picture Match screen of sixteen such files (each a file of its own), from nothing to
+// drawn; the most memory the process held by then.
+void sixteenOnAScreen(benchmark::State& state, Costly kind)
+{
+    state.SetLabel(kCostlyNames[kind]);
     QTemporaryDir dir;
     auto& m = RORozoModule;
     m.ItemCount = 16;
     for (auto* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
         items->resize(17);
-    const QByteArray busy = busiest();
-    if (!rt::Metafile::read(busy)) {
-        state.SkipWithError("the busiest metafile was refused");
-        return;
-    }
+    const QByteArray file = costly(kind);
     for (int i = 0; i < 16; ++i) {
-        m.PicturePaths[i] = write(dir, QStringLiteral("busy%1.wmf").arg(i), busy);
+        m.PicturePaths[i] = write(dir, QStringLiteral("costly%1.wmf").arg(i), file);
         m.FixedItems[i] = m.JumbledItems[i] = m.ShuffledItems[i] = QStringLiteral("picture %1").arg(i + 1);
     }
     m.CaptionBanner = "Corvandel";
-    m.ExerciseFileName = "busy.QXP";
+    m.ExerciseFileName = "costly.QXP";
+    int shown = 0;
     for (auto _ : state) {
         frmNewPicOut& f = rt::F<frmNewPicOut>();
         f.Show();
         benchmark::DoNotOptimize(f.capture());
+        shown = 0;
+        for (int i = 0; i < 16; ++i)
+            shown += !f.Image1(i).Picture().isNull();
         state.PauseTiming();
         f.Unload();
         rt::Forms::flushGraveyard();
         rt::forgetPictures();
         state.ResumeTiming();
     }
+    state.counters["shown"] = shown;
+    state.counters["peak MB"] = peakMegabytes();
     ResetRORozoModule();
 }
+void SixteenMetafilesOnAScreen(benchmark::State& state) { sixteenOnAScreen(state, Costly(state.range(0))); }
+BENCHMARK(SixteenMetafilesOnAScreen)->DenseRange(HugeLetters, SlowestClipArt)->Unit(benchmark::kMillisecond)->Iterations(2);
+void SixteenBusiestMetafilesOnAScreen(benchmark::State& state) { sixteenOnAScreen(state, Busiest); }
 BENCHMARK(SixteenBusiestMetafilesOnAScreen)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Files made to sit at the limits the reader once had, each in a window of 1024 x 768

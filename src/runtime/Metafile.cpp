@@ -4,6 +4,7 @@
 
 #include "runtime/TextFile.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -12,9 +13,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QThread>
 #include <QtEndian>
 
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <queue>
 #include <vector>
@@ -93,6 +96,72 @@ struct Clip {
 constexpr double kFontUnits = 100;   // texts are laid out at this size, then scaled
 constexpr int kLargestSide = 1024;   // of a drawing at its own size
 
+// A face of the runtime's at kFontUnits pixels.
+struct FontFace {
+    QString family;
+    int weight = 400;
+    bool italic = false;
+    QString key() const
+    {
+        return family + QLatin1Char('/') + QString::number(weight) + (italic ? QLatin1String("i") : QLatin1String(""));
+    }
+};
+
+// The face as a font of this thread: a font belongs to the thread that made it, so each
+// thread that reads or draws metafiles keeps its own. The main thread's are kept for the
+// program's life; another thread's go with it.
+QRawFont rawFont(const FontFace& face)
+{
+    using Fonts = QHash<QString, QRawFont>;
+    const QCoreApplication* app = QCoreApplication::instance();
+    static Fonts* const mainFonts = new Fonts;
+    thread_local Fonts threadFonts;
+    Fonts& fonts = app && QThread::currentThread() == app->thread() ? *mainFonts : threadFonts;
+    const QString key = face.key();
+    if (auto it = fonts.constFind(key); it != fonts.cend())
+        return *it;
+    QFont font(face.family);
+    font.setPixelSize(int(kFontUnits));
+    font.setWeight(QFont::Weight(face.weight));
+    font.setItalic(face.italic);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QRawFont raw = QRawFont::fromFont(font);
+    fonts.insert(key, raw);
+    return raw;
+}
+
+// ---- Time ---------------------------------------------------------------------------------
+
+std::function<qint64()>& clockHook()
+{
+    static std::function<qint64()> hook;
+    return hook;
+}
+
+// The time reading a file and drawing it at its own size may still take. It is looked at
+// every so often: reading the clock costs a little itself.
+class Deadline {
+public:
+    Deadline() : start_(now()) {}
+    // True once the time is up; `often`: look at the clock now, else every 32nd time.
+    bool passed(bool often = false)
+    {
+        if (passed_)
+            return true;
+        if (!often && ++calls_ % 32 != 0)
+            return false;
+        passed_ = now() - start_ > Metafile::kMaxReadTime;
+        return passed_;
+    }
+
+private:
+    static qint64 now() { return clockHook() ? clockHook()() : Metafile::processorTime(); }
+    qint64 start_;
+    int calls_ = 0;
+    bool passed_ = false;
+};
+
 // The extent of points given one by one.
 struct Extent {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -135,7 +204,7 @@ struct Metafile::Data {
     std::vector<Text> texts;
     std::vector<quint32> glyphs;
     std::vector<float> glyphX;
-    std::vector<QRawFont> fonts;
+    std::vector<FontFace> fonts;
     std::vector<Clip> clips;
     std::vector<QPainterPath> clipPaths;   // made once the frame is known
 };
@@ -230,7 +299,7 @@ enum : quint32 {
 
 class Parser {
 public:
-    explicit Parser(Metafile::Data& d) : d_(d) {}
+    Parser(Metafile::Data& d, Deadline& deadline) : d_(d), deadline_(deadline) {}
     bool run(const uchar* data, qsizetype size);
 
 private:
@@ -276,9 +345,9 @@ private:
     bool clip(Clip c);
     bool record(int function, const Params& r);
     bool finish();
-    bool withinWork(const QRectF& seen) const;
 
     Metafile::Data& d_;
+    Deadline& deadline_;
     State s_;
     std::vector<State> saved_;
     std::vector<Object> table_;
@@ -647,18 +716,14 @@ void Parser::arc(const Params& r, Op::Kind kind)
 
 int Parser::fontFor(const LogFont& f)
 {
-    const QString family = familyFor(f);
-    const int weight = qBound(1, (f.weight <= 0 ? 400 : f.weight) / 100, 9) * 100;
-    const QString key = family + QLatin1Char('/') + QString::number(weight) + (f.italic ? QLatin1String("i") : QLatin1String(""));
+    FontFace face;
+    face.family = familyFor(f);
+    face.weight = qBound(1, (f.weight <= 0 ? 400 : f.weight) / 100, 9) * 100;
+    face.italic = f.italic;
+    const QString key = face.key();
     if (auto it = fontIndex_.constFind(key); it != fontIndex_.cend())
         return *it;
-    QFont font(family);
-    font.setPixelSize(int(kFontUnits));
-    font.setWeight(QFont::Weight(weight));
-    font.setItalic(f.italic);
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    d_.fonts.push_back(QRawFont::fromFont(font));
+    d_.fonts.push_back(face);
     const int index = int(d_.fonts.size()) - 1;
     fontIndex_.insert(key, index);
     return index;
@@ -711,7 +776,7 @@ bool Parser::textOut(const Params& r, bool extended)
 
     const LogFont f = s_.font >= 0 ? logFonts_[size_t(s_.font)] : LogFont{};
     const int fontIndex = fontFor(f);
-    const QRawFont& raw = d_.fonts[size_t(fontIndex)];
+    const QRawFont raw = rawFont(d_.fonts[size_t(fontIndex)]);
     if (!raw.isValid())
         return true;
     Text t;
@@ -1301,10 +1366,7 @@ bool Parser::run(const uchar* data, qsizetype size)
             break;
         if (++records > Metafile::kMaxRecords)
             return false;
-        if (!record(function, Params{data + at + 6, qsizetype(words) - 3}))
-            return false;
-        // The shapes and letters alone may pass the work a drawing may take: no need to read on.
-        if (double(d_.ops.size()) * Metafile::kShapeWork + double(d_.glyphs.size()) * Metafile::kGlyphWork > Metafile::kMaxWork)
+        if (!record(function, Params{data + at + 6, qsizetype(words) - 3}) || deadline_.passed())
             return false;
         at += qsizetype(words) * 2;
     }
@@ -1345,6 +1407,8 @@ bool Parser::finish()
     everything.addRect(seen);
     d_.clipPaths.reserve(d_.clips.size());
     for (const Clip& c : d_.clips) {
+        if (deadline_.passed(true))
+            return false;
         const QPainterPath& parent = c.parent >= 0 ? d_.clipPaths[size_t(c.parent)] : everything;
         QPainterPath rect;
         rect.addRect(c.rect);
@@ -1361,118 +1425,183 @@ bool Parser::finish()
             break;
         }
     }
-    return withinWork(seen);
-}
-
-// What drawing the list costs, in nanoseconds of this kind of machine, as the drawing is
-// drawn kLargestSide pixels on its longer side (its largest own size): so much for each
-// shape, letter, pixel filled and pixel of a thin line; and for each row of pixels an edge
-// of a filled shape (or of a wide line's outline) crosses, little where a shape crosses each
-// row a few times, as real outlines do, and a great deal where edges thrown about the
-// picture cross every row again and again.
-bool Parser::withinWork(const QRectF& seen) const
-{
-    using M = Metafile;
-    const double r = kLargestSide / qMax(seen.width(), seen.height());   // pixels to a unit
-    if (!(r > 0) || !std::isfinite(r))
-        return false;
-    const double across = seen.width() + seen.height();
-    double work = double(d_.ops.size()) * M::kShapeWork + double(d_.glyphs.size()) * M::kGlyphWork;
-    for (const Op& o : d_.ops) {
-        if (work > M::kMaxWork)
-            return false;
-        const Pen* pen = o.pen >= 0 ? &d_.pens[size_t(o.pen)] : nullptr;
-        const double penWidth = pen ? pen->width * r : 0;   // pixels
-        const double reach = pen ? pen->width / 2 : 0;
-        const QRectF box = o.bounds.adjusted(-reach, -reach, reach, reach) & seen;
-        const bool line = o.kind == Op::Line || o.kind == Op::Polyline;
-        if (box.isEmpty() && !line)
-            continue;
-        const bool filled = o.brush >= 0 || o.kind == Op::Fill || o.kind == Op::Text || o.kind == Op::Bitmap;
-        const bool outlined = pen && o.kind != Op::Text && o.kind != Op::Bitmap && o.kind != Op::Fill && o.kind != Op::Pixel;
-        const bool wide = outlined && penWidth >= 1.5;
-        const double rows = qMax(1.0, box.height() * r);
-        // The length of the shape's edges, the rows they cross and the corners they turn.
-        double length = 0, crossed = 0, corners = 0;
-        const auto edge = [&](QPointF a, QPointF b) {
-            length += qMin(qAbs(b.x() - a.x()) + qAbs(b.y() - a.y()), across) * r;
-            crossed += qMin(qAbs(b.y() - a.y()) * r, rows);
-            corners += 1;
-        };
-        switch (o.kind) {
-        case Op::Line:
-            edge(o.a, o.b);
-            break;
-        case Op::Polyline:
-        case Op::Polygon: {
-            const QPointF* points = d_.points.data() + o.index;
-            for (int i = 1; i < o.count; ++i)
-                edge(points[i - 1], points[i]);
-            if (o.kind == Op::Polygon && o.count > 1)
-                edge(points[o.count - 1], points[0]);
-            break;
-        }
-        case Op::Path: {
-            const QPainterPath& path = d_.paths[size_t(o.index)];
-            for (int i = 1; i < path.elementCount(); ++i)
-                if (!path.elementAt(i).isMoveTo())
-                    edge(path.elementAt(i - 1), path.elementAt(i));
-            break;
-        }
-        case Op::Text:
-        case Op::Bitmap:
-        case Op::Fill:
-        case Op::Pixel:
-            break;
-        default:   // rectangles, ellipses and arcs: their box's outline
-            length = 2 * (box.width() + box.height()) * r;
-            crossed = 2 * rows;
-            corners = 4;
-            break;
-        }
-        const auto fill = [&](double crossings) {
-            const double perRow = crossings / rows;
-            work += crossings * (perRow <= M::kPlainCrossings ? M::kCrossingWork : M::kTangledCrossingWork);
-        };
-        if (filled) {
-            work += box.width() * r * box.height() * r * M::kPixelWork;
-            fill(crossed);
-        }
-        if (wide) {
-            // The pen's outline runs along both sides of the line, turning every corner, and
-            // is filled where the line passes; tangled when the line itself is.
-            const double breadth = qMin(penWidth, double(kLargestSide));
-            work += length * breadth * M::kPixelWork + corners * M::kCornerWork;
-            work += 2 * crossed * (crossed / rows <= M::kPlainCrossings ? M::kCrossingWork : M::kTangledCrossingWork);
-        } else if (outlined) {
-            work += length * M::kLineWork;
-        }
-    }
-    return work <= M::kMaxWork;
+    return true;
 }
 
 // ---- Playing --------------------------------------------------------------------------------
 
 class Player {
 public:
-    Player(const Metafile::Data& d, QPainter& p, bool raster, double pixels)
-        : d_(d), p_(p), raster_(raster), pixels_(pixels) {}
-    void play(const QRectF& seen);
+    // `deadline`: the drawing stops when it passes (play() gives false).
+    Player(const Metafile::Data& d, QPainter& p, bool raster, double pixels, Deadline* deadline)
+        : d_(d), p_(p), raster_(raster), pixels_(pixels), deadline_(deadline) {}
+    bool play(const QRectF& seen);
 
 private:
     QPen pen(int index, QRgb over, bool useOver) const;
     QBrush brush(int index) const;
-    void shape(const Op& o, const std::function<void()>& draw);
+    void shape(const Op& o, const std::function<void(QPainter&)>& draw);
     void text(const Op& o);
     void bitmap(const Op& o);
     void setClip(int clip);
+    struct Strip {
+        int top = 0, rows = 0;
+        bool tiled = false;   // drawn kTileColumns columns at a time
+    };
+    std::vector<Strip> strips(const Op& o, const QPaintDevice& device) const;
+    void inStrips(const Op& o, const std::function<void(QPainter&)>& draw);
+    bool late(bool often = false) { return deadline_ && deadline_->passed(often); }
 
     const Metafile::Data& d_;
     QPainter& p_;
     bool raster_;
     double pixels_;   // device pixels to a device unit of the metafile
+    Deadline* deadline_;
     int clip_ = -1;
 };
+
+// A shape of more points than this, drawn when the drawing is timed, is drawn a strip of
+// device rows at a time when filling it would be costly, so that the time is looked at
+// between the strips.
+constexpr int kStripPoints = 256;
+// The work one strip may hold, in steps of the painter's filling (see strips()): about 20 ms.
+// Real clip art fills each of its shapes within it, in one go.
+constexpr double kStripWork = 2e7;
+// The columns of a tile, where a strip of the fewest rows holds many strips' work.
+constexpr int kTileColumns = 64;
+constexpr double kTiledWork = 4 * kStripWork;
+
+// Where a shape drawn when the drawing is timed is split into strips of whole device rows;
+// none when it is filled cheaply in one go. The painter fills a row by keeping the cells of
+// the pixels the shape's edges pass through in order along the row, so a row costs about its
+// cells times the cells already in it (at most one for each pixel of the row).
+std::vector<Player::Strip> Player::strips(const Op& o, const QPaintDevice& device) const
+{
+    const QTransform m = p_.deviceTransform();
+    const int width = device.width(), height = device.height();
+    if (height <= 0 || width <= 0)
+        return {};
+    const Pen* pen = o.pen >= 0 ? &d_.pens[size_t(o.pen)] : nullptr;
+    const bool wide = pen && pen->style != PsNull && pen->width * pixels_ >= 1.5;
+    const bool filled = (o.kind == Op::Polygon || o.kind == Op::Path) && o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None;
+    if (!filled && !wide)
+        return {};   // a line of a pixel is drawn along its length, whatever it crosses
+    const double reach = wide ? pen->width * pixels_ / 2 + 1 : 1;   // device pixels
+    std::vector<double> cells(size_t(height) + 1, 0.0);   // per row, as differences
+    const auto span = [&](double top, double bottom, double perRow) {
+        if (bottom < 0 || top >= height)
+            return;
+        const int from = qBound(0, int(std::floor(top)), height - 1), to = qBound(0, int(std::floor(bottom)), height - 1);
+        perRow = qMin(perRow, double(width) + 2);
+        cells[size_t(from)] += perRow;
+        cells[size_t(to) + 1] -= perRow;
+    };
+    // A wide line's outline runs along both sides of it and rounds each corner.
+    const auto edge = [&](QPointF a, QPointF b) {
+        a = m.map(a);
+        b = m.map(b);
+        const double top = qMin(a.y(), b.y()), bottom = qMax(a.y(), b.y());
+        const double perRow = qAbs(b.x() - a.x()) / qMax(1.0, bottom - top) + 1;
+        if (!std::isfinite(perRow))
+            return;
+        if (wide) {
+            span(top - reach, bottom + reach, 2 * perRow);
+            span(b.y() - reach, b.y() + reach, 2);
+        } else {
+            span(top, bottom, perRow);
+        }
+    };
+    switch (o.kind) {
+    case Op::Polyline:
+    case Op::Polygon: {
+        const QPointF* points = d_.points.data() + o.index;
+        for (int i = 1; i < o.count; ++i)
+            edge(points[i - 1], points[i]);
+        if (o.kind == Op::Polygon && o.count > 1)
+            edge(points[o.count - 1], points[0]);
+        break;
+    }
+    case Op::Path: {
+        const QPainterPath& path = d_.paths[size_t(o.index)];
+        for (int i = 1; i < path.elementCount(); ++i)
+            if (!path.elementAt(i).isMoveTo())
+                edge(path.elementAt(i - 1), path.elementAt(i));
+        break;
+    }
+    default:
+        return {};
+    }
+    // Strips of whole groups of 8 rows, so that patterns keep their place; a group that holds
+    // more than a strip's work on its own is cut into tiles.
+    std::vector<Strip> out;
+    double inRow = 0, work = 0, all = 0;
+    for (int group = 0; group < height; group += 8) {
+        double groupWork = 0;
+        for (int y = group; y < qMin(height, group + 8); ++y) {
+            inRow += cells[size_t(y)];
+            const double c = qMax(0.0, inRow);
+            groupWork += c * qMin(c, double(width) + 2) + c;
+        }
+        all += groupWork;
+        const bool tiled = groupWork > kTiledWork;
+        if (out.empty() || tiled || out.back().tiled || work + groupWork > kStripWork) {
+            out.push_back({group, 0, tiled});
+            work = 0;
+        }
+        out.back().rows = qMin(height, group + 8) - out.back().top;
+        work += groupWork;
+    }
+    if (all <= kStripWork)
+        return {};
+    return out;
+}
+
+// Draws a shape by `draw` with the painter's pen and brush: when the drawing is timed and
+// filling it would be costly, a strip of device rows (or a tile of one) at a time, each onto
+// an image of its own laid over the picture, looking at the time between them. The image
+// bounds the pixels the painter fills to the strip's.
+void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
+{
+    QPaintDevice* device = p_.device();
+    const int points = o.kind == Op::Path ? int(d_.paths[size_t(o.index)].elementCount()) : o.count;
+    const bool plain = p_.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const std::vector<Strip> cut = deadline_ && device && plain && points > kStripPoints ? strips(o, *device) : std::vector<Strip>{};
+    if (cut.empty()) {
+        draw(p_);
+        return;
+    }
+    const QTransform m = p_.deviceTransform();
+    const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0;
+    const QRectF reached = m.mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-2, -2, 2, 2);
+    const int width = device->width();
+    for (const Strip& strip : cut) {
+        if (reached.bottom() < strip.top || reached.top() > strip.top + strip.rows)
+            continue;
+        const int columns = strip.tiled ? kTileColumns : width;
+        for (int left = 0; left < width; left += columns) {
+            if (reached.right() < left || reached.left() > left + columns)
+                continue;
+            if (late(true))
+                return;
+            QImage image(qMin(columns, width - left), strip.rows, QImage::Format_ARGB32_Premultiplied);
+            if (image.isNull())
+                return;
+            image.fill(Qt::transparent);
+            {
+                QPainter q(&image);
+                q.setRenderHints(p_.renderHints());
+                q.setTransform(m * QTransform::fromTranslate(-left, -strip.top));
+                q.setPen(p_.pen());
+                q.setBrush(p_.brush());
+                draw(q);
+            }
+            p_.save();
+            p_.resetTransform();
+            p_.drawImage(QPoint(left, strip.top), image);
+            p_.restore();
+        }
+    }
+}
 
 QPen Player::pen(int index, QRgb over, bool useOver) const
 {
@@ -1518,7 +1647,7 @@ QBrush Player::brush(int index) const
 
 // A shape drawn by `draw` with the op's pen and brush; in the opaque background mode the
 // gaps of a hatch or a dashed line show the background colour.
-void Player::shape(const Op& o, const std::function<void()>& draw)
+void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
 {
     const bool hatch = o.brush >= 0 && d_.brushes[size_t(o.brush)].kind == Brush::Hatch;
     const QPen line = pen(o.pen, o.mix == Black ? qRgb(0, 0, 0) : qRgb(255, 255, 255), o.mix == Black || o.mix == White);
@@ -1533,12 +1662,12 @@ void Player::shape(const Op& o, const std::function<void()>& draw)
             gaps.setColor(QColor(o.back));
             p_.setPen(gaps);
             p_.setBrush(hatch ? QBrush(QColor(o.back)) : QBrush());
-            draw();
+            inStrips(o, draw);
         }
     }
     p_.setPen(line);
     p_.setBrush(fill);
-    draw();
+    inStrips(o, draw);
 }
 
 void Player::text(const Op& o)
@@ -1553,19 +1682,34 @@ void Player::text(const Op& o)
     if (o.opaque)
         p_.fillRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent), QColor(o.back));
     if (t.count > 0) {
-        QList<quint32> glyphs(d_.glyphs.begin() + t.first, d_.glyphs.begin() + t.first + t.count);
-        QList<QPointF> positions;
-        positions.reserve(t.count);
-        for (int i = 0; i < t.count; ++i)
-            positions.append(QPointF(t.left + d_.glyphX[size_t(t.first + i)], t.baseline));
-        QGlyphRun run;
-        run.setRawFont(d_.fonts[size_t(t.font)]);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        run.setUnderline(t.underline);
-        run.setStrikeOut(t.strikeOut);
+        // Timed, the letters go a few at a time (a large one is filled as a shape); the
+        // lines under and through the text are drawn with the last of them, along all of it.
+        const int step = deadline_ ? 4 : t.count;
+        const QRawFont font = rawFont(d_.fonts[size_t(t.font)]);
         p_.setPen(QColor(t.colour));
-        p_.drawGlyphRun(QPointF(0, 0), run);
+        for (int from = 0; from < t.count && !late(true); from += step) {
+            const int n = qMin(step, t.count - from);
+            QList<quint32> glyphs(d_.glyphs.begin() + t.first + from, d_.glyphs.begin() + t.first + from + n);
+            QList<QPointF> positions;
+            positions.reserve(n);
+            for (int i = from; i < from + n; ++i)
+                positions.append(QPointF(t.left + d_.glyphX[size_t(t.first + i)], t.baseline));
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            run.setUnderline(!deadline_ && t.underline);
+            run.setStrikeOut(!deadline_ && t.strikeOut);
+            p_.drawGlyphRun(QPointF(0, 0), run);
+        }
+        // Drawn a few letters at a time, the text gets its lines once, along all of it.
+        if (deadline_ && (t.underline || t.strikeOut)) {
+            const double thickness = qMax(1.0, font.lineThickness());
+            if (t.underline)
+                p_.fillRect(QRectF(t.left, t.baseline + font.underlinePosition() - thickness / 2, t.width, thickness), QColor(t.colour));
+            if (t.strikeOut)
+                p_.fillRect(QRectF(t.left, t.baseline - font.ascent() / 3 - thickness / 2, t.width, thickness), QColor(t.colour));
+        }
     }
     p_.restore();
 }
@@ -1606,11 +1750,13 @@ void Player::setClip(int clip)
     }
 }
 
-void Player::play(const QRectF& seen)
+bool Player::play(const QRectF& seen)
 {
     // A line of a pixel reaches half a pixel beyond its shape.
     const QRectF near = seen.adjusted(-2 / pixels_, -2 / pixels_, 2 / pixels_, 2 / pixels_);
     for (const Op& o : d_.ops) {
+        if (late())
+            break;
         const double reach = (o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0) + 1 / pixels_;
         if (!o.bounds.adjusted(-reach, -reach, reach, reach).intersects(near))
             continue;
@@ -1629,25 +1775,25 @@ void Player::play(const QRectF& seen)
         const QPointF* points = listed ? d_.points.data() + o.index : nullptr;
         switch (o.kind) {
         case Op::Line:
-            shape(o, [&] { p_.drawLine(o.a, o.b); });
+            shape(o, [&](QPainter& q) { q.drawLine(o.a, o.b); });
             break;
         case Op::Polyline:
-            shape(o, [&] { p_.drawPolyline(points, o.count); });
+            shape(o, [&](QPainter& q) { q.drawPolyline(points, o.count); });
             break;
         case Op::Polygon:
-            shape(o, [&] { p_.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
+            shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
             break;
         case Op::Path:
-            shape(o, [&] { p_.drawPath(d_.paths[size_t(o.index)]); });
+            shape(o, [&](QPainter& q) { q.drawPath(d_.paths[size_t(o.index)]); });
             break;
         case Op::Rect:
-            shape(o, [&] { p_.drawRect(o.rect); });
+            shape(o, [&](QPainter& q) { q.drawRect(o.rect); });
             break;
         case Op::RoundRect:
-            shape(o, [&] { p_.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
+            shape(o, [&](QPainter& q) { q.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
             break;
         case Op::Ellipse:
-            shape(o, [&] { p_.drawEllipse(o.rect); });
+            shape(o, [&](QPainter& q) { q.drawEllipse(o.rect); });
             break;
         case Op::Arc:
         case Op::Pie:
@@ -1660,7 +1806,7 @@ void Player::play(const QRectF& seen)
             path.arcTo(o.rect, o.a.x(), o.a.y());
             if (o.kind != Op::Arc)
                 path.closeSubpath();
-            shape(o, [&] { p_.drawPath(path); });
+            shape(o, [&](QPainter& q) { q.drawPath(path); });
             break;
         }
         case Op::Fill: {
@@ -1686,6 +1832,7 @@ void Player::play(const QRectF& seen)
             p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     setClip(-1);
+    return !late(true);
 }
 
 } // namespace
@@ -1701,23 +1848,13 @@ bool Metafile::recognise(const QByteArray& data)
     return placeableKey(p, data.size()) || plainHeader(p, data.size());
 }
 
-std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data)
-{
-    if (data.size() > kMaxFileBytes || !recognise(data))
-        return {};
-    auto d = std::make_unique<Data>();
-    if (!Parser(*d).run(reinterpret_cast<const uchar*>(data.constData()), data.size()))
-        return {};
-    return std::make_shared<const Metafile>(std::move(d));
-}
+namespace {
 
-QSize Metafile::size() const { return d_->size; }
-
-void Metafile::draw(QPainter& p, const QRectF& target) const
+// Draws the list over `target`; false when `deadline` passed before it was all drawn.
+bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, Deadline* deadline)
 {
-    const Data& d = *d_;
     if (target.isEmpty() || d.frame.isEmpty())
-        return;
+        return true;
     // The frame in the middle of the picture's own size, keeping its shape; that size
     // stretched over the target.
     const double w = d.size.width(), h = d.size.height();
@@ -1738,9 +1875,49 @@ void Metafile::draw(QPainter& p, const QRectF& target) const
     const double pixels = std::sqrt(qAbs(device.determinant())) *
                           (p.device() ? p.device()->devicePixelRatio() : 1.0);
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    bool drawn = true;
     if (pixels > 0 && std::isfinite(pixels))
-        Player(d, p, raster, pixels).play(toTarget.inverted().mapRect(target));
+        drawn = Player(d, p, raster, pixels, deadline).play(toTarget.inverted().mapRect(target));
     p.restore();
+    return drawn;
 }
+
+} // namespace
+
+std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* drawn)
+{
+    if (data.size() > kMaxFileBytes || !recognise(data))
+        return {};
+    Deadline deadline;
+    auto d = std::make_unique<Data>();
+    if (!Parser(*d, deadline).run(reinterpret_cast<const uchar*>(data.constData()), data.size()))
+        return {};
+    // Drawn once at its own size, in the time left.
+    QImage image(d->size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        if (!drawList(*d, p, QRectF(image.rect()), &deadline))
+            return {};
+    }
+    if (drawn)
+        *drawn = std::move(image);
+    return std::make_shared<const Metafile>(std::move(d));
+}
+
+void Metafile::setClock(std::function<qint64()> nowNs) { clockHook() = std::move(nowNs); }
+
+qint64 Metafile::processorTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+QSize Metafile::size() const { return d_->size; }
+
+void Metafile::draw(QPainter& p, const QRectF& target) const { drawList(*d_, p, target, nullptr); }
 
 } // namespace rt

@@ -4,26 +4,23 @@
 // and texts stay lines, shapes and texts.
 //
 // What reading and drawing a file may cost is bounded twice over. The limits below bound
-// what a file may hold. The work budget bounds what drawing it takes: when a file is read,
-// the work of drawing it at its largest own size (1024 pixels on its longer side) is
-// estimated from what it holds, in nanoseconds of an ordinary 8-core machine: 2 us a shape,
-// 1 us a letter, 0.5 ns a pixel filled, 20 ns a pixel of a thin line, 10 us a corner of a
-// wide line, and for each row of pixels an edge of a filled shape or wide line crosses 50 ns,
-// or 7 us where more than 16 edges cross each row (edges thrown about the picture, which the
-// painter sorts row by row).
-// A file whose drawing would pass kMaxWork (300 ms) is refused as it is read, like a damaged
-// one, and is never drawn. Measured on 8,121 real clip art drawings: at most 6,342 shapes,
-// 83,000 points (before curves are cut into lines) and 1,070 letters; the largest of these
-// made as a metafile (6,400 outlined shapes laid over one another, 1,100 letters) is
-// estimated at 144 ms, one of 310,000 points at 31 ms, so the budget is twice the largest
-// real drawing. Estimates run below what the drawing takes on a loaded machine by about half;
-// a file at the budget is read and drawn in about 0.7 s.
+// what a file may hold. Time bounds what drawing it takes: a file is drawn once at its
+// largest own size (1024 pixels on its longer side) as it is read, and the processor time of
+// the thread that reads it, spent on reading and on that drawing together, is looked at
+// between records, between the shapes drawn, between the strips of rows (or tiles of a
+// strip) that a costly shape is filled in and between the letters of a text. A file that
+// passes kMaxReadTime is refused, like a damaged one, and is never shown. Being processor
+// time, it does not grow when the machine is busy with other work. The slowest of the 210
+// largest drawings of a clip art collection made into metafiles is read and drawn in 0.1-0.3 s
+// of it, busy machine or not; a file refused is given up after about 0.8 s.
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
+class QImage;
 class QPainter;
 
 namespace rt {
@@ -44,22 +41,20 @@ public:
     static constexpr int kMaxClipHoles = 16;              // rectangles cut out of it at once
     static constexpr qint64 kMaxBitmapPixels = 4'194'304;    // in all the bitmaps, decoded
 
-    // The work budget (see above): the estimated cost of each thing drawn, in nanoseconds.
-    static constexpr double kShapeWork = 2'000;            // each shape, line, text, bitmap
-    static constexpr double kGlyphWork = 1'000;            // each letter
-    static constexpr double kPixelWork = 0.5;              // each pixel filled
-    static constexpr double kLineWork = 20;                // each pixel of a thin line
-    static constexpr double kCrossingWork = 50;            // each row an edge crosses ...
-    static constexpr double kTangledCrossingWork = 7'000;  // ... or crosses among many
-    static constexpr double kPlainCrossings = 16;          // edges to a row of a plain shape
-    static constexpr double kCornerWork = 10'000;          // each corner of a wide line
-    static constexpr double kMaxWork = 300e6;
+    // The processor time (nanoseconds) reading a file and drawing it at its own size may take.
+    static constexpr qint64 kMaxReadTime = 700'000'000;
 
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or
     // on disk, of either version).
     static bool recognise(const QByteArray& data);
-    // The metafile, or null when it is damaged or beyond a limit.
-    static std::shared_ptr<const Metafile> read(const QByteArray& data);
+    // The metafile, or null when it is damaged, beyond a limit or too slow to draw; `drawn`
+    // (when given) gets the drawing at its own size, made as it was read.
+    static std::shared_ptr<const Metafile> read(const QByteArray& data, QImage* drawn = nullptr);
+    // Tests: the clock reading is timed by, in nanoseconds, called on the thread that reads
+    // (none: processorTime()).
+    static void setClock(std::function<qint64()> nowNs);
+    // The processor time the calling thread has used, in nanoseconds.
+    static qint64 processorTime();
 
     struct Data;
     explicit Metafile(std::unique_ptr<Data> d);

@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -464,6 +465,7 @@ public:
         kept_.clear();
         bytes_ = 0;
         refused_.clear();
+        ahead_.clear();
     }
 
     // A file that is no picture this program reads, as it is now: refused again unread.
@@ -478,10 +480,24 @@ public:
         refused_.emplace_back(path, stamp);
     }
 
+    // The drawings read ahead for the screen about to show them, kept apart from the
+    // bitmaps (whatever memory these take) until pictures are read ahead again.
+    // Those of the files `still` shown are kept with them.
+    void keepAhead(std::vector<std::tuple<QString, FileStamp, Picture>> drawings, const QStringList& still)
+    {
+        for (auto& kept : ahead_)
+            if (still.contains(std::get<0>(kept)))
+                drawings.push_back(std::move(kept));
+        ahead_ = std::move(drawings);
+    }
+
     // The kept bitmap of the file that fills `box` (the whole one for an empty box) with the
-    // fewest pixels; null when there is none.
+    // fewest pixels, or its drawing read ahead; null when there is none.
     Picture find(const QString& path, const FileStamp& stamp, QSize box)
     {
+        for (const auto& [p, s, picture] : ahead_)
+            if (p == path && s == stamp)
+                return picture;
         auto best = kept_.end();
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {
             if (it->path != path || !(it->stamp == stamp))
@@ -526,6 +542,7 @@ private:
     std::vector<Kept> kept_;
     qint64 bytes_ = 0;
     std::vector<std::pair<QString, FileStamp>> refused_;
+    std::vector<std::tuple<QString, FileStamp, Picture>> ahead_;
 };
 
 // Never destroyed, so that no picture is freed after the application object at exit.
@@ -538,6 +555,27 @@ KeptBitmaps& keptBitmaps()
 } // namespace
 
 struct PictureReading {
+    // A drawing with its own-size image (as Metafile::read gives it).
+    static Picture drawing(std::shared_ptr<const Metafile> drawing, const QImage& own)
+    {
+        if (!drawing || drawing->size().isEmpty() || own.size() != drawing->size())
+            return {};
+        Picture picture = Picture::fromImage(own);
+        picture.shared().drawing = std::move(drawing);
+        return picture;
+    }
+    // A drawing read ahead with its own-size image, and the image made for the box it is
+    // shown in (none: no box, or the box is its own size).
+    static Picture drawing(std::shared_ptr<const Metafile> metafile, const QImage& own, QSize box, const QImage& inBox)
+    {
+        Picture picture = drawing(std::move(metafile), own);
+        if (!picture.isNull() && !inBox.isNull()) {
+            Picture::Shared& s = picture.shared();
+            s.sourceKey = picture.cacheKey();
+            s.scaled.emplace_back(box, inBox);
+        }
+        return picture;
+    }
     // A decoded bitmap as a picture that remembers its file when it was read smaller.
     static Picture bitmap(const QString& path, const FileStamp& stamp, const Decoded& d)
     {
@@ -586,6 +624,8 @@ struct ReadAhead {
     int error = 0;   // the error reading it gave; 0 when it was read
     bool metafile = false;
     Decoded bitmap;
+    std::shared_ptr<const Metafile> drawing;
+    QImage drawn, inBox;   // the drawing at its own size, and at the box's
 
     void read()
     {
@@ -593,13 +633,18 @@ struct ReadAhead {
             DecodeBudget budget(stamp.size);
             const QByteArray data = readRegularFile(path);
             if (Metafile::recognise(data)) {
-                // A drawing's fonts belong to the thread that made them and go with it: here
-                // a metafile is only tried, so that a refused one costs the screen nothing,
-                // and one that reads is read for keeps where it is drawn.
+                // Read and drawn here at its own size and at the box's, off the screen's
+                // thread (a drawing keeps no font of the thread that read it).
                 metafile = true;
-                const std::shared_ptr<const Metafile> tried = Metafile::read(data);
-                if (!tried || tried->size().isEmpty())
+                drawing = Metafile::read(data, &drawn);
+                if (!drawing || drawing->size().isEmpty())
                     unreadable();
+                if (!box.isEmpty() && box != drawing->size()) {
+                    inBox = QImage(box, QImage::Format_ARGB32_Premultiplied);
+                    inBox.fill(Qt::transparent);
+                    QPainter p(&inBox);
+                    drawing->draw(p, QRectF(inBox.rect()));
+                }
             } else {
                 bitmap = decodeBitmap(data, box, budget);
             }
@@ -651,14 +696,21 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     work();
     for (std::thread& t : threads)
         t.join();
+    std::vector<std::tuple<QString, FileStamp, Picture>> drawings;
     for (ReadAhead& r : reads) {
         if (stampOf(r.path) != r.stamp)
             continue;
         if (r.error == err::UnexpectedError)
             keptBitmaps().refuse(r.path, r.stamp);
-        else if (r.error == 0 && !r.metafile)
+        else if (r.error == 0 && r.metafile)
+            drawings.emplace_back(r.path, r.stamp, PictureReading::drawing(std::move(r.drawing), r.drawn, r.box, r.inBox));
+        else if (r.error == 0)
             keptBitmaps().keep(r.path, r.stamp, r.bitmap.full, PictureReading::bitmap(r.path, r.stamp, r.bitmap));
     }
+    QStringList shown;
+    for (const auto& picture : pictures)
+        shown << picture.first;
+    keptBitmaps().keepAhead(std::move(drawings), shown);
 }
 
 void keepPicturesFor(const QString& exercise) { keptBitmaps().keepFor(exercise); }
@@ -695,7 +747,9 @@ Picture LoadPicture(const QString& path, QSize shownAt)
         unreadable();
     };
     if (Metafile::recognise(data)) {
-        Picture p = Picture::fromDrawing(Metafile::read(data));
+        QImage drawn;
+        std::shared_ptr<const Metafile> drawing = Metafile::read(data, &drawn);
+        Picture p = PictureReading::drawing(std::move(drawing), drawn);
         if (p.isNull())
             refuse();
         if (stamp && stampOf(path) == stamp)

@@ -1,9 +1,13 @@
 #include "worksheets/MatchSheets.h"
 
+#include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/Draws.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/SheetText.h"
+
+#include <QFileInfo>
 
 namespace matchsheets {
 
@@ -50,6 +54,15 @@ std::optional<std::vector<QStringList>> alternatives()
         out.push_back(texts);
     }
     return out;
+}
+
+rt::Picture sheetPicture(const QString& path, QSize shownAt)
+{
+    try {
+        return ExerciseMedia::loadMediaPicture(path, shownAt);
+    } catch (const rt::RuntimeError&) {
+        throw PictureNotShown{QFileInfo(path).fileName()};
+    }
 }
 
 void drawCardGrid(rt::PrinterCanvas& p)

@@ -1,8 +1,10 @@
 #pragma once
 // What the Text and Picture Match sheets share: the items of the exercise, the Multi-Match
 // alternatives and the pairs-card grid.
+#include "runtime/Picture.h"
 #include "runtime/Printer.h"
 
+#include <QSize>
 #include <QStringList>
 
 #include <optional>
@@ -22,6 +24,15 @@ QStringList answers();
 // Three different texts per item, its own answer among them in a random slot (the generator
 // reseeded first); none when the answers hold fewer than three different texts.
 std::optional<std::vector<QStringList>> alternatives();
+
+// A picture of the exercise that cannot be shown (missing, or no picture this program can
+// show): the print stops, and the message names the picture (`name`, its file's name).
+struct PictureNotShown {
+    QString name;
+};
+// The exercise's picture at `path` for a box of `shownAt` pixels on paper; throws
+// PictureNotShown when it cannot be shown.
+rt::Picture sheetPicture(const QString& path, QSize shownAt);
 
 // The pairs grid: 8 rows of 4 cards, 2625 x 1850, from (500, 1000) to (11000, 15800).
 void drawCardGrid(rt::PrinterCanvas& p);

@@ -4,6 +4,7 @@
 #include "runtime/Services.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
+#include "worksheets/MatchSheets.h"
 
 #include <QFileInfo>
 
@@ -133,6 +134,11 @@ void WorksheetForm::Command1_Click()
         PrintWorksheetHeader();
         printKind(kind);
         P().EndDoc();
+    } catch (const matchsheets::PictureNotShown& e) {
+        ignoreFailure([this] { P().KillDoc(); });
+        MsgBox(QStringLiteral("The picture \"%1\" cannot be shown. The exercise could not be printed.").arg(e.name), vbOKOnly,
+               "Print Aborted.");
+        return;
     } catch (const RuntimeError&) {
         AbortWorksheetPrint();
         return;

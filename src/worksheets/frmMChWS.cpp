@@ -1,10 +1,10 @@
 #include "worksheets/frmMChWS.h"
 
 #include "runtime/Services.h"
-#include "shell/ExerciseMedia.h"
 #include "shell/Places.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "worksheets/MatchSheets.h"
 #include "worksheets/SheetText.h"
 
 #include <algorithm>
@@ -136,7 +136,7 @@ void frmMChWS::printKind(int)
         paper::spacingLine(p);
         paper::at(p, 800, paper::numbered(n), false);
         if (picture) {
-            Image2.setPicture(ExerciseMedia::loadMediaPicture(m.QuestionPicturePaths[n], printPixels(1500, 1500)));
+            Image2.setPicture(matchsheets::sheetPicture(m.QuestionPicturePaths[n], printPixels(1500, 1500)));
             p.PaintPicture(Image2.Picture(), p.CurrentX(), p.CurrentY(), 1500, 1500);
         }
         p.setCurrentX(indent);

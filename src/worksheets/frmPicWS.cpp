@@ -2,7 +2,6 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
-#include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/MatchSheets.h"
 #include "worksheets/SheetText.h"
@@ -109,11 +108,11 @@ void frmPicWS::printKind(int kind)
     }
 }
 
-// A picture that cannot be loaded raises its file error, which aborts the print. A photo is
+// A picture that cannot be shown stops the print with a message naming it. A photo is
 // read at the size it is printed at, not whole.
 void frmPicWS::paintItem(int i, double x, double y, double size)
 {
-    Image2.setPicture(ExerciseMedia::loadMediaPicture(RORozoModule.PicturePaths[i].toString(), printPixels(size, size)));
+    Image2.setPicture(matchsheets::sheetPicture(RORozoModule.PicturePaths[i].toString(), printPixels(size, size)));
     P().PaintPicture(Image2.Picture(), x, y, size, size);
 }
 

@@ -1,6 +1,7 @@
-// The work a metafile may ask for: files that would take long to draw are refused as they
-// are read, as pictures this program cannot show; clip art the size of the largest real
-// drawings, and every metafile of the kit and of the fuzz corpus, still reads.
+// What a metafile may cost: a file whose reading and drawing at its own size pass the time
+// limit is refused as it is read, as a picture this program cannot show; real clip art,
+// every metafile of the kit and of the fuzz corpus, still reads.
+#include "testkit/CostlyMetafiles.h"
 #include "testkit/Exercises.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
@@ -10,10 +11,14 @@
 #include "runtime/Picture.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QtEndian>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 using namespace rt;
@@ -44,45 +49,129 @@ const QByteArray kFont = tk::metafileRecord(0x02FB, {-40, 0, 0, 0, 400},
                                             QByteArray(8, '\0') + QByteArray("Arial").leftJustified(32, '\0')) +
                          tk::metafileRecord(0x012D, {0});
 
-using MetafileBudgetTest = tk::ScreenTest;
+// Time stands still for reading unless a test moves it: a loaded or instrumented machine
+// refuses nothing.
+class MetafileBudgetTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        Metafile::setClock([] { return qint64(0); });
+    }
+    void TearDown() override
+    {
+        Metafile::setClock({});
+        tk::ScreenTest::TearDown();
+    }
+};
 
-// Each file keeps within every limit on what a metafile holds, yet drawing it would take
-// seconds; each is refused when read, and LoadPicture gives the error of any picture it
-// cannot show.
-TEST_F(MetafileBudgetTest, AFileThatWouldTakeLongToDrawIsRefusedAsItIsRead)
+// The time is looked at while a file is read and while it is drawn at its own size: between
+// records, between shapes, between the strips (or tiles) a costly shape is filled in and
+// between the letters of a text. With a clock that moves on by the same step at each look,
+// each of these files, all within every limit on what a metafile holds and each slow to draw
+// whole, looks at it at least `looks` times before its end and is refused; the small clip
+// art of the kit looks far fewer times and is read.
+TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTimeLimit)
 {
     std::mt19937 random(57);
-    const QByteArray wholeWindowEllipse = tk::metafileRecord(0x0418, {768, 1024, 0, 0});
+    const auto window = [](const QByteArray& records) { return tk::metafileOf(records, 2, QSize(1024, 768)); };
+    // 32,767 edges across the whole width, all within one row.
+    QByteArray zigzag;
+    for (int i = 0; i < Metafile::kMaxPolygonPoints; ++i)
+        zigzag += xy(i % 2 ? 1023 : 0, 384 + (i % 4 == 1));
     const struct {
         const char* what;
-        QByteArray records;
+        QByteArray file;
+        int looks;
     } cases[] = {
+        {"600 texts of huge letters", tk::hugeLettersMetafile(), 200},
+        {"4,000 holes cut and restored", tk::manyHolesMetafile(), 1'000},
         // Edges crossing every row of the picture again and again.
-        {"polygons of random points", times(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000)), 3)},
+        {"a polygon of random points", window(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000))), 20},
+        {"edges across one row", window(tk::metafileRecord(0x0324, {Metafile::kMaxPolygonPoints}, zigzag)), 10},
         // A pen 40 units wide along a line thrown about.
         {"a wide pen along random points",
-         tk::metafileRecord(0x02FA, {0, 40, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
-             tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000))},
+         window(tk::metafileRecord(0x02FA, {0, 40, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
+                tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000))),
+         20},
         // Shapes filling the whole picture over and over.
-        {"ellipses over the whole picture", times(wholeWindowEllipse, 2'000)},
-        // More letters than any drawing labels itself with.
-        {"letters", kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 2'500)},
-        // A bitmap of more pixels than any picture's frame shows.
-        {"bitmap pixels", tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {})},
+        {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000)), 20},
+        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900)), 20},
     };
     for (const auto& c : cases) {
-        const QByteArray file = tk::metafileOf(c.records, 2, QSize(1024, 768));
-        ASSERT_LE(file.size(), Metafile::kMaxFileBytes) << c.what;
-        EXPECT_EQ(Metafile::read(file), nullptr) << c.what;
+        ASSERT_LE(c.file.size(), Metafile::kMaxFileBytes) << c.what;
+        qint64 now = 0;
+        const qint64 step = Metafile::kMaxReadTime / c.looks;
+        Metafile::setClock([&] { return now += step; });
+        EXPECT_EQ(Metafile::read(c.file), nullptr) << c.what;
+        EXPECT_GT(now, Metafile::kMaxReadTime) << c.what;
     }
-    const QString path = tk::mediaPath("ellipses.wmf");
-    tk::putFileBytes(path, tk::metafileOf(times(wholeWindowEllipse, 2'000), 0, QSize(1024, 768)));
-    try {
-        LoadPicture(path);
-        ADD_FAILURE() << "read";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), err::UnexpectedError);
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
+    for (auto kind : {tk::Metafile::Filled, tk::Metafile::Text, tk::Metafile::Zigzag, tk::Metafile::Wide})
+        EXPECT_NE(Metafile::read(tk::metafileBytes(kind)), nullptr) << int(kind);
+}
+
+// A file refused as it is read is a picture the program cannot show to LoadPicture; a file
+// beyond a limit is refused whatever the time.
+TEST_F(MetafileBudgetTest, ARefusedFileIsAPictureTheProgramCannotShow)
+{
+    const QString costly = tk::mediaPath("letters.wmf"), large = tk::mediaPath("large.wmf");
+    tk::putFileBytes(costly, tk::hugeLettersMetafile());
+    // A bitmap of more pixels than any picture's frame shows.
+    tk::putFileBytes(large, tk::metafileOf(tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {}), 2, QSize(1024, 768)));
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 100; });
+    for (const QString& path : {costly, large}) {
+        try {
+            LoadPicture(path);
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), err::UnexpectedError) << path.toStdString();
+        }
     }
+}
+
+// Every drawing of real clip art is shown: the largest drawings of a collection made into
+// placeable metafiles by a drawing program (scripts/clipart-to-wmf.sh), the hardest of them
+// kept with the tests, all of them when CORVANDEL_CLIPART_DIR names the folder it made. The
+// time they take is shown by bench_metafile; with that folder, the slowest is printed.
+TEST_F(MetafileBudgetTest, EveryDrawingOfRealClipArtIsShown)
+{
+    QStringList files;
+    for (const QString& folder : {QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart"), qEnvironmentVariable("CORVANDEL_CLIPART_DIR")}) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.wmf")}, QDir::Files))
+            files << dir.filePath(name);
+    }
+    ASSERT_GE(files.size(), 6);
+    qint64 slowest = 0;
+    QString slowestFile;
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = f.readAll();
+        QImage drawn;
+        const qint64 start = Metafile::processorTime();
+        const auto drawing = Metafile::read(bytes, &drawn);
+        if (const qint64 took = Metafile::processorTime() - start; took > slowest)
+            slowest = took, slowestFile = file;
+        ASSERT_NE(drawing, nullptr) << file.toStdString();
+        // Something of it is drawn.
+        const QImage shown = drawn.convertToFormat(QImage::Format_ARGB32);
+        bool painted = false;
+        for (int y = 0; y < shown.height() && !painted; y += 3)
+            for (int x = 0; x < shown.width() && !painted; x += 3)
+                painted = qAlpha(shown.pixel(x, y)) > 0;
+        EXPECT_TRUE(painted) << file.toStdString();
+    }
+    if (qEnvironmentVariableIsSet("CORVANDEL_CLIPART_DIR"))
+        std::printf("%d drawings; the slowest, %s, read and drawn in %.1f ms of processor time\n", int(files.size()),
+                    qPrintable(QFileInfo(slowestFile).fileName()), double(slowest) / 1e6);
+    // As a screen shows one.
+    EXPECT_TRUE(LoadPicture(files.first()).isDrawing());
 }
 
 // The same kinds of content at the size real clip art has them is drawn.

@@ -259,14 +259,30 @@ TEST_F(MatchSheetTest, PicturePelmanismAndTypeLayTheirItemsOut)
     EXPECT_EQ(text("? ! ").y, 2050);
 }
 
-TEST_F(MatchSheetTest, APictureThatCannotBeLoadedAbortsThePrint)
+// The message names the picture, and blames no printer.
+TEST_F(MatchSheetTest, APictureThatCannotBeShownAbortsThePrintNamingThePicture)
 {
-    tk::pictureMatch({"a", "b"});
-    RORozoModule.PicturePaths[1] = tk::mediaPath("missing.png");
-    tk::msgBox().answer(vbOK, "Exercise could not be printed.");
-    print(F<frmPicWS>(), 0);
-    EXPECT_EQ(lastTitle(), QString("Print Aborted."));
-    EXPECT_TRUE(called("killDoc"));
+    const struct {
+        const char* name;
+        QByteArray bytes;   // none: no file
+    } cases[] = {
+        {"missing.png", {}},
+        {"broken.wmf", tk::metafileOf(tk::metafileRecord(0x0324, {3}), 0).left(30)},
+        {"notes.png", QByteArray("no picture at all")},
+    };
+    for (const auto& c : cases) {
+        tk::reset();
+        tk::pictureMatch({"a", "b"});
+        RORozoModule.PicturePaths[1] = tk::mediaPath(c.name);
+        if (!c.bytes.isEmpty())
+            tk::putFileBytes(RORozoModule.PicturePaths[1].toString(), c.bytes);
+        tk::msgBox().answer(vbOK, QStringLiteral("The picture \"%1\" cannot be shown.").arg(c.name));
+        print(F<frmPicWS>(), 0);
+        EXPECT_EQ(lastTitle(), QString("Print Aborted.")) << c.name;
+        EXPECT_FALSE(tk::msgBox().history.back().prompt.contains("printer")) << c.name;
+        EXPECT_TRUE(tk::msgBox().failures.empty()) << c.name;
+        EXPECT_TRUE(called("killDoc")) << c.name;
+    }
 }
 
 // ---- Through the real printer ---------------------------------------------------------
