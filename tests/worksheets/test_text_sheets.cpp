@@ -1,6 +1,7 @@
 // The Multi-Choice, Dialogue and Mix & Gap worksheets: content, page breaks and refusals.
 #include "SheetFixture.h"
 
+#include "runtime/Seam.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
@@ -103,8 +104,8 @@ public:
         copiesAtPage.push_back(f.Label3.Caption());
         QCoreApplication::postEvent(&requests, new QEvent(QEvent::User));
         tk::queueClick(f.Command3);
-        if (f.window())   // the close box pressed meanwhile
-            QCoreApplication::postEvent(f.window(), new QCloseEvent);
+        if (FormWindow* window = Seam::window(f))   // the close box pressed meanwhile
+            QCoreApplication::postEvent(window, new QCloseEvent);
         FakePrinter::newPage();
     }
     struct Requests : QObject {

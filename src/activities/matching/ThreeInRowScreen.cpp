@@ -394,7 +394,8 @@ void ThreeInRowScreen::claim(int square, int player)
     }
     if (Label8.exists(square))
         Label8(square).setVisible(false);
-    s.setEnabled(false);
+    // The square stays enabled, so that its symbol is drawn in its own colour rather than
+    // greyed; the rules take no click on a claimed square.
     s.setToolTipText(QString());
     s.setWordWrap(false);
     s.setFont(font("Arial", layout_.claimedSize, layout_.claimedBold));

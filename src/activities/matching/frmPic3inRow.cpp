@@ -11,7 +11,7 @@ const ThreeInRowLayout kLayout{
     .squareWidth = 1695, .squareHeight = 1695,
     .lefts = {120, 1920, 3720, 5520}, .tops = {240, 2040, 3840, 5640},
     .squareBack = 0x80C0FF, .chosenBack = 0x0000FF, .chosenFore = 0x000080,
-    .claimedSize = 70, .claimedBold = false, .claimedBack = 0x80C0FF, .claimedFore = 0x0040C0,
+    .claimedSize = 70, .claimedBold = false, .claimedBack = 0x80C0FF, .claimedFore = 0x003399,
     .letters = true, .letterOffset = {0, 0},
     .pictureInset = 120,
     .columns = {{0, 15, 7320}},

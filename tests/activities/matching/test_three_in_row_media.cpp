@@ -7,6 +7,7 @@
 #include "activities/matching/frmPic3inRow.h"
 #include "activities/matching/frmSound3inRow.h"
 #include "runtime/Services.h"
+#include "testkit/Contrast.h"
 #include "shell/StringTable.h"
 
 using namespace rt;
@@ -54,7 +55,11 @@ TEST_F(MediaThreeInRowTest, ThePictureScreenClaimsAFrameWithTheSymbolInPlaceOfTh
     Label& frame = f.Label1(0);
     EXPECT_EQ(frame.Caption(), "O");
     EXPECT_EQ(frame.FontSize(), 70);
-    EXPECT_EQ(frame.ForeColor(), 0x0040C0);
+    EXPECT_EQ(frame.ForeColor(), 0x003399);
+    EXPECT_EQ(frame.BackColor(), 0x80C0FF);
+    EXPECT_EQ(tk::contrastFaults(f), QStringList()) << "the claimed symbol reads";
+    tk::click(frame);   // a claimed square takes no click
+    EXPECT_EQ(frame.Caption(), "O");
     EXPECT_EQ(frame.BackColor(), 0x80C0FF);
     EXPECT_FALSE(f.Image1(0).Visible());
     EXPECT_FALSE(f.Label8(0).Visible());

@@ -4,6 +4,7 @@
 
 #include "activities/matching/frmText3inRow.h"
 #include "runtime/Services.h"
+#include "testkit/Contrast.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 #include "shell/frmFonts.h"
@@ -93,7 +94,7 @@ TEST_F(TextThreeInRowTest, TwoPlayersClaimSquaresTakeTurnsAndScoreTheirLines)
     EXPECT_EQ(f.Label1(0).FontSize(), 48);
     EXPECT_TRUE(f.Label1(0).FontBold());
     EXPECT_EQ(f.Label1(0).BackColor(), kBand);
-    EXPECT_FALSE(f.Label1(0).Enabled());
+    EXPECT_EQ(tk::contrastFaults(f), QStringList()) << "the claimed symbol reads";
     EXPECT_FALSE(f.Label8(0).Visible());
     EXPECT_EQ(f.Label2(15).Caption(), "");
     EXPECT_FALSE(f.Label2(15).Enabled());
