@@ -83,8 +83,9 @@ Picture LoadPicture(const QString& path, QSize shownAt);
 // Pictures read from files are kept for the exercise that shows them, by file (its path and
 // identity: device, inode, size and time of change) and, for a bitmap, the size read, so
 // that a picture shown again, or in another box that the same size fills, is not read
-// again. What is kept is bounded in memory; the pictures read last stay. Naming another
-// exercise forgets them.
+// again. What is kept is bounded in memory; the pictures read last stay. Metafiles of the
+// same bytes (however many files hold them) are one picture, read once and drawn once at
+// each size, while a picture of it is kept or shown. Naming another exercise forgets them.
 void keepPicturesFor(const QString& exercise);
 // Reads the pictures a screen is about to show, each (file, shownAt) as LoadPicture would,
 // side by side on the processor's cores (as many at once as their decoding memory allows:
