@@ -22,12 +22,11 @@
 // (was read in 1.5 s and drawn in 1.5 s more), 4,000 holes cut and restored refused in
 // 0.72 s (was read in 1.05 s), the slowest real clip art of 210 (a horse of 42,000 points in
 // 5 polygon sets) shown in 88 ms, the busiest file kept shown in 0.37 s.
-// SixteenMetafilesOnAScreen and SixteenBusiestMetafilesOnAScreen, at load average 18 (each
-// run alone, for its own peak): the main thread's CPU 1.45 s for the huge letters (62 MB),
-// 1.49 s for the holes (232 MB), 0.50 s for the horse (157 MB), 0.90 s for the busiest file
-// (238 MB; was 3.2-3.9 s). The screen's threads read the files side by side, so on a quiet
-// machine the wall time is about the main thread's; on this loaded one it was 6.1-6.7 s,
-// 2.2 s and 3.6 s.
+// SixteenMetafilesOnAScreen and SixteenBusiestMetafilesOnAScreen (sixteen files of the
+// same bytes, read once and drawn once at the tile's size), each run alone for its own peak,
+// at load average 12 on 8 cores: the huge letters refused in 0.86 s (41 MB), the holes in
+// 0.99 s (67 MB), the horse shown in 0.38 s (48 MB), the busiest file in 0.29 s (60 MB; was
+// 3.2-3.9 s and, read once a file, 238 MB).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"

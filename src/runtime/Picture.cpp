@@ -22,6 +22,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -71,6 +72,8 @@ QSize readSize(QSize full, QSize box);
 
 struct Picture::Shared {
     std::shared_ptr<const Metafile> drawing;
+    // The drawing at its own size (the picture's own pixels), for another file of the same bytes.
+    QPixmap face;
     // A bitmap read smaller than its file: where to read more of it.
     std::shared_ptr<const BitmapFile> file;
     // The bitmap the scaled copies were made from; a changed bitmap drops them.
@@ -225,6 +228,9 @@ QByteArray readRegularFile(const QString& path)
 // ---- Bitmaps read at the size they are shown ----------------------------------------------
 
 namespace {
+
+// Forgets which drawings were read from which bytes.
+void forgetSameDrawings();
 
 // Counted by the threads that read a screen's pictures side by side too.
 std::atomic<int> g_decodes{0};
@@ -466,6 +472,7 @@ public:
         bytes_ = 0;
         refused_.clear();
         ahead_.clear();
+        forgetSameDrawings();
     }
 
     // A file that is no picture this program reads, as it is now: refused again unread.
@@ -556,26 +563,100 @@ KeptBitmaps& keptBitmaps()
 
 struct PictureReading {
     // A drawing with its own-size image (as Metafile::read gives it).
-    static Picture drawing(std::shared_ptr<const Metafile> drawing, const QImage& own)
+    static Picture drawing(std::shared_ptr<const Metafile> drawing, QImage own)
     {
         if (!drawing || drawing->size().isEmpty() || own.size() != drawing->size())
             return {};
-        Picture picture = Picture::fromImage(own);
-        picture.shared().drawing = std::move(drawing);
+        Picture picture(QPixmap::fromImage(std::move(own)));
+        Picture::Shared& s = picture.shared();
+        s.drawing = std::move(drawing);
+        s.face = picture;
         return picture;
     }
-    // A drawing read ahead with its own-size image, and the image made for the box it is
-    // shown in (none: no box, or the box is its own size).
-    static Picture drawing(std::shared_ptr<const Metafile> metafile, const QImage& own, QSize box, const QImage& inBox)
+    // `picture` (a drawing) keeps `inBox` as its image for a box of `box` pixels (none: no
+    // box, or the box is its own size).
+    static void drawnFor(Picture& picture, QSize box, const QImage& inBox)
     {
-        Picture picture = drawing(std::move(metafile), own);
-        if (!picture.isNull() && !inBox.isNull()) {
-            Picture::Shared& s = picture.shared();
+        if (picture.isNull() || inBox.isNull())
+            return;
+        Picture::Shared& s = picture.shared();
+        if (s.sourceKey != picture.cacheKey()) {
+            s.scaled.clear();
             s.sourceKey = picture.cacheKey();
-            s.scaled.emplace_back(box, inBox);
         }
-        return picture;
+        if (std::any_of(s.scaled.begin(), s.scaled.end(), [&](const auto& kept) { return kept.first == box; }))
+            return;
+        if (s.scaled.size() >= kScaledKept)
+            s.scaled.erase(s.scaled.begin());
+        s.scaled.emplace_back(box, inBox);
     }
+
+    // Files of the same bytes share one drawing, read once and drawn once at each size: the
+    // drawings read, by their file's bytes, while a picture of one is kept or shown, until
+    // pictures are forgotten.
+    struct Same {
+        size_t hash;
+        QByteArray bytes;
+        std::weak_ptr<Picture::Shared> shared;
+    };
+    static std::mutex& sameMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<Same>& same()
+    {
+        static auto* kept = new std::vector<Same>;
+        return *kept;
+    }
+    // The drawing read from `bytes` (of that hash) that a picture still holds; none when there
+    // is none. Any thread.
+    static std::shared_ptr<const Metafile> sameDrawing(const QByteArray& bytes, size_t hash)
+    {
+        std::lock_guard lock(sameMutex());
+        for (const Same& s : same())
+            if (s.hash == hash && s.bytes == bytes)
+                if (const auto shared = s.shared.lock())
+                    return shared->drawing;
+        return {};
+    }
+    // The picture of `drawing` (or of the drawing read from `bytes`) still kept or shown; null
+    // when there is none.
+    static Picture samePicture(const std::function<bool(const Same&, const Picture::Shared&)>& match)
+    {
+        std::lock_guard lock(sameMutex());
+        for (const Same& s : same()) {
+            const auto shared = s.shared.lock();
+            if (shared && match(s, *shared)) {
+                Picture picture(shared->face);
+                picture.shared_ = shared;
+                return picture;
+            }
+        }
+        return {};
+    }
+    static Picture samePicture(const Metafile* drawing)
+    {
+        return samePicture([&](const Same&, const Picture::Shared& s) { return s.drawing.get() == drawing; });
+    }
+    static Picture samePicture(const QByteArray& bytes, size_t hash)
+    {
+        return samePicture([&](const Same& s, const Picture::Shared&) { return s.hash == hash && s.bytes == bytes; });
+    }
+    // `picture` is the drawing read from `bytes`.
+    static void keepSame(const QByteArray& bytes, size_t hash, const Picture& picture)
+    {
+        std::lock_guard lock(sameMutex());
+        auto& kept = same();
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [](const Same& s) { return s.shared.expired(); }), kept.end());
+        kept.push_back({hash, bytes, picture.shared_});
+    }
+    static void forgetSame()
+    {
+        std::lock_guard lock(sameMutex());
+        same().clear();
+    }
+
     // A decoded bitmap as a picture that remembers its file when it was read smaller.
     static Picture bitmap(const QString& path, const FileStamp& stamp, const Decoded& d)
     {
@@ -587,6 +668,8 @@ struct PictureReading {
 };
 
 namespace {
+
+void forgetSameDrawings() { PictureReading::forgetSame(); }
 
 QImage readAgain(const BitmapFile& file, QSize box, bool keep)
 {
@@ -615,6 +698,65 @@ QImage readAgain(const BitmapFile& file, QSize box, bool keep)
 
 namespace {
 
+// The metafiles of a screen, read once for all its files of the same bytes (or not at all
+// when a picture of them is still kept or shown), and drawn once at each box's size.
+class SameReads {
+public:
+    struct Read {
+        std::shared_ptr<const Metafile> drawing;
+        QImage own;   // the drawing at its own size, made as it was read
+    };
+    struct Pending {
+        size_t hash;
+        QByteArray bytes;
+        std::shared_future<Read> read;
+    };
+
+    // The drawing of the metafile `data`: one read before, one another thread is reading
+    // (waited for), or read here.
+    std::shared_ptr<const Metafile> read(const QByteArray& data)
+    {
+        const size_t hash = qHash(data);
+        std::promise<Read> promise;
+        std::shared_future<Read> other;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto kept = PictureReading::sameDrawing(data, hash))
+                return kept;
+            const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                         [&](const Pending& p) { return p.hash == hash && p.bytes == data; });
+            if (it != pending_.end())
+                other = it->read;
+            else
+                pending_.push_back({hash, data, promise.get_future().share()});
+        }
+        if (other.valid())
+            return other.get().drawing;
+        try {
+            Read r;
+            r.drawing = Metafile::read(data, &r.own);
+            promise.set_value(r);
+            return r.drawing;
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+            throw;
+        }
+    }
+    // Whether `drawing` is still to be drawn for a box of `box` pixels (and is now taken).
+    bool drawsFor(const Metafile* drawing, QSize box)
+    {
+        std::lock_guard lock(mutex_);
+        return boxes_.emplace(drawing, box.width(), box.height()).second;
+    }
+    // The reads made, once all are done.
+    const std::vector<Pending>& reads() const { return pending_; }
+
+private:
+    std::mutex mutex_;
+    std::vector<Pending> pending_;
+    std::set<std::tuple<const Metafile*, int, int>> boxes_;
+};
+
 // One file of a screen read away from the window system: a bitmap decoded, or a metafile
 // tried. A file that cannot be read is refused when the screen asks for it.
 struct ReadAhead {
@@ -625,9 +767,9 @@ struct ReadAhead {
     bool metafile = false;
     Decoded bitmap;
     std::shared_ptr<const Metafile> drawing;
-    QImage drawn, inBox;   // the drawing at its own size, and at the box's
+    QImage inBox;   // the drawing at the box's size, made by the first file of it in that box
 
-    void read()
+    void read(SameReads& same)
     {
         try {
             DecodeBudget budget(stamp.size);
@@ -636,10 +778,10 @@ struct ReadAhead {
                 // Read and drawn here at its own size and at the box's, off the screen's
                 // thread (a drawing keeps no font of the thread that read it).
                 metafile = true;
-                drawing = Metafile::read(data, &drawn);
+                drawing = same.read(data);
                 if (!drawing || drawing->size().isEmpty())
                     unreadable();
-                if (!box.isEmpty() && box != drawing->size()) {
+                if (!box.isEmpty() && box != drawing->size() && same.drawsFor(drawing.get(), box)) {
                     inBox = QImage(box, QImage::Format_ARGB32_Premultiplied);
                     inBox.fill(Qt::transparent);
                     QPainter p(&inBox);
@@ -684,9 +826,10 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
     slowLoadStep();
     std::atomic<size_t> next{0};
+    SameReads same;
     const auto work = [&] {
         for (size_t i; (i = next++) < reads.size();)
-            reads[i].read();
+            reads[i].read(same);
     };
     const size_t helpers = std::min<size_t>(reads.size(), size_t(qMax(1, QThread::idealThreadCount()))) - 1;
     std::vector<std::thread> threads;
@@ -696,15 +839,33 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     work();
     for (std::thread& t : threads)
         t.join();
+    // One picture for each drawing read; the files of its bytes show it.
+    std::vector<Picture> made;
+    for (const SameReads::Pending& p : same.reads()) {
+        try {
+            const SameReads::Read& read = p.read.get();
+            Picture picture = PictureReading::drawing(read.drawing, read.own);
+            if (!picture.isNull()) {
+                PictureReading::keepSame(p.bytes, p.hash, picture);
+                made.push_back(std::move(picture));
+            }
+        } catch (const std::exception&) {
+            // Refused with the files that hold it.
+        }
+    }
     std::vector<std::tuple<QString, FileStamp, Picture>> drawings;
     for (ReadAhead& r : reads) {
         if (stampOf(r.path) != r.stamp)
             continue;
-        if (r.error == err::UnexpectedError)
+        if (r.error == err::UnexpectedError) {
             keptBitmaps().refuse(r.path, r.stamp);
-        else if (r.error == 0 && r.metafile)
-            drawings.emplace_back(r.path, r.stamp, PictureReading::drawing(std::move(r.drawing), r.drawn, r.box, r.inBox));
-        else if (r.error == 0)
+        } else if (r.error == 0 && r.metafile) {
+            Picture picture = PictureReading::samePicture(r.drawing.get());
+            if (picture.isNull())
+                continue;   // read again when the screen asks for it
+            PictureReading::drawnFor(picture, r.box, r.inBox);
+            drawings.emplace_back(r.path, r.stamp, std::move(picture));
+        } else if (r.error == 0)
             keptBitmaps().keep(r.path, r.stamp, r.bitmap.full, PictureReading::bitmap(r.path, r.stamp, r.bitmap));
     }
     QStringList shown;
@@ -713,6 +874,8 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     keptBitmaps().keepAhead(std::move(drawings), shown);
 }
 
+// Metafiles of the same bytes (however many files hold them) are one picture, read once and
+// drawn once at each size, while a picture of it is kept or shown.
 void keepPicturesFor(const QString& exercise) { keptBitmaps().keepFor(exercise); }
 void forgetPictures() { keptBitmaps().clear(); }
 int bitmapDecodes() { return g_decodes; }
@@ -747,11 +910,17 @@ Picture LoadPicture(const QString& path, QSize shownAt)
         unreadable();
     };
     if (Metafile::recognise(data)) {
-        QImage drawn;
-        std::shared_ptr<const Metafile> drawing = Metafile::read(data, &drawn);
-        Picture p = PictureReading::drawing(std::move(drawing), drawn);
-        if (p.isNull())
-            refuse();
+        // Files of the same bytes are one drawing, read once.
+        const size_t hash = qHash(data);
+        Picture p = PictureReading::samePicture(data, hash);
+        if (p.isNull()) {
+            QImage drawn;
+            std::shared_ptr<const Metafile> drawing = Metafile::read(data, &drawn);
+            p = PictureReading::drawing(std::move(drawing), std::move(drawn));
+            if (p.isNull())
+                refuse();
+            PictureReading::keepSame(data, hash, p);
+        }
         if (stamp && stampOf(path) == stamp)
             keptBitmaps().keep(path, *stamp, p.size(), p);
         return p;

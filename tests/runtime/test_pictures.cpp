@@ -615,4 +615,42 @@ TEST_F(PictureTest, AFailureWhileAPictureIsReadRefusesThatPictureOnly)
     }
 }
 
+TEST_F(PictureTest, FilesOfTheSameMetafileBytesAreOneDrawingAndAChangedFileIsReadAgain)
+{
+    // Sixteen files of one drawing on a screen, read ahead side by side or by the screen
+    // itself: one picture (the same pixels), drawn once at the box's size.
+    std::vector<std::pair<QString, QSize>> screen;
+    for (int i = 0; i < 16; ++i)
+        screen.emplace_back(tk::writeMetafile(QStringLiteral("same%1.wmf").arg(i), tk::Metafile::RedRectangle), QSize(50, 25));
+    for (const bool ahead : {true, false}) {
+        forgetPictures();
+        if (ahead)
+            readPicturesAhead(screen);
+        const Picture first = LoadPicture(screen[0].first, screen[0].second);
+        ASSERT_TRUE(first.isDrawing());
+        const QImage tile = first.scaledTo(QSize(50, 25));
+        for (const auto& [path, box] : screen) {
+            const Picture p = LoadPicture(path, box);
+            EXPECT_EQ(p.cacheKey(), first.cacheKey()) << path.toStdString() << (ahead ? " read ahead" : "");
+            EXPECT_EQ(p.scaledTo(QSize(50, 25)).cacheKey(), tile.cacheKey()) << path.toStdString();
+        }
+    }
+
+    // Forgotten, the drawing is read afresh even while a picture of it is still shown; a file
+    // changed to another drawing is read again, and the others still share theirs.
+    const Picture before = LoadPicture(screen[0].first, screen[0].second);
+    forgetPictures();
+    const Picture afresh = LoadPicture(screen[0].first, screen[0].second);
+    EXPECT_NE(afresh.cacheKey(), before.cacheKey());
+    tk::writeMetafile(screen[5].first, tk::Metafile::Text);
+    const Picture changed = LoadPicture(screen[5].first, screen[5].second);
+    ASSERT_TRUE(changed.isDrawing());
+    EXPECT_NE(changed.cacheKey(), afresh.cacheKey());
+    EXPECT_EQ(changed.size(), QSize(192, 96));
+    EXPECT_EQ(LoadPicture(screen[6].first, screen[6].second).cacheKey(), afresh.cacheKey());
+    // Changed back to the bytes the others hold, it is their drawing again.
+    tk::writeMetafile(screen[5].first, tk::Metafile::RedRectangle);
+    EXPECT_EQ(LoadPicture(screen[5].first, screen[5].second).cacheKey(), afresh.cacheKey());
+}
+
 } // namespace
