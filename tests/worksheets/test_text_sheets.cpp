@@ -3,7 +3,6 @@
 
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
-#include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/DialogueText.h"
 #include "worksheets/frmDialWS.h"
@@ -104,7 +103,7 @@ public:
         copiesAtPage.push_back(f.Label3.Caption());
         QCoreApplication::postEvent(&requests, new QEvent(QEvent::User));
         tk::queueClick(f.Command3);
-        if (FormWindow* window = Seam::window(f))   // the close box pressed meanwhile
+        if (QWidget* window = Seam::window(f))   // the close box pressed meanwhile
             QCoreApplication::postEvent(window, new QCloseEvent);
         FakePrinter::newPage();
     }
