@@ -116,11 +116,10 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-// Swallows every click and key delivered while it is installed, and a window's close (its
-// handler must not run in the middle of another's).
+// Swallows every click and key delivered while it is installed.
 class AllInputDropper : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* e) override { return isUserInput(e->type()) || e->type() == QEvent::Close; }
+    bool eventFilter(QObject*, QEvent* e) override { return isUserInput(e->type()); }
 };
 
 // Swallows the input delivered while it is installed, except inside a handler (a message

@@ -1,7 +1,6 @@
 // The Multi-Choice, Dialogue and Mix & Gap worksheets: content, page breaks and refusals.
 #include "SheetFixture.h"
 
-#include "runtime/Seam.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/DialogueText.h"
@@ -9,7 +8,6 @@
 #include "worksheets/frmMChWS.h"
 #include "worksheets/frmMagWS.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -103,8 +101,6 @@ public:
         copiesAtPage.push_back(f.Label3.Caption());
         QCoreApplication::postEvent(&requests, new QEvent(QEvent::User));
         tk::queueClick(f.Command3);
-        if (QWidget* window = Seam::window(f))   // the close box pressed meanwhile
-            QCoreApplication::postEvent(window, new QCloseEvent);
         FakePrinter::newPage();
     }
     struct Requests : QObject {
@@ -123,7 +119,7 @@ public:
 };
 
 // Between two pages the program takes the events waiting for it (the window is drawn), but
-// not the clicks, nor the close box: the copies stay as they were and the sheet stays open.
+// not the clicks: the copies stay as they were.
 TEST_F(TextSheetTest, ALongSheetTakesWaitingEventsBetweenPagesWithThePointerBusyAndTakesNoClick)
 {
     tk::multiChoice("Quiz", shortQuestions(100));
@@ -140,7 +136,6 @@ TEST_F(TextSheetTest, ALongSheetTakesWaitingEventsBetweenPagesWithThePointerBusy
     for (int pointer : watching.pointers)
         EXPECT_EQ(pointer, vbHourglass);
     EXPECT_EQ(screenMousePointer(), 0);
-    EXPECT_TRUE(F<frmMChWS>().loaded());
 }
 
 TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
