@@ -6,6 +6,7 @@
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "testkit/Exercises.h"
+#include "testkit/ShownControls.h"
 #include "testkit/TestKit.h"
 
 #include <QAbstractButton>
@@ -357,22 +358,16 @@ void checkPanels(rt::Form& form, QStringList& faults)
     }
 }
 
-void walk(rt::Container& in, rt::Form& form, QStringList& faults)
+void check(rt::Control& c, rt::Form& form, QStringList& faults)
 {
-    for (rt::Control* c : in.children()) {
-        if (!rt::Seam::shown(*c))
-            continue;
-        if (auto* l = dynamic_cast<rt::Label*>(c)) {
-            checkLabel(*l, form, faults);
-            checkCover(*l, form, faults);
-        }
-        else if (auto* b = dynamic_cast<rt::CaptionedControl*>(c))
-            checkButton(*b, form, faults);
-        else if (auto* f = dynamic_cast<rt::Frame*>(c))
-            checkFrame(*f, form, faults);
-        if (auto* inner = dynamic_cast<rt::Container*>(c))
-            walk(*inner, form, faults);
+    if (auto* l = dynamic_cast<rt::Label*>(&c)) {
+        checkLabel(*l, form, faults);
+        checkCover(*l, form, faults);
     }
+    else if (auto* b = dynamic_cast<rt::CaptionedControl*>(&c))
+        checkButton(*b, form, faults);
+    else if (auto* f = dynamic_cast<rt::Frame*>(&c))
+        checkFrame(*f, form, faults);
 }
 
 } // namespace
@@ -381,7 +376,7 @@ QStringList captionFaults(rt::Form& form)
 {
     QStringList faults;
     if (form.loaded() && form.Visible()) {
-        walk(form, form, faults);
+        forEachShownControl(form, [&](rt::Control& c) { check(c, form, faults); });
         checkPanels(form, faults);
     }
     return faults;
@@ -398,13 +393,7 @@ QRectF shownText(rt::Label& label, rt::Form& form)
     return text.translated(label.Left() - t.place.rect.left(), label.Top() - t.place.rect.top());
 }
 
-QStringList captionFaultsOnScreen()
-{
-    QStringList faults;
-    for (rt::Form* f : rt::Forms::loadedForms())
-        faults << captionFaults(*f);
-    return faults;
-}
+QStringList captionFaultsOnScreen() { return faultsOnScreen(captionFaults); }
 
 void savedWithAResult();
 

@@ -3,6 +3,7 @@
 
 #include "runtime/Seam.h"
 #include "testkit/Captions.h"
+#include "testkit/ShownControls.h"
 #include "testkit/TestKit.h"
 
 #include <QAbstractButton>
@@ -113,22 +114,16 @@ void checkBox(rt::Control& c, const QString& words, rt::Form& form, QStringList&
     judge(seenIn(w, area), QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOf(c), words.left(40)), faults);
 }
 
-void walk(rt::Container& in, rt::Form& form, QStringList& faults)
+void check(rt::Control& c, rt::Form& form, QStringList& faults)
 {
-    for (rt::Control* c : in.children()) {
-        if (!rt::Seam::shown(*c))
-            continue;
-        if (auto* l = dynamic_cast<rt::Label*>(c))
-            checkLabel(*l, form, faults);
-        else if (auto* b = dynamic_cast<rt::CaptionedControl*>(c))
-            checkButton(*b, form, faults);
-        else if (auto* t = dynamic_cast<rt::TextBox*>(c))
-            checkBox(*t, t->Text(), form, faults);
-        else if (auto* list = dynamic_cast<rt::ListControl*>(c))
-            checkBox(*list, list->ListCount() > 0 ? list->List(0) : QString(), form, faults);
-        if (auto* inner = dynamic_cast<rt::Container*>(c))
-            walk(*inner, form, faults);
-    }
+    if (auto* l = dynamic_cast<rt::Label*>(&c))
+        checkLabel(*l, form, faults);
+    else if (auto* b = dynamic_cast<rt::CaptionedControl*>(&c))
+        checkButton(*b, form, faults);
+    else if (auto* t = dynamic_cast<rt::TextBox*>(&c))
+        checkBox(*t, t->Text(), form, faults);
+    else if (auto* list = dynamic_cast<rt::ListControl*>(&c))
+        checkBox(*list, list->ListCount() > 0 ? list->List(0) : QString(), form, faults);
 }
 
 } // namespace
@@ -137,16 +132,10 @@ QStringList contrastFaults(rt::Form& form)
 {
     QStringList faults;
     if (form.loaded() && form.Visible())
-        walk(form, form, faults);
+        forEachShownControl(form, [&](rt::Control& c) { check(c, form, faults); });
     return faults;
 }
 
-QStringList contrastFaultsOnScreen()
-{
-    QStringList faults;
-    for (rt::Form* f : rt::Forms::loadedForms())
-        faults << contrastFaults(*f);
-    return faults;
-}
+QStringList contrastFaultsOnScreen() { return faultsOnScreen(contrastFaults); }
 
 } // namespace tk

@@ -3,6 +3,7 @@
 #include "testkit/TextSizes.h"
 
 #include "runtime/Seam.h"
+#include "testkit/ShownControls.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -115,18 +116,12 @@ void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
                       .arg(kReadableSize);
 }
 
-void walk(rt::Container& in, rt::Form& form, QStringList& faults)
+void check(rt::Control& c, rt::Form& form, QStringList& faults)
 {
-    for (rt::Control* c : in.children()) {
-        if (!rt::Seam::shown(*c))
-            continue;
-        if (auto* l = dynamic_cast<rt::Label*>(c))
-            checkLabel(*l, form, faults);
-        else if (auto* b = dynamic_cast<rt::CaptionedControl*>(c))
-            checkButton(*b, form, faults);
-        if (auto* inner = dynamic_cast<rt::Container*>(c))
-            walk(*inner, form, faults);
-    }
+    if (auto* l = dynamic_cast<rt::Label*>(&c))
+        checkLabel(*l, form, faults);
+    else if (auto* b = dynamic_cast<rt::CaptionedControl*>(&c))
+        checkButton(*b, form, faults);
 }
 
 } // namespace
@@ -135,16 +130,10 @@ QStringList smallTextFaults(rt::Form& form)
 {
     QStringList faults;
     if (form.loaded() && form.Visible())
-        walk(form, form, faults);
+        forEachShownControl(form, [&](rt::Control& c) { check(c, form, faults); });
     return faults;
 }
 
-QStringList smallTextFaultsOnScreen()
-{
-    QStringList faults;
-    for (rt::Form* f : rt::Forms::loadedForms())
-        faults << smallTextFaults(*f);
-    return faults;
-}
+QStringList smallTextFaultsOnScreen() { return faultsOnScreen(smallTextFaults); }
 
 } // namespace tk
