@@ -237,13 +237,12 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024;
 }
 
-// One file read and drawn at its own size (as it is read), then on a tile; shown or refused.
-void CostlyMetafileReadAndDrawn(benchmark::State& state)
+// One file read (and so drawn at its own size) and drawn on a tile, as a screen shows it;
+// the counter says whether it was shown or refused.
+void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
 {
-    const auto kind = Costly(state.range(0));
-    state.SetLabel(kCostlyNames[kind]);
     QTemporaryDir dir;
-    const QString path = write(dir, "costly.wmf", costly(kind));
+    const QString path = write(dir, "drawing.wmf", file);
     bool shown = false;
     for (auto _ : state) {
         rt::forgetPictures();
@@ -256,6 +255,14 @@ void CostlyMetafileReadAndDrawn(benchmark::State& state)
         }
     }
     state.counters["shown"] = shown;
+}
+
+// One file read and drawn at its own size (as it is read), then on a tile; shown or refused.
+void CostlyMetafileReadAndDrawn(benchmark::State& state)
+{
+    const auto kind = Costly(state.range(0));
+    state.SetLabel(kCostlyNames[kind]);
+    readAndDrawnOnATile(state, costly(kind));
 }
 BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -354,20 +361,7 @@ void HeavyMetafileReadAndDrawn(benchmark::State& state)
     static const char* const names[] = {"30 polygons of 32,767 random points", "30 wide polylines of 32,767 points",
                                         "20,000 texts of 50 letters", "240,000 ellipses", "all at once"};
     state.SetLabel(names[kind]);
-    QTemporaryDir dir;
-    const QString path = write(dir, "heavy.wmf", heavy(kind));
-    bool shown = false;
-    for (auto _ : state) {
-        rt::forgetPictures();
-        try {
-            const rt::Picture p = rt::LoadPicture(path);
-            benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
-            shown = true;
-        } catch (const rt::RuntimeError&) {
-            shown = false;
-        }
-    }
-    state.counters["shown"] = shown;
+    readAndDrawnOnATile(state, heavy(kind));
 }
 BENCHMARK(HeavyMetafileReadAndDrawn)->DenseRange(Polygons, Everything)->Unit(benchmark::kMillisecond)->Iterations(1);
 
