@@ -49,18 +49,13 @@ const QByteArray kFont = tk::metafileRecord(0x02FB, {-40, 0, 0, 0, 400},
                                             QByteArray(8, '\0') + QByteArray("Arial").leftJustified(32, '\0')) +
                          tk::metafileRecord(0x012D, {0});
 
-// Time stands still for reading unless a test moves it: a loaded or instrumented machine
-// refuses nothing.
+// Time stands still for reading unless a test moves it (as in every test program): a loaded
+// or instrumented machine refuses nothing.
 class MetafileBudgetTest : public tk::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        tk::ScreenTest::SetUp();
-        Metafile::setClock([] { return qint64(0); });
-    }
     void TearDown() override
     {
-        Metafile::setClock({});
+        Metafile::setClock([] { return qint64(0); });
         tk::ScreenTest::TearDown();
     }
 };

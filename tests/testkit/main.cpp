@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "runtime/Metafile.h"
 #include "testkit/TestKit.h"
 
 int main(int argc, char** argv)
@@ -9,5 +10,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     tk::installTestServices();
+    // Reading a metafile is timed on a clock that stands still unless a test moves it: a
+    // slower build (the sanitizers') or a busy machine refuses nothing.
+    rt::Metafile::setClock([] { return qint64(0); });
     return RUN_ALL_TESTS();
 }

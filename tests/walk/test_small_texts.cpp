@@ -98,7 +98,6 @@ TEST_F(SmallTexts, AWordTooLongForAButtonsLinePartsWithAHyphenWhereTheButtonHold
         // "ch" spells one sound and stays whole.
         {"Achachach", "Achachach"},
     };
-    auto& f = Forms::get("frmSoundMatchOut");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         tk::reset();
@@ -112,7 +111,7 @@ TEST_F(SmallTexts, AWordTooLongForAButtonsLinePartsWithAHyphenWhereTheButtonHold
             EXPECT_EQ(shown, QString::fromUtf8(c.shown));
         else
             EXPECT_FALSE(shown.contains(u'\n')) << shown.toStdString();
-        EXPECT_TRUE(faultsOf(f, s.Command3).isEmpty());
+        EXPECT_TRUE(faultsOf(s, s.Command3).isEmpty());
     }
 }
 
