@@ -95,6 +95,7 @@ struct Clip {
 
 constexpr double kFontUnits = 100;   // texts are laid out at this size, then scaled
 constexpr int kLargestSide = 1024;   // of a drawing at its own size
+constexpr int kMaxDrawnSide = 32767;   // of the part of a bitmap a record draws: the painter's reach
 
 // A face of the runtime's at kFontUnits pixels.
 struct FontFace {
@@ -1100,6 +1101,13 @@ bool Parser::bitmap(const Params& r, int function)
     source = source.normalized() & QRectF(img.rect());
     if (source.isEmpty())
         return true;
+    // Only the part drawn is kept. A bitmap may be far wider or taller than its part (a row
+    // of 250,000 pixels), and the painter's arithmetic overflows on a bitmap past 32,767
+    // pixels when the drawing is turned or sheared; the part is at most 32,768 pixels each way
+    // (its size is a 16-bit number) and is kept to 32,767.
+    const QRect part = source.toRect() & QRect(source.toRect().topLeft(), QSize(kMaxDrawnSide, kMaxDrawnSide));
+    d_.images[size_t(image)] = img.copy(part);
+    source = QRectF(QPointF(0, 0), part.size());
     const QPointF a = map(dstX, dstY), b = map(dstX + dstW, dstY + dstH);
     Bitmap bm;
     bm.image = image;
