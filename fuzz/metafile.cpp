@@ -1,10 +1,9 @@
 // Feeds any bytes to the metafile reader and draws what it accepts onto small images, one
 // of them through a painter that shears, so that no drawing is taken for a plain stretch.
-// The time limit on reading runs on a clock that moves on by the same step at each look, so
-// that whether an input is refused depends on the input alone, never on the machine's load.
+// The time limit on reading runs on a clock of fixed steps (support/PictureReading.h).
 #include "runtime/Metafile.h"
+#include "support/PictureReading.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -13,19 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_metafile";
-        static char* argv[] = {name, nullptr};
-        auto* made = new QGuiApplication(argc, argv);
-        rt::Metafile::setClock([] {
-            static qint64 now = 0;
-            return now += rt::Metafile::kMaxReadTime / 20'000;
-        });
-        return made;
-    }();
-    Q_UNUSED(app);
+    fuzzsupport::startPictureReading();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto drawing = rt::Metafile::read(bytes);
     if (!drawing)

@@ -1,5 +1,5 @@
 // Fuzz target: the Mix & Gap file reader on any bytes; what it reads must write a file that
-// reads again as it was read (mix_gap_layout lays what it reads out as the screens do).
+// reads again as it was read.
 #include "formats/MixGapFile.h"
 #include "support/ReadsBack.h"
 

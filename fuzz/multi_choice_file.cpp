@@ -1,5 +1,5 @@
 // Fuzz target: the Multi-Choice file reader on any bytes; what it reads must write a file that
-// reads again as it was read (multi_choice_layout lays what it reads out as the screens do).
+// reads again as it was read.
 #include "formats/MultiChoiceFile.h"
 #include "support/ReadsBack.h"
 

@@ -1,10 +1,11 @@
 // Feeds any bytes to the picture reader as a file (the kind told from the content, the
-// bitmap decoders, the metafile reader), and shows what it reads at a small size.
+// bitmap decoders, the metafile reader), and shows what it reads at a small size. It writes
+// each input to a file: give it a TMPDIR in memory (/dev/shm).
 #include "runtime/Errors.h"
 #include "runtime/Picture.h"
+#include "support/PictureReading.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -12,15 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_picture_file";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
+    fuzzsupport::startPictureReading();
     static QTemporaryDir dir;
-    Q_UNUSED(app);
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = dir.filePath(QStringLiteral("picture"));
     {
@@ -37,5 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (e.number() != rt::err::UnexpectedError)
             __builtin_trap();
     }
+    // Each input is a file of its own, read afresh, as when another exercise is opened.
+    rt::forgetPictures();
     return 0;
 }
