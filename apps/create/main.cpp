@@ -5,7 +5,6 @@
 #include "shell/StringTable.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -13,8 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelCreate"));
-    // The icon is read once the first window is on its way, so that window shows sooner.
-    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    setProgramIconOnceShown();
     rt::App::init();
     rt::installRealServices();
     rt::App::setProgram(rt::App::Program::Create);

@@ -1,202 +1,119 @@
-// The real media clip: QMediaPlayer with its own audio output.
+// The real media clips. They are played by a module of their own (src/media), loaded the
+// first time a clip is made: Qt Multimedia and the libraries it brings (sound server, codecs,
+// network) take a fifth of a program's start, and most screens play nothing.
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QThread>
-#include <QTimer>
-#include <QUrl>
 
-#include <algorithm>
+#include <dlfcn.h>
+
 #include <memory>
+#include <mutex>
 
 namespace rt {
 namespace {
 
-// How long duration() waits at most for a clip to load.
-constexpr int kLoadWaitMs = 3000;
+// The module's file name, as the build names it. It stands beside the programs, in the build
+// folder as where they are installed; a test or benchmark finds it through its library path.
+constexpr char kModule[] = "corvandel_media.so";
 
-// The length in milliseconds of the clip at `source`, asked of a player of its own on a thread
-// of its own, with that thread's own event loop, while the caller waits: the program's event
-// loop does not run meanwhile, so no timer, posted event or other screen's handler can fire in
-// the middle of the handler that asked. 0 when the clip does not load within kLoadWaitMs or
-// has no length.
-qint64 probeLength(const QUrl& source)
+QByteArray modulePath()
 {
-    qint64 length = 0;
-    std::unique_ptr<QThread> thread(QThread::create([&length, source] {
-        QMediaPlayer player;   // no audio output: it only loads
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
-            if (d > 0)
-                loop.quit();
-        });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&loop](QMediaPlayer::MediaStatus s) {
-            if (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia)
-                loop.quit();
-        });
-        player.setSource(source);
-        guard.start(kLoadWaitMs);
-        if (player.duration() <= 0 && (player.mediaStatus() == QMediaPlayer::NoMedia ||
-                                       player.mediaStatus() == QMediaPlayer::LoadingMedia))
-            loop.exec();
-        length = std::max<qint64>(0, player.duration());
-    }));
-    thread->start();
-    thread->wait();
-    return length;
+    const QString beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kModule);
+    return QFileInfo(beside).isFile() ? QFile::encodeName(beside) : QByteArray(kModule);
 }
 
-class RealClip : public MediaClip {
-public:
-    RealClip()
-    {
-        player_.setAudioOutput(&audio_);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &context_,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status != QMediaPlayer::EndOfMedia)
-                                 return;
-                             playing_ = false;
-                             paused_ = false;
-                             if (autoRewind_)
-                                 player_.setPosition(0);
-                             // Delivered from the event loop: the handler may delete this clip.
-                             QTimer::singleShot(0, &context_, [this] { ended(); });
-                         });
-        // Without any audio device the player cannot run (the ffmpeg backend of Qt 6.4
-        // crashes); the clip then plays silently for its length.
-        silent_.setSingleShot(true);
-        QObject::connect(&silent_, &QTimer::timeout, &context_, [this] {
-            playing_ = false;
-            paused_ = false;
-            silentLeftMs_ = -1;
-            ended();
-        });
-    }
+// The clips of the module, or why it could not be loaded. Loaded once; never unloaded.
+struct Module {
+    MediaService* service = nullptr;
+    QString failure;
+};
 
-    ~RealClip() override
+const Module& module()
+{
+    static Module loaded;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* handle = dlopen(modulePath().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            loaded.failure = QString::fromLocal8Bit(dlerror());
+            return;
+        }
+        using Factory = MediaService* (*)();
+        auto factory = reinterpret_cast<Factory>(dlsym(handle, "corvandel_media_service"));
+        if (!factory) {
+            loaded.failure = QString::fromLocal8Bit(dlerror());
+            return;
+        }
+        loaded.service = factory();
+    });
+    return loaded;
+}
+
+// A clip of the module, given only files that are there, by their absolute path.
+class FoundClip : public MediaClip {
+public:
+    explicit FoundClip(std::unique_ptr<MediaClip> clip) : clip_(std::move(clip))
     {
-        player_.stop();
+        clip_->onEnd = [this] {
+            if (auto handler = onEnd)
+                handler();
+        };
     }
 
     void open(const QString& path) override
     {
-        probedMs_ = -1;
-        playing_ = false;
-        paused_ = false;
-        silentLeftMs_ = -1;
-        silent_.stop();
         if (path.isEmpty()) {
-            player_.stop();
-            player_.setSource(QUrl());
+            clip_->open(QString());
             return;
         }
         const QFileInfo info(path);
         if (!info.isFile())
-            throw RuntimeError(53, QStringLiteral("File not found"));
-        player_.stop();
-        player_.setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+            throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+        clip_->open(info.absoluteFilePath());
     }
-
-    void play() override
-    {
-        if (player_.source().isEmpty())
-            return;
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            if (playing_)
-                return;
-            playing_ = true;
-            const int left = paused_ && silentLeftMs_ >= 0 ? silentLeftMs_ : static_cast<int>(duration() * 1000);
-            paused_ = false;
-            silentLeftMs_ = -1;
-            silent_.start(left);
-            return;
-        }
-        paused_ = false;
-        if (player_.mediaStatus() == QMediaPlayer::EndOfMedia)
-            player_.setPosition(0);
-        playing_ = true;
-        player_.play();
-    }
-
-    void stop() override
-    {
-        playing_ = false;
-        paused_ = false;
-        silentLeftMs_ = -1;
-        silent_.stop();
-        player_.stop();
-    }
-
-    void pause() override
-    {
-        if (!playing_)
-            return;
-        playing_ = false;
-        paused_ = true;
-        if (silent_.isActive()) {
-            silentLeftMs_ = std::max(0, silent_.remainingTime());
-            silent_.stop();
-            return;
-        }
-        player_.pause();
-    }
-
-    bool paused() const override { return paused_; }
-
-    void setAutoRewind(bool on) override { autoRewind_ = on; }
-
-    double duration() override
-    {
-        if (player_.source().isEmpty())
-            return 0;
-        // While the clip still loads, its length is asked of a player on a thread of its own
-        // (once per clip), never by running the program's event loop here.
-        if (player_.duration() <= 0 && loading()) {
-            if (probedMs_ < 0)
-                probedMs_ = probeLength(player_.source());
-            return probedMs_ / 1000.0;
-        }
-        return std::max<qint64>(0, player_.duration()) / 1000.0;
-    }
-
-    bool playing() const override { return playing_; }
+    void play() override { clip_->play(); }
+    void stop() override { clip_->stop(); }
+    double duration() override { return clip_->duration(); }
+    bool playing() const override { return clip_->playing(); }
+    void pause() override { clip_->pause(); }
+    bool paused() const override { return clip_->paused(); }
+    void setAutoRewind(bool on) override { clip_->setAutoRewind(on); }
 
 private:
-    void ended()
-    {
-        if (auto handler = onEnd)
-            handler();
-    }
+    std::unique_ptr<MediaClip> clip_;
+};
 
-    bool loading() const
+// Without the module no clip plays: opening one says why.
+class UnplayableClip : public MediaClip {
+public:
+    explicit UnplayableClip(QString why) : why_(std::move(why)) {}
+    void open(const QString& path) override
     {
-        const auto s = player_.mediaStatus();
-        return s == QMediaPlayer::NoMedia || s == QMediaPlayer::LoadingMedia;
+        if (!path.isEmpty())
+            throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable: %1").arg(why_));
     }
+    void play() override {}
+    void stop() override {}
+    double duration() override { return 0; }
+    bool playing() const override { return false; }
 
-    QObject context_;
-    QTimer silent_;
-    QAudioOutput audio_;
-    QMediaPlayer player_;
-    bool playing_ = false;
-    bool paused_ = false;
-    bool autoRewind_ = false;
-    int silentLeftMs_ = -1;   // what a paused silent clip has left to play
-    qint64 probedMs_ = -1;    // the length asked on a thread while the clip loaded; -1 not asked
+private:
+    QString why_;
 };
 
 class RealMedia : public MediaService {
 public:
-    std::unique_ptr<MediaClip> createClip() override { return std::make_unique<RealClip>(); }
+    std::unique_ptr<MediaClip> createClip() override
+    {
+        const Module& m = module();
+        if (!m.service)
+            return std::make_unique<UnplayableClip>(m.failure);
+        return std::make_unique<FoundClip>(m.service->createClip());
+    }
 };
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "formats/ExerciseFile.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QHash>
+#include <QTimer>
 
 // Every *.txt file under :/strings is one part of the table. A line is
 //   id<TAB>"text"
@@ -27,6 +30,8 @@ namespace {
 
 QString unescape(QStringView s)
 {
+    if (!s.contains(u'\\'))
+        return s.toString();
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -50,8 +55,7 @@ QString unescape(QStringView s)
 
 void parseInto(QHash<int, QString>& table, const QString& content)
 {
-    const QStringList lines = content.split(u'\n');
-    for (QStringView line : lines) {
+    for (QStringView line : QStringView(content).tokenize(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -131,7 +135,30 @@ QCursor LoadResPointer()
 QIcon ProgramIcon()
 {
     ensureResources();
-    return QIcon(QStringLiteral(":/images/program.png"));
+    // Read as the PNG it is: an icon told its kind from the file would load every picture
+    // format's plugin first to ask each.
+    QIcon icon;
+    icon.addPixmap(QPixmap(QStringLiteral(":/images/program.png"), "PNG"));
+    return icon;
+}
+
+void setProgramIconOnceShown()
+{
+    // Waits for the first window's first exposure; the icon goes to every window just after
+    // the window has been drawn.
+    class FirstShown : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Expose && watched->isWindowType()) {
+                qApp->removeEventFilter(this);
+                QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(ProgramIcon()); });
+                deleteLater();
+            }
+            return false;
+        }
+    };
+    qApp->installEventFilter(new FirstShown);
 }
 
 #include "shell/RORozoModule.h"
