@@ -2,6 +2,7 @@
 // WAV clips through the real media service, which the teacher waits for.
 #include "shell/ClipLength.h"
 #include "runtime/Form.h"
+#include "runtime/MediaModule.h"
 #include "runtime/Services.h"
 
 #include <QDataStream>
@@ -64,6 +65,7 @@ void SixteenOneSecondClips(benchmark::State& state)
     // The real player for this benchmark only; the doubles come back after it.
     auto& media = rt::services().media;
     std::unique_ptr<rt::MediaService> doubles = std::move(media);
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
     media = rt::makeRealMedia();
     {
         frmClipBench& form = rt::F<frmClipBench>();

@@ -3,6 +3,7 @@
 // network) take a fifth of a program's start, and most screens play nothing.
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/MediaModule.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,14 +18,8 @@ namespace rt {
 namespace {
 
 // The module's file name, as the build names it. It stands beside the programs, in the build
-// folder as where they are installed; a test or benchmark finds it through its library path.
+// folder as where they are installed, and is opened by its whole path, never looked for.
 constexpr char kModule[] = "corvandel_media.so";
-
-QByteArray modulePath()
-{
-    const QString beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kModule);
-    return QFileInfo(beside).isFile() ? QFile::encodeName(beside) : QByteArray(kModule);
-}
 
 // The clips of the module, or why it could not be loaded. Loaded once; never unloaded.
 struct Module {
@@ -32,12 +27,20 @@ struct Module {
     QString failure;
 };
 
+QString& moduleFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 const Module& module()
 {
     static Module loaded;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* handle = dlopen(modulePath().constData(), RTLD_NOW | RTLD_LOCAL);
+        const QString folder = moduleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder();
+        const QString path = folder + u'/' + QLatin1String(kModule);
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             loaded.failure = QString::fromLocal8Bit(dlerror());
             return;
@@ -121,6 +124,11 @@ public:
 std::unique_ptr<MediaService> makeRealMedia()
 {
     return std::make_unique<RealMedia>();
+}
+
+void setMediaModuleFolder(const QString& folder)
+{
+    moduleFolder() = folder;
 }
 
 } // namespace rt

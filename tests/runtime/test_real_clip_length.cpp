@@ -1,5 +1,6 @@
 // The real media service asks a loading clip's length without running the program's event
 // loop: no timer and no posted event fires in the middle of the handler that asks.
+#include "runtime/MediaModule.h"
 #include "runtime/Services.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ TEST(RealClipLengthTest, ALoadingClipsLengthIsKnownWithoutAnyHandlerOfTheProgram
     file.write(silentWav(1.5));
     file.close();
 
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
     const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
     const std::unique_ptr<rt::MediaClip> clip = media->createClip();
     int fired = 0;
