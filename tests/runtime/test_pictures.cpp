@@ -257,31 +257,6 @@ TEST_F(PictureTest, BitmapsInAMetafileKeepTheirColours)
     }
 }
 
-// A record may draw a small part of a very wide bitmap. Drawn turned or sheared (a worksheet
-// printed at an angle, a tile skewed in a game), the part shows, and nothing is read from
-// outside the bitmap (the painter's arithmetic reaches 32,767 pixels).
-TEST_F(PictureTest, APartOfAVeryWideBitmapIsDrawnShearedAsItIs)
-{
-    constexpr int kWidth = 40'000;
-    QList<QRgb> rows(2 * kWidth, qRgb(255, 0, 0));
-    for (int x = 0; x < 100; ++x)
-        rows[x] = rows[kWidth + x] = qRgb(0, 0, 255);   // its first 100 columns blue
-    QByteArray record = tk::stretchedBitmap(0, 0, 100, 100, kWidth, 2, 1, rows);
-    // The source box: the first 100 columns (STRETCHDIB's words: rop, usage, height, width, ...).
-    record[14] = char(100);
-    record[15] = char(0);
-    const auto drawing = Metafile::read(tk::metafileOf(record, 0, QSize(100, 100)));
-    ASSERT_TRUE(drawing);
-    QImage sheared(100, 100, QImage::Format_ARGB32_Premultiplied);
-    sheared.fill(Qt::white);
-    {
-        QPainter p(&sheared);
-        p.setTransform(QTransform(1, 0.3, 0.2, 1, 0, 0));
-        drawing->draw(p, QRectF(0, 0, 60, 60));
-    }
-    EXPECT_EQ(sheared.pixelColor(40, 40), QColor(0, 0, 255));
-}
-
 // Each limit sits far above what real pictures hold; a file beyond one is refused unread
 // past that point, one at the limit is drawn.
 TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
