@@ -6,6 +6,7 @@
 #include "shell/StringTable.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -13,7 +14,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelDemo"));
-    setProgramIconOnceShown();
+    // The icon is read once the first window is on its way, so that window shows sooner.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon()); });
     rt::App::init();
     rt::installRealServices();
     rt::App::setProgram(rt::App::Program::Play);

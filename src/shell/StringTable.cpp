@@ -2,12 +2,9 @@
 
 #include "formats/ExerciseFile.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QHash>
-#include <QTimer>
 
 // Every *.txt file under :/strings is one part of the table. A line is
 //   id<TAB>"text"
@@ -140,25 +137,6 @@ QIcon ProgramIcon()
     QIcon icon;
     icon.addPixmap(QPixmap(QStringLiteral(":/images/program.png"), "PNG"));
     return icon;
-}
-
-void setProgramIconOnceShown()
-{
-    // Waits for the first window's first exposure; the icon goes to every window just after
-    // the window has been drawn.
-    class FirstShown : public QObject {
-    public:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Expose && watched->isWindowType()) {
-                qApp->removeEventFilter(this);
-                QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(ProgramIcon()); });
-                deleteLater();
-            }
-            return false;
-        }
-    };
-    qApp->installEventFilter(new FirstShown);
 }
 
 #include "shell/RORozoModule.h"

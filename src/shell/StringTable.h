@@ -13,9 +13,6 @@ QPixmap LoadResPicture(int id);
 QCursor LoadResPointer();
 // The program icon of both programs.
 QIcon ProgramIcon();
-// Gives the program's windows its icon once its first window is on the screen: making the
-// icon's images for the window system would hold that window back.
-void setProgramIconOnceShown();
 // Language-dependent text in the exercise's output language: RORozoModule.LanguageOffset,
 // the language line as read, through ExerciseFile::outputLanguage.
 QString LangString(int baseId);
