@@ -82,8 +82,7 @@ struct Text {
 
 struct Bitmap {
     int image = 0;
-    QRectF source;          // pixels of the image
-    bool mirrorX = false, mirrorY = false;
+    QRectF source;          // pixels of the image, which is kept the way round it is drawn
 };
 
 struct Clip {
@@ -1105,15 +1104,16 @@ bool Parser::bitmap(const Params& r, int function)
     // of 250,000 pixels), and the painter's arithmetic overflows on a bitmap past 32,767
     // pixels when the drawing is turned or sheared; the part is at most 32,768 pixels each way
     // (its size is a 16-bit number) and is kept to 32,767.
+    // The part is kept the way round it is drawn: the painter's stretching of a mirrored image
+    // reads and writes outside it at some sizes (a flipped row drawn under a pixel high).
     const QRect part = source.toRect() & QRect(source.toRect().topLeft(), QSize(kMaxDrawnSide, kMaxDrawnSide));
-    d_.images[size_t(image)] = img.copy(part);
-    source = QRectF(QPointF(0, 0), part.size());
     const QPointF a = map(dstX, dstY), b = map(dstX + dstW, dstY + dstH);
+    const bool mirrorX = (b.x() < a.x()) != flipX, mirrorY = (b.y() < a.y()) != flipY;
+    d_.images[size_t(image)] = img.copy(part).mirrored(mirrorX, mirrorY);
+    source = QRectF(QPointF(0, 0), part.size());
     Bitmap bm;
     bm.image = image;
     bm.source = source;
-    bm.mirrorX = (b.x() < a.x()) != flipX;
-    bm.mirrorY = (b.y() < a.y()) != flipY;
     Op o = op(Op::Bitmap, false);
     o.pen = -1;
     o.mix = rop == kSrcInvert ? Xor : Copy;
@@ -1735,13 +1735,7 @@ void Player::bitmap(const Op& o)
         p_.setRenderHint(QPainter::LosslessImageRendering);
     // Smoothed when it is shrunk; enlarged, its pixels stay sharp, as the system draws them.
     p_.setRenderHint(QPainter::SmoothPixmapTransform, o.rect.width() * pixels_ < b.source.width());
-    QRectF target = o.rect;
-    if (b.mirrorX || b.mirrorY) {
-        p_.translate(target.center());
-        p_.scale(b.mirrorX ? -1 : 1, b.mirrorY ? -1 : 1);
-        target.moveCenter(QPointF(0, 0));
-    }
-    p_.drawImage(target, d_.images[size_t(b.image)], b.source);
+    p_.drawImage(o.rect, d_.images[size_t(b.image)], b.source);
     p_.restore();
 }
 

@@ -257,6 +257,50 @@ TEST_F(PictureTest, BitmapsInAMetafileKeepTheirColours)
     }
 }
 
+// A bitmap whose box runs right to left or bottom to top is drawn mirrored that way, at any
+// size: a box under a pixel high too, at the picture's edge (the painter, asked to mirror such
+// a row itself, read and wrote outside the pictures).
+TEST(MetafileBitmapTest, ABoxRunningBackwardsMirrorsTheBitmap)
+{
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0), yellow = qRgb(255, 255, 0);
+    const struct {
+        const char* what;
+        int x, y, w, h;   // the box
+        QRgb topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"as it stands", 0, 0, 200, 100, red, blue, green, yellow},
+        {"right to left", 200, 0, -200, 100, blue, red, yellow, green},
+        {"bottom to top", 0, 100, 200, -100, green, yellow, red, blue},
+        {"both ways", 200, 100, -200, -100, yellow, green, blue, red},
+    };
+    for (const auto& c : cases) {
+        const auto drawing = Metafile::read(
+            tk::metafileOf(tk::stretchedBitmap(c.x, c.y, c.w, c.h, 2, 2, 32, {red, blue, green, yellow}), 0, QSize(200, 100)));
+        ASSERT_NE(drawing, nullptr) << c.what;
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            drawing->draw(p, QRectF(0, 0, 200, 100));
+        }
+        EXPECT_EQ(image.pixel(50, 25), c.topLeft) << c.what;
+        EXPECT_EQ(image.pixel(150, 25), c.topRight) << c.what;
+        EXPECT_EQ(image.pixel(50, 75), c.bottomLeft) << c.what;
+        EXPECT_EQ(image.pixel(150, 75), c.bottomRight) << c.what;
+    }
+    // Drawn in rows of a fraction of a pixel, at the edges of the picture.
+    for (int rows = 1; rows <= 4; ++rows)
+        for (int y : {-1, 0, 1, 50, 98, 99}) {
+            const auto drawing = Metafile::read(tk::metafileOf(
+                tk::stretchedBitmap(20, y + rows, 50, -rows, 2, 1, 32, {red, blue}), 0, QSize(200, 100)));
+            ASSERT_NE(drawing, nullptr);
+            QImage thin(37, 23, QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&thin);
+            for (double shift = -0.5; shift < 0.5; shift += 1.0 / 32)
+                drawing->draw(p, QRectF(0, shift, 37, 23));
+        }
+}
+
 // Each limit sits far above what real pictures hold; a file beyond one is refused unread
 // past that point, one at the limit is drawn.
 TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
