@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12; quick when all is there.
 # Usage: scripts/setup.sh [--fuzz]   (--fuzz: also clang and libFuzzer, for -DCORVANDEL_FUZZ=ON)
 set -euo pipefail
-packages=(build-essential cmake ninja-build ccache pkg-config
+packages=(build-essential cmake ninja-build ccache lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-liberation fontconfig
   xvfb xdotool openbox x11-utils poppler-utils)
