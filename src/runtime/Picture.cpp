@@ -387,6 +387,18 @@ JpegLayout jpegLayout(const QByteArray& data)
 // A PNG stored interlaced is decoded whole before it is made smaller.
 bool interlacedPng(const QByteArray& data) { return data.size() > 28 && data.startsWith("\x89PNG") && data[28] != 0; }
 
+// The size of the picture the GIF decoder makes: the screen the file gives, whatever the size
+// of its first frame, which is the size the reader's header gives (a frame of 1 x 1 on a
+// screen of 5000 x 5000). A side of 0, which no GIF writer gives, would reach to the far edge
+// of the frame; it is no picture this program reads. Empty when the file is too short.
+QSize gifScreen(const QByteArray& data)
+{
+    if (data.size() < 10)
+        return {};
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    return {int(p[6]) | int(p[7]) << 8, int(p[8]) | int(p[9]) << 8};
+}
+
 // `image` turned as its file says it is to be seen.
 QImage turned(QImage image, QImageIOHandler::Transformations turn)
 {
@@ -414,8 +426,9 @@ Decoded decodeBitmap(const QByteArray& data, QSize box, DecodeBudget& budget)
     // Vector pictures are metafiles only: an SVG file may name other files to draw.
     if (format.startsWith("svg"))
         unreadable();
-    // The size its header gives, checked before anything is decoded.
-    const QSize stored = reader.size();
+    // The size its header gives, checked before anything is decoded; a GIF's is the size of
+    // the screen its frames are drawn on.
+    const QSize stored = format == "gif" ? gifScreen(data) : reader.size();
     if (!stored.isValid() || stored.isEmpty() || qint64(stored.width()) * stored.height() > kMaxPicturePixels)
         unreadable();
     const bool jpeg = format == "jpeg" || format == "jpg";

@@ -578,6 +578,23 @@ QByteArray blackPng(QSize size)
            chunk("IEND", {});
 }
 
+// A GIF of one frame (its left, top, width and height) on a screen of the size given, in
+// black and white, its first pixel white.
+QByteArray gifOf(QSize screen, QRect frame)
+{
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif.append(char(v & 255)).append(char(v >> 8)); };
+    le16(screen.width());
+    le16(screen.height());
+    gif.append("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);   // a table of two colours
+    gif.append(',');
+    for (int v : {frame.left(), frame.top(), frame.width(), frame.height()})
+        le16(v);
+    // Codes of 3 bits: clear, colour 1, end.
+    gif.append("\x00\x02\x02\x4c\x01\x00;", 7);
+    return gif;
+}
+
 TEST_F(PictureTest, APictureIsDecodedNoBiggerThanItsBoxAndOneTooBigIsRefusedUnread)
 {
     // A JPEG whose header claims 30000 x 30000 (a few hundred bytes), a BMP whose header
@@ -619,6 +636,23 @@ TEST_F(PictureTest, APictureIsDecodedNoBiggerThanItsBoxAndOneTooBigIsRefusedUnre
     EXPECT_EQ(tile.fileSize(), QSize(4096, 4096));
     EXPECT_LE(largestBitmapDecode(), 64 * 64);
     EXPECT_EQ(tile.toImage().pixelColor(32, 32), QColor(Qt::black));
+}
+
+// A GIF is measured by the screen its frames are drawn on, which is what the decoder makes and
+// fills: a frame of a pixel on a screen past the limit, or on a screen of no width (the frame
+// far to the right), is refused unread; a frame smaller than its screen is shown on the whole
+// screen.
+TEST_F(PictureTest, AGifIsMeasuredByTheScreenItsFrameIsDrawnOn)
+{
+    const int before = bitmapDecodes();
+    EXPECT_EQ(loadError("dot.gif", gifOf(QSize(6000, 5000), QRect(0, 0, 1, 1))), err::UnexpectedError);
+    EXPECT_EQ(loadError("far.gif", gifOf(QSize(0, 5000), QRect(5999, 0, 1, 1))), err::UnexpectedError);
+    EXPECT_EQ(bitmapDecodes(), before);
+    const QString small = tk::mediaPath("small.gif");
+    tk::putFileBytes(small, gifOf(QSize(40, 30), QRect(5, 5, 10, 10)));
+    const Picture shown = LoadPicture(small);
+    EXPECT_EQ(shown.size(), QSize(40, 30));
+    EXPECT_EQ(shown.toImage().pixelColor(5, 5), QColor(Qt::white));
 }
 
 TEST_F(PictureTest, AFailureWhileAPictureIsReadRefusesThatPictureOnly)
