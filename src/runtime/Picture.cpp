@@ -387,16 +387,41 @@ JpegLayout jpegLayout(const QByteArray& data)
 // A PNG stored interlaced is decoded whole before it is made smaller.
 bool interlacedPng(const QByteArray& data) { return data.size() > 28 && data.startsWith("\x89PNG") && data[28] != 0; }
 
-// The size of the picture the GIF decoder makes: the screen the file gives, whatever the size
-// of its first frame, which is the size the reader's header gives (a frame of 1 x 1 on a
-// screen of 5000 x 5000). A side of 0, which no GIF writer gives, would reach to the far edge
-// of the frame; it is no picture this program reads. Empty when the file is too short.
-QSize gifScreen(const QByteArray& data)
+// The size of the picture the GIF decoder makes of a GIF's first frame: the screen the file
+// gives, whatever the size of the frame, which is the size the reader's header gives (a frame
+// of 1 x 1 on a screen of 5000 x 5000). A side of the screen given as 0 reaches to the far
+// edge of the first frame, found as the decoder finds it. Empty when no frame is found.
+QSize gifCanvas(const QByteArray& data)
 {
-    if (data.size() < 10)
-        return {};
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
-    return {int(p[6]) | int(p[7]) << 8, int(p[8]) | int(p[9]) << 8};
+    const qsizetype n = data.size();
+    const auto u16 = [p](qsizetype i) { return int(p[i]) | int(p[i + 1]) << 8; };
+    if (n < 13)
+        return {};
+    const int screenWidth = u16(6), screenHeight = u16(8);
+    qsizetype i = 13;
+    if (p[10] & 0x80)   // the colour table
+        i += 3 * (2 << (p[10] & 7));
+    while (i + 1 < n) {
+        if (p[i] == 0x2C) {   // a frame: its left, top, width and height
+            if (i + 9 >= n)
+                return {};
+            return {screenWidth > 0 ? screenWidth : u16(i + 1) + u16(i + 5),
+                    screenHeight > 0 ? screenHeight : u16(i + 3) + u16(i + 7)};
+        }
+        if (p[i] != 0x21)   // nothing but extensions comes before a frame
+            return {};
+        const uchar label = p[i + 1];
+        i += 2;
+        // The decoder takes the first block of a control or application extension whole,
+        // even one of no bytes; then blocks until one of no bytes.
+        if ((label == 0xF9 || label == 0xFF) && i < n)
+            i += 1 + p[i];
+        for (; i < n && p[i] != 0; i += 1 + p[i]) {
+        }
+        ++i;
+    }
+    return {};
 }
 
 // `image` turned as its file says it is to be seen.
@@ -428,7 +453,7 @@ Decoded decodeBitmap(const QByteArray& data, QSize box, DecodeBudget& budget)
         unreadable();
     // The size its header gives, checked before anything is decoded; a GIF's is the size of
     // the screen its frames are drawn on.
-    const QSize stored = format == "gif" ? gifScreen(data) : reader.size();
+    const QSize stored = format == "gif" ? gifCanvas(data) : reader.size();
     if (!stored.isValid() || stored.isEmpty() || qint64(stored.width()) * stored.height() > kMaxPicturePixels)
         unreadable();
     const bool jpeg = format == "jpeg" || format == "jpg";

@@ -639,9 +639,9 @@ TEST_F(PictureTest, APictureIsDecodedNoBiggerThanItsBoxAndOneTooBigIsRefusedUnre
 }
 
 // A GIF is measured by the screen its frames are drawn on, which is what the decoder makes and
-// fills: a frame of a pixel on a screen past the limit, or on a screen of no width (the frame
-// far to the right), is refused unread; a frame smaller than its screen is shown on the whole
-// screen.
+// fills: a frame of a pixel on a screen past the limit, or on a screen of no width that reaches
+// to a frame far to the right, is refused unread; a frame smaller than its screen is shown on
+// the whole screen, and one on a screen given as 0 x 0 at the size it reaches to.
 TEST_F(PictureTest, AGifIsMeasuredByTheScreenItsFrameIsDrawnOn)
 {
     const int before = bitmapDecodes();
@@ -653,6 +653,9 @@ TEST_F(PictureTest, AGifIsMeasuredByTheScreenItsFrameIsDrawnOn)
     const Picture shown = LoadPicture(small);
     EXPECT_EQ(shown.size(), QSize(40, 30));
     EXPECT_EQ(shown.toImage().pixelColor(5, 5), QColor(Qt::white));
+    const QString unsized = tk::mediaPath("unsized.gif");
+    tk::putFileBytes(unsized, gifOf(QSize(0, 0), QRect(2, 3, 10, 10)));
+    EXPECT_EQ(LoadPicture(unsized).size(), QSize(12, 13));
 }
 
 TEST_F(PictureTest, AFailureWhileAPictureIsReadRefusesThatPictureOnly)
