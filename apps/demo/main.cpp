@@ -1,8 +1,8 @@
 // CorvandelDemo: the player's screens with the demo course; its start-up object is the
 // course's unit index.
-#include "runtime/FontWarmUp.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
+#include "runtime/WarmUp.h"
 #include "shell/StringTable.h"
 
 #include <QApplication>
@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     rt::warmUpFontsInBackground();
     QApplication app(argc, argv);
+    ReadStringsInBackground();
+    rt::connectSessionBusInBackground();
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelDemo"));
     // The icon is read once the first window is on its way, so that window shows sooner.

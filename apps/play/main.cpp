@@ -1,7 +1,7 @@
 // CorvandelPlay: the pupils' player. Its start-up object is the player's start page.
-#include "runtime/FontWarmUp.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
+#include "runtime/WarmUp.h"
 #include "shell/StringTable.h"
 
 #include <QApplication>
@@ -11,6 +11,8 @@ int main(int argc, char** argv)
 {
     rt::warmUpFontsInBackground();
     QApplication app(argc, argv);
+    ReadStringsInBackground();
+    rt::connectSessionBusInBackground();
     QApplication::setOrganizationName(QStringLiteral("Corvandel"));
     QApplication::setApplicationName(QStringLiteral("CorvandelPlay"));
     // The icon is read once the first window is on its way, so that window shows sooner.

@@ -1,6 +1,6 @@
 #include "runtime/Form.h"
 
-#include "runtime/FontWarmUp.h"
+#include "runtime/WarmUp.h"
 
 #include "runtime/Services.h"
 #include "runtime/Surface.h"

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QThreadPool>
 
 // Every *.txt file under :/strings is one part of the table. A line is
 //   id<TAB>"text"
@@ -97,6 +98,11 @@ const QHash<int, QString>& table()
 QString LoadResString(int id)
 {
     return table().value(id);
+}
+
+void ReadStringsInBackground()
+{
+    QThreadPool::globalInstance()->start([] { (void)table(); });
 }
 
 QString LangString(int baseId, int languageOffset)

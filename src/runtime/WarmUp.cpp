@@ -1,4 +1,7 @@
-#include "runtime/FontWarmUp.h"
+#include "runtime/WarmUp.h"
+
+#include <QDBusConnection>
+#include <QThreadPool>
 
 #include <dlfcn.h>
 
@@ -46,6 +49,11 @@ void awaitFontWarmUp()
     WarmUp& w = warmUp();
     if (w.thread.joinable())
         w.thread.join();
+}
+
+void connectSessionBusInBackground()
+{
+    QThreadPool::globalInstance()->start([] { (void)QDBusConnection::sessionBus(); });
 }
 
 } // namespace rt

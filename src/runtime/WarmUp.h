@@ -1,5 +1,5 @@
 #pragma once
-// Reads the system's font configuration on a thread of its own while a program starts up.
+// Work a program's first window needs, started on other threads while the program starts up.
 
 namespace rt {
 
@@ -13,5 +13,12 @@ void warmUpFontsInBackground();
 // side by side with it. Called before the first text is measured; returns at once when no
 // reading was started.
 void awaitFontWarmUp();
+
+// Connects to the session bus on a thread of the application's pool. The accessibility bridge
+// asks that bus for the accessibility bus when the first control gets its text; connected
+// here, the asking no longer waits for the connection. Called once the application object
+// exists (a bus connection belongs to the application's threads); a later use of the bus
+// waits for this connection and never makes a second.
+void connectSessionBusInBackground();
 
 } // namespace rt
