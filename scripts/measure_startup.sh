@@ -5,6 +5,10 @@
 # on a Text Match exercise until its front page is mapped, and CorvandelDemo until its unit
 # index is mapped, both on a first start. Prints medians and ratios.
 #
+# Every program runs with a session bus of its own, as on a desktop: without one, each Qt
+# program's accessibility bridge tries to start a bus first (a fork and a failed exec), which
+# no desktop pays. Set SESSION_BUS=0 to time the programs without a bus.
+#
 # Usage: scripts/measure_startup.sh [build folder] [runs] [display]
 #   build folder  holds apps/CorvandelCreate, apps/CorvandelPlay, apps/CorvandelDemo (with the
 #                 course's Exercises folder beside it) and benchmarks/bare_window (default: build)
@@ -29,7 +33,9 @@ done
 work=$(mktemp -d)
 xvfb=""
 wm=""
+bus_pid=""
 cleanup() {
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
@@ -50,6 +56,15 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
+bus_address=""
+if [ "${SESSION_BUS:-1}" != 0 ]; then
+    command -v dbus-daemon >/dev/null || { echo "missing dbus-daemon (or set SESSION_BUS=0)" >&2; exit 1; }
+    { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    echo "session bus: $bus_address"
+else
+    echo "no session bus"
+fi
+
 # A home with its own XDG folders; prints its path.
 new_home() {
     local home
@@ -63,9 +78,9 @@ new_home() {
 launch() {
     local home=$1
     shift
-    env -i PATH="$PATH" DISPLAY="$display" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-        XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
-        QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1 &
+    env -i PATH="$PATH" DISPLAY="$display" ${bus_address:+DBUS_SESSION_BUS_ADDRESS="$bus_address"} \
+        HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1 &
     started=$!
 }
 
