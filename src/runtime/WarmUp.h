@@ -17,8 +17,8 @@ void awaitFontWarmUp();
 // Connects to the session bus on a thread of the application's pool. The accessibility bridge
 // asks that bus for the accessibility bus when the first control gets its text; connected
 // here, the asking no longer waits for the connection. Called once the application object
-// exists (a bus connection belongs to the application's threads); a later use of the bus
-// waits for this connection and never makes a second.
+// exists: the first thread to make a Qt object becomes Qt's main thread. A later use of the
+// bus waits for this connection and never makes a second.
 void connectSessionBusInBackground();
 
 } // namespace rt
