@@ -59,7 +59,8 @@ done
 bus_address=""
 if [ "${SESSION_BUS:-1}" != 0 ]; then
     command -v dbus-daemon >/dev/null || { echo "missing dbus-daemon (or set SESSION_BUS=0)" >&2; exit 1; }
-    { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    { read -r bus_address && read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+        { echo "the session bus did not start (or set SESSION_BUS=0)" >&2; exit 1; }
     echo "session bus: $bus_address"
 else
     echo "no session bus"
