@@ -10,11 +10,14 @@
 //     86 MB at the peak of this process (the photos' own writing included).
 //
 // LargestQuizSheet: the Multi-Choice worksheet of the largest quiz within the limits, 100
-// questions of 32,767 characters, each with three answers and three responses of 16,000
-// characters (12.9 MB), printed to a PDF through the real printer: the time from OK on
-// "Confirm Print?" until the file is written, and its pages. Wanted: within 10 s.
-//   each line found by measuring the whole rest of its text: 6 minutes (3 of CPU);
-//   each line found by measuring only a head about as wide as the line: see the note.
+// questions of 32,767 characters, each with ten answers of 13,400 characters and no responses
+// of its own (16.7 MB), printed whole to a PDF through the real printer: the time from OK on
+// "Confirm Print?" until the file is written (wall time) and its size. Wanted: within 10 s.
+//   each line found by measuring the whole rest of its text: 6 minutes (3 of CPU), with three
+//     answers of 16,000 characters;
+//   the answers cut at the page's foot (b) to j) of each question never printed): 42-53 s of
+//     CPU for some 800 pages;
+//   see the note of the change that printed every answer whole for the figures since.
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
@@ -122,9 +125,8 @@ void LargestQuizSheet(benchmark::State& state)
         for (int q = 0; q < MultiChoiceFile::kMaxQuestions; ++q) {
             MultiChoiceQuiz::Question question;
             question.text = words(ExerciseFile::kMaxTextChars, QStringLiteral("Question %1").arg(q + 1));
-            for (int a = 0; a < 3; ++a)
-                question.answers.push_back({words(16000, QStringLiteral("Answer %1").arg(a + 1)),
-                                            words(16000, QStringLiteral("Response %1").arg(a + 1)),
+            for (int a = 0; a < MultiChoiceFile::kMaxAnswers; ++a)
+                question.answers.push_back({words(13400, QStringLiteral("Answer %1").arg(a + 1)), QString(),
                                             a == 0 ? QStringLiteral("True") : QStringLiteral("False")});
             quiz.questions.push_back(question);
         }
@@ -156,6 +158,6 @@ void LargestQuizSheet(benchmark::State& state)
     rt::Forms::reset();
     ResetRORozoModule();
 }
-BENCHMARK(LargestQuizSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LargestQuizSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
