@@ -255,11 +255,12 @@ void frmMChWS::printKind(int)
             const FittedText fitted = fitText(p, answer, room - measure(lead));
             const double answerHeight = p.TextHeight(QStringLiteral("A"));
             const double hanging = indent + measure(lead);
-            paper::at(p, indent, lead + fitted.lines[0], false);
-            for (int l = 1; l < int(fitted.lines.size()); ++l) {
-                paper::emptyLine(p);
+            // Only its last line stays open for the next answer.
+            const int last = int(fitted.lines.size()) - 1;
+            paper::at(p, indent, lead + fitted.lines[0], last > 0);
+            for (int l = 1; l <= last; ++l) {
                 pageTurned |= lineOnPage(answerHeight);
-                paper::at(p, hanging, fitted.lines[l], false);
+                paper::at(p, hanging, fitted.lines[l], l < last);
             }
             lineUsed = true;
             lineSize = fitted.size;

@@ -507,24 +507,36 @@ TEST_F(TextSheetTest, TheLongestDialogueGoesOnOverPagesWithEveryWordOnThePaper)
 
 TEST_F(TextSheetTest, MultiChoiceKeepsEveryWordOfALongQuestionAndAnswerInsideThePage)
 {
+    // Sentences a little longer than a line; a reading passage with answers that run past the
+    // page's foot, with a portrait photo to the question after it.
     const QString sentence = QString::fromUtf8("Quand nous sommes arrivés à la gare le train était déjà parti et nous "
                                                "avons attendu une heure");
     const QString answer = sentence + " " + sentence;
     const QString question = sentence + " " + sentence + "?";
-    tk::multiChoice("Quiz", {{question, {answer, "non", "oui"}, 0}});
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("quiz.pdf");
-    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
-    services().printer = makeRealPrinter();
-    printQuiz();
-    qunsetenv("CORVANDEL_PRINT_PDF");
-    const sheets::PdfWords printed = sheets::wordsOf(pdf);
-    ASSERT_GT(printed.pageWidth, 500);
-    for (int k = 0; k < printed.words.size(); ++k)
-        EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << printed.words[k].toStdString();
-    const QStringList words = (question + " " + answer).split(' ');
-    for (const QString& word : words)
-        EXPECT_EQ(printed.words.count(word), words.count(word)) << word.toStdString();
+    std::vector<tk::Question> passage{{sheets::longWords("t", 400, 9).join(' '), {}, 0}, {"Next?", {"yes", "no"}, 0}};
+    for (int a = 0; a < 4; ++a)
+        passage[0].answers << sheets::longWords(QStringLiteral("a%1").arg(a), 25, 9).join(' ');
+    const std::vector<std::vector<tk::Question>> quizzes{{{question, {answer, "non", "oui"}, 0}}, passage};
+    for (const auto& quiz : quizzes) {
+        tk::reset();
+        tk::multiChoice("Quiz", quiz);
+        RORozoModule.QuestionPictureNames[2] = "tall.png";
+        RORozoModule.QuestionPicturePaths[2] = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("quiz.pdf");
+        qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+        services().printer = makeRealPrinter();
+        printQuiz();
+        qunsetenv("CORVANDEL_PRINT_PDF");
+        const sheets::PdfWords printed = sheets::wordsOf(pdf);
+        sheets::expectEveryWordOnThePage(printed);
+        sheets::expectNoWordsOverlap(printed);
+        QStringList words;
+        for (const tk::Question& q : quiz)
+            words << q.text.split(' ') << q.answers.join(' ').split(' ');
+        for (const QString& word : words)
+            EXPECT_EQ(printed.words.count(word), words.count(word)) << word.toStdString();
+    }
 }
 
 TEST_F(TextSheetTest, GapDialoguesGapByLevelAndLeaveTheLevelAtOne)
