@@ -17,7 +17,10 @@
 //     answers of 16,000 characters;
 //   the answers cut at the page's foot (b) to j) of each question never printed): 42-53 s of
 //     CPU for some 800 pages;
-//   see the note of the change that printed every answer whole for the figures since.
+//   every answer printed whole (3,260 pages, a PDF of 8.4 MiB), lines found from the width
+//     per character of the lines before, the C library keeping the memory the PDF writer frees
+//     page by page: 15-20 s of wall time at load 34 on the eight cores (12-16 s of CPU), of
+//     which writing the PDF 9-12 s. The PDF writer works on one thread.
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
