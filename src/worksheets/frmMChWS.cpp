@@ -196,9 +196,10 @@ void frmMChWS::printKind(int)
             height = 250.0 * 4;
         if (picture)
             height = std::max(height, 1600.0);
-        // Its number and its picture stand on one page whatever the estimate says.
+        // Its number and its picture stand on one page whatever the estimate says; a question
+        // longer than a page starts at the top of the one it is on.
         const double head = lineHeight + kGap + (picture ? std::max(kPicture, lineHeight) : lineHeight);
-        if (newPageBefore(p.CurrentY(), height, kFoot) || newPageBefore(p.CurrentY(), head)) {
+        if ((!pageTop && newPageBefore(p.CurrentY(), height, kFoot)) || newPageBefore(p.CurrentY(), head)) {
             opening();
             pageTop = true;
             clearBelow = 0;

@@ -225,6 +225,7 @@ TEST_F(TextSheetTest, EveryAnswerPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
         tk::multiChoice("Quiz", qs);
         printQuiz();
         EXPECT_EQ(tk::printer().endedDocs, 1);
+        EXPECT_EQ(text(paper::numbered(1)).page, 0);   // no page left with its header alone
         QStringList words = printedWords();
         for (const QString& w : expected)
             EXPECT_EQ(words.count(w), 1) << w.toStdString();
