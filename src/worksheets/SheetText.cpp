@@ -202,21 +202,38 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
             }
         }
         if (cut == 0) {
-            // A word too wide on its own: as many characters as fit, at least one.
+            // A word too wide on its own: as many characters as fit, at least one. The search
+            // starts at the guess and widens its steps from there, then halves what is left.
             if (wordCut)
                 *wordCut = true;
             cut = start + 1;
+            cutWidth = 0;
             qsizetype wide = over;
+            auto fitsAt = [&](qsizetype n) {
+                const double w = head(n);
+                if (w > width) {
+                    wide = n;
+                    return false;
+                }
+                cut = n;
+                cutWidth = w;
+                return true;
+            };
+            if (wide - cut > 1) {
+                const bool up = fitsAt(std::clamp(guess, cut + 1, wide - 1));
+                for (qsizetype step = 1; wide - cut > 1; step *= 2) {
+                    const qsizetype next = up ? cut + step : wide - step;
+                    if (next <= cut || next >= wide || fitsAt(next) != up)
+                        break;
+                }
+            }
             while (wide - cut > 1) {
                 const qsizetype mid = cut + (wide - cut) / 2;
-                if (head(mid) <= width)
-                    cut = mid;
-                else
-                    wide = mid;
+                fitsAt(mid);
             }
-        } else {
-            perChar = std::max(cutWidth, 1e-9) / double(cut);
         }
+        if (cutWidth > 0)
+            perChar = cutWidth / double(cut);
         lines << text.mid(pos, cut);
         while (cut < restSize && isBlank(cut))
             ++cut;

@@ -65,13 +65,15 @@ FittedText fitText(PrinterCanvas& p, const QString& text, double width)
     FittedText f{kSize, sheettext::fitLines(text, width, measure, &cut)};
     if (!cut)
         return f;
-    QStringList wide;
+    // The words too wide at the sheet's size, the widest first: it tells most sizes alone.
+    std::vector<std::pair<double, QString>> wide;
     for (const QString& w : sheettext::blankCut(text))
-        if (measure(w) > width)
-            wide << w;
+        if (const double ww = measure(w); ww > width)
+            wide.emplace_back(ww, w);
+    std::sort(wide.begin(), wide.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const auto fits = [&](double size) {
         p.setFontSize(size);
-        return std::all_of(wide.begin(), wide.end(), [&](const QString& w) { return measure(w) <= width; });
+        return std::all_of(wide.begin(), wide.end(), [&](const auto& w) { return measure(w.second) <= width; });
     };
     const double size = textfit::largestFitting(kSize, fits);
     if (!fits(size)) {
