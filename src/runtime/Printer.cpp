@@ -381,8 +381,9 @@ private:
         QPen pen(Qt::black);
         pen.setWidthF(std::max(1.0, p.resolution() / 300.0));
         bool first = true;
-        // The font of the text drawn last, and its ascent on the device.
+        // The font and the colour of the text drawn last, and the font's ascent on the device.
         std::optional<QFont> textFont;
+        std::optional<QColor> textPen;
         double ascent = 0;
         for (int r = 0; r < rounds; ++r) {
             for (const Page& page : pages) {
@@ -398,27 +399,36 @@ private:
                 for (const Op& op : page) {
                     switch (op.kind) {
                     case Op::Text: {
+                        // Font and pen are set only when they change.
                         if (!textFont || op.font != *textFont) {
                             textFont = op.font;
                             ascent = QFontMetricsF(op.font, &p).ascent();
+                            painter.setFont(op.font);
                         }
-                        painter.setFont(op.font);
-                        painter.setPen(op.color);
+                        if (!textPen || *textPen != op.color) {
+                            textPen = op.color;
+                            painter.setPen(op.color);
+                        }
                         painter.drawText(QPointF(op.x1 * k, op.y1 * k + ascent), op.text);
                         break;
                     }
                     case Op::Line:
+                        textPen.reset();
                         pen.setColor(op.color);
                         painter.setPen(pen);
                         painter.drawLine(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k));
                         break;
                     case Op::Box:
+                        textPen.reset();
                         pen.setColor(op.color);
                         painter.setPen(pen);
                         painter.setBrush(op.fill ? QBrush(op.color) : QBrush(Qt::NoBrush));
                         painter.drawRect(QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
                         break;
                     case Op::Picture:
+                        // A drawing may leave a pen and a font of its own.
+                        textFont.reset();
+                        textPen.reset();
                         drawPicture(painter, op.picture, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
                                     p.resolution());
                         break;
