@@ -208,29 +208,16 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
                 *wordCut = true;
             cut = start + 1;
             cutWidth = 0;
-            qsizetype wide = over;
-            auto fitsAt = [&](qsizetype n) {
-                const double w = head(n);
-                if (w > width) {
-                    wide = n;
-                    return false;
-                }
-                cut = n;
-                cutWidth = w;
-                return true;
-            };
-            if (wide - cut > 1) {
-                const bool up = fitsAt(std::clamp(guess, cut + 1, wide - 1));
-                for (qsizetype step = 1; wide - cut > 1; step *= 2) {
-                    const qsizetype next = up ? cut + step : wide - step;
-                    if (next <= cut || next >= wide || fitsAt(next) != up)
+            if (over - cut > 1) {
+                const bool up = probe(std::clamp(guess, cut + 1, over - 1));
+                for (qsizetype step = 1; over - cut > 1; step *= 2) {
+                    const qsizetype next = up ? cut + step : over - step;
+                    if (next <= cut || next >= over || probe(next) != up)
                         break;
                 }
             }
-            while (wide - cut > 1) {
-                const qsizetype mid = cut + (wide - cut) / 2;
-                fitsAt(mid);
-            }
+            while (over - cut > 1)
+                probe(cut + (over - cut) / 2);
         }
         if (cutWidth > 0)
             perChar = cutWidth / double(cut);
