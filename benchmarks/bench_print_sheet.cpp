@@ -74,6 +74,14 @@ bool timedPrint(benchmark::State& state, const QString& pdf, const std::function
     return written;
 }
 
+// The processor time of the calling thread so far, in seconds.
+double mainThreadSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void MatchingSheetOfSixteenPhotos(benchmark::State& state)
 {
     const QString exercise = photos::exercise();
@@ -160,13 +168,22 @@ void LargestQuizSheet(benchmark::State& state)
         }
         frmMChWS& f = rt::F<frmMChWS>();
         f.Show();
+        const double before = mainThreadSeconds();
         if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
             state.SkipWithError("no PDF was written");
+        state.counters["main_cpu_s"] = mainThreadSeconds() - before;
     }
     state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
     rt::Forms::reset();
     ResetRORozoModule();
 }
-BENCHMARK(LargestQuizSheet)->ArgName("wide_words")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LargestQuizSheet)
+    ->ArgName("wide_words")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace
