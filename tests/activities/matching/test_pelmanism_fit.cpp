@@ -41,7 +41,7 @@ bool showsWhole(const Label& f, const QString& text, double size, bool bold)
 {
     const QFontMetricsF fm(font("Arial", size, bold).toQFont(), &measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, px(f.Width() - 60), 1e6), Qt::TextWordWrap, text);
-    return r.width() <= px(f.Width() - 60) && twips(r.height() - fm.descent()) <= f.Height() - 60;
+    return r.width() <= px(f.Width() - 60) && twips(r.height()) <= f.Height() - 60;
 }
 
 TEST_F(CardFitTest, EachKindOfFaceTakesTheLargestSizeAtWhichItsTextShowsWholeBoldBelowFifteen)
