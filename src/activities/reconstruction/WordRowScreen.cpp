@@ -51,8 +51,9 @@ void WordRowScreen::layoutRow(int r, bool fit)
     // A row has the height from its top to the next row's.
     const double room = rowTop(1) - rowTop(0);
     // The words side by side from the left margin, going on under the first at the margin
-    // where the line ends; whether every word ends by the row's end and the lines stand within
-    // the row's height.
+    // where the line ends (when `wrap`); whether every word ends by the row's end and the lines
+    // stand within the row's height.
+    bool wrap = true;
     auto place = [&](double size) {
         labels(0).setVisible(false);
         double left = leftMargin_, lineTop = top, below = top;
@@ -62,7 +63,7 @@ void WordRowScreen::layoutRow(int r, bool fit)
             l.setCaption(row.order[p - 1]);
             l.setFont(font("Arial", size, true));
             const double width = std::nearbyint(l.Width());
-            if (left > leftMargin_ && left + width > kRowEnd) {
+            if (wrap && left > leftMargin_ && left + width > kRowEnd) {
                 left = leftMargin_;
                 lineTop += l.Height();
             }
@@ -77,8 +78,14 @@ void WordRowScreen::layoutRow(int r, bool fit)
     // A row once laid out keeps its size while its words move, unless their new order takes
     // more lines than the row holds.
     const double size = labels(1).FontSize();
-    if (fit || !place(size))
-        textfit::largestFitting(fit ? 14 : size, place);
+    if (fit || !place(size)) {
+        const double reached = textfit::largestFitting(fit ? 14 : size, place);
+        // Too long even at the smallest size: one line, running on past the row's end rather
+        // than down over the rows below.
+        wrap = place(reached);
+        if (!wrap)
+            place(reached);
+    }
     labels(0).setFont(labels(1).Font());
     for (int p = 1; p <= WordRows::kMaxWords; ++p)
         labels(p).setVisible(p <= n);
