@@ -113,13 +113,13 @@ namespace {
 constexpr double kCaptionFloor = 6;
 
 // Whether the lines fit a caption area: each line as wide as it at most, and the lines below
-// the first spaced as the font spaces them down to the last line's descent.
+// the first spaced as the font spaces them down to the last line's baseline.
 bool linesFit(const QStringList& lines, const QFontMetrics& fm, const QRect& area)
 {
     for (const QString& line : lines)
         if (fm.horizontalAdvance(QString(line).remove(u'&')) > area.width())
             return false;
-    return lines.size() == 1 || fm.lineSpacing() * (lines.size() - 1) + fm.height() <= area.height();
+    return lines.size() == 1 || fm.lineSpacing() * (lines.size() - 1) + fm.ascent() <= area.height();
 }
 } // namespace
 

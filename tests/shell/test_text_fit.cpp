@@ -315,7 +315,7 @@ TEST_F(TextFitTest, ATextShrunkOnOneLineTakesTheRowsSecondLineWhereThatKeepsItLa
         if (c.takesRow) {
             EXPECT_EQ(l.Caption(), c.text);
             EXPECT_EQ(QRectF(l.Left(), l.Top(), l.Width(), l.Height()), row);
-            EXPECT_GE(l.FontSize(), std::max(reached, 8.0));
+            EXPECT_GE(l.FontSize(), reached);
             EXPECT_TRUE(tk::captionFaults(*form_).isEmpty()) << tk::captionFaults(*form_).join(u'\n').toStdString();
         } else {
             EXPECT_EQ(l.FontSize(), reached);

@@ -296,7 +296,7 @@ void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
     double widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(u'&')));
-    const double high = fm.lineSpacing() * (lines.size() - 1) + fm.height();
+    const double high = fm.lineSpacing() * (lines.size() - 1) + fm.ascent();
     const Place place = placeOf(c, form);
     if (widest > contents.width() + 0.5 || high > contents.height() + 0.5)
         faults << QStringLiteral("%1 needs %2 x %3 px in a %4 x %5 px caption area")

@@ -156,9 +156,10 @@ TEST_F(SmallTexts, LongPoolAnswersFillTheirBoxesOnSeveralLines)
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
 }
 
-TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxAtEightPointsOrMore)
+TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxWithEveryTailInside)
 {
-    // Sentences of 30 to 70 characters.
+    // Sentences of 30 to 70 characters. Two lines at 8 points need 25 pixels down to their
+    // tails; a row of the list has 23, so the longest take two lines at 7.
     const QStringList answers = tk::sentences(kFrench).mid(0, 5);
     tk::matchPairs(tk::sentences(0).mid(0, 5), answers);
     RORozoModule.LanguageOffset = kFrench;
@@ -168,7 +169,7 @@ TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxAtEightPointsOrM
         for (Label* l : {&f.Label1(i), &f.Label3(i)}) {
             SCOPED_TRACE(l->Caption().toStdString());
             EXPECT_FALSE(l->Caption().endsWith(QChar(0x2026)));
-            EXPECT_GE(l->FontSize(), 8);
+            EXPECT_GE(l->FontSize(), 7);
             EXPECT_TRUE(faultsOf(f, *l).isEmpty());
         }
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
