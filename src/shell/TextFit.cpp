@@ -235,10 +235,13 @@ double fitInBox(Label& label, const QString& text, Shrink how)
 bool growInto(Label& label, const QString& text, const QRectF& box, double start, bool boldBelow15)
 {
     const double reached = label.FontSize();
-    const bool whole = label.Caption() == text;
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    // Whole as the label draws it now it no longer sizes itself: a line just as wide as the
+    // label may break where it is drawn.
+    const bool whole = label.Caption() == text &&
+                       fitsBox(label.Font(), text, label.Width() - border, label.Height() - border);
     if (reached >= start && whole)
         return false;
-    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
     const double width = box.width() - border, height = box.height() - border;
     Font f = label.Font();
     auto fits = [&](double s) {
@@ -248,8 +251,12 @@ bool growInto(Label& label, const QString& text, const QRectF& box, double start
         return fitsBox(f, text, width, height);
     };
     const double size = largestFitting(start, fits);
-    if (size <= reached && (whole || !fits(size)))
+    if (size <= reached && (whole || !fits(size))) {
+        // Broken where it is drawn and no larger in the box: cut within the label's own box.
+        if (!whole && label.Caption() == text)
+            fitInBox(label, text, reached);
         return false;
+    }
     label.setAutoSize(false);
     label.Move(box.left(), box.top(), box.width(), box.height());
     fitInBox(label, text, Shrink{.start = size, .boldBelow15 = boldBelow15});

@@ -54,7 +54,7 @@ TEST_F(CardFitTest, EachKindOfFaceTakesTheLargestSizeAtWhichItsTextShowsWholeBol
         {"a short word keeps the start size", "cat", {24, 20, 24, 20, 24}},
         {"a little too wide: a point at a time", "a cup of tea", {22, 20, 23, 20, 23}},
         {"several words take two lines at a size the old line rules never reached", "the red bicycle",
-         {19, 19, 19, 19, 21}},
+         {18, 18, 19, 19, 19}},
         {"two lines shrink until the whole fits", "the small brown dog under the table", {12, 12, 13, 15, 13}},
         {"a long word goes on down, bold below 15", "Donaudampfschifffahrt", {10, 10, 11, 11, 11}},
     };
