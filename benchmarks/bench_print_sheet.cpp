@@ -23,14 +23,14 @@
 //     page by page: 12-20 s of wall time at load 23-34 on the eight cores (11-16 s of CPU), of
 //     which writing the PDF 9-12 s; wide_words:1, 28 s (24 s of CPU, 9.4 MiB). The PDF
 //     writer works on one thread.
-//   the PDF written in parts of 64 pages or more, one to a core, and joined: 9.8-11.3 s of
-//     wall time at load 15-20, 12.8-14.9 s of CPU on all threads, of which 4.2-6.2 s on the
+//   the PDF written in parts of 64 pages or more, one to a core, and joined: 7.0-11.3 s of
+//     wall time at load 14-20, 12.1-14.9 s of CPU on all threads, of which 4.2-6.2 s on the
 //     main thread (finding the lines) and some 1.1 s on each of the eight writing threads.
 //     The builds and tests of seven other sessions leave this one about a core's share, so
 //     its wall time follows the CPU of all threads; on eight free cores it is the main
-//     thread's CPU plus one part's, about 5.5 s. wide_words:1, 19-21 s (23-24 s of CPU, of
-//     which 13-15 s finding the lines on the main thread: cutting words too wide for a line
-//     measures about seven times the text, against twice for words that fit).
+//     thread's CPU plus one part's, about 5.5 s. wide_words:1, 15-23 s (20-24 s of CPU, of
+//     which 10.5-16 s finding the lines on the main thread: a line cut inside a word too
+//     wide for it takes about four measures, against two for words that fit).
 //   main_cpu_s is the main thread's CPU during the print; the CPU column is all threads'.
 #include "PhotoExercise.h"
 
