@@ -106,18 +106,16 @@ void ClipArtRead(benchmark::State& state)
 }
 BENCHMARK(ClipArtRead)->Unit(benchmark::kMillisecond);
 
-void ClipArtDrawnAtANewSize(benchmark::State& state)
+// A drawing shown at a size not shown before: its one drawing scaled.
+void ClipArtShownAtANewSize(benchmark::State& state)
 {
-    const auto drawing = rt::Metafile::read(clipArt());
+    QTemporaryDir dir;
+    const rt::Picture picture = rt::LoadPicture(write(dir, "clipart.wmf", clipArt()));
     int n = 0;
-    for (auto _ : state) {
-        QImage image(97 + n++ % 50, 97, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        drawing->draw(p, QRectF(image.rect()));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture.scaledTo(QSize(97 + n++ % 500, 97)));
 }
-BENCHMARK(ClipArtDrawnAtANewSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipArtShownAtANewSize)->Unit(benchmark::kMillisecond);
 
 // The hostile metafiles: 300,000 texts, 500,000 saved states, 200,000 objects, and a file
 // of 60 MB (one bitmap of 20 million pixels); each copy of a kind a file of its own.
@@ -385,6 +383,90 @@ void LargestClipArtReadAndDrawn(benchmark::State& state)
     }
 }
 BENCHMARK(LargestClipArtReadAndDrawn)->Args({6'400, 13})->Args({1'250, 250})->Unit(benchmark::kMillisecond);
+
+// The crafted files (testkit/CostlyMetafiles.h), at their own size of 1 x 1 and of
+// 1024 x 768, each read (and so drawn) and shown as the screens, the editor's preview and a
+// worksheet show it (97, 185 and 194 pixels, and printed); shown or refused. The time is the
+// processor time of the thread that reads and shows it.
+void CraftedMetafileShownOrRefused(benchmark::State& state)
+{
+    const auto kind = tk::Crafted(state.range(0));
+    const bool tiny = state.range(1);
+    state.SetLabel(std::string(tk::craftedName(kind)) + (tiny ? ", own size 1 x 1" : ", own size 1024 x 768"));
+    QTemporaryDir dir;
+    const QString path = write(dir, "crafted.wmf", tk::craftedMetafile(kind, tiny));
+    bool shown = false;
+    for (auto _ : state) {
+        rt::forgetPictures();
+        try {
+            const rt::Picture p = rt::LoadPicture(path);
+            for (const int side : {97, 185, 194})
+                benchmark::DoNotOptimize(p.scaledTo(QSize(side, side)));
+            QImage sheet(400, 400, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&sheet);
+            painter.rotate(90);   // not pixel for pixel: as on paper
+            p.draw(painter, QRectF(10, -390, 380, 380));
+            shown = true;
+        } catch (const rt::RuntimeError&) {
+            shown = false;
+        }
+    }
+    state.counters["shown"] = shown;
+}
+BENCHMARK(CraftedMetafileShownOrRefused)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A Click & Match screen of sixteen different costly files, from nothing to drawn, in wall
+// time: the crafted files at both sizes and four more (huge letters, many holes, the
+// slowest real clip art, the busiest file kept); or sixteen different run-length bitmaps
+// of 2048 x 2048 (70 KB each). The most memory the process held by then.
+void SixteenDifferentCostlyMetafilesOnAScreen(benchmark::State& state)
+{
+    const bool bitmaps = state.range(0);
+    state.SetLabel(bitmaps ? "run-length bitmaps" : "crafted and costly files");
+    QTemporaryDir dir;
+    auto& m = RORozoModule;
+    m.ItemCount = 16;
+    for (auto* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
+        items->resize(17);
+    std::vector<QByteArray> files;
+    if (bitmaps) {
+        for (int i = 0; i < 16; ++i)
+            files.push_back(tk::craftedMetafile(tk::Crafted::RunLengthBitmap, false, i));
+    } else {
+        for (const tk::Crafted kind : tk::kCrafted)
+            for (const bool tiny : {true, false})
+                files.push_back(tk::craftedMetafile(kind, tiny));
+        for (const Costly kind : {HugeLetters, ManyHoles, SlowestClipArt, Busiest})
+            files.push_back(costly(kind));
+    }
+    for (int i = 0; i < 16; ++i) {
+        m.PicturePaths[i] = write(dir, QStringLiteral("costly%1.wmf").arg(i), files[size_t(i)]);
+        m.FixedItems[i] = m.JumbledItems[i] = m.ShuffledItems[i] = QStringLiteral("picture %1").arg(i + 1);
+    }
+    m.CaptionBanner = "Corvandel";
+    m.ExerciseFileName = "costly.QXP";
+    int shown = 0;
+    for (auto _ : state) {
+        frmNewPicOut& f = rt::F<frmNewPicOut>();
+        f.Show();
+        benchmark::DoNotOptimize(f.capture());
+        shown = 0;
+        for (int i = 0; i < 16; ++i)
+            shown += !f.Image1(i).Picture().isNull();
+        state.PauseTiming();
+        f.Unload();
+        rt::Forms::flushGraveyard();
+        rt::forgetPictures();
+        state.ResumeTiming();
+    }
+    state.counters["shown"] = shown;
+    state.counters["peak MB"] = peakMegabytes();
+    ResetRORozoModule();
+}
+BENCHMARK(SixteenDifferentCostlyMetafilesOnAScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void PhotographShrunkIntoAFrame(benchmark::State& state)
 {

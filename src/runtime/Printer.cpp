@@ -54,11 +54,11 @@ struct Op {
 };
 using Page = std::vector<Op>;
 
-// A picture over `box` (device pixels at `dpi`): a bitmap at no more than
-// kPrintPixelsPerInch of that box, nor more than its file holds; a drawing as it draws.
+// A picture over `box` (device pixels at `dpi`): at no more than kPrintPixelsPerInch of
+// that box, nor more than its file holds (a drawing: the image made of it).
 void drawPicture(QPainter& painter, const rt::Picture& picture, const QRectF& box, double dpi)
 {
-    if (picture.isDrawing() || dpi <= 0) {
+    if (dpi <= 0) {
         picture.draw(painter, box);
         return;
     }

@@ -60,9 +60,10 @@ protected:
     }
 };
 
-// The time is looked at while a file is read and while it is drawn at its own size: between
-// records, between shapes, between the strips (or tiles) a costly shape is filled in and
-// between the letters of a text. With a clock that moves on by the same step at each look,
+// The time is looked at while a file is read and while its one drawing is made (1024 pixels
+// on its longer side, whatever its own size): between records, between shapes, before a
+// shape over many pixels, between the runs a long line is drawn in, between the strips (or
+// tiles) a costly shape is filled in and between the letters of a text. With a clock that moves on by the same step at each look,
 // each of these files, all within every limit on what a metafile holds and each slow to draw
 // whole, looks at it at least `looks` times before its end and is refused; the small clip
 // art of the kit looks far fewer times and is read.
@@ -92,6 +93,18 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
         // Shapes filling the whole picture over and over.
         {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000)), 20},
         {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900)), 20},
+        // One record, costly on its own: a wide pen, a dashed one across the picture in the
+        // opaque mode, drawn into a picture whose own size is a pixel.
+        {"one wide line of 32,767 random points, own size 1 x 1",
+         tk::metafileOf(tk::metafileRecord(0x020C, {768, 1024}) + tk::metafileRecord(0x02FA, {0, 60, 0, 0, 0}) +
+                            tk::metafileRecord(0x012D, {0}) +
+                            tk::metafileRecord(0x0325, {Metafile::kMaxPolygonPoints}, randomPoints(random, Metafile::kMaxPolygonPoints)),
+                        2, QSize(1, 1)),
+         50},
+        {"one dashed zigzag across the picture",
+         window(tk::metafileRecord(0x0102, {2}) + tk::metafileRecord(0x02FA, {1, 0, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
+                tk::metafileRecord(0x0325, {Metafile::kMaxPolygonPoints}, zigzag)),
+         50},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.file.size(), Metafile::kMaxFileBytes) << c.what;
@@ -105,6 +118,38 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
     Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
     for (auto kind : {tk::Metafile::Filled, tk::Metafile::Text, tk::Metafile::Zigzag, tk::Metafile::Wide})
         EXPECT_NE(Metafile::read(tk::metafileBytes(kind)), nullptr) << int(kind);
+}
+
+// A file whose own size is a pixel is drawn, and timed, at the size it is shown from: each
+// crafted file that is slow to draw there is refused whatever its own size, looking at the
+// clock often enough on the way.
+TEST_F(MetafileBudgetTest, ACraftedFileIsRefusedAtEitherOwnSize)
+{
+    for (const tk::Crafted kind : {tk::Crafted::WidePolylines, tk::Crafted::HatchesAndPatterns, tk::Crafted::DashedZigzags,
+                                   tk::Crafted::ArcsOnHugeBoxes})
+        for (const bool tiny : {true, false}) {
+            const QByteArray file = tk::craftedMetafile(kind, tiny);
+            ASSERT_LE(file.size(), 1'400'000) << tk::craftedName(kind);
+            qint64 now = 0;
+            Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 200; });
+            QImage drawn;
+            EXPECT_EQ(Metafile::read(file, &drawn), nullptr) << tk::craftedName(kind) << (tiny ? " 1 x 1" : "");
+            EXPECT_GT(now, Metafile::kMaxReadTime) << tk::craftedName(kind);
+        }
+}
+
+// Letters off the picture are not drawn: huge turned texts whose letters mostly fall beyond
+// it are shown, at either own size, within a time limit far below the one on reading.
+TEST_F(MetafileBudgetTest, HugeLettersOffThePictureCostNothing)
+{
+    for (const bool tiny : {true, false}) {
+        qint64 now = 0;
+        Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 20'000; });
+        QImage drawn;
+        const auto drawing = Metafile::read(tk::craftedMetafile(tk::Crafted::HugeTurnedTexts, tiny), &drawn);
+        ASSERT_NE(drawing, nullptr) << tiny;
+        EXPECT_EQ(qMax(drawn.width(), drawn.height()), Metafile::kDrawnSide);
+    }
 }
 
 // A file refused as it is read is a picture the program cannot show to LoadPicture; a file
