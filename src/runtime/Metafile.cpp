@@ -1477,8 +1477,8 @@ private:
 // drawn (filling it takes a millisecond or so); smaller ones every so often.
 constexpr double kLookedAtPixels = 65'536;
 // The work a run of a costly line may hold (device pixels its pen covers, counted along its
-// segments), and the segments it may hold: a few milliseconds.
-constexpr double kRunWork = 2'000'000;
+// segments, twice over for a dashed pen), and the segments it may hold: a few milliseconds.
+constexpr double kRunWork = 500'000;
 constexpr int kRunSegments = 64;
 
 // The segment a-b cut to `r`; false when it misses it.
@@ -1670,11 +1670,13 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
     const double reach = (thin(pen) ? hairline_ / pixels_ : pen.width) + 2 * hairline_ / pixels_;
     const QRectF view = seen.adjusted(-reach, -reach, reach, reach);
     // Work: the pixels the pen covers along each segment's part in the picture.
+    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
+    const auto workOf = [&](QPointF a, QPointF b) { return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed; };
     double all = 0;
     for (int i = 1; i < count && all <= kRunWork; ++i) {
         QPointF a = points[i - 1], b = points[i];
         if (clipSegment(a, b, view))
-            all += (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width);
+            all += workOf(a, b);
     }
     if (count <= kStripPoints && all <= kRunWork) {
         whole();
@@ -1703,7 +1705,7 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
             if (run.empty())
                 run.push_back(a);
             run.push_back(b);
-            work += (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width);
+            work += workOf(a, b);
             if (work >= kRunWork || int(run.size()) > kRunSegments) {
                 draw();
                 drawn = true;

@@ -138,18 +138,21 @@ TEST_F(MetafileBudgetTest, ACraftedFileIsRefusedAtEitherOwnSize)
         }
 }
 
-// Letters off the picture are not drawn: huge turned texts whose letters mostly fall beyond
-// it are shown, at either own size, within a time limit far below the one on reading.
-TEST_F(MetafileBudgetTest, HugeLettersOffThePictureCostNothing)
+// Letters that fall off the picture are not drawn: 2,000 texts of 50 letters spaced 3,000
+// units apart (a letter or two of each on the picture) look at the time about once a text,
+// not once every few letters, and are shown.
+TEST_F(MetafileBudgetTest, LettersOffThePictureAreLeftOut)
 {
-    for (const bool tiny : {true, false}) {
-        qint64 now = 0;
-        Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 20'000; });
-        QImage drawn;
-        const auto drawing = Metafile::read(tk::craftedMetafile(tk::Crafted::HugeTurnedTexts, tiny), &drawn);
-        ASSERT_NE(drawing, nullptr) << tiny;
-        EXPECT_EQ(qMax(drawn.width(), drawn.height()), Metafile::kDrawnSide);
-    }
+    QByteArray records = kFont, spacing;
+    for (int i = 0; i < 50; ++i)
+        spacing += tk::crafted::words({3'000});
+    for (int i = 0; i < 2'000; ++i)
+        records += tk::metafileRecord(0x0A32, {i % 700 + 40, i % 900, 50, 0}, QByteArray(50, 'W') + spacing);
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 8'000; });
+    QImage drawn;
+    EXPECT_NE(Metafile::read(tk::metafileOf(records, 1, QSize(1024, 768)), &drawn), nullptr);
+    EXPECT_EQ(drawn.size(), QSize(1024, 768));
 }
 
 // A file refused as it is read is a picture the program cannot show to LoadPicture; a file
