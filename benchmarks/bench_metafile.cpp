@@ -266,17 +266,15 @@ BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(be
 
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
 // drawn; the most memory the process held by then.
-void sixteenOnAScreen(benchmark::State& state, Costly kind)
+void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& files)
 {
-    state.SetLabel(kCostlyNames[kind]);
     QTemporaryDir dir;
     auto& m = RORozoModule;
     m.ItemCount = 16;
     for (auto* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
         items->resize(17);
-    const QByteArray file = costly(kind);
     for (int i = 0; i < 16; ++i) {
-        m.PicturePaths[i] = write(dir, QStringLiteral("costly%1.wmf").arg(i), file);
+        m.PicturePaths[i] = write(dir, QStringLiteral("costly%1.wmf").arg(i), files[size_t(i)]);
         m.FixedItems[i] = m.JumbledItems[i] = m.ShuffledItems[i] = QStringLiteral("picture %1").arg(i + 1);
     }
     m.CaptionBanner = "Corvandel";
@@ -298,6 +296,11 @@ void sixteenOnAScreen(benchmark::State& state, Costly kind)
     state.counters["shown"] = shown;
     state.counters["peak MB"] = peakMegabytes();
     ResetRORozoModule();
+}
+void sixteenOnAScreen(benchmark::State& state, Costly kind)
+{
+    state.SetLabel(kCostlyNames[kind]);
+    screenOfSixteen(state, std::vector<QByteArray>(16, costly(kind)));
 }
 void SixteenMetafilesOnAScreen(benchmark::State& state) { sixteenOnAScreen(state, Costly(state.range(0))); }
 BENCHMARK(SixteenMetafilesOnAScreen)->DenseRange(HugeLetters, SlowestClipArt)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -426,11 +429,6 @@ void SixteenDifferentCostlyMetafilesOnAScreen(benchmark::State& state)
 {
     const bool bitmaps = state.range(0);
     state.SetLabel(bitmaps ? "run-length bitmaps" : "crafted and costly files");
-    QTemporaryDir dir;
-    auto& m = RORozoModule;
-    m.ItemCount = 16;
-    for (auto* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
-        items->resize(17);
     std::vector<QByteArray> files;
     if (bitmaps) {
         for (int i = 0; i < 16; ++i)
@@ -442,29 +440,7 @@ void SixteenDifferentCostlyMetafilesOnAScreen(benchmark::State& state)
         for (const Costly kind : {HugeLetters, ManyHoles, SlowestClipArt, Busiest})
             files.push_back(costly(kind));
     }
-    for (int i = 0; i < 16; ++i) {
-        m.PicturePaths[i] = write(dir, QStringLiteral("costly%1.wmf").arg(i), files[size_t(i)]);
-        m.FixedItems[i] = m.JumbledItems[i] = m.ShuffledItems[i] = QStringLiteral("picture %1").arg(i + 1);
-    }
-    m.CaptionBanner = "Corvandel";
-    m.ExerciseFileName = "costly.QXP";
-    int shown = 0;
-    for (auto _ : state) {
-        frmNewPicOut& f = rt::F<frmNewPicOut>();
-        f.Show();
-        benchmark::DoNotOptimize(f.capture());
-        shown = 0;
-        for (int i = 0; i < 16; ++i)
-            shown += !f.Image1(i).Picture().isNull();
-        state.PauseTiming();
-        f.Unload();
-        rt::Forms::flushGraveyard();
-        rt::forgetPictures();
-        state.ResumeTiming();
-    }
-    state.counters["shown"] = shown;
-    state.counters["peak MB"] = peakMegabytes();
-    ResetRORozoModule();
+    screenOfSixteen(state, files);
 }
 BENCHMARK(SixteenDifferentCostlyMetafilesOnAScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

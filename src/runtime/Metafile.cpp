@@ -139,7 +139,7 @@ std::function<qint64()>& clockHook()
     return hook;
 }
 
-// The time reading a file and drawing it at its own size may still take. It is looked at
+// The time reading a file and making its drawing may still take. It is looked at
 // every so often: reading the clock costs a little itself.
 class Deadline {
 public:
