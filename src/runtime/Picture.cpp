@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QtMath>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -233,6 +234,16 @@ namespace {
 
 // Forgets which drawings were read from which bytes.
 void forgetSameDrawings();
+
+// What a decode frees goes back to the system: blocks of a megabyte or more are mapped for
+// themselves. Otherwise each reading thread's heap keeps room for the largest pictures it
+// decoded (a metafile's bitmap of 16 MB and its copy, on each of eight threads) for the
+// program's life.
+void freedPicturesGoBack()
+{
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) != 0;
+    Q_UNUSED(once);
+}
 
 // Counted by the threads that read a screen's pictures side by side too.
 std::atomic<int> g_decodes{0};
@@ -848,6 +859,7 @@ struct ReadAhead {
 
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
+    freedPicturesGoBack();
     std::vector<ReadAhead> reads;
     for (const auto& picture : pictures) {
         const QString& path = picture.first;
@@ -945,6 +957,7 @@ Picture LoadPicture(const QString& path, QSize shownAt)
             return kept;
     }
     slowLoadStep();
+    freedPicturesGoBack();
     DecodeBudget budget(stamp ? stamp->size : 0);
     const QByteArray data = readRegularFile(path);
     // A file that is no picture is refused unread while it stays as it is.

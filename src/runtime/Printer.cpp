@@ -73,6 +73,8 @@ void drawPicture(QPainter& painter, const rt::Picture& picture, const QRectF& bo
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A drawing's flat colours go as they are: a lossy copy would blur their edges.
+    painter.setRenderHint(QPainter::LosslessImageRendering, picture.isDrawing());
     painter.drawImage(box, image);
     painter.restore();
 }

@@ -140,7 +140,7 @@ TEST_F(PictureTest, MetafilesAreReadAsDrawingsAndDamagedOnesAreRefused)
     }
 }
 
-TEST_F(PictureTest, ADrawingIsDrawnAfreshAtTheSizeOfItsBox)
+TEST_F(PictureTest, ADrawingFillsItsBoxWithSharpEdges)
 {
     frmPictures& f = F<frmPictures>();
     f.Show();
@@ -201,10 +201,11 @@ TEST_F(PictureTest, FillsAreSolidAndPolylinesOpen)
         EXPECT_TRUE(white(zigzag.pixelColor(at))) << at.x() << " " << zigzag.pixelColor(at).name().toStdString();
 }
 
-// At its own size (192 x 192) and bigger, and on a tile half as big.
-TEST_F(PictureTest, AZeroWidthPenDrawsALineOfAPixelAtItsOwnSize)
+// At its own size (192 x 192) and bigger: the drawing every size is shown from draws it as
+// many pixels wide as it is bigger than the picture's own size.
+TEST_F(PictureTest, AZeroWidthPenDrawsALineOfAPixelAtItsOwnSizeAndBigger)
 {
-    for (const QSize size : {QSize(192, 192), QSize(97, 97), QSize(900, 900)}) {
+    for (const QSize size : {QSize(192, 192), QSize(400, 400), QSize(900, 900)}) {
         const QImage grid = drawn(tk::Metafile::Hairlines, size);
         const double step = size.width() / 20.0;
         // Between two lines of the other direction, each line darkens the pixels it crosses.

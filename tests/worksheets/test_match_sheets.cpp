@@ -472,14 +472,19 @@ TEST_F(PdfTest, MetafilePicturesArePrintedFromTheirDrawingAt300PixelsToTheInch)
     // Each drawing goes as an image of about 300 pixels to the inch of its card (1650 twips:
     // 344 pixels), made from its one drawing.
     // pdfimages -list: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
-    const QStringList images = run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(images.size(), 4) << images.join('\n').toStdString();   // two heading lines, two drawings
-    for (const QString& line : images.mid(2)) {
+    const QStringList lines = run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts);
+    int drawings = 0;
+    for (const QString& line : lines.mid(2)) {
         const QStringList f = line.simplified().split(' ');
         ASSERT_GE(f.size(), 14) << line.toStdString();
+        if (f[2] != "image")
+            continue;   // the mask of what the drawing leaves transparent
+        ++drawings;
+        EXPECT_NE(f[8], "jpeg") << line.toStdString();   // its colours as drawn
         EXPECT_LE(f[12].toInt(), 301) << line.toStdString();
         EXPECT_GE(f[12].toInt(), 250) << line.toStdString();
     }
+    EXPECT_EQ(drawings, 2) << lines.join('\n').toStdString();
 }
 
 } // namespace
