@@ -27,6 +27,19 @@
 // at load average 12 on 8 cores: the huge letters refused in 0.86 s (41 MB), the holes in
 // 0.99 s (67 MB), the horse shown in 0.38 s (48 MB), the busiest file in 0.29 s (60 MB; was
 // 3.2-3.9 s and, read once a file, 238 MB).
+//
+// One drawing per metafile (1024 pixels on its longer side, timed; every size shown is made
+// from it). CraftedMetafileShownOrRefused, each crafted file read, shown at 97, 185 and 194
+// pixels and on paper, in processor time of the reading thread, at load average 16-20 on 8
+// cores: wide polylines refused in 0.70-0.72 s, hatches and patterns 0.70 s, dashed zigzags
+// 0.70-0.71 s, arcs on huge boxes 0.70 s, huge turned texts shown in 0.16-0.18 s, the
+// run-length bitmap shown in 0.18-0.20 s, at own size 1 x 1 and 1024 x 768 alike (before:
+// accepted at own size 1 x 1, then more than 60 s drawing them at a tile's size; huge texts
+// 22 s; the dashed and arc files refused after 5-6 s).
+// SixteenDifferentCostlyMetafilesOnAScreen, at load average 16-20: the crafted and costly
+// files 7.6-11.5 s of wall time (about 8.6 s of processor time in all, 0.7 s at most a file,
+// so about 1.5 s on 8 idle cores), 143-149 MB at the peak; sixteen run-length bitmaps 2.6-4.7 s,
+// 136-138 MB (397 MB while the reading threads' heaps kept what the decodes freed).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
