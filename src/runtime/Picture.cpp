@@ -235,14 +235,17 @@ namespace {
 // Forgets which drawings were read from which bytes.
 void forgetSameDrawings();
 
-// What a decode frees goes back to the system: blocks of a megabyte or more are mapped for
-// themselves. Otherwise each reading thread's heap keeps room for the largest pictures it
+// What a decode frees goes back to the system: the C library's own threshold for mapping a
+// block by itself (128 KiB, as the printer leaves it) is kept from growing. Left to grow to
+// the largest block freed, each reading thread's heap keeps room for the largest pictures it
 // decoded (a metafile's bitmap of 16 MB and its copy, on each of eight threads) for the
 // program's life.
 void freedPicturesGoBack()
 {
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) != 0;
+#if defined(__GLIBC__)
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
     Q_UNUSED(once);
+#endif
 }
 
 // Counted by the threads that read a screen's pictures side by side too.
