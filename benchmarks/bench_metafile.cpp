@@ -72,16 +72,7 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     return path;
 }
 
-QByteArray words(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values) {
-        char b[2];
-        qToLittleEndian<quint16>(quint16(v), b);
-        out.append(b, 2);
-    }
-    return out;
-}
+using tk::crafted::words;
 
 QByteArray colourBrush(int n) { return tk::metafileRecord(0x02FC, {0, (n * 40) & 0xFFFF, (n * 7) & 0xFF, 0}); }
 
