@@ -63,16 +63,18 @@ struct Op {
     QString text;
     QFont font;
     rt::Picture picture;
-    // A bitmap made ready to go to paper off the main thread.
+    // The picture made ready to go to paper off the main thread, and whether it is a drawing's.
     QImage image;
+    bool drawing = false;
 };
 using Page = std::vector<Op>;
 
-// A bitmap over `box` (device pixels at `dpi`) at no more than kPrintPixelsPerInch of that
-// box, nor more than its file holds; null for a drawing or a bitmap that cannot be scaled.
+// A picture over `box` (device pixels at `dpi`) at no more than kPrintPixelsPerInch of that
+// box, nor more than its file holds (a drawing: the image made of it); null when it cannot
+// be scaled.
 QImage printImage(const rt::Picture& picture, const QRectF& box, double dpi)
 {
-    if (picture.isDrawing() || dpi <= 0)
+    if (dpi <= 0)
         return {};
     const QRectF normal = box.normalized();
     const double k = kPrintPixelsPerInch / dpi;
@@ -81,10 +83,13 @@ QImage printImage(const rt::Picture& picture, const QRectF& box, double dpi)
     return pixels.isEmpty() ? QImage() : picture.scaledTo(pixels);
 }
 
-void drawImage(QPainter& painter, const QImage& image, const QRectF& box)
+// `image` over `box`; a drawing's flat colours go as they are: a lossy copy would blur their
+// edges.
+void drawImage(QPainter& painter, const QImage& image, const QRectF& box, bool drawing)
 {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::LosslessImageRendering, drawing);
     painter.drawImage(box, image);
     painter.restore();
 }
@@ -139,11 +144,16 @@ public:
                 textFont_.reset();
                 textPen_.reset();
                 const QRectF box(QPointF(op.x1 * k_, op.y1 * k_), QPointF(op.x2 * k_, op.y2 * k_));
-                const QImage image = op.image.isNull() ? printImage(op.picture, box, resolution_) : op.image;
+                // A picture made ready beforehand is all a thread other than the main one uses.
+                if (!op.image.isNull()) {
+                    drawImage(painter_, op.image, box, op.drawing);
+                    break;
+                }
+                const QImage image = printImage(op.picture, box, resolution_);
                 if (image.isNull())
                     op.picture.draw(painter_, box);
                 else
-                    drawImage(painter_, image, box);
+                    drawImage(painter_, image, box, op.picture.isDrawing());
                 break;
             }
             }
@@ -531,7 +541,7 @@ private:
     // whole only once it is complete, so a print that fails leaves the file there before.
     void writeFile(QPrinter& p, std::vector<Page>& pages, const std::vector<const Page*>& order)
     {
-        // Pictures are read and scaled on the main thread; a drawing is drawn there.
+        // Pictures are read and scaled on the main thread; one that cannot be is drawn there.
         bool mainOnly = false;
         const double k = p.resolution() / kTwipsPerInch;
         for (Page& page : pages)
@@ -539,6 +549,7 @@ private:
                 if (op.kind == Op::Picture) {
                     op.image = printImage(op.picture, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
                                           p.resolution());
+                    op.drawing = op.picture.isDrawing();
                     mainOnly = mainOnly || op.image.isNull();
                 }
         const qsizetype count = qsizetype(order.size());
