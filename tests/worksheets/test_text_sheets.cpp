@@ -614,6 +614,32 @@ TEST_F(TextSheetTest, TheLongestMixAndGapTextsGoOnOverPagesWithEveryWordOnThePap
     }
 }
 
+// A word wider than a whole line (a name, a web address, a text typed without blanks) is
+// broken over lines on every Dialogue and Mix & Gap sheet, each line whole on its page.
+TEST_F(TextSheetTest, AWordWiderThanTheLineIsBrokenOnEveryDialogueAndMixAndGapSheet)
+{
+    const QString wide = QString(3000, 'x');
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(testing::Message() << "dialogue " << kind);
+        tk::reset();
+        tk::dialogue({wide, "Bonjour Marie"}, {"Oui, bien " + wide, "Au revoir"});
+        print(F<frmDialWS>(), kind);
+        ASSERT_EQ(tk::printer().endedDocs, 1);
+        expectEveryTextOnItsPage();
+    }
+    QStringList words = tk::numbered("mot%1", 25);
+    words[2] = wide;
+    words[7] = QString(3000, 'y');
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(testing::Message() << "mix and gap " << kind);
+        tk::reset();
+        tk::mixGapWords(words, {2, 5});
+        print(F<frmMagWS>(), kind);
+        ASSERT_EQ(tk::printer().endedDocs, 1);
+        expectEveryTextOnItsPage();
+    }
+}
+
 TEST_F(TextSheetTest, APageBreakInTheBoldWordBankGivesAPlainHeaderAndTheBankGoesOnBold)
 {
     // 60 gap words of 100 characters: the bank alone fills more than a page.
