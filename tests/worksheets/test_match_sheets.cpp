@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 using namespace rt;
@@ -399,7 +400,8 @@ TEST_F(MatchSheetTest, EveryMatchSheetKeepsEveryLineOnItsPageAndLeavesNoWordOff)
         }
         ASSERT_EQ(tk::printer().endedDocs, 1);
         expectEveryTextOnItsPage();
-        const QSet<QString> words = printedWords();
+        const QStringList printedList = printedWords();
+        const QSet<QString> words(printedList.begin(), printedList.end());
         QStringList shown;
         if (c.promptsShown)
             shown += prompts;
@@ -420,7 +422,8 @@ TEST_F(MatchSheetTest, JumbledWordsRowsGoOnUnderThemselvesWithADottedLineForEach
     RORozoModule.JumbledWordsAvailable = 1;
     print(F<frmTextWS>(), 3);
     expectEveryTextOnItsPage();
-    const QSet<QString> words = printedWords();
+    const QStringList printedList = printedWords();
+    const QSet<QString> words(printedList.begin(), printedList.end());
     for (const QString& word : long10)
         EXPECT_TRUE(words.contains(word)) << word.toStdString();
     // The wide word's pieces, and the lines the words took (by their tops) against the dots.
