@@ -29,7 +29,7 @@
 // (shape 1), printed to a PDF through the real printer: the time from OK on "Confirm Print?"
 // until the file is written. Every item is printed whole (Pelmanism cards cut what 6 points
 // cannot hold). Jumbled Words takes rows of at most 20 words: the one-word shape only.
-// Wanted: within 10 s. Every kind 0.8-6.3 s of wall time at load about 20 (0.6-5 s of CPU).
+// Wanted: within 10 s. Every kind 0.6-2.3 s of wall time at load 15.
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
