@@ -23,6 +23,13 @@
 //     page by page: 12-20 s of wall time at load 23-34 on the eight cores (11-16 s of CPU), of
 //     which writing the PDF 9-12 s; wide_words:1, 28 s (24 s of CPU, 9.4 MiB). The PDF
 //     writer works on one thread.
+//
+// LargestTextMatchSheet: each Text Match worksheet of the largest Text Match file, sixteen
+// pairs of 32,767 characters, as words and blanks (shape 0) or as one word without a blank
+// (shape 1), printed to a PDF through the real printer: the time from OK on "Confirm Print?"
+// until the file is written. Every item is printed whole (Pelmanism cards cut what 6 points
+// cannot hold). Jumbled Words takes rows of at most 20 words: the one-word shape only.
+// Wanted: within 10 s. Every kind 0.6-2.3 s of wall time at load 15.
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
@@ -33,8 +40,10 @@
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
 #include "formats/MultiChoiceFile.h"
+#include "formats/TextMatchFile.h"
 #include "worksheets/frmMChWS.h"
 #include "worksheets/frmPicWS.h"
+#include "worksheets/frmTextWS.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -72,6 +81,18 @@ bool timedPrint(benchmark::State& state, const QString& pdf, const std::function
     const bool written = QFileInfo::exists(pdf);
     state.ResumeTiming();
     return written;
+}
+
+// A fresh start as the authoring program, the exercise `file` of `type` read; false when it
+// was not.
+bool readAfresh(ExerciseType type, const QString& file)
+{
+    rt::Forms::reset();
+    ResetRORozoModule();
+    rt::App::setProgram(rt::App::Program::Create);
+    bool read = false;
+    rt::dispatch([&] { read = ExerciseReaders::read(type, ExerciseToRead::chosen(type, file, QFileInfo(file).fileName())); });
+    return read;
 }
 
 void MatchingSheetOfSixteenPhotos(benchmark::State& state)
@@ -145,16 +166,8 @@ void LargestQuizSheet(benchmark::State& state)
     const RealPrinterToPdf printer(pdf);
     for (auto _ : state) {
         state.PauseTiming();
-        rt::Forms::reset();
-        ResetRORozoModule();
-        rt::App::setProgram(rt::App::Program::Create);
-        bool read = false;
-        rt::dispatch([&] {
-            read = ExerciseReaders::read(ExerciseType::MultiChoice,
-                                         ExerciseToRead::chosen(ExerciseType::MultiChoice, exercise,
-                                                                QFileInfo(exercise).fileName()));
-        });
-        if (!read || RORozoModule.QuestionCount != MultiChoiceFile::kMaxQuestions) {
+        if (!readAfresh(ExerciseType::MultiChoice, exercise) ||
+            RORozoModule.QuestionCount != MultiChoiceFile::kMaxQuestions) {
             state.SkipWithError("the quiz was not read");
             break;
         }
@@ -168,5 +181,54 @@ void LargestQuizSheet(benchmark::State& state)
     ResetRORozoModule();
 }
 BENCHMARK(LargestQuizSheet)->ArgName("wide_words")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void LargestTextMatchSheet(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    const bool oneWord = state.range(1) == 1;
+    QTemporaryDir dir;
+    const QString exercise = dir.filePath("largest.QXL");
+    {
+        const auto item = [&](const QString& start) {
+            return oneWord ? (QString(start).remove(u' ') + QString(ExerciseFile::kMaxTextChars, u'x'))
+                                 .left(ExerciseFile::kMaxTextChars)
+                           : words(ExerciseFile::kMaxTextChars, start);
+        };
+        TextMatchExercise ex;
+        ex.instructions = QStringLiteral("Match the items.");
+        for (int i = 0; i < 16; ++i) {
+            ex.fixedItems << item(QStringLiteral("Item %1").arg(i + 1));
+            ex.jumbledItems << item(QStringLiteral("Match %1").arg(i + 1));
+        }
+        ex.jumbledWordsAvailable = 1;
+        ex.languageOffset = 0;
+        TextMatchFile::write(exercise, ex);
+    }
+    const QString pdf = dir.filePath("sheet.pdf");
+    const RealPrinterToPdf printer(pdf);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!readAfresh(ExerciseType::TextMatch, exercise) || RORozoModule.ItemCount != 16) {
+            state.SkipWithError("the exercise was not read");
+            break;
+        }
+        RORozoModule.ShuffledItems = RORozoModule.JumbledItems;
+        frmTextWS& f = rt::F<frmTextWS>();
+        f.Show();
+        f.Option1_Click(kind);
+        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
+            state.SkipWithError("no PDF was written");
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+    rt::Forms::reset();
+    ResetRORozoModule();
+}
+BENCHMARK(LargestTextMatchSheet)
+    ->ArgNames({"kind", "shape"})
+    ->ArgsProduct({{0, 1, 2, 4}, {0, 1}})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
