@@ -1,5 +1,6 @@
 // Controls the container paints itself: labels, images, shapes and lines.
 #include "runtime/Controls.h"
+#include "runtime/ContrastRatio.h"
 
 #include "runtime/ControlsImpl.h"
 #include "runtime/Errors.h"
@@ -80,6 +81,21 @@ void Label::fit()
     }
 }
 
+namespace {
+
+// The grey of a disabled label's words, readable on `back`: the system's grey where it stands
+// out 4.5:1, otherwise the dark or the light grey, whichever stands out more.
+QColor grayTextOn(const QColor& back)
+{
+    const QColor grey = toQColor(vbGrayText);
+    if (contrastRatio(grey, back) >= 4.5)
+        return grey;
+    const QColor dark(0x52, 0x52, 0x52), light(0xAB, 0xAB, 0xAB);
+    return contrastRatio(dark, back) >= contrastRatio(light, back) ? dark : light;
+}
+
+} // namespace
+
 void Label::paint(QPainter& p)
 {
     QRectF r(left_, top_, width_, height_);
@@ -106,7 +122,9 @@ void Label::paint(QPainter& p)
     if (!p.testRenderHint(QPainter::TextAntialiasing))
         qf.setStyleStrategy(QFont::NoAntialias);
     p.setFont(qf);
-    p.setPen(toQColor(enabled_ ? foreColor_ : vbGrayText));
+    // Behind the words: the label's own back colour, or its container's where it is transparent.
+    const OleColor behind = backStyle_ == 1 || !container() ? backColor_ : container()->BackColor();
+    p.setPen(enabled_ ? toQColor(foreColor_) : grayTextOn(toQColor(behind)));
     p.setClipRect(pr);
     // A label sized to its one-line text never wraps it (italic overhang would push the last
     // word onto a line of its own); any other label wraps at word boundaries.

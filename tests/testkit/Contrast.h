@@ -1,7 +1,7 @@
 #pragma once
-// Whether every text on screen reads against what lies behind it: the words of each label,
-// button, option button, check box, text box and list, measured in what the window shows,
-// stand out at least 4.5:1 from their background.
+// Whether every text on screen reads against what lies behind it: the letters of each label,
+// button, option button, check box, text box and list, found in what the window shows, stand
+// out at least 4.5:1 from the pixels around them.
 #include "runtime/Form.h"
 
 #include <QStringList>
@@ -11,9 +11,12 @@ namespace tk {
 // The contrast ordinary text needs.
 inline constexpr double kReadableContrast = 4.5;
 
-// One line per text on the shown form that stands out less: "frmX Label2(3): "text" at 2.1:1
-// (#00C000 on #008000)". What the window shows in the text's place is read pixel by pixel:
-// its commonest colour is the background, the colour that stands out most from it the text.
+// One line per text on the shown form whose letters stand out less, anywhere along them:
+// "frmX Label2(3): "text" at 1.7:1 (#FFFFFF on #C0C0FF) over 48% of its letters". The window is
+// drawn once, as the pupil sees it, windowed controls over the labels under them; in each
+// text's place the letters are the pixels of its ink (a label's fore colour, or the colour that
+// stands out most in a button's or box's words), and each letter pixel is measured against the
+// background nearest it, so that a line straddling two backgrounds is measured on both.
 QStringList contrastFaults(rt::Form& form);
 
 // The faults of every form on screen now.
