@@ -94,6 +94,29 @@ QColor grayTextOn(const QColor& back)
     return contrastRatio(dark, back) >= contrastRatio(light, back) ? dark : light;
 }
 
+// What shows behind a transparent label's middle: the last opaque shape or label under it in
+// its container, or the container's back colour.
+OleColor behindLabel(const Label& label, Container& in)
+{
+    const QPointF middle(label.Left() + label.Width() / 2, label.Top() + label.Height() / 2);
+    OleColor behind = in.BackColor();
+    for (Control* c : in.children()) {
+        if (c == &label)
+            break;
+        if (!c->Visible() || !QRectF(c->Left(), c->Top(), c->Width(), c->Height()).contains(middle))
+            continue;
+        if (auto* shape = dynamic_cast<Shape*>(c)) {
+            if (shape->FillStyle() == 0)
+                behind = shape->FillColor();
+            else if (shape->BackStyle() == 1)
+                behind = shape->BackColor();
+        } else if (auto* other = dynamic_cast<Label*>(c); other && other->BackStyle() == 1) {
+            behind = other->BackColor();
+        }
+    }
+    return behind;
+}
+
 } // namespace
 
 void Label::paint(QPainter& p)
@@ -122,9 +145,12 @@ void Label::paint(QPainter& p)
     if (!p.testRenderHint(QPainter::TextAntialiasing))
         qf.setStyleStrategy(QFont::NoAntialias);
     p.setFont(qf);
-    // Behind the words: the label's own back colour, or its container's where it is transparent.
-    const OleColor behind = backStyle_ == 1 || !container() ? backColor_ : container()->BackColor();
-    p.setPen(enabled_ ? toQColor(foreColor_) : grayTextOn(toQColor(behind)));
+    if (enabled_) {
+        p.setPen(toQColor(foreColor_));
+    } else {
+        const OleColor behind = backStyle_ == 1 || !container() ? backColor_ : behindLabel(*this, *container());
+        p.setPen(grayTextOn(toQColor(behind)));
+    }
     p.setClipRect(pr);
     // A label sized to its one-line text never wraps it (italic overhang would push the last
     // word onto a line of its own); any other label wraps at word boundaries.

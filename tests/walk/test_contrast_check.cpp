@@ -52,6 +52,7 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
         {"disabled on white", 1200, vbBlack, vbWhite, false, false},
         {"disabled on pink", 1200, vbBlack, 0xC0C0FF, false, false},
         {"disabled on lavender", 1200, vbBlack, 0xFFC0C0, false, false},
+        {"disabled on black", 1200, vbWhite, vbBlack, false, false},
         {"white on the same white", 1200, vbWhite, vbWhite, true, true},
     };
     for (const Case& c : cases) {

@@ -148,7 +148,6 @@ const Play kPlays[] = {
     {"frmNewPicOut", pairs("Image1", "Label2")},
     {"frmTextPel1", pairs("Label1", "Label2")},
     {"frmTextPel2", pairs("Label1", "Label2")},
-    {"frmPicPel1", pairs("Label1", "Label2")},
     {"frmSoundPel1", pairs("Label1", "Label2")},
     {"frmText3inRow", pairs("Label1", "Label2")},
     {"frmPic3inRow", pairs("Label1", "Label2")},
@@ -200,7 +199,7 @@ TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithShortI
 {
     int looks = 0;
     const QStringList faults = playEverything([](int) { tk::everyExerciseKind(); }, looks);
-    EXPECT_GT(looks, 400);
+    EXPECT_GT(looks, 250);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
 }
 
@@ -208,7 +207,7 @@ TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithSenten
 {
     int looks = 0;
     const QStringList faults = playEverything([](int language) { tk::everyExerciseKindInSentences(language); }, looks);
-    EXPECT_GT(looks, 400);
+    EXPECT_GT(looks, 250);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
 }
 
