@@ -208,7 +208,7 @@ void judge(const Shot& shot, const Letters& t, const QString& what, QStringList&
         return;
     faults << QStringLiteral("%1 at %2:1 (%3 on %4) over %5% of its letters")
                   .arg(what)
-                  .arg(f.ratio, 0, 'f', 1)
+                  .arg(f.ratio, 0, 'f', 2)
                   .arg(hex(t.ink), hex(f.back))
                   .arg(f.faint * 100 / f.judged);
 }

@@ -12,11 +12,13 @@ namespace tk {
 inline constexpr double kReadableContrast = 4.5;
 
 // One line per text on the shown form whose letters stand out less, anywhere along them:
-// "frmX Label2(3): "text" at 1.7:1 (#FFFFFF on #C0C0FF) over 48% of its letters". The window is
-// drawn once, as the pupil sees it, windowed controls over the labels under them; in each
-// text's place the letters are the pixels of its ink (a label's fore colour, or the colour that
-// stands out most in a button's or box's words), and each letter pixel is measured against the
-// background nearest it, so that a line straddling two backgrounds is measured on both.
+// "frmX Label2(3): "text" at 1.72:1 (#FFFFFF on #C0C0FF) over 48% of its letters". The window is
+// drawn once, as the pupil sees it, windowed controls over the labels under them. In each
+// text's place the letters are the pixels of its ink (a label's fore colour; for a disabled
+// label, a button or a box, the colour that stands out most there), and each letter pixel is
+// measured against the background most of the pixels a few steps round it show, so that a line
+// straddling two backgrounds is measured on both. A text fails when a twentieth of its letter
+// pixels or more stand out less than 4.5:1.
 QStringList contrastFaults(rt::Form& form);
 
 // The faults of every form on screen now.
