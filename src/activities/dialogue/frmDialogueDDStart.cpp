@@ -1,5 +1,6 @@
 #include "activities/dialogue/frmDialogueDDStart.h"
 
+#include "activities/TypedAnswer.h"
 #include "activities/dialogue/WordLimit.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
@@ -33,17 +34,6 @@ constexpr LevelColours kLevelColours[] = {
 };
 
 double whole(double twips) { return std::nearbyint(twips); }
-
-// Blanks before and after a text go; anything else counts.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
 
 } // namespace
 
@@ -250,8 +240,8 @@ void frmDialogueDDStart::Command3_Click()
                 continue;
             ++gaps;
             TextBox& b = box(k, w);
-            const QString typed = trimBlanks(b.Text());
-            if (typed == trimBlanks(line.word(w))) {
+            const QString typed = activitykit::typedAnswer(b.Text());
+            if (activitykit::isAnswer(typed, line.word(w))) {
                 ++right;
                 placeOverBox(k, w, typed);
                 word(k, w).setFontUnderline(true);
@@ -278,7 +268,7 @@ void frmDialogueDDStart::Command7_Click()
     for (int k = 0; k < lineCount(); ++k) {
         const gapdialogue::Line& line = lines_[k];
         for (int w = 1; w <= line.wordCount; ++w) {
-            if (!line.gaps[w] || !box(k, w).Visible() || trimBlanks(box(k, w).Text()) == trimBlanks(line.word(w)))
+            if (!line.gaps[w] || !box(k, w).Visible() || activitykit::isAnswer(box(k, w).Text(), line.word(w)))
                 continue;
             placeOverBox(k, w, line.word(w));
             word(k, w).setForeColor(kRevealed);
