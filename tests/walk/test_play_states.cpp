@@ -148,6 +148,8 @@ const Play kPlays[] = {
     {"frmNewPicOut", pairs("Image1", "Label2")},
     {"frmTextPel1", pairs("Label1", "Label2")},
     {"frmTextPel2", pairs("Label1", "Label2")},
+    {"frmPicPel1", pairs("Label1", "Label2")},
+    {"frmPSPel1", pairs("Label1", "Label2")},
     {"frmSoundPel1", pairs("Label1", "Label2")},
     {"frmText3inRow", pairs("Label1", "Label2")},
     {"frmPic3inRow", pairs("Label1", "Label2")},
