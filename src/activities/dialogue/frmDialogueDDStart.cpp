@@ -171,6 +171,9 @@ void frmDialogueDDStart::layoutLine(int k)
     const gapdialogue::Line& line = lines_[k];
     ControlArray<Label>& labels = *words_[k];
     const double top = Label15(k).Top();
+    // A line beside Restart ends short of it.
+    const double end = top < Command4.Top() + Command4.Height() && top + kTagHeight > Command4.Top() ? Command4.Left() - 60
+                                                                                                    : kLineEnd;
     // At 14 points regular, else a point smaller at a time in bold; a line too long even at the
     // smallest size stays at that size.
     textfit::largestFitting(14, [&](double size) {
@@ -206,7 +209,7 @@ void frmDialogueDDStart::layoutLine(int k)
                 place(labels(w), (w == 1 ? line.marks[0] : QString()) + line.words[w] + line.marks[w]);
             }
         }
-        return x <= kLineEnd;
+        return x <= end;
     });
     for (int w = line.wordCount + 1; w <= gapdialogue::kMaxWords; ++w) {
         labels(w).setVisible(false);
