@@ -1,9 +1,9 @@
 // What pupils meet once they play: the screens shown as play leaves them (pairs found one by
 // one on every Picture Match item, pelmanism card and claimed square, tiles checked wrong and
 // then all right, dialogue halves solved, the clock run out, the quiz answered, an arcade game
-// played to its end), each state in the four output languages with short items and with
-// sentences, and every text on screen whole, not too small and standing out from the pixels
-// around its letters.
+// played to its end), each state in the four output languages with short items, with
+// sentences and with long items, and every text on screen whole, not too small and standing
+// out from the pixels around its letters.
 #include "testkit/TestKit.h"
 #include "testkit/TextFaults.h"
 
@@ -209,6 +209,14 @@ TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithSenten
 {
     int looks = 0;
     const QStringList faults = playEverything([](int language) { tk::everyExerciseKindInSentences(language); }, looks);
+    EXPECT_GT(looks, 250);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
+}
+
+TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithLongItems)
+{
+    int looks = 0;
+    const QStringList faults = playEverything([](int language) { tk::everyExerciseKindInLongItems(language); }, looks);
     EXPECT_GT(looks, 250);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
 }
