@@ -59,11 +59,11 @@ struct Op {
 };
 using Page = std::vector<Op>;
 
-// A picture over `box` (device pixels at `dpi`): a bitmap at no more than
-// kPrintPixelsPerInch of that box, nor more than its file holds; a drawing as it draws.
+// A picture over `box` (device pixels at `dpi`): at no more than kPrintPixelsPerInch of
+// that box, nor more than its file holds (a drawing: the image made of it).
 void drawPicture(QPainter& painter, const rt::Picture& picture, const QRectF& box, double dpi)
 {
-    if (picture.isDrawing() || dpi <= 0) {
+    if (dpi <= 0) {
         picture.draw(painter, box);
         return;
     }
@@ -78,6 +78,8 @@ void drawPicture(QPainter& painter, const rt::Picture& picture, const QRectF& bo
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A drawing's flat colours go as they are: a lossy copy would blur their edges.
+    painter.setRenderHint(QPainter::LosslessImageRendering, picture.isDrawing());
     painter.drawImage(box, image);
     painter.restore();
 }
