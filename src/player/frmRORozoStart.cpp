@@ -40,9 +40,9 @@ const TypeLabel kTypeLabels[] = {
     {&frmRORozoStart::Label5, "Mix and Gap", "Click here to browse for all available Mix & Gap exercises.", 7920,
      4680, 3105, 600, RGB(128, 0, 0), &frmRORozoStart::Label5_Click},
     {&frmRORozoStart::Label7, "Sound Match", "Click here to browse for all available Sound Match exercises.", 1080,
-     5520, 3285, 600, RGB(157, 52, 0), &frmRORozoStart::Label7_Click},
+     5520, 3285, 600, RGB(146, 48, 0), &frmRORozoStart::Label7_Click},
     {&frmRORozoStart::Label9, "Dialogues", "Click here to browse for all available Dialogue exercises.", 7440, 5880,
-     2445, 600, RGB(175, 0, 0), &frmRORozoStart::Label9_Click},
+     2445, 600, RGB(166, 0, 0), &frmRORozoStart::Label9_Click},
     {&frmRORozoStart::Label10, "Pic-Sound", "Click here to browse for all available Pic-Sound Match exercises.",
      4200, 6720, 2565, 600, RGB(128, 0, 0), &frmRORozoStart::Label10_Click},
 };

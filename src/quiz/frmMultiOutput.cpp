@@ -161,7 +161,8 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
 
     Label7.Move(1635, 1560, 8265, 375);
     Label7.setBackStyle(0);
-    Label7.setForeColor(vbWhite);
+    // Dark red, as the other words on the red ground: white would not read on it.
+    Label7.setForeColor(RGB(128, 0, 0));
 
     Label4.Move(240, 2040, 1110, 645);
     Label4.setBackColor(vbWhite);

@@ -24,10 +24,11 @@ QColor toQColor(OleColor c)
         case 0x0F: return pal.color(QPalette::Button);
         case 0x10: return pal.color(QPalette::Dark);
         case 0x11: {
-            // Grey text stays readable on white: the palette's tone, or mid grey when that
-            // is paler.
+            // Grey text stays readable, 4.5:1 at least, on white and on the light tints the
+            // screens put behind texts that are done with (pink, pale yellow): the palette's
+            // tone, or a dark grey when that is paler.
             const QColor grey = pal.color(QPalette::Disabled, QPalette::Text);
-            return grey.lightness() > 0x80 ? QColor(0x80, 0x80, 0x80) : grey;
+            return grey.lightness() > 0x59 ? QColor(0x59, 0x59, 0x59) : grey;
         }
         case 0x12: return pal.color(QPalette::ButtonText);
         case 0x14: return pal.color(QPalette::Light);

@@ -1,5 +1,6 @@
 // Controls the container paints itself: labels, images, shapes and lines.
 #include "runtime/Controls.h"
+#include "runtime/ContrastRatio.h"
 
 #include "runtime/ControlsImpl.h"
 #include "runtime/Errors.h"
@@ -80,6 +81,44 @@ void Label::fit()
     }
 }
 
+namespace {
+
+// The grey of a disabled label's words, readable on `back`: the system's grey where it stands
+// out 4.5:1, otherwise the dark or the light grey, whichever stands out more.
+QColor grayTextOn(const QColor& back)
+{
+    const QColor grey = toQColor(vbGrayText);
+    if (contrastRatio(grey, back) >= 4.5)
+        return grey;
+    const QColor dark(0x52, 0x52, 0x52), light(0xAB, 0xAB, 0xAB);
+    return contrastRatio(dark, back) >= contrastRatio(light, back) ? dark : light;
+}
+
+// What shows behind a transparent label's middle: the last opaque shape or label under it in
+// its container, or the container's back colour.
+OleColor behindLabel(const Label& label, Container& in)
+{
+    const QPointF middle(label.Left() + label.Width() / 2, label.Top() + label.Height() / 2);
+    OleColor behind = in.BackColor();
+    for (Control* c : in.children()) {
+        if (c == &label)
+            break;
+        if (!c->Visible() || !QRectF(c->Left(), c->Top(), c->Width(), c->Height()).contains(middle))
+            continue;
+        if (auto* shape = dynamic_cast<Shape*>(c)) {
+            if (shape->FillStyle() == 0)
+                behind = shape->FillColor();
+            else if (shape->BackStyle() == 1)
+                behind = shape->BackColor();
+        } else if (auto* other = dynamic_cast<Label*>(c); other && other->BackStyle() == 1) {
+            behind = other->BackColor();
+        }
+    }
+    return behind;
+}
+
+} // namespace
+
 void Label::paint(QPainter& p)
 {
     QRectF r(left_, top_, width_, height_);
@@ -106,7 +145,12 @@ void Label::paint(QPainter& p)
     if (!p.testRenderHint(QPainter::TextAntialiasing))
         qf.setStyleStrategy(QFont::NoAntialias);
     p.setFont(qf);
-    p.setPen(toQColor(enabled_ ? foreColor_ : vbGrayText));
+    if (enabled_) {
+        p.setPen(toQColor(foreColor_));
+    } else {
+        const OleColor behind = backStyle_ == 1 || !container() ? backColor_ : behindLabel(*this, *container());
+        p.setPen(grayTextOn(toQColor(behind)));
+    }
     p.setClipRect(pr);
     // A label sized to its one-line text never wraps it (italic overhang would push the last
     // word onto a line of its own); any other label wraps at word boundaries.

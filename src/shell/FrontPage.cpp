@@ -1,5 +1,6 @@
 #include "shell/FrontPage.h"
 
+#include "runtime/ContrastRatio.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "shell/Launch.h"
@@ -38,21 +39,7 @@ double luminance(OleColor c)
 
 OleColor darker(const CardColours& c) { return luminance(c.back) < luminance(c.fore) ? c.back : c.fore; }
 
-double relativeLuminance(OleColor c)
-{
-    const QColor q = toQColor(c);
-    auto channel = [](int v) {
-        const double x = v / 255.0;
-        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
-}
-
-double contrast(OleColor a, OleColor b)
-{
-    const double la = relativeLuminance(a), lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double contrast(OleColor a, OleColor b) { return contrastRatio(toQColor(a), toQColor(b)); }
 
 // What ordinary text needs to read well.
 constexpr double kReadable = 4.5;

@@ -397,6 +397,21 @@ QStringList captionFaultsOnScreen() { return faultsOnScreen(captionFaults); }
 
 void savedWithAResult();
 
+namespace {
+
+// The same instructions above every activity, as a teacher writes them.
+void withInstructions(const QString& text)
+{
+    auto& m = RORozoModule;
+    m.MatchInstructions = text;
+    for (QString* field : {&m.PSInstructions, &m.GapInstructions, &m.TileInstructions, &m.MixInstructions,
+                           &m.LineJumbleInstructions, &m.HalfLinesInstructions, &m.WordJumbleInstructions,
+                           &m.GapDialogueInstructions, &m.QuizInstructions})
+        *field = text;
+}
+
+} // namespace
+
 void everyExerciseKind()
 {
     // Two words at least in each, as Jumbled Words asks.
@@ -420,6 +435,7 @@ void everyExerciseKind()
                              {"the first", "the second answer", "the third"}, q % 3});
     multiChoice(QStringLiteral("A quiz"), questions);
     savedWithAResult();
+    withInstructions(QStringLiteral("Drag each item on the right to the one it matches."));
 }
 
 // The exercise saved in the documents folder, with one pupil's test result beside it.
@@ -537,6 +553,8 @@ void everyExerciseKindOf(const QStringList& answers, const QStringList& prompts,
         questions.push_back({prompts[q], {answers[(q + 5) % 16], answers[q], answers[(q + 9) % 16]}, 1});
     multiChoice(answers[15], questions);
     savedWithAResult();
+    // The teacher's instructions: a sentence in the pupils' language.
+    withInstructions(answers[4]);
     RORozoModule.LanguageOffset = languageOffset;
 }
 

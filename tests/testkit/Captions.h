@@ -22,19 +22,19 @@ QStringList captionFaultsOnScreen();
 // wholly under what is drawn over it).
 QRectF shownText(rt::Label& label, rt::Form& form);
 
-// A universal exercise: match pairs with pictures, clips and Pic-Sound media, a Mix & Gap
-// text with gaps, a dialogue and a multiple-choice quiz, all at once, so that any screen of
-// either program finds what it needs.
+// A universal exercise: match pairs with pictures, clips and Pic-Sound media and the
+// instructions above them, a Mix & Gap text with gaps, a dialogue and a multiple-choice quiz,
+// all at once, so that any screen of either program finds what it needs.
 void everyExerciseKind();
 
 // Sixteen ordinary sentences of 20 to 100 characters in the output language at
 // `languageOffset` (0 English, 300 Welsh, 600 French, 900 Italian), accents and apostrophes
 // as pupils write them; the same sixteen meanings in each language.
 QStringList sentences(int languageOffset);
-// The universal exercise made of such sentences: the answers, the Mix & Gap text (the
-// sixteen sentences, with gaps), the dialogue (the sentences of 20 words or fewer) and the
-// quiz's answers in the language at `languageOffset`, the prompts in another (French for
-// English, English for the others).
+// The universal exercise made of such sentences: the answers and the match instructions, the
+// Mix & Gap text (the sixteen sentences, with gaps), the dialogue (the sentences of 20 words
+// or fewer) and the quiz's answers in the language at `languageOffset`, the prompts in another
+// (French for English, English for the others).
 void everyExerciseKindInSentences(int languageOffset);
 
 // `count` runs of `words` words, taken one after another from the sixteen sentences at

@@ -1,7 +1,7 @@
 #pragma once
-// Whether every text on screen reads against what lies behind it: the words of each label,
-// button, option button, check box, text box and list, measured in what the window shows,
-// stand out at least 4.5:1 from their background.
+// Whether every text on screen reads against what lies behind it: the letters of each label,
+// button, option button, check box, text box and list, found in what the window shows, stand
+// out at least 4.5:1 from the pixels around them.
 #include "runtime/Form.h"
 
 #include <QStringList>
@@ -11,9 +11,14 @@ namespace tk {
 // The contrast ordinary text needs.
 inline constexpr double kReadableContrast = 4.5;
 
-// One line per text on the shown form that stands out less: "frmX Label2(3): "text" at 2.1:1
-// (#00C000 on #008000)". What the window shows in the text's place is read pixel by pixel:
-// its commonest colour is the background, the colour that stands out most from it the text.
+// One line per text on the shown form whose letters stand out less, anywhere along them:
+// "frmX Label2(3): "text" at 1.72:1 (#FFFFFF on #C0C0FF) over 48% of its letters". The window is
+// drawn once, as the pupil sees it, windowed controls over the labels under them. In each
+// text's place the letters are the pixels of its ink (a label's fore colour; for a disabled
+// label, a button or a box, the colour that stands out most there), and each letter pixel is
+// measured against the background most of the pixels a few steps round it show, so that a line
+// straddling two backgrounds is measured on both. A text fails when a twentieth of its letter
+// pixels or more stand out less than 4.5:1.
 QStringList contrastFaults(rt::Form& form);
 
 // The faults of every form on screen now.

@@ -4,6 +4,7 @@
 #include <deque>
 #include <algorithm>
 
+#include "runtime/ContrastRatio.h"
 #include "runtime/Seam.h"
 #include "runtime/Surface.h"
 #include "runtime/TextFile.h"
@@ -563,18 +564,6 @@ QImage saveCapture(rt::Form& f, const QString& name)
     return image;
 }
 
-double contrast(rt::OleColor a, rt::OleColor b)
-{
-    auto luminance = [](rt::OleColor c) {
-        const QColor q = rt::toQColor(c);
-        auto channel = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(q.red()) + 0.7152 * channel(q.green()) + 0.0722 * channel(q.blue());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double contrast(rt::OleColor a, rt::OleColor b) { return rt::contrastRatio(rt::toQColor(a), rt::toQColor(b)); }
 
 } // namespace tk

@@ -1,8 +1,8 @@
-// Captions that change in play show whole too: the Multi-Match running and final score after
-// answers on each of the four screens, and Type's score once everything is typed, in each
-// output language.
-#include "testkit/Captions.h"
+// Captions that change in play show whole, large enough and readable too: the Multi-Match
+// running and final score after answers on each of the four screens, and Type's score once
+// everything is typed, in each output language.
 #include "testkit/TestKit.h"
+#include "testkit/TextFaults.h"
 
 #include "activities/pool_type/frmTextType.h"
 #include "shell/RORozoModule.h"
@@ -48,7 +48,7 @@ TEST_F(CaptionStates, TheMultiMatchScoreShowsWholeAfterEveryAnswerAndAtTheEndOnE
                     if (option->Enabled()) {
                         tk::click(*option);
                         EXPECT_TRUE(score->Caption().endsWith('%')) << score->Caption().toStdString();
-                        const QStringList faults = tk::captionFaults(f);
+                        const QStringList faults = tk::textFaults(f);
                         ASSERT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
                     }
                 }
@@ -74,7 +74,7 @@ TEST_F(CaptionStates, TypesScoreShowsWholeInsideTheWindowOnceEverythingIsTyped)
         tk::click(f.Label3(10));
         EXPECT_EQ(f.Label7.Caption(), LangString(118) + ": 100%");
         EXPECT_LE(f.Label7.Left() + f.Label7.Width(), f.ScaleWidth());
-        const QStringList faults = tk::captionFaults(f);
+        const QStringList faults = tk::textFaults(f);
         EXPECT_TRUE(faults.isEmpty()) << language << ": " << faultText(faults).toStdString();
     }
 }

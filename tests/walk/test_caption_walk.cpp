@@ -4,10 +4,8 @@
 // each caption on screen shows whole, every line inside its control and its window, no
 // control lies over its text, no text is drawn below 8 points where its control holds it
 // larger, and every text stands out from what lies behind it.
-#include "testkit/Captions.h"
-#include "testkit/Contrast.h"
 #include "testkit/TestKit.h"
-#include "testkit/TextSizes.h"
+#include "testkit/TextFaults.h"
 
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
@@ -44,12 +42,10 @@ QStringList faultsShowing(const QString& name, rt::App::Program program, const R
     }
     if (!rt::Forms::get(name).Visible())
         unshown << name;
-    QStringList faults = tk::captionFaultsOnScreen();
-    faults << tk::contrastFaultsOnScreen() << tk::smallTextFaultsOnScreen();
+    QStringList faults = tk::textFaultsOnScreen();
     // Twenty seconds on: clocks counted down, timed games under way.
     tk::advance(20000);
-    faults << tk::captionFaultsOnScreen();
-    faults << tk::contrastFaultsOnScreen() << tk::smallTextFaultsOnScreen();
+    faults << tk::textFaultsOnScreen();
     return faults;
 }
 

@@ -3,6 +3,7 @@
 // Dialogue front page; the walk's check for texts drawn below 8 points where their control
 // holds them larger.
 #include "testkit/Captions.h"
+#include "testkit/ShownControls.h"
 #include "testkit/TestKit.h"
 #include "testkit/TextSizes.h"
 
@@ -27,19 +28,6 @@ constexpr int kFrench = 600;
 
 // The size a button's caption is drawn at.
 double drawnSize(const CommandButton& b) { return Seam::widget(b)->font().pointSizeF(); }
-
-// The button of the shown form (inside frames too) whose caption is `caption`.
-CommandButton* buttonCaptioned(Container& in, const QString& caption)
-{
-    for (Control* c : in.children()) {
-        if (auto* b = dynamic_cast<CommandButton*>(c); b && Seam::shown(*b) && b->Caption() == caption)
-            return b;
-        if (auto* inner = dynamic_cast<Container*>(c))
-            if (CommandButton* b = buttonCaptioned(*inner, caption))
-                return b;
-    }
-    return nullptr;
-}
 
 // The faults the caption check finds on the form that name `control`.
 QStringList faultsOf(Form& f, const Control& control)
@@ -79,7 +67,7 @@ TEST_F(SmallTexts, RestartShowsWholeAtEightPointsOrMoreOnEveryScreenThatDrewItAt
         RORozoModule.LanguageOffset = c.language;
         Form& f = Forms::get(c.screen);
         f.Show();
-        CommandButton* restart = buttonCaptioned(f, LangString(102));
+        CommandButton* restart = tk::shownButton(f, LangString(102));
         ASSERT_NE(restart, nullptr);
         EXPECT_GE(drawnSize(*restart), c.atLeast);
         EXPECT_TRUE(faultsOf(f, *restart).isEmpty()) << faultsOf(f, *restart).join(u'\n').toStdString();

@@ -368,8 +368,13 @@ void PelmanismScreen::turnUp(Grid grid, int i)
         return;
     }
     c.back.setBackColor(kTurnedUp);
-    if (c.picture)
+    if (c.picture) {
+        // The picture is the card's face: the mark on its back goes while it shows, rather than
+        // peeping out round the picture, and comes back when the card is turned down.
+        c.back.setTag(c.back.Caption());
+        c.back.setCaption(QString());
         c.picture->setVisible(true);
+    }
 }
 
 void PelmanismScreen::turnDown(Grid grid, int i)
@@ -380,8 +385,11 @@ void PelmanismScreen::turnDown(Grid grid, int i)
         return;
     }
     c.back.setBackColor(backColour(grid));
-    if (c.picture)
+    if (c.picture) {
         c.picture->setVisible(false);
+        if (c.back.Caption().isEmpty())
+            c.back.setCaption(c.back.Tag());
+    }
 }
 
 void PelmanismScreen::lock(Grid grid, int i, OleColor colour)

@@ -18,7 +18,8 @@ frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
     // Down to the buttons' row, which stands on the panel.
     paintPanel(Shape1, 120, 240, 11655, 7845, kSoundPanel);
 
-    Label4.Move(240, 120, 9900, 360);
+    // The instructions stand on the panel, between its top edge and the first row: white on it.
+    Label4.Move(240, 300, 9900, 360);
     Label4.setForeColor(vbWhite);
     Label4.setBackStyle(0);
     Label4.setFont(font("Arial", 9.75, true));

@@ -80,7 +80,7 @@ TEST_F(MediaPelmanismTest, EachScreenLettersOrNumbersItsTopCardsRowByRowFromTheT
     }
 }
 
-TEST_F(MediaPelmanismTest, APictureTurnsUpInAYellowFrameAndAMissTurnsDownWithTheNextAttempt)
+TEST_F(MediaPelmanismTest, APictureTurnsUpInAYellowFrameInPlaceOfItsLetterAndAMissTurnsDownWithTheNextAttempt)
 {
     const int n = 3;
     pairsWithMedia(n);
@@ -91,9 +91,12 @@ TEST_F(MediaPelmanismTest, APictureTurnsUpInAYellowFrameAndAMissTurnsDownWithThe
     EXPECT_EQ(f.Label6(0).FontSize(), 20);
     EXPECT_EQ(f.Label6(0).Width(), 2415);
 
+    const QString letter = f.Label1(1).Caption();
+    EXPECT_FALSE(letter.isEmpty());
     tk::click(f.Label1(1));
     EXPECT_TRUE(f.Image1(1).Visible());
     EXPECT_EQ(f.Label1(1).BackColor(), vbYellow);
+    EXPECT_EQ(f.Label1(1).Caption(), "");   // no letter peeps out round the picture
     tk::click(f.Label2(0));   // a miss: the frame stays yellow
     EXPECT_EQ(tk::system().beeps, 1);
     EXPECT_EQ(f.Label1(1).BackColor(), vbYellow);
@@ -102,12 +105,14 @@ TEST_F(MediaPelmanismTest, APictureTurnsUpInAYellowFrameAndAMissTurnsDownWithThe
     tk::click(f.Label2(partner(n, 0)));
     EXPECT_FALSE(f.Image1(1).Visible());
     EXPECT_EQ(f.Label1(1).BackColor(), kTopBack);
+    EXPECT_EQ(f.Label1(1).Caption(), letter);
     EXPECT_FALSE(f.Label6(0).Visible());
     tk::click(f.Label1(0));
     EXPECT_EQ(tk::system().beeps, 2);
     for (Control* c : std::initializer_list<Control*>{&f.Label1(0), &f.Image1(0), &f.Label2(2), &f.Label6(2)})
         EXPECT_FALSE(c->Enabled()) << c->Name().toStdString();
     EXPECT_EQ(f.Label1(0).BackColor(), vbWhite);
+    EXPECT_EQ(f.Label1(0).Caption(), "");
     EXPECT_EQ(f.Label4(0).Caption(), "1");
     EXPECT_EQ(f.Label5(1).Caption(), "2");
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Every check of what a window shows in words at once: captions cut or covered, texts drawn
+// below 8 points where their control holds them larger, and texts that stand out too little
+// from the pixels around their letters. Each form is drawn once for them all.
+#include "testkit/Captions.h"
+#include "testkit/Contrast.h"
+#include "testkit/ShownControls.h"
+#include "testkit/TextSizes.h"
+
+namespace tk {
+
+inline QStringList textFaults(rt::Form& form)
+{
+    return captionFaults(form) << smallTextFaults(form) << contrastFaults(form);
+}
+
+// The text faults of every form on screen now.
+inline QStringList textFaultsOnScreen() { return faultsOnScreen(textFaults); }
+
+} // namespace tk
