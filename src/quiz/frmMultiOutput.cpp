@@ -1,5 +1,6 @@
 #include "quiz/frmMultiOutput.h"
 
+#include "formats/ExerciseTypes.h"
 #include "quiz/QuestionFit.h"
 #include "quiz/ResultsFolder.h"
 #include "quiz/TestResultFile.h"
@@ -232,7 +233,7 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
     closeBoxClicks(Command2);
 }
 
-int frmMultiOutput::questionCount() const { return std::clamp(RORozoModule.QuestionCount, 0, 100); }
+int frmMultiOutput::questionCount() const { return std::clamp(RORozoModule.QuestionCount, 0, MultiChoiceFile::kMaxQuestions); }
 
 void frmMultiOutput::Form_Load()
 {
@@ -363,7 +364,7 @@ void frmMultiOutput::fitFeedback(int row, const QString& text)
 void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
 {
     const auto& m = RORozoModule;
-    const int q = std::clamp(question, 0, 100);
+    const int q = std::clamp(question, 0, MultiChoiceFile::kMaxQuestions);
     setUpSound(MediaPlayer1, Label11, Label13, m.QuizSoundName, m.QuizSoundPath);
     const bool questionSound =
         setUpSound(MediaPlayer2, Label12, Label3, m.QuestionSoundNames[q], m.QuestionSoundPaths[q]);
@@ -570,8 +571,8 @@ void frmMultiOutput::Command2_Click()
         leaving::closeQuiz();
         return;
     }
-    if (Forms::exists(QStringLiteral("frmMultiInput")))
-        Forms::get(QStringLiteral("frmMultiInput")).Show();
+    if (Forms::exists(editorOf(ExerciseType::MultiChoice)))
+        Forms::get(editorOf(ExerciseType::MultiChoice)).Show();
     Unload();
     closeForm("frmMultiPass");
 }

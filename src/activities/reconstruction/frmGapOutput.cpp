@@ -1,5 +1,6 @@
 #include "activities/reconstruction/frmGapOutput.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -108,7 +109,7 @@ void frmGapOutput::Form_Load()
     }
     if (!inRange || !gaps_.build(words, positions, gapWords)) {
         Unload();
-        Forms::get("frmExampPupStart").Show();
+        Forms::get(windowOf(ExerciseType::MixGap)).Show();
         return;
     }
 
@@ -285,7 +286,7 @@ void frmGapOutput::Command3_Click()
         m.GapFillPreview = 0;
         return;
     }
-    returnToFront("frmExampPupStart", &MediaPlayer1);
+    returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1);
 }
 
 void frmGapOutput::HelpPic_Click() { showHelp(9807, &MediaPlayer1); }
