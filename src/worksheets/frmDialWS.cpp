@@ -14,7 +14,7 @@ using namespace rt;
 
 namespace {
 
-enum Kind { LineJumble, HalfLines, WordJumble, GapLevel0 };
+enum Kind { LineJumble, HalfLinesSheet, WordJumble, GapLevel0 };
 
 // Whether the last character of the gap cut was a punctuation mark outlives every print and
 // every opening of the window while the program runs.
@@ -38,6 +38,9 @@ std::vector<NamedLine> namedLines()
         lines.push_back({t, t.speakerB ? m.SpeakerBLines[t.index] : m.SpeakerALines[t.index]});
     return lines;
 }
+
+// A line's speaker as a sheet labels it.
+QString speaker(bool speakerB, const char* a, const char* b) { return QString::fromLatin1(speakerB ? b : a); }
 
 const KindChoiceForm::Table& table()
 {
@@ -146,7 +149,7 @@ bool frmDialWS::prepare(int kind)
     }
     if (gaps)
         return true;
-    if (kind == HalfLines) {
+    if (kind == HalfLinesSheet) {
         split_.clear();
         for (const QStringList& w : words_)
             split_.push_back(HalfLines::drawSplit(int(w.size())));
@@ -189,7 +192,7 @@ void frmDialWS::printKind(int kind)
     opening(kind);
     switch (kind) {
     case LineJumble: printLineJumble(); break;
-    case HalfLines: printHalfLines(); break;
+    case HalfLinesSheet: printHalfLines(); break;
     case WordJumble: printWordJumble(); break;
     default: printGaps(); printed_ = true; break;
     }
