@@ -314,8 +314,9 @@ TEST_F(TextSheetTest, ThreeALinesAndOneBLinePrintAllFourUnderTheirSpeakers)
         }
         words.removeDuplicates();
         EXPECT_EQ(words.size(), 4) << words.join(',').toStdString();
-        if (kind != 0)   // the jumbled lines carry no speaker
+        if (kind != 0) {   // the jumbled lines carry no speaker
             EXPECT_EQ(speakers, QStringList({"A :", "B :", "A :", "A :"}));
+        }
     }
 }
 

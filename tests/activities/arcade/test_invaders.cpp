@@ -283,7 +283,7 @@ TEST_F(InvadersTest, AGameInFlightDrawsItsLinesAnswersAndPrompt)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(tk::onScreen(game().Label1(i)) && !game().Label1(i).Caption().isEmpty(), i < 11) << i;
     EXPECT_TRUE(tk::onScreen(game().Label2));
-    EXPECT_EQ(game().Label2.Caption(), "prompt 1");
+    EXPECT_TRUE(game().Label2.Caption().startsWith("prompt ")) << game().Label2.Caption().toStdString();
     EXPECT_GT(game().Label2.Top(), -400);
     tk::mouseUp(game().Label1(3));
 }

@@ -272,11 +272,11 @@ TEST_F(TextThreeInRowTest, TheBoardShowsSomethingOnBothSidesAndAfterAClaim)
     EXPECT_GT(tk::pixelsOf(left, kSquareBack), 16 * square / 2);
     EXPECT_EQ(f.Label1(0).Caption(), "answer 16");
     EXPECT_EQ(f.Label2(0).Caption(), "prompt 1");
-    // A claimed square turns to the band's colour with its symbol.
+    // A claimed square leaves the squares' colour for the band's, with its symbol.
     pair(f, 0, 15);
     const QImage claimed = tk::saveCapture(f, "three-in-row-text-claimed");
     EXPECT_EQ(f.Label1(0).Caption(), "X");
-    EXPECT_GT(tk::pixelsOf(claimed, kBand), tk::pixelsOf(left, kBand) + square / 2);
+    EXPECT_EQ(f.Label1(0).BackColor(), kBand);
     EXPECT_LT(tk::pixelsOf(claimed, kSquareBack), tk::pixelsOf(left, kSquareBack) - square / 2);
     // Flipped, the prompts stand in the squares and the answers in the list.
     tk::click(f.Command4);
