@@ -453,7 +453,7 @@ TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)
     EXPECT_GT(dark, 0);
 }
 
-TEST_F(PdfTest, MetafilePicturesArePrintedAsDrawings)
+TEST_F(PdfTest, MetafilePicturesArePrintedFromTheirDrawingAt300PixelsToTheInch)
 {
     tk::pictureMatch({"box", "plain"});
     RORozoModule.PicturePaths[0] = tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle);
@@ -469,9 +469,22 @@ TEST_F(PdfTest, MetafilePicturesArePrintedAsDrawings)
     const QColor left = at(990 + 412, 1100 + 825), right = at(990 + 1237, 1100 + 825);
     EXPECT_TRUE(left.red() > 200 && left.green() < 60) << left.name().toStdString();
     EXPECT_TRUE(right.red() > 200 && right.green() > 200) << right.name().toStdString();
-    // Lines and shapes, no bitmap: the drawings stay sharp at any printer resolution.
-    const QStringList images = run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(images.size(), 2) << images.join('\n').toStdString();   // the list's two heading lines
+    // Each drawing goes as an image of about 300 pixels to the inch of its card (1650 twips:
+    // 344 pixels), made from its one drawing.
+    // pdfimages -list: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    const QStringList lines = run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts);
+    int drawings = 0;
+    for (const QString& line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(' ');
+        ASSERT_GE(f.size(), 14) << line.toStdString();
+        if (f[2] != "image")
+            continue;   // the mask of what the drawing leaves transparent
+        ++drawings;
+        EXPECT_NE(f[8], "jpeg") << line.toStdString();   // its colours as drawn
+        EXPECT_LE(f[12].toInt(), 301) << line.toStdString();
+        EXPECT_GE(f[12].toInt(), 250) << line.toStdString();
+    }
+    EXPECT_EQ(drawings, 2) << lines.join('\n').toStdString();
 }
 
 } // namespace
