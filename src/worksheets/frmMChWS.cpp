@@ -1,5 +1,6 @@
 #include "worksheets/frmMChWS.h"
 
+#include "activities/ActivityScreen.h"
 #include "formats/ExerciseTypes.h"
 #include "formats/MultiChoiceFile.h"
 #include "runtime/Services.h"
@@ -69,7 +70,7 @@ FittedText fitText(PrinterCanvas& p, const QString& text, double width)
         return f;
     // The words too wide at the sheet's size, the widest first: it tells most sizes alone.
     std::vector<std::pair<double, QString>> wide;
-    for (const QString& w : sheettext::blankCut(text))
+    for (const QString& w : activitykit::splitWords(text))
         if (const double ww = measure(w); ww > width)
             wide.emplace_back(ww, w);
     std::sort(wide.begin(), wide.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
