@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds in Release (or the type given in BUILD_TYPE) into build/ (or
-# BUILD_DIR). The build folder is configured again whenever the type or CMAKE_ARGS differ
+# BUILD_DIR): everything, or only the targets named as arguments. The build folder is configured again whenever the type or CMAKE_ARGS differ
 # from those it was last configured with, so that options given later take effect.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,4 +14,6 @@ if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$
   cmake -S . -B "$dir" "${args[@]}"
   printf '%s' "${args[*]}" > "$stamp"
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"

@@ -1,5 +1,6 @@
 #include "activities/ActivityScreen.h"
 #include "activities/dialogue/WordLimit.h"
+#include "formats/ExerciseTypes.h"
 #include "shell/DialogueLimit.h"
 
 #include "runtime/Errors.h"
@@ -23,9 +24,9 @@ namespace {
 QString matchScreenOf(const QString& frontPage)
 {
     static const std::pair<const char*, const char*> kFamilies[] = {
-        {"frmTextFront", "frmSoundMatchOut"},
-        {"frmPicFront", "frmNewPicOut"},
-        {"frmSoundFront", "frmSepSoundOut"},
+        {windowOf(ExerciseType::TextMatch), "frmSoundMatchOut"},
+        {windowOf(ExerciseType::PictureMatch), "frmNewPicOut"},
+        {windowOf(ExerciseType::SoundMatch), "frmSepSoundOut"},
     };
     for (const auto& [front, match] : kFamilies)
         if (frontPage == QLatin1String(front))
@@ -185,30 +186,36 @@ QStringList splitWords(const QString& text)
     return words;
 }
 
+bool dialogueFits()
+{
+    const auto& m = RORozoModule;
+    const auto fits = [](int count) { return count >= 0 && count <= DialogueFile::kMaxLines; };
+    return fits(m.SpeakerACount) && fits(m.SpeakerBCount);
+}
+
+std::vector<DialogueTurn> dialogueTurns()
+{
+    const auto& m = RORozoModule;
+    return dialogueFits() ? DialogueFile::speakingOrder(m.SpeakerACount, m.SpeakerBCount) : std::vector<DialogueTurn>();
+}
+
 QStringList dialogueLines()
 {
     const auto& m = RORozoModule;
-    const int a = m.SpeakerACount, b = m.SpeakerBCount;
-    if (a < 0 || a > 7 || b < 0 || b > 7)
-        return {};
     QStringList lines;
-    for (int k = 0; k < a + b; ++k) {
-        const int i = k / 2;
-        if (k % 2 == 0 ? i >= a : i >= b)
-            break;
-        lines << (k % 2 == 0 ? m.SpeakerALines[i] : m.SpeakerBLines[i]);
-    }
+    for (const DialogueTurn& t : dialogueTurns())
+        lines << (t.speakerB ? m.SpeakerBLines[t.index] : m.SpeakerALines[t.index]);
     return lines;
 }
 
 QString tooManyWordsMessage()
 {
+    const std::vector<DialogueTurn> turns = dialogueTurns();
     const QStringList lines = dialogueLines();
     for (int k = 0; k < lines.size(); ++k) {
         const int words = int(splitWords(lines[k]).size());
         if (words > dialoguelimit::kMaxWords)
-            return dialoguelimit::tooManyWords(QStringLiteral("%1 %2").arg(k / 2 + 1).arg(QChar(k % 2 == 0 ? u'A' : u'B')),
-                                               words);
+            return dialoguelimit::tooManyWords(turns[size_t(k)].name(), words);
     }
     return dialoguelimit::limitSentence();
 }

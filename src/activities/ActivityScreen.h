@@ -2,6 +2,7 @@
 // What every activity window shares: its fixed window, the help picture and Help, Restart's
 // fresh screen, Return to the front page (Close of the player's single game), clips that stay
 // silent and pictures that show empty when their file cannot be opened.
+#include "formats/DialogueFile.h"
 #include "runtime/Form.h"
 
 #include <QStringList>
@@ -59,8 +60,12 @@ namespace activitykit {
 // The words of a text: blanks and carriage returns separate words, the character after a
 // carriage return is passed over, runs of separators give no empty words.
 QStringList splitWords(const QString& text);
-// The dialogue's lines A1, B1, A2, B2 ...; empty when a speaker holds more than 7 lines or
-// the counts do not make a dialogue.
+// Whether each speaker's count lies within 0..DialogueFile::kMaxLines, so that every line has
+// its row.
+bool dialogueFits();
+// The dialogue's lines in speaking order (DialogueFile::speakingOrder); empty when it does not
+// fit.
+std::vector<DialogueTurn> dialogueTurns();
 QStringList dialogueLines();
 
 } // namespace activitykit

@@ -357,8 +357,8 @@ void FileCommands::pointStartPageBack(const QString& exerciseFolder)
 {
     auto& m = RORozoModule;
     rt::CommonDialog* dialog = nullptr;
-    if (rt::Forms::exists(QStringLiteral("frmCVCreateStart")))
-        dialog = rt::Forms::get(QStringLiteral("frmCVCreateStart")).find<rt::CommonDialog>(QStringLiteral("CommonDialog1"));
+    if (rt::Forms::exists(kStartPage))
+        dialog = rt::Forms::get(kStartPage).find<rt::CommonDialog>(QStringLiteral("CommonDialog1"));
     const QString& name = m.ExerciseFileName;
     if (!name.isEmpty()) {
         QString first = exerciseFolder;

@@ -4,7 +4,23 @@
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
+#include <algorithm>
+
 using textfmt::oneLine;
+
+std::vector<DialogueTurn> DialogueFile::speakingOrder(int a, int b)
+{
+    a = std::clamp(a, 0, kMaxLines);
+    b = std::clamp(b, 0, kMaxLines);
+    std::vector<DialogueTurn> turns;
+    for (int i = 0; i < std::max(a, b); ++i) {
+        if (i < a)
+            turns.push_back({false, i});
+        if (i < b)
+            turns.push_back({true, i});
+    }
+    return turns;
+}
 
 QStringList DialogueFile::lines(const DialogueExercise& ex)
 {

@@ -8,7 +8,9 @@
 //   next b     speaker B's lines (SpeakerBLines 0..b-1)
 //   next       language, printed number or the text read earlier; optional
 //   next       clip name (empty = no clip); optional
-// The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first.
+// The dialogue runs A1, B1, A2, B2 ...; the file keeps all A lines first. Where one speaker has
+// more lines than the other, the other's lines run out and the rest follow in their order
+// (three A lines and one B line run A1, B1, A2, A3): DialogueFile::speakingOrder is that rule.
 //
 // Media: the clip lies in the media folder beside the file, "<name>_dialsound", under the bare
 // file name the line holds; a name with a folder in it is not looked for. The teacher's links
@@ -40,6 +42,15 @@ struct DialogueExercise {
     QString soundPath;              // not stored: the media folder + the name
 };
 
+// One line of a dialogue in speaking order: whose it is and its place among that speaker's.
+struct DialogueTurn {
+    bool speakerB = false;
+    int index = 0;   // 0-based within the speaker's lines
+    // As the front page numbers it: "2 B".
+    QString name() const { return QStringLiteral("%1 %2").arg(index + 1).arg(QLatin1Char(speakerB ? 'B' : 'A')); }
+    bool operator==(const DialogueTurn&) const = default;
+};
+
 class DialogueFile {
 public:
     using Read = textfmt::ReadResult<DialogueExercise>;
@@ -47,6 +58,10 @@ public:
     using Damaged = textfmt::DamagedExercise<DialogueExercise>;
     static constexpr int kMaxLines = 7;   // per speaker
     static constexpr int kMaxLineChars = textfmt::kMaxTextChars, kMaxInstructionChars = textfmt::kMaxTextChars;
+
+    // The lines of two speakers with `a` lines and `b` lines in the order they are spoken: A1, B1,
+    // A2, B2 ..., then the longer speaker's remaining lines. Each count is taken within 0..kMaxLines.
+    static std::vector<DialogueTurn> speakingOrder(int a, int b);
 
     // The lines the writer puts in the file; a line break inside a text becomes a blank.
     static QStringList lines(const DialogueExercise& exercise);

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+// The most items a match exercise holds (Text, Picture, Sound and Pic-Sound Match), and so the
+// rows of every match screen, editor and game.
+inline constexpr int kMaxMatchItems = 16;
+
 class ExerciseFile {
 public:
     // ---- Names ----

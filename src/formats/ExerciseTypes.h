@@ -2,7 +2,8 @@
 // The seven exercise types and every fact the programs know of each: its file extension and
 // command-line code, its media folder, the filters of its Open and Save dialogs, the editor
 // that writes it, the window that plays it, and what a single game of that type reads. Every
-// layer reads these rows; no other place spells an extension, a suffix or a window of a type.
+// layer reads these rows; no other place spells an extension, a suffix, an editor or a window
+// of a type (the screens name those two by windowOf and editorOf).
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,10 @@ struct ExerciseTypeInfo {
 // In the order the "All Corvandel Files" filter names them.
 const std::vector<ExerciseTypeInfo>& exerciseTypes();
 const ExerciseTypeInfo& exerciseType(ExerciseType type);
+// The type's window (its front page, the quiz for Multi-Choice) and its editor, by which the
+// screens open, show and return to them.
+inline const char* windowOf(ExerciseType type) { return exerciseType(type).window; }
+inline const char* editorOf(ExerciseType type) { return exerciseType(type).editor; }
 // The type whose code ends `text`, in any case (the desktop sends "unit1.qxl" as well as
 // "Unit1.QXL"); null when none does.
 const ExerciseTypeInfo* typeEndingIn(const QString& text);

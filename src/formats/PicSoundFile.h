@@ -29,7 +29,7 @@
 #include <array>
 
 struct PicSoundExercise {
-    static constexpr int kRows = 16;
+    static constexpr int kRows = kMaxMatchItems;
     QString instructions;
     std::array<QString, kRows> soundNames;
     std::array<QString, kRows> pictureNames;

@@ -38,14 +38,14 @@ namespace {
 using textfmt::damaged;
 using textfmt::What;
 
-// The count of line 1, read as the number it starts with: a whole number 0..16.
+// The count of line 1, read as the number it starts with: a whole number 0..kMaxMatchItems.
 int countOf(const QString& line)
 {
     const double n = rt::val(line);
-    if (!(n == std::floor(n)) || n < 0 || n > PictureMatchFile::kMaxItems)
+    if (!(n == std::floor(n)) || n < 0 || n > kMaxMatchItems)
         damaged(rt::err::SubscriptOutOfRange,
-                QStringLiteral("the item count is %1, but it must be a whole number from 0 to 16.")
-                    .arg(textfmt::quoted(line.trimmed())));
+                QStringLiteral("the item count is %1, but it must be a whole number from 0 to %2.")
+                    .arg(textfmt::quoted(line.trimmed()), QString::number(kMaxMatchItems)));
     return int(n);
 }
 

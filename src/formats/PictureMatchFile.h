@@ -41,7 +41,7 @@ struct PictureMatchExercise {
 
 class PictureMatchFile {
 public:
-    static constexpr int kMaxItems = 16;
+    static constexpr int kMaxItems = kMaxMatchItems;
     static constexpr int kMaxInstructionChars = ExerciseFile::kMaxTextChars;
     static constexpr int kMaxTextChars = ExerciseFile::kMaxTextChars;
     static constexpr int kMaxImageChars = ExerciseFile::kMaxTextChars;

@@ -39,14 +39,14 @@ using textfmt::damaged;
 using textfmt::quoted;
 using textfmt::What;
 
-// The count of line 1: its numeric value, which must be a whole number 0..16; a line that
+// The count of line 1: its numeric value, which must be a whole number 0..kMaxMatchItems; a line that
 // holds no number counts 0.
 int countOf(const QString& line)
 {
     const double n = rt::val(line);
-    if (!std::isfinite(n) || n != std::floor(n) || n < 0 || n > 16)
-        damaged(rt::err::SubscriptOutOfRange, QStringLiteral("the item count is %1, but it must be a whole number from 0 to 16.")
-                                                  .arg(quoted(line.trimmed())));
+    if (!std::isfinite(n) || n != std::floor(n) || n < 0 || n > kMaxMatchItems)
+        damaged(rt::err::SubscriptOutOfRange, QStringLiteral("the item count is %1, but it must be a whole number from 0 to %2.")
+                                                  .arg(quoted(line.trimmed()), QString::number(kMaxMatchItems)));
     return int(n);
 }
 

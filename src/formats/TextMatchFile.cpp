@@ -38,15 +38,15 @@ using textfmt::FieldReader;
 using textfmt::quoted;
 using textfmt::What;
 
-// The count of line 1: a whole number 0..16.
+// The count of line 1: a whole number 0..kMaxMatchItems.
 int countOf(const QString& line)
 {
     if (!rt::isNumeric(line))
         damaged(rt::err::TypeMismatch, QStringLiteral("the item count is not a number (%1).").arg(quoted(line)));
     const double n = rt::val(line);
-    if (n != std::floor(n) || n < 0 || n > 16)
+    if (n != std::floor(n) || n < 0 || n > kMaxMatchItems)
         damaged(rt::err::SubscriptOutOfRange,
-                QStringLiteral("the item count is %1, but it must be a whole number from 0 to 16.").arg(quoted(line.trimmed())));
+                QStringLiteral("the item count is %1, but it must be a whole number from 0 to %2.").arg(quoted(line.trimmed()), QString::number(kMaxMatchItems)));
     return int(n);
 }
 

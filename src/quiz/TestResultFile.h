@@ -6,6 +6,8 @@
 //   " 3 "        the number of questions
 //   " 66 "       the score in whole percent
 //   " 1 ,True"   for each question in order, whether the answer chosen was right
+#include "formats/MultiChoiceFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@
 
 class TestResultFile {
 public:
-    static constexpr int kMaxQuestions = 100;
+    static constexpr int kMaxQuestions = MultiChoiceFile::kMaxQuestions;
     // More than any file of 100 questions holds; a larger file is not a result file.
     static constexpr qint64 kMaxBytes = 4096;
 

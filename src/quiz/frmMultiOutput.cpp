@@ -1,5 +1,6 @@
 #include "quiz/frmMultiOutput.h"
 
+#include "formats/ExerciseTypes.h"
 #include "quiz/QuestionFit.h"
 #include "quiz/ResultsFolder.h"
 #include "quiz/TestResultFile.h"
@@ -234,7 +235,7 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
     closeBoxClicks(Command2);
 }
 
-int frmMultiOutput::questionCount() const { return std::clamp(RORozoModule.QuestionCount, 0, 100); }
+int frmMultiOutput::questionCount() const { return std::clamp(RORozoModule.QuestionCount, 0, MultiChoiceFile::kMaxQuestions); }
 
 void frmMultiOutput::Form_Load()
 {
@@ -365,7 +366,7 @@ void frmMultiOutput::fitFeedback(int row, const QString& text)
 void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
 {
     const auto& m = RORozoModule;
-    const int q = std::clamp(question, 0, 100);
+    const int q = std::clamp(question, 0, MultiChoiceFile::kMaxQuestions);
     setUpSound(MediaPlayer1, Label11, Label13, m.QuizSoundName, m.QuizSoundPath);
     const bool questionSound =
         setUpSound(MediaPlayer2, Label12, Label3, m.QuestionSoundNames[q], m.QuestionSoundPaths[q]);
@@ -574,8 +575,8 @@ void frmMultiOutput::Command2_Click()
         leaving::closeQuiz();
         return;
     }
-    if (Forms::exists(QStringLiteral("frmMultiInput")))
-        Forms::get(QStringLiteral("frmMultiInput")).Show();
+    if (Forms::exists(editorOf(ExerciseType::MultiChoice)))
+        Forms::get(editorOf(ExerciseType::MultiChoice)).Show();
     Unload();
     closeForm("frmMultiPass");
 }

@@ -1,5 +1,6 @@
 #include "quiz/frmTestResultReader.h"
 
+#include "formats/ExerciseTypes.h"
 #include "quiz/ResultsFolder.h"
 #include "quiz/TestResultFile.h"
 #include "runtime/Printer.h"
@@ -19,8 +20,8 @@ const char* const kUnreadable = "?";
 
 void showEditor()
 {
-    if (Forms::exists(QStringLiteral("frmMultiInput")))
-        Forms::get(QStringLiteral("frmMultiInput")).Show();
+    if (Forms::exists(editorOf(ExerciseType::MultiChoice)))
+        Forms::get(editorOf(ExerciseType::MultiChoice)).Show();
 }
 
 std::optional<int> readScore(const QString& path)

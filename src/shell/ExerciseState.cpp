@@ -223,7 +223,7 @@ void ExerciseState::store(const SoundMatchExercise& ex, const QString& mediaFold
 {
     const int n = ex.itemCount();
     startMatchItems(m, n, ex.instructions);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         if (i < n) {
             m.JumbledItems[i] = ex.texts[i];
             m.SoundNames[i] = ex.soundNames[i];

@@ -1,5 +1,6 @@
 #include "shell/FrontPage.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/ContrastRatio.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
@@ -792,7 +793,7 @@ void leaveExercise()
 
 void closeQuiz()
 {
-    closeForm("frmMultiOutput");
+    closeForm(windowOf(ExerciseType::MultiChoice));
     closeForm("frmMultiPass");
     auto& m = RORozoModule;
     for (int q = 0; q <= 100; ++q) {

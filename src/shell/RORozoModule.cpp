@@ -11,7 +11,7 @@ void ResetRORozoModule() { RORozoModule = RORozoModule_t{}; }
 static int leadingFilled(const RORozoModule_t::Fixed<QString, 16>& entries)
 {
     int count = 0;
-    while (count < 16 && !entries[count].isEmpty())
+    while (count < kMaxMatchItems && !entries[count].isEmpty())
         ++count;
     return count;
 }

@@ -6,6 +6,7 @@
 // until a writer re-dimensions them (resize to N + 1 after clear(), for 0..N).
 // Variables used by one program only still exist in both; they are marked.
 
+#include "formats/ExerciseFile.h"
 #include "runtime/Variant.h"
 
 #include <QString>
@@ -38,8 +39,7 @@ struct RORozoModule_t {
     // ---- Match data ---------------------------------------------------------------------
     Variant ItemCount;          // pairs N, 0..16, as a reader or an editor sets it
     // The match item count a screen indexes by: ItemCount held within 0..kMaxMatchItems, so
-    // that a count from anywhere never reaches past the 16 rows of the arrays below.
-    static constexpr int kMaxMatchItems = 16;
+    // that a count from anywhere never reaches past the rows of the arrays below.
     int itemCount() const;
     QVector<Variant> FixedItems;     // 0..N
     QVector<Variant> JumbledItems;   // 0..N

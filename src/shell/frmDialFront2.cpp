@@ -1,6 +1,8 @@
 #include "shell/frmDialFront2.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "formats/DialogueFile.h"
 #include "formats/ExerciseFile.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
@@ -84,7 +86,7 @@ constexpr OleColor kAccent = RGB(0x1E, 0x5B, 0x89);
 
 frmDialFront2::frmDialFront2()
     : FrontPage(FormName, dialogueTiles(), {9360}, {360, 2160, 3960, 5760}, {RGB(0xD0, 0xE4, 0xF4), kAccent},
-                "frmDialogueIn", false, false)
+                editorOf(ExerciseType::Dialogue), false, false)
 {
     setCaption("Dialogues");
     Label10.Move(240, 105, 9015, 480);
@@ -98,7 +100,7 @@ frmDialFront2::frmDialFront2()
     Label8.setFont(font("Arial", 9.75, true));
     Label8.setCaption("All exercises are based on the following dialogue:");
 
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < DialogueFile::kMaxLines; ++i) {
         const double topA = kLinesTop + 2 * i * kLineStep, topB = topA + kLineStep;
         Label& numberA = Label6.add(i);
         numberA.Move(240, topA + 15, 720, 285);
@@ -154,7 +156,8 @@ void frmDialFront2::Form_Load()
         Text2.setWidth(4815);
     }
 
-    const int countA = std::clamp(m.SpeakerACount, 0, 7), countB = std::clamp(m.SpeakerBCount, 0, 7);
+    const int countA = std::clamp(m.SpeakerACount, 0, DialogueFile::kMaxLines);
+    const int countB = std::clamp(m.SpeakerBCount, 0, DialogueFile::kMaxLines);
     for (int i = 0; i < countA; ++i) {
         Label1(i).setCaption(m.SpeakerALines[i]);
     }
@@ -172,7 +175,7 @@ void frmDialFront2::Form_Load()
         m.SpeakerBLines[i].clear();
     }
     std::vector<std::pair<Label*, Label*>> lines;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < DialogueFile::kMaxLines; ++i) {
         if (i < countA)
             lines.emplace_back(&Label6(i), &Label1(i));
         if (i < countB)

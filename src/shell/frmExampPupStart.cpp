@@ -1,5 +1,6 @@
 #include "shell/frmExampPupStart.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
@@ -61,7 +62,7 @@ const std::vector<TileRemoval> kMixGapRemovals = {
 
 frmExampPupStart::frmExampPupStart()
     : HeadedFrontPage(FormName, mixGapTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
-                      {RGB(0xFF, 0xC0, 0x80), RGB(0xFF, 0x80, 0x00)}, "frmLongTextIn", false)
+                      {RGB(0xFF, 0xC0, 0x80), RGB(0xFF, 0x80, 0x00)}, editorOf(ExerciseType::MixGap), false)
 {
     setCaption("Mix and Gap");
     Label6.setWidth(4455);

@@ -1,5 +1,6 @@
 #include "shell/frmPSFront.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
@@ -59,7 +60,7 @@ constexpr double kRowTop = 2520, kRowHeight = 987;
 
 frmPSFront::frmPSFront()
     : ItemsFrontPage(FormName, picSoundTiles(), {240, 2520, 4800, 7080}, {2520, 4200, 5880},
-                      {RGB(0x80, 0x00, 0x80), RGB(0xC0, 0x00, 0xC0)}, "frmPicSoundIn", true)
+                      {RGB(0x80, 0x00, 0x80), RGB(0xC0, 0x00, 0xC0)}, editorOf(ExerciseType::PicSound), true)
 {
     setCaption("Pic-Sound");
     Text2.Move(5520, 735, 6015, 1410);

@@ -1,5 +1,6 @@
 #include "shell/frmPicFront.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
@@ -66,7 +67,7 @@ const std::vector<TileRemoval> kPictureRemovals = {
 
 frmPicFront::frmPicFront()
     : ItemsFrontPage(FormName, pictureTiles(), {240, 2520, 4800, 7080, 9360}, {2520, 4200, 5880},
-                      {RGB(0x00, 0x80, 0x80), RGB(0x00, 0xC0, 0xC0)}, "frmPicMatchIn", true)
+                      {RGB(0x00, 0x80, 0x80), RGB(0x00, 0xC0, 0xC0)}, editorOf(ExerciseType::PictureMatch), true)
 {
     setCaption("Picture Match");
     Text2.Move(240, 1170, 5175, 1245);

@@ -1,5 +1,6 @@
 #include "shell/frmSoundFront.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
@@ -68,7 +69,7 @@ const std::vector<TileRemoval> kSoundRemovals = {
 
 frmSoundFront::frmSoundFront()
     : ItemsFrontPage(FormName, soundTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
-                      {RGB(0x00, 0x80, 0x00), RGB(0x00, 0xC0, 0x00)}, "frmSepSoundIn", true)
+                      {RGB(0x00, 0x80, 0x00), RGB(0x00, 0xC0, 0x00)}, editorOf(ExerciseType::SoundMatch), true)
 {
     setCaption("Sound Match");
     Text2.Move(240, 1170, 5175, 1170);
@@ -147,7 +148,7 @@ void frmSoundFront::Command4_Click(int index)
         l.setBackColor(l.Index() == index ? vbYellow : vbWhite);
     const int p = position_ + index;
     // A clip that cannot be opened plays nothing.
-    ExerciseMedia::giveClip(MediaPlayer1, p < 16 ? RORozoModule.SoundPaths[p] : QString());
+    ExerciseMedia::giveClip(MediaPlayer1, p < kMaxMatchItems ? RORozoModule.SoundPaths[p] : QString());
 }
 
 void frmSoundFront::beforeScroll() { MediaPlayer1.Stop(); }

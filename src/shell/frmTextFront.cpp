@@ -1,5 +1,6 @@
 #include "shell/frmTextFront.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
@@ -72,7 +73,7 @@ QString itemText(const QVector<Variant>& items, int i) { return i < items.size()
 
 frmTextFront::frmTextFront()
     : ItemsFrontPage(FormName, textTiles(), {240, 2520, 4800, 7080, 9360}, {2400, 4080, 5760},
-                      {RGB(0xC0, 0xC0, 0xFF), RGB(0x80, 0x80, 0xFF)}, "frmSoundMatchIn", true)
+                      {RGB(0xC0, 0xC0, 0xFF), RGB(0x80, 0x80, 0xFF)}, editorOf(ExerciseType::TextMatch), true)
 {
     setCaption("Text Match");
     Text2.Move(240, 1170, 5175, 705);

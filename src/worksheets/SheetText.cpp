@@ -8,27 +8,6 @@
 
 namespace sheettext {
 
-QStringList blankCut(const QString& text)
-{
-    QStringList words;
-    QString word;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\r')) {
-            if (!word.isEmpty())
-                words << word;
-            word.clear();
-            if (c == QLatin1Char('\r'))
-                ++i;
-            continue;
-        }
-        word += c;
-    }
-    if (!word.isEmpty())
-        words << word;
-    return words;
-}
-
 int blankFrom(const QString& text, int from, int to)
 {
     to = std::min(to, int(text.size()));

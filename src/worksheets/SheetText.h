@@ -1,16 +1,13 @@
 #pragma once
-// The text rules of the worksheets: cutting lines into words, the dashed patterns, the card
-// lines of a pairs sheet and the wrapping of long entries. Positions are counted from 1.
+// The text rules of the worksheets: the dashed patterns, the card lines of a pairs sheet and
+// the wrapping of long entries. Their words are cut as the activities cut them
+// (activitykit::splitWords). Positions are counted from 1.
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 namespace sheettext {
-
-// The words of a line: a blank or a carriage return separates (the character after a carriage
-// return, its line feed, is skipped); every other character, punctuation too, is part of a word.
-QStringList blankCut(const QString& text);
 
 // The first blank at a position from `from` to `to` (clamped to the text), or 0.
 int blankFrom(const QString& text, int from, int to);

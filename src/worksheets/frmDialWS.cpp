@@ -1,5 +1,9 @@
 #include "worksheets/frmDialWS.h"
 
+#include "activities/ActivityScreen.h"
+#include "activities/dialogue/HalfLines.h"
+#include "formats/DialogueFile.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/DialogueLimit.h"
 #include "shell/Places.h"
@@ -10,7 +14,7 @@ using namespace rt;
 
 namespace {
 
-enum Kind { LineJumble, HalfLines, WordJumble, GapLevel0 };
+enum Kind { LineJumble, HalfLinesSheet, WordJumble, GapLevel0 };
 
 // Whether the last character of the gap cut was a punctuation mark outlives every print and
 // every opening of the window while the program runs.
@@ -20,32 +24,28 @@ dialoguetext::GapCutState& gapCutState()
     return state;
 }
 
-// The lines in dialogue order, each with its name as the front page numbers it ("2 B").
+// The lines in speaking order, each with whose it is.
 struct NamedLine {
-    QString name;
+    DialogueTurn turn;
     QString text;
+    QString name() const { return turn.name(); }
 };
 std::vector<NamedLine> namedLines()
 {
     const auto& m = RORozoModule;
-    const int a = std::clamp(m.SpeakerACount, 0, 7);
-    const int b = std::clamp(m.SpeakerBCount, 0, 7);
     std::vector<NamedLine> lines;
-    for (int i = 0; i < std::max(a, b); ++i) {
-        if (i < a)
-            lines.push_back({QStringLiteral("%1 A").arg(i + 1), m.SpeakerALines[i]});
-        if (i < b)
-            lines.push_back({QStringLiteral("%1 B").arg(i + 1), m.SpeakerBLines[i]});
-    }
+    for (const DialogueTurn& t : DialogueFile::speakingOrder(m.SpeakerACount, m.SpeakerBCount))
+        lines.push_back({t, t.speakerB ? m.SpeakerBLines[t.index] : m.SpeakerALines[t.index]});
     return lines;
 }
 
-QString speaker(int line, const char* a, const char* b) { return QString::fromLatin1(line % 2 == 0 ? a : b); }
+// A line's speaker as a sheet labels it.
+QString speaker(bool speakerB, const char* a, const char* b) { return QString::fromLatin1(speakerB ? b : a); }
 
 const KindChoiceForm::Table& table()
 {
     static const KindChoiceForm::Table t{
-        {"Dialogue Worksheets", "frmDialogueIn", "frmDialFront2",
+        {"Dialogue Worksheets", editorOf(ExerciseType::Dialogue), windowOf(ExerciseType::Dialogue),
          QRectF(3360, 3720, 375, 375), QRectF(3720, 3720, 495, 375), QRectF(4200, 3720, 375, 375),
          QRectF(5160, 3600, 1335, 495), QRectF(10320, 7560, 1335, 495),
          {QRectF(QPointF(120, 120), QPointF(6840, 120)), QRectF(QPointF(6840, 120), QPointF(6840, 4200)),
@@ -91,35 +91,36 @@ bool frmDialWS::beforeConfirm(int kind)
     // A copy: the print cuts again from the same state.
     dialoguetext::GapCutState state = gapCutState();
     for (const NamedLine& line : namedLines()) {
-        int words = int(sheettext::blankCut(line.text).size());
+        int words = int(activitykit::splitWords(line.text).size());
         // The gap cut makes more words of a line than the blank cut when marks join them.
         if (kind >= GapLevel0)
             words = std::max(words, int(dialoguetext::gapCut(line.text, state).words.size()));
         if (words > dialoguelimit::kMaxWords)
-            return tooManyWords(kind, line.name, words);
+            return tooManyWords(kind, line.name(), words);
     }
     return true;
 }
 
 bool frmDialWS::prepare(int kind)
 {
-    const auto& m = RORozoModule;
-    const int a = std::clamp(m.SpeakerACount, 0, 7);
-    const int b = std::clamp(m.SpeakerBCount, 0, 7);
     const std::vector<NamedLine> named = namedLines();
     lines_.clear();
-    for (const NamedLine& line : named)
+    speakersB_.clear();
+    for (const NamedLine& line : named) {
         lines_ << line.text;
+        speakersB_.push_back(line.turn.speakerB);
+    }
     const int n = int(lines_.size());
     titleTop_ = kind == LineJumble || kind == WordJumble ? 1000 : -1;
 
     if (kind == LineJumble) {
         Randomize();
+        // Drawn in the order the file keeps them: speaker A's lines, then speaker B's.
         QStringList byArrays;
-        for (int i = 0; i < a; ++i)
-            byArrays << m.SpeakerALines[i];
-        for (int i = 0; i < b; ++i)
-            byArrays << m.SpeakerBLines[i];
+        for (bool b : {false, true})
+            for (const NamedLine& line : named)
+                if (line.turn.speakerB == b)
+                    byArrays << line.text;
         jumbledLines_ = QStringList(byArrays);
         const std::vector<int> places = places::drawPlaces(n, 0);
         for (int i = 0; i < n; ++i)
@@ -137,23 +138,21 @@ bool frmDialWS::prepare(int kind)
         const QString& line = lines_[i];
         if (!gaps)
             Randomize();
-        words_.push_back(sheettext::blankCut(line));
+        words_.push_back(activitykit::splitWords(line));
         if (words_.back().size() > dialoguelimit::kMaxWords)
-            return tooManyWords(kind, named[size_t(i)].name, int(words_.back().size()));
+            return tooManyWords(kind, named[size_t(i)].name(), int(words_.back().size()));
         if (!gaps)
             continue;
         gapLines_.push_back(dialoguetext::gapCut(line, gapCutState()));
         if (gapLines_.back().words.size() > dialoguelimit::kMaxWords)
-            return tooManyWords(kind, named[size_t(i)].name, int(gapLines_.back().words.size()));
+            return tooManyWords(kind, named[size_t(i)].name(), int(gapLines_.back().words.size()));
     }
     if (gaps)
         return true;
-    if (kind == HalfLines) {
+    if (kind == HalfLinesSheet) {
         split_.clear();
-        for (const QStringList& w : words_) {
-            const int count = int(w.size());
-            split_.push_back(count < 3 ? 1 : RandomBelow(count - 1) + 1);
-        }
+        for (const QStringList& w : words_)
+            split_.push_back(HalfLines::drawSplit(int(w.size())));
         endings_ = places::itemsAt(places::drawPlaces(n, 0));
         return true;
     }
@@ -193,7 +192,7 @@ void frmDialWS::printKind(int kind)
     opening(kind);
     switch (kind) {
     case LineJumble: printLineJumble(); break;
-    case HalfLines: printHalfLines(); break;
+    case HalfLinesSheet: printHalfLines(); break;
     case WordJumble: printWordJumble(); break;
     default: printGaps(); printed_ = true; break;
     }
@@ -278,7 +277,7 @@ void frmDialWS::printHalfLines()
         paper::emptyLine(p);
         p.setFontSize(12);
         lineOnPage();
-        speakerLabel(p, speaker(i, "A : ", "B : "));
+        speakerLabel(p, speaker(speakersB_[i], "A : ", "B : "));
         const QStringList& w = words_[i];
         const QString first = joined(w, 0, split_[i]);
         fitted(p, p.CurrentX(), w.size() < 2 ? first : first + QStringLiteral(" ....."), room);
@@ -307,7 +306,7 @@ void frmDialWS::printWordJumble()
         paper::emptyLine(p);
         p.setFontSize(12);
         lineOnPage();
-        speakerLabel(p, speaker(i, "A :", "B :"));
+        speakerLabel(p, speaker(speakersB_[i], "A :", "B :"));
         for (const QString& word : words_[i])
             onLine(QLatin1Char(' ') + word, p.TextWidth(QStringLiteral("  ") + word), right);
         p.setFontSize(10);
@@ -352,7 +351,7 @@ void frmDialWS::printGaps()
         paper::emptyLine(p);
         p.setFontSize(16);
         lineOnPage();
-        speakerLabel(p, speaker(i, "A : ", "B : "));
+        speakerLabel(p, speaker(speakersB_[i], "A : ", "B : "));
         if (!line.words.isEmpty())
             p.Print(line.punctuation[0], false);
         for (int k = 1; k <= line.words.size(); ++k) {

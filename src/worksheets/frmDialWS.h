@@ -26,7 +26,8 @@ private:
     void printGaps();
     void onLine(const QString& item, double width, double right);
 
-    QStringList lines_;                             // in dialogue order
+    QStringList lines_;                             // in speaking order
+    std::vector<bool> speakersB_;                   // whether each line is speaker B's
     QStringList jumbledLines_;                      // Line Jumble: the line at each place
     std::vector<QStringList> words_;                // each line's words
     std::vector<int> split_;                        // Half Lines: words in each first part

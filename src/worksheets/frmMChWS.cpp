@@ -1,5 +1,8 @@
 #include "worksheets/frmMChWS.h"
 
+#include "activities/ActivityScreen.h"
+#include "formats/ExerciseTypes.h"
+#include "formats/MultiChoiceFile.h"
 #include "runtime/Services.h"
 #include "shell/Places.h"
 #include "shell/RORozoModule.h"
@@ -17,7 +20,7 @@ namespace {
 const WorksheetForm::Places& windowPlaces()
 {
     static const WorksheetForm::Places p{
-        "Multi-Choice Worksheet", "frmMultiInput", "frmMultiOutput",
+        "Multi-Choice Worksheet", editorOf(ExerciseType::MultiChoice), windowOf(ExerciseType::MultiChoice),
         QRectF(960, 4080, 495, 375), QRectF(1560, 4080, 495, 375), QRectF(2160, 4080, 495, 375),
         QRectF(960, 4800, 1695, 615), QRectF(9240, 7440, 1575, 495),
         {QRectF(QPointF(480, 360), QPointF(5040, 360)), QRectF(QPointF(5040, 360), QPointF(5040, 2520)),
@@ -67,7 +70,7 @@ FittedText fitText(PrinterCanvas& p, const QString& text, double width)
         return f;
     // The words too wide at the sheet's size, the widest first: it tells most sizes alone.
     std::vector<std::pair<double, QString>> wide;
-    for (const QString& w : sheettext::blankCut(text))
+    for (const QString& w : activitykit::splitWords(text))
         if (const double ww = measure(w); ww > width)
             wide.emplace_back(ww, w);
     std::sort(wide.begin(), wide.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -131,7 +134,7 @@ void frmMChWS::Form_Load()
 bool frmMChWS::prepare(int)
 {
     auto& m = RORozoModule;
-    const int questions = std::clamp(m.QuestionCount, 0, 100);
+    const int questions = std::clamp(m.QuestionCount, 0, MultiChoiceFile::kMaxQuestions);
     Randomize();
     order_.clear();
     for (int q = 0; q < questions; ++q)

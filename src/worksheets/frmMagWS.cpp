@@ -1,5 +1,6 @@
 #include "worksheets/frmMagWS.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
 #include "shell/Draws.h"
@@ -20,7 +21,7 @@ enum Kind { Tile3x3, Tile4x4, Tile5x5, GapFill, OneInThree };
 const KindChoiceForm::Table& table()
 {
     static const KindChoiceForm::Table t{
-        {"Mix & Gap Worksheets", "frmLongTextIn", "frmExampPupStart",
+        {"Mix & Gap Worksheets", editorOf(ExerciseType::MixGap), windowOf(ExerciseType::MixGap),
          QRectF(7560, 1320, 375, 375), QRectF(7920, 1320, 495, 375), QRectF(8400, 1320, 375, 375),
          QRectF(7560, 2160, 1215, 615), QRectF(7560, 7440, 1335, 495),
          {QRectF(QPointF(120, 120), QPointF(8880, 120)), QRectF(QPointF(8880, 120), QPointF(8880, 3000)),

@@ -1,5 +1,6 @@
 #include "worksheets/frmPicWS.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
@@ -18,7 +19,7 @@ enum Kind { Matching, MultiMatch, Pelmanism, Type };
 const KindChoiceForm::Table& table()
 {
     static const KindChoiceForm::Table t{
-        {"Picture Match Worksheets", "frmPicMatchIn", "frmPicFront",
+        {"Picture Match Worksheets", editorOf(ExerciseType::PictureMatch), windowOf(ExerciseType::PictureMatch),
          QRectF(10200, 1200, 375, 375), QRectF(10560, 1200, 495, 375), QRectF(11040, 1200, 375, 375),
          QRectF(10200, 1920, 1215, 615), QRectF(10320, 7560, 1095, 495),
          {QRectF(QPointF(120, 120), QPointF(11760, 120)), QRectF(QPointF(11760, 120), QPointF(11760, 2760)),

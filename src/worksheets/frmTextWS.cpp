@@ -1,5 +1,7 @@
 #include "worksheets/frmTextWS.h"
 
+#include "activities/ActivityScreen.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
 #include "shell/Places.h"
@@ -17,7 +19,7 @@ enum Kind { Matching, MultiMatch, Pelmanism, JumbledWords, Type };
 const KindChoiceForm::Table& table()
 {
     static const KindChoiceForm::Table t{
-        {"Text Match Worksheets", "frmSoundMatchIn", "frmTextFront",
+        {"Text Match Worksheets", editorOf(ExerciseType::TextMatch), windowOf(ExerciseType::TextMatch),
          QRectF(7440, 1440, 375, 375), QRectF(7800, 1440, 495, 375), QRectF(8280, 1440, 375, 375),
          QRectF(7440, 2280, 1215, 615), QRectF(7440, 7440, 1335, 495),
          {QRectF(QPointF(120, 120), QPointF(8760, 120)), QRectF(QPointF(8760, 120), QPointF(8760, 3120)),
@@ -94,7 +96,7 @@ bool frmTextWS::prepare(int kind)
         std::vector<QStringList> rows;
         for (int r = 0; r < n; ++r) {
             Randomize();
-            rows.push_back(sheettext::blankCut(fixedItem(r) + QLatin1Char(' ') + jumbledItem(r)));
+            rows.push_back(activitykit::splitWords(fixedItem(r) + QLatin1Char(' ') + jumbledItem(r)));
             if (rows.back().size() > 20) {
                 MsgBox("The maximum number of words per line is 20.", vbOKOnly, "Cannot print worksheet.");
                 WithdrawWorksheetKind(JumbledWords);

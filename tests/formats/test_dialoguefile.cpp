@@ -29,6 +29,22 @@ DialogueExercise dialogueOf(int a, int b)
     return ex;
 }
 
+TEST(DialogueFileTest, TheSpeakersTakeTurnsAndTheOneWithMoreLinesFinishes)
+{
+    const auto names = [](int a, int b) {
+        QStringList out;
+        for (const DialogueTurn& t : DialogueFile::speakingOrder(a, b))
+            out << t.name();
+        return out;
+    };
+    EXPECT_EQ(names(2, 2), QStringList({"1 A", "1 B", "2 A", "2 B"}));
+    EXPECT_EQ(names(3, 1), QStringList({"1 A", "1 B", "2 A", "3 A"}));
+    EXPECT_EQ(names(1, 3), QStringList({"1 A", "1 B", "2 B", "3 B"}));
+    EXPECT_EQ(names(0, 2), QStringList({"1 B", "2 B"}));
+    EXPECT_EQ(names(-1, 0), QStringList());
+    EXPECT_EQ(DialogueFile::speakingOrder(99, 99).size(), size_t(2 * DialogueFile::kMaxLines));
+}
+
 TEST(DialogueFileTest, TheLinesGoCountsFirstThenAllALinesThenAllBLinesThenLanguageAndClip)
 {
     EXPECT_EQ(DialogueFile::lines(dialogueOf(2, 1)),

@@ -326,8 +326,8 @@ TEST_F(QuizTestModeTest, TheSchoolsCodeCountsPastAByteOrderMarkAndASettingsFileT
     }
 }
 
-// The README's lines that set a school's code, run as written in a fresh home: with the
-// argon2 tool where it is installed, else with a stand-in that gives the same kind of hash.
+// The README's lines that set a school's code, run as written in a fresh home with Debian's
+// argon2 tool.
 QString runReadmeRecipe(const QString& home)
 {
     QFile readme(QStringLiteral(CORVANDEL_SOURCE_DIR "/README.md"));
@@ -351,17 +351,8 @@ QString runReadmeRecipe(const QString& home)
     env.insert("HOME", home);
     env.remove("XDG_CONFIG_HOME");
     if (QStandardPaths::findExecutable("argon2").isEmpty()) {
-        char hash[crypto_pwhash_STRBYTES];
-        if (crypto_pwhash_str(hash, "new code", 8, 2, 19456 * 1024) != 0) {
-            ADD_FAILURE() << "no hash";
-            return {};
-        }
-        const QString bin = home + "/bin";
-        QDir().mkpath(bin);
-        tk::putFileBytes(bin + "/argon2", QByteArray("#!/bin/sh\n[ \"$(cat)\" = 'new code' ] || exit 1\necho '") +
-                                              hash + "'\n");
-        QFile::setPermissions(bin + "/argon2", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert("PATH", bin + ":" + env.value("PATH"));
+        ADD_FAILURE() << "argon2 missing (scripts/setup.sh installs it)";
+        return {};
     }
     QProcess bash;
     bash.setProcessEnvironment(env);

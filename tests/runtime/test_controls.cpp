@@ -104,17 +104,6 @@ public:
 };
 RT_REGISTER_FORM(frmFullBoxes)
 
-// How many pixels of the picture have exactly the colour.
-int pixelsOf(const QImage& image, OleColor colour)
-{
-    const QRgb want = toQColor(colour).rgb();
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) == want;
-    return n;
-}
-
 using ControlsTest = tk::ScreenTest;
 
 TEST_F(ControlsTest, EveryPropertyReadOrSetLoadsTheFormFirst)
@@ -324,13 +313,13 @@ TEST_F(ControlsTest, ADisabledCheckBoxOrOptionButtonDrawsItsCaptionInGreyAndAnEn
     for (CaptionedControl* c : {static_cast<CaptionedControl*>(&f.Check1), static_cast<CaptionedControl*>(&f.Option1)}) {
         QWidget* w = Seam::widget(*c);
         ASSERT_TRUE(w);
-        EXPECT_GT(pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
+        EXPECT_GT(tk::pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
         c->setEnabled(false);
         const QImage disabled = w->grab().toImage();
-        EXPECT_EQ(pixelsOf(disabled, c->ForeColor()), 0) << c->Name().toStdString();
-        EXPECT_GT(pixelsOf(disabled, vbGrayText), 0) << c->Name().toStdString();
+        EXPECT_EQ(tk::pixelsOf(disabled, c->ForeColor()), 0) << c->Name().toStdString();
+        EXPECT_GT(tk::pixelsOf(disabled, vbGrayText), 0) << c->Name().toStdString();
         c->setEnabled(true);
-        EXPECT_GT(pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
+        EXPECT_GT(tk::pixelsOf(w->grab().toImage(), c->ForeColor()), 0) << c->Name().toStdString();
     }
 }
 

@@ -522,6 +522,13 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
 {
     auto& m = RORozoModule;
     m.CaptionBanner = "Corvandel";
+    // Each page shows tiles to play, and the card of a tile that is not available in its place.
+    const auto tiles = [](FrontPage& page) {
+        int n = 0;
+        for (Image& tile : page.Image1)
+            n += tk::onScreen(tile);
+        return n;
+    };
 
     // Text Match: 12 pairs, jumbled words offered.
     m.ItemCount = 12;
@@ -540,6 +547,7 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
     m.ExerciseFileName = "at home.qxl";
     F<frmTextFront>().Show();
     tk::saveCapture(F<frmTextFront>(), "front_text");
+    EXPECT_GT(tiles(F<frmTextFront>()), 0) << "front_text";
     F<frmTextFront>().Unload();
 
     // Picture Match: 8 fruit.
@@ -548,6 +556,7 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
         m.PicturePaths[i] = picture(i);
     F<frmPicFront>().Show();
     tk::saveCapture(F<frmPicFront>(), "front_picture");
+    EXPECT_GT(tiles(F<frmPicFront>()), 0) << "front_picture";
     F<frmPicFront>().Unload();
 
     // Sound Match: 16 words with clips.
@@ -558,6 +567,7 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
     F<frmSoundFront>().Show();
     tk::click(F<frmSoundFront>().Command4(1));
     tk::saveCapture(F<frmSoundFront>(), "front_sound");
+    EXPECT_GT(tiles(F<frmSoundFront>()), 0) << "front_sound";
     F<frmSoundFront>().Unload();
 
     // Pic-Sound: 7 pairs.
@@ -568,6 +578,7 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
     }
     F<frmPSFront>().Show();
     tk::saveCapture(F<frmPSFront>(), "front_picsound");
+    EXPECT_GT(tiles(F<frmPSFront>()), 0) << "front_picsound";
     F<frmPSFront>().Unload();
 
     // Mix & Gap: a short story with a clip.
@@ -584,6 +595,7 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
     m.ExerciseFileName = "little red hen.qtx";
     F<frmExampPupStart>().Show();
     tk::saveCapture(F<frmExampPupStart>(), "front_mixgap");
+    EXPECT_GT(tiles(F<frmExampPupStart>()), 0) << "front_mixgap";
     F<frmExampPupStart>().Unload();
 
     // Dialogue: 4 A and 3 B lines with a clip.
@@ -602,6 +614,11 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
     m.ExerciseFileName = "at the bakery.qxd";
     F<frmDialFront2>().Show();
     tk::saveCapture(F<frmDialFront2>(), "front_dialogue");
+    EXPECT_GT(tiles(F<frmDialFront2>()), 0) << "front_dialogue";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(F<frmDialFront2>().Label1(i).Caption(), QString::fromUtf8(a[i]));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(F<frmDialFront2>().Label2(i).Caption(), QString::fromUtf8(b[i]));
 
     // A Text Match page with two pairs, a clip and Welsh texts shows its cards.
     F<frmDialFront2>().Unload();
@@ -611,7 +628,15 @@ TEST_F(FrontPagesTest, CapturesOfTheSixPages)
     m.ExerciseFileName.clear();
     F<frmTextFront>().Show();
     tk::saveCapture(F<frmTextFront>(), "front_text_cards");
-    SUCCEED();
+    frmTextFront& cardsPage = F<frmTextFront>();
+    int cards = 0;
+    for (Image& tile : cardsPage.Image1) {
+        const int i = tile.Index();
+        cards += !tile.Visible() && cardsPage.Label100.exists(i) && tk::onScreen(cardsPage.Label100(i)) &&
+                 !cardsPage.Label100(i).Caption().isEmpty();
+    }
+    EXPECT_GT(cards, 0);
+    EXPECT_GT(tiles(F<frmTextFront>()), 0);
 }
 
 } // namespace

@@ -549,6 +549,16 @@ bool showsSomething(const QImage& image)
     return false;
 }
 
+int pixelsOf(const QImage& image, rt::OleColor colour)
+{
+    const QRgb want = rt::toQColor(colour).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == want;
+    return n;
+}
+
 QImage saveCapture(rt::Form& f, const QString& name)
 {
     if (!f.Visible())

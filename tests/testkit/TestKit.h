@@ -93,6 +93,8 @@ QByteArray fileBytes(const QString& path);
 void putFileBytes(const QString& path, const QByteArray& data);
 // A picture that shows something: not null and of more than one colour.
 bool showsSomething(const QImage& image);
+// How many pixels of the picture have exactly the colour.
+int pixelsOf(const QImage& image, rt::OleColor colour);
 // Captures a shown form and fails the test when the capture shows nothing; saves it as a
 // PNG when CORVANDEL_CAPTURE_DIR is set (for looking at screens) and fails when it cannot.
 QImage saveCapture(rt::Form& f, const QString& name);

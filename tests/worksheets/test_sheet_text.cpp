@@ -7,13 +7,6 @@ using namespace sheettext;
 
 namespace {
 
-TEST(SheetText, TheBlankCutSeparatesAtBlanksAndLineBreaksAndKeepsPunctuation)
-{
-    EXPECT_EQ(blankCut("Hello,  how are\r\nyou?"), QStringList({"Hello,", "how", "are", "you?"}));
-    EXPECT_EQ(blankCut(" well-known "), QStringList({"well-known"}));
-    EXPECT_TRUE(blankCut("   ").isEmpty());
-}
-
 TEST(SheetText, TypePatternsDashLettersAndDigitsAndKeepEverythingElse)
 {
     const std::vector<std::pair<QString, QString>> cases{

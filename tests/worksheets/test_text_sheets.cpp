@@ -410,6 +410,29 @@ TEST_F(TextSheetTest, WordJumbleNeverPrintsALineOfDifferentWordsInItsOwnOrder)
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(TextSheetTest, ThreeALinesAndOneBLinePrintAllFourUnderTheirSpeakers)
+{
+    for (int kind : {0, 2, 3}) {
+        SCOPED_TRACE(kind);
+        tk::printer().printed.clear();
+        tk::dialogue({"one", "two", "three"}, {"four"});
+        print(F<frmDialWS>(), kind);
+        QStringList speakers, words;
+        for (const auto& p : printed()) {
+            if (p.text == "A :" || p.text == "B :" || p.text == "A : " || p.text == "B : ")
+                speakers << p.text.trimmed();
+            for (const char* w : {"one", "two", "three", "four"})
+                if (p.text.contains(QLatin1String(w)))
+                    words << QLatin1String(w);
+        }
+        words.removeDuplicates();
+        EXPECT_EQ(words.size(), 4) << words.join(',').toStdString();
+        if (kind != 0) {   // the jumbled lines carry no speaker
+            EXPECT_EQ(speakers, QStringList({"A :", "B :", "A :", "A :"}));
+        }
+    }
+}
+
 TEST_F(TextSheetTest, EveryDialogueSheetKeepsEveryWordOfALongLineInsideThePage)
 {
     // 25 words: Line Jumble takes any line; the other sheets refuse more than 20 words.

@@ -1,6 +1,7 @@
 #include "activities/arcade/AsteroidsScreen.h"
 
 #include "activities/arcade/ArcadeArt.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -39,7 +40,7 @@ QString entry(const QVector<Variant>& list, int i) { return i >= 0 && i < list.s
 AsteroidsScreen::AsteroidsScreen(const char* name, const AsteroidsVariant& variant)
     : ArcadeScreen(name, vbBlack), numbers(this, QString::fromLatin1(variant.numbersName)), v_(variant)
 {
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < AsteroidsGame::kPlaces; ++p) {
         Label& target = Label1.add(p);
         target.Move(kRing[p].target.x(), kRing[p].target.y(), kTargetWidth, tallPlace(p) ? 1095 : 975);
         target.setBackStyle(1);
@@ -137,7 +138,7 @@ QPointF AsteroidsScreen::targetCentre(int place)
 void AsteroidsScreen::Form_Load()
 {
     const auto& m = RORozoModule;
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < AsteroidsGame::kPlaces; ++p) {
         Label1(p).setVisible(false);
         numbers(p).setVisible(false);
         if (p > 0)
@@ -160,10 +161,10 @@ void AsteroidsScreen::Form_Load()
         numbers(p).setVisible(true);
     }
     int number = 0;
-    for (int p = 0; p < 16; ++p)
+    for (int p = 0; p < AsteroidsGame::kPlaces; ++p)
         if (numbers(p).Visible())
             numbers(p).setCaption(QString::number(++number));
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < AsteroidsGame::kPlaces; ++p) {
         Label& target = Label1(p);
         if (!target.Visible())
             continue;
@@ -382,7 +383,7 @@ void AsteroidsScreen::lifeLost(int titleId)
     shot_.remove();
     game_->faceTheTop();
     Image1(0).setVisible(true);
-    for (int p = 1; p < 16; ++p) {
+    for (int p = 1; p < AsteroidsGame::kPlaces; ++p) {
         leave(p);
         Label1(p).setWidth(kTargetWidth);
     }
@@ -405,11 +406,11 @@ void AsteroidsScreen::HelpPic_Click() { gameHelp(v_.helpId); }
 namespace {
 
 const AsteroidsVariant kText{.picture = false, .numbersName = "Label6", .targetColour = 0x0080FF,
-                             .numberColour = 0x8080FF, .helpId = 9801, .frontPage = "frmTextFront",
+                             .numberColour = 0x8080FF, .helpId = 9801, .frontPage = windowOf(ExerciseType::TextMatch),
                              .matchScreen = "frmSoundMatchOut", .restartTop = 6840, .returnTop = 7440,
                              .helpTop = 6360};
 const AsteroidsVariant kPicture{.picture = true, .numbersName = "Label2", .targetColour = 0x00FFFF,
-                                .numberColour = 0x0080FF, .helpId = 9819, .frontPage = "frmPicFront",
+                                .numberColour = 0x0080FF, .helpId = 9819, .frontPage = windowOf(ExerciseType::PictureMatch),
                                 .matchScreen = "frmNewPicOut", .restartTop = 6960, .returnTop = 7560,
                                 .helpTop = 6480};
 

@@ -2,13 +2,15 @@
 // The football question windows' rules without a window: how many items a family offers, the
 // cycle of items asked, the twelve alternatives, the answer clock's pace and hand, and the wait
 // for a prompt clip.
+#include "formats/ExerciseFile.h"
+
 #include <array>
 #include <vector>
 
 namespace football {
 
 constexpr int kSlots = 12;
-constexpr int kMaxItems = 16;
+constexpr int kMaxItems = kMaxMatchItems;
 constexpr int kClockSteps = 13;   // ticks from a turn's start to its time-out
 
 // The question window a board opens for its LaunchCode (10 text, 20 picture, 30 sound,

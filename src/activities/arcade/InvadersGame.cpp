@@ -1,12 +1,13 @@
 #include "activities/arcade/InvadersGame.h"
 
+#include "formats/ExerciseFile.h"
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
 #include "shell/Places.h"
 
 #include <algorithm>
 
-InvadersGame::InvadersGame(int items) : n_(std::clamp(items, 0, 16)), remaining_(n_), shot_(16, false) {}
+InvadersGame::InvadersGame(int items) : n_(std::clamp(items, 0, kMaxMatchItems)), remaining_(n_), shot_(kMaxMatchItems, false) {}
 
 bool InvadersGame::lower()
 {

@@ -1,5 +1,6 @@
 #include "activities/arcade/InvadersScreen.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
@@ -43,7 +44,7 @@ InvadersScreen::InvadersScreen(const char* name, const InvadersVariant& variant)
         Line1(i).setBorderColor(kLineColours[i]);
         Line1(i).setBorderWidth(2);
     }
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         Label4.add(i);
         styleCaption(Label4(i), i % 2 == 0 ? 240 : 5160, kAnswerTop + kRow * (i / 2), 375, 360, 12, vbYellow);
         Label1.add(i);
@@ -136,7 +137,7 @@ void InvadersScreen::Form_Load()
     for (int column = 0; column < 2; ++column)
         for (int i = column; i < n; i += 2)
             Label4(i).setCaption(QString::number(++number) + ".");
-    for (int i = n; i < 16; ++i) {
+    for (int i = n; i < kMaxMatchItems; ++i) {
         Label1(i).setVisible(false);
         Label4(i).setVisible(false);
     }
@@ -271,11 +272,11 @@ namespace {
 
 const InvadersVariant kText{.picture = false, .nameId = 119, .fallFactor = 4, .lineReach = 200, .startTop = -400,
                             .firstLeft = 3000, .nextLeftBase = 50, .lostLifeTop = 100, .promptWidth = 5000,
-                            .promptHeight = 700, .helpId = 9857, .frontPage = "frmTextFront",
+                            .promptHeight = 700, .helpId = 9857, .frontPage = windowOf(ExerciseType::TextMatch),
                             .matchScreen = "frmSoundMatchOut"};
 const InvadersVariant kPicture{.picture = true, .nameId = 190, .fallFactor = 5, .lineReach = 0, .startTop = -1400,
                                .firstLeft = 5040, .nextLeftBase = 2000, .lostLifeTop = -1400, .promptWidth = 1500,
-                               .promptHeight = 1400, .helpId = 9821, .frontPage = "frmPicFront",
+                               .promptHeight = 1400, .helpId = 9821, .frontPage = windowOf(ExerciseType::PictureMatch),
                                .matchScreen = "frmNewPicOut"};
 
 } // namespace

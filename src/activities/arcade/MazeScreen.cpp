@@ -1,6 +1,7 @@
 #include "activities/arcade/MazeScreen.h"
 
 #include "activities/arcade/ArcadeArt.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -344,9 +345,9 @@ void MazeScreen::HelpPic_Click() { gameHelp(v_.helpId); }
 
 namespace {
 
-const MazeVariant kText{.picture = false, .helpId = 9860, .frontPage = "frmTextFront",
+const MazeVariant kText{.picture = false, .helpId = 9860, .frontPage = windowOf(ExerciseType::TextMatch),
                         .matchScreen = "frmSoundMatchOut", .refusalUnloadsMatchScreen = false};
-const MazeVariant kPicture{.picture = true, .helpId = 9823, .frontPage = "frmPicFront",
+const MazeVariant kPicture{.picture = true, .helpId = 9823, .frontPage = windowOf(ExerciseType::PictureMatch),
                            .matchScreen = "frmNewPicOut", .refusalUnloadsMatchScreen = true};
 
 } // namespace

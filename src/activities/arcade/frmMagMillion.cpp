@@ -1,11 +1,12 @@
 #include "activities/arcade/frmMagMillion.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TowerLayout kLayout{
     .media = TowerLayout::Media::Pieces,
     .helpId = 9811,
-    .frontPage = "frmExampPupStart",
+    .frontPage = windowOf(ExerciseType::MixGap),
     .editor = nullptr,
     .matchScreen = nullptr,
 };

@@ -1,11 +1,12 @@
 #include "activities/arcade/frmPSMillion.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TowerLayout kLayout{
     .media = TowerLayout::Media::PicSound,
     .helpId = 9833,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .editor = nullptr,
     .matchScreen = nullptr,
 };

@@ -1,12 +1,13 @@
 #include "activities/arcade/frmPicMillion.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TowerLayout kLayout{
     .media = TowerLayout::Media::Picture,
     .helpId = 9822,
-    .frontPage = "frmPicFront",
-    .editor = "frmPicMatchIn",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
+    .editor = editorOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
 };
 

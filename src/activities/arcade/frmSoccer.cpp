@@ -2,6 +2,7 @@
 
 #include "activities/arcade/FootballArt.h"
 #include "activities/arcade/FootballQuestion.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
@@ -608,10 +609,10 @@ void frmSoccer::Command7_Click()
     const int code = launchCode();
     RORozoModule.LaunchCode = 0;
     switch (code) {
-    case 10: returnToFront("frmTextFront", nullptr, "frmSoundMatchOut"); break;
-    case 20: returnToFront("frmPicFront", nullptr, "frmNewPicOut"); break;
-    case 30: returnToFront("frmSoundFront", nullptr, "frmSepSoundOut"); break;
-    case 40: returnToFront("frmPSFront", nullptr); break;
+    case 10: returnToFront(windowOf(ExerciseType::TextMatch), nullptr, "frmSoundMatchOut"); break;
+    case 20: returnToFront(windowOf(ExerciseType::PictureMatch), nullptr, "frmNewPicOut"); break;
+    case 30: returnToFront(windowOf(ExerciseType::SoundMatch), nullptr, "frmSepSoundOut"); break;
+    case 40: returnToFront(windowOf(ExerciseType::PicSound), nullptr); break;
     default: Unload(); break;
     }
 }

@@ -1,12 +1,13 @@
 #include "activities/arcade/frmSoundMillion.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TowerLayout kLayout{
     .media = TowerLayout::Media::Sound,
     .helpId = 9846,
-    .frontPage = "frmSoundFront",
-    .editor = "frmSepSoundIn",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
+    .editor = editorOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
 };
 

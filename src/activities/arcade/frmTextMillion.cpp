@@ -1,12 +1,13 @@
 #include "activities/arcade/frmTextMillion.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TowerLayout kLayout{
     .media = TowerLayout::Media::Text,
     .helpId = 9858,
-    .frontPage = "frmTextFront",
-    .editor = "frmSoundMatchIn",
+    .frontPage = windowOf(ExerciseType::TextMatch),
+    .editor = editorOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
 };
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+int HalfLines::drawSplit(int words) { return words >= 3 ? rt::RandomBelow(words - 1) + 1 : 1; }
+
 bool HalfLines::deal(const QStringList& lines)
 {
     *this = HalfLines();
@@ -18,7 +20,7 @@ bool HalfLines::deal(const QStringList& lines)
     for (const QStringList& w : words) {
         const int n = int(w.size());
         // Both halves hold a word at least; every boundary is as likely.
-        const int split = n >= 3 ? rt::RandomBelow(n - 1) + 1 : 1;
+        const int split = drawSplit(n);
         QString first, second;
         for (int i = 0; i < n; ++i)
             (i < split ? first : second) += w[i] + QStringLiteral("  ");

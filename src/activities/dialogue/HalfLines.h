@@ -16,6 +16,10 @@ public:
     // when a line holds more than 20 words. A line of one word starts solved.
     bool deal(const QStringList& lines);
 
+    // The words of the first half of a line of `words` words, drawn: 1 for a line of fewer
+    // than three, else 1 to words - 1. The Half Lines worksheet cuts its lines the same way.
+    static int drawSplit(int words);
+
     int count() const { return int(first_.size()); }
     // Row k's first half and its own second half: the words each followed by two blanks.
     const QString& firstHalf(int k) const { return first_.at(k); }

@@ -2,6 +2,7 @@
 
 #include "activities/TypedAnswer.h"
 #include "activities/dialogue/WordLimit.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -119,7 +120,7 @@ void frmDialogueDDStart::Form_Load()
 
     // A speaker of more than seven lines has no rows to go to, and a line of more than 20
     // words no boxes: the dialogue is refused and its front page shown.
-    const bool fits = m.SpeakerACount >= 0 && m.SpeakerACount <= 7 && m.SpeakerBCount >= 0 && m.SpeakerBCount <= 7;
+    const bool fits = activitykit::dialogueFits();
     const QStringList texts = activitykit::dialogueLines();
     bool tooMany = false;
     for (const QString& text : texts)
@@ -131,7 +132,7 @@ void frmDialogueDDStart::Form_Load()
         if (tooMany)
             MsgBox(activitykit::tooManyWordsMessage(), vbOKOnly, "Too Many Words.");
         Unload();
-        Forms::get("frmDialFront2").Show();
+        Forms::get(windowOf(ExerciseType::Dialogue)).Show();
         return;
     }
 
@@ -145,6 +146,9 @@ void frmDialogueDDStart::Form_Load()
         lines_.push_back(gapdialogue::split(text));
         gapdialogue::chooseGaps(lines_.back(), level);
     }
+    const std::vector<DialogueTurn> turns = activitykit::dialogueTurns();
+    for (int k = 0; k < lineCount(); ++k)
+        Label15(k).setCaption(turns[size_t(k)].name() + QLatin1Char(':'));
     for (int k = lineCount(); k < kLines; ++k) {
         Label15(k).setVisible(false);
         for (Label& l : *words_[k])
@@ -306,7 +310,7 @@ void frmDialogueDDStart::Command2_Click()
     lines_.clear();
     m.GapDialogueLevel = 0;
     m.GapDialogueZeroChosen = 0;
-    returnToFront("frmDialFront2", &MediaPlayer1);
+    returnToFront(windowOf(ExerciseType::Dialogue), &MediaPlayer1);
 }
 
 void frmDialogueDDStart::HelpPic_Click() { showHelp(9803, &MediaPlayer1); }

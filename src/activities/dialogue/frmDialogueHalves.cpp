@@ -1,6 +1,7 @@
 #include "activities/dialogue/frmDialogueHalves.h"
 
 #include "activities/dialogue/WordLimit.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -87,6 +88,9 @@ void frmDialogueHalves::Form_Load()
         return;
     }
     const int n = game_.count();
+    const std::vector<DialogueTurn> turns = activitykit::dialogueTurns();
+    for (int k = 0; k < n; ++k)
+        Label1(k).setCaption(turns[size_t(k)].name() + QStringLiteral(" :"));
     for (int k = n; k < 14; ++k)
         for (ControlArray<Label>* a : {&Label1, &Label3, &Label2, &Label4})
             (*a)(k).setVisible(false);
@@ -247,7 +251,7 @@ void frmDialogueHalves::Command4_Click()
 
 void frmDialogueHalves::Command3_Click() { restartScreen(false); }
 
-void frmDialogueHalves::Command2_Click() { returnToFront("frmDialFront2", &MediaPlayer1); }
+void frmDialogueHalves::Command2_Click() { returnToFront(windowOf(ExerciseType::Dialogue), &MediaPlayer1); }
 
 void frmDialogueHalves::HelpPic_Click() { showHelp(9804, &MediaPlayer1); }
 

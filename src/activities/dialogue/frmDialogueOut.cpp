@@ -1,5 +1,6 @@
 #include "activities/dialogue/frmDialogueOut.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -26,7 +27,7 @@ frmDialogueOut::frmDialogueOut() : ActivityScreen(FormName, 0x404000)
     Label5.setFont(font("Arial", 11.25, true, true));
     Label5.setForeColor(kLight);
 
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < DialogueFile::kMaxLines; ++i) {
         Label& numberA = Label3.add(i);
         Label& numberB = Label4.add(i);
         numberA.Move(240, 720 + 960 * i + 45, 615, 330);
@@ -74,9 +75,12 @@ void frmDialogueOut::Form_Load()
     const QStringList dialogue = activitykit::dialogueLines();
     lines_.deal(dialogue);
     const int n = lines_.count();
+    const std::vector<DialogueTurn> turns = activitykit::dialogueTurns();
+    for (int p = 0; p < n; ++p)
+        number(p).setCaption(turns[size_t(p)].name() + QLatin1Char(':'));
     for (int p = n; p < 14; ++p) {
         row(p).setVisible(false);
-        (p % 2 == 0 ? Label3(p / 2) : Label4(p / 2)).setVisible(false);
+        number(p).setVisible(false);
     }
     // Each row's line fitted to the row's width, A rows first.
     sizes_.clear();
@@ -162,7 +166,7 @@ void frmDialogueOut::Command2_Click()
 
 void frmDialogueOut::Command3_Click() { restartScreen(false); }
 
-void frmDialogueOut::Command4_Click() { returnToFront("frmDialFront2", &MediaPlayer1); }
+void frmDialogueOut::Command4_Click() { returnToFront(windowOf(ExerciseType::Dialogue), &MediaPlayer1); }
 
 void frmDialogueOut::HelpPic_Click() { showHelp(9805, &MediaPlayer1); }
 

@@ -33,6 +33,8 @@ public:
 
     // The row label of position p (A rows at even positions, B rows at odd ones).
     rt::Label& row(int p) { return p % 2 == 0 ? Label1(p / 2) : Label2(p / 2); }
+    // The speaker and number beside the row at position p.
+    rt::Label& number(int p) { return p % 2 == 0 ? Label3(p / 2) : Label4(p / 2); }
 
 private:
     // The row label being dragged, or null for any other control.

@@ -1,6 +1,7 @@
 #include "activities/dialogue/frmDialogueSepMix.h"
 
 #include "activities/dialogue/WordLimit.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -48,7 +49,7 @@ void frmDialogueSepMix::Form_Load()
 {
     const auto& m = RORozoModule;
     // A speaker of more than seven lines has no row to go to: the load is refused.
-    if (m.SpeakerACount < 0 || m.SpeakerACount > 7 || m.SpeakerBCount < 0 || m.SpeakerBCount > 7) {
+    if (!activitykit::dialogueFits()) {
         Unload();
         return;
     }
@@ -58,6 +59,9 @@ void frmDialogueSepMix::Form_Load()
         Unload();
         return;
     }
+    const std::vector<DialogueTurn> turns = activitykit::dialogueTurns();
+    for (int k = 0; k < int(lines.size()); ++k)
+        Label15(k).setCaption(turns[size_t(k)].name() + QLatin1Char(':'));
     for (int k = int(lines.size()); k < 14; ++k)
         Label15(k).setVisible(false);
     Label16.setCaption(m.WordJumbleInstructions);
@@ -83,7 +87,7 @@ void frmDialogueSepMix::Command3_Click()
 
 void frmDialogueSepMix::Command4_Click() { restartScreen(false); }
 
-void frmDialogueSepMix::Command2_Click() { returnToFront("frmDialFront2", &MediaPlayer1); }
+void frmDialogueSepMix::Command2_Click() { returnToFront(windowOf(ExerciseType::Dialogue), &MediaPlayer1); }
 
 void frmDialogueSepMix::HelpPic_Click() { showHelp(9806, &MediaPlayer1); }
 

@@ -1,5 +1,6 @@
 #include "activities/matching/ClockGame.h"
 
+#include "formats/ExerciseFile.h"
 #include "shell/StringTable.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ ClockGame::ClockGame(const QStringList& itemKeys, const QStringList& answerKeys,
     : itemKeys_(itemKeys),
       answerKeys_(answerKeys),
       opening_(opening),
-      size_(int(std::min<qsizetype>({itemKeys.size(), answerKeys.size(), 16}))),
+      size_(int(std::min<qsizetype>({itemKeys.size(), answerKeys.size(), kMaxMatchItems}))),
       seconds_(std::max(seconds, 0)),
       itemGone_(size_),
       answerGone_(size_)
@@ -86,7 +87,7 @@ std::array<QString, 16> ClockGame::letters(const std::array<int, 16>& order, int
 {
     std::array<QString, 16> result;
     const auto numbered = numbers(order, n);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kMaxMatchItems; ++i)
         if (numbered[i] > 0)
             result[i] = QString(QChar(u'A' + numbered[i] - 1));
     return result;

@@ -28,14 +28,6 @@ constexpr double kEntrySize = 15;
 
 QString text(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 
-// Pic-Sound slots are lettered by place: 0-8 "A"-"I", 15-12 "J"-"M", 9-11 "N"-"P".
-QString slotLetter(int slot)
-{
-    static constexpr int kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 14, 13, 12, 9, 10, 11};
-    const int k = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), slot) - std::begin(kOrder));
-    return QString(QChar(u'A' + k));
-}
-
 } // namespace
 
 ClockScreen::ClockScreen(const char* name, const ClockLayout& layout)
@@ -112,7 +104,7 @@ void ClockScreen::design(const Parts& parts)
 void ClockScreen::designSquares()
 {
     const bool letters = layout_.media == Media::Text;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const auto at = layout_.square(i);
         Label& s = Label1.add(i);
         s.Move(at.left, at.top, layout_.squareWidth, layout_.squareHeight);
@@ -136,7 +128,7 @@ void ClockScreen::designSquares()
 void ClockScreen::designList()
 {
     const bool text = layout_.media == Media::Text;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const auto at = layout_.number(i);
         paintPanel(Shape1.add(i), at.left, at.top, layout_.boxWidth, kMark, kBox);
         Label& number = Label7.add(i);
@@ -161,7 +153,7 @@ void ClockScreen::designPictures()
     auto& pictures = *parts_.pictures;
     const bool framed = layout_.media == Media::Picture;
     const double size = layout_.pictureSize;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const auto at = layout_.picture(i);
         if (framed) {
             Label& frame = Label1.add(i);
@@ -181,7 +173,7 @@ void ClockScreen::designPictures()
         l.setBorderStyle(1);
         l.setAlignment(vbCenter);
         if (!framed)
-            l.setCaption(slotLetter(i));
+            l.setCaption(MatchRules::PicSoundLetter(i));
         l.Click = [this](int index) { Image1_Click(index); };
     }
 }
@@ -317,7 +309,7 @@ void ClockScreen::fitEntry(int i, const QString& text)
 
 void ClockScreen::hideRowsFrom(int n)
 {
-    for (int i = n; i < 16; ++i) {
+    for (int i = n; i < kMaxMatchItems; ++i) {
         for (auto* labels : {&Label1, &Label2, &Label7, &Label8})
             if (labels->exists(i))
                 (*labels)(i).setVisible(false);

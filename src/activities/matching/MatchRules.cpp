@@ -47,6 +47,13 @@ std::array<QString, 16> MatchRules::PictureLetters(int n)
     return letters;
 }
 
+QString MatchRules::PicSoundLetter(int place)
+{
+    static constexpr int kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 14, 13, 12, 9, 10, 11};
+    const int k = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), place) - std::begin(kOrder));
+    return QString(QChar(u'A' + k));
+}
+
 std::array<int, 17> MatchRules::DrawPictureOrder(int n)
 {
     std::array<int, 17> order;

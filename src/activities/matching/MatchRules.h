@@ -28,6 +28,10 @@ public:
     // the letter of picture i, empty for i >= n.
     static std::array<QString, 16> PictureLetters(int n);
 
+    // The letter of a Pic-Sound picture by its place, as Three in a Row and the Clock show it:
+    // places 0-8 "A"-"I", 15-12 "J"-"M", 9-11 "N"-"P".
+    static QString PicSoundLetter(int place);
+
     // The Pic-Sound picture order: entry j is the item shown at grid place j, a random
     // permutation of 0..n-1 over places 0..n-1 drawn by rejection; -1 elsewhere.
     static std::array<int, 17> DrawPictureOrder(int n);

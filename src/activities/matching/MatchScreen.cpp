@@ -43,7 +43,7 @@ namespace {
 int homeIndex(const Label& tile)
 {
     const int k = tile.Tag().toInt() - 1;
-    return k >= 0 && k < 16 ? k : -1;
+    return k >= 0 && k < kMaxMatchItems ? k : -1;
 }
 } // namespace
 

@@ -288,7 +288,7 @@ void PelmanismScreen::Form_Load()
                 ++next;
             }
 
-    for (int i = n; i < 16; ++i)
+    for (int i = n; i < kMaxMatchItems; ++i)
         for (Grid grid : {Pelmanism::Top, Pelmanism::Bottom}) {
             const Card c = card(grid, i);
             c.back.setVisible(false);

@@ -28,14 +28,6 @@ const QString kSymbols[] = {"X", "O"};
 
 QString text(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 
-// Pic-Sound pictures are lettered by place: 0-8 "A"-"I", 15-12 "J"-"M", 9-11 "N"-"P".
-QString pictureLetter(int place)
-{
-    static constexpr int kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 14, 13, 12, 9, 10, 11};
-    const int k = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), place) - std::begin(kOrder));
-    return QString(QChar(u'A' + k));
-}
-
 bool leftSide() { const QString s = RORozoModule.QuestionSide.toString(); return s.isEmpty() || s == "left"; }
 
 } // namespace
@@ -78,7 +70,7 @@ void ThreeInRowScreen::design(const Parts& parts)
 void ThreeInRowScreen::designGrid()
 {
     const bool picture = layout_.media == Media::Picture;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         Label& s = Label1.add(i);
         s.Move(layout_.lefts[i % 4], layout_.tops[i / 4], layout_.squareWidth, layout_.squareHeight);
         s.setBorderStyle(1);
@@ -131,7 +123,7 @@ void ThreeInRowScreen::designList()
 
 void ThreeInRowScreen::designPictures()
 {
-    for (int j = 0; j < 16; ++j) {
+    for (int j = 0; j < kMaxMatchItems; ++j) {
         const auto at = layout_.pictures[j];
         Image& p = (*parts_.pictures).add(j);
         p.setStretch(true);
@@ -142,7 +134,7 @@ void ThreeInRowScreen::designPictures()
         l.setFont(font("Arial", 14.25, true));
         l.setBackColor(0xC0FFFF);
         l.setAlignment(vbCenter);
-        l.setCaption(pictureLetter(j));
+        l.setCaption(MatchRules::PicSoundLetter(j));
         l.Click = [this](int index) { Image1_Click(index); };
     }
 }
@@ -247,7 +239,7 @@ void ThreeInRowScreen::Form_Load()
     highlight(0);
 
     // Nothing past the exercise's pairs is shown or played.
-    for (int i = n; i < 16; ++i) {
+    for (int i = n; i < kMaxMatchItems; ++i) {
         Label1(i).setVisible(false);
         Label2(i).setVisible(false);
         if (Label8.exists(i))

@@ -1,11 +1,12 @@
 #include "activities/matching/frmMultiMatch.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const MultiMatchLayout kLayout{
     .media = MultiMatchLayout::Media::Text,
     .helpId = 9813,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
     .title = {3255, 720}, .instruction = {1680, 2160}, .sentenceTop = 2520, .sentenceGap = 50,
     .counter = {480, 3360}, .score = {7680, 3360},

@@ -1,11 +1,12 @@
 #include "activities/matching/frmMultiPicMatch.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const MultiMatchLayout kLayout{
     .media = MultiMatchLayout::Media::Picture,
     .helpId = 9815,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
     .title = {3240, 720}, .instruction = {1800, 2160}, .sentenceTop = 2520, .sentenceGap = 100,
     .counter = {1800, 3240}, .score = {7110, 3240},

@@ -1,11 +1,12 @@
 #include "activities/matching/frmMultiSoundMatch.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const MultiMatchLayout kLayout{
     .media = MultiMatchLayout::Media::Sound,
     .helpId = 9816,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
     .title = {3240, 840}, .instruction = {1560, 2280}, .sentenceTop = 2640, .sentenceGap = 50,
     .counter = {1440, 3360}, .score = {6990, 3360},

@@ -1,6 +1,7 @@
 #include "activities/matching/frmNewPicOut.h"
 
 #include "activities/matching/MatchRules.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -29,7 +30,7 @@ frmNewPicOut::frmNewPicOut() : MatchScreen(FormName, 0xC0C000)
     Label1.add(0, 15);
     Image1.add(0, 15);
     Label3.add(0, 15);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const double left = 5640 - 1800 * (i / 4), top = 720 + 1800 * (i % 4);
         Label& frame = Label1(i);
         frame.Move(left - 120, top - 120, 1695, 1695);
@@ -52,7 +53,7 @@ frmNewPicOut::frmNewPicOut() : MatchScreen(FormName, 0xC0C000)
     Shape1.add(0, 15);
     Label7.add(0, 15);
     Label2.add(0, 15);
-    for (int j = 0; j < 16; ++j) {
+    for (int j = 0; j < kMaxMatchItems; ++j) {
         const double top = 1320 + 360 * j;
         paintPanel(Shape1(j), 7320, top, 4500, 375, kBarGreen);
 
@@ -149,7 +150,7 @@ void frmNewPicOut::Form_Load()
     showInstructions(Label8, m.MatchInstructions.toString(), Label8.Width());
     Show();
 
-    for (int i = n; i < 16; ++i) {
+    for (int i = n; i < kMaxMatchItems; ++i) {
         for (Label* l : {&Label1(i), &Label2(i), &Label7(i), &Label3(i)})
             l->setVisible(false);
         Image1(i).setVisible(false);
@@ -227,7 +228,7 @@ void frmNewPicOut::Label2_Click(int index)
 
 void frmNewPicOut::Command2_Click() { restartScreen(true); }
 
-void frmNewPicOut::Command1_Click() { returnToFront("frmPicFront", nullptr); }
+void frmNewPicOut::Command1_Click() { returnToFront(windowOf(ExerciseType::PictureMatch), nullptr); }
 
 void frmNewPicOut::HelpPic_Click() { showHelp(9817, nullptr); }
 

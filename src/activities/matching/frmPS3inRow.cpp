@@ -1,4 +1,5 @@
 #include "activities/matching/frmPS3inRow.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -6,7 +7,7 @@ const ThreeInRowLayout kLayout{
     .media = ThreeInRowLayout::Media::PicSound,
     .helpId = 9831,
     .background = 0x448344,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .matchScreen = nullptr,
     .squareWidth = 1320, .squareHeight = 1320,
     .lefts = {360, 1800, 3240, 4680}, .tops = {360, 1800, 3240, 4680},

@@ -1,4 +1,5 @@
 #include "activities/matching/frmPSClock.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const ClockLayout kLayout{
     .finishTitleId = 140,
     .background = 0x0000C0,
     .panel = 0x0000C0,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .matchScreen = nullptr,
     .squareWidth = 1395, .squareHeight = 1365, .squareChosenBack = 0xC0FFFF, .square = square,
     .pictureSize = 1335, .picture = slot,

@@ -1,11 +1,12 @@
 #include "activities/matching/frmPSMultiMatch.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const MultiMatchLayout kLayout{
     .media = MultiMatchLayout::Media::PicSound,
     .helpId = 9834,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .matchScreen = nullptr,
     .title = {3240, 720}, .instruction = {1320, 2160}, .sentenceTop = 2520, .sentenceGap = 50,
     .counter = {1440, 3480}, .score = {6840, 3480},

@@ -1,4 +1,5 @@
 #include "activities/matching/frmPSPel1.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ const PelmanismLayout kLayout{
     .players = 1,
     .helpId = 9835,
     .background = 0x004800,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .matchScreen = nullptr,
     .top = {1695, 975, {{12, 15, 240, {2160, 3840, 5520, 7200}}, {6, 11, 1200, kSix}, {0, 5, 2160, kSix}}},
     .bottom = {1695, 1455, {{0, 5, 3240, kSix}, {6, 11, 4680, kSix}, {12, 15, 6120, {2160, 3840, 5520, 7200}}},

@@ -1,4 +1,5 @@
 #include "activities/matching/frmPSPel2.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ const PelmanismLayout kLayout{
     .players = 2,
     .helpId = 9836,
     .background = 0x004800,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .matchScreen = nullptr,
     .top = {1695, 975, {{12, 15, 360, {1920, 3600, 5280, 6960}}, {6, 11, 1320, kSix}, {0, 5, 2280, kSix}}},
     .bottom = {1695, 1455, {{0, 5, 3360, kSix}, {6, 11, 4800, kSix}, {12, 15, 6240, {1920, 3600, 5280, 6960}}},

@@ -1,11 +1,12 @@
 #include "activities/matching/frmPSTorF.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TorFLayout kLayout{
     .media = TorFLayout::Media::PicSound,
     .helpId = 9839,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .matchScreen = nullptr,
     .item = {0, 0},
     .partner = {2213, 2280, 7455, 495},

@@ -1,4 +1,5 @@
 #include "activities/matching/frmPic3inRow.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -6,7 +7,7 @@ const ThreeInRowLayout kLayout{
     .media = ThreeInRowLayout::Media::Picture,
     .helpId = 9818,
     .background = 0x838305,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
     .squareWidth = 1695, .squareHeight = 1695,
     .lefts = {120, 1920, 3720, 5520}, .tops = {240, 2040, 3840, 5640},

@@ -1,4 +1,5 @@
 #include "activities/matching/frmPicClock.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const ClockLayout kLayout{
     .finishTitleId = 0,
     .background = 0x80C0FF,
     .panel = 0xC0E0FF,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
     .entryWidth = 3975, .entryHeight = 255, .number = number, .entryOffset = 480, .boxWidth = 4500,
     .numberFore = 0x0040C0,

@@ -1,4 +1,5 @@
 #include "activities/matching/frmPicPel1.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ const PelmanismLayout kLayout{
     .players = 1,
     .helpId = 9824,
     .background = 0x404000,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
     .top = {1575, 1335, {{13, 15, 120, {3600, 5160, 6720}}, {7, 12, 1440, {1200, 2760, 4320, 5880, 7440, 9000}},
                          {0, 6, 2760, {360, 1920, 3480, 5040, 6600, 8160, 9720}}},

@@ -1,4 +1,5 @@
 #include "activities/matching/frmPicPel2.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ const PelmanismLayout kLayout{
     .players = 2,
     .helpId = 9825,
     .background = 0x404000,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
     .top = {1695, 1335, {{12, 15, 120, {1800, 3480, 5160, 6840}}, {6, 11, 1440, kSix}, {0, 5, 2760, kSix}}, 120, 1455, 1095},
     .bottom = {2535, 840, {{0, 3, 4320, kFour}, {4, 7, 5160, kFour}, {8, 11, 6000, kFour}, {12, 15, 6840, kFour}}},

@@ -1,6 +1,7 @@
 #include "activities/matching/frmPicSoundOut.h"
 
 #include "activities/matching/MatchRules.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -30,7 +31,7 @@ frmPicSoundOut::frmPicSoundOut() : MatchScreen(FormName, 0x0040C0)
     Label4.setAutoSize(true);
 
     Label1.add(0, 15);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         Label& number = Label1(i);
         number.Move(i % 2 == 0 ? 1200 : 2040, 720 + 840 * (i / 2), 735, 735);
         number.setCaption(QString::number(i + 1));
@@ -45,7 +46,7 @@ frmPicSoundOut::frmPicSoundOut() : MatchScreen(FormName, 0x0040C0)
     Label2.add(0, 15);
     Image1.add(0, 15);
     Label3.add(0, 15);
-    for (int j = 0; j < 16; ++j) {
+    for (int j = 0; j < kMaxMatchItems; ++j) {
         const double left = 3000 + 1800 * (j % 4), top = 720 + 1680 * (j / 4);
         Label& frame = Label2(j);
         frame.Move(left, top, 1575, 1575);
@@ -95,13 +96,13 @@ void frmPicSoundOut::Form_Load()
         Label2(j).setBackStyle(0);
     }
     showPictures(shown);
-    for (int i = n; i < 16; ++i) {
+    for (int i = n; i < kMaxMatchItems; ++i) {
         Image1(i).setVisible(false);
         Label1(i).setVisible(false);
         Label2(i).setVisible(false);
         Label3(i).setVisible(false);
     }
-    for (int j = 0; j < 16; ++j) {
+    for (int j = 0; j < kMaxMatchItems; ++j) {
         Label3(j).setBorderStyle(1);
         Label3(j).setBackColor(kSelected);
         Label3(j).setCaption(QString(QChar(65 + j)));
@@ -159,7 +160,7 @@ void frmPicSoundOut::Label2_Click(int index) { pictureClicked(index, true); }
 
 void frmPicSoundOut::Command3_Click() { restartScreen(false); }
 
-void frmPicSoundOut::Command2_Click() { returnToFront("frmPSFront", &MediaPlayer1); }
+void frmPicSoundOut::Command2_Click() { returnToFront(windowOf(ExerciseType::PicSound), &MediaPlayer1); }
 
 void frmPicSoundOut::HelpPic_Click() { showHelp(9827, &MediaPlayer1); }
 

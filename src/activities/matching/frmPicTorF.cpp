@@ -1,11 +1,12 @@
 #include "activities/matching/frmPicTorF.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TorFLayout kLayout{
     .media = TorFLayout::Media::Picture,
     .helpId = 9829,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
     .item = {0, 0},
     .partner = {2040, 2880, 7455, 495},

@@ -1,5 +1,6 @@
 #include "activities/matching/frmSepSoundOut.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -31,7 +32,7 @@ frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
     Label6.add(0, 15);
     Label3.add(0, 15);
     Command1.add(0, 15);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const double top = kRowTop[i];
         Label& number = Label1(i);
         number.Move(240, top, 735, 375);
@@ -82,7 +83,7 @@ void frmSepSoundOut::Form_Load()
     m.MatchScore = 0;
 
     const int n = itemCount();
-    for (int i = n; i < 16; ++i) {
+    for (int i = n; i < kMaxMatchItems; ++i) {
         Command1(i).setVisible(false);
         for (Label* l : {&Label2(i), &Label3(i), &Label1(i), &Label6(i)})
             l->setVisible(false);
@@ -124,7 +125,7 @@ void frmSepSoundOut::Command2_Click()
 
 void frmSepSoundOut::Command4_Click() { restartScreen(true); }
 
-void frmSepSoundOut::Command3_Click() { returnToFront("frmSoundFront", &MediaPlayer1); }
+void frmSepSoundOut::Command3_Click() { returnToFront(windowOf(ExerciseType::SoundMatch), &MediaPlayer1); }
 
 void frmSepSoundOut::HelpPic_Click() { showHelp(9840, &MediaPlayer1); }
 

@@ -1,4 +1,5 @@
 #include "activities/matching/frmSound3inRow.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -6,7 +7,7 @@ const ThreeInRowLayout kLayout{
     .media = ThreeInRowLayout::Media::Sound,
     .helpId = 9843,
     .background = 0x976297,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
     .squareWidth = 1515, .squareHeight = 1365,
     .lefts = {240, 1800, 3360, 4920}, .tops = {600, 2040, 3480, 4920},

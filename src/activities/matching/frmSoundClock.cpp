@@ -1,4 +1,5 @@
 #include "activities/matching/frmSoundClock.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const ClockLayout kLayout{
     .finishTitleId = 140,
     .background = 0x0000C0,
     .panel = 0xFFFFFF,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
     .squareWidth = 1515, .squareHeight = 1365, .squareChosenBack = 0x80FFFF, .square = square,
     .entryWidth = 4450, .number = number, .entryOffset = 450, .boxWidth = 4995, .numberFore = 0x0000E6,

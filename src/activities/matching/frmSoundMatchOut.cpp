@@ -1,5 +1,6 @@
 #include "activities/matching/frmSoundMatchOut.h"
 
+#include "formats/ExerciseTypes.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -20,7 +21,7 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
     Label2.add(0, 15);
     Label6.add(0, 15);
     Label3.add(0, 15);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const double top = 1200 + 360 * i;
         Label& number = Label5(i);
         // Wide enough for "16." at the 14 points the numbers take once the items are shown.
@@ -78,7 +79,7 @@ void frmSoundMatchOut::Form_Load()
     }
 
     const int n = itemCount();
-    for (int i = n; i < 16; ++i)
+    for (int i = n; i < kMaxMatchItems; ++i)
         for (Label* l : {&Label1(i), &Label2(i), &Label3(i), &Label5(i), &Label6(i)})
             l->setVisible(false);
 
@@ -104,7 +105,7 @@ void frmSoundMatchOut::Command1_Click() { showScore(checkSlots(), itemCount()); 
 
 void frmSoundMatchOut::Command3_Click() { restartScreen(true); }
 
-void frmSoundMatchOut::Command2_Click() { returnToFront("frmTextFront", &MediaPlayer1); }
+void frmSoundMatchOut::Command2_Click() { returnToFront(windowOf(ExerciseType::TextMatch), &MediaPlayer1); }
 
 void frmSoundMatchOut::HelpPic_Click() { showHelp(9845, &MediaPlayer1); }
 

@@ -1,4 +1,5 @@
 #include "activities/matching/frmSoundPel1.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ const PelmanismLayout kLayout{
     .players = 1,
     .helpId = 9847,
     .background = 0x400040,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
     .top = {1455, 1095, {{13, 15, 120, {3600, 5160, 6720}}, {7, 12, 1320, {1200, 2760, 4320, 5880, 7440, 9000}},
                          {0, 6, 2520, {360, 1920, 3480, 5040, 6600, 8160, 9720}}}},

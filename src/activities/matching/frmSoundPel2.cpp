@@ -1,4 +1,5 @@
 #include "activities/matching/frmSoundPel2.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ const PelmanismLayout kLayout{
     .players = 2,
     .helpId = 9848,
     .background = 0x400040,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
     .top = {1695, 1095, {{12, 15, 240, {1800, 3480, 5160, 6840}}, {6, 11, 1320, kSix}, {0, 5, 2400, kSix}}},
     .bottom = {2535, 960, {{0, 3, 3720, kFour}, {4, 7, 4680, kFour}, {8, 11, 5640, kFour}, {12, 15, 6600, kFour}}},

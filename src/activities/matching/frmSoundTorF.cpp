@@ -1,11 +1,12 @@
 #include "activities/matching/frmSoundTorF.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TorFLayout kLayout{
     .media = TorFLayout::Media::Sound,
     .helpId = 9851,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
     .item = {0, 0},
     .partner = {2213, 2280, 7455, 495},

@@ -1,4 +1,5 @@
 #include "activities/matching/frmText3inRow.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -6,7 +7,7 @@ const ThreeInRowLayout kLayout{
     .media = ThreeInRowLayout::Media::Text,
     .helpId = 9855,
     .background = 0x600000,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
     .squareWidth = 2055, .squareHeight = 1155,
     .lefts = {480, 2880, 5280, 7680}, .tops = {120, 1320, 2520, 3720},

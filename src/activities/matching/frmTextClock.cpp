@@ -1,4 +1,5 @@
 #include "activities/matching/frmTextClock.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const ClockLayout kLayout{
     .finishTitleId = 0,
     .background = 0x80C0FF,
     .panel = 0xC0E0FF,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
     .squareWidth = 2055, .squareHeight = 1155, .squareChosenBack = 0xFFFFFF, .square = square,
     .letterOffset = {-360, 0},

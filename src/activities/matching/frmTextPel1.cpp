@@ -1,4 +1,5 @@
 #include "activities/matching/frmTextPel1.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ const PelmanismLayout kLayout{
     .players = 1,
     .helpId = 9861,
     .background = 0x600000,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
     .top = {2415, 840, {{12, 15, 240, kLefts}, {8, 11, 1080, kLefts}, {4, 7, 1920, kLefts}, {0, 3, 2760, kLefts}}},
     .bottom = {2415, 840, {{0, 3, 3840, kLefts}, {4, 7, 4680, kLefts}, {8, 11, 5520, kLefts}, {12, 15, 6360, kLefts}}},

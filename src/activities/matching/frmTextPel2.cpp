@@ -1,4 +1,5 @@
 #include "activities/matching/frmTextPel2.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ const PelmanismLayout kLayout{
     .players = 2,
     .helpId = 9862,
     .background = 0x600000,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
     .top = {2415, 840, {{12, 15, 360, kLefts}, {8, 11, 1200, kLefts}, {4, 7, 2040, kLefts}, {0, 3, 2880, kLefts}}},
     .bottom = {2415, 840, {{0, 3, 3960, kLefts}, {4, 7, 4800, kLefts}, {8, 11, 5640, kLefts}, {12, 15, 6480, kLefts}}},

@@ -1,11 +1,12 @@
 #include "activities/matching/frmTextTorF.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TorFLayout kLayout{
     .media = TorFLayout::Media::Text,
     .helpId = 9864,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
     .item = {600, 2520, 5175, 495},
     .partner = {6000, 2520, 5175, 495},

@@ -1,11 +1,12 @@
 #include "activities/pool_type/frmPSPool.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const PoolVariant kVariant{
     .media = PoolVariant::Media::PicSound,
     .helpId = 9837,
-    .frontPage = "frmPSFront",
+    .frontPage = windowOf(ExerciseType::PicSound),
     .refusalCloses = nullptr,
     .buttonTop = 7320,
     .restartLeft = 9480,

@@ -1,11 +1,12 @@
 #include "activities/pool_type/frmPicPool.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const PoolVariant kVariant{
     .media = PoolVariant::Media::Picture,
     .helpId = 9826,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .refusalCloses = "frmNewPicOut",
     .buttonTop = 7080,
     .restartLeft = 9360,

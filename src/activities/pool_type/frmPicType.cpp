@@ -1,11 +1,12 @@
 #include "activities/pool_type/frmPicType.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TypeVariant kVariant{
     .media = TypeVariant::Media::Picture,
     .helpId = 9830,
-    .frontPage = "frmPicFront",
+    .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
 };
 

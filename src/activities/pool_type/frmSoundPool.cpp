@@ -1,11 +1,12 @@
 #include "activities/pool_type/frmSoundPool.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const PoolVariant kVariant{
     .media = PoolVariant::Media::Sound,
     .helpId = 9849,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .refusalCloses = "frmSepSoundOut",
     .buttonTop = 7200,
     .restartLeft = 9360,

@@ -1,11 +1,12 @@
 #include "activities/pool_type/frmSoundType.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TypeVariant kVariant{
     .media = TypeVariant::Media::Sound,
     .helpId = 9852,
-    .frontPage = "frmSoundFront",
+    .frontPage = windowOf(ExerciseType::SoundMatch),
     .matchScreen = "frmSepSoundOut",
 };
 

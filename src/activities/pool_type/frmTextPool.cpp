@@ -1,11 +1,12 @@
 #include "activities/pool_type/frmTextPool.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const PoolVariant kVariant{
     .media = PoolVariant::Media::Text,
     .helpId = 9863,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .refusalCloses = nullptr,
     .buttonTop = 7080,
     .restartLeft = 9480,

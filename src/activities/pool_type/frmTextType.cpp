@@ -1,11 +1,12 @@
 #include "activities/pool_type/frmTextType.h"
+#include "formats/ExerciseTypes.h"
 
 namespace {
 
 const TypeVariant kVariant{
     .media = TypeVariant::Media::Text,
     .helpId = 9865,
-    .frontPage = "frmTextFront",
+    .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
 };
 

@@ -1,13 +1,15 @@
 #pragma once
 // The gap fill's text: each gap's answer with a final punctuation mark moved onto the word
 // after it, the words as shown, the bank in a drawn order and the score.
+#include "formats/MixGapFile.h"
+
 #include <QStringList>
 
 #include <vector>
 
 class GapText {
 public:
-    static constexpr int kMaxGaps = 60;
+    static constexpr int kMaxGaps = MixGapFile::kMaxGaps;
     static constexpr int kMaxWords = 200;
 
     // Words 1..n at words[0..n-1]; gaps by their word number (1..n, ascending) and their word

@@ -1,5 +1,6 @@
 #include "activities/reconstruction/JumbledWordsScreen.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -25,9 +26,9 @@ struct Layout {
 const Layout& variant(JumbledWordsScreen::Kind kind)
 {
     static const Layout text{164, 800, 120, false, 0xFFC0C0, 6120, 1095, {720, 840, 9975, 6855}, 9869,
-                              "frmTextFront", "frmSoundMatchOut"};
+                              windowOf(ExerciseType::TextMatch), "frmSoundMatchOut"};
     static const Layout sound{193, 1000, 240, true, 0x80FF80, 6240, 855, {840, 720, 9735, 7095}, 9841,
-                               "frmSoundFront", "frmSepSoundOut"};
+                               windowOf(ExerciseType::SoundMatch), "frmSepSoundOut"};
     return kind == JumbledWordsScreen::Kind::Text ? text : sound;
 }
 
@@ -101,7 +102,7 @@ void JumbledWordsScreen::Form_Load()
 
     // More items than rows cannot be shown: the load is refused like any other.
     const int n = m.ItemCount.toInt();
-    if (n < 1 || n > 16) {
+    if (n < 1 || n > kMaxMatchItems) {
         refuse();
         return;
     }
@@ -109,7 +110,7 @@ void JumbledWordsScreen::Form_Load()
     for (int i = 0; i < n; ++i)
         texts << (kind_ == Kind::Text ? item(m.FixedItems, i) + QLatin1Char(' ') + item(m.JumbledItems, i)
                                       : item(m.JumbledItems, i));
-    for (int i = n; i < 16; ++i)
+    for (int i = n; i < kMaxMatchItems; ++i)
         Label17(i).setVisible(false);
 
     switch (loadRows(texts, true)) {

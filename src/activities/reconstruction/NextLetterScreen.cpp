@@ -1,6 +1,7 @@
 #include "activities/reconstruction/NextLetterScreen.h"
 
 #include "activities/reconstruction/TextWords.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -177,6 +178,6 @@ void NextLetterScreen::showScore()
 
 void NextLetterScreen::Label5_Click() { restartScreen(false); }
 
-void NextLetterScreen::Label3_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+void NextLetterScreen::Label3_Click() { returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1); }
 
 void NextLetterScreen::HelpPic_Click() { showHelp(variant_.helpId, &MediaPlayer1); }

@@ -1,5 +1,6 @@
 #include "activities/reconstruction/TileGame.h"
 
+#include "formats/ExerciseTypes.h"
 #include "shell/Launch.h"
 #include "shell/Places.h"
 #include "shell/RORozoModule.h"
@@ -197,6 +198,6 @@ void TileGame::Command2_Click()
 
 void TileGame::Command4_Click() { restartScreen(false); }
 
-void TileGame::Command3_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+void TileGame::Command3_Click() { returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1); }
 
 void TileGame::HelpPic_Click() { showHelp(size_.helpId, &MediaPlayer1); }

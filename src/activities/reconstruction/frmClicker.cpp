@@ -1,6 +1,7 @@
 #include "activities/reconstruction/frmClicker.h"
 
 #include "activities/reconstruction/TextWords.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -100,7 +101,7 @@ void frmClicker::Form_Load()
     // where the last screen left it.
     if (!game_.start(textWords())) {
         Unload();
-        Forms::get("frmExampPupStart").Show();
+        Forms::get(windowOf(ExerciseType::MixGap)).Show();
         return;
     }
     showOffered();
@@ -160,7 +161,7 @@ void frmClicker::Label1_Click(int index)
 
 void frmClicker::Command2_Click() { restartScreen(false); }
 
-void frmClicker::Command1_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+void frmClicker::Command1_Click() { returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1); }
 
 void frmClicker::HelpPic_Click() { showHelp(9802, &MediaPlayer1); }
 

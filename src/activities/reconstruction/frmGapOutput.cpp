@@ -1,6 +1,7 @@
 #include "activities/reconstruction/frmGapOutput.h"
 
 #include "activities/TypedAnswer.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -109,7 +110,7 @@ void frmGapOutput::Form_Load()
     }
     if (!inRange || !gaps_.build(words, positions, gapWords)) {
         Unload();
-        Forms::get("frmExampPupStart").Show();
+        Forms::get(windowOf(ExerciseType::MixGap)).Show();
         return;
     }
 
@@ -287,7 +288,7 @@ void frmGapOutput::Command3_Click()
         m.GapFillPreview = 0;
         return;
     }
-    returnToFront("frmExampPupStart", &MediaPlayer1);
+    returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1);
 }
 
 void frmGapOutput::HelpPic_Click() { showHelp(9807, &MediaPlayer1); }

@@ -1,6 +1,7 @@
 #include "activities/reconstruction/frmMaG1in3.h"
 
 #include "activities/reconstruction/TextWords.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -87,7 +88,7 @@ void frmMaG1in3::Form_Load()
     Randomize();
     if (!game_.start(parts)) {
         Unload();
-        Forms::get("frmExampPupStart").Show();
+        Forms::get(windowOf(ExerciseType::MixGap)).Show();
         return;
     }
     showStep();
@@ -130,7 +131,7 @@ void frmMaG1in3::Command2_Click(int index)
 
 void frmMaG1in3::Command3_Click() { restartScreen(false); }
 
-void frmMaG1in3::Command1_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+void frmMaG1in3::Command1_Click() { returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1); }
 
 void frmMaG1in3::HelpPic_Click() { showHelp(9810, &MediaPlayer1); }
 

@@ -1,5 +1,6 @@
 #include "activities/reconstruction/frmMixSingle.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -113,7 +114,7 @@ void frmMixSingle::Form_Load()
     // A text longer than the rows hold is never launched; should one arrive, it goes back.
     if (text_.size() > kMaxWords) {
         Unload();
-        Forms::get("frmExampPupStart").Show();
+        Forms::get(windowOf(ExerciseType::MixGap)).Show();
         return;
     }
     mixwords::drawMixedWords();
@@ -207,7 +208,7 @@ void frmMixSingle::Command2_Click()
 
 void frmMixSingle::Command4_Click() { restartScreen(false); }
 
-void frmMixSingle::Command3_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+void frmMixSingle::Command3_Click() { returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1); }
 
 void frmMixSingle::HelpPic_Click() { showHelp(9812, &MediaPlayer1); }
 

@@ -1,6 +1,7 @@
 #include "activities/reconstruction/frmSpacedOut.h"
 
 #include "activities/reconstruction/MixWords.h"
+#include "formats/ExerciseTypes.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -93,7 +94,7 @@ void frmSpacedOut::Text1_MouseDown()
 
 void frmSpacedOut::Command2_Click() { restartScreen(false); }
 
-void frmSpacedOut::Command1_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+void frmSpacedOut::Command1_Click() { returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1); }
 
 void frmSpacedOut::HelpPic_Click() { showHelp(9853, &MediaPlayer1); }
 

@@ -1,6 +1,7 @@
 #include "activities/reconstruction/frmTextMix.h"
 
 #include "activities/reconstruction/MixWords.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -86,7 +87,7 @@ void frmTextMix::Command1_Click() { Forms::get("frmAccents").Show(); }
 
 void frmTextMix::Command3_Click() { restartScreen(false); }
 
-void frmTextMix::Command4_Click() { returnToFront("frmExampPupStart", &MediaPlayer1); }
+void frmTextMix::Command4_Click() { returnToFront(windowOf(ExerciseType::MixGap), &MediaPlayer1); }
 
 void frmTextMix::HelpPic_Click() { showHelp(9859, &MediaPlayer1); }
 

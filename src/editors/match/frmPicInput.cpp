@@ -2,6 +2,7 @@
 
 #include "editors/FileCommands.h"
 #include "editors/match/frmPicMatchIn.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
@@ -19,16 +20,16 @@ const QString kUsed = QStringLiteral("used");
 // The editor whose rows the chooser works on, when it is loaded.
 frmPicMatchIn* editor()
 {
-    if (!Forms::exists(QStringLiteral("frmPicMatchIn")))
+    if (!Forms::exists(editorOf(ExerciseType::PictureMatch)))
         return nullptr;
-    Form& f = Forms::get(QStringLiteral("frmPicMatchIn"));
+    Form& f = Forms::get(editorOf(ExerciseType::PictureMatch));
     return f.loaded() ? dynamic_cast<frmPicMatchIn*>(&f) : nullptr;
 }
 
 int editRow()
 {
     const int row = RORozoModule.EditRow.toInt();
-    return row >= 0 && row < 16 ? row : 0;
+    return row >= 0 && row < kMaxMatchItems ? row : 0;
 }
 
 } // namespace
@@ -166,11 +167,11 @@ void frmPicInput::removeRow(int row)
     }
 
     int filled = 0;
-    while (filled < 16 && !m.PicturePaths[filled].toString().isEmpty())
+    while (filled < kMaxMatchItems && !m.PicturePaths[filled].toString().isEmpty())
         ++filled;
     if (!e)
         return;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         if (i < filled) {
             e->Image1(i).setTag(kUsed);
             continue;

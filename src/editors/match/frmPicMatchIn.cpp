@@ -34,7 +34,7 @@ const QString kUsed = QStringLiteral("used");
 int rowsCounted(frmPicMatchIn& e)
 {
     int n = 0;
-    while (n < 16 && !RORozoModule.PicturePaths[n].toString().isEmpty() && !e.Text1(n).Text().isEmpty())
+    while (n < kMaxMatchItems && !RORozoModule.PicturePaths[n].toString().isEmpty() && !e.Text1(n).Text().isEmpty())
         ++n;
     return n;
 }
@@ -57,7 +57,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
     Text2.setText("Match the pictures with the text by clicking on them in any order.");
     Text2.setTabIndex(0);   // Tab goes from the instructions through the texts to the buttons
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const bool odd = i % 2 == 1;
         const double line = 840.0 * (i / 2);
         Label& number = Label1.add(i);
@@ -135,7 +135,7 @@ int frmPicMatchIn::gather(bool withInstructions)
 ExerciseSaving::LeftOut frmPicMatchIn::leftOut(int count)
 {
     QList<int> rows;
-    for (int i = count; i < 16; ++i)
+    for (int i = count; i < kMaxMatchItems; ++i)
         if (!Text1(i).Text().isEmpty() || !RORozoModule.PicturePaths[i].toString().isEmpty())
             rows << i + 1;
     return {ExerciseSaving::listRows("Row", "Rows", rows),
@@ -163,7 +163,7 @@ void frmPicMatchIn::writeExercise(const QString& path, const std::vector<MatchMe
 void frmPicMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 {
     auto& m = RORozoModule;
-    for (size_t i = 0; i < media.size() && i < 16; ++i) {
+    for (size_t i = 0; i < media.size() && i < kMaxMatchItems; ++i) {
         m.PictureNames[i] = media[i].name;
         m.PicturePaths[i] = media[i].path;
     }

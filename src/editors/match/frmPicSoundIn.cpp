@@ -1,5 +1,6 @@
 #include "editors/match/frmPicSoundIn.h"
 
+#include "formats/ExerciseTypes.h"
 #include "shell/ClipLength.h"
 #include "editors/match/MediaChooser.h"
 #include "formats/ExerciseFile.h"
@@ -155,9 +156,9 @@ frmPicSoundIn::frmPicSoundIn() : MatchEditorFrame(FormName, picSoundParams())
 
 frmPicSoundIn* frmPicSoundIn::loaded()
 {
-    if (!Forms::exists(QStringLiteral("frmPicSoundIn")))
+    if (!Forms::exists(editorOf(ExerciseType::PicSound)))
         return nullptr;
-    Form& f = Forms::get(QStringLiteral("frmPicSoundIn"));
+    Form& f = Forms::get(editorOf(ExerciseType::PicSound));
     return f.loaded() ? dynamic_cast<frmPicSoundIn*>(&f) : nullptr;
 }
 

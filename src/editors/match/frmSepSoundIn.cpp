@@ -77,7 +77,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
     // Tab goes from the instructions through the sixteen texts, then through the rows' buttons,
     // the jumbled-words box, View Exercises and Close and Return: a blank typed in a text never
     // presses a button or ticks the box.
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const double top = kRowTop + kRowStep * i;
         Label& number = Label1.add(i);
         number.Move(360, top, 735, 375);
@@ -182,7 +182,7 @@ int frmSepSoundIn::gather(bool withInstructions)
 {
     auto& m = RORozoModule;
     int n = 0;
-    while (n < 16 && !m.SoundPaths[n].isEmpty())
+    while (n < kMaxMatchItems && !m.SoundPaths[n].isEmpty())
         ++n;
     m.ItemCount = n;
     m.JumbledItems = QVector<Variant>(n + 1);
@@ -198,7 +198,7 @@ int frmSepSoundIn::gather(bool withInstructions)
 ExerciseSaving::LeftOut frmSepSoundIn::leftOut(int count)
 {
     QList<int> rows;
-    for (int i = count; i < 16; ++i)
+    for (int i = count; i < kMaxMatchItems; ++i)
         if (!Text1(i).Text().isEmpty() || !RORozoModule.SoundPaths[i].isEmpty())
             rows << i + 1;
     return {ExerciseSaving::listRows("Row", "Rows", rows),
@@ -243,7 +243,7 @@ void frmSepSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
 void frmSepSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 {
     auto& m = RORozoModule;
-    for (size_t i = 0; i < media.size() && i < 16; ++i) {
+    for (size_t i = 0; i < media.size() && i < kMaxMatchItems; ++i) {
         m.SoundNames[i] = media[i].name;
         m.SoundPaths[i] = media[i].path;
         Label2(int(i)).setCaption(media[i].name);
@@ -273,7 +273,7 @@ void frmSepSoundIn::fillRows()
 void frmSepSoundIn::clearExercise(bool)
 {
     auto& m = RORozoModule;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         m.SoundNames[i].clear();
         m.SoundPaths[i].clear();
     }

@@ -1,6 +1,7 @@
 #include "editors/match/frmSoundInput.h"
 
 #include "editors/FileCommands.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "shell/ExerciseMedia.h"
@@ -30,17 +31,17 @@ Caller callerOf(const QString& tag)
 {
     auto& m = RORozoModule;
     if (tag == QLatin1String("SoundMatchIn"))
-        return {QStringLiteral("frmSoundMatchIn"), &m.TextMatchSoundName, &m.TextMatchSoundPath,
+        return {editorOf(ExerciseType::TextMatch), &m.TextMatchSoundName, &m.TextMatchSoundPath,
                 QStringLiteral("Displays the name of the sound file linked to this exercise.")};
     if (tag == QLatin1String("LongTextIn"))
-        return {QStringLiteral("frmLongTextIn"), &m.MixGapSoundName, &m.MixGapSoundPath, kSeriesTip};
+        return {editorOf(ExerciseType::MixGap), &m.MixGapSoundName, &m.MixGapSoundPath, kSeriesTip};
     if (tag == QLatin1String("DialogueIn"))
-        return {QStringLiteral("frmDialogueIn"), &m.DialogueSoundName, &m.DialogueSoundPath, kSeriesTip};
+        return {editorOf(ExerciseType::Dialogue), &m.DialogueSoundName, &m.DialogueSoundPath, kSeriesTip};
     if (tag == QLatin1String("SepSoundIn")) {
         const int row = m.EditRow.toInt();
-        if (row >= 0 && row < 16)
-            return {QStringLiteral("frmSepSoundIn"), &m.SoundNames[row], &m.SoundPaths[row], kRowTip};
-        return {QStringLiteral("frmSepSoundIn"), nullptr, nullptr, kRowTip};
+        if (row >= 0 && row < kMaxMatchItems)
+            return {editorOf(ExerciseType::SoundMatch), &m.SoundNames[row], &m.SoundPaths[row], kRowTip};
+        return {editorOf(ExerciseType::SoundMatch), nullptr, nullptr, kRowTip};
     }
     return {};
 }
@@ -199,7 +200,7 @@ void frmSoundInput::Command3_Click()
 void frmSoundInput::removeSoundMatchRow(int row)
 {
     auto& m = RORozoModule;
-    const QString form = QStringLiteral("frmSepSoundIn");
+    const QString form = editorOf(ExerciseType::SoundMatch);
     const Caller rows = callerOf(QStringLiteral("SepSoundIn"));
     auto text = [&](int i) { return callerControl<TextBox>(form, QStringLiteral("Text1"), i); };
     for (int i = row; i < 15; ++i) {
@@ -213,9 +214,9 @@ void frmSoundInput::removeSoundMatchRow(int row)
     m.SoundPaths[15].clear();
     m.SoundSeconds = 0;   // the clips' total is measured again
     int filled = 0;
-    while (filled < 16 && !m.SoundNames[filled].isEmpty())
+    while (filled < kMaxMatchItems && !m.SoundNames[filled].isEmpty())
         ++filled;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         auto* edit = callerControl<CommandButton>(form, QStringLiteral("Command1"), i);
         if (i < filled) {
             if (edit)

@@ -66,7 +66,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label14.Move(4560, 150, 3735, 285);
     Label14.setCaption("Jumbled Items");
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMaxMatchItems; ++i) {
         const double top = kRowTop + kRowStep * i;
         Label& number = rowNumber(i);
         number.Move(120, top + 60, 420, 285);
@@ -172,7 +172,7 @@ int frmSoundMatchIn::gather(bool withInstructions)
 {
     auto& m = RORozoModule;
     int n = 0;
-    while (n < 16 && !Text1(n).Text().isEmpty())
+    while (n < kMaxMatchItems && !Text1(n).Text().isEmpty())
         ++n;
     m.ItemCount = n;
     m.FixedItems = QVector<Variant>(n + 1);
@@ -191,7 +191,7 @@ int frmSoundMatchIn::gather(bool withInstructions)
 ExerciseSaving::LeftOut frmSoundMatchIn::leftOut(int count)
 {
     QList<int> rows;
-    for (int i = count; i < 16; ++i)
+    for (int i = count; i < kMaxMatchItems; ++i)
         if (!Text1(i).Text().isEmpty() || !Text2(i).Text().isEmpty())
             rows << i + 1;
     return {ExerciseSaving::listRows("Row", "Rows", rows),

@@ -1,6 +1,8 @@
 #pragma once
 // The gaps of a Mix & Gap text as the gap editor keeps them: at most 60, each on a word
 // number, in ascending order, never on a stand-alone punctuation token.
+#include "formats/MixGapFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ struct RORozoModule_t;
 
 class GapSet {
 public:
-    static constexpr int kMaxGaps = 60;
+    static constexpr int kMaxGaps = MixGapFile::kMaxGaps;
     struct Gap {
         QString word;
         int position = 0;   // word number, 1-based

@@ -62,7 +62,7 @@ int QuizQuestions::count(RORozoModule_t& m)
 QString QuizQuestions::nextRefusal(int number, const OnScreen& q)
 {
     if (number >= kMaxQuestions)
-        return QStringLiteral("No more than 100 questions permitted");
+        return QStringLiteral("No more than %1 questions permitted").arg(kMaxQuestions);
     if (q.text.isEmpty())
         return QStringLiteral("You haven't entered a question");
     if (q.answers[0].isEmpty())

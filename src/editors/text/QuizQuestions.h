@@ -1,6 +1,8 @@
 #pragma once
 // The Multi-Choice editor's rules for its questions: which answers belong to a question,
 // which leading questions are valid and counted, and why Next Question refuses one.
+#include "formats/MultiChoiceFile.h"
+
 #include <QString>
 
 #include <array>
@@ -9,7 +11,7 @@ struct RORozoModule_t;
 
 class QuizQuestions {
 public:
-    static constexpr int kMaxQuestions = 100, kAnswers = 10;
+    static constexpr int kMaxQuestions = MultiChoiceFile::kMaxQuestions, kAnswers = MultiChoiceFile::kMaxAnswers;
 
     // The question on screen: its text, answers a to j and their marks.
     struct OnScreen {

@@ -1,6 +1,8 @@
 #pragma once
 // The word split of the Mix & Gap editor: a typed text cut into the words that the exercise
-// file, the gap editor and the activities use.
+// file, the gap editor and the activities use. It differs from the activities' cut of a line
+// (activitykit::splitWords, which passes over the character after a CR) because a typed text
+// holds line feeds of its own and its double quotes are stored as apostrophes.
 #include <QString>
 #include <QStringList>
 

@@ -167,17 +167,12 @@ int frmDialogueIn::takeLines()
     m.SpeakerACount = 0;
     m.SpeakerBCount = 0;
     // The dialogue ends at the first empty box in speaking order.
-    for (int k = 0; k < kRows; ++k) {
-        const QString a = Text1(k).Text();
-        if (a.isEmpty())
+    for (const DialogueTurn& t : boxOrder()) {
+        const QString text = box(t).Text();
+        if (text.isEmpty())
             break;
-        m.SpeakerALines[k] = a;
-        m.SpeakerACount = k + 1;
-        const QString b = Text2(k).Text();
-        if (b.isEmpty())
-            break;
-        m.SpeakerBLines[k] = b;
-        m.SpeakerBCount = k + 1;
+        (t.speakerB ? m.SpeakerBLines : m.SpeakerALines)[t.index] = text;
+        (t.speakerB ? m.SpeakerBCount : m.SpeakerACount) = t.index + 1;
     }
     return m.SpeakerACount + m.SpeakerBCount;
 }
@@ -202,10 +197,11 @@ int frmDialogueIn::collect()
 ExerciseSaving::LeftOut frmDialogueIn::leftOut(int count)
 {
     QStringList lines;
-    for (int j = count; j < 2 * kRows; ++j) {
-        const bool a = j % 2 == 0;
-        if (!(a ? Text1(j / 2) : Text2(j / 2)).Text().isEmpty())
-            lines << (a ? QStringLiteral("A") : QStringLiteral("B")) + QString::number(j / 2 + 1);
+    const std::vector<DialogueTurn> order = boxOrder();
+    for (size_t j = size_t(count); j < order.size(); ++j) {
+        const DialogueTurn& t = order[j];
+        if (!box(t).Text().isEmpty())
+            lines << (t.speakerB ? QStringLiteral("B") : QStringLiteral("A")) + QString::number(t.index + 1);
     }
     if (lines.isEmpty())
         return {};

@@ -4,13 +4,14 @@
 // launchers of the activities, the front page and the worksheets.
 #include "editors/ExerciseSaving.h"
 #include "editors/text/TextEditorFrame.h"
+#include "formats/DialogueFile.h"
 
 class frmDialogueIn : public TextEditorFrame {
     RT_FORM(frmDialogueIn)
 public:
     frmDialogueIn();
 
-    static constexpr int kRows = 7;
+    static constexpr int kRows = DialogueFile::kMaxLines;
 
     rt::Label Label3{this, "Label3"};
     rt::ControlArray<rt::Label> Label1{this, "Label1"};     // "A:"
@@ -79,6 +80,9 @@ private:
     void launch(const Launch& l);
     // The lines in speaking order up to the first empty box; returns how many.
     int takeLines();
+    // Every box in speaking order, A1, B1, A2 ..., and the box of one line.
+    static std::vector<DialogueTurn> boxOrder() { return DialogueFile::speakingOrder(kRows, kRows); }
+    rt::TextBox& box(const DialogueTurn& t) { return t.speakerB ? Text2(t.index) : Text1(t.index); }
     void takeInstructions();
     void defaultInstructions();
     void showClip();

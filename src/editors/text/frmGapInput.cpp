@@ -1,5 +1,6 @@
 #include "editors/text/frmGapInput.h"
 
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "formats/ExerciseFile.h"
@@ -262,8 +263,8 @@ void frmGapInput::Command8_Click()
     RORozoModule.GapInstructions = Text1.Text();
     ignoreFailure([&] { MediaPlayer1.Stop(); });
     Unload();
-    if (Forms::exists("frmLongTextIn"))
-        Forms::get("frmLongTextIn").Show();
+    if (Forms::exists(editorOf(ExerciseType::MixGap)))
+        Forms::get(editorOf(ExerciseType::MixGap)).Show();
 }
 
 RT_REGISTER_FORM(frmGapInput)

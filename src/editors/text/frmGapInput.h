@@ -1,13 +1,14 @@
 #pragma once
 // The gap editor: the words of the Mix & Gap text as clickable labels; a clicked word becomes
 // a gap, and the teacher steps through, deletes and tries the gaps.
+#include "activities/reconstruction/GapText.h"
 #include "editors/text/GapSet.h"
 #include "runtime/Form.h"
 
 class frmGapInput : public rt::Form {
     RT_FORM(frmGapInput)
 public:
-    static constexpr int kMaxWords = 200;
+    static constexpr int kMaxWords = GapText::kMaxWords;
 
     frmGapInput();
 

@@ -1,6 +1,9 @@
 #include "editors/text/frmLongTextIn.h"
 
+#include "activities/reconstruction/GapText.h"
+#include "activities/reconstruction/frmMixSingle.h"
 #include "editors/match/frmSoundInput.h"
+#include "formats/ExerciseTypes.h"
 #include "formats/MixGapFile.h"
 #include "editors/text/WordSplit.h"
 #include "runtime/Services.h"
@@ -41,22 +44,23 @@ const std::map<QString, L>& launchers()
 {
     const QString minimumTwo = QStringLiteral("You need to enter a minimum of 2 words.");
     const QString tooFewLower = QStringLiteral("Too few words.");
+    constexpr int kAll = MixGapFile::kMaxWords;   // every word the file holds
     static const std::map<QString, L> table{
-        {"frmTile3x3", {"frmTile3x3", 8, 250, atLeast(8), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmTile4x4", {"frmTile4x4", 15, 250, atLeast(15), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmTile5x5", {"frmTile5x5", 24, 250, atLeast(24), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmMaG1in3", {"frmMaG1in3", 10, 250, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
-        {"frmClicker", {"frmClicker", 10, 250, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
-        {"frmMagMillion", {"frmMagMillion", 16, 250, atLeast(16), kTooFewTitle, L::Tile, L::MayRefuse}},
-        {"frmLetters", {"frmLetters", 2, 250, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmLetters2", {"frmLetters2", 2, 250, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmSpacedOut", {"frmSpacedOut", 2, 250, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmMixSingle", {"frmMixSingle", 2, 80, atLeast(2), kTooFewTitle, L::Mix, L::LoadThenShow}},
-        {"frmTextMix", {"frmTextMix", 2, 250, minimumTwo, tooFewLower, L::Mix, L::LoadThenShow}},
-        {"frmGapInput", {"frmGapInput", 2, 200, atLeast(2), kTooFewTitle, L::None, L::LoadThenShow}},
-        {"frmExampPupStart", {"frmExampPupStart", 2, 250, minimumTwo, tooFewLower, L::Both, L::ShowsItself}},
+        {"frmTile3x3", {"frmTile3x3", 8, kAll, atLeast(8), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmTile4x4", {"frmTile4x4", 15, kAll, atLeast(15), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmTile5x5", {"frmTile5x5", 24, kAll, atLeast(24), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmMaG1in3", {"frmMaG1in3", 10, kAll, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmClicker", {"frmClicker", 10, kAll, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmMagMillion", {"frmMagMillion", 16, kAll, atLeast(16), kTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmLetters", {"frmLetters", 2, kAll, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmLetters2", {"frmLetters2", 2, kAll, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmSpacedOut", {"frmSpacedOut", 2, kAll, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmMixSingle", {"frmMixSingle", 2, frmMixSingle::kMaxWords, atLeast(2), kTooFewTitle, L::Mix, L::LoadThenShow}},
+        {"frmTextMix", {"frmTextMix", 2, kAll, minimumTwo, tooFewLower, L::Mix, L::LoadThenShow}},
+        {"frmGapInput", {"frmGapInput", 2, GapText::kMaxWords, atLeast(2), kTooFewTitle, L::None, L::LoadThenShow}},
+        {windowOf(ExerciseType::MixGap), {windowOf(ExerciseType::MixGap), 2, kAll, minimumTwo, tooFewLower, L::Both, L::ShowsItself}},
         {"frmMagWS",
-         {"frmMagWS", 8, 250, QStringLiteral("You need to enter at least 8 words to print any of the worksheet formats."),
+         {"frmMagWS", 8, kAll, QStringLiteral("You need to enter at least 8 words to print any of the worksheet formats."),
           kTooFewTitle, L::None, L::LoadThenShow}},
     };
     return table;
@@ -196,7 +200,7 @@ int frmLongTextIn::collect()
 bool frmLongTextIn::checkSave(int count, bool offered)
 {
     if (count > MixGapFile::kMaxWords) {
-        MsgBox("The maximum number of words permitted is 250", vbOKOnly, "Too Many Words.");
+        MsgBox(QStringLiteral("The maximum number of words permitted is %1").arg(MixGapFile::kMaxWords), vbOKOnly, "Too Many Words.");
         return false;
     }
     if (!offered && count < MixGapFile::kMinWords) {

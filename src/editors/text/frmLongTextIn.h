@@ -2,6 +2,7 @@
 // The Mix & Gap editor: the text of up to 250 words, the tile and mix instructions, one
 // sound clip and the language, with the launchers of every Mix & Gap activity.
 #include "editors/text/TextEditorFrame.h"
+#include "formats/MixGapFile.h"
 
 class frmLongTextIn : public TextEditorFrame {
     RT_FORM(frmLongTextIn)
@@ -57,7 +58,7 @@ public:
         };
         QString target;
         int minimum = 2;
-        int maximum = 250;
+        int maximum = MixGapFile::kMaxWords;
         QString tooFew;
         QString tooFewTitle;
         Instructions instructions = Tile;

@@ -2,6 +2,7 @@
 
 #include "editors/FileCommands.h"
 #include "editors/text/frmMultiInput.h"
+#include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
@@ -15,7 +16,7 @@ namespace {
 
 frmMultiInput* editor()
 {
-    return dynamic_cast<frmMultiInput*>(FileCommands::loadedForm(QStringLiteral("frmMultiInput")));
+    return dynamic_cast<frmMultiInput*>(FileCommands::loadedForm(editorOf(ExerciseType::MultiChoice)));
 }
 
 } // namespace

@@ -249,10 +249,24 @@ TEST_F(AsteroidsTest, TheRingAndAnExplosionDrawAFinishedScreen)
     tk::matchPairs(tk::numbered("prompt %1", 12), tk::numbered("answer %1", 12));
     F<frmAsteroids>().Load();
     keys('M', 3);
+    // Twelve answers on the ring and the ship, not yet blown up.
+    const auto shown = [](ControlArray<Image>& images) {
+        int n = 0;
+        for (Image& i : images)
+            n += tk::onScreen(i);
+        return n;
+    };
     tk::saveCapture(game(), "asteroids_ring");
+    int targets = 0;
+    for (int p = 0; p < AsteroidsGame::kPlaces; ++p)
+        targets += tk::onScreen(game().Label1(p)) && game().Label1(p).Caption().startsWith("answer ");
+    EXPECT_EQ(targets, 12);
+    EXPECT_EQ(shown(game().Image1), 1);
+    EXPECT_EQ(shown(game().Image2), 0);
     tk::advance(9000);   // the countdown of 12 items runs out: the ship is shot down
     tk::advance(500);
     tk::saveCapture(game(), "asteroids_explosion");
+    EXPECT_EQ(shown(game().Image2), 1);   // one frame of the explosion at a time
     tk::msgBox().answer(vbOK, "2 lives left\r\r" + kRestartClock);
     tk::advance(500);
 }

@@ -277,6 +277,14 @@ TEST_F(InvadersTest, AGameInFlightDrawsItsLinesAnswersAndPrompt)
     tk::advance(1000);
     tk::mouseDown(game().Label1(3));
     tk::saveCapture(game(), "invaders");
+    // The three life lines, the eleven answers and the first prompt on its way down.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(tk::onScreen(game().Line1(i))) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(tk::onScreen(game().Label1(i)) && !game().Label1(i).Caption().isEmpty(), i < 11) << i;
+    EXPECT_TRUE(tk::onScreen(game().Label2));
+    EXPECT_TRUE(game().Label2.Caption().startsWith("prompt ")) << game().Label2.Caption().toStdString();
+    EXPECT_GT(game().Label2.Top(), -400);
     tk::mouseUp(game().Label1(3));
 }
 

@@ -342,7 +342,19 @@ TEST_F(MazeTest, TheMazeDrawsAFinishedField)
     load();
     tk::advance(1400);
     keys('M', 3);
-    tk::saveCapture(game(), "maze");
+    const QImage shot = tk::saveCapture(game(), "maze");
+    // The red walls, the green answer boxes and the yellow score are drawn, each mostly
+    // uncovered.
+    const auto area = [](const Control& c) { return px(c.Width()) * px(c.Height()); };
+    double walls = 0, boxes = 0;
+    for (Label& wall : game().Label2)
+        walls += area(wall);
+    for (Label& box : game().Label3)
+        boxes += tk::onScreen(box) ? area(box) : 0;
+    EXPECT_GT(boxes, 0);
+    EXPECT_GT(tk::pixelsOf(shot, vbRed), walls / 2);
+    EXPECT_GT(tk::pixelsOf(shot, vbGreen), boxes / 2);
+    EXPECT_GT(tk::pixelsOf(shot, vbYellow), area(game().Label5) / 2);
 }
 
 } // namespace

@@ -76,6 +76,21 @@ TEST_F(LineJumbleTest, SpeakerALinesThenBLinesAreDealtOverThePool)
     tk::saveCapture(w, "line_jumble");
 }
 
+TEST_F(LineJumbleTest, ThreeALinesAndOneBLinePlayAllFourEachNamedForItsSpeaker)
+{
+    auto& w = open({"a1", "a2", "a3"}, {"b1"});
+    QStringList rows, numbers;
+    for (int p = 0; p < 4; ++p) {
+        rows << w.row(p).Caption();
+        numbers << w.number(p).Caption();
+    }
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({"a1", "a2", "a3", "b1"}));
+    EXPECT_EQ(numbers, QStringList({"1 A:", "1 B:", "2 A:", "3 A:"}));
+    EXPECT_FALSE(w.row(4).Visible());
+    EXPECT_FALSE(w.number(4).Visible());
+}
+
 TEST_F(LineJumbleTest, ADroppedLineEndsUpJustBeforeTheLineItWasDroppedOn)
 {
     const struct {

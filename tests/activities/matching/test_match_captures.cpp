@@ -115,9 +115,17 @@ TEST_F(MatchCaptures, WelshButtons)
     RORozoModule.LanguageOffset = 300;
     F<frmSoundMatchOut>().Show();
     tk::saveCapture(F<frmSoundMatchOut>(), "text-match-welsh");
+    // Check, Again and Return in Welsh on both screens.
+    const QString back = QString::fromUtf8("Yn ôl");
+    EXPECT_EQ(F<frmSoundMatchOut>().Command1.Caption(), "Gwirio");
+    EXPECT_EQ(F<frmSoundMatchOut>().Command3.Caption(), "Eto");
+    EXPECT_EQ(F<frmSoundMatchOut>().Command2.Caption(), back);
     F<frmSoundMatchOut>().Unload();
     F<frmSepSoundOut>().Show();
     tk::saveCapture(F<frmSepSoundOut>(), "sound-match-welsh");
+    EXPECT_EQ(F<frmSepSoundOut>().Command2.Caption(), "Gwirio");
+    EXPECT_EQ(F<frmSepSoundOut>().Command4.Caption(), "Eto");
+    EXPECT_EQ(F<frmSepSoundOut>().Command3.Caption(), back);
 }
 
 } // namespace

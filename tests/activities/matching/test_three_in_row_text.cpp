@@ -286,9 +286,23 @@ TEST_F(TextThreeInRowTest, TheFrontPageTileOpensTheGameAndReturnComesBack)
 TEST_F(TextThreeInRowTest, TheBoardShowsSomethingOnBothSidesAndAfterAClaim)
 {
     frmText3inRow& f = open(16, "left");
-    tk::saveCapture(f, "three-in-row-text-left");
+    const double square = px(f.Label1(0).Width()) * px(f.Label1(0).Height());
+    // Sixteen squares of answers on their colour, the prompts in the list.
+    const QImage left = tk::saveCapture(f, "three-in-row-text-left");
+    EXPECT_GT(tk::pixelsOf(left, kSquareBack), 16 * square / 2);
+    EXPECT_EQ(f.Label1(0).Caption(), "answer 16");
+    EXPECT_EQ(f.Label2(0).Caption(), "prompt 1");
+    // A claimed square leaves the squares' colour for the band's, with its symbol.
     pair(f, 0, 15);
-    tk::saveCapture(f, "three-in-row-text-claimed");
+    const QImage claimed = tk::saveCapture(f, "three-in-row-text-claimed");
+    EXPECT_EQ(f.Label1(0).Caption(), "X");
+    EXPECT_EQ(f.Label1(0).BackColor(), kBand);
+    EXPECT_LT(tk::pixelsOf(claimed, kSquareBack), tk::pixelsOf(left, kSquareBack) - square / 2);
+    // Flipped, the prompts stand in the squares and the answers in the list.
     tk::click(f.Command4);
-    tk::saveCapture(F<frmText3inRow>(), "three-in-row-text-right");
+    frmText3inRow& flipped = F<frmText3inRow>();
+    const QImage right = tk::saveCapture(flipped, "three-in-row-text-right");
+    EXPECT_GT(tk::pixelsOf(right, kSquareBack), 16 * square / 2);
+    EXPECT_TRUE(flipped.Label1(0).Caption().startsWith("prompt ")) << flipped.Label1(0).Caption().toStdString();
+    EXPECT_TRUE(flipped.Label2(0).Caption().startsWith("answer ")) << flipped.Label2(0).Caption().toStdString();
 }

@@ -170,6 +170,9 @@ TEST_F(WordRowsTest, DialogueLinesAlternateSpeakers)
 {
     tk::dialogue({"a1", "a2"}, {"b1"});
     EXPECT_EQ(activitykit::dialogueLines(), (QStringList{"a1", "b1", "a2"}));
+    // A speaker with more lines than the other goes on alone once the other has none left.
+    tk::dialogue({"a1", "a2", "a3"}, {"b1"});
+    EXPECT_EQ(activitykit::dialogueLines(), (QStringList{"a1", "b1", "a2", "a3"}));
     RORozoModule.SpeakerACount = 8;
     EXPECT_TRUE(activitykit::dialogueLines().isEmpty());
 }
