@@ -39,7 +39,7 @@ bool isNumberLine(const QString& field)
 QString grown(const QString& field, int size)
 {
     if (isNumberLine(field))
-        return QString(size - field.size(), u' ') + field;
+        return QString(size - field.trimmed().size(), u' ') + field.trimmed();
     if (field.startsWith(u'"')) {
         const qsizetype close = field.indexOf(u'"', 1);
         return field.left(close) + QString(size - (close - 1), u'x') + field.mid(close);

@@ -8,6 +8,8 @@
 #include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
 
+#include <QApplication>
+
 using namespace rt;
 
 namespace {
@@ -383,6 +385,8 @@ TEST_F(GapDialogueTest, TabIntoAGapKeepsItsHintAndSolvedWordsStandABlankApart)
     auto& w = open({"Bonjour. Je voudrais acheter un billet."}, {"Oui."}, 1);
     ASSERT_EQ(w.Text1(1).Text(), "B");
     ASSERT_EQ(w.Text1(4).Text(), "a");
+    // An active window, as on a desktop: its boxes are told when the focus comes to them.
+    QApplication::setActiveWindow(Seam::window(w));
     w.Command4.SetFocus();
     const auto typeWord = [&](const QString& rest) {
         for (const QChar c : rest)
