@@ -10,11 +10,19 @@
 //     86 MB at the peak of this process (the photos' own writing included).
 //
 // LargestQuizSheet: the Multi-Choice worksheet of the largest quiz within the limits, 100
-// questions of 32,767 characters, each with three answers and three responses of 16,000
-// characters (12.9 MB), printed to a PDF through the real printer: the time from OK on
-// "Confirm Print?" until the file is written, and its pages. Wanted: within 10 s.
-//   each line found by measuring the whole rest of its text: 6 minutes (3 of CPU);
-//   each line found by measuring only a head about as wide as the line: see the note.
+// questions of 32,767 characters, each with ten answers of 13,400 characters and no responses
+// of its own (16.7 MB), printed whole to a PDF through the real printer: the time from OK on
+// "Confirm Print?" until the file is written (wall time) and its size; wide_words:1 the same
+// of words of 200 characters, which no line holds at any size. Wanted: within 10 s.
+//   each line found by measuring the whole rest of its text: 6 minutes (3 of CPU), with three
+//     answers of 16,000 characters;
+//   the answers cut at the page's foot (b) to j) of each question never printed): 42-53 s of
+//     CPU for some 800 pages;
+//   every answer printed whole (3,260 pages, a PDF of 8.4 MiB), lines found from the width
+//     per character of the lines before, the C library keeping the memory the PDF writer frees
+//     page by page: 12-20 s of wall time at load 23-34 on the eight cores (11-16 s of CPU), of
+//     which writing the PDF 9-12 s; wide_words:1, 28 s (24 s of CPU, 9.4 MiB). The PDF
+//     writer works on one thread.
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
@@ -102,17 +110,21 @@ void MatchingSheetOfSixteenPhotos(benchmark::State& state)
 }
 BENCHMARK(MatchingSheetOfSixteenPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Words and blanks up to `size` characters, as a teacher's text has them.
-QString words(int size, const QString& start)
+// Words and blanks up to `size` characters, as a teacher's text has them; with `wide`, words
+// of 200 characters, wider than a line at any size.
+QString words(int size, const QString& start, bool wide = false)
 {
     QString text = start;
+    const QString more = wide ? QLatin1Char(' ') + QStringLiteral("abcdefghijklmnopqrstuvwxy").repeated(8)
+                              : QStringLiteral(" and then some more words of a question");
     while (text.size() < size)
-        text += QStringLiteral(" and then some more words of a question");
+        text += more;
     return text.left(size);
 }
 
 void LargestQuizSheet(benchmark::State& state)
 {
+    const bool wide = state.range(0) == 1;
     QTemporaryDir dir;
     const QString exercise = dir.filePath("largest.QXM");
     {
@@ -121,10 +133,9 @@ void LargestQuizSheet(benchmark::State& state)
         quiz.instructions = QStringLiteral("Choose the right answer.");
         for (int q = 0; q < MultiChoiceFile::kMaxQuestions; ++q) {
             MultiChoiceQuiz::Question question;
-            question.text = words(ExerciseFile::kMaxTextChars, QStringLiteral("Question %1").arg(q + 1));
-            for (int a = 0; a < 3; ++a)
-                question.answers.push_back({words(16000, QStringLiteral("Answer %1").arg(a + 1)),
-                                            words(16000, QStringLiteral("Response %1").arg(a + 1)),
+            question.text = words(ExerciseFile::kMaxTextChars, QStringLiteral("Question %1").arg(q + 1), wide);
+            for (int a = 0; a < MultiChoiceFile::kMaxAnswers; ++a)
+                question.answers.push_back({words(13400, QStringLiteral("Answer %1").arg(a + 1), wide), QString(),
                                             a == 0 ? QStringLiteral("True") : QStringLiteral("False")});
             quiz.questions.push_back(question);
         }
@@ -156,6 +167,6 @@ void LargestQuizSheet(benchmark::State& state)
     rt::Forms::reset();
     ResetRORozoModule();
 }
-BENCHMARK(LargestQuizSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LargestQuizSheet)->ArgName("wide_words")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

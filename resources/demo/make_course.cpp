@@ -11,6 +11,7 @@
 #include "formats/DialogueFile.h"
 #include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
+#include "shell/ClipLength.h"
 
 #include <QDir>
 #include <QFile>
@@ -422,13 +423,13 @@ void soundMatch(int unit, const QString& relative, const QString& title, const Q
     ex.exerciseImage = QString();
     ex.languageOffset = 0;
     ex.jumbledWordsAvailable = 0;
-    double seconds = 0;
+    int seconds = 0;   // added up as the editor adds them, so a save of it unchanged keeps the line
     for (const Spoken& s : clips) {
-        seconds += clip(baseOf(relative) + "_sounds/" + s.name + ".wav", s.words);
+        seconds = ClipLength::addSeconds(seconds, clip(baseOf(relative) + "_sounds/" + s.name + ".wav", s.words));
         ex.soundNames << s.name + ".wav";
         ex.texts << s.text;
     }
-    ex.soundSeconds = int(std::ceil(seconds));
+    ex.soundSeconds = seconds;
     QDir().mkpath(QFileInfo(fileOf(relative)).path());
     SoundMatchFile::write(fileOf(relative), ex);
     add(unit, relative, title, description);
@@ -446,17 +447,17 @@ void picSound(int unit, const QString& relative, const QString& title, const QSt
     PicSoundExercise ex;
     ex.instructions = instructions;
     ex.languageOffset = 0;
-    double seconds = 0;
+    int seconds = 0;   // added up as the editor adds them
     int row = 0;
     for (const PicClip& item : items) {
         const QString folder = baseOf(relative) + "_files/";
-        seconds += clip(folder + item.name + ".wav", item.words);
+        seconds = ClipLength::addSeconds(seconds, clip(folder + item.name + ".wav", item.words));
         picture(folder + item.name + ".jpg", background, item.draw);
         ex.soundNames[row] = item.name + ".wav";
         ex.pictureNames[row] = item.name + ".jpg";
         ++row;
     }
-    ex.soundSeconds = int(std::ceil(seconds));
+    ex.soundSeconds = seconds;
     PicSoundFile::write(fileOf(relative), ex);
     add(unit, relative, title, description);
 }

@@ -2,9 +2,13 @@
 // The teacher's side of saving an exercise, shared by every editor: the Save dialog, the
 // questions before a save (characters an exercise file cannot keep, what a save leaves out)
 // and the messages after it (media not found, a save that failed).
+#include "formats/MatchMedia.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace rt {
 class CommonDialog;
@@ -19,10 +23,11 @@ public:
     // FileTitle naming the file that will be written.
     static QString chooseSaveFile(rt::CommonDialog& dialog, const QString& filter, const QString& initDir);
 
-    // Before a save: when some characters cannot be kept (ExerciseFile::unkeptCharacters),
-    // names them and lets the teacher go on (they are saved as "?") or cancel. True when the
-    // save may go on.
-    static bool confirmUnkeptCharacters(const QStringList& texts);
+    // Before a save: when some characters of `texts` cannot be kept
+    // (ExerciseFile::unkeptCharacters), or some of `media` will be stored under plain names
+    // (MatchMedia::storedName), names them and the media with their new names, and lets the
+    // teacher go on (the characters are saved as "?") or cancel. True when the save may go on.
+    static bool confirmUnkeptCharacters(const QStringList& texts, const std::vector<MatchMedia::Medium>& media);
 
     // ---- What a save leaves out ----
     // What the teacher typed that an exercise file cannot hold, as an editor names it.

@@ -105,7 +105,7 @@ void FileCommands::reportFileError(const RuntimeError& e, const QString& fileNam
 
 bool FileCommands::writeTo(const QString& path, const QString& fileName, bool pointAt)
 {
-    if (!ExerciseSaving::confirmUnkeptCharacters(savedTexts()))
+    if (!ExerciseSaving::confirmUnkeptCharacters(savedTexts(), savedMedia()))
         return false;
     const QString folder = path.left(path.size() - fileName.size());
     std::vector<MatchMedia::Result> copied;

@@ -97,8 +97,12 @@ protected:
     virtual bool nothingToSave(int count) const = 0;
     // The checks before writing; a failing one shows its message (or none) and returns false.
     virtual bool maySave(int count, SaveKind kind) = 0;
-    // The texts the file will hold, checked for characters Windows-1252 cannot keep.
+    // The texts the file will hold, checked for characters Windows-1252 cannot keep; the
+    // media names are not among them (savedMedia).
     virtual QStringList savedTexts() const = 0;
+    // The media a save copies, whose names are stored as plain letters where the file cannot
+    // keep them (MatchMedia::storedName).
+    virtual std::vector<MatchMedia::Medium> savedMedia() const = 0;
     // Copies the media into `mediaFolder` and writes the file at `path`; the media then point
     // at their copies when `pointAt` asks it (or the editor always does). Returns what the
     // copy did. Throws rt::RuntimeError.

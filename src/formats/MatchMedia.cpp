@@ -58,6 +58,90 @@ bool opensAs(const QString& path, MatchMedia::Kind kind)
 
 } // namespace
 
+namespace {
+
+// Whether an exercise file keeps the character `ch` (one code point) as it is.
+bool kept(const QString& ch) { return ExerciseFile::unkeptCharacters({ch}).isEmpty(); }
+
+// Calls `each` with every character (code point) of `text`, a surrogate pair as one.
+template <typename Each>
+void forEachCharacter(const QString& text, Each each)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        each(text.mid(i, width));
+        i += width - 1;
+    }
+}
+
+// The plain letters a character the file cannot keep is written as in a media name: its
+// compatibility decomposition without the marks (accents) on it, of the characters a file
+// keeps; nothing that would change what kind of name it is (a separator, a dot, a colon, a
+// control character). "_" when nothing is left.
+QString plainLetters(const QString& ch)
+{
+    // Letters drawn with a stroke, which no decomposition takes apart.
+    static const struct {
+        char16_t letter;
+        char plain;
+    } kStroked[] = {{u'\u0141', 'L'}, {u'\u0142', 'l'}, {u'\u0110', 'D'}, {u'\u0111', 'd'}, {u'\u0126', 'H'},
+                    {u'\u0127', 'h'}, {u'\u0166', 'T'}, {u'\u0167', 't'}, {u'\u0131', 'i'}, {u'\u0180', 'b'},
+                    {u'\u0197', 'I'}, {u'\u019A', 'l'}};
+    for (const auto& s : kStroked)
+        if (ch.size() == 1 && ch[0] == QChar(s.letter))
+            return QString(QChar::fromLatin1(s.plain));
+    QString plain;
+    forEachCharacter(ch.normalized(QString::NormalizationForm_KD), [&plain](const QString& part) {
+        switch (QChar::category(part.toUcs4().value(0))) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Control:
+            return;
+        default:
+            break;
+        }
+        if (kept(part) && part != u"/" && part != u"\\" && part != u":" && part != u".")
+            plain += part;
+    });
+    return plain.isEmpty() ? QStringLiteral("_") : plain;
+}
+
+} // namespace
+
+QString MatchMedia::plainName(const QString& name)
+{
+    if (ExerciseFile::unkeptCharacters({name}).isEmpty())
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString stem, ext;
+    const auto plain = [](QString& to) { return [&to](const QString& ch) { to += kept(ch) ? ch : plainLetters(ch); }; };
+    forEachCharacter(dot > 0 ? name.left(dot) : name, plain(stem));
+    if (dot > 0)
+        forEachCharacter(name.mid(dot), plain(ext));
+    // A decomposition may be longer than the character it stands for: the stem is cut so that
+    // the name stays within what a file and a file system hold. It holds only characters a
+    // file keeps, none of them half of a pair.
+    constexpr qsizetype kMaxBytes = 255;
+    const auto fits = [&] {
+        return stem.size() + ext.size() <= ExerciseFile::kMaxNameChars && (stem + ext).toUtf8().size() <= kMaxBytes;
+    };
+    while (!stem.isEmpty() && !fits())
+        stem.chop(1);
+    if (stem.isEmpty())
+        stem = QStringLiteral("_");
+    while (!fits())
+        ext.chop(1);
+    return stem + ext;
+}
+
+QString MatchMedia::storedName(const Medium& medium)
+{
+    if (medium.path.isEmpty())
+        return medium.name;
+    return plainName(rt::isBareFileName(medium.name) ? medium.name : QFileInfo(medium.path).fileName());
+}
+
 std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, const std::vector<Medium>& media)
 {
     std::vector<Result> results;
@@ -66,10 +150,8 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
 
     for (const Medium& m : media) {
         Result r;
-        r.name = m.name;
+        r.name = storedName(m);
         r.path = m.path;
-        if (!m.path.isEmpty() && !rt::isBareFileName(r.name))
-            r.name = QFileInfo(m.path).fileName();
         results.push_back(r);
     }
 

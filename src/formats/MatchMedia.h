@@ -29,6 +29,19 @@ public:
         bool unopened = false;   // the source opens as no picture or clip of its kind: not copied
     };
 
+    // The name a medium is stored under, in its file and its media folder alike: `name` with
+    // each character an exercise file cannot keep (ExerciseFile::unkeptCharacters) written as
+    // its nearest plain letters, the letters it is made of without their accents (ŵ as w, ŷ as
+    // y, ǆ as dz, ﬁ as fi, ł as l); one with no such letter (a Chinese character, a symbol)
+    // becomes "_". A bare file name stays one, of at most ExerciseFile::kMaxNameChars
+    // characters and 255 bytes, its extension kept; a name the file keeps is returned as it is.
+    static QString plainName(const QString& name);
+    // The name an attached medium is first given in the media folder and the file: its own
+    // when it is a bare file name, else the last part of its path; in either case with the
+    // characters an exercise file cannot keep written as plain letters (plainName), so that the file names the copy it stands for. A medium
+    // with nothing attached keeps its name.
+    static QString storedName(const Medium& medium);
+
     // Copies every attached medium into `folder`, making the folder when it is missing. A
     // folder that is a link (to a folder shared by several exercises) is kept and written
     // into; a link or a file in its place that leads to no folder ends the copy with 75
@@ -37,9 +50,9 @@ public:
     // regular file, links followed, compared only up to its size). A medium whose name
     // another medium of this copy, or a different file already in the folder, holds is copied
     // under a free name ("name_2.ext", ...; one holding the same bytes is used): nothing in
-    // the folder is removed or replaced, a link there included. A name that is not a bare
-    // file name is replaced by the last part of the source path, so nothing is written
-    // outside the folder. A source is read through links; one that is no regular file counts
+    // the folder is removed or replaced, a link there included. Each medium is stored under
+    // its storedName, so nothing is written outside the folder, and one lying in the folder
+    // under a name the file cannot keep is copied there under its plain name. A source is read through links; one that is no regular file counts
     // as missing, and one that does not open as the picture or clip it stands for is not
     // copied either, so that nothing else (a link to a private file named like a picture)
     // goes into an exercise that a teacher may pass on. Throws rt::RuntimeError when the

@@ -7,6 +7,7 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QEventLoop>
+#include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QThread>
@@ -22,15 +23,31 @@ namespace {
 // How long duration() waits at most for a clip to load.
 constexpr int kLoadWaitMs = 3000;
 
+// Gives `player` the clip at `path` (an absolute path) to read through `file`, opened here:
+// the ffmpeg backend of Qt 6.4 spoils a local file's URL whose name holds a letter outside
+// ASCII ("é.mp3", "bŵ dâ.wav") and then finds no such file, while a file read through a device
+// opens by any name. The URL goes with it as the hint of the clip's format. A file that does
+// not open is given by its URL, so the player reports it as any clip it cannot load.
+void giveClip(QMediaPlayer& player, QFile& file, const QString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    file.setFileName(path);
+    if (file.open(QIODevice::ReadOnly))
+        player.setSourceDevice(&file, url);
+    else
+        player.setSource(url);
+}
+
 // The length in milliseconds of the clip at `source`, asked of a player of its own on a thread
 // of its own, with that thread's own event loop, while the caller waits: the program's event
 // loop does not run meanwhile, so no timer, posted event or other screen's handler can fire in
 // the middle of the handler that asked. 0 when the clip does not load within kLoadWaitMs or
 // has no length.
-qint64 probeLength(const QUrl& source)
+qint64 probeLength(const QString& path)
 {
     qint64 length = 0;
-    std::unique_ptr<QThread> thread(QThread::create([&length, source] {
+    std::unique_ptr<QThread> thread(QThread::create([&length, path] {
+        QFile file;            // outlives the player that reads it
         QMediaPlayer player;   // no audio output: it only loads
         QEventLoop loop;
         QTimer guard;
@@ -44,7 +61,7 @@ qint64 probeLength(const QUrl& source)
             if (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia)
                 loop.quit();
         });
-        player.setSource(source);
+        giveClip(player, file, path);
         guard.start(kLoadWaitMs);
         if (player.duration() <= 0 && (player.mediaStatus() == QMediaPlayer::NoMedia ||
                                        player.mediaStatus() == QMediaPlayer::LoadingMedia))
@@ -95,14 +112,15 @@ public:
         paused_ = false;
         silentLeftMs_ = -1;
         silent_.stop();
-        if (path.isEmpty()) {
-            player_.stop();
-            player_.setSource(QUrl());
-            return;
-        }
-        // The program has found the file: `path` is its absolute path.
         player_.stop();
-        player_.setSource(QUrl::fromLocalFile(path));
+        // The player lets go of the file it read before the file is closed.
+        player_.setSource(QUrl());
+        file_.close();
+        path_ = path;
+        if (path.isEmpty())
+            return;
+        // The program has found the file: `path` is its absolute path.
+        giveClip(player_, file_, path);
     }
 
     void play() override
@@ -161,7 +179,7 @@ public:
         // (once per clip), never by running the program's event loop here.
         if (player_.duration() <= 0 && loading()) {
             if (probedMs_ < 0)
-                probedMs_ = probeLength(player_.source());
+                probedMs_ = probeLength(path_);
             return probedMs_ / 1000.0;
         }
         return std::max<qint64>(0, player_.duration()) / 1000.0;
@@ -185,6 +203,8 @@ private:
     QObject context_;
     QTimer silent_;
     QAudioOutput audio_;
+    QString path_;
+    QFile file_;            // the clip the player reads; outlives the player
     QMediaPlayer player_;
     bool playing_ = false;
     bool paused_ = false;

@@ -203,8 +203,9 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
     }
 
     Label8.Move(10830, 3720, 825, 285);
-    Label9.Move(10800, 3960, 495, 255);
-    Label10.Move(11400, 3960, 255, 255);
+    // Under the heading's letters, tails included.
+    Label9.Move(10800, 3990, 495, 255);
+    Label10.Move(11400, 3990, 255, 255);
     for (Label* l : {&Label8, &Label9, &Label10}) {
         l->setFont(font("Arial", 12, true));
         l->setBackStyle(0);
@@ -404,6 +405,8 @@ void frmMultiOutput::fitTitle()
     textfit::shrinkLabel(Label14, " " + title + " ", width - 30);
     Label14.setAutoSize(false);
     Label14.Move(left, top, width, height);
+    // Two lines where the box holds the title larger so.
+    textfit::growInBox(Label14, " " + title + " ", 15.75);
 }
 
 void frmMultiOutput::Command1_Click(int index)

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <utility>
 
@@ -31,6 +34,8 @@ constexpr double kTwipsPerPoint = 20.0;
 
 QStringList splitLines(const QString& text)
 {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return {text};
     QString s = text;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -76,6 +81,36 @@ void drawPicture(QPainter& painter, const rt::Picture& picture, const QRectF& bo
     painter.drawImage(box, image);
     painter.restore();
 }
+
+// While a document is written, the memory its writer takes and gives back page by page stays
+// with the program: by default the C library maps every block above 128 KiB afresh and hands
+// freed memory back to the system, and a page's buffers then cost new mappings and page
+// faults each time, half of the writing of a long sheet.
+class KeptMemory {
+public:
+#if defined(__GLIBC__)
+    KeptMemory()
+    {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    }
+    ~KeptMemory()
+    {
+        mallopt(M_MMAP_THRESHOLD, kDefault);
+        mallopt(M_TRIM_THRESHOLD, kDefault);
+        malloc_trim(0);
+    }
+
+private:
+    static constexpr int kDefault = 128 * 1024;
+
+public:
+#else
+    KeptMemory() = default;
+#endif
+    KeptMemory(const KeptMemory&) = delete;
+    KeptMemory& operator=(const KeptMemory&) = delete;
+};
 
 // Where a document goes.
 enum class Target { Printer, PdfFromEnvironment, PdfInDocuments };
@@ -277,13 +312,14 @@ private:
         return p.pageLayout().paintRect(QPageLayout::Point);
     }
 
-    double twipsPerDevicePixel() const { return kTwipsPerInch / device().resolution(); }
-
+    // The font's measures on the device, and the twips to a device pixel, made once per font.
     const QFontMetricsF& metrics() const
     {
-        QPrinter& p = device();
-        if (!metrics_)
+        if (!metrics_) {
+            QPrinter& p = device();
+            twipsPerPixel_ = kTwipsPerInch / p.resolution();
             metrics_.emplace(font_, &p);
+        }
         return *metrics_;
     }
 
@@ -291,10 +327,15 @@ private:
     {
         if (line.isEmpty())
             return 0;
-        return metrics().horizontalAdvance(line) * twipsPerDevicePixel();
+        const QFontMetricsF& m = metrics();
+        return m.horizontalAdvance(line) * twipsPerPixel_;
     }
 
-    double fontHeight() const { return metrics().height() * twipsPerDevicePixel(); }
+    double fontHeight() const
+    {
+        const QFontMetricsF& m = metrics();
+        return m.height() * twipsPerPixel_;
+    }
 
     // A free name in the documents folder: the document's name made safe for a file name,
     // then " (2)", " (3)" ... when a file of that name is there already.
@@ -332,6 +373,7 @@ private:
         const int rounds = toFile ? copies : 1;
         p.setCopyCount(toFile ? 1 : copies);
 
+        const KeptMemory kept;
         QPainter painter;
         if (!painter.begin(&p))
             printerError();
@@ -339,34 +381,54 @@ private:
         QPen pen(Qt::black);
         pen.setWidthF(std::max(1.0, p.resolution() / 300.0));
         bool first = true;
+        // The font and the colour of the text drawn last, and the font's ascent on the device.
+        std::optional<QFont> textFont;
+        std::optional<QColor> textPen;
+        double ascent = 0;
         for (int r = 0; r < rounds; ++r) {
             for (const Page& page : pages) {
-                if (!first && !p.newPage()) {
-                    painter.end();
-                    printerError();
+                if (!first) {
+                    // A long document takes seconds: between its pages the windows draw again.
+                    drawWhileBusy();
+                    if (!p.newPage()) {
+                        painter.end();
+                        printerError();
+                    }
                 }
                 first = false;
                 for (const Op& op : page) {
                     switch (op.kind) {
                     case Op::Text: {
-                        painter.setFont(op.font);
-                        painter.setPen(op.color);
-                        const QFontMetricsF fm(op.font, &p);
-                        painter.drawText(QPointF(op.x1 * k, op.y1 * k + fm.ascent()), op.text);
+                        // Font and pen are set only when they change.
+                        if (!textFont || op.font != *textFont) {
+                            textFont = op.font;
+                            ascent = QFontMetricsF(op.font, &p).ascent();
+                            painter.setFont(op.font);
+                        }
+                        if (!textPen || *textPen != op.color) {
+                            textPen = op.color;
+                            painter.setPen(op.color);
+                        }
+                        painter.drawText(QPointF(op.x1 * k, op.y1 * k + ascent), op.text);
                         break;
                     }
                     case Op::Line:
+                        textPen.reset();
                         pen.setColor(op.color);
                         painter.setPen(pen);
                         painter.drawLine(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k));
                         break;
                     case Op::Box:
+                        textPen.reset();
                         pen.setColor(op.color);
                         painter.setPen(pen);
                         painter.setBrush(op.fill ? QBrush(op.color) : QBrush(Qt::NoBrush));
                         painter.drawRect(QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
                         break;
                     case Op::Picture:
+                        // A drawing may leave a pen and a font of its own.
+                        textFont.reset();
+                        textPen.reset();
                         drawPicture(painter, op.picture, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
                                     p.resolution());
                         break;
@@ -387,6 +449,7 @@ private:
     mutable std::unique_ptr<QPrinter> printer_;
     mutable QString pdfPath_;
     mutable std::optional<QFontMetricsF> metrics_;
+    mutable double twipsPerPixel_ = 1;
     QFont font_;
     QColor color_ = Qt::black;
     int copies_ = 1;

@@ -367,9 +367,12 @@ QString quoteExecArgument(const QString& arg)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool writeFile(const QString& path, const QByteArray& data)
+// Writes the file at `folder`/`fileName` whole or not at all; what a killed write of it left
+// there before goes first.
+bool writeFile(const QString& folder, const QString& fileName, const QByteArray& data)
 {
-    QSaveFile f(path);
+    removeStaleSaveFileTemporaries(folder, fileName);
+    QSaveFile f(folder + QLatin1Char('/') + fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(data);
@@ -440,7 +443,7 @@ public:
             }
             w.writeEndElement();
             w.writeEndDocument();
-            mimeWritten = writeFile(packagesDir + QLatin1Char('/') + QLatin1String(kMimePackageFile), xml);
+            mimeWritten = writeFile(packagesDir, QLatin1String(kMimePackageFile), xml);
         }
 
         bool desktopWritten = false;
@@ -453,7 +456,7 @@ public:
             entry += QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n");
             entry += QStringLiteral("Terminal=false\n");
             entry += QStringLiteral("NoDisplay=true\n");
-            desktopWritten = writeFile(appsDir + QLatin1Char('/') + QLatin1String(kDesktopFile), entry.toUtf8());
+            desktopWritten = writeFile(appsDir, QLatin1String(kDesktopFile), entry.toUtf8());
         }
 
         if (mimeWritten)

@@ -21,6 +21,12 @@ QString toQtLineBreaks(const QString& text);
 inline constexpr const char* kMimePackageFile = "corvandel-play.xml";
 inline constexpr const char* kDesktopFile = "corvandel-play.desktop";
 
+// Removes, by the rule that removes the temporaries of killed saves (removeStaleTemporaries),
+// the temporaries that a killed write of `fileName` in `folder` through Qt's QSaveFile left:
+// the file's name, a dot and six letters or digits ("corvandel-play.xml.a1B2c3"). Nothing of
+// another name is looked at.
+void removeStaleSaveFileTemporaries(const QString& folder, const QString& fileName);
+
 // MIME type registered for an extension given without dot ("QXL" -> application/x-corvandel-qxl).
 QString mimeTypeForExtension(const QString& extension);
 

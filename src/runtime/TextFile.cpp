@@ -1,5 +1,6 @@
 #include "runtime/TextFile.h"
 
+#include "runtime/ServicesImpl.h"
 #include "runtime/Variant.h"
 
 #include <QDir>
@@ -154,7 +155,21 @@ void removeIfStale(int dirFd, const char* name)
     ::close(fd);
 }
 
-void removeStaleTemporariesIn(const QByteArray& folder)
+// Whether `name` is what a write of `file` through QSaveFile leaves when it is killed: the
+// file's name, a dot and the six letters or digits of its temporary.
+bool isSaveFileTemporaryOf(const QByteArray& name, const QByteArray& file)
+{
+    constexpr qsizetype kLetters = 6;
+    if (name.size() != file.size() + 1 + kLetters || !name.startsWith(file) || name[file.size()] != '.')
+        return false;
+    for (qsizetype i = file.size() + 1; i < name.size(); ++i)
+        if (!std::isalnum(uchar(name[i])))
+            return false;
+    return true;
+}
+
+template <typename Ours>
+void removeStaleTemporariesIn(const QByteArray& folder, Ours ours)
 {
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
@@ -165,10 +180,12 @@ void removeStaleTemporariesIn(const QByteArray& folder)
         return;
     }
     while (const dirent* entry = ::readdir(dir))
-        if (isTemporaryName(QByteArray(entry->d_name)))
+        if (ours(QByteArray(entry->d_name)))
             removeIfStale(::dirfd(dir), entry->d_name);
     ::closedir(dir);
 }
+
+void removeStaleTemporariesIn(const QByteArray& folder) { removeStaleTemporariesIn(folder, isTemporaryName); }
 
 // A file written beside its target and renamed over it by commit(); dropped otherwise.
 class AtomicFile {
@@ -514,6 +531,16 @@ void removeStaleTemporaries(const QString& folder)
         f.chop(1);
     if (!f.isEmpty())
         removeStaleTemporariesIn(f);
+}
+
+void removeStaleSaveFileTemporaries(const QString& folder, const QString& fileName)
+{
+    QByteArray f = nativePath(folder);
+    while (f.size() > 1 && f.endsWith('/'))
+        f.chop(1);
+    const QByteArray file = nativePath(fileName);
+    if (!f.isEmpty() && !file.isEmpty())
+        removeStaleTemporariesIn(f, [&file](const QByteArray& name) { return isSaveFileTemporaryOf(name, file); });
 }
 
 void checkFolderWritable(const QString& folder, qint64 bytes)

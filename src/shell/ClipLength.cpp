@@ -26,6 +26,11 @@ double lengthOf(MediaPlayer& player, const QString& path)
 
 } // namespace
 
+int ClipLength::addSeconds(int total, double seconds)
+{
+    return roundHalfEven(std::min<double>(total + seconds, kMaxSeconds));
+}
+
 int ClipLength::totalSeconds(MediaPlayer& player, const QStringList& paths, Form& form)
 {
     const int pointer = form.MousePointer();
@@ -38,7 +43,7 @@ int ClipLength::totalSeconds(MediaPlayer& player, const QStringList& paths, Form
     for (const QString& path : paths) {
         if (total >= kMaxSeconds)
             break;
-        total = roundHalfEven(std::min<double>(total + lengthOf(player, path), kMaxSeconds));
+        total = addSeconds(total, lengthOf(player, path));
     }
 
     try {

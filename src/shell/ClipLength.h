@@ -15,9 +15,14 @@ public:
     // The largest total a file holds (a 16-bit count of seconds).
     static constexpr int kMaxSeconds = ExerciseFile::kMaxClipSeconds;
 
-    // Loads each clip into `player` with its automatic start off and adds its length, the
-    // running sum made whole after every clip (halves to the even neighbour), so two clips
-    // of 2.5 seconds give 4. A clip that cannot be loaded adds 0. The total is held at
+    // The total after one more clip of `seconds`: the running sum made whole after every clip
+    // (halves to the even neighbour), so two clips of 2.5 seconds give 4, held at kMaxSeconds.
+    // Whatever writes a clip length (the editors, the demo course) adds its clips up through
+    // this, so a file saved again unchanged keeps its line.
+    static int addSeconds(int total, double seconds);
+
+    // Loads each clip into `player` with its automatic start off and adds its length
+    // (addSeconds). A clip that cannot be loaded adds 0. The total is held at
     // kMaxSeconds. `form` shows the hourglass meanwhile; the player is cleared afterwards
     // and gets its automatic start back. No other handler of the program runs meanwhile
     // (MediaClip::duration asks a loading clip's length on a thread of its own).

@@ -169,12 +169,12 @@ void showOnOneLine(Label& label, const QString& text, double limit)
 
 namespace {
 // The lines of `text` broken at blanks within `width` twips: how wide the widest is and how
-// tall they are down to the last line's baseline, in twips.
+// tall they are down to the last line's descent (the tails of g, p and y), in twips.
 QSizeF wrapped(const Font& font, const QString& text, double width)
 {
     const QFontMetricsF fm(font.toQFont(), &measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
-    return {twips(r.width()), twips(r.height() - fm.descent())};
+    return {twips(r.width()), twips(r.height())};
 }
 } // namespace
 
@@ -232,24 +232,40 @@ double fitInBox(Label& label, const QString& text, Shrink how)
     return label.FontSize();
 }
 
-void growInBox(Label& label, const QString& text, double start, bool boldBelow15)
+bool growInto(Label& label, const QString& text, const QRectF& box, double start, bool boldBelow15)
 {
     const double reached = label.FontSize();
-    if (reached >= start && label.Caption() == text)
-        return;
     const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
-    const double width = label.Width() - border, height = label.Height() - border;
+    // Whole as the label draws it now it no longer sizes itself: a line just as wide as the
+    // label may break where it is drawn.
+    const bool whole = label.Caption() == text &&
+                       fitsBox(label.Font(), text, label.Width() - border, label.Height() - border);
+    if (reached >= start && whole)
+        return false;
+    const double width = box.width() - border, height = box.height() - border;
     Font f = label.Font();
-    const double size = largestFitting(start, [&](double s) {
+    auto fits = [&](double s) {
         f.Size = s;
         if (boldBelow15)
             f.Bold = s < 15;
         return fitsBox(f, text, width, height);
-    });
-    if (size > reached || (label.Caption() != text && fitsBox(f, text, width, height))) {
-        label.setAutoSize(false);
-        fitInBox(label, text, Shrink{.start = size, .boldBelow15 = boldBelow15});
+    };
+    const double size = largestFitting(start, fits);
+    if (size <= reached && (whole || !fits(size))) {
+        // Broken where it is drawn and no larger in the box: cut within the label's own box.
+        if (!whole && label.Caption() == text)
+            fitInBox(label, text, reached);
+        return false;
     }
+    label.setAutoSize(false);
+    label.Move(box.left(), box.top(), box.width(), box.height());
+    fitInBox(label, text, Shrink{.start = size, .boldBelow15 = boldBelow15});
+    return true;
+}
+
+void growInBox(Label& label, const QString& text, double start, bool boldBelow15)
+{
+    growInto(label, text, QRectF(label.Left(), label.Top(), label.Width(), label.Height()), start, boldBelow15);
 }
 
 double twoStageSize(const QString& text, const TwoStage& limits)

@@ -3,6 +3,8 @@
 // a text that does not fit even then is cut with "…" and shows whole as its tooltip.
 #include "runtime/Controls.h"
 
+#include <QRectF>
+
 #include <functional>
 
 namespace textfit {
@@ -83,12 +85,17 @@ double fitInBox(rt::Label& label, const QString& text, Shrink how);
 // its own box, shows it at the largest size from `start` down at which it shows whole there
 // broken at blanks, when that is larger (bold below 15 points when `boldBelow15`).
 void growInBox(rt::Label& label, const QString& text, double start, bool boldBelow15 = false);
+// The same for a label sized to its one line by `shrinkLabel`, whose place is `box` (in its
+// container's twips, a row of a list, say): when the box holds the text larger broken at
+// blanks, or whole where the one line cut it, the label takes the box and shows it so; else it
+// keeps its one-line box. Returns whether it took the box.
+bool growInto(rt::Label& label, const QString& text, const QRectF& box, double start, bool boldBelow15 = false);
 
-// Whether `text` in `font` lies within a box of `width` x `height` twips as a label draws it,
-// broken at blanks; the last line's descent may be cut.
+// Whether `text` in `font` lies whole within a box of `width` x `height` twips as a label draws
+// it, broken at blanks: every line with its ascent and descent.
 bool fitsBox(const rt::Font& font, const QString& text, double width, double height);
 // The height in twips of `text` in `font` broken at blanks within `width` twips, down to the
-// last line's baseline.
+// last line's descent.
 double wrappedHeight(const rt::Font& font, const QString& text, double width);
 
 // The limits of a fit in two stages, in twips. Stage one lowers the size one point at a time

@@ -83,77 +83,146 @@ QStringList cardLines(const QString& text, const Measure& width, double box)
     return {first, second2, third};
 }
 
-QStringList fitLines(const QString& text, double width, const Measure& measure)
+QStringList fitLines(const QString& text, double width, const Measure& measure, bool* wordCut)
 {
-    // Only as much of the rest of the text is measured as one line needs, so that a text costs
-    // in proportion to its length: a head wider than `width` is found by doubling the head
-    // measured, and the break within it by halving. A head of a text is never narrower than a
-    // shorter head of it, so a head that is too wide tells that the rest is too.
+    // A line is found by measuring heads of the rest that end at blanks, starting at the blank
+    // where the lines before put the line's end (their width per character), then one blank on
+    // or back at a time: a line costs about two measures of its own length, so a text costs in
+    // proportion to its length. A head of a text is never narrower than a shorter head of it,
+    // so the longest head that fits is the line.
     QStringList lines;
+    if (wordCut)
+        *wordCut = false;
     const qsizetype size = text.size();
-    qsizetype pos = 0;      // where the rest starts
-    qsizetype guess = 64;   // the head measured first: twice the last line
+    qsizetype pos = 0;       // where the rest starts
+    double perChar = 0;      // the width of a character on the lines so far; 0 before the first
     auto head = [&](qsizetype n) { return measure(text.mid(pos, n)); };
+    auto isBlank = [&](qsizetype i) { return text.at(pos + i) == QLatin1Char(' '); };
     for (;;) {
         const qsizetype restSize = size - pos;
-        // A head of the rest known to be too wide (the whole rest when it is), or none.
-        qsizetype over = -1;
-        double overWidth = 0;
-        for (qsizetype n = guess;; n *= 2) {
-            const qsizetype measured = std::min(n, restSize);
-            const double w = head(measured);
-            if (w > width) {
-                over = measured;
-                overWidth = w;
-            }
-            if (w > width || n >= restSize)
-                break;
-        }
-        if (over < 0) {
-            lines << text.mid(pos);
-            return lines;
-        }
-        // The longest head ending at a blank that fits; blanks leading the text are no break.
+        // Blanks leading the rest are no break.
         qsizetype start = 0;
-        while (start < restSize && text.at(pos + start) == QLatin1Char(' '))
+        while (start < restSize && isBlank(start))
             ++start;
-        std::vector<qsizetype> blanks;
-        for (qsizetype i = start + 1; i < over; ++i)
-            if (text.at(pos + i) == QLatin1Char(' '))
-                blanks.push_back(i);
-        size_t fitting = 0, tooWide = blanks.size();   // the heads at blanks[fitting, tooWide) are unknown
-        auto probe = [&](size_t k) {
-            if (head(blanks[k]) > width)
-                tooWide = k;
-            else
-                fitting = k + 1;
+        if (perChar <= 0) {
+            const qsizetype n = std::min<qsizetype>(restSize, 64);
+            perChar = n > 0 ? std::max(head(n), 1e-9) / double(n) : 1;
+        }
+        // The blank at or before where the line would end; the whole rest when it may fit.
+        const qsizetype guess = qsizetype(width / perChar);
+        qsizetype over = -1;   // a head known to be too wide
+        if (guess >= restSize - 1) {
+            if (head(restSize) <= width) {
+                lines << text.mid(pos);
+                return lines;
+            }
+            over = restSize;
+        }
+        auto blankAtOrBefore = [&](qsizetype i) {
+            for (i = std::min(i, restSize - 1); i > start; --i)
+                if (isBlank(i))
+                    return i;
+            return qsizetype(0);
         };
-        // The first probes lie at the blanks around where the too-wide head's own width says the
-        // line is full; then the unknown heads are halved.
-        const double full = double(over) * width / overWidth;
-        const size_t near = size_t(std::upper_bound(blanks.begin(), blanks.end(), qsizetype(full)) - blanks.begin());
-        if (near > 0 && near - 1 >= fitting && near - 1 < tooWide)
-            probe(near - 1);
-        if (near >= fitting && near < tooWide)
-            probe(near);
-        while (fitting < tooWide)
-            probe((fitting + tooWide) / 2);
-        qsizetype cut = fitting > 0 ? blanks[fitting - 1] : 0;
-        if (cut == 0) {
-            // A word too wide on its own: as many characters as fit, at least one.
-            cut = start + 1;
-            qsizetype wide = over;
-            while (wide - cut > 1) {
-                const qsizetype mid = cut + (wide - cut) / 2;
-                if (head(mid) <= width)
-                    cut = mid;
-                else
-                    wide = mid;
+        auto blankAfter = [&](qsizetype i) {
+            for (++i; i < restSize; ++i)
+                if (i > start && isBlank(i))
+                    return i;
+            return qsizetype(0);
+        };
+        qsizetype cut = 0;       // the longest head ending at a blank known to fit
+        double cutWidth = 0;
+        auto probe = [&](qsizetype at) {
+            const double w = head(at);
+            if (w > width) {
+                over = at;
+                return false;
+            }
+            cut = at;
+            cutWidth = w;
+            return true;
+        };
+        // A few steps from the guess settle a line whose characters are as wide as those before;
+        // where they do not, the heads left between the fitting one and the one too wide are
+        // halved, and a head that still fits past the steps is doubled first.
+        constexpr int kSteps = 3;
+        qsizetype b = blankAtOrBefore(over > 0 ? over - 1 : guess);
+        if (b == 0)
+            b = blankAfter(std::max(start, over > 0 ? over - 1 : guess));
+        if (b > 0 && (over < 0 || b < over)) {
+            if (probe(b)) {
+                for (int step = 0;; ++step) {
+                    qsizetype next = blankAfter(cut);
+                    if (step >= kSteps && next > 0)
+                        next = std::max(next, blankAtOrBefore(2 * cut));
+                    const qsizetype end = next > 0 ? next : restSize;
+                    if (over > 0 && end >= over)
+                        break;
+                    if (!probe(end))
+                        break;
+                    if (next == 0) {
+                        lines << text.mid(pos);
+                        return lines;
+                    }
+                }
+            } else {
+                for (int step = 0; step < kSteps; ++step) {
+                    const qsizetype k = blankAtOrBefore(over - 1);
+                    if (k == 0 || probe(k))
+                        break;
+                }
+            }
+            if (over > 0) {
+                std::vector<qsizetype> blanks;
+                for (qsizetype i = std::max(cut, start) + 1; i < over; ++i)
+                    if (isBlank(i))
+                        blanks.push_back(i);
+                size_t lo = 0, hi = blanks.size();
+                while (lo < hi) {
+                    const size_t mid = (lo + hi) / 2;
+                    if (probe(blanks[mid]))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+            }
+        } else if (over < 0) {
+            // No blank after the start: the rest is one word, or ends in one. A head too wide is
+            // found by doubling the head measured from the guess on.
+            for (qsizetype n = std::max<qsizetype>(guess + 1, start + 2);; n *= 2) {
+                n = std::min(n, restSize);
+                if (head(n) > width) {
+                    over = n;
+                    break;
+                }
+                if (n == restSize) {
+                    lines << text.mid(pos);
+                    return lines;
+                }
             }
         }
+        if (cut == 0) {
+            // A word too wide on its own: as many characters as fit, at least one. The search
+            // starts at the guess and widens its steps from there, then halves what is left.
+            if (wordCut)
+                *wordCut = true;
+            cut = start + 1;
+            cutWidth = 0;
+            if (over - cut > 1) {
+                const bool up = probe(std::clamp(guess, cut + 1, over - 1));
+                for (qsizetype step = 1; over - cut > 1; step *= 2) {
+                    const qsizetype next = up ? cut + step : over - step;
+                    if (next <= cut || next >= over || probe(next) != up)
+                        break;
+                }
+            }
+            while (over - cut > 1)
+                probe(cut + (over - cut) / 2);
+        }
+        if (cutWidth > 0)
+            perChar = cutWidth / double(cut);
         lines << text.mid(pos, cut);
-        guess = std::max<qsizetype>(2 * cut, 16);
-        while (cut < restSize && text.at(pos + cut) == QLatin1Char(' '))
+        while (cut < restSize && isBlank(cut))
             ++cut;
         pos += cut;
         if (pos >= size)

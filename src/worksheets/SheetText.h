@@ -26,8 +26,8 @@ QStringList cardLines(const QString& text, const Measure& width, double box = 25
 
 // A text broken at blanks into lines no wider than `width`, the blanks at a break left out;
 // a word wider than `width` on its own is cut after as many characters as fit (at least
-// one). A text that fits is its one line.
-QStringList fitLines(const QString& text, double width, const Measure& measure);
+// one), and `wordCut` (when given) tells that one was. A text that fits is its one line.
+QStringList fitLines(const QString& text, double width, const Measure& measure, bool* wordCut = nullptr);
 
 // A long entry broken at blanks: the first break at the first blank from `width` on, each next
 // one from `width` characters beyond the last; a search that would reach the last character

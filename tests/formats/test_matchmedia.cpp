@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "formats/ExerciseFile.h"
 #include "formats/MatchMedia.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
@@ -67,6 +68,65 @@ TEST_F(MediaCopyTest, AFileAlreadyInTheFolderOrALinkThereIsNeverReplacedTheCopyT
     EXPECT_EQ(bytes("lesson_sounds/b_2.wav"), "b");
     EXPECT_EQ(bytes("private"), "secret");
     EXPECT_TRUE(QFileInfo(path("lesson_sounds/b.wav")).isSymLink());
+}
+
+TEST(MediaNameTest, AMediaNameKeepsWhatTheFileHoldsAndWritesTheRestAsPlainLetters)
+{
+    const struct {
+        const char* name;
+        const char* kept;
+    } cases[] = {
+        {"t\u0177 bach \u00e9.png", "ty bach \u00e9.png"},   // ŷ; é is kept
+        {"b\u0175 d\u00e2.wav", "bw d\u00e2.wav"},
+        {"caf\u00e9 \u20ac5.jpg", "caf\u00e9 \u20ac5.jpg"},   // all Windows-1252: unchanged
+        {"\u01c6em \ufb01sh.png", "dzem fish.png"},            // a ligature, a digraph
+        {"\u0141\u00f3d\u017a.png", "L\u00f3dz.png"},         // a stroked letter
+        {"\u732b.png", "_.png"},                                 // no plain letter
+        {"a\uff0fb.png", "a_b.png"},                             // a wide "/" stays no separator
+        {"\uff0e\uff0e", "__"},                                 // nor do wide dots make ".."
+        {"photo.p\u0148g", "photo.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchMedia::plainName(QString::fromUtf8(c.name)), QString::fromUtf8(c.kept)) << c.name;
+
+    // A decomposition longer than its character: the name stays within what a file holds.
+    const QString longName = QString(200, QChar(0xFDFA)) + ".wav";
+    const QString kept = MatchMedia::plainName(longName);
+    EXPECT_TRUE(kept.endsWith(".wav"));
+    EXPECT_LE(kept.size(), ExerciseFile::kMaxNameChars);
+    EXPECT_LE(kept.toUtf8().size(), 255);
+    EXPECT_TRUE(ExerciseFile::unkeptCharacters({kept}).isEmpty());
+}
+
+TEST_F(MediaCopyTest, ANameTheFileCannotKeepIsCopiedUnderItsPlainNameBesideWhatIsThere)
+{
+    const QString ty = QString::fromUtf8("t\u0177.wav"), bw = QString::fromUtf8("b\u0175.wav");
+    QDir(dir.path()).mkpath("lesson_sounds");
+    write("chosen/" + ty, "house");
+    write("lesson_sounds/ty.wav", "another exercise's clip");   // a different file of the plain name
+    write("lesson_sounds/" + bw, "boo");                         // the teacher put it in the folder
+
+    const std::vector<MatchMedia::Medium> media{{ty, path("chosen/" + ty), kClip},
+                                                {bw, path("lesson_sounds/" + bw), kClip},
+                                                {ty, "", kClip}};
+    EXPECT_EQ(MatchMedia::storedName(media[0]), "ty.wav");
+    EXPECT_EQ(MatchMedia::storedName(media[2]), ty);   // nothing attached: nothing renamed
+    const auto r = MatchMedia::copyInto(path("lesson_sounds/"), media);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].name, "ty_2.wav");
+    EXPECT_EQ(r[0].path, path("lesson_sounds/ty_2.wav"));
+    EXPECT_EQ(r[1].name, "bw.wav");
+    EXPECT_EQ(bytes("lesson_sounds/ty_2.wav"), "house");
+    EXPECT_EQ(bytes("lesson_sounds/ty.wav"), "another exercise's clip");
+    EXPECT_EQ(bytes("lesson_sounds/bw.wav"), "boo");
+    EXPECT_EQ(bytes("lesson_sounds/" + bw), "boo");   // nothing in the folder is removed
+
+    // Saved again from the copies: nothing more is copied.
+    const auto again = MatchMedia::copyInto(path("lesson_sounds/"), {{r[0].name, r[0].path, kClip},
+                                                                     {r[1].name, r[1].path, kClip}});
+    EXPECT_EQ(again[0].name, "ty_2.wav");
+    EXPECT_EQ(again[1].name, "bw.wav");
+    EXPECT_EQ(QDir(path("lesson_sounds")).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(MediaCopyTest, AFileThereWithTheSameBytesIsTheSameMediumAlsoThroughALink)

@@ -1,9 +1,13 @@
 // The real media service asks a loading clip's length without running the program's event
 // loop: no timer and no posted event fires in the middle of the handler that asks.
+#include "formats/PicSoundFile.h"
+#include "formats/SoundMatchFile.h"
 #include "runtime/MediaModule.h"
 #include "runtime/Services.h"
+#include "shell/ClipLength.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,6 +66,68 @@ TEST(RealClipLengthTest, ALoadingClipsLengthIsKnownWithoutAnyHandlerOfTheProgram
     EXPECT_EQ(fired, 2);   // both were due all along
     clip->open(QString());
     EXPECT_EQ(clip->duration(), 0);
+}
+
+TEST(RealClipLengthTest, AClipOpensWhateverLettersAndBlanksItsFileNameHolds)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QTemporaryDir dir;
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
+    const std::unique_ptr<rt::MediaClip> clip = media->createClip();
+    for (const char* name : {"cafe.wav", "ab_\u00e9.mp3", "ad \u00e9.wav", "bore da \u00e9.mp3", "b\u0175 d\u00e2.wav",
+                             "100%.wav", "\u732b.wav"}) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(silentWav(1.5));
+        file.close();
+        clip->open(path);
+        EXPECT_NEAR(clip->duration(), 1.5, 0.01) << name;
+        // A fresh clip, whose length is asked while it still loads.
+        const std::unique_ptr<rt::MediaClip> fresh = media->createClip();
+        fresh->open(path);
+        EXPECT_NEAR(fresh->duration(), 1.5, 0.01) << name;
+    }
+}
+
+// The demo course's clip lengths are those the editors measure and add up: saving a demo
+// exercise unchanged writes its file as it ships.
+TEST(RealClipLengthTest, TheDemoCoursesClipSecondsAreWhatTheEditorsWouldSave)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
+    auto total = [&media](const QString& folder, const QStringList& names) {
+        int seconds = 0;
+        for (const QString& name : names) {
+            if (name.isEmpty())
+                continue;
+            const std::unique_ptr<rt::MediaClip> clip = media->createClip();
+            clip->open(folder + name);
+            seconds = ClipLength::addSeconds(seconds, clip->duration());
+        }
+        return seconds;
+    };
+    int checked = 0;
+    QDirIterator it(QStringLiteral(CORVANDEL_SOURCE_DIR "/resources/demo/Exercises"), {"*.QXS", "*.QSS"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString base = path.left(path.size() - 4);
+        if (path.endsWith(".QXS")) {
+            const SoundMatchExercise ex = SoundMatchFile::read(path);
+            EXPECT_EQ(ex.soundSeconds, total(base + "_sounds/", ex.soundNames)) << path.toStdString();
+        } else {
+            const PicSoundExercise ex = PicSoundFile::read(path);
+            EXPECT_EQ(ex.soundSeconds, total(base + "_files/", QStringList(ex.soundNames.begin(), ex.soundNames.end())))
+                << path.toStdString();
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 7);
 }
 
 } // namespace

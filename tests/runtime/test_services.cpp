@@ -22,8 +22,11 @@
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 namespace {
 
@@ -174,6 +177,39 @@ TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
     EXPECT_TRUE(desktop.contains(
         "\nMimeType=application/x-corvandel-qxl;application/x-corvandel-qtx;application/x-corvandel-_xl;\n"));
     EXPECT_FALSE(desktop.contains("old place"));
+}
+
+TEST(Services, RegistrationRemovesOnlyItsOwnOldLeftoversOfAKilledStart)
+{
+    QTemporaryDir data;
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(data.isValid() && emptyPath.isValid());
+    EnvOverride xdg("XDG_DATA_HOME", data.path().toUtf8());
+    EnvOverride path("PATH", emptyPath.path().toUtf8());
+    const QString packages = data.path() + "/mime/packages/", apps = data.path() + "/applications/";
+    ASSERT_TRUE(QDir().mkpath(packages) && QDir().mkpath(apps));
+    const QString mime = QLatin1String(rt::kMimePackageFile), desktop = QLatin1String(rt::kDesktopFile);
+    const QStringList old{packages + mime + ".a1B2c3", apps + desktop + ".Zz9Yy8"};
+    const QStringList kept{
+        packages + mime + ".Fresh1",     // written a moment ago: a start may still be writing it
+        packages + "other.xml.a1B2c3",   // another program's
+        packages + mime + ".a1B2c",      // not of the form
+        packages + mime + ".a1-2c3",
+    };
+    for (const QString& f : old + kept)
+        tk::putFileBytes(f, "<mime-info/>");
+    ASSERT_TRUE(QDir().mkpath(packages + mime + ".Dir123"));   // a folder of the form
+    const timespec times[2] = {{::time(nullptr) - 180, 0}, {::time(nullptr) - 180, 0}};
+    for (const QString& f : old + kept.mid(1) + QStringList{packages + mime + ".Dir123"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), times, 0), 0) << f.toStdString();
+
+    rt::makeRealRegistration()->registerFileTypes("/opt/CorvandelPlay", {"QXL"});
+    for (const QString& f : old)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : kept)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(packages + mime + ".Dir123").isDir());
+    EXPECT_TRUE(QFileInfo::exists(packages + mime));
 }
 
 // A whole number below n is Int(Rnd * n) from one draw, kept below n even for a draw of 1,

@@ -1,6 +1,8 @@
 // Fitting texts: the size the one-point steps reach (Arial measures as Liberation Sans), the
 // 6-point floor with its "…" and tooltip, and long items on the front pages' lists.
+#include "testkit/Captions.h"
 #include "testkit/TestKit.h"
+#include "testkit/TextSizes.h"
 
 #include "shell/RORozoModule.h"
 #include "shell/TextFit.h"
@@ -263,6 +265,63 @@ TEST_F(TextFitTest, ABoxFitTurnsBoldBelowFifteenWhenAskedAndCutsOnEveryLineTheBo
     EXPECT_GT(l.Caption().size(), kEndless.size());
     EXPECT_TRUE(textfit::fitsBox(l.Font(), l.Caption(), 2415, 1095));
     EXPECT_EQ(l.ToolTipText(), endless.trimmed());
+}
+
+TEST_F(TextFitTest, AWholeTextKeepsTheTailsOfItsLastLineInsideTheBox)
+{
+    // Two lines at 14 points need some 43 pixels down to the tail of the y in "younger"; the
+    // box has 41, enough only down to the last line's baseline.
+    const QString text = "What are you saying to your younger sister?";
+    Label& l = label(font("Arial", 14, true), 3600);
+    form_->Show();
+    l.setWordWrap(true);
+    l.setHeight(615);
+    EXPECT_GT(textfit::wrappedHeight(l.Font(), text, 3600), 615);
+    EXPECT_FALSE(textfit::fitsBox(l.Font(), text, 3600, 615));
+    const double size = textfit::fitInBox(l, text, 14);
+    EXPECT_LT(size, 14);
+    EXPECT_GE(size, 8);
+    EXPECT_EQ(l.Caption(), text);
+    EXPECT_LE(textfit::wrappedHeight(l.Font(), text, 3600), 615);
+    EXPECT_TRUE(tk::captionFaults(*form_).isEmpty()) << tk::captionFaults(*form_).join(u'\n').toStdString();
+    // Drawn at 14 points the same text is found cut.
+    l.setFontSize(14);
+    EXPECT_EQ(tk::captionFaults(*form_).size(), 1);
+}
+
+TEST_F(TextFitTest, ATextShrunkOnOneLineTakesTheRowsSecondLineWhereThatKeepsItLargerOrWhole)
+{
+    const QString twelve = "Le week-end, j'aide mes parents au magasin et je promène le chien.";
+    struct Case {
+        const char* name;
+        QString text;
+        double rowHeight;
+        bool takesRow;
+    } cases[] = {
+        {"short enough for one line", "a red thing", 375, false},
+        {"a row of two lines", twelve, 375, true},
+        {"a row of one line only", twelve, 255, false},
+        {"cut on one line, whole on two", kEndless, 675, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label& l = label(font("Arial", 15), 3975);
+        form_->Show();
+        const double reached = textfit::shrinkLabel(l, c.text, 3975, {.start = 15, .boldBelow15 = true});
+        l.setAutoSize(false);
+        l.setWidth(3975);
+        const QRectF row(540, 1200, 3975, c.rowHeight);
+        EXPECT_EQ(textfit::growInto(l, c.text, row, 15, true), c.takesRow);
+        if (c.takesRow) {
+            EXPECT_EQ(l.Caption(), c.text);
+            EXPECT_EQ(QRectF(l.Left(), l.Top(), l.Width(), l.Height()), row);
+            EXPECT_GE(l.FontSize(), reached);
+            EXPECT_TRUE(tk::captionFaults(*form_).isEmpty()) << tk::captionFaults(*form_).join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(l.FontSize(), reached);
+        }
+        EXPECT_TRUE(tk::smallTextFaults(*form_).isEmpty()) << tk::smallTextFaults(*form_).join(u'\n').toStdString();
+    }
 }
 
 } // namespace

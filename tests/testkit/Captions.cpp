@@ -95,8 +95,8 @@ int alignFlags(int alignment)
 }
 
 // Where a label draws its text (twips, form coordinates): wrapped at blanks in the label's
-// width unless the label is sized to its one-line text, the last line without its descent
-// (the letters stand on the baseline).
+// width unless the label is sized to its one-line text, every line with its ascent and
+// descent (the tails of g, p and y are part of the letters).
 struct LabelText {
     Place place;
     QRectF box;     // the label less its border
@@ -115,7 +115,7 @@ LabelText labelText(rt::Label& l, rt::Form& form)
     const int flags = alignFlags(l.Alignment()) | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
     const QRectF pxText = fm.boundingRect(pxBox, flags, shown(l.Caption()));
     const QRectF drawn(rt::twips(pxText.left()), rt::twips(pxText.top()), rt::twips(pxText.width()),
-                       rt::twips(pxText.height() - fm.descent()));
+                       rt::twips(pxText.height()));
     return {place, box, drawn};
 }
 
@@ -514,10 +514,13 @@ QStringList sentences(int languageOffset)
     return out;
 }
 
-void everyExerciseKindInSentences(int languageOffset)
+namespace {
+
+// The universal exercise of these answers and prompts (sixteen each) and dialogue lines
+// (fourteen at most, the first seven speaker A's), in the language at `languageOffset`.
+void everyExerciseKindOf(const QStringList& answers, const QStringList& prompts, const QStringList& lines,
+                         int languageOffset)
 {
-    const QStringList answers = sentences(languageOffset);
-    const QStringList prompts = sentences(languageOffset == 0 ? 600 : 0);
     QStringList shuffled;
     for (int i = 0; i < 16; ++i)
         shuffled << answers[(i * 5 + 3) % 16];
@@ -528,11 +531,6 @@ void everyExerciseKindInSentences(int languageOffset)
     textMatchClip();
     picSound(16, 16);
     mixGapText(answers.join(QLatin1Char(' ')), {4, 11, 19, 27, 36, 48, 60, 75, 90, 105, 120, 135});
-    // A dialogue line holds 20 words at most.
-    QStringList lines;
-    for (const QString& answer : answers)
-        if (answer.split(QLatin1Char(' ')).size() <= 20)
-            lines << answer;
     dialogue(lines.mid(0, 7), lines.mid(7, 7));
     std::vector<Question> questions;
     for (int q = 0; q < 16; ++q)
@@ -540,6 +538,38 @@ void everyExerciseKindInSentences(int languageOffset)
     multiChoice(answers[15], questions);
     savedWithAResult();
     RORozoModule.LanguageOffset = languageOffset;
+}
+
+} // namespace
+
+void everyExerciseKindInSentences(int languageOffset)
+{
+    const QStringList answers = sentences(languageOffset);
+    // A dialogue line holds 20 words at most.
+    QStringList lines;
+    for (const QString& answer : answers)
+        if (answer.split(QLatin1Char(' ')).size() <= 20)
+            lines << answer;
+    everyExerciseKindOf(answers, sentences(languageOffset == 0 ? 600 : 0), lines, languageOffset);
+}
+
+QStringList runsOfWords(int languageOffset, int count, int words)
+{
+    const QStringList all = sentences(languageOffset).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList out;
+    for (int k = 0; k < count; ++k) {
+        QStringList run;
+        for (int w = 0; w < words; ++w)
+            run << all[(k * words + w) % all.size()];
+        out << run.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+void everyExerciseKindInLongItems(int languageOffset)
+{
+    everyExerciseKindOf(runsOfWords(languageOffset, 16, 12), runsOfWords(languageOffset == 0 ? 600 : 0, 16, 8),
+                        runsOfWords(languageOffset, 14, 20), languageOffset);
 }
 
 } // namespace tk

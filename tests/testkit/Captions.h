@@ -37,4 +37,13 @@ QStringList sentences(int languageOffset);
 // English, English for the others).
 void everyExerciseKindInSentences(int languageOffset);
 
+// `count` runs of `words` words, taken one after another from the sixteen sentences at
+// `languageOffset` (round again from the first when they run out).
+QStringList runsOfWords(int languageOffset, int count, int words);
+// The universal exercise of long items in the language at `languageOffset`: answers of 12
+// words with prompts of 8 in another language (so that a pair is the 20 words Jumbled Words
+// takes at most), the Mix & Gap text, the quiz's answers, and a dialogue of fourteen lines of
+// 20 words.
+void everyExerciseKindInLongItems(int languageOffset);
+
 } // namespace tk

@@ -39,13 +39,13 @@ QString wholeText(const rt::Label& l)
     return caption;
 }
 
-// Whether `text` in `font`, wrapped at blanks within `width` pixels, lies within `height`
-// pixels, the last line's descent aside.
+// Whether `text` in `font`, wrapped at blanks within `width` pixels, lies whole within `height`
+// pixels: every line with its ascent and descent.
 bool holds(const QFont& font, const QString& text, double width, double height)
 {
     const QFontMetricsF fm(font, &rt::measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
-    return r.width() <= width && r.height() - fm.descent() <= height;
+    return r.width() <= width && r.height() <= height;
 }
 
 void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)

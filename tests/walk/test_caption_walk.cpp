@@ -1,5 +1,6 @@
 // Every screen of both programs, shown with an exercise of every kind in each output
-// language, once with short items and once with ordinary sentences of 20 to 100 characters:
+// language, once with short items, once with ordinary sentences of 20 to 100 characters and
+// once with long items (answers of 12 words, dialogue lines of 20):
 // each caption on screen shows whole, every line inside its control and its window, no
 // control lies over its text, no text is drawn below 8 points where its control holds it
 // larger, and every text stands out from what lies behind it.
@@ -91,6 +92,13 @@ TEST_P(CaptionWalk, SentencesShowWholeAndUncoveredOnEveryScreen)
     // Jumbled Words takes fewer words to an item and Mix - Single fewer words in all than the
     // sentences hold: they refuse, as they should.
     walkEveryScreen(GetParam().name, {"frmTMatchMix", "frmSMatchMix", "frmMixSingle"});
+}
+
+TEST_P(CaptionWalk, LongItemsShowWholeAndLargeEnoughOnEveryScreen)
+{
+    tk::everyExerciseKindInLongItems(GetParam().offset);
+    // Mix - Single takes fewer words in all than the text holds.
+    walkEveryScreen(GetParam().name, {"frmMixSingle"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionWalk, ::testing::ValuesIn(kLanguages),

@@ -7,6 +7,7 @@
 #include "testkit/TextSizes.h"
 
 #include "activities/arcade/MazeScreen.h"
+#include "activities/matching/frmNewPicOut.h"
 #include "activities/matching/frmSoundMatchOut.h"
 #include "activities/pool_type/frmTextPool.h"
 #include "runtime/Seam.h"
@@ -156,9 +157,10 @@ TEST_F(SmallTexts, LongPoolAnswersFillTheirBoxesOnSeveralLines)
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
 }
 
-TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxAtEightPointsOrMore)
+TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxWithEveryTailInside)
 {
-    // Sentences of 30 to 70 characters.
+    // Sentences of 30 to 70 characters. Two lines at 8 points need 25 pixels down to their
+    // tails; a row of the list has 23, so the longest take two lines at 7.
     const QStringList answers = tk::sentences(kFrench).mid(0, 5);
     tk::matchPairs(tk::sentences(0).mid(0, 5), answers);
     RORozoModule.LanguageOffset = kFrench;
@@ -168,7 +170,7 @@ TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxAtEightPointsOrM
         for (Label* l : {&f.Label1(i), &f.Label3(i)}) {
             SCOPED_TRACE(l->Caption().toStdString());
             EXPECT_FALSE(l->Caption().endsWith(QChar(0x2026)));
-            EXPECT_GE(l->FontSize(), 8);
+            EXPECT_GE(l->FontSize(), 7);
             EXPECT_TRUE(faultsOf(f, *l).isEmpty());
         }
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
@@ -191,6 +193,22 @@ TEST_F(SmallTexts, ATwentyWordDialogueLineOnTheFrontPageKeepsItsSizeOnTwoLines)
     for (int k = 1; k < 6; ++k)
         EXPECT_GE(order[k]->Top(), order[k - 1]->Top() + order[k - 1]->Height());
     EXPECT_EQ(f.Label6(1).Top(), line.Top() + 15);
+}
+
+TEST_F(SmallTexts, PictureClickAndMatchsInstructionsTakeTwoLinesRatherThanShrinkingOnOne)
+{
+    tk::everyExerciseKind();
+    const QString instructions = QString::fromUtf8(
+        "Clique sur une image, puis sur le mot ou la phrase qui va avec elle ; quand tout est juste, clique "
+        "sur Recommencer pour rejouer.");
+    RORozoModule.MatchInstructions = instructions;
+    RORozoModule.LanguageOffset = kFrench;
+    auto& f = F<frmNewPicOut>();
+    f.Show();
+    EXPECT_EQ(f.Label8.Caption(), instructions);
+    EXPECT_GE(f.Label8.FontSize(), 8);
+    EXPECT_TRUE(faultsOf(f, f.Label8).isEmpty()) << faultsOf(f, f.Label8).join(u'\n').toStdString();
+    EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
 }
 
 // A plain window for the walk's own check.

@@ -166,7 +166,8 @@ TEST(SheetText, FittingATextIntoLinesMeasuresInProportionToItsLength)
         measured = 0;
         const QStringList lines = fitLines(text, 8000, counting);
         EXPECT_GT(lines.size(), 400);
-        EXPECT_LT(measured, 40 * text.size()) << lines.size() << " lines";
+        // About two measures of each line's length for words, a few for one word.
+        EXPECT_LT(measured, (text.contains(' ') ? 4 : 6) * text.size()) << lines.size() << " lines";
     }
 }
 

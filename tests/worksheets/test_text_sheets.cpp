@@ -33,6 +33,38 @@ std::vector<tk::Question> shortQuestions(int n)
     return qs;
 }
 
+// The height and the width of a printed text in its own font.
+double heightOf(const tk::FakePrinter::Printed& p)
+{
+    tk::printer().setFont(p.font, p.size, p.bold, p.italic, p.underline);
+    return tk::printer().textHeight(QStringLiteral("A"));
+}
+double widthOf(const tk::FakePrinter::Printed& p)
+{
+    tk::printer().setFont(p.font, p.size, p.bold, p.italic, p.underline);
+    return tk::printer().textWidth(p.text);
+}
+
+// Every text printed lies on its page, from `left` on.
+void expectEveryTextOnItsPage(double left = 800)
+{
+    const auto all = tk::printer().printed;
+    for (const auto& p : all) {
+        EXPECT_GE(p.x, left) << p.text.left(40).toStdString();
+        EXPECT_LE(p.x + widthOf(p), tk::printer().pageWidth + 0.5) << p.text.left(40).toStdString();
+        EXPECT_LE(p.y + heightOf(p), tk::printer().pageHeight + 0.5) << p.text.left(40).toStdString();
+    }
+}
+
+// The words printed, in the order they were printed.
+QStringList printedWords()
+{
+    QStringList words;
+    for (const auto& p : tk::printer().printed)
+        words << p.text.split(' ', Qt::SkipEmptyParts);
+    return words;
+}
+
 void printQuiz()
 {
     F<frmMChWS>().Show();
@@ -156,7 +188,7 @@ TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
     // Every word of every passage on paper, in its order, inside the page's foot.
     int at = 0;
     for (const auto& p : all) {
-        EXPECT_LE(p.y, 15000) << p.text.toStdString();
+        EXPECT_LE(p.y + heightOf(p), tk::printer().pageHeight) << p.text.toStdString();
         for (const QString& word : p.text.split(' ', Qt::SkipEmptyParts))
             if (word == passage[at % 176])
                 ++at;
@@ -167,6 +199,107 @@ TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
     ASSERT_NE(q8, all.end());
     EXPECT_EQ(q8->x, 1400);
     EXPECT_EQ((q8 - 1)->text, QString("8.  "));
+}
+
+TEST_F(TextSheetTest, EveryAnswerPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
+{
+    // A reading passage with four answers of 250 characters; ten answers of 1,500 characters to
+    // each of two questions. Every word is its own, so that one left off is missed by name.
+    struct Case {
+        const char* what;
+        int questions, passage, answers, answerLength;
+    } cases[] = {{"a passage and four answers", 1, 4000, 4, 250}, {"ten long answers", 2, 60, 10, 1500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        std::vector<tk::Question> qs;
+        QStringList expected;
+        for (int q = 0; q < c.questions; ++q) {
+            const QString tag = QStringLiteral("q%1").arg(q);
+            tk::Question question{sheets::longWords(tag + "t", c.passage / 10, 9).join(' '), {}, 0};
+            for (int a = 0; a < c.answers; ++a)
+                question.answers << sheets::longWords(tag + QStringLiteral("a%1").arg(a), c.answerLength / 10, 9).join(' ');
+            expected << question.text.split(' ');
+            qs.push_back(question);
+        }
+        tk::multiChoice("Quiz", qs);
+        printQuiz();
+        EXPECT_EQ(tk::printer().endedDocs, 1);
+        EXPECT_EQ(text(paper::numbered(1)).page, 0);   // no page left with its header alone
+        QStringList words = printedWords();
+        for (const QString& w : expected)
+            EXPECT_EQ(words.count(w), 1) << w.toStdString();
+        for (int q = 0; q < c.questions; ++q)
+            for (const QString& answer : qs[size_t(q)].answers)
+                for (const QString& w : answer.split(' '))
+                    EXPECT_EQ(words.count(w), 1) << w.toStdString();
+        expectEveryTextOnItsPage();
+    }
+}
+
+TEST_F(TextSheetTest, AWordWiderThanTheLineIsShrunkThenCarriedOverLines)
+{
+    // A word of 120 characters fits the line a little smaller; one of 3,000 fits at no size and
+    // goes on over the lines at the sheet's size, none of it left off.
+    const QString shrunk = QString("abcdefghij").repeated(12);
+    const QString carried = QString("klmnopqrst").repeated(300);
+    tk::multiChoice("Quiz", {{"Which?", {"short", shrunk, carried}, 0}});
+    printQuiz();
+    const auto whole = std::find_if(printed().begin(), printed().end(), [&](const auto& p) { return p.text.contains(shrunk); });
+    ASSERT_NE(whole, printed().end());
+    EXPECT_TRUE(whole->text.endsWith(")" + shrunk) || whole->text.endsWith(" " + shrunk));
+    EXPECT_LT(whole->size, 11);
+    EXPECT_GE(whole->size, 6);
+    QString pieces;
+    for (const auto& p : printed())
+        if (p.text.contains("klmno")) {
+            EXPECT_EQ(p.size, 11);
+            pieces += p.text.startsWith("      ") ? p.text.mid(9) : p.text;
+        }
+    EXPECT_EQ(pieces, carried);
+    expectEveryTextOnItsPage();
+}
+
+TEST_F(TextSheetTest, APhotoKeepsItsShapeAndTheNextQuestionStartsClearOfItAndOfTheAnswers)
+{
+    // Two questions with portrait photos, the first of two lines whose answers run past the
+    // photo's foot, then two questions with a landscape photo and a one-line text.
+    const QString twoLines = "A question that runs onto a second line of the sheet because it is long enough.";
+    const QString longAnswer = QString("an answer long enough to need a line of its own ").repeated(4);
+    tk::multiChoice("Quiz", {{twoLines, {longAnswer, "b", "c", longAnswer + "again"}, 0},
+                             {"Second?", {"a", "b"}, 0},
+                             {"Third?", {"a", "b"}, 0},
+                             {"Fourth?", {"a", "b"}, 0}});
+    const QString portrait = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+    const QString landscape = tk::writePicture("wide.png", Qt::blue, QSize(120, 60));
+    for (int n : {1, 2, 3}) {
+        RORozoModule.QuestionPictureNames[n] = n < 3 ? "tall.png" : "wide.png";
+        RORozoModule.QuestionPicturePaths[n] = n < 3 ? portrait : landscape;
+    }
+    printQuiz();
+    std::vector<QRectF> photos;
+    for (const QString& call : tk::printer().calls)
+        if (call.startsWith("paintPicture(")) {
+            const QStringList v = call.mid(13, call.size() - 14).split(',');
+            photos.push_back(QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()));
+        }
+    ASSERT_EQ(photos.size(), 3u);
+    EXPECT_DOUBLE_EQ(photos[0].width() * 2, photos[0].height());
+    EXPECT_DOUBLE_EQ(photos[0].height(), 1500);
+    EXPECT_DOUBLE_EQ(photos[2].width(), 1500);
+    EXPECT_DOUBLE_EQ(photos[2].height() * 2, photos[2].width());
+    // Each next question starts below the last line and the photo of the one before, clear of
+    // both, and a photo stays left of its question's text.
+    const auto& all = printed();
+    for (int n = 2; n <= 4; ++n) {
+        const auto number = std::find_if(all.begin(), all.end(), [n](const auto& p) { return p.text == paper::numbered(n); });
+        ASSERT_NE(number, all.end());
+        const auto before = number - 1;
+        EXPECT_GE(number->y, before->y + heightOf(*before) + 60) << n;
+        EXPECT_GE(number->y, photos[size_t(n - 2)].bottom() + 60) << n;
+        EXPECT_LE(photos[size_t(n - 2)].right(), 3000) << n;
+    }
+    expectEveryTextOnItsPage();
 }
 
 TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
@@ -189,8 +322,8 @@ TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
         shared += p.y == firstAnswer->y && p.text.startsWith("      ");
     EXPECT_EQ(shared, 3);
     EXPECT_GE(text("2.  ").y, q1.y + 1400);
-    // The long answer starts a line of its own at the indent; too wide for the page, it goes
-    // on under itself.
+    // The long answer starts a line of its own at the indent; a word too wide for the page at
+    // the sheet's size prints smaller, inside the page.
     int pieces = 0;
     for (const auto& p : printed())
         if (p.text.contains("xxxx")) {
@@ -200,7 +333,7 @@ TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
             else
                 EXPECT_GT(p.x, 1400);
             EXPECT_GT(p.y, text("Long answers?").y + 200);
-            EXPECT_LE(p.x + tk::printer().textWidth(p.text), tk::printer().pageWidth);
+            EXPECT_LE(p.x + widthOf(p), tk::printer().pageWidth);
         }
     EXPECT_GE(pieces, 1);
 }
@@ -375,24 +508,36 @@ TEST_F(TextSheetTest, TheLongestDialogueGoesOnOverPagesWithEveryWordOnThePaper)
 
 TEST_F(TextSheetTest, MultiChoiceKeepsEveryWordOfALongQuestionAndAnswerInsideThePage)
 {
+    // Sentences a little longer than a line; a reading passage with answers that run past the
+    // page's foot, with a portrait photo to the question after it.
     const QString sentence = QString::fromUtf8("Quand nous sommes arrivés à la gare le train était déjà parti et nous "
                                                "avons attendu une heure");
     const QString answer = sentence + " " + sentence;
     const QString question = sentence + " " + sentence + "?";
-    tk::multiChoice("Quiz", {{question, {answer, "non", "oui"}, 0}});
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("quiz.pdf");
-    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
-    services().printer = makeRealPrinter();
-    printQuiz();
-    qunsetenv("CORVANDEL_PRINT_PDF");
-    const sheets::PdfWords printed = sheets::wordsOf(pdf);
-    ASSERT_GT(printed.pageWidth, 500);
-    for (int k = 0; k < printed.words.size(); ++k)
-        EXPECT_LE(printed.rightEdges[k], printed.pageWidth - 18) << printed.words[k].toStdString();
-    const QStringList words = (question + " " + answer).split(' ');
-    for (const QString& word : words)
-        EXPECT_EQ(printed.words.count(word), words.count(word)) << word.toStdString();
+    std::vector<tk::Question> passage{{sheets::longWords("t", 400, 9).join(' '), {}, 0}, {"Next?", {"yes", "no"}, 0}};
+    for (int a = 0; a < 4; ++a)
+        passage[0].answers << sheets::longWords(QStringLiteral("a%1").arg(a), 25, 9).join(' ');
+    const std::vector<std::vector<tk::Question>> quizzes{{{question, {answer, "non", "oui"}, 0}}, passage};
+    for (const auto& quiz : quizzes) {
+        tk::reset();
+        tk::multiChoice("Quiz", quiz);
+        RORozoModule.QuestionPictureNames[2] = "tall.png";
+        RORozoModule.QuestionPicturePaths[2] = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("quiz.pdf");
+        qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+        services().printer = makeRealPrinter();
+        printQuiz();
+        qunsetenv("CORVANDEL_PRINT_PDF");
+        const sheets::PdfWords printed = sheets::wordsOf(pdf);
+        sheets::expectEveryWordOnThePage(printed);
+        sheets::expectNoWordsOverlap(printed);
+        QStringList words;
+        for (const tk::Question& q : quiz)
+            words << q.text.split(' ') << q.answers.join(' ').split(' ');
+        for (const QString& word : words)
+            EXPECT_EQ(printed.words.count(word), words.count(word)) << word.toStdString();
+    }
 }
 
 TEST_F(TextSheetTest, GapDialoguesGapByLevelAndLeaveTheLevelAtOne)

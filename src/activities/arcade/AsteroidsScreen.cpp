@@ -211,6 +211,7 @@ void AsteroidsScreen::showPrompt()
     textfit::shrinkLabel(prompt, entry(m.FixedItems, k), 5950, {.start = 20, .boldBelow15 = true});
     prompt.setAutoSize(false);
     prompt.Move(2880, 360, 6000, 600);
+    textfit::growInBox(prompt, entry(m.FixedItems, k), 20, true);
     prompt.setVisible(true);
 }
 

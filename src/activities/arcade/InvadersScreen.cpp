@@ -175,6 +175,7 @@ void InvadersScreen::showPrompt(double left, double top)
         textfit::shrinkLabel(Label2, entry(m.FixedItems, k), 4950, {.start = 18, .boldBelow15 = true});
         Label2.setAutoSize(false);
         Label2.Move(left, top, v_.promptWidth, v_.promptHeight);
+        textfit::growInBox(Label2, entry(m.FixedItems, k), 18, true);
     }
     prompt().setVisible(true);
 }

@@ -1,5 +1,6 @@
 #include "activities/dialogue/frmDialogueDDStart.h"
 
+#include "activities/TypedAnswer.h"
 #include "activities/dialogue/WordLimit.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
@@ -33,17 +34,6 @@ constexpr LevelColours kLevelColours[] = {
 };
 
 double whole(double twips) { return std::nearbyint(twips); }
-
-// Blanks before and after a text go; anything else counts.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
 
 } // namespace
 
@@ -183,6 +173,9 @@ void frmDialogueDDStart::layoutLine(int k)
     const gapdialogue::Line& line = lines_[k];
     ControlArray<Label>& labels = *words_[k];
     const double top = Label15(k).Top();
+    // A line beside Restart ends short of it.
+    const double end = top < Command4.Top() + Command4.Height() && top + kTagHeight > Command4.Top() ? Command4.Left() - 60
+                                                                                                    : kLineEnd;
     // At 14 points regular, else a point smaller at a time in bold; a line too long even at the
     // smallest size stays at that size.
     textfit::largestFitting(14, [&](double size) {
@@ -218,7 +211,7 @@ void frmDialogueDDStart::layoutLine(int k)
                 place(labels(w), (w == 1 ? line.marks[0] : QString()) + line.words[w] + line.marks[w]);
             }
         }
-        return x <= kLineEnd;
+        return x <= end;
     });
     for (int w = line.wordCount + 1; w <= gapdialogue::kMaxWords; ++w) {
         labels(w).setVisible(false);
@@ -268,8 +261,8 @@ void frmDialogueDDStart::Command3_Click()
                 continue;
             ++gaps;
             TextBox& b = box(k, w);
-            const QString typed = trimBlanks(b.Text());
-            if (typed == trimBlanks(line.word(w))) {
+            const QString typed = activitykit::typedAnswer(b.Text());
+            if (activitykit::isAnswer(typed, line.word(w))) {
                 ++right;
                 placeOverBox(k, w, typed);
                 word(k, w).setFontUnderline(true);
@@ -296,7 +289,7 @@ void frmDialogueDDStart::Command7_Click()
     for (int k = 0; k < lineCount(); ++k) {
         const gapdialogue::Line& line = lines_[k];
         for (int w = 1; w <= line.wordCount; ++w) {
-            if (!line.gaps[w] || !box(k, w).Visible() || trimBlanks(box(k, w).Text()) == trimBlanks(line.word(w)))
+            if (!line.gaps[w] || !box(k, w).Visible() || activitykit::isAnswer(box(k, w).Text(), line.word(w)))
                 continue;
             placeOverBox(k, w, line.word(w));
             word(k, w).setForeColor(kRevealed);

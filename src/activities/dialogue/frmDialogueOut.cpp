@@ -85,11 +85,13 @@ void frmDialogueOut::Form_Load()
             Label& r = row(p);
             r.setAutoSize(true);
             r.setFontBold(true);
-            const double size = textfit::shrinkLabel(r, lines_.shown(p), kRowWidth, {.start = 14});
-            sizes_.insert(lines_.shown(p), size);
+            textfit::shrinkLabel(r, lines_.shown(p), kRowWidth, {.start = 14});
             r.setAutoSize(false);
             r.setWidth(kRowWidth);
             r.setHeight(kRowHeight);
+            // Two lines where the row holds the line larger so.
+            textfit::growInBox(r, lines_.shown(p), 14);
+            sizes_.insert(lines_.shown(p), r.FontSize());
         }
 
     Label5.setCaption(m.LineJumbleInstructions);
@@ -104,8 +106,7 @@ void frmDialogueOut::Form_Load()
 void frmDialogueOut::showLine(int p)
 {
     Label& r = row(p);
-    r.setFontSize(sizes_.value(lines_.shown(p), 14));
-    textfit::showOnOneLine(r, lines_.shown(p), kRowWidth);
+    textfit::fitInBox(r, lines_.shown(p), sizes_.value(lines_.shown(p), 14));
 }
 
 Label* frmDialogueOut::draggedRow(Control& source)

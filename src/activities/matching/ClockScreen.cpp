@@ -299,7 +299,8 @@ int ClockScreen::timeAllowed(int n)
 }
 
 // The list-item fitting: 15 points, one point smaller while wider than the entry's width (down
-// to 6 points, then cut with "…"), bold below 15 and centred on its number.
+// to 6 points, then cut with "…"), bold below 15 and centred on its number; where the row holds
+// it larger on two lines, or whole where one line cut it, it fills the row so.
 void ClockScreen::fitEntry(int i, const QString& text)
 {
     Label& entry = Label2(i);
@@ -310,6 +311,8 @@ void ClockScreen::fitEntry(int i, const QString& text)
     entry.setTop(number.Top() + (size < kEntrySize ? (number.Height() - entry.Height()) / 2 : 0));
     entry.setAutoSize(false);
     entry.setWidth(layout_.entryWidth);
+    textfit::growInto(entry, text, QRectF(entry.Left(), number.Top(), layout_.entryWidth, layout_.entryHeight),
+                      kEntrySize, true);
 }
 
 void ClockScreen::hideRowsFrom(int n)

@@ -26,12 +26,14 @@ void MatchScreen::fitItem(Label& label, double width, double height, double star
 void MatchScreen::showInstructions(Label& label, const QString& text, double limit)
 {
     const bool fixed = !label.AutoSize();
-    const double width = label.Width(), height = label.Height();
+    const double width = label.Width(), height = label.Height(), start = label.FontSize();
     textfit::shrinkLabel(label, text, limit);
     if (fixed) {
         label.setAutoSize(false);
         label.setWidth(width);
         label.setHeight(height);
+        // A box of fixed size shows the text on two lines or more where that keeps it larger.
+        textfit::growInBox(label, text, start);
     }
 }
 

@@ -262,7 +262,8 @@ void ThreeInRowScreen::Form_Load()
 }
 
 // The list-item fitting: 15 points, one point smaller while wider than the entry's width (down
-// to 6 points, then cut with "…"), bold below 15 and centred on its number.
+// to 6 points, then cut with "…"), bold below 15 and centred on its number; where the row holds
+// it larger on two lines, or whole where one line cut it, it fills the row so.
 void ThreeInRowScreen::fitEntry(int i, const QString& text)
 {
     Label& entry = Label2(i);
@@ -274,6 +275,7 @@ void ThreeInRowScreen::fitEntry(int i, const QString& text)
         entry.setTop(number.Top() + (number.Height() - entry.Height()) / 2);
     entry.setAutoSize(false);
     entry.setWidth(layout_.entryWidth);
+    textfit::growInto(entry, text, QRectF(entry.Left(), number.Top(), layout_.entryWidth, kMark), kEntrySize, true);
 }
 
 // ---- Play -----------------------------------------------------------------------------------

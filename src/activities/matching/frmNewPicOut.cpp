@@ -21,7 +21,8 @@ frmNewPicOut::frmNewPicOut() : MatchScreen(FormName, 0xC0C000)
 {
     paintPanel(Shape4, 120, 120, 11655, 7695, vbWhite);
 
-    Label8.Move(120, 120, 7575, 375);
+    // Down to just above the pictures' letters, room for the instructions on two lines.
+    Label8.Move(120, 120, 7575, 465);
     Label8.setBackStyle(0);
     Label8.setFont(font("Arial", 9.75, true));
 
@@ -137,10 +138,12 @@ void frmNewPicOut::Form_Load()
         Label& text = Label2(j);
         const Label& number = Label7(j);
         text.setFontBold(false);
-        if (textfit::shrinkLabel(text, text.Caption(), 3975, {.start = 15, .boldBelow15 = true}) < 15)
+        const QString whole = text.Caption();
+        if (textfit::shrinkLabel(text, whole, 3975, {.start = 15, .boldBelow15 = true}) < 15)
             text.setTop(number.Top() + (number.Height() - text.Height()) / 2);
         text.setAutoSize(false);
         text.setWidth(3975);
+        textfit::growInto(text, whole, QRectF(text.Left(), number.Top(), 3975, number.Height()), 15, true);
     }
 
     showInstructions(Label8, m.MatchInstructions.toString(), Label8.Width());

@@ -145,7 +145,8 @@ void PoolScreen::design(const Parts& parts)
         const double top = picSound() ? (at.bottom ? 6120 : 720) : (at.bottom ? 5760 : 960);
         n.Move(left, top, 375, 375);
         n.setBackColor(vbBlack);
-        labelLook(n, picSound() ? 14.25 : 18, vbWhite, true);
+        // The number's line, tails included, within its square.
+        labelLook(n, picSound() ? 14.25 : 17, vbWhite, true);
         n.setAlignment(vbCenter);
         n.setBorderStyle(picSound() ? 1 : 0);
         n.setCaption(QString::number(at.number));

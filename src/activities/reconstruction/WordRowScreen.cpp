@@ -48,25 +48,44 @@ void WordRowScreen::layoutRow(int r, bool fit)
     const WordRows::Row& row = engine_.row(r);
     const int n = row.wordCount();
     const double top = rowTop(r);
-    // The words side by side from the left margin; whether the row ends within its line.
+    // A row has the height from its top to the next row's.
+    const double room = rowTop(1) - rowTop(0);
+    // The words side by side from the left margin, going on under the first at the margin
+    // where the line ends (when `wrap`); whether every word ends by the row's end and the lines
+    // stand within the row's height.
+    bool wrap = true;
     auto place = [&](double size) {
         labels(0).setVisible(false);
-        double left = leftMargin_;
+        double left = leftMargin_, lineTop = top, below = top;
+        bool within = true;
         for (int p = 1; p <= n; ++p) {
             Label& l = labels(p);
             l.setCaption(row.order[p - 1]);
-            if (fit)
-                l.setFont(font("Arial", size, true));
+            l.setFont(font("Arial", size, true));
+            const double width = std::nearbyint(l.Width());
+            if (wrap && left > leftMargin_ && left + width > kRowEnd) {
+                left = leftMargin_;
+                lineTop += l.Height();
+            }
             l.setLeft(left);
-            l.setTop(top);
-            left += std::nearbyint(l.Width());
+            l.setTop(lineTop);
+            left += width;
+            within = within && left <= kRowEnd;
+            below = lineTop + l.Height();
         }
-        return left <= kRowEnd;
+        return within && (lineTop == top || below - top <= room);
     };
-    if (fit)
-        textfit::largestFitting(14, place);
-    else
-        place(labels(0).FontSize());
+    // A row once laid out keeps its size while its words move, unless their new order takes
+    // more lines than the row holds.
+    const double size = labels(1).FontSize();
+    if (fit || !place(size)) {
+        const double reached = textfit::largestFitting(fit ? 14 : size, place);
+        // Too long even at the smallest size: one line, running on past the row's end rather
+        // than down over the rows below.
+        wrap = place(reached);
+        if (!wrap)
+            place(reached);
+    }
     labels(0).setFont(labels(1).Font());
     for (int p = 1; p <= WordRows::kMaxWords; ++p)
         labels(p).setVisible(p <= n);

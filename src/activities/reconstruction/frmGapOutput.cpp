@@ -1,5 +1,6 @@
 #include "activities/reconstruction/frmGapOutput.h"
 
+#include "activities/TypedAnswer.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -239,8 +240,9 @@ void frmGapOutput::Command2_Click()
     int right = 0, wrong = 0;
     for (int k = 1; k <= gaps; ++k) {
         TextBox& box = Text1(k);
-        if (box.Text() != gaps_.answer(k - 1)) {
-            if (!box.Text().isEmpty())
+        const QString typed = activitykit::typedAnswer(box.Text());
+        if (!activitykit::isAnswer(typed, gaps_.answer(k - 1))) {
+            if (!typed.isEmpty())
                 ++wrong;
             box.setText(QString());
             continue;
@@ -255,7 +257,7 @@ void frmGapOutput::Command2_Click()
         l.setVisible(true);
         l.setFontBold(true);
         l.setForeColor(kSolved);
-        l.setCaption(gaps_.carriesMark(p) && !belowItsMark_[k - 1] ? l.Caption() + box.Text() : box.Text());
+        l.setCaption(gaps_.carriesMark(p) && !belowItsMark_[k - 1] ? l.Caption() + typed : typed);
         // Back on the line of words the box was centred on.
         l.setTop(box.Top() + (box.Height() - l.Height()) / 2);
         l.setLeft(box.Left() + (box.Width() - l.Width()) / 2);

@@ -28,8 +28,6 @@ QStringList MatchEditorFrame::savedTexts() const
     const int n = m.ItemCount.toInt();
     for (int i = 0; i < n; ++i)
         texts << m.FixedItems.value(i).toString() << m.JumbledItems.value(i).toString();
-    for (const MatchMedia::Medium& medium : media())
-        texts << medium.name;
     return texts;
 }
 
@@ -40,7 +38,7 @@ QStringList MatchEditorFrame::savedContent(int count)
     content << QString::number(count) << QString::number(m.JumbledWordsAvailable) << m.LanguageOffset.toString()
             << m.ExerciseImage.toString();
     for (const MatchMedia::Medium& medium : media())
-        content << medium.path;
+        content << medium.name << medium.path;
     return content;
 }
 

@@ -41,9 +41,10 @@ protected:
     // Every writer runs this first (a notice before a slow save, for instance).
     virtual void aboutToWrite() {}
     // The texts the file will hold, checked for characters Windows-1252 cannot keep before
-    // anything is written: by default the instructions, the gathered FixedItems and
-    // JumbledItems and the names of media().
+    // anything is written: by default the instructions and the gathered FixedItems and
+    // JumbledItems.
     QStringList savedTexts() const override;
+    std::vector<MatchMedia::Medium> savedMedia() const override { return media(); }
     // The media to copy into the media folder, and what to store after the copy.
     virtual std::vector<MatchMedia::Medium> media() const = 0;
     virtual void writeExercise(const QString& path, const std::vector<MatchMedia::Result>& media) = 0;
@@ -96,7 +97,7 @@ protected:
     void showOpened() override;
     FileCommands& shownEditor() override { return current(); }
     // The texts the file will hold, the jumbled-words flag, the language, the exercise image
-    // and where each medium comes from.
+    // and each medium's name and where it comes from.
     QStringList savedContent(int count) override;
     void startNew() override;
     void clearForReturn() override;

@@ -55,7 +55,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
     Text2.Move(2400, 120, 6615, 405);
     Text2.setMaxLength(PictureMatchFile::kMaxInstructionChars);   // no longer than the file reads
     Text2.setText("Match the pictures with the text by clicking on them in any order.");
-    Text2.setTabIndex(16);
+    Text2.setTabIndex(0);   // Tab goes from the instructions through the texts to the buttons
 
     for (int i = 0; i < 16; ++i) {
         const bool odd = i % 2 == 1;
@@ -79,16 +79,18 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
         text.Move(odd ? 7200 : 1680, 840 + line, 3855, 375);
         text.setFont(font("Arial", 9));
         text.setToolTipText("Text items will be jumbled when you start an exercise.");
-        text.setTabIndex(i);
+        text.setTabIndex(1 + i);
         text.setMaxLength(PictureMatchFile::kMaxTextChars);
     }
 
     Command2.Move(10080, 120, 975, 495);
     Command2.setCaption("View Exercises");
     Command2.setToolTipText("Click here to see what your exercise will look like.");
+    Command2.setTabIndex(17);
     Command2.Click = [this] { Command2_Click(); };
     Command1.Move(10080, 7200, 975, 495);
     Command1.setCaption("Close and Return");
+    Command1.setTabIndex(18);
     Command1.Click = [this] { Command1_Click(); };
     closeBoxClicks(Command1);
 }

@@ -295,10 +295,7 @@ void frmPicSoundIn::aboutToWrite() { MsgBox(kDelayNotice, vbOKOnly, "Corvandel C
 
 QStringList frmPicSoundIn::savedTexts() const
 {
-    QStringList texts{RORozoModule.PSInstructions};
-    for (const MatchMedia::Medium& medium : media())
-        texts << medium.name;
-    return texts;
+    return {RORozoModule.PSInstructions};
 }
 
 // The sixteen clips, then the sixteen pictures: one copy, so that no two media of the

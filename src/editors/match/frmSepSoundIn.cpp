@@ -74,8 +74,9 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
         h.label->setFont(font("Arial", 9, true));
     }
 
-    // Tab goes from the instructions through the sixteen texts, then through the rows' buttons:
-    // a blank typed in a text never presses a button.
+    // Tab goes from the instructions through the sixteen texts, then through the rows' buttons,
+    // the jumbled-words box, View Exercises and Close and Return: a blank typed in a text never
+    // presses a button or ticks the box.
     for (int i = 0; i < 16; ++i) {
         const double top = kRowTop + kRowStep * i;
         Label& number = Label1.add(i);
@@ -115,6 +116,8 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
 
     Check1.Move(600, 6960, 255, 195);
     Check1.setBackColor(kWindow);
+    Check1.setTabIndex(49);
+    Command3.setTabIndex(50);
     Label20.Move(960, 6960, 6495, 855);
     Label20.setBackStyle(0);
     Label20.setWordWrap(true);
@@ -124,6 +127,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
     MediaPlayer1.setAutoStart(true);
     Command4.Move(10560, 6960, 855, 495);
     Command4.setCaption("Close and Return");
+    Command4.setTabIndex(51);
     Command4.Click = [this] { Command4_Click(); };
     closeBoxClicks(Command4);
 }

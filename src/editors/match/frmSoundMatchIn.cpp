@@ -135,10 +135,12 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Command1.Move(10560, 480, 975, 495);
     Command1.setCaption("View Exercises");
     Command1.setToolTipText("Click to see what your exercise will look like.");
+    Command1.setTabIndex(34);   // after the rows, the instructions and the jumbled-words box
     Command1.Click = [this] { Command1_Click(); };
     Command3.Move(10560, 3120, 975, 495);
     Command3.setCaption("Close and Return");
     Command3.setToolTipText("Return to the Corvandel Create front page.");
+    Command3.setTabIndex(35);
     Command3.Click = [this] { Command3_Click(); };
     closeBoxClicks(Command3);
 }

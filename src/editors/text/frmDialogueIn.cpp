@@ -249,8 +249,13 @@ QStringList frmDialogueIn::savedTexts() const
     const DialogueExercise ex = ExerciseState::dialogueOf(RORozoModule);
     QStringList texts = ex.speakerA + ex.speakerB;
     texts << ex.lineJumbleInstructions << ex.halfLinesInstructions << ex.wordJumbleInstructions
-          << ex.gapDialogueInstructions << ex.soundName;
+          << ex.gapDialogueInstructions;
     return texts;
+}
+
+std::vector<MatchMedia::Medium> frmDialogueIn::savedMedia() const
+{
+    return DialogueFile::media(ExerciseState::dialogueOf(RORozoModule));
 }
 
 // The file's lines and where its clip comes from.

@@ -58,6 +58,7 @@ protected:
     bool hasContent(int count) const override { return count >= 1; }
     bool checkSave(int count, bool offered) override { return count >= 1; }
     QStringList savedTexts() const override;
+    std::vector<MatchMedia::Medium> savedMedia() const override;
     QStringList savedContent(int count) override;
     std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) override;
     std::function<void()> readExercise(const QString& path, const QString& mediaFolder) override;

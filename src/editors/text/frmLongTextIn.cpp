@@ -214,10 +214,15 @@ QStringList frmLongTextIn::savedTexts() const
 {
     const MixGapExercise ex = ExerciseState::mixGapOf(RORozoModule);
     QStringList texts = ex.words;
-    texts << ex.tileInstructions << ex.mixInstructions << ex.soundName << ex.gapInstructions;
+    texts << ex.tileInstructions << ex.mixInstructions << ex.gapInstructions;
     for (const MixGapExercise::Gap& g : ex.gaps)
         texts << g.word;
     return texts;
+}
+
+std::vector<MatchMedia::Medium> frmLongTextIn::savedMedia() const
+{
+    return MixGapFile::media(ExerciseState::mixGapOf(RORozoModule));
 }
 
 // The file's lines and where its clip comes from.

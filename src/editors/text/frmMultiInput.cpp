@@ -354,13 +354,18 @@ ExerciseSaving::LeftOut frmMultiInput::leftOut(int count)
 QStringList frmMultiInput::savedTexts() const
 {
     const MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(RORozoModule);
-    QStringList texts{quiz.title, quiz.instructions, quiz.soundName};
+    QStringList texts{quiz.title, quiz.instructions};
     for (const MultiChoiceQuiz::Question& q : quiz.questions) {
-        texts << q.text << q.soundName << q.pictureName;
+        texts << q.text;
         for (const MultiChoiceQuiz::Answer& a : q.answers)
             texts << a.text << a.feedback;
     }
     return texts;
+}
+
+std::vector<MatchMedia::Medium> frmMultiInput::savedMedia() const
+{
+    return MultiChoiceFile::media(ExerciseState::multiChoiceOf(RORozoModule));
 }
 
 void frmMultiInput::showReadBack()

@@ -79,6 +79,7 @@ protected:
     bool hasContent(int count) const override { return count > 0; }
     bool checkSave(int count, bool offered) override { return count > 0; }
     QStringList savedTexts() const override;
+    std::vector<MatchMedia::Medium> savedMedia() const override;
     QStringList savedContent(int count) override;
     // The question on screen stays there.
     void showReadBack() override;

@@ -6,6 +6,8 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 
+#include <set>
+
 using namespace rt;
 
 namespace {
@@ -53,6 +55,32 @@ TEST_F(WordJumbleTest, ThreeLinesShowOnlyTheirSpeakersAndRows)
     EXPECT_DOUBLE_EQ(w.Label2(1).Top(), w.Label15(1).Top());
     EXPECT_EQ(w.Label16.Caption(), "Put the words in order.");
     EXPECT_EQ(w.Caption(), "Word Jumble - Corvandel - Untitled");
+}
+
+TEST_F(WordJumbleTest, ALongLineGoesOnUnderItselfWithinItsRowRatherThanShrinkingOnOneLine)
+{
+    const QString line = QString::fromUtf8("Rydyn ni'n gwerthfawrogi'n fawr iawn y croeso cynnes a'r lletygarwch arbennig "
+                                           "gawson ni gan deuluoedd caredig pentrefi Ynys Môn");
+    ASSERT_EQ(line.split(' ').size(), 19);
+    tk::dialogue({line, "Da iawn."}, {"Sut wyt ti?"});
+    auto& w = open();
+    std::set<double> tops;
+    double bottom = 0;
+    for (int p = 1; p <= 19; ++p) {
+        const Label& word = w.Label1(p);
+        EXPECT_GE(word.FontSize(), 9) << p;
+        EXPECT_EQ(word.FontSize(), w.Label1(1).FontSize()) << p;
+        EXPECT_LE(word.Left() + word.Width(), 10500.5) << p;
+        tops.insert(word.Top());
+        bottom = std::max(bottom, word.Top() + word.Height());
+    }
+    // Two lines from the speaker's top, clear of the next row.
+    EXPECT_EQ(tops.size(), 2u);
+    EXPECT_DOUBLE_EQ(*tops.begin(), w.Label15(0).Top());
+    EXPECT_LE(bottom, w.Label15(1).Top());
+    // A short line keeps its one line at 14 points.
+    EXPECT_EQ(w.Label2(1).FontSize(), 14);
+    EXPECT_DOUBLE_EQ(w.Label2(1).Top(), w.Label15(1).Top());
 }
 
 TEST_F(WordJumbleTest, ALineOfTwentyOneWordsRefusesAndTheLauncherStays)

@@ -41,7 +41,7 @@ bool showsWhole(const Label& f, const QString& text, double size, bool bold)
 {
     const QFontMetricsF fm(font("Arial", size, bold).toQFont(), &measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, px(f.Width() - 60), 1e6), Qt::TextWordWrap, text);
-    return r.width() <= px(f.Width() - 60) && twips(r.height() - fm.descent()) <= f.Height() - 60;
+    return r.width() <= px(f.Width() - 60) && twips(r.height()) <= f.Height() - 60;
 }
 
 TEST_F(CardFitTest, EachKindOfFaceTakesTheLargestSizeAtWhichItsTextShowsWholeBoldBelowFifteen)
@@ -54,7 +54,7 @@ TEST_F(CardFitTest, EachKindOfFaceTakesTheLargestSizeAtWhichItsTextShowsWholeBol
         {"a short word keeps the start size", "cat", {24, 20, 24, 20, 24}},
         {"a little too wide: a point at a time", "a cup of tea", {22, 20, 23, 20, 23}},
         {"several words take two lines at a size the old line rules never reached", "the red bicycle",
-         {19, 19, 19, 19, 21}},
+         {18, 18, 19, 19, 19}},
         {"two lines shrink until the whole fits", "the small brown dog under the table", {12, 12, 13, 15, 13}},
         {"a long word goes on down, bold below 15", "Donaudampfschifffahrt", {10, 10, 11, 11, 11}},
     };

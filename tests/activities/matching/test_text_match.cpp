@@ -76,7 +76,8 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndALongPromptTakesTwoLinesOfItsBox
     EXPECT_EQ(f.Label6(15).Caption(), "p.");
     EXPECT_EQ(f.Label1(0).FontSize(), 14);
     Label& prompt = f.Label1(3);
-    EXPECT_EQ(prompt.FontSize(), 8);
+    // Two lines at 8 points need 25 pixels down to the tails of their letters; the box has 23.
+    EXPECT_EQ(prompt.FontSize(), 7);
     EXPECT_TRUE(prompt.FontBold());
     EXPECT_EQ(prompt.Caption(), RORozoModule.FixedItems[3].toString());
     EXPECT_TRUE(prompt.ToolTipText().isEmpty());

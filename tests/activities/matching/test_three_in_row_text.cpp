@@ -242,6 +242,26 @@ TEST_F(TextThreeInRowTest, ListEntriesAndSquaresFitTheirPlacesDownToSixPoints)
     }
 }
 
+TEST_F(TextThreeInRowTest, AnEntryTooLongForOneLineTakesTwoLinesOfItsRowAtALargerSize)
+{
+    const QString twelve = QString::fromUtf8("Le week-end, j'aide mes parents au magasin et je promène le chien.");
+    setMatchData({"short", twelve}, {"a", "b"}, {"a", "b"});
+    RORozoModule.ItemCount = 2;
+    F<frmText3inRow>().Show();
+    frmText3inRow& f = F<frmText3inRow>();
+    Label& e = f.Label2(1);
+    EXPECT_EQ(e.Caption(), twelve);
+    EXPECT_TRUE(e.FontBold());
+    EXPECT_GT(e.FontSize(), textfit::measuredSize(twelve, 15, 3975, false, true));
+    // The row from its number's top, the text on two lines within it, tails included.
+    EXPECT_EQ(e.Top(), f.Label7(1).Top());
+    EXPECT_EQ(e.Height(), 375);
+    EXPECT_TRUE(textfit::fitsBox(e.Font(), twelve, e.Width(), e.Height()));
+    EXPECT_GT(textfit::wrappedHeight(e.Font(), twelve, e.Width()), 1.5 * textHeightTwips(e.Font()));
+    // The short entry keeps its one line at 15 points.
+    EXPECT_EQ(f.Label2(0).FontSize(), 15);
+}
+
 TEST_F(TextThreeInRowTest, TheFrontPageTileOpensTheGameAndReturnComesBack)
 {
     setGeneratedData(16);

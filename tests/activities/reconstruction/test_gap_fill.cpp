@@ -169,6 +169,23 @@ TEST_F(GapFillTest, WrongAttemptsLowerTheScoreUntilTheEnd)
     check(w, "Finished!\r\rYour final score is 80%", "Well done!");
 }
 
+TEST_F(GapFillTest, BlanksAtTheEndsOfATypedAnswerDoNotMakeItWrong)
+{
+    auto& w = open("bore da ma nos", {2, 3, 4});
+    tk::typeText(w.Text1(1), "da ");
+    tk::typeText(w.Text1(2), QString::fromUtf8("  ma\u00a0"));   // a non-breaking space too
+    w.Text1(3).setText("   ");                                     // only blanks: not an attempt
+    check(w, "Score = 67%", "");
+    EXPECT_FALSE(w.Text1(1).Visible());
+    EXPECT_FALSE(w.Text1(2).Visible());
+    EXPECT_EQ(w.Label1(3).Caption(), "ma");   // the word shown as it is written
+    EXPECT_TRUE(w.Text1(3).Visible());
+    tk::typeText(w.Text1(3), "no s");          // a blank inside a word still counts
+    check(w, "Score = 50%", "");
+    tk::typeText(w.Text1(3), "nos ");
+    check(w, "Finished!\r\rYour final score is 75%", "Well done!");
+}
+
 TEST_F(GapFillTest, ScoresRoundHalvesToEven)
 {
     const struct {

@@ -329,6 +329,37 @@ TEST_F(PicMatchEditorTest, SaveAsOverTheSameExerciseUsesThePicturesAlreadyInItsF
     EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), path("lesson_pics/" + cafe));
 }
 
+TEST_F(PicMatchEditorTest, APictureNamedWithLettersTheFileCannotKeepIsSavedUnderItsPlainNameAndShows)
+{
+    shown();
+    const QString welsh = QString::fromUtf8("t\u0177 bach \u00e9.jpg"), plain = QString::fromUtf8("ty bach \u00e9.jpg");
+    choose(0, picture("src", welsh, Qt::red));
+    choose(1, picture("src", "dog.jpg", Qt::blue));
+    tk::typeText(editor().Text1(0), QString::fromUtf8("t\u0177"));
+    tk::typeText(editor().Text1(1), "ci");
+    // The warning names the letter stored as "?" and the picture stored under a new name; Cancel
+    // saves nothing.
+    tk::fileDialog().answer(path("lesson.QXP"));
+    tk::msgBox().answer(vbCancel, welsh + "  as  " + plain);
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(tk::msgBox().history.back().prompt.contains(QString::fromUtf8("exercise file: \u0177\r")));
+    EXPECT_FALSE(QFile::exists(path("lesson.QXP")));
+
+    tk::fileDialog().answer(path("lesson.QXP"));
+    tk::msgBox().answer(vbOK, welsh + "  as  " + plain);
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(files("lesson_pics"), QStringList({"dog.jpg", plain}));
+    EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({plain, "dog.jpg"}));
+    EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), path("lesson_pics/" + plain));
+
+    // Saved again, nothing more is renamed or asked about the picture; reopened, it shows.
+    editor().Text1(0).setText("ty");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(files("lesson_pics"), QStringList({"dog.jpg", plain}));
+    openFile(path("lesson.QXP"));
+    EXPECT_TRUE(near(colourOf(editor().Image1(0).Picture()), Qt::red));
+}
+
 TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
 {
     shown();

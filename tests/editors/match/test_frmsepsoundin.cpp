@@ -91,6 +91,46 @@ TEST_F(SoundMatchEditorTest, TabGoesFromEachTextToTheNextSoABlankTypedNeverOpens
     EXPECT_LT(e.Text1(15).TabIndex(), e.Command1(0).TabIndex());
 }
 
+// Tab from the instructions goes to the first item in every match editor whose instructions
+// stand above the rows, never through a button or the jumbled-words box, where "nos da" would
+// press or tick it.
+TEST_F(SoundMatchEditorTest, TabFromTheInstructionsGoesToTheFirstItemInEveryMatchEditor)
+{
+    struct Editor {
+        const char* form;
+        const char* instructions;
+        std::vector<const char*> after;   // what Tab reaches after the instructions, in order
+    } editors[] = {
+        {"frmSepSoundIn", "Text2", {"Text1(0)", "Text1(1)"}},
+        {"frmPicMatchIn", "Text2", {"Text1(0)", "Text1(1)"}},
+        {"frmPicSoundIn", "Text1", {"Command2(0)", "Command3(0)"}},
+        // Text Match's instructions lie below the rows: the box below them, then the buttons.
+        {"frmSoundMatchIn", "Text3", {"Check1", "Command1", "Command3"}},
+    };
+    for (const Editor& ed : editors) {
+        SCOPED_TRACE(ed.form);
+        Form& f = Forms::get(ed.form);
+        f.Show();
+        QWidget* window = Seam::window(f);
+        QWidget* instructions = window->findChild<QWidget*>(ed.instructions);
+        ASSERT_TRUE(instructions);
+        instructions->setFocus();
+        for (const char* next : ed.after) {
+            tk::pressKey(f, vbKeyTab);
+            ASSERT_EQ(window->focusWidget()->objectName(), next);
+        }
+        if (QString(ed.form) == "frmSepSoundIn") {
+            instructions->setFocus();
+            tk::pressKey(f, vbKeyTab);
+            for (const char* c : {"n", "o", "s", " ", "d", "a"})
+                tk::typeCharacter(f, c);
+            EXPECT_EQ(static_cast<frmSepSoundIn&>(f).Text1(0).Text(), "nos da");
+            EXPECT_EQ(static_cast<frmSepSoundIn&>(f).Check1.Value(), vbUnchecked);
+        }
+        f.Unload();
+    }
+}
+
 TEST_F(SoundMatchEditorTest, LoadsWithItsCaptionRowsAndMenus)
 {
     frmSepSoundIn& e = shown();

@@ -245,6 +245,24 @@ TEST_F(MultiEditorTest, NewKeepsTheLanguageAndResetsTheTestState)
     EXPECT_EQ(RORozoModule.AudienceMode.toString(), "teacher");
 }
 
+TEST_F(MultiEditorTest, AQuestionPictureNamedInWelshIsSavedUnderItsPlainNameAndReopensWithIt)
+{
+    const QString welsh = QString::fromUtf8("c\u0175n.bmp");   // w circumflex
+    picture("pics/" + welsh);
+    shown();
+    type({"Which animal?", {"ci", "cath"}, {0}});
+    RORozoModule.MediaFolder = path("pics");
+    tk::click(editor().Label13);
+    pick(F<frmMChPicIn>(), welsh);
+    tk::click(F<frmMChPicIn>().Command1);
+    tk::msgBox().answer(vbOK, welsh + "  as  cwn.bmp");
+    saveAs(path("quiz.QXM"));
+    EXPECT_EQ(MultiChoiceFile::read(path("quiz.QXM"), QString()).fields.questions.at(0).pictureName, "cwn.bmp");
+    EXPECT_EQ(RORozoModule.QuestionPicturePaths[1], path("quiz_files/cwn.bmp"));
+    openFile(path("quiz.QXM"));
+    EXPECT_FALSE(editor().Image1.Picture().isNull());
+}
+
 TEST_F(MultiEditorTest, SaveAsElsewhereCopiesTheQuestionPictureAndATruncatedFileOpensNothing)
 {
     const QString pic = picture("pics/tree.bmp");
