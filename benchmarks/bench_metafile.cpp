@@ -27,6 +27,19 @@
 // at load average 12 on 8 cores: the huge letters refused in 0.86 s (41 MB), the holes in
 // 0.99 s (67 MB), the horse shown in 0.38 s (48 MB), the busiest file in 0.29 s (60 MB; was
 // 3.2-3.9 s and, read once a file, 238 MB).
+//
+// One drawing per metafile (1024 pixels on its longer side, timed; every size shown is made
+// from it). CraftedMetafileShownOrRefused, each crafted file read, shown at 97, 185 and 194
+// pixels and on paper, in processor time of the reading thread, at load average 16-20 on 8
+// cores: wide polylines refused in 0.70-0.72 s, hatches and patterns 0.70 s, dashed zigzags
+// 0.70-0.71 s, arcs on huge boxes 0.70 s, huge turned texts shown in 0.16-0.18 s, the
+// run-length bitmap shown in 0.18-0.20 s, at own size 1 x 1 and 1024 x 768 alike (before:
+// accepted at own size 1 x 1, then more than 60 s drawing them at a tile's size; huge texts
+// 22 s; the dashed and arc files refused after 5-6 s).
+// SixteenDifferentCostlyMetafilesOnAScreen, at load average 16-20: the crafted and costly
+// files 7.6-11.5 s of wall time (about 8.6 s of processor time in all, 0.7 s at most a file,
+// so about 1.5 s on 8 idle cores), 143-149 MB at the peak; sixteen run-length bitmaps 2.6-4.7 s,
+// 136-138 MB (397 MB while the reading threads' heaps kept what the decodes freed).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
@@ -59,16 +72,7 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     return path;
 }
 
-QByteArray words(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values) {
-        char b[2];
-        qToLittleEndian<quint16>(quint16(v), b);
-        out.append(b, 2);
-    }
-    return out;
-}
+using tk::crafted::words;
 
 QByteArray colourBrush(int n) { return tk::metafileRecord(0x02FC, {0, (n * 40) & 0xFFFF, (n * 7) & 0xFF, 0}); }
 
@@ -106,18 +110,16 @@ void ClipArtRead(benchmark::State& state)
 }
 BENCHMARK(ClipArtRead)->Unit(benchmark::kMillisecond);
 
-void ClipArtDrawnAtANewSize(benchmark::State& state)
+// A drawing shown at a size not shown before: its one drawing scaled.
+void ClipArtShownAtANewSize(benchmark::State& state)
 {
-    const auto drawing = rt::Metafile::read(clipArt());
+    QTemporaryDir dir;
+    const rt::Picture picture = rt::LoadPicture(write(dir, "clipart.wmf", clipArt()));
     int n = 0;
-    for (auto _ : state) {
-        QImage image(97 + n++ % 50, 97, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        drawing->draw(p, QRectF(image.rect()));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture.scaledTo(QSize(97 + n++ % 500, 97)));
 }
-BENCHMARK(ClipArtDrawnAtANewSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipArtShownAtANewSize)->Unit(benchmark::kMillisecond);
 
 // The hostile metafiles: 300,000 texts, 500,000 saved states, 200,000 objects, and a file
 // of 60 MB (one bitmap of 20 million pixels); each copy of a kind a file of its own.
@@ -268,17 +270,15 @@ BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(be
 
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
 // drawn; the most memory the process held by then.
-void sixteenOnAScreen(benchmark::State& state, Costly kind)
+void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& files)
 {
-    state.SetLabel(kCostlyNames[kind]);
     QTemporaryDir dir;
     auto& m = RORozoModule;
     m.ItemCount = 16;
     for (auto* items : {&m.FixedItems, &m.JumbledItems, &m.ShuffledItems})
         items->resize(17);
-    const QByteArray file = costly(kind);
     for (int i = 0; i < 16; ++i) {
-        m.PicturePaths[i] = write(dir, QStringLiteral("costly%1.wmf").arg(i), file);
+        m.PicturePaths[i] = write(dir, QStringLiteral("costly%1.wmf").arg(i), files[size_t(i)]);
         m.FixedItems[i] = m.JumbledItems[i] = m.ShuffledItems[i] = QStringLiteral("picture %1").arg(i + 1);
     }
     m.CaptionBanner = "Corvandel";
@@ -300,6 +300,11 @@ void sixteenOnAScreen(benchmark::State& state, Costly kind)
     state.counters["shown"] = shown;
     state.counters["peak MB"] = peakMegabytes();
     ResetRORozoModule();
+}
+void sixteenOnAScreen(benchmark::State& state, Costly kind)
+{
+    state.SetLabel(kCostlyNames[kind]);
+    screenOfSixteen(state, std::vector<QByteArray>(16, costly(kind)));
 }
 void SixteenMetafilesOnAScreen(benchmark::State& state) { sixteenOnAScreen(state, Costly(state.range(0))); }
 BENCHMARK(SixteenMetafilesOnAScreen)->DenseRange(HugeLetters, SlowestClipArt)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -385,6 +390,63 @@ void LargestClipArtReadAndDrawn(benchmark::State& state)
     }
 }
 BENCHMARK(LargestClipArtReadAndDrawn)->Args({6'400, 13})->Args({1'250, 250})->Unit(benchmark::kMillisecond);
+
+// The crafted files (testkit/CostlyMetafiles.h), at their own size of 1 x 1 and of
+// 1024 x 768, each read (and so drawn) and shown as the screens, the editor's preview and a
+// worksheet show it (97, 185 and 194 pixels, and printed); shown or refused. The time is the
+// processor time of the thread that reads and shows it.
+void CraftedMetafileShownOrRefused(benchmark::State& state)
+{
+    const auto kind = tk::Crafted(state.range(0));
+    const bool tiny = state.range(1);
+    state.SetLabel(std::string(tk::craftedName(kind)) + (tiny ? ", own size 1 x 1" : ", own size 1024 x 768"));
+    QTemporaryDir dir;
+    const QString path = write(dir, "crafted.wmf", tk::craftedMetafile(kind, tiny));
+    bool shown = false;
+    for (auto _ : state) {
+        rt::forgetPictures();
+        try {
+            const rt::Picture p = rt::LoadPicture(path);
+            for (const int side : {97, 185, 194})
+                benchmark::DoNotOptimize(p.scaledTo(QSize(side, side)));
+            QImage sheet(400, 400, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&sheet);
+            painter.rotate(90);   // not pixel for pixel: as on paper
+            p.draw(painter, QRectF(10, -390, 380, 380));
+            shown = true;
+        } catch (const rt::RuntimeError&) {
+            shown = false;
+        }
+    }
+    state.counters["shown"] = shown;
+}
+BENCHMARK(CraftedMetafileShownOrRefused)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A Click & Match screen of sixteen different costly files, from nothing to drawn, in wall
+// time: the crafted files at both sizes and four more (huge letters, many holes, the
+// slowest real clip art, the busiest file kept); or sixteen different run-length bitmaps
+// of 2048 x 2048 (70 KB each). The most memory the process held by then.
+void SixteenDifferentCostlyMetafilesOnAScreen(benchmark::State& state)
+{
+    const bool bitmaps = state.range(0);
+    state.SetLabel(bitmaps ? "run-length bitmaps" : "crafted and costly files");
+    std::vector<QByteArray> files;
+    if (bitmaps) {
+        for (int i = 0; i < 16; ++i)
+            files.push_back(tk::craftedMetafile(tk::Crafted::RunLengthBitmap, false, i));
+    } else {
+        for (const tk::Crafted kind : tk::kCrafted)
+            for (const bool tiny : {true, false})
+                files.push_back(tk::craftedMetafile(kind, tiny));
+        for (const Costly kind : {HugeLetters, ManyHoles, SlowestClipArt, Busiest})
+            files.push_back(costly(kind));
+    }
+    screenOfSixteen(state, files);
+}
+BENCHMARK(SixteenDifferentCostlyMetafilesOnAScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void PhotographShrunkIntoAFrame(benchmark::State& state)
 {

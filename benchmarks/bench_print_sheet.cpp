@@ -23,6 +23,22 @@
 //     page by page: 12-20 s of wall time at load 23-34 on the eight cores (11-16 s of CPU), of
 //     which writing the PDF 9-12 s; wide_words:1, 28 s (24 s of CPU, 9.4 MiB). The PDF
 //     writer works on one thread.
+//   the PDF written in parts of 64 pages or more, one to a core, and joined: 7.0-11.3 s of
+//     wall time at load 14-20, 12.1-14.9 s of CPU on all threads, of which 4.2-6.2 s on the
+//     main thread (finding the lines) and some 1.1 s on each of the eight writing threads.
+//     The builds and tests of seven other sessions leave this one about a core's share, so
+//     its wall time follows the CPU of all threads; on eight free cores it is the main
+//     thread's CPU plus one part's, about 5.5 s. wide_words:1, 15-23 s (20-24 s of CPU, of
+//     which 10.5-16 s finding the lines on the main thread: a line cut inside a word too
+//     wide for it takes about four measures, against two for words that fit).
+//   main_cpu_s is the main thread's CPU during the print; the CPU column is all threads'.
+//
+// LargestTextMatchSheet: each Text Match worksheet of the largest Text Match file, sixteen
+// pairs of 32,767 characters, as words and blanks (shape 0) or as one word without a blank
+// (shape 1), printed to a PDF through the real printer: the time from OK on "Confirm Print?"
+// until the file is written. Every item is printed whole (Pelmanism cards cut what 6 points
+// cannot hold). Jumbled Words takes rows of at most 20 words: the one-word shape only.
+// Wanted: within 10 s. Every kind 0.6-2.3 s of wall time at load 15.
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"
@@ -33,8 +49,10 @@
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
 #include "formats/MultiChoiceFile.h"
+#include "formats/TextMatchFile.h"
 #include "worksheets/frmMChWS.h"
 #include "worksheets/frmPicWS.h"
+#include "worksheets/frmTextWS.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -72,6 +90,26 @@ bool timedPrint(benchmark::State& state, const QString& pdf, const std::function
     const bool written = QFileInfo::exists(pdf);
     state.ResumeTiming();
     return written;
+}
+
+// The processor time of the calling thread so far, in seconds.
+double mainThreadSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A fresh start as the authoring program, the exercise `file` of `type` read; false when it
+// was not.
+bool readAfresh(ExerciseType type, const QString& file)
+{
+    rt::Forms::reset();
+    ResetRORozoModule();
+    rt::App::setProgram(rt::App::Program::Create);
+    bool read = false;
+    rt::dispatch([&] { read = ExerciseReaders::read(type, ExerciseToRead::chosen(type, file, QFileInfo(file).fileName())); });
+    return read;
 }
 
 void MatchingSheetOfSixteenPhotos(benchmark::State& state)
@@ -145,21 +183,65 @@ void LargestQuizSheet(benchmark::State& state)
     const RealPrinterToPdf printer(pdf);
     for (auto _ : state) {
         state.PauseTiming();
-        rt::Forms::reset();
-        ResetRORozoModule();
-        rt::App::setProgram(rt::App::Program::Create);
-        bool read = false;
-        rt::dispatch([&] {
-            read = ExerciseReaders::read(ExerciseType::MultiChoice,
-                                         ExerciseToRead::chosen(ExerciseType::MultiChoice, exercise,
-                                                                QFileInfo(exercise).fileName()));
-        });
-        if (!read || RORozoModule.QuestionCount != MultiChoiceFile::kMaxQuestions) {
+        if (!readAfresh(ExerciseType::MultiChoice, exercise) ||
+            RORozoModule.QuestionCount != MultiChoiceFile::kMaxQuestions) {
             state.SkipWithError("the quiz was not read");
             break;
         }
         frmMChWS& f = rt::F<frmMChWS>();
         f.Show();
+        const double before = mainThreadSeconds();
+        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
+            state.SkipWithError("no PDF was written");
+        state.counters["main_cpu_s"] = mainThreadSeconds() - before;
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+    rt::Forms::reset();
+    ResetRORozoModule();
+}
+BENCHMARK(LargestQuizSheet)
+    ->ArgName("wide_words")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+void LargestTextMatchSheet(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    const bool oneWord = state.range(1) == 1;
+    QTemporaryDir dir;
+    const QString exercise = dir.filePath("largest.QXL");
+    {
+        const auto item = [&](const QString& start) {
+            return oneWord ? (QString(start).remove(u' ') + QString(ExerciseFile::kMaxTextChars, u'x'))
+                                 .left(ExerciseFile::kMaxTextChars)
+                           : words(ExerciseFile::kMaxTextChars, start);
+        };
+        TextMatchExercise ex;
+        ex.instructions = QStringLiteral("Match the items.");
+        for (int i = 0; i < 16; ++i) {
+            ex.fixedItems << item(QStringLiteral("Item %1").arg(i + 1));
+            ex.jumbledItems << item(QStringLiteral("Match %1").arg(i + 1));
+        }
+        ex.jumbledWordsAvailable = 1;
+        ex.languageOffset = 0;
+        TextMatchFile::write(exercise, ex);
+    }
+    const QString pdf = dir.filePath("sheet.pdf");
+    const RealPrinterToPdf printer(pdf);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!readAfresh(ExerciseType::TextMatch, exercise) || RORozoModule.ItemCount != 16) {
+            state.SkipWithError("the exercise was not read");
+            break;
+        }
+        RORozoModule.ShuffledItems = RORozoModule.JumbledItems;
+        frmTextWS& f = rt::F<frmTextWS>();
+        f.Show();
+        f.Option1_Click(kind);
         if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
             state.SkipWithError("no PDF was written");
     }
@@ -167,6 +249,12 @@ void LargestQuizSheet(benchmark::State& state)
     rt::Forms::reset();
     ResetRORozoModule();
 }
-BENCHMARK(LargestQuizSheet)->ArgName("wide_words")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LargestTextMatchSheet)
+    ->ArgNames({"kind", "shape"})
+    ->ArgsProduct({{0, 1, 2, 4}, {0, 1}})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace

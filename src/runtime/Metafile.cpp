@@ -139,7 +139,7 @@ std::function<qint64()>& clockHook()
     return hook;
 }
 
-// The time reading a file and drawing it at its own size may still take. It is looked at
+// The time reading a file and making its drawing may still take. It is looked at
 // every so often: reading the clock costs a little itself.
 class Deadline {
 public:
@@ -1440,13 +1440,17 @@ bool Parser::finish()
 
 class Player {
 public:
-    // `deadline`: the drawing stops when it passes (play() gives false).
-    Player(const Metafile::Data& d, QPainter& p, bool raster, double pixels, Deadline* deadline)
-        : d_(d), p_(p), raster_(raster), pixels_(pixels), deadline_(deadline) {}
+    // `deadline`: the drawing stops when it passes (play() gives false). `hairline`: the
+    // device pixels of a line of a pixel.
+    Player(const Metafile::Data& d, QPainter& p, bool raster, double pixels, double hairline, Deadline& deadline)
+        : d_(d), p_(p), raster_(raster), pixels_(pixels), hairline_(hairline), deadline_(deadline) {}
     bool play(const QRectF& seen);
 
 private:
+    // The pen draws a line of a pixel (narrower than one and a half).
+    bool thin(const Pen& pen) const { return pen.width * pixels_ < 1.5 * hairline_; }
     QPen pen(int index, QRgb over, bool useOver) const;
+    void lines(const Op& o, const QPointF* points, int count, const QRectF& seen);
     QBrush brush(int index) const;
     void shape(const Op& o, const std::function<void(QPainter&)>& draw);
     void text(const Op& o);
@@ -1458,17 +1462,55 @@ private:
     };
     std::vector<Strip> strips(const Op& o, const QPaintDevice& device) const;
     void inStrips(const Op& o, const std::function<void(QPainter&)>& draw);
-    bool late(bool often = false) { return deadline_ && deadline_->passed(often); }
+    bool late(bool often = false) { return deadline_.passed(often); }
 
     const Metafile::Data& d_;
     QPainter& p_;
     bool raster_;
     double pixels_;   // device pixels to a device unit of the metafile
-    Deadline* deadline_;
+    double hairline_;
+    Deadline& deadline_;
     int clip_ = -1;
 };
 
-// A shape of more points than this, drawn when the drawing is timed, is drawn a strip of
+// A shape covering this many device pixels of the picture looks at the time before it is
+// drawn (filling it takes a millisecond or so); smaller ones every so often.
+constexpr double kLookedAtPixels = 65'536;
+// The work a run of a costly line may hold (device pixels its pen covers, counted along its
+// segments, twice over for a dashed pen), and the segments it may hold: a few milliseconds.
+constexpr double kRunWork = 500'000;
+constexpr int kRunSegments = 64;
+
+// The segment a-b cut to `r`; false when it misses it.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = qMax(t0, t);
+        else
+            t1 = qMin(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF from = a;
+    if (t1 < 1)
+        b = from + QPointF(dx, dy) * t1;
+    if (t0 > 0)
+        a = from + QPointF(dx, dy) * t0;
+    return true;
+}
+
+// A shape of more points than this is drawn a strip of
 // device rows at a time when filling it would be costly, so that the time is looked at
 // between the strips.
 constexpr int kStripPoints = 256;
@@ -1479,7 +1521,7 @@ constexpr double kStripWork = 2e7;
 constexpr int kTileColumns = 64;
 constexpr double kTiledWork = 4 * kStripWork;
 
-// Where a shape drawn when the drawing is timed is split into strips of whole device rows;
+// Where a shape is split into strips of whole device rows;
 // none when it is filled cheaply in one go. The painter fills a row by keeping the cells of
 // the pixels the shape's edges pass through in order along the row, so a row costs about its
 // cells times the cells already in it (at most one for each pixel of the row).
@@ -1490,7 +1532,7 @@ std::vector<Player::Strip> Player::strips(const Op& o, const QPaintDevice& devic
     if (height <= 0 || width <= 0)
         return {};
     const Pen* pen = o.pen >= 0 ? &d_.pens[size_t(o.pen)] : nullptr;
-    const bool wide = pen && pen->style != PsNull && pen->width * pixels_ >= 1.5;
+    const bool wide = pen && pen->style != PsNull && !thin(*pen);
     const bool filled = (o.kind == Op::Polygon || o.kind == Op::Path) && o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None;
     if (!filled && !wide)
         return {};   // a line of a pixel is drawn along its length, whatever it crosses
@@ -1564,7 +1606,7 @@ std::vector<Player::Strip> Player::strips(const Op& o, const QPaintDevice& devic
     return out;
 }
 
-// Draws a shape by `draw` with the painter's pen and brush: when the drawing is timed and
+// Draws a shape by `draw` with the painter's pen and brush: when
 // filling it would be costly, a strip of device rows (or a tile of one) at a time, each onto
 // an image of its own laid over the picture, looking at the time between them. The image
 // bounds the pixels the painter fills to the strip's.
@@ -1573,7 +1615,7 @@ void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
     QPaintDevice* device = p_.device();
     const int points = o.kind == Op::Path ? int(d_.paths[size_t(o.index)].elementCount()) : o.count;
     const bool plain = p_.compositionMode() == QPainter::CompositionMode_SourceOver;
-    const std::vector<Strip> cut = deadline_ && device && plain && points > kStripPoints ? strips(o, *device) : std::vector<Strip>{};
+    const std::vector<Strip> cut = device && plain && points > kStripPoints ? strips(o, *device) : std::vector<Strip>{};
     if (cut.empty()) {
         draw(p_);
         return;
@@ -1611,6 +1653,72 @@ void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
     }
 }
 
+// A line or polyline. One that would be costly to draw whole (many points, or long
+// in a wide or dashed pen) is cut to the picture (each segment to the part of it its pen can
+// reach) and drawn a run of segments at a time, looking at the time between runs; each run
+// after the first starts with the last segment of the one before, so that the join there is
+// drawn too.
+void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& seen)
+{
+    const auto whole = [&] { shape(o, [&](QPainter& q) { q.drawPolyline(points, count); }); };
+    if (count < 2 || o.pen < 0) {
+        whole();
+        return;
+    }
+    const Pen& pen = d_.pens[size_t(o.pen)];
+    const double width = thin(pen) ? hairline_ : pen.width * pixels_;   // device pixels
+    const double reach = (thin(pen) ? hairline_ / pixels_ : pen.width) + 2 * hairline_ / pixels_;
+    const QRectF view = seen.adjusted(-reach, -reach, reach, reach);
+    // Work: the pixels the pen covers along each segment's part in the picture.
+    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
+    const auto workOf = [&](QPointF a, QPointF b) { return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed; };
+    double all = 0;
+    for (int i = 1; i < count && all <= kRunWork; ++i) {
+        QPointF a = points[i - 1], b = points[i];
+        if (clipSegment(a, b, view))
+            all += workOf(a, b);
+    }
+    if (count <= kStripPoints && all <= kRunWork) {
+        whole();
+        return;
+    }
+    const bool again = o.mix == Copy || o.mix == Black || o.mix == White;   // a segment drawn twice looks the same
+    std::vector<QPointF> run;
+    double work = 0;
+    const auto draw = [&] {
+        if (run.size() >= 2)
+            shape(o, [&](QPainter& q) { q.drawPolyline(run.data(), int(run.size())); });
+        run.clear();
+        work = 0;
+    };
+    for (int i = 1; i < count; ++i) {
+        QPointF a = points[i - 1], b = points[i];
+        bool drawn = false;
+        if (!clipSegment(a, b, view)) {
+            drawn = run.size() >= 2;
+            draw();
+        } else {
+            if (!run.empty() && run.back() != a) {
+                drawn = run.size() >= 2;
+                draw();
+            }
+            if (run.empty())
+                run.push_back(a);
+            run.push_back(b);
+            work += workOf(a, b);
+            if (work >= kRunWork || int(run.size()) > kRunSegments) {
+                draw();
+                drawn = true;
+                if (again)
+                    run = {a, b};
+            }
+        }
+        if (late(drawn))
+            return;
+    }
+    draw();
+}
+
 QPen Player::pen(int index, QRgb over, bool useOver) const
 {
     if (index < 0)
@@ -1618,8 +1726,8 @@ QPen Player::pen(int index, QRgb over, bool useOver) const
     const Pen& pen = d_.pens[size_t(index)];
     QPen q(QColor(useOver ? over : pen.colour));
     // At least a pixel wide, as the system draws every line; dashes on such lines only.
-    if (pen.width * pixels_ < 1.5) {
-        q.setWidth(0);
+    if (thin(pen)) {
+        q.setWidthF(hairline_ > 1 ? hairline_ : 0);
         q.setCosmetic(true);
         static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine,
                                               Qt::NoPen, Qt::SolidLine};
@@ -1690,28 +1798,39 @@ void Player::text(const Op& o)
     if (o.opaque)
         p_.fillRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent), QColor(o.back));
     if (t.count > 0) {
-        // Timed, the letters go a few at a time (a large one is filled as a shape); the
-        // lines under and through the text are drawn with the last of them, along all of it.
-        const int step = deadline_ ? 4 : t.count;
+        // The letters go a few at a time (a large one is filled as a shape), those
+        // that cannot reach the picture left out; the lines under and through the text are
+        // drawn with the last of them, along all of it.
+        constexpr int step = 4;
         const QRawFont font = rawFont(d_.fonts[size_t(t.font)]);
         p_.setPen(QColor(t.colour));
-        for (int from = 0; from < t.count && !late(true); from += step) {
-            const int n = qMin(step, t.count - from);
-            QList<quint32> glyphs(d_.glyphs.begin() + t.first + from, d_.glyphs.begin() + t.first + from + n);
+        const QTransform toDevice = p_.combinedTransform();
+        const QRectF picture = p_.device() ? QRectF(0, 0, p_.device()->width(), p_.device()->height()) : QRectF();
+        // A letter reaches no further than a font size each way from its cell.
+        const auto shows = [&](int i) {
+            const double x = t.left + d_.glyphX[size_t(t.first + i)];
+            const QRectF cell(x - kFontUnits, t.baseline - t.ascent - kFontUnits, 3 * kFontUnits, t.ascent + t.descent + 2 * kFontUnits);
+            return picture.isEmpty() || toDevice.mapRect(cell).intersects(picture);
+        };
+        for (int from = 0; from < t.count && !late(true);) {
+            QList<quint32> glyphs;
             QList<QPointF> positions;
-            positions.reserve(n);
-            for (int i = from; i < from + n; ++i)
-                positions.append(QPointF(t.left + d_.glyphX[size_t(t.first + i)], t.baseline));
+            for (; from < t.count && glyphs.size() < step; ++from) {
+                if (!shows(from))
+                    continue;
+                glyphs.append(d_.glyphs[size_t(t.first + from)]);
+                positions.append(QPointF(t.left + d_.glyphX[size_t(t.first + from)], t.baseline));
+            }
+            if (glyphs.isEmpty())
+                break;
             QGlyphRun run;
             run.setRawFont(font);
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
-            run.setUnderline(!deadline_ && t.underline);
-            run.setStrikeOut(!deadline_ && t.strikeOut);
             p_.drawGlyphRun(QPointF(0, 0), run);
         }
         // Drawn a few letters at a time, the text gets its lines once, along all of it.
-        if (deadline_ && (t.underline || t.strikeOut)) {
+        if (t.underline || t.strikeOut) {
             const double thickness = qMax(1.0, font.lineThickness());
             if (t.underline)
                 p_.fillRect(QRectF(t.left, t.baseline + font.underlinePosition() - thickness / 2, t.width, thickness), QColor(t.colour));
@@ -1755,12 +1874,17 @@ void Player::setClip(int clip)
 bool Player::play(const QRectF& seen)
 {
     // A line of a pixel reaches half a pixel beyond its shape.
-    const QRectF near = seen.adjusted(-2 / pixels_, -2 / pixels_, 2 / pixels_, 2 / pixels_);
+    const double margin = 2 * hairline_ / pixels_;
+    const QRectF near = seen.adjusted(-margin, -margin, margin, margin);
     for (const Op& o : d_.ops) {
-        if (late())
+        const double reach = (o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0) + hairline_ / pixels_;
+        const QRectF reached = o.bounds.adjusted(-reach, -reach, reach, reach);
+        // A shape over many pixels (or of many points) looks at the time before it is drawn.
+        const QRectF covered = reached & near;
+        const double pixels = covered.width() * covered.height() * pixels_ * pixels_;
+        if (late(o.count > kStripPoints || !(pixels < kLookedAtPixels)))
             break;
-        const double reach = (o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0) + 1 / pixels_;
-        if (!o.bounds.adjusted(-reach, -reach, reach, reach).intersects(near))
+        if (!reached.intersects(near))
             continue;
         if (o.mix != Copy && o.mix != Black && o.mix != White && !raster_ && o.kind != Op::Bitmap)
             continue;   // a drawing mode of the screen only
@@ -1776,11 +1900,13 @@ bool Player::play(const QRectF& seen)
         const bool listed = o.kind == Op::Polyline || o.kind == Op::Polygon;
         const QPointF* points = listed ? d_.points.data() + o.index : nullptr;
         switch (o.kind) {
-        case Op::Line:
-            shape(o, [&](QPainter& q) { q.drawLine(o.a, o.b); });
+        case Op::Line: {
+            const QPointF ends[] = {o.a, o.b};
+            lines(o, ends, 2, near);
             break;
+        }
         case Op::Polyline:
-            shape(o, [&](QPainter& q) { q.drawPolyline(points, o.count); });
+            lines(o, points, o.count, near);
             break;
         case Op::Polygon:
             shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
@@ -1821,7 +1947,7 @@ bool Player::play(const QRectF& seen)
             break;
         }
         case Op::Pixel:
-            p_.fillRect(QRectF(o.a, QSizeF(1, 1) / pixels_), QColor(o.back));
+            p_.fillRect(QRectF(o.a, QSizeF(hairline_, hairline_) / pixels_), QColor(o.back));
             break;
         case Op::Text:
             text(o);
@@ -1841,9 +1967,6 @@ bool Player::play(const QRectF& seen)
 
 // ---- Metafile -------------------------------------------------------------------------------
 
-Metafile::Metafile(std::unique_ptr<Data> d) : d_(std::move(d)) {}
-Metafile::~Metafile() = default;
-
 bool Metafile::recognise(const QByteArray& data)
 {
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
@@ -1852,8 +1975,9 @@ bool Metafile::recognise(const QByteArray& data)
 
 namespace {
 
-// Draws the list over `target`; false when `deadline` passed before it was all drawn.
-bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, Deadline* deadline)
+// Draws the list over `target`, a line of a pixel `hairline` device pixels wide; false when
+// `deadline` passed before it was all drawn.
+bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, double hairline, Deadline& deadline)
 {
     if (target.isEmpty() || d.frame.isEmpty())
         return true;
@@ -1879,7 +2003,7 @@ bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, Deadli
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     bool drawn = true;
     if (pixels > 0 && std::isfinite(pixels))
-        drawn = Player(d, p, raster, pixels, deadline).play(toTarget.inverted().mapRect(target));
+        drawn = Player(d, p, raster, pixels, hairline, deadline).play(toTarget.inverted().mapRect(target));
     p.restore();
     return drawn;
 }
@@ -1894,19 +2018,57 @@ std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* d
     auto d = std::make_unique<Data>();
     if (!Parser(*d, deadline).run(reinterpret_cast<const uchar*>(data.constData()), data.size()))
         return {};
-    // Drawn once at its own size, in the time left.
-    QImage image(d->size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn once, in the time left, at the size every screen and sheet shows it from.
+    QImage image(drawnSize(d->size), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
+    const double hairline = qBound(1.0, double(qMax(image.width(), image.height())) / qMax(d->size.width(), d->size.height()), 8.0);
     {
         QPainter p(&image);
-        if (!drawList(*d, p, QRectF(image.rect()), &deadline))
+        if (!drawList(*d, p, QRectF(image.rect()), hairline, deadline))
             return {};
     }
     if (drawn)
         *drawn = std::move(image);
-    return std::make_shared<const Metafile>(std::move(d));
+    return std::make_shared<const Metafile>(d->size);
+}
+
+QSize Metafile::drawnSize(QSize own)
+{
+    if (own.isEmpty())
+        return {};
+    const double k = double(kDrawnSide) / qMax(own.width(), own.height());
+    return QSize(qBound(1, qRound(own.width() * k), kDrawnSide), qBound(1, qRound(own.height() * k), kDrawnSide));
+}
+
+qint64 Metafile::readingBytes(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype size = data.size();
+    qint64 pixels = 0;
+    qsizetype at = placeableKey(p, size) ? 22 : 0;
+    if (plainHeader(p + at, size - at)) {
+        at += 18;
+        // The records that carry a bitmap, and where its header starts among their words.
+        while (at + 6 <= size && pixels < kMaxBitmapPixels) {
+            const quint32 words = u32(p + at);
+            const int function = u16(p + at + 4);
+            if (words < 3 || words > quint64(size - at) / 2 || function == 0)
+                break;
+            const int header = function == 0x0F43 ? 11 : function == 0x0B41 ? 10 : function == 0x0940 ? 8 : function == 0x0142 ? 2 : -1;
+            const qsizetype dib = at + 6 + 2 * qsizetype(header);
+            if (header >= 0 && dib + 12 <= at + qsizetype(words) * 2) {
+                const bool core = u32(p + dib) == 12;
+                const qint64 w = core ? u16(p + dib + 4) : s32(p + dib + 4), h = core ? s16(p + dib + 6) : s32(p + dib + 8);
+                if (w > 0 && h != 0)
+                    pixels += qMin<qint64>(w * qAbs(h), kMaxBitmapPixels);
+            }
+            at += qsizetype(words) * 2;
+        }
+    }
+    // Each bitmap decoded, and the part of it drawn copied; the drawing.
+    return qMin<qint64>(pixels, kMaxBitmapPixels) * 4 * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
 }
 
 void Metafile::setClock(std::function<qint64()> nowNs) { clockHook() = std::move(nowNs); }
@@ -1918,8 +2080,5 @@ qint64 Metafile::processorTime()
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-QSize Metafile::size() const { return d_->size; }
-
-void Metafile::draw(QPainter& p, const QRectF& target) const { drawList(*d_, p, target, nullptr); }
 
 } // namespace rt

@@ -1,27 +1,28 @@
 #pragma once
 // Windows metafiles, placeable or plain: read once into a list of what they draw (every
-// number checked), then drawn onto any painter at any size. On a printer the lines, shapes
-// and texts stay lines, shapes and texts.
+// number checked), then drawn once, as they are read, into the one image every screen,
+// preview and worksheet shows them by (scaled to its box; printed at up to 300 pixels to the
+// inch of the box on paper). Nothing else ever draws a metafile.
 //
 // What reading and drawing a file may cost is bounded twice over. The limits below bound
-// what a file may hold. Time bounds what drawing it takes: a file is drawn once at its
-// largest own size (1024 pixels on its longer side) as it is read, and the processor time of
-// the thread that reads it, spent on reading and on that drawing together, is looked at
-// between records, between the shapes drawn, between the strips of rows (or tiles of a
-// strip) that a costly shape is filled in and between the letters of a text. A file that
-// passes kMaxReadTime is refused, like a damaged one, and is never shown. Being processor
-// time, it does not grow when the machine is busy with other work. The slowest of the 210
-// largest drawings of a clip art collection made into metafiles is read and drawn in 0.1-0.3 s
-// of it, busy machine or not; a file refused is given up after about 0.8 s.
+// what a file may hold. Time bounds what the drawing takes: the one drawing is made at
+// kDrawnSide pixels on its longer side whatever the file's own size says, and the processor
+// time of the thread that reads it, spent on reading and on that drawing together, is looked
+// at between records and shapes, and inside a costly one too: a long or wide line is clipped
+// to the picture and drawn a run of its points at a time, a shape covering many pixels is
+// looked at before it is drawn, a costly filled shape goes a strip of rows at a time, and a
+// text a few letters at a time (letters off the picture are not drawn). A file that passes
+// kMaxReadTime is refused, like a damaged one, and is never shown. Being processor time, it
+// does not grow when the machine is busy with other work. The slowest of the 210 largest
+// drawings of a clip art collection made into metafiles is read and drawn in 0.1-0.3 s of it,
+// busy machine or not; a file refused is given up within 0.8 s.
 #include <QByteArray>
-#include <QRectF>
 #include <QSize>
 
 #include <functional>
 #include <memory>
 
 class QImage;
-class QPainter;
 
 namespace rt {
 
@@ -41,36 +42,42 @@ public:
     static constexpr int kMaxClipHoles = 16;              // rectangles cut out of it at once
     static constexpr qint64 kMaxBitmapPixels = 4'194'304;    // in all the bitmaps, decoded
 
-    // The processor time (nanoseconds) reading a file and drawing it at its own size may take.
+    // The processor time (nanoseconds) reading a file and making its drawing may take.
     static constexpr qint64 kMaxReadTime = 700'000'000;
+    // The longer side of the one drawing made of a metafile: more than any screen shows it at,
+    // and as sharp as paper needs for a worksheet's box at 300 pixels to the inch.
+    static constexpr int kDrawnSide = 1024;
 
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or
     // on disk, of either version).
     static bool recognise(const QByteArray& data);
     // The metafile, or null when it is damaged, beyond a limit or too slow to draw; `drawn`
-    // (when given) gets the drawing at its own size, made as it was read.
+    // (when given) gets its drawing, made as it was read: its own shape, kDrawnSide pixels on
+    // its longer side. A line of a pixel at its own size is as many pixels wide there as the
+    // drawing is times its own size (up to 8), so that it still shows at that size.
     static std::shared_ptr<const Metafile> read(const QByteArray& data, QImage* drawn = nullptr);
+    // The memory (bytes) reading `data` takes at most beyond the file: its bitmaps decoded, as
+    // their headers give their sizes (no more than kMaxBitmapPixels in all), and its drawing.
+    static qint64 readingBytes(const QByteArray& data);
     // Tests: the clock reading is timed by, in nanoseconds, called on the thread that reads
     // (none: processorTime()).
     static void setClock(std::function<qint64()> nowNs);
     // The processor time the calling thread has used, in nanoseconds.
     static qint64 processorTime();
 
-    struct Data;
-    explicit Metafile(std::unique_ptr<Data> d);
-    ~Metafile();
+    struct Data;   // what a file draws, while it is read and drawn
+    explicit Metafile(QSize size) : size_(size) {}
     Metafile(const Metafile&) = delete;
     Metafile& operator=(const Metafile&) = delete;
 
     // Its own size in pixels, 96 to the inch: a placeable metafile's frame, else its window,
     // else the bounds of what it draws; at most 1024 on its longer side.
-    QSize size() const;
-    // Draws it over `target` (in the painter's coordinates): its own size stretched to the
-    // target, the drawing inside keeping its own shape. The painter's state is kept.
-    void draw(QPainter& p, const QRectF& target) const;
+    QSize size() const { return size_; }
+    // The size of its drawing: its own size stretched or shrunk to kDrawnSide on the longer side.
+    static QSize drawnSize(QSize own);
 
 private:
-    std::unique_ptr<Data> d_;
+    QSize size_;
 };
 
 } // namespace rt

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QtMath>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -72,6 +73,8 @@ QSize readSize(QSize full, QSize box);
 
 struct Picture::Shared {
     std::shared_ptr<const Metafile> drawing;
+    // Its one drawing (Metafile::read), which every size it is shown or printed at is made from.
+    QImage drawn;
     // The drawing at its own size (the picture's own pixels), for another file of the same bytes.
     QPixmap face;
     // A bitmap read smaller than its file: where to read more of it.
@@ -83,6 +86,18 @@ struct Picture::Shared {
 
 namespace {
 constexpr size_t kScaledKept = 4;
+
+// `from` at exactly `size`. Shrinking more than twice over averages the pixels each result
+// pixel covers; a smaller change is bilinear, which reaches every source pixel at that scale.
+QImage shrunkOrEnlarged(const QImage& from, QSize size)
+{
+    if (from.size() == size)
+        return from;
+    QImage image = from.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.size() != size)
+        image = image.copy(QRect(QPoint(0, 0), size));
+    return image;
+}
 } // namespace
 
 Picture::Shared& Picture::shared() const
@@ -94,7 +109,12 @@ Picture::Shared& Picture::shared() const
 
 bool Picture::isDrawing() const { return shared_ && shared_->drawing; }
 
-QSize Picture::fileSize() const { return shared_ && shared_->file ? shared_->file->full : size(); }
+QSize Picture::fileSize() const
+{
+    if (isDrawing())
+        return shared_->drawn.size();
+    return shared_ && shared_->file ? shared_->file->full : size();
+}
 
 QImage Picture::reread(QSize box, bool keep) const
 {
@@ -104,21 +124,6 @@ QImage Picture::reread(QSize box, bool keep) const
     if (more.width() <= width() && more.height() <= height())
         return {};
     return readAgain(*shared_->file, box, keep);
-}
-
-Picture Picture::fromDrawing(std::shared_ptr<const Metafile> drawing)
-{
-    if (!drawing || drawing->size().isEmpty())
-        return {};
-    QImage image(drawing->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        drawing->draw(p, QRectF(image.rect()));
-    }
-    Picture picture = fromImage(image);
-    picture.shared().drawing = std::move(drawing);
-    return picture;
 }
 
 QImage Picture::scaledTo(QSize size) const
@@ -135,10 +140,7 @@ QImage Picture::scaledTo(QSize size) const
             return image;
     QImage image;
     if (s.drawing) {
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        s.drawing->draw(p, QRectF(image.rect()));
+        image = shrunkOrEnlarged(s.drawn, size);
     } else if (size == QPixmap::size()) {
         image = toImage();
     } else {
@@ -146,11 +148,7 @@ QImage Picture::scaledTo(QSize size) const
         QImage from = reread(size, true);
         if (from.isNull())
             from = toImage();
-        // Shrinking more than twice over averages the pixels each result pixel covers; a
-        // smaller change is bilinear, which reaches every source pixel at that scale.
-        image = from.size() == size ? from : from.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (image.size() != size)
-            image = image.copy(QRect(QPoint(0, 0), size));
+        image = shrunkOrEnlarged(from, size);
     }
     if (s.scaled.size() >= kScaledKept)
         s.scaled.erase(s.scaled.begin());
@@ -181,7 +179,12 @@ void Picture::draw(QPainter& p, const QRectF& target) const
         return;
     }
     if (isDrawing()) {
-        shared_->drawing->draw(p, target);
+        // Its drawing, which the printer scales (a worksheet's box at 300 pixels to the inch
+        // is no bigger).
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, shared_->drawn);
+        p.restore();
         return;
     }
     // On paper (or turned) a bitmap read for a smaller box goes as its file has it, up to the
@@ -231,6 +234,19 @@ namespace {
 
 // Forgets which drawings were read from which bytes.
 void forgetSameDrawings();
+
+// What a decode frees goes back to the system: the C library's own threshold for mapping a
+// block by itself (128 KiB, as the printer leaves it) is kept from growing. Left to grow to
+// the largest block freed, each reading thread's heap keeps room for the largest pictures it
+// decoded (a metafile's bitmap of 16 MB and its copy, on each of eight threads) for the
+// program's life.
+void freedPicturesGoBack()
+{
+#if defined(__GLIBC__)
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    Q_UNUSED(once);
+#endif
+}
 
 // Counted by the threads that read a screen's pictures side by side too.
 std::atomic<int> g_decodes{0};
@@ -564,7 +580,10 @@ public:
 
     void keep(const QString& path, const FileStamp& stamp, QSize full, const Picture& picture)
     {
-        const qint64 bytes = qint64(picture.width()) * picture.height() * qMax(1, picture.depth() / 8);
+        // A drawing holds the image its pixels were made from too.
+        const QSize drawn = picture.isDrawing() ? picture.fileSize() : QSize(0, 0);
+        const qint64 bytes = (qint64(picture.width()) * picture.height() + qint64(drawn.width()) * drawn.height()) *
+                             qMax(1, picture.depth() / 8);
         if (bytes > kBytes / 4)
             return;
         kept_.push_back({path, stamp, full, picture, bytes});
@@ -600,14 +619,16 @@ KeptBitmaps& keptBitmaps()
 } // namespace
 
 struct PictureReading {
-    // A drawing with its own-size image (as Metafile::read gives it).
-    static Picture drawing(std::shared_ptr<const Metafile> drawing, QImage own)
+    // A drawing with the image Metafile::read made of it; its own pixels are that image at
+    // its own size.
+    static Picture drawing(std::shared_ptr<const Metafile> drawing, const QImage& drawn)
     {
-        if (!drawing || drawing->size().isEmpty() || own.size() != drawing->size())
+        if (!drawing || drawing->size().isEmpty() || drawn.size() != Metafile::drawnSize(drawing->size()))
             return {};
-        Picture picture(QPixmap::fromImage(std::move(own)));
+        Picture picture(QPixmap::fromImage(shrunkOrEnlarged(drawn, drawing->size())));
         Picture::Shared& s = picture.shared();
         s.drawing = std::move(drawing);
+        s.drawn = drawn;
         s.face = picture;
         return picture;
     }
@@ -647,15 +668,15 @@ struct PictureReading {
         static auto* kept = new std::vector<Same>;
         return *kept;
     }
-    // The drawing read from `bytes` (of that hash) that a picture still holds; none when there
-    // is none. Any thread.
-    static std::shared_ptr<const Metafile> sameDrawing(const QByteArray& bytes, size_t hash)
+    // The drawing read from `bytes` (of that hash) that a picture still holds, with the image
+    // made of it; none when there is none. Any thread.
+    static std::pair<std::shared_ptr<const Metafile>, QImage> sameDrawing(const QByteArray& bytes, size_t hash)
     {
         std::lock_guard lock(sameMutex());
         for (const Same& s : same())
             if (s.hash == hash && s.bytes == bytes)
                 if (const auto shared = s.shared.lock())
-                    return shared->drawing;
+                    return {shared->drawing, shared->drawn};
         return {};
     }
     // The picture of `drawing` (or of the drawing read from `bytes`) still kept or shown; null
@@ -742,7 +763,7 @@ class SameReads {
 public:
     struct Read {
         std::shared_ptr<const Metafile> drawing;
-        QImage own;   // the drawing at its own size, made as it was read
+        QImage drawn;   // its drawing, made as it was read
     };
     struct Pending {
         size_t hash;
@@ -750,17 +771,18 @@ public:
         std::shared_future<Read> read;
     };
 
-    // The drawing of the metafile `data`: one read before, one another thread is reading
-    // (waited for), or read here.
-    std::shared_ptr<const Metafile> read(const QByteArray& data)
+    // The drawing of the metafile `data` and the image made of it: one read before, one
+    // another thread is reading (waited for), or read here (holding `budget` for what it
+    // decodes and draws).
+    Read read(const QByteArray& data, DecodeBudget& budget)
     {
         const size_t hash = qHash(data);
         std::promise<Read> promise;
         std::shared_future<Read> other;
         {
             std::lock_guard lock(mutex_);
-            if (auto kept = PictureReading::sameDrawing(data, hash))
-                return kept;
+            if (auto [kept, drawn] = PictureReading::sameDrawing(data, hash); kept)
+                return {kept, drawn};
             const auto it = std::find_if(pending_.begin(), pending_.end(),
                                          [&](const Pending& p) { return p.hash == hash && p.bytes == data; });
             if (it != pending_.end())
@@ -769,12 +791,13 @@ public:
                 pending_.push_back({hash, data, promise.get_future().share()});
         }
         if (other.valid())
-            return other.get().drawing;
+            return other.get();
         try {
+            budget.grow(Metafile::readingBytes(data));
             Read r;
-            r.drawing = Metafile::read(data, &r.own);
+            r.drawing = Metafile::read(data, &r.drawn);
             promise.set_value(r);
-            return r.drawing;
+            return r;
         } catch (...) {
             promise.set_exception(std::current_exception());
             throw;
@@ -813,18 +836,15 @@ struct ReadAhead {
             DecodeBudget budget(stamp.size);
             const QByteArray data = readRegularFile(path);
             if (Metafile::recognise(data)) {
-                // Read and drawn here at its own size and at the box's, off the screen's
+                // Read and drawn here, and its drawing scaled to the box, off the screen's
                 // thread (a drawing keeps no font of the thread that read it).
                 metafile = true;
-                drawing = same.read(data);
+                const SameReads::Read read = same.read(data, budget);
+                drawing = read.drawing;
                 if (!drawing || drawing->size().isEmpty())
                     unreadable();
-                if (!box.isEmpty() && box != drawing->size() && same.drawsFor(drawing.get(), box)) {
-                    inBox = QImage(box, QImage::Format_ARGB32_Premultiplied);
-                    inBox.fill(Qt::transparent);
-                    QPainter p(&inBox);
-                    drawing->draw(p, QRectF(inBox.rect()));
-                }
+                if (!box.isEmpty() && box != drawing->size() && same.drawsFor(drawing.get(), box))
+                    inBox = shrunkOrEnlarged(read.drawn, box);
             } else {
                 bitmap = decodeBitmap(data, box, budget);
             }
@@ -842,6 +862,7 @@ struct ReadAhead {
 
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
+    freedPicturesGoBack();
     std::vector<ReadAhead> reads;
     for (const auto& picture : pictures) {
         const QString& path = picture.first;
@@ -882,7 +903,7 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     for (const SameReads::Pending& p : same.reads()) {
         try {
             const SameReads::Read& read = p.read.get();
-            Picture picture = PictureReading::drawing(read.drawing, read.own);
+            Picture picture = PictureReading::drawing(read.drawing, read.drawn);
             if (!picture.isNull()) {
                 PictureReading::keepSame(p.bytes, p.hash, picture);
                 made.push_back(std::move(picture));
@@ -939,6 +960,7 @@ Picture LoadPicture(const QString& path, QSize shownAt)
             return kept;
     }
     slowLoadStep();
+    freedPicturesGoBack();
     DecodeBudget budget(stamp ? stamp->size : 0);
     const QByteArray data = readRegularFile(path);
     // A file that is no picture is refused unread while it stays as it is.
@@ -952,9 +974,10 @@ Picture LoadPicture(const QString& path, QSize shownAt)
         const size_t hash = qHash(data);
         Picture p = PictureReading::samePicture(data, hash);
         if (p.isNull()) {
+            budget.grow(Metafile::readingBytes(data));
             QImage drawn;
             std::shared_ptr<const Metafile> drawing = Metafile::read(data, &drawn);
-            p = PictureReading::drawing(std::move(drawing), std::move(drawn));
+            p = PictureReading::drawing(std::move(drawing), drawn);
             if (p.isNull())
                 refuse();
             PictureReading::keepSame(data, hash, p);

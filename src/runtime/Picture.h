@@ -1,6 +1,7 @@
 #pragma once
 // A picture held by Image, PictureBox, graphical buttons and the printer: a bitmap, or a
-// drawing (a Windows metafile) that is drawn afresh at whatever size it is shown. A bitmap
+// drawing (a Windows metafile), shown at any size from the one image made of it as it was
+// read (Metafile::read). A bitmap
 // read for a box smaller than the file remembers its file, and reads it again when it is
 // drawn bigger or printed.
 #include <QImage>
@@ -26,15 +27,12 @@ public:
     Picture() = default;
     Picture(const QPixmap& p) : QPixmap(p) {}
     static Picture fromImage(const QImage& image) { return Picture(QPixmap::fromImage(image)); }
-    // A drawing (a metafile read), as big as its own size where it is shown at that size; a
-    // null picture for no drawing.
-    static Picture fromDrawing(std::shared_ptr<const Metafile> drawing);
-
     bool isDrawing() const;
     // The size of the picture in its file: bigger than size() for a bitmap read smaller
-    // than its file (LoadPicture with the size of the box that shows it), else size().
+    // than its file (LoadPicture with the size of the box that shows it); a drawing's is the
+    // size of the image made of it; else size().
     QSize fileSize() const;
-    // The picture at exactly `size` pixels: a drawing drawn at that size; a bitmap shrunk by
+    // The picture at exactly `size` pixels: a drawing's image, or a bitmap, shrunk by
     // averaging all the pixels each pixel of the result covers, or enlarged smoothly (one
     // read smaller than its file is first read again at the size needed, up to the file's
     // own). The last few sizes asked for are kept, so a picture shown again is not scaled
@@ -42,7 +40,7 @@ public:
     QImage scaledTo(QSize size) const;
     // Draws the picture over `target` (in the painter's coordinates). On a raster painter
     // without rotation the box is filled with scaledTo() pixel for pixel; on a printer a
-    // drawing goes as lines and shapes, a bitmap as it is (the printer scales it), one read
+    // drawing goes as its image, a bitmap as it is (the printer scales them), one read
     // smaller than its file read again at the size it is printed, up to the file's own.
     void draw(QPainter& p, const QRectF& target) const;
 

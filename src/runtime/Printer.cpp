@@ -7,19 +7,26 @@
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
+#include "runtime/PdfJoin.h"
 #include "runtime/TextFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QThread>
 #include <QtMath>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -56,30 +63,152 @@ struct Op {
     QString text;
     QFont font;
     rt::Picture picture;
+    // The picture made ready to go to paper off the main thread, and whether it is a drawing's.
+    QImage image;
+    bool drawing = false;
 };
 using Page = std::vector<Op>;
 
-// A picture over `box` (device pixels at `dpi`): a bitmap at no more than
-// kPrintPixelsPerInch of that box, nor more than its file holds; a drawing as it draws.
-void drawPicture(QPainter& painter, const rt::Picture& picture, const QRectF& box, double dpi)
+// A picture over `box` (device pixels at `dpi`) at no more than kPrintPixelsPerInch of that
+// box, nor more than its file holds (a drawing: the image made of it); null when it cannot
+// be scaled.
+QImage printImage(const rt::Picture& picture, const QRectF& box, double dpi)
 {
-    if (picture.isDrawing() || dpi <= 0) {
-        picture.draw(painter, box);
-        return;
-    }
+    if (dpi <= 0)
+        return {};
     const QRectF normal = box.normalized();
     const double k = kPrintPixelsPerInch / dpi;
     const QSize pixels = QSize(qMax(1, qCeil(normal.width() * k)), qMax(1, qCeil(normal.height() * k)))
                              .boundedTo(picture.fileSize());
-    const QImage image = pixels.isEmpty() ? QImage() : picture.scaledTo(pixels);
-    if (image.isNull()) {
-        picture.draw(painter, box);
-        return;
-    }
+    return pixels.isEmpty() ? QImage() : picture.scaledTo(pixels);
+}
+
+// `image` over `box`; a drawing's flat colours go as they are: a lossy copy would blur their
+// edges.
+void drawImage(QPainter& painter, const QImage& image, const QRectF& box, bool drawing)
+{
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::LosslessImageRendering, drawing);
     painter.drawImage(box, image);
     painter.restore();
+}
+
+// Draws pages' drawing words on a painter, setting the font and the pen of a text only when
+// they change from the text before. With `ownFonts` each font is made afresh from its
+// description: a font shared with another thread is not drawn with.
+class PageDrawer {
+public:
+    PageDrawer(QPainter& painter, QPaintDevice& device, double resolution, bool ownFonts)
+        : painter_(painter), device_(device), resolution_(resolution), k_(resolution / kTwipsPerInch),
+          ownFonts_(ownFonts), pen_(Qt::black)
+    {
+        pen_.setWidthF(std::max(1.0, resolution / 300.0));
+    }
+
+    void draw(const Page& page)
+    {
+        for (const Op& op : page) {
+            switch (op.kind) {
+            case Op::Text: {
+                if (!textFont_ || op.font != *textFont_) {
+                    textFont_ = op.font;
+                    QFont font = op.font;
+                    if (ownFonts_)
+                        font.fromString(op.font.toString());
+                    ascent_ = QFontMetricsF(font, &device_).ascent();
+                    painter_.setFont(font);
+                }
+                if (!textPen_ || *textPen_ != op.color) {
+                    textPen_ = op.color;
+                    painter_.setPen(op.color);
+                }
+                painter_.drawText(QPointF(op.x1 * k_, op.y1 * k_ + ascent_), op.text);
+                break;
+            }
+            case Op::Line:
+                textPen_.reset();
+                pen_.setColor(op.color);
+                painter_.setPen(pen_);
+                painter_.drawLine(QPointF(op.x1 * k_, op.y1 * k_), QPointF(op.x2 * k_, op.y2 * k_));
+                break;
+            case Op::Box:
+                textPen_.reset();
+                pen_.setColor(op.color);
+                painter_.setPen(pen_);
+                painter_.setBrush(op.fill ? QBrush(op.color) : QBrush(Qt::NoBrush));
+                painter_.drawRect(QRectF(QPointF(op.x1 * k_, op.y1 * k_), QPointF(op.x2 * k_, op.y2 * k_)));
+                break;
+            case Op::Picture: {
+                // A drawing may leave a pen and a font of its own.
+                textFont_.reset();
+                textPen_.reset();
+                const QRectF box(QPointF(op.x1 * k_, op.y1 * k_), QPointF(op.x2 * k_, op.y2 * k_));
+                // A picture made ready beforehand is all a thread other than the main one uses.
+                if (!op.image.isNull()) {
+                    drawImage(painter_, op.image, box, op.drawing);
+                    break;
+                }
+                const QImage image = printImage(op.picture, box, resolution_);
+                if (image.isNull())
+                    op.picture.draw(painter_, box);
+                else
+                    drawImage(painter_, image, box, op.picture.isDrawing());
+                break;
+            }
+            }
+        }
+    }
+
+private:
+    QPainter& painter_;
+    QPaintDevice& device_;
+    double resolution_;
+    double k_;
+    bool ownFonts_;
+    QPen pen_;
+    // The font and the colour of the text drawn last, and the font's ascent on the device.
+    std::optional<QFont> textFont_;
+    std::optional<QColor> textPen_;
+    double ascent_ = 0;
+};
+
+// A long document's pages are written as PDF in parts of about this many pages, one part to a
+// thread, and joined; a shorter one is written whole on the main thread.
+constexpr qsizetype kPagesPerPart = 64;
+
+// `pages` as a PDF on a page of `layout` at `resolution` dots to the inch; with `drawing`,
+// the windows draw again between pages (on the main thread only).
+QByteArray writePdf(const QPageLayout& layout, int resolution, const QString& creator,
+                    const std::vector<const Page*>& pages, qsizetype from, qsizetype to, bool drawing)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(resolution);
+        writer.setPageLayout(layout);
+        writer.setTitle(QStringLiteral("Corvandel"));
+        writer.setCreator(creator);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            printerError();
+        PageDrawer drawer(painter, writer, resolution, !drawing);
+        for (qsizetype i = from; i < to; ++i) {
+            if (i > from) {
+                if (drawing)
+                    drawWhileBusy();
+                if (!writer.newPage()) {
+                    painter.end();
+                    printerError();
+                }
+            }
+            drawer.draw(*pages[i]);
+        }
+        if (!painter.end())
+            printerError();
+    }
+    return buffer.data();
 }
 
 // While a document is written, the memory its writer takes and gives back page by page stays
@@ -361,7 +490,7 @@ private:
         return path;
     }
 
-    void send(const std::vector<Page>& pages, int copies, const QString& name)
+    void send(std::vector<Page>& pages, int copies, const QString& name)
     {
         QPrinter& p = device();
         if (target_ == Target::PdfInDocuments)
@@ -374,72 +503,79 @@ private:
         p.setCopyCount(toFile ? 1 : copies);
 
         const KeptMemory kept;
+        std::vector<const Page*> order;
+        for (int r = 0; r < rounds; ++r)
+            for (const Page& page : pages)
+                order.push_back(&page);
+        if (toFile)
+            writeFile(p, pages, order);
+        else
+            printPages(p, order);
+        if (target_ == Target::PdfInDocuments)
+            fileWritten_ = p.outputFileName();
+    }
+
+    // Straight to the printer, page by page.
+    void printPages(QPrinter& p, const std::vector<const Page*>& order)
+    {
         QPainter painter;
         if (!painter.begin(&p))
             printerError();
-        const double k = p.resolution() / kTwipsPerInch;
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(1.0, p.resolution() / 300.0));
-        bool first = true;
-        // The font and the colour of the text drawn last, and the font's ascent on the device.
-        std::optional<QFont> textFont;
-        std::optional<QColor> textPen;
-        double ascent = 0;
-        for (int r = 0; r < rounds; ++r) {
-            for (const Page& page : pages) {
-                if (!first) {
-                    // A long document takes seconds: between its pages the windows draw again.
-                    drawWhileBusy();
-                    if (!p.newPage()) {
-                        painter.end();
-                        printerError();
-                    }
-                }
-                first = false;
-                for (const Op& op : page) {
-                    switch (op.kind) {
-                    case Op::Text: {
-                        // Font and pen are set only when they change.
-                        if (!textFont || op.font != *textFont) {
-                            textFont = op.font;
-                            ascent = QFontMetricsF(op.font, &p).ascent();
-                            painter.setFont(op.font);
-                        }
-                        if (!textPen || *textPen != op.color) {
-                            textPen = op.color;
-                            painter.setPen(op.color);
-                        }
-                        painter.drawText(QPointF(op.x1 * k, op.y1 * k + ascent), op.text);
-                        break;
-                    }
-                    case Op::Line:
-                        textPen.reset();
-                        pen.setColor(op.color);
-                        painter.setPen(pen);
-                        painter.drawLine(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k));
-                        break;
-                    case Op::Box:
-                        textPen.reset();
-                        pen.setColor(op.color);
-                        painter.setPen(pen);
-                        painter.setBrush(op.fill ? QBrush(op.color) : QBrush(Qt::NoBrush));
-                        painter.drawRect(QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)));
-                        break;
-                    case Op::Picture:
-                        // A drawing may leave a pen and a font of its own.
-                        textFont.reset();
-                        textPen.reset();
-                        drawPicture(painter, op.picture, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
-                                    p.resolution());
-                        break;
-                    }
+        PageDrawer drawer(painter, p, p.resolution(), false);
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0) {
+                // A long document takes seconds: between its pages the windows draw again.
+                drawWhileBusy();
+                if (!p.newPage()) {
+                    painter.end();
+                    printerError();
                 }
             }
+            drawer.draw(*order[i]);
         }
         if (!painter.end() || p.printerState() == QPrinter::Error)
             printerError();
-        if (target_ == Target::PdfInDocuments)
-            fileWritten_ = p.outputFileName();
+    }
+
+    // A PDF file: written in parts on as many threads as there are cores, joined, and saved
+    // whole only once it is complete, so a print that fails leaves the file there before.
+    void writeFile(QPrinter& p, std::vector<Page>& pages, const std::vector<const Page*>& order)
+    {
+        // Pictures are read and scaled on the main thread; one that cannot be is drawn there.
+        bool mainOnly = false;
+        const double k = p.resolution() / kTwipsPerInch;
+        for (Page& page : pages)
+            for (Op& op : page)
+                if (op.kind == Op::Picture) {
+                    op.image = printImage(op.picture, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
+                                          p.resolution());
+                    op.drawing = op.picture.isDrawing();
+                    mainOnly = mainOnly || op.image.isNull();
+                }
+        const qsizetype count = qsizetype(order.size());
+        const qsizetype parts = mainOnly ? 1 : std::clamp<qsizetype>(count / kPagesPerPart, 1, QThread::idealThreadCount());
+        const QPageLayout layout = p.pageLayout();
+        const QString creator = p.creator();
+        std::vector<QByteArray> pdfs;
+        if (parts == 1) {
+            pdfs.push_back(writePdf(layout, p.resolution(), creator, order, 0, count, true));
+        } else {
+            std::vector<std::future<QByteArray>> written;
+            for (qsizetype i = 0; i < parts; ++i)
+                written.push_back(std::async(std::launch::async, writePdf, layout, p.resolution(), creator, std::cref(order),
+                                             count * i / parts, count * (i + 1) / parts, false));
+            // The windows draw again while the parts are written.
+            for (auto& part : written) {
+                while (part.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                    drawWhileBusy();
+            }
+            for (auto& part : written)
+                pdfs.push_back(part.get());
+        }
+        const QByteArray pdf = joinPdfs(pdfs);
+        QSaveFile file(p.outputFileName());
+        if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+            printerError();
     }
 
     std::function<bool()> hasPrinter_;

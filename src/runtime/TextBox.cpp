@@ -41,6 +41,19 @@ namespace {
 // Length as the box counts it: a line break is CR LF, two characters.
 int boxLength(const QString& plain) { return int(plain.size() + plain.count(u'\n')); }
 
+// Whether `text` holds a run of more than a thousand characters with no blank or line break
+// in it: far wider than any box, so broken anywhere whichever way the box wraps.
+bool holdsLongRun(const QString& text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > 1000)
+            return true;
+    }
+    return false;
+}
+
 // The characters a key would put in a box: its text, or a line break for Enter in a multi-line
 // box; nothing for a shortcut or a key that writes nothing.
 QString typedText(const QKeyEvent* e, bool multiLine)
@@ -308,8 +321,13 @@ void TextBox::syncWidget()
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(widget_)) {
         QString cur = e->toPlainText();
         cur.replace('\n', QLatin1String("\r\n"));
-        if (cur != text_)
+        if (cur != text_) {
+            // Such a run is broken anywhere from the start: wrapped at word boundaries first, the
+            // box would look through the rest of the run again for every line it breaks.
+            e->setWordWrapMode(holdsLongRun(text_) ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
             e->setPlainText(breaksToNewlines(text_));
+        }
         e->setReadOnly(locked_);
         e->setVerticalScrollBarPolicy(scrollBars_ & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         e->setHorizontalScrollBarPolicy(scrollBars_ & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);

@@ -19,6 +19,11 @@ const QChar kEllipsis(0x2026);
 
 double smaller(double size) { return std::max(kFloor, size - 1); }
 
+// A start of `text` far wider than any place a text is fitted to on one line: measured at each
+// size in place of the whole, it is too wide wherever the whole is, as a start is never wider
+// than the text it starts (nor any of its lines than the line it starts).
+QString startOf(const QString& text) { return text.left(512); }
+
 // True when the label shows a text an earlier fit cut, with the whole text as its tooltip.
 bool cutEarlier(const Label& label)
 {
@@ -66,8 +71,14 @@ double fitInStages(const QString& text, const Stages& stages, const Measure& wid
     // Stage one ends on a size whose line fits, or on the first that reaches the near limit
     // with words enough to wrap.
     bool wraps = false;
+    // A start of the text as wide as both limits decides as the whole text would.
+    const QString head = startOf(text);
+    const double atLeast = std::max(stages.oneLine, stages.nearLimit);
     const double size = largestFitting(stages.start, [&](double s) {
-        const double w = width(text, s, s < stages.boldBelowOne);
+        const bool bold = s < stages.boldBelowOne;
+        double w = width(head, s, bold);
+        if (w < atLeast && head.size() < text.size())
+            w = width(text, s, bold);
         wraps = s > kFloor && w >= stages.oneLine && w >= stages.nearLimit && words.size() >= 2;
         return w < stages.oneLine || wraps;
     });
@@ -128,14 +139,22 @@ double shrinkLabel(Label& label, const QString& text, double limit, Shrink how)
         label.setFontSize(how.start);
     label.setWordWrap(false);
     label.setAutoSize(true);
-    label.setCaption(text);
+    // While the size is sought the label holds a start of a long text, which it measures at
+    // every size instead of the whole: a start too wide tells that the whole is too.
+    const QString start = startOf(text);
+    label.setCaption(start);
     largestFitting(label.FontSize(), [&](double size) {
         if (size != label.FontSize()) {
             label.setFontSize(size);
             if (how.boldBelow15 && size < 15)
                 label.setFontBold(true);
         }
-        return label.Width() <= limit;
+        if (label.Width() > limit || start.size() == text.size())
+            return label.Width() <= limit;
+        label.setCaption(text);
+        const bool fits = label.Width() <= limit;
+        label.setCaption(start);
+        return fits;
     });
     setShown(label, text, elided(label.Font(), text, limit), wasCut);
     label.Move(left, top);
@@ -146,10 +165,11 @@ double measuredSize(const QString& text, double start, double limit, bool bold, 
 {
     frmFonts& f = F<frmFonts>();
     f.Load();
+    const QString head = startOf(text);
     return largestFitting(start, [&](double size) {
         f.setFontSize(size);
         f.setFontBold(bold || (boldBelow15 && size < 15));
-        return f.TextWidth(text) <= limit;
+        return f.TextWidth(head) <= limit && (head.size() == text.size() || f.TextWidth(text) <= limit);
     });
 }
 
@@ -186,10 +206,12 @@ bool fitsBox(const Font& font, const QString& text, double width, double height)
     };
     // A start of the text up to a blank wraps into the same lines as the whole text does, its
     // last line perhaps shorter: when the start does not fit, the whole does not either. So a
-    // text of many thousand characters is laid out only a little beyond what the box holds.
+    // text of many thousand characters is laid out only a little beyond what the box holds. A
+    // start with no blank is the start of one word, which runs on past the box's width as far
+    // as the whole word does.
     for (qsizetype n = 1024; n < text.size(); n *= 4) {
         const qsizetype blank = text.lastIndexOf(u' ', n);
-        if (blank > 0 && !fits(text.left(blank)))
+        if (!fits(text.left(blank > 0 ? blank : n)))
             return false;
     }
     return fits(text);

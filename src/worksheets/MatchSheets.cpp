@@ -5,9 +5,12 @@
 #include "shell/Draws.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
 #include "worksheets/SheetText.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace matchsheets {
 
@@ -73,16 +76,88 @@ void drawCardGrid(rt::PrinterCanvas& p)
         p.Line(x, 1000, x, 15800);
 }
 
+namespace {
+
+double lineHeight(rt::PrinterCanvas& p) { return p.TextHeight(QStringLiteral("A")); }
+
+QStringList linesWithin(rt::PrinterCanvas& p, const QString& text, double width)
+{
+    return sheettext::fitLines(text, width, [&p](const QString& s) { return p.TextWidth(s); });
+}
+
+// Whether `text` breaks into no more than `most` lines. A start of the text up to a blank
+// breaks into the same first lines as the whole, so a text of many thousand characters is
+// broken only a little beyond what the box holds.
+bool atMostLines(rt::PrinterCanvas& p, const QString& text, double width, qsizetype most)
+{
+    for (qsizetype n = 1024; n < text.size(); n *= 4) {
+        const qsizetype blank = text.lastIndexOf(u' ', n);
+        if (linesWithin(p, text.left(blank > 0 ? blank : n), width).size() > most)
+            return false;
+    }
+    return linesWithin(p, text, width).size() <= most;
+}
+
+} // namespace
+
+BoxLines fitToBox(rt::PrinterCanvas& p, const QString& text, double width, double height, double start, bool cut)
+{
+    const auto most = [&] { return std::max<qsizetype>(1, qsizetype(height / lineHeight(p))); };
+    BoxLines out;
+    out.size = textfit::largestFitting(start, [&](double size) {
+        p.setFontSize(size);
+        return atMostLines(p, text, width, most());
+    });
+    p.setFontSize(out.size);
+    if (!cut) {
+        out.lines = linesWithin(p, text, width);
+        return out;
+    }
+    // Only a start of the text is broken: the first one that runs past the box, when one does.
+    for (qsizetype n = 1024;; n *= 4) {
+        out.lines = linesWithin(p, text.left(n), width);
+        if (out.lines.size() > most() || n >= text.size())
+            break;
+    }
+    if (out.lines.size() <= most())
+        return out;
+    // The lines the box holds; the last one (not the start's last, so a line of the whole
+    // text) gives up characters at its end until "…" fits after it.
+    out.lines.resize(most());
+    QString& last = out.lines.back();
+    const QString ellipsis(QChar(0x2026));
+    while (!last.isEmpty() && p.TextWidth(last + ellipsis) > width)
+        last.chop(1);
+    while (last.endsWith(u' '))
+        last.chop(1);
+    last += ellipsis;
+    out.cut = true;
+    return out;
+}
+
 void printCard(rt::PrinterCanvas& p, const QString& text, double x0, double y0)
 {
-    const QStringList lines = sheettext::cardLines(text, [&p](const QString& s) { return p.TextWidth(s); });
-    p.setCurrentY(y0);
+    // The card's cell reaches from 500 above y0 to 1350 below it; the text keeps 75 clear of
+    // its lines, as it does of its left line.
+    const double band = 2500, top = y0 - 500 + 75, foot = y0 + 1350 - 75;
+    QStringList lines = sheettext::cardLines(text, [&p](const QString& s) { return p.TextWidth(s); }, band);
+    const double start = p.Font().Size;
+    const bool inBand = std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return p.TextWidth(l) <= band; });
+    double gap = 150;
+    double y = y0;
+    if (!inBand || y0 + lines.size() * lineHeight(p) + gap * (lines.size() - 1) > foot) {
+        lines = fitToBox(p, text, band, foot - top, start, true).lines;
+        gap = 0;
+        y = std::max(top, std::min(y0, foot - lines.size() * lineHeight(p)));
+    }
+    p.setCurrentY(y);
     for (int l = 0; l < lines.size(); ++l) {
         if (l > 0)
-            p.setCurrentY(p.CurrentY() + 150);
-        p.setCurrentX(x0 + (2500 - p.TextWidth(lines[l])) / 2);
+            p.setCurrentY(p.CurrentY() + gap);
+        p.setCurrentX(x0 + (band - p.TextWidth(lines[l])) / 2);
         p.Print(lines[l], true);
     }
+    p.setFontSize(start);
 }
 
 } // namespace matchsheets

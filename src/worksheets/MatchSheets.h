@@ -37,7 +37,21 @@ rt::Picture sheetPicture(const QString& path, QSize shownAt);
 // The pairs grid: 8 rows of 4 cards, 2625 x 1850, from (500, 1000) to (11000, 15800).
 void drawCardGrid(rt::PrinterCanvas& p);
 // A card's text centred line by line in the 2500-wide band from x0, from y0 down, each
-// further line 150 below the line end of the one before.
+// further line 150 below the line end of the one before. A text whose lines would pass the
+// band or the card's foot is broken at blanks within the band and shrunk as far as the card
+// needs, never below 6 points; one too long even then ends in "…" at the card's foot.
 void printCard(rt::PrinterCanvas& p, const QString& text, double x0, double y0);
+
+// A text broken at blanks into lines no wider than `width` twips, at the largest size from
+// `start` down at which the lines stand no taller than `height` twips, never below 6 points;
+// the printer is left at that size. A text taller than the box even at 6 points is cut when
+// `cut` says so: the lines the box holds, the last ending in "…" (`cut` then true); else it
+// keeps every line.
+struct BoxLines {
+    double size = 0;
+    QStringList lines;
+    bool cut = false;
+};
+BoxLines fitToBox(rt::PrinterCanvas& p, const QString& text, double width, double height, double start, bool cut);
 
 } // namespace matchsheets

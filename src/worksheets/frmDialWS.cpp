@@ -308,19 +308,37 @@ void frmDialWS::printWordJumble()
         p.setFontSize(12);
         lineOnPage();
         speakerLabel(p, speaker(i, "A :", "B :"));
-        for (const QString& word : words_[i]) {
-            if (p.CurrentX() + p.TextWidth(QStringLiteral("  ") + word) >= right) {
-                p.setCurrentY(p.CurrentY() + 500);
-                lineOnPage();
-                p.setCurrentX(1300);
-            }
-            p.Print(QLatin1Char(' ') + word, false);
-        }
+        for (const QString& word : words_[i])
+            onLine(QLatin1Char(' ') + word, p.TextWidth(QStringLiteral("  ") + word), right);
         p.setFontSize(10);
         paper::spacingLine(p);
         p.setFontSize(12);
         lineOnPage();
         paper::at(p, 1300, QString(138, QLatin1Char('.')), true);
+    }
+}
+
+// `item` on the line when its `width` ends before `right`, else on the next line, 500 below,
+// from 1300; an item wider than that whole line is broken onto as many lines as it needs.
+void frmDialWS::onLine(const QString& item, double width, double right)
+{
+    PrinterCanvas& p = P();
+    const auto nextLine = [&] {
+        p.setCurrentY(p.CurrentY() + 500);
+        lineOnPage();
+        p.setCurrentX(1300);
+    };
+    if (width < right - 1300) {
+        if (p.CurrentX() + width >= right)
+            nextLine();
+        p.Print(item, false);
+        return;
+    }
+    const QStringList pieces = sheettext::fitLines(item, right - 1300 - 1, [&p](const QString& s) { return p.TextWidth(s); });
+    for (int k = 0; k < pieces.size(); ++k) {
+        if (k > 0 || p.CurrentX() > 1300)
+            nextLine();
+        p.Print(pieces[k], false);
     }
 }
 
@@ -343,12 +361,7 @@ void frmDialWS::printGaps()
             const QString item = dialoguetext::gapped(gapLevel_, k, word)
                                      ? dialoguetext::gapItem(word, marks)
                                      : QLatin1Char(' ') + word + marks + QLatin1Char(' ');
-            if (p.CurrentX() + p.TextWidth(item) >= right) {
-                p.setCurrentY(p.CurrentY() + 500);
-                lineOnPage();
-                p.setCurrentX(1300);
-            }
-            p.Print(item, false);
+            onLine(item, p.TextWidth(item), right);
         }
         p.setFontSize(14);
         paper::spacingLine(p);

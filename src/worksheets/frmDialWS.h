@@ -24,6 +24,7 @@ private:
     void printHalfLines();
     void printWordJumble();
     void printGaps();
+    void onLine(const QString& item, double width, double right);
 
     QStringList lines_;                             // in dialogue order
     QStringList jumbledLines_;                      // Line Jumble: the line at each place

@@ -291,8 +291,18 @@ void frmMagWS::printOneInThree()
         p.setFont(font("Arial", 13, true));
         p.Print(printNumber(k + 1), false);
         p.setFont(font("Arial", 11));
-        for (int j = 0; j < 3; ++j)
-            paper::at(p, 1300, QLatin1String(labels[j]) + choices_[k][j], true);
+        // A choice wider than the page goes on under itself; a line that would pass the foot
+        // of the page goes onto the next.
+        const double room = paper::pageWidth(p) - 1000 - 1300;
+        for (int j = 0; j < 3; ++j) {
+            const QStringList lines = sheettext::fitLines(QLatin1String(labels[j]) + choices_[k][j], room,
+                                                          [&p](const QString& s) { return p.TextWidth(s); });
+            for (int l = 0; l < lines.size(); ++l) {
+                if (j > 0 || l > 0)
+                    lineOnPage();
+                paper::at(p, 1300, lines[l], true);
+            }
+        }
     }
 }
 

@@ -128,19 +128,36 @@ void frmPicWS::printMatching()
         p.Print(pictureNumber(i), false);
         paintItem(i, x, y, 1800);
     }
+    // The texts below, side by side while they fit the line; a text wider than the line on its
+    // own is broken at blanks onto lines of its own, and a line that would pass the page's foot
+    // goes onto the next page.
+    const auto width = [&p](const QString& s) { return p.TextWidth(s); };
+    const double room = paper::pageWidth(p) - 2000, line = p.TextHeight(QStringLiteral("A"));
     double x = 1000;
     double y = 2000 + 2000 * ((n - 1) / 4) + 2600;
     for (int i = 0; i < n; ++i) {
         const QString entry = QStringLiteral(".... ") + shuffledItem(i);
         const double w = p.TextWidth(entry);
-        if (x + w + 1000 > 11500) {
+        if (x > 1000 && x + w + 1000 > 11500) {
             x = 1000;
             y += 550;
         }
-        p.setCurrentX(x);
-        p.setCurrentY(y);
-        p.Print(entry, false);
-        x = roundHalfEven(x + w + 1000);
+        const QStringList parts = w <= room ? QStringList{entry} : sheettext::fitLines(entry, room, width);
+        for (int k = 0; k < parts.size(); ++k) {
+            if (k > 0)
+                y += line;
+            if (newPageBefore(y, line))
+                y = p.CurrentY() + line;
+            p.setCurrentX(x);
+            p.setCurrentY(y);
+            p.Print(parts[k], false);
+        }
+        if (parts.size() > 1) {
+            x = 1000;
+            y += 550;
+        } else {
+            x = roundHalfEven(x + w + 1000);
+        }
     }
 }
 
@@ -198,20 +215,24 @@ void frmPicWS::printTwoColumns(bool multiMatch)
         return d;
     };
     // Rows stand 1750 apart; a row whose texts run longer pushes the next one down, and a row
-    // that would pass the page's foot, pictures or texts, starts a new page.
+    // that would pass the page's foot, pictures or texts, starts a new page. A text longer than
+    // a page goes on over the next ones line by line, and what follows it starts below it.
+    const double foot = p.ScaleHeight();
     double rowTop = 1900, rowBottom = 0;
+    bool turned = false;   // the last text ran onto a further page
     for (int i = 0; i < itemCount(); ++i) {
         p.setFontSize(10);
-        if (i % 2 == 0) {
+        if (i % 2 == 0 || turned) {
             if (i > 0)
-                rowTop = std::max(rowTop + 1750, rowBottom + 150);
+                rowTop = turned ? rowBottom + 150 : std::max(rowTop + 1750, rowBottom + 150);
             double tallest = 1750;
-            for (int k = i; k < std::min(i + 2, itemCount()); ++k)
+            for (int k = i; k < std::min(i % 2 == 0 ? i + 2 : i + 1, itemCount()); ++k)
                 tallest = std::max(tallest, depth(blocks(k)));
-            if (newPageBefore(rowTop, tallest))
+            if (newPageBefore(rowTop, std::min(tallest, foot - 1900)))
                 rowTop = 1900;
             rowBottom = 0;
         }
+        turned = false;
         const std::vector<QStringList> texts = blocks(i);
         const double x = left(i);
         const double y = rowTop;
@@ -221,11 +242,17 @@ void frmPicWS::printTwoColumns(bool multiMatch)
         p.Print(pictureNumber(i), false);
         p.setFontSize(10);
         paintItem(i, x, y, 1200);
+        const auto printLine = [&](double at, const QString& text) {
+            const double before = p.CurrentY();
+            lineOnPage();
+            turned = turned || p.CurrentY() < before;
+            paper::at(p, at, text, true);
+        };
         if (multiMatch) {
             for (const QStringList& lines : texts) {
-                paper::at(p, x + 1400, lines[0], true);
+                printLine(x + 1400, lines[0]);
                 for (int l = 1; l < lines.size(); ++l)
-                    paper::at(p, x + 1650, lines[l], true);
+                    printLine(x + 1650, lines[l]);
                 p.setCurrentY(p.CurrentY() + 100);
             }
         } else {
@@ -234,10 +261,10 @@ void frmPicWS::printTwoColumns(bool multiMatch)
             for (int l = 0; l < lines.size(); ++l) {
                 if (l > 0)
                     p.setCurrentY(p.CurrentY() + 150);
-                paper::at(p, x + 1400, lines[l], true);
+                printLine(x + 1400, lines[l]);
             }
         }
-        rowBottom = std::max({rowBottom, y + 1200, p.CurrentY()});
+        rowBottom = turned ? p.CurrentY() : std::max({rowBottom, y + 1200, p.CurrentY()});
     }
 }
 

@@ -240,18 +240,44 @@ void frmTextWS::printJumbledWords()
     paper::spacingLine(p);
     italicLine(p, 1000, "Unscramble the items below and re-write them in the correct order.");
     paper::emptyLine(p);
+    // A row goes on under itself where its next word would pass the right edge (a word wider
+    // than the line on its own is broken), with a dotted line for each of its lines.
+    const double left = 1300, right = paper::pageWidth(p) - 1000;
+    const auto width = [&p](const QString& s) { return p.TextWidth(s); };
+    const auto newLine = [&] {
+        paper::emptyLine(p);
+        lineOnPage();
+        p.setCurrentX(left);
+    };
     for (int r = 0; r < int(jumbledRows_.size()); ++r) {
         p.setFontSize(6);
         paper::emptyLine(p);
         p.setFontSize(12);
+        lineOnPage();
         paper::at(p, 800, paper::numbered(r + 1), false);
-        p.setCurrentX(1300);
-        for (const QString& w : jumbledRows_[r])
-            p.Print(w, false);
+        p.setCurrentX(left);
+        int lines = 1;
+        for (const QString& w : jumbledRows_[r]) {
+            const QString word = w.chopped(2);   // the word without its two blanks
+            if (p.CurrentX() > left && p.CurrentX() + p.TextWidth(word) > right) {
+                newLine();
+                ++lines;
+            }
+            const QStringList parts = sheettext::fitLines(word, right - left, width);
+            for (int k = 0; k + 1 < parts.size(); ++k) {
+                p.Print(parts[k], false);
+                newLine();
+                ++lines;
+            }
+            p.Print(parts.back() + QStringLiteral("  "), false);
+        }
         p.setFontSize(10);
         paper::spacingLine(p);
         p.setFontSize(12);
-        paper::at(p, 1300, QString(128, QLatin1Char('.')), true);
+        for (int k = 0; k < lines; ++k) {
+            lineOnPage();
+            paper::at(p, left, QString(128, QLatin1Char('.')), true);
+        }
     }
 }
 
@@ -264,19 +290,20 @@ void frmTextWS::printType()
         p.setFontSize(10);
         paper::spacingLine(p);
         p.setFontSize(12);
+        lineOnPage();
         paper::at(p, 600, paper::numbered(i + 1), false);
-        p.setCurrentX(1100);
-        const QString prompt = fixedItem(i);
-        double size = 12;
-        while (p.TextWidth(prompt) >= 4000) {
-            if (size <= 1) {
-                MsgBox("Your text is too long to print a worksheet.");
-                throw Drop{};
-            }
-            size -= 1;
-            p.setFontSize(size);
+        // The prompt keeps left of 5100: broken at blanks onto up to three lines of 12 points,
+        // shrunk as far as that needs, and at 6 points on as many lines as it takes.
+        const double lines = 3 * p.TextHeight(QStringLiteral("A"));
+        const QStringList prompt = matchsheets::fitToBox(p, fixedItem(i), 4000, lines, 12, false).lines;
+        for (int l = 0; l + 1 < prompt.size(); ++l) {
+            if (l > 0)
+                lineOnPage();
+            paper::at(p, 1100, prompt[l], true);
         }
-        p.Print(prompt + QStringLiteral("    "), false);
+        if (prompt.size() > 1)
+            lineOnPage();
+        paper::at(p, 1100, prompt.back() + QStringLiteral("    "), false);
         p.setFontSize(12);
         const QString pattern = sheettext::typePattern(jumbledItem(i));
         if (11000 - p.CurrentX() > p.TextWidth(pattern)) {
@@ -285,24 +312,25 @@ void frmTextWS::printType()
         }
         const int len = int(pattern.size());
         const auto [first, second] = sheettext::patternHalves(pattern, rt::roundHalfEven(len / 3.0) - 6);
-        QStringList lines{first, second};
+        QStringList dashed{first, second};
         // Halves that would pass the right edge or, ending at it, reach left of the prompts'
         // column: the answer is broken between its words, the first line after the prompt and
         // each further one ending at the right edge, each line dashed.
         if (p.CurrentX() + p.TextWidth(first) > 11000 || p.TextWidth(second) > 11000 - 1100) {
             const auto dashedWidth = [&p](const QString& t) { return p.TextWidth(sheettext::typePattern(t)); };
             QStringList words = sheettext::fitLines(jumbledItem(i), 11000 - p.CurrentX(), dashedWidth);
-            lines = QStringList{words.takeFirst()};
+            dashed = QStringList{words.takeFirst()};
             if (!words.isEmpty())
-                lines << sheettext::fitLines(words.join(QLatin1Char(' ')), 11000 - 1100, dashedWidth);
-            for (QString& line : lines)
+                dashed << sheettext::fitLines(words.join(QLatin1Char(' ')), 11000 - 1100, dashedWidth);
+            for (QString& line : dashed)
                 line = sheettext::typePattern(line);
         }
-        p.Print(lines[0], true);
-        for (int l = 1; l < lines.size(); ++l) {
-            p.setCurrentX(11000 - p.TextWidth(lines[l]));
+        p.Print(dashed[0], true);
+        for (int l = 1; l < dashed.size(); ++l) {
             p.setCurrentY(p.CurrentY() + 100);
-            p.Print(lines[l], true);
+            lineOnPage();
+            p.setCurrentX(11000 - p.TextWidth(dashed[l]));
+            p.Print(dashed[l], true);
         }
     }
 }

@@ -60,9 +60,10 @@ protected:
     }
 };
 
-// The time is looked at while a file is read and while it is drawn at its own size: between
-// records, between shapes, between the strips (or tiles) a costly shape is filled in and
-// between the letters of a text. With a clock that moves on by the same step at each look,
+// The time is looked at while a file is read and while its one drawing is made (1024 pixels
+// on its longer side, whatever its own size): between records, between shapes, before a
+// shape over many pixels, between the runs a long line is drawn in, between the strips (or
+// tiles) a costly shape is filled in and between the letters of a text. With a clock that moves on by the same step at each look,
 // each of these files, all within every limit on what a metafile holds and each slow to draw
 // whole, looks at it at least `looks` times before its end and is refused; the small clip
 // art of the kit looks far fewer times and is read.
@@ -92,6 +93,18 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
         // Shapes filling the whole picture over and over.
         {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000)), 20},
         {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900)), 20},
+        // One record, costly on its own: a wide pen, a dashed one across the picture in the
+        // opaque mode, drawn into a picture whose own size is a pixel.
+        {"one wide line of 32,767 random points, own size 1 x 1",
+         tk::metafileOf(tk::metafileRecord(0x020C, {768, 1024}) + tk::metafileRecord(0x02FA, {0, 60, 0, 0, 0}) +
+                            tk::metafileRecord(0x012D, {0}) +
+                            tk::metafileRecord(0x0325, {Metafile::kMaxPolygonPoints}, randomPoints(random, Metafile::kMaxPolygonPoints)),
+                        2, QSize(1, 1)),
+         50},
+        {"one dashed zigzag across the picture",
+         window(tk::metafileRecord(0x0102, {2}) + tk::metafileRecord(0x02FA, {1, 0, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
+                tk::metafileRecord(0x0325, {Metafile::kMaxPolygonPoints}, zigzag)),
+         50},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.file.size(), Metafile::kMaxFileBytes) << c.what;
@@ -105,6 +118,41 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
     Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
     for (auto kind : {tk::Metafile::Filled, tk::Metafile::Text, tk::Metafile::Zigzag, tk::Metafile::Wide})
         EXPECT_NE(Metafile::read(tk::metafileBytes(kind)), nullptr) << int(kind);
+}
+
+// A file whose own size is a pixel is drawn, and timed, at the size it is shown from: each
+// crafted file that is slow to draw there is refused whatever its own size, looking at the
+// clock often enough on the way.
+TEST_F(MetafileBudgetTest, ACraftedFileIsRefusedAtEitherOwnSize)
+{
+    for (const tk::Crafted kind : {tk::Crafted::WidePolylines, tk::Crafted::HatchesAndPatterns, tk::Crafted::DashedZigzags,
+                                   tk::Crafted::ArcsOnHugeBoxes})
+        for (const bool tiny : {true, false}) {
+            const QByteArray file = tk::craftedMetafile(kind, tiny);
+            ASSERT_LE(file.size(), 1'400'000) << tk::craftedName(kind);
+            qint64 now = 0;
+            Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 200; });
+            QImage drawn;
+            EXPECT_EQ(Metafile::read(file, &drawn), nullptr) << tk::craftedName(kind) << (tiny ? " 1 x 1" : "");
+            EXPECT_GT(now, Metafile::kMaxReadTime) << tk::craftedName(kind);
+        }
+}
+
+// Letters that fall off the picture are not drawn: 2,000 texts of 50 letters spaced 3,000
+// units apart (a letter or two of each on the picture) look at the time about once a text,
+// not once every few letters, and are shown.
+TEST_F(MetafileBudgetTest, LettersOffThePictureAreLeftOut)
+{
+    QByteArray records = kFont, spacing;
+    for (int i = 0; i < 50; ++i)
+        spacing += tk::crafted::words({3'000});
+    for (int i = 0; i < 2'000; ++i)
+        records += tk::metafileRecord(0x0A32, {i % 700 + 40, i % 900, 50, 0}, QByteArray(50, 'W') + spacing);
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 8'000; });
+    QImage drawn;
+    EXPECT_NE(Metafile::read(tk::metafileOf(records, 1, QSize(1024, 768)), &drawn), nullptr);
+    EXPECT_EQ(drawn.size(), QSize(1024, 768));
 }
 
 // A file refused as it is read is a picture the program cannot show to LoadPicture; a file

@@ -140,7 +140,7 @@ TEST_F(PictureTest, MetafilesAreReadAsDrawingsAndDamagedOnesAreRefused)
     }
 }
 
-TEST_F(PictureTest, ADrawingIsDrawnAfreshAtTheSizeOfItsBox)
+TEST_F(PictureTest, ADrawingFillsItsBoxWithSharpEdges)
 {
     frmPictures& f = F<frmPictures>();
     f.Show();
@@ -201,9 +201,11 @@ TEST_F(PictureTest, FillsAreSolidAndPolylinesOpen)
         EXPECT_TRUE(white(zigzag.pixelColor(at))) << at.x() << " " << zigzag.pixelColor(at).name().toStdString();
 }
 
-TEST_F(PictureTest, AZeroWidthPenDrawsALineOfAPixelAtAnySize)
+// At its own size (192 x 192) and bigger: the drawing every size is shown from draws it as
+// many pixels wide as it is bigger than the picture's own size.
+TEST_F(PictureTest, AZeroWidthPenDrawsALineOfAPixelAtItsOwnSizeAndBigger)
 {
-    for (const QSize size : {QSize(200, 200), QSize(57, 57), QSize(900, 900)}) {
+    for (const QSize size : {QSize(192, 192), QSize(400, 400), QSize(900, 900)}) {
         const QImage grid = drawn(tk::Metafile::Hairlines, size);
         const double step = size.width() / 20.0;
         // Between two lines of the other direction, each line darkens the pixels it crosses.
@@ -274,30 +276,26 @@ TEST(MetafileBitmapTest, ABoxRunningBackwardsMirrorsTheBitmap)
         {"both ways", 200, 100, -200, -100, yellow, green, blue, red},
     };
     for (const auto& c : cases) {
+        QImage drawn;
         const auto drawing = Metafile::read(
-            tk::metafileOf(tk::stretchedBitmap(c.x, c.y, c.w, c.h, 2, 2, 32, {red, blue, green, yellow}), 0, QSize(200, 100)));
+            tk::metafileOf(tk::stretchedBitmap(c.x, c.y, c.w, c.h, 2, 2, 32, {red, blue, green, yellow}), 0, QSize(200, 100)), &drawn);
         ASSERT_NE(drawing, nullptr) << c.what;
-        QImage image(200, 100, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            drawing->draw(p, QRectF(0, 0, 200, 100));
-        }
-        EXPECT_EQ(image.pixel(50, 25), c.topLeft) << c.what;
-        EXPECT_EQ(image.pixel(150, 25), c.topRight) << c.what;
-        EXPECT_EQ(image.pixel(50, 75), c.bottomLeft) << c.what;
-        EXPECT_EQ(image.pixel(150, 75), c.bottomRight) << c.what;
+        const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+        const auto at = [&](double fx, double fy) { return image.pixel(int(fx * image.width()), int(fy * image.height())); };
+        EXPECT_EQ(at(0.25, 0.25), c.topLeft) << c.what;
+        EXPECT_EQ(at(0.75, 0.25), c.topRight) << c.what;
+        EXPECT_EQ(at(0.25, 0.75), c.bottomLeft) << c.what;
+        EXPECT_EQ(at(0.75, 0.75), c.bottomRight) << c.what;
     }
-    // Drawn in rows of a fraction of a pixel, at the edges of the picture.
+    // Drawn in rows of a fraction of a pixel (a unit is a twentieth of one), at the edges of
+    // the picture.
     for (int rows = 1; rows <= 4; ++rows)
-        for (int y : {-1, 0, 1, 50, 98, 99}) {
+        for (int y : {-1, 0, 1, 5'000, 9'998, 9'999}) {
+            QImage drawn;
             const auto drawing = Metafile::read(tk::metafileOf(
-                tk::stretchedBitmap(20, y + rows, 50, -rows, 2, 1, 32, {red, blue}), 0, QSize(200, 100)));
+                tk::stretchedBitmap(2'000, y + rows, 5'000, -rows, 2, 1, 32, {red, blue}), 0, QSize(20'000, 10'000)), &drawn);
             ASSERT_NE(drawing, nullptr);
-            QImage thin(37, 23, QImage::Format_ARGB32_Premultiplied);
-            QPainter p(&thin);
-            for (double shift = -0.5; shift < 0.5; shift += 1.0 / 32)
-                drawing->draw(p, QRectF(0, shift, 37, 23));
+            EXPECT_EQ(drawn.size(), QSize(1024, 512));
         }
 }
 

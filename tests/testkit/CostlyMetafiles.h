@@ -5,6 +5,10 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QtEndian>
+
+#include <cmath>
+#include <random>
 
 namespace tk {
 
@@ -36,6 +40,139 @@ inline QByteArray manyHolesMetafile()
                    metafileRecord(0x041B, {y + 24, x + 24, y + 12, x + 12});
     }
     return metafileOf(records, 0, QSize(1024, 768));
+}
+
+// Files crafted to be costly to draw, each within every limit on what a metafile holds, in a
+// window of 1024 x 768 units; `ownSize1x1`: the file first sets a window of 1 x 1 (its own
+// size: a pixel), then the real one, which the drawing fills. Files of another `copy` differ
+// in a background colour only.
+enum class Crafted {
+    WidePolylines,     // 10 polylines of 32,767 random points, a pen 60 units wide, round joins
+    HatchesAndPatterns, // 40,000 rectangles over all of it, a hatch (opaque) and an 8 x 8 pattern in turn
+    HugeTurnedTexts,   // 2,000 texts of 50 letters 30,000 units tall, turned, 3,000 units apart
+    DashedZigzags,     // 10 thin dashed polylines of 32,767 points across it, opaque
+    ArcsOnHugeBoxes,   // 60,000 arcs, chords, pies, round rectangles and ellipses, boxes 8 times as big
+    RunLengthBitmap,   // a bitmap of 2048 x 2048 run-length-encoded, 8 runs a row
+};
+constexpr Crafted kCrafted[] = {Crafted::WidePolylines, Crafted::HatchesAndPatterns, Crafted::HugeTurnedTexts,
+                                Crafted::DashedZigzags, Crafted::ArcsOnHugeBoxes, Crafted::RunLengthBitmap};
+inline const char* craftedName(Crafted kind)
+{
+    static const char* const names[] = {"wide polylines", "hatches and patterns", "huge turned texts",
+                                        "dashed zigzags", "arcs on huge boxes", "run-length bitmap"};
+    return names[int(kind)];
+}
+
+namespace crafted {
+inline QByteArray words(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values) {
+        char b[2];
+        qToLittleEndian<quint16>(quint16(v), b);
+        out.append(b, 2);
+    }
+    return out;
+}
+inline QByteArray le32(quint32 v)
+{
+    char b[4];
+    qToLittleEndian<quint32>(v, b);
+    return QByteArray(b, 4);
+}
+// A device-independent bitmap header of `width` x `height`, `bits` per pixel.
+inline QByteArray dibHeader(int width, int height, int bits, int compression, int imageBytes, int colours)
+{
+    return le32(40) + le32(quint32(width)) + le32(quint32(height)) + words({1, bits}) + le32(quint32(compression)) +
+           le32(quint32(imageBytes)) + le32(0) + le32(0) + le32(quint32(colours)) + le32(0);
+}
+} // namespace crafted
+
+inline QByteArray craftedMetafile(Crafted kind, bool ownSize1x1, int copy = 0)
+{
+    using crafted::words;
+    std::mt19937 random(74);
+    std::uniform_int_distribution<int> x(0, 1023), y(0, 767);
+    QByteArray records = metafileRecord(0x0201, {copy & 0xFFFF, 0});
+    int objects = 2;
+    switch (kind) {
+    case Crafted::WidePolylines:
+        records += metafileRecord(0x02FA, {0, 60, 0, 0, 0}) + metafileRecord(0x012D, {0});
+        for (int k = 0; k < 10; ++k) {
+            QByteArray points;
+            for (int i = 0; i < 32'767; ++i)
+                points += words({x(random), y(random)});
+            records += metafileRecord(0x0325, {32'767}, points);
+        }
+        break;
+    case Crafted::HatchesAndPatterns: {
+        QByteArray pattern = crafted::dibHeader(8, 8, 24, 0, 8 * 24, 0);
+        for (int i = 0; i < 64; ++i)
+            pattern += QByteArray(1, char(i * 4)) + char(255 - i * 4) + char(i % 2 ? 255 : 0);
+        records += metafileRecord(0x0102, {2}) + metafileRecord(0x0201, {0x00FF, 0x00FF}) +
+                   metafileRecord(0x02FC, {2, 0x00FF, 0, 5}) + metafileRecord(0x0142, {5, 0}, pattern);
+        for (int i = 0; i < 40'000; ++i)
+            records += metafileRecord(0x012D, {i % 2}) + metafileRecord(0x041B, {768, 1024, 0, 0});
+        break;
+    }
+    case Crafted::HugeTurnedTexts: {
+        const QByteArray font = QByteArray(8, '\0') + QByteArray("Arial").leftJustified(32, '\0');
+        records += metafileRecord(0x02FB, {30'000, 0, 450, 450, 400}, font) + metafileRecord(0x012D, {0});
+        QByteArray spacing;
+        for (int i = 0; i < 50; ++i)
+            spacing += words({3'000});
+        const QByteArray text = QByteArray("Fifty letters of a label, fifty letters of a label").left(50);
+        for (int i = 0; i < 2'000; ++i)
+            records += metafileRecord(0x0A32, {y(random), x(random), 50, 0}, text + spacing);
+        break;
+    }
+    case Crafted::DashedZigzags:
+        records += metafileRecord(0x0102, {2}) + metafileRecord(0x02FA, {1, 0, 0, 0, 0}) + metafileRecord(0x012D, {0});
+        for (int k = 0; k < 10; ++k) {
+            QByteArray points;
+            for (int i = 0; i < 32'767; ++i)
+                points += words({i % 2 ? 1023 : 0, (i / 2 + k * 7) % 768});
+            records += metafileRecord(0x0325, {32'767}, points);
+        }
+        break;
+    case Crafted::ArcsOnHugeBoxes: {
+        objects = 0;
+        records += metafileRecord(0x0412, {1, 8, 1, 8});   // the viewport 8 times as big each way
+        std::uniform_int_distribution<int> side(200, 1000);
+        static const int functions[] = {0x0817, 0x0830, 0x081A, 0x061C, 0x0418};
+        for (int i = 0; i < 60'000; ++i) {
+            const int left = x(random) / 8 - 500, top = y(random) / 8 - 400;
+            const int right = left + side(random), bottom = top + side(random);
+            const int f = functions[i % 5];
+            if (f == 0x061C)
+                records += metafileRecord(f, {40, 60, bottom, right, top, left});
+            else if (f == 0x0418)
+                records += metafileRecord(f, {bottom, right, top, left});
+            else
+                records += metafileRecord(f, {y(random), x(random), y(random), x(random), bottom, right, top, left});
+        }
+        break;
+    }
+    case Crafted::RunLengthBitmap: {
+        objects = 0;
+        QByteArray pixels;
+        for (int row = 0; row < 2048; ++row) {
+            for (int run = 0; run < 8; ++run)
+                pixels += QByteArray(1, char(255)) + char((row + run) % 4) + QByteArray(1, char(1)) + char((row + run + 1) % 4);
+            pixels += QByteArray(2, '\0');   // end of the row
+        }
+        pixels += QByteArray(1, '\0') + char(1);   // end of the bitmap
+        QByteArray dib = crafted::dibHeader(2048, 2048, 8, 1, int(pixels.size()), 4);
+        for (const QRgb c : {qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200), qRgb(240, 240, 240)})
+            dib += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) + '\0';
+        // STRETCHDIB over the window: rop, colour use, source h, w, y, x, destination h, w, y, x.
+        records += metafileRecord(0x0F43, {0x0020, 0x00CC, 0, 2048, 2048, 0, 0, 768, 1024, 0, 0}, dib + pixels);
+        break;
+    }
+    }
+    if (ownSize1x1)
+        return metafileOf(metafileRecord(0x020C, {768, 1024}) + records, objects, QSize(1, 1));
+    return metafileOf(records, objects, QSize(1024, 768));
 }
 
 } // namespace tk

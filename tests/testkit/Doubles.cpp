@@ -215,7 +215,8 @@ void FakePrinter::print(const QString& text, bool newline)
     const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         if (!lines[i].isEmpty())
-            printed.push_back({lines[i], m_x, m_y, m_font, m_size, m_bold, m_italic, m_underline, page});
+            printed.push_back({lines[i], m_x, m_y, m_font, m_size, m_bold, m_italic, m_underline, page,
+                               measureTwips(f, lines[i]), lineHeight});
         if (i + 1 < lines.size() || newline) {
             m_x = m_scaleLeft;
             m_y += lineHeight;

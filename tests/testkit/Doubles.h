@@ -91,6 +91,7 @@ public:
         double size = 0;
         bool bold = false, italic = false, underline = false;
         int page = 0;     // 0-based page of the current document
+        double width = 0, height = 0;   // the text's width and its line's height, twips
     };
 
     // The n-th logged call (1-based, counted since the double was made) throws

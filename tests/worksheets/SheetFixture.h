@@ -49,6 +49,28 @@ protected:
         return int(std::count(tk::printer().calls.begin(), tk::printer().calls.end(), call));
     }
     static bool called(const QString& call) { return count(call) > 0; }
+    // Every text the printer was given stands whole on its page, from `left` to the page's
+    // width and from its top to its foot, at 6 points or more.
+    static void expectEveryTextOnItsPage(double left = 0)
+    {
+        const tk::FakePrinter& pr = tk::printer();
+        for (const auto& t : printed()) {
+            const std::string what = t.text.left(40).toStdString();
+            EXPECT_GE(t.x, left) << what;
+            EXPECT_LE(t.x + t.width, pr.pageWidth + 0.5) << what;
+            EXPECT_GE(t.y, 0) << what;
+            EXPECT_LE(t.y + t.height, pr.pageHeight + 0.5) << what;
+            EXPECT_GE(t.size, 6) << what;
+        }
+    }
+    // The words (runs between blanks) of everything printed, in the order they were printed.
+    static QStringList printedWords()
+    {
+        QStringList words;
+        for (const auto& t : printed())
+            words << t.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return words;
+    }
     // The last message box's title ("" when none was given).
     static QString lastTitle()
     {

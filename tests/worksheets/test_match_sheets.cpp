@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 using namespace rt;
@@ -194,15 +195,95 @@ TEST_F(MatchSheetTest, TypeDashesTheAnswersAndEndsATooLongPatternAtTheRightLimit
     EXPECT_NEAR(last.x + tk::printer().textWidth(last.text), 11000, 1);
 }
 
-TEST_F(MatchSheetTest, ATypePromptTooWideEvenAtOnePointCancelsTheBegunDocument)
+// The texts printed at `x` after each item's number, item by item.
+std::vector<std::vector<tk::FakePrinter::Printed>> piecesAt(double x)
 {
-    tk::matchPairs({"short", QString("w").repeated(4000)}, {"a", "b"});
-    tk::msgBox().answer(vbOK, "Your text is too long to print a worksheet.");
+    std::vector<std::vector<tk::FakePrinter::Printed>> items;
+    for (const auto& p : tk::printer().printed) {
+        if (p.x == 600 && p.text.endsWith(".  "))
+            items.emplace_back();
+        else if (p.x == x && !items.empty())
+            items.back().push_back(p);
+    }
+    return items;
+}
+
+// A prompt breaks onto up to three lines of 12 points left of 5100 before it shrinks, and at
+// 6 points takes as many lines, and pages, as it needs; the dashes follow its last line.
+TEST_F(MatchSheetTest, TypePromptsBreakOntoLinesBeforeTheyShrinkAndAreNeverCut)
+{
+    const QString sentence = "The children walked to the old market on Saturday morning and bought fresh bread, "
+                             "cheese and apples for the picnic by the river.";
+    const QStringList prompts{sentence.left(57), sentence.left(87), sentence + " " + sentence.left(26),
+                              sheets::longWords("P", 1000, 11).join(' ')};
+    tk::matchPairs(prompts, {"eau", "feu", "lieu", "jeu"});
     print(F<frmTextWS>(), 4);
-    EXPECT_FALSE(tk::msgBox().history.back().title.has_value());
-    EXPECT_TRUE(called("killDoc"));
-    EXPECT_EQ(tk::printer().endedDocs, 0);
-    EXPECT_TRUE(F<frmTextWS>().Visible());
+    EXPECT_EQ(tk::printer().endedDocs, 1);
+    const auto items = piecesAt(1100);
+    ASSERT_EQ(items.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        QStringList lines;
+        for (const auto& piece : items[size_t(i)]) {
+            lines << piece.text.trimmed();
+            QFont font(piece.font);
+            font.setPointSizeF(piece.size);
+            EXPECT_LE(piece.x + tk::measureTwips(font, piece.text.trimmed()), 5100);
+            if (i < 2)
+                EXPECT_EQ(piece.size, 12);
+            else if (i == 2)
+                EXPECT_GE(piece.size, 8);
+            else
+                EXPECT_EQ(piece.size, 6);
+        }
+        EXPECT_EQ(lines.join(' '), prompts[i]);
+        EXPECT_GT(lines.size(), 1);
+    }
+    EXPECT_GT(items[3].back().page, 0);
+    EXPECT_TRUE(wasPrinted("_ _ _ "));
+    expectEveryTextOnItsPage();
+}
+
+// Pelmanism cards keep their text inside the cell: short ones on up to three lines of 12
+// points, longer ones broken at blanks and shrunk, a word without blanks broken, and a text
+// too long even at 6 points cut with "…" at the cell's foot.
+TEST_F(MatchSheetTest, PelmanismCardsShrinkInsideTheirCellAndCutOnlyWhatSixPointsCannotHold)
+{
+    const QStringList cards{"a very long prompt that cannot fit on one card at all",
+                            sheets::longWords("S", 20, 11).join(' '), QString(300, 'm'),
+                            sheets::longWords("H", 2730, 11).join(' ')};
+    tk::matchPairs(cards, {"chat", "chien", "cheval", "vache"});
+    print(F<frmTextWS>(), 2);
+    // The pieces of each cell of the top row, by the cell their middle lies in.
+    std::vector<QStringList> shown(4);
+    std::vector<double> sizes(4, 0);
+    for (const auto& p : printed()) {
+        if (p.y < 1000 || p.y >= 2850)
+            continue;
+        const int col = int((p.x + p.width / 2 - 500) / 2625);
+        ASSERT_GE(col, 0);
+        ASSERT_LT(col, 4);
+        const double left = 500 + 2625 * col;
+        EXPECT_GE(p.x, left + 75 - 1) << p.text.toStdString();
+        EXPECT_LE(p.x + p.width, left + 2625 - 50 + 1) << p.text.toStdString();
+        EXPECT_GE(p.y, 1000 + 75 - 1) << p.text.toStdString();
+        EXPECT_LE(p.y + p.height, 2850 - 75 + 1) << p.text.toStdString();
+        shown[size_t(col)] << p.text;
+        sizes[size_t(col)] = p.size;
+    }
+    const auto bare = [](QString t) { return t.remove(' '); };
+    EXPECT_EQ(sizes[0], 12);
+    EXPECT_LE(shown[0].size(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(bare(shown[size_t(c)].join(' ')), bare(cards[c])) << c;
+    EXPECT_LT(sizes[1], 12);
+    EXPECT_GT(sizes[1], 6);
+    EXPECT_EQ(sizes[3], 6);
+    const QString cut = bare(shown[3].join(' '));
+    ASSERT_TRUE(cut.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(bare(cards[3]).startsWith(cut.chopped(1)));
+    EXPECT_EQ(text("chat").y, 8900);
+    expectEveryTextOnItsPage();
 }
 
 // ---- Picture Match --------------------------------------------------------------------
@@ -283,6 +364,86 @@ TEST_F(MatchSheetTest, APictureThatCannotBeShownAbortsThePrintNamingThePicture)
         EXPECT_TRUE(tk::msgBox().failures.empty()) << c.name;
         EXPECT_TRUE(called("killDoc")) << c.name;
     }
+}
+
+// ---- Every line on its page -----------------------------------------------------------
+
+// Every kind of both match windows, with sixteen items of 491 characters and one of 18,000,
+// prints every text whole on a page; every word a pupil reads there is printed (Pelmanism
+// cuts what its card cannot hold: its cards are shown above).
+TEST_F(MatchSheetTest, EveryMatchSheetKeepsEveryLineOnItsPageAndLeavesNoWordOff)
+{
+    QStringList prompts, answers;
+    for (int i = 1; i <= 16; ++i) {
+        prompts << sheets::longWords(QString("P%1").arg(i, 2, 10, QLatin1Char('0')), 41, 11).join(' ');
+        answers << sheets::longWords(QString("J%1").arg(i, 2, 10, QLatin1Char('0')), 41, 11).join(' ');
+    }
+    prompts[3] = sheets::longWords("P04", 1500, 12).join(' ');
+    answers[5] = sheets::longWords("J06", 1500, 12).join(' ');
+    struct Case {
+        bool picture;
+        int kind;
+        bool promptsShown, answersShown;
+    };
+    const Case cases[] = {{false, 0, true, true}, {false, 1, true, false}, {false, 2, false, false},
+                          {false, 4, true, false}, {true, 0, false, true},  {true, 1, false, false},
+                          {true, 2, false, false},  {true, 3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.picture ? "picture " : "text ") << c.kind);
+        tk::reset();
+        if (c.picture) {
+            tk::pictureMatch(answers, answers);
+            print(F<frmPicWS>(), c.kind);
+        } else {
+            tk::matchPairs(prompts, answers, answers);
+            print(F<frmTextWS>(), c.kind);
+        }
+        ASSERT_EQ(tk::printer().endedDocs, 1);
+        expectEveryTextOnItsPage();
+        const QStringList printedList = printedWords();
+        const QSet<QString> words(printedList.begin(), printedList.end());
+        QStringList shown;
+        if (c.promptsShown)
+            shown += prompts;
+        if (c.answersShown)
+            shown += answers;
+        for (const QString& word : shown.join(' ').split(' ', Qt::SkipEmptyParts))
+            ASSERT_TRUE(words.contains(word)) << word.toStdString();
+    }
+}
+
+// A row of long words goes on under itself, a word wider than the line broken, and the row
+// gets a dotted line for each of its lines.
+TEST_F(MatchSheetTest, JumbledWordsRowsGoOnUnderThemselvesWithADottedLineForEachLine)
+{
+    const QStringList long10 = sheets::longWords("L", 10, 60);
+    const QString wide(400, 'w');
+    tk::matchPairs({long10.mid(0, 5).join(' '), "short"}, {long10.mid(5).join(' '), wide});
+    RORozoModule.JumbledWordsAvailable = 1;
+    print(F<frmTextWS>(), 3);
+    expectEveryTextOnItsPage();
+    const QStringList printedList = printedWords();
+    const QSet<QString> words(printedList.begin(), printedList.end());
+    for (const QString& word : long10)
+        EXPECT_TRUE(words.contains(word)) << word.toStdString();
+    // The wide word's pieces, and the lines the words took (by their tops) against the dots.
+    const QString dots(128, '.');
+    QString pieces;
+    int dotted = 0;
+    QSet<double> tops;
+    for (const auto& p : printed()) {
+        if (p.text == dots) {
+            ++dotted;
+            continue;
+        }
+        if (p.text.startsWith('w'))
+            pieces += p.text.trimmed();
+        if (p.x >= 1300)
+            tops.insert(p.y + 100000 * p.page);
+    }
+    EXPECT_EQ(pieces, wide);
+    EXPECT_GT(dotted, 4);
+    EXPECT_EQ(dotted, tops.size());
 }
 
 // ---- Through the real printer ---------------------------------------------------------
@@ -453,7 +614,7 @@ TEST_F(PdfTest, PicturePelmanismShowsTheGridAndTheFirstPicture)
     EXPECT_GT(dark, 0);
 }
 
-TEST_F(PdfTest, MetafilePicturesArePrintedAsDrawings)
+TEST_F(PdfTest, MetafilePicturesArePrintedFromTheirDrawingAt300PixelsToTheInch)
 {
     tk::pictureMatch({"box", "plain"});
     RORozoModule.PicturePaths[0] = tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle);
@@ -469,9 +630,22 @@ TEST_F(PdfTest, MetafilePicturesArePrintedAsDrawings)
     const QColor left = at(990 + 412, 1100 + 825), right = at(990 + 1237, 1100 + 825);
     EXPECT_TRUE(left.red() > 200 && left.green() < 60) << left.name().toStdString();
     EXPECT_TRUE(right.red() > 200 && right.green() > 200) << right.name().toStdString();
-    // Lines and shapes, no bitmap: the drawings stay sharp at any printer resolution.
-    const QStringList images = run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(images.size(), 2) << images.join('\n').toStdString();   // the list's two heading lines
+    // Each drawing goes as an image of about 300 pixels to the inch of its card (1650 twips:
+    // 344 pixels), made from its one drawing.
+    // pdfimages -list: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    const QStringList lines = run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts);
+    int drawings = 0;
+    for (const QString& line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(' ');
+        ASSERT_GE(f.size(), 14) << line.toStdString();
+        if (f[2] != "image")
+            continue;   // the mask of what the drawing leaves transparent
+        ++drawings;
+        EXPECT_NE(f[8], "jpeg") << line.toStdString();   // its colours as drawn
+        EXPECT_LE(f[12].toInt(), 301) << line.toStdString();
+        EXPECT_GE(f[12].toInt(), 250) << line.toStdString();
+    }
+    EXPECT_EQ(drawings, 2) << lines.join('\n').toStdString();
 }
 
 } // namespace

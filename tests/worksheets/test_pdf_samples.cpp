@@ -137,4 +137,41 @@ TEST_F(SamplePdfTest, EveryTextKindPrintsAPage)
     printToPdf("frmMChWS", -1, "mch");
 }
 
+using LongPdfTest = sheets::PdfSheetTest;
+
+// A document long enough to be written in parts on several threads comes out as one file:
+// every page there once and in order, each laid out as the first, its picture and its line
+// drawn; a second copy follows the first whole.
+TEST_F(LongPdfTest, ALongDocumentIsOneFileOfEveryPageInOrder)
+{
+    PrinterService& p = *services().printer;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    constexpr int kPages = 150;
+    p.setCopies(2);
+    p.setFont("Arial", 12, false, false, false);
+    for (int n = 1; n <= kPages; ++n) {
+        if (n > 1)
+            p.newPage();
+        p.setCurrentX(1000);
+        p.setCurrentY(1000);
+        p.print(QStringLiteral("Page%1").arg(n), true);
+        p.line(1000, 2000, 6000, 2000, false, false);
+        p.paintPicture(picture, 1000, 2500, 1440, 1440);
+    }
+    p.endDoc();
+
+    EXPECT_EQ(pages(), 2 * kPages);
+    const sheets::PdfWords w = sheets::wordsOf(pdf_);
+    ASSERT_EQ(w.words.size(), 2 * kPages);
+    for (int i = 0; i < 2 * kPages; ++i) {
+        EXPECT_EQ(w.words[i], QStringLiteral("Page%1").arg(i % kPages + 1)) << i;
+        EXPECT_EQ(w.page[i], i + 1);
+        EXPECT_NEAR(w.leftEdges[i], w.leftEdges[0], 0.01) << i;
+        EXPECT_NEAR(w.tops[i], w.tops[0], 0.01) << i;
+    }
+    const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf_});
+    EXPECT_EQ(images.count(QStringLiteral(" image ")), 2 * kPages);
+}
+
 } // namespace

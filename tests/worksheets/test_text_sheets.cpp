@@ -45,26 +45,6 @@ double widthOf(const tk::FakePrinter::Printed& p)
     return tk::printer().textWidth(p.text);
 }
 
-// Every text printed lies on its page, from `left` on.
-void expectEveryTextOnItsPage(double left = 800)
-{
-    const auto all = tk::printer().printed;
-    for (const auto& p : all) {
-        EXPECT_GE(p.x, left) << p.text.left(40).toStdString();
-        EXPECT_LE(p.x + widthOf(p), tk::printer().pageWidth + 0.5) << p.text.left(40).toStdString();
-        EXPECT_LE(p.y + heightOf(p), tk::printer().pageHeight + 0.5) << p.text.left(40).toStdString();
-    }
-}
-
-// The words printed, in the order they were printed.
-QStringList printedWords()
-{
-    QStringList words;
-    for (const auto& p : tk::printer().printed)
-        words << p.text.split(' ', Qt::SkipEmptyParts);
-    return words;
-}
-
 void printQuiz()
 {
     F<frmMChWS>().Show();
@@ -233,7 +213,7 @@ TEST_F(TextSheetTest, EveryAnswerPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
             for (const QString& answer : qs[size_t(q)].answers)
                 for (const QString& w : answer.split(' '))
                     EXPECT_EQ(words.count(w), 1) << w.toStdString();
-        expectEveryTextOnItsPage();
+        expectEveryTextOnItsPage(800);
     }
 }
 
@@ -257,7 +237,7 @@ TEST_F(TextSheetTest, AWordWiderThanTheLineIsShrunkThenCarriedOverLines)
             pieces += p.text.startsWith("      ") ? p.text.mid(9) : p.text;
         }
     EXPECT_EQ(pieces, carried);
-    expectEveryTextOnItsPage();
+    expectEveryTextOnItsPage(800);
 }
 
 TEST_F(TextSheetTest, APhotoKeepsItsShapeAndTheNextQuestionStartsClearOfItAndOfTheAnswers)
@@ -299,7 +279,7 @@ TEST_F(TextSheetTest, APhotoKeepsItsShapeAndTheNextQuestionStartsClearOfItAndOfT
         EXPECT_GE(number->y, photos[size_t(n - 2)].bottom() + 60) << n;
         EXPECT_LE(photos[size_t(n - 2)].right(), 3000) << n;
     }
-    expectEveryTextOnItsPage();
+    expectEveryTextOnItsPage(800);
 }
 
 TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
@@ -756,6 +736,32 @@ TEST_F(TextSheetTest, TheLongestMixAndGapTextsGoOnOverPagesWithEveryWordOnThePap
         const QString paper = read.join(QString());
         for (const QString& word : words)
             EXPECT_TRUE(paper.contains(word)) << word.toStdString();
+    }
+}
+
+// A word wider than a whole line (a name, a web address, a text typed without blanks) is
+// broken over lines on every Dialogue and Mix & Gap sheet, each line whole on its page.
+TEST_F(TextSheetTest, AWordWiderThanTheLineIsBrokenOnEveryDialogueAndMixAndGapSheet)
+{
+    const QString wide = QString(3000, 'x');
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(testing::Message() << "dialogue " << kind);
+        tk::reset();
+        tk::dialogue({wide, "Bonjour Marie"}, {"Oui, bien " + wide, "Au revoir"});
+        print(F<frmDialWS>(), kind);
+        ASSERT_EQ(tk::printer().endedDocs, 1);
+        expectEveryTextOnItsPage();
+    }
+    QStringList words = tk::numbered("mot%1", 25);
+    words[2] = wide;
+    words[7] = QString(3000, 'y');
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(testing::Message() << "mix and gap " << kind);
+        tk::reset();
+        tk::mixGapWords(words, {2, 5});
+        print(F<frmMagWS>(), kind);
+        ASSERT_EQ(tk::printer().endedDocs, 1);
+        expectEveryTextOnItsPage();
     }
 }
 
