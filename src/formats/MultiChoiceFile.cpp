@@ -55,6 +55,9 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
                 answer.text = r.next(textfmt::What("answer %1 of question %2", a, q), kMaxAnswerChars);
                 answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q), kMaxTextChars);
                 answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q), kMaxMarkChars);
+                // A mark is a word: blanks a text editor left after it do not make "True" wrong.
+                while (answer.correct.endsWith(u' ') || answer.correct.endsWith(u'\t'))
+                    answer.correct.chop(1);
                 answers.push_back(answer);
             }
         }

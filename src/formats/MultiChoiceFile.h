@@ -36,7 +36,8 @@ struct MultiChoiceQuiz {
     struct Answer {
         QString text;
         QString feedback;           // the response shown when it is clicked; may be empty
-        QString correct;            // "True" or "False"; only the exact "True" counts
+        QString correct;            // "True" or "False"; only the exact "True" counts (a read
+                                    // drops the blanks after a mark)
         bool operator==(const Answer&) const = default;
     };
     struct Question {

@@ -84,16 +84,29 @@ FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine) : bytes_(byte
     const auto* cr = static_cast<const char*>(std::memchr(data, '\r', size_t(end_)));
     const qsizetype firstEnd = cr ? cr - data : end_;
     oneLine_ = (cr ? startAfter(firstEnd) : end_) >= end_;
-    if (!oneLine_ || oneLine == OneLine::Kept)
+    if (!oneLine_ || oneLine == OneLine::Kept || (oneLine == OneLine::Fields && !std::memchr(data, '\n', size_t(firstEnd)))) {
+        findContentEnd();
         return;
-    const bool holdsLf = std::memchr(data, '\n', size_t(firstEnd)) != nullptr;
-    if (oneLine == OneLine::Fields && !holdsLf)
-        return;
+    }
     // Its lines end with LF alone: the fields are the pieces of the first line.
     lfOnly_ = true;
     end_ = firstEnd;
-    if (oneLine == OneLine::Fields && data[end_ - 1] != '\n')
-        damaged(rt::err::InputPastEndOfFile, QStringLiteral("its last line has no line break."));
+    findContentEnd();
+}
+
+bool FieldReader::isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+void FieldReader::findContentEnd()
+{
+    // The fields end with the line of the last character that is not a blank or a line break.
+    const char* data = bytes_.constData();
+    qsizetype last = end_;
+    while (last > 0 && isBlank(data[last - 1]))
+        --last;
+    contentEnd_ = last == 0 ? 0 : startAfter(breakAfter(last - 1));
 }
 
 qsizetype FieldReader::breakAfter(qsizetype from) const
@@ -118,18 +131,25 @@ qsizetype FieldReader::startAfter(qsizetype lineBreak) const
 
 bool FieldReader::oneLeft() const
 {
-    return !atEnd() && startAfter(breakAfter(next_)) >= end_;
+    return !atEnd() && startAfter(breakAfter(next_)) >= contentEnd_;
 }
 
 QString FieldReader::next(const What& what, int maxChars)
 {
-    if (atEnd())
+    if (next_ >= end_)
         damaged(rt::err::InputPastEndOfFile, QStringLiteral("it ends before %1.").arg(what.text()));
     const qsizetype stop = breakAfter(next_);
-    // One byte is one character.
-    if (stop - next_ > maxChars)
-        damaged(rt::err::Overflow, tooLong(what, maxChars));
-    const QString field = rt::fromCp1252(QByteArray::fromRawData(bytes_.constData() + next_, stop - next_));
+    // One byte is one character. Blanks a text editor left after a field's text count only
+    // while they fit its limit.
+    qsizetype textEnd = stop;
+    if (textEnd - next_ > maxChars) {
+        const char* data = bytes_.constData();
+        while (textEnd > next_ && (data[textEnd - 1] == ' ' || data[textEnd - 1] == '\t'))
+            --textEnd;
+        if (textEnd - next_ > maxChars)
+            damaged(rt::err::Overflow, tooLong(what, maxChars));
+    }
+    const QString field = rt::fromCp1252(QByteArray::fromRawData(bytes_.constData() + next_, textEnd - next_));
     next_ = startAfter(stop);
     return field;
 }

@@ -110,13 +110,18 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
 //
 // A file's lines end with CR LF (a lone CR also ends one; an LF after a CR belongs to it).
 // When the first line reaches the end of the file, its lines ended with LF alone (as after
-// some downloads) and `oneLine` says how that line is read. Every failure is a DamagedFile;
-// an empty file is one (error 62).
+// some downloads) and `oneLine` says how that line is read; its last line may lack its line
+// break. Every failure is a DamagedFile; an empty file is one (error 62).
+//
+// What a text editor leaves is read as the file it was: lines of nothing but blanks after the
+// last field are no fields (atEnd and oneLeft pass over them, though next still reads them
+// when a count calls for one), and blanks after a field's text that take it past its limit
+// are dropped.
 class FieldReader {
 public:
     enum class OneLine {
-        // Cut at every CR and LF when it holds an LF; the text must then end with its line
-        // break. A line without an LF stays one field. (Mix & Gap, Dialogue, Multi-Choice.)
+        // Cut at every CR and LF when it holds an LF; the text after the last break is one
+        // more field. A line without an LF stays one field. (Mix & Gap, Dialogue, Multi-Choice.)
         Fields,
         // Always cut at every CR and LF; the text after the last break is one more field
         // when it is not empty. (Text Match.)
@@ -131,8 +136,9 @@ public:
     bool oneLine() const { return oneLine_; }
     // The fields are cut at every CR and LF.
     bool lfOnly() const { return lfOnly_; }
-    bool atEnd() const { return next_ >= end_; }
-    // Exactly one field is left.
+    // No field is left but lines of blanks.
+    bool atEnd() const { return next_ >= contentEnd_; }
+    // Exactly one field is left before lines of blanks.
     bool oneLeft() const;
 
     // The next field; `what` names it for the message when the file has ended or the field
@@ -146,10 +152,13 @@ private:
     // Where the field starting at `from` ends, and where the one after it starts.
     qsizetype breakAfter(qsizetype from) const;
     qsizetype startAfter(qsizetype lineBreak) const;
+    static bool isBlank(char c);
+    void findContentEnd();
 
     QByteArray bytes_;
     qsizetype next_ = 0;    // where the next field starts
     qsizetype end_ = 0;     // where the fields end
+    qsizetype contentEnd_ = 0;   // where the lines of nothing but blanks at the end begin
     bool oneLine_ = false;
     bool lfOnly_ = false;
 };

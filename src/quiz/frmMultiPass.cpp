@@ -1,5 +1,6 @@
 #include "quiz/frmMultiPass.h"
 
+#include "formats/ExerciseFile.h"
 #include "quiz/AccessCode.h"
 #include "quiz/ResultsFolder.h"
 #include "quiz/frmMultiOutput.h"
@@ -15,6 +16,15 @@ namespace {
 constexpr int kCodeLength = 64;
 
 bool playerProgram() { return App::program() == App::Program::Play; }
+
+// The name box's title: the string table's in French, Welsh and Italian; the English text of
+// the table ("Student Name.") is not what English pupils are asked.
+QString pupilNameTitle()
+{
+    if (ExerciseFile::outputLanguage(RORozoModule.LanguageOffset) == 0)
+        return QStringLiteral("Pupil Name");
+    return LangString(220);
+}
 
 } // namespace
 
@@ -90,14 +100,14 @@ void frmMultiPass::Command2_Click() { Unload(); }
 void frmMultiPass::Start()
 {
     auto& m = RORozoModule;
-    const QString name = InputBox("Please enter your first name and surname.", "Pupil Name").trimmed();
+    const QString name = InputBox(LangString(219), pupilNameTitle()).trimmed();
     if (name.isEmpty()) {
         Unload();
         return;
     }
     if (!results::usablePupilName(name)) {
         MsgBox("This name cannot be used for a results file. Please type your first name and surname only.",
-               vbExclamation, "Pupil Name");
+               vbExclamation, pupilNameTitle());
         Unload();
         return;
     }

@@ -535,6 +535,10 @@ public:
     // context menu: for a box whose clicks are answers, whichever button makes them.
     bool AnyButtonPlacesCaret() const { touch(); return anyButtonCaret_; }
     void setAnyButtonPlacesCaret(bool on);
+    // Tab (or Shift+Tab) into the box puts the caret after its text instead of selecting it, so
+    // that typing adds to what the box holds: for a box that starts with a hint to keep.
+    bool TabKeepsText() const { touch(); return tabKeepsText_; }
+    void setTabKeepsText(bool on);
 
 protected:
     RT_RUNTIME_FRIENDS
@@ -546,7 +550,7 @@ protected:
 private:
     QString text_;
     int maxLength_ = 0, scrollBars_ = 0, alignment_ = 0, borderStyle_ = 1;
-    bool multiLine_ = false, locked_ = false, anyButtonCaret_ = false;
+    bool multiLine_ = false, locked_ = false, anyButtonCaret_ = false, tabKeepsText_ = false;
     QString passwordChar_;
     int selStart_ = 0, selLength_ = 0;
 };

@@ -70,9 +70,26 @@ QString typedText(const QKeyEvent* e, bool multiLine)
 // takes only what fits, its line breaks left out before it is measured.
 class LineEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    LineEdit(QWidget* parent, std::function<bool()> tabKeepsText)
+        : QLineEdit(parent), tabKeepsText_(std::move(tabKeepsText))
+    {
+    }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        const bool tab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+        if (!tab || !tabKeepsText_()) {
+            QLineEdit::focusInEvent(e);
+            return;
+        }
+        // Taken in as any other focus is, which selects nothing; the caret goes after the text.
+        QFocusEvent taken(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&taken);
+        deselect();
+        end(false);
+    }
+
     void keyPressEvent(QKeyEvent* e) override
     {
         if (!isReadOnly() && e->matches(QKeySequence::Paste)) {
@@ -93,6 +110,8 @@ protected:
 
 private:
     int room() const { return int(maxLength() - (text().size() - selectedText().size())); }
+
+    std::function<bool()> tabKeepsText_;
 };
 
 // A multi-line box at its maximum length refuses what would not fit, where it would go, as a
@@ -200,6 +219,7 @@ void TextBox::copyDesignFrom(const TextBox& o)
     text_ = o.text_; maxLength_ = o.maxLength_; multiLine_ = o.multiLine_; scrollBars_ = o.scrollBars_;
     passwordChar_ = o.passwordChar_; locked_ = o.locked_; alignment_ = o.alignment_; borderStyle_ = o.borderStyle_;
     anyButtonCaret_ = o.anyButtonCaret_;
+    tabKeepsText_ = o.tabKeepsText_;
 }
 
 QWidget* TextBox::createWidget(QWidget* parent)
@@ -244,7 +264,8 @@ QWidget* TextBox::createWidget(QWidget* parent)
         });
         return e;
     }
-    auto* e = new LineEdit(parent);
+    const QPointer<QObject> alive = lifetime();
+    auto* e = new LineEdit(parent, [this, alive] { return alive && tabKeepsText_; });
     QObject::connect(e, &QLineEdit::textChanged, lifetime(), [this, e](const QString& arrived) {
         if (syncing_)
             return;
@@ -348,6 +369,7 @@ void TextBox::setLocked(bool l) { touch(); locked_ = l; syncWidget(); }
 void TextBox::setAlignment(int a) { touch(); alignment_ = a; syncWidget(); }
 void TextBox::setBorderStyle(int s) { touch(); borderStyle_ = s; syncWidget(); }
 void TextBox::setAnyButtonPlacesCaret(bool on) { touch(); anyButtonCaret_ = on; syncWidget(); }
+void TextBox::setTabKeepsText(bool on) { touch(); tabKeepsText_ = on; }
 
 int TextBox::SelStart() const
 {

@@ -367,7 +367,16 @@ void FrontPage::showDescription(const QString& text)
     // Inside the box's frame and the margins around its text.
     constexpr double kInset = 2 * 8 * kTwipsPerPixel;
     Text2.setText(text);
-    Text2.setScrollBars(textfit::fitsBox(Text2.Font(), text, Text2.Width() - kInset, Text2.Height() - kInset) ? 0 : 2);
+    if (descriptionHeight_ == 0)
+        descriptionHeight_ = Text2.Height();
+    Text2.setHeight(descriptionHeight_);
+    const auto fits = [&] {
+        return textfit::fitsBox(Text2.Font(), text, Text2.Width() - kInset, Text2.Height() - kInset);
+    };
+    // A longer description (another language's) takes the room below the box, a pixel at a time.
+    while (!fits() && Text2.Top() + Text2.Height() + kTwipsPerPixel <= descriptionBottom_)
+        Text2.setHeight(Text2.Height() + kTwipsPerPixel);
+    Text2.setScrollBars(fits() ? 0 : 2);
 }
 
 void FrontPage::showCardWords(Label& label) const

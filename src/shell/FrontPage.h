@@ -187,7 +187,8 @@ protected:
     static void fitOnFrame(rt::Label& label, const QString& text, rt::Label& frame);
     static void fitKeepingLeft(rt::Label& label, const QString& text);
     static void fitToRightEdge(rt::Label& label, const QString& text);
-    // The page's description in Text2, whole: with a scroll bar when the box cannot show it all.
+    // The page's description in Text2, whole: the box grows down to `descriptionBottom_` when
+    // its text needs the room, and has a scroll bar when it cannot show it all even then.
     void showDescription(const QString& text);
     // Worksheets: hide the page and open the worksheet screen in pupil mode.
     void openWorksheet(const char* form, bool shuffle);
@@ -197,6 +198,8 @@ protected:
                          rt::ControlArray<rt::Label>& text, const QString& title, const QString& body);
 
     CardColours colours_;
+    // How far down the description box may grow, in twips; 0: it keeps its designed size.
+    double descriptionBottom_ = 0;
 
 private:
     // The words of a card: on its back colour, in white or black, whichever reads better.
@@ -222,6 +225,7 @@ private:
     // While the load starts its single game: a launch that fails leaves the page hidden.
     bool dispatching_ = false;
     bool discarded_ = false;
+    double descriptionHeight_ = 0;   // the description box's designed height
 };
 
 // The five pages with the common heading: banner Label5(0) on its frame Label5(1), title

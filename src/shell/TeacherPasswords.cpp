@@ -9,9 +9,12 @@
 #include <QStringList>
 
 #include <sodium.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -184,6 +187,61 @@ std::vector<QString> hashedAll(const std::vector<QString>& passwords)
     return hashes;
 }
 
+// Writes `data` over the regular file at `path` (a link followed) where it stands, and cuts the
+// file to its length; its mode, owner and links stay. When that fails part-way, the old bytes
+// are put back as far as they can be, and the error is thrown.
+int g_inPlaceFailure = 0;
+
+void writeInPlace(const QString& path, const QByteArray& data)
+{
+    if (g_inPlaceFailure)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(g_inPlaceFailure));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    const auto fail = [fd](int e) {
+        ::close(fd);
+        throw rt::RuntimeError(rt::fileErrorFromErrno(e));
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        fail(errno);
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
+        fail(EACCES);
+    QByteArray old(qsizetype(st.st_size), '\0');
+    for (qsizetype got = 0; got < old.size();) {
+        const ssize_t n = ::pread(fd, old.data() + got, size_t(old.size() - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(errno);
+        if (n == 0) {
+            old.truncate(got);
+            break;
+        }
+        got += n;
+    }
+    // 0 when `bytes` stand whole in the file, else the error met.
+    const auto put = [fd](const QByteArray& bytes) {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            done += n;
+        }
+        if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
+            return errno;
+        return 0;
+    };
+    if (const int e = put(data)) {
+        put(old);
+        fail(e);
+    }
+    ::close(fd);
+}
+
 // New files get owner-only permissions; the temporary file of the atomic write too.
 class OwnerOnly {
 public:
@@ -213,16 +271,83 @@ QString TeacherPasswords::named(const QString& path)
     return QStringLiteral("%1 (a link to %2)").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(leads));
 }
 
-bool TeacherPasswords::isLink() const
+namespace {
+
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString folderOf(const QString& file)
 {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    const qsizetype cut = file.lastIndexOf(u'/');
+    return cut <= 0 ? QStringLiteral("/") : file.left(cut);
 }
+
+bool mayAccess(const QString& path, int mode) { return ::access(QFile::encodeName(path).constData(), mode) == 0; }
+
+// Why the file cannot be read or written, found by looking at it, and what the teacher can do.
+struct Diagnosis {
+    QString cause;
+    QString action;
+};
+
+Diagnosis diagnose(const QString& path, const rt::RuntimeError& e, bool writing)
+{
+    const QString leads = rt::whereLinkLeads(path);
+    const QString target = leads.isEmpty() ? path : leads;
+    const QString folder = folderOf(target);
+    const QString ask = QStringLiteral("Please ask whoever looks after this computer to ");
+    const QString putBack = QStringLiteral("Please put the teachers' password file there (or make the link lead to "
+                                           "it) and start again.");
+    struct stat st;
+    const int found = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? 0 : errno;
+    if (found == ELOOP)
+        return {QStringLiteral("the link leads round in a loop and never reaches a file"), putBack};
+    if (found == ENOENT && !leads.isEmpty())
+        return {rt::dirExists(folder)
+                    ? QStringLiteral("nothing is at %1, where the link leads").arg(shownPath(target))
+                    : QStringLiteral("the folder %1, where the link leads, is not there").arg(shownPath(folder)),
+                QStringLiteral("If the file is kept on a shared drive, please connect the drive and start again; "
+                               "otherwise make the link lead to the file.")};
+    if (found == ENOTDIR)
+        return {rt::fileExists(folder) ? QStringLiteral("%1, where the link leads, is a file, not a folder").arg(shownPath(folder))
+                                       : QStringLiteral("a part of the way to %1 is a file, not a folder").arg(shownPath(folder)),
+                putBack};
+    if (found == 0 && S_ISDIR(st.st_mode))
+        return {QStringLiteral("%1 is a folder, not a file").arg(shownPath(target)), putBack};
+    if (found == 0 && !S_ISREG(st.st_mode))
+        return {QStringLiteral("%1 is not an ordinary file").arg(shownPath(target)), putBack};
+    if (found == EACCES || e.number() == rt::err::PathFileAccessError) {
+        if (found == EACCES || !mayAccess(folder, X_OK))
+            return {QStringLiteral("this account may not open the folder %1").arg(shownPath(folder)),
+                    ask + QStringLiteral("let this account open that folder.")};
+        if (!writing)
+            return {QStringLiteral("this account may not read it"), ask + QStringLiteral("let this account read the file.")};
+        if (found == 0 && !mayAccess(target, W_OK))
+            return {QStringLiteral("this account may not change it"),
+                    ask + QStringLiteral("let this account change the file.")};
+        return {QStringLiteral("the folder %1 does not let this account make files in it").arg(shownPath(folder)),
+                ask + QStringLiteral("let this account write in that folder.")};
+    }
+    if (writing && (e.number() == rt::err::PathNotFound || e.number() == rt::err::FileNotFound))
+        return {QStringLiteral("its folder %1 is not there").arg(shownPath(folder)),
+                QStringLiteral("Please make the folder (or connect the drive it is on) and try again.")};
+    QString cause = e.description();
+    if (cause.endsWith(u'.'))
+        cause.chop(1);
+    return {cause, e.number() == rt::err::DiskFull
+                       ? QStringLiteral("Please make room on the disk that holds %1 and try again.").arg(shownPath(folder))
+                       : QString()};
+}
+
+} // namespace
 
 QString TeacherPasswords::failure(const rt::RuntimeError& e, bool writing) const
 {
-    return QStringLiteral("The teacher password file %1 cannot be %2: %3.")
-        .arg(named(path_), writing ? QStringLiteral("written") : QStringLiteral("read"), e.description());
+    const Diagnosis why = diagnose(path_, e, writing);
+    QString text = QStringLiteral("The teacher password file %1 cannot be %2: %3.")
+                       .arg(named(path_), writing ? QStringLiteral("written") : QStringLiteral("read"), why.cause);
+    if (!why.action.isEmpty())
+        text += u'\r' + why.action;
+    return text;
 }
 
 namespace {
@@ -301,8 +426,8 @@ bool TeacherPasswords::read()
     struct stat st;
     if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
         throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    if (!S_ISREG(st.st_mode))
-        throw DamagedFile(path_);   // a folder, a pipe or a device: never waited on
+    if (!S_ISREG(st.st_mode))   // a folder, a pipe or a device: never waited on
+        throw rt::RuntimeError(rt::err::PathFileAccessError);
     QByteArray bytes;
     try {
         bytes = rt::readFileBytes(path_, kMaxFileBytes);
@@ -449,7 +574,15 @@ void TeacherPasswords::write(const Slots& passwords) const
     struct stat st;
     if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
         ::chmod(native.constData(), 0600);
-    rt::writeTextFile(path_, lines);
+    try {
+        rt::writeTextFile(path_, lines);
+    } catch (const rt::RuntimeError& e) {
+        // A shared file may be one this account may change in a folder where it may make
+        // nothing: it is then written where it stands.
+        if (e.number() != rt::err::PathFileAccessError || !rt::isRegularFile(path_))
+            throw;
+        writeInPlace(path_, rt::textFileBytes(lines));
+    }
 }
 
 void TeacherPasswords::setCost(unsigned long long opsLimit, size_t memLimitBytes)
@@ -465,5 +598,7 @@ void TeacherPasswords::resetCost()
 }
 
 int TeacherPasswords::derivations() { return g_derivations; }
+
+void TeacherPasswords::setInPlaceWriteFailure(int error) { g_inPlaceFailure = error; }
 
 void TeacherPasswords::setTryWatch(std::function<void(int)> watch) { g_watch = std::move(watch); }

@@ -43,9 +43,9 @@ public:
 
     // Reads the file into the slots; false, with the slots left alone, when there is no
     // file yet: no entry of that name at all. Throws rt::RuntimeError for file errors (a link
-    // that leads nowhere or to what cannot be read among them) and DamagedFile, also for
-    // something that is no regular file (a folder, a pipe) or is far larger than the format
-    // can be. A link is followed.
+    // that leads nowhere or to what cannot be read among them, and 75 for something that is no
+    // regular file, a folder or a pipe) and DamagedFile for a file that is far larger than the
+    // format can be or does not hold it. A link is followed.
     bool read();
     // The slots of a file's bytes. A hash must be one this program could have written: its
     // cost at most a little above today's. Throws DamagedFile (naming `path`).
@@ -69,7 +69,8 @@ public:
     // Writes every slot hashed, slot `slot` (-1: none) set to `password`; each hash made
     // takes a fresh salt, and every other hash is kept as it stands. The file is
     // replaced only when complete and the slots change only then; a failure throws
-    // rt::RuntimeError and leaves file and slots as they were.
+    // rt::RuntimeError and leaves file and slots as they were. A file in a folder that lets
+    // this account make no file (a school's shared file) is written where it stands.
     void store(int slot, const QString& password);
 
     // True when `hash` is an Argon2id string of the form kept here and `typed` derives to it,
@@ -80,14 +81,14 @@ public:
 
     // <per-user data folder>Zrc.dat
     static QString filePath();
-    // What a message says of a failed read or write: "The teacher password file <path>
-    // cannot be written: Disk full."
+    // What a message says of a failed read or write: what is wrong and where (the file, its
+    // folder, where a link leads), found by looking at them, then what the teacher can do:
+    // "The teacher password file <path> cannot be read: <path> is a folder, not a file.\r
+    // Please put ...".
     QString failure(const rt::RuntimeError& e, bool writing) const;
     // A password file's path as a message names it; a link says where it leads:
     // "<path> (a link to <where>)".
     static QString named(const QString& path);
-    // The file's name is a symbolic link (whatever it leads to).
-    bool isLink() const;
     // The stem of the default passwords: setting ("Corvandel", "Access", "Stem") read as
     // written, commas and all; "rubyfox" when it is not set or empty.
     static QString defaultStem();
@@ -105,6 +106,9 @@ public:
     // Tests: runs on the calling thread each time derivations are about to start, with how
     // many run side by side.
     static void setTryWatch(std::function<void(int sideBySide)> watch);
+    // Tests: a write of the file where it stands fails with errno `error` before it writes a
+    // byte (0: it does not).
+    static void setInPlaceWriteFailure(int error);
 
 private:
     void write(const Slots& passwords) const;

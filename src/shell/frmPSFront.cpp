@@ -94,8 +94,7 @@ frmPSFront::frmPSFront()
     if (inPlayer())
         placeSlotPlaceholders(nullptr, &Label201);
     else
-        placeCreditCard(10, 12, Label202, Label201, Label200, "Corvandel",
-                        "Pictures and sounds to match: make your own with Corvandel.");
+        placeCreditCard(10, 12, Label202, Label201, Label200, "Corvandel", QString());
     layoutHeading(1215, 240, 5175);
     Command1.Move(7080, 7560, 2175, 495);
 }
@@ -122,6 +121,8 @@ void frmPSFront::Form_Load()
         arrangeTiles(grid);
     } else {
         hideTilesNeeding(count_, {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {9, 12}});
+        // The credit line in the exercise's language, as on the other pages.
+        Label200(12).setCaption(LangString(285));
     }
     for (auto& l : Label9)
         textfit::fitInBox(l, LangString(274));

@@ -97,17 +97,15 @@ void frmPassChange::Command1_Click()
         // The old file and the passwords in memory are kept.
         const int n = e.number();
         if (n == err::PathFileAccessError || n == err::FileNotFound || n == err::PathNotFound) {
-            // The folder cannot take the file: back to the access screen.
-            MsgBox("You need to install Corvandel Create on your computer's hard drive.\r"
-                   "Your password cannot be changed.\r\r" +
-                       passwords.failure(e, true),
-                   vbExclamation, "Cannot Change Password.");
+            // The file or its folder refuses this account: back to the access screen.
+            MsgBox(passwords.failure(e, true) + "\rYour password has not been changed.", vbExclamation,
+                   "Cannot Change Password.");
             Unload();
             RORozoModule.PasswordAccepted = 0;
             F<frmPassEnter>().Show();
         } else {
             // Something passing, such as a full disk: the teacher may try again.
-            MsgBox(passwords.failure(e, true) + "\rYour password cannot be changed.", vbExclamation,
+            MsgBox(passwords.failure(e, true) + "\rYour password has not been changed.", vbExclamation,
                    "Cannot Change Password.");
             Unload();
             F<frmPassChange>().Show();

@@ -45,11 +45,7 @@ namespace {
 // leads) and the error, nobody is admitted, and the program ends.
 [[noreturn]] void cannotAccess(const TeacherPasswords& passwords, const RuntimeError& e, bool writing)
 {
-    QString text = passwords.failure(e, writing);
-    // A link's trouble lies where it leads, not in where the program is installed.
-    if (e.number() == err::PathFileAccessError && !passwords.isLink())
-        text = "You need to install Corvandel Create on your computer's hard drive.\r\r" + text;
-    MsgBox(text, vbExclamation, "Cannot Access Corvandel Create.");
+    MsgBox(passwords.failure(e, writing), vbExclamation, "Cannot Access Corvandel Create.");
     End();
 }
 

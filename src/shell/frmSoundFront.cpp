@@ -96,8 +96,7 @@ frmSoundFront::frmSoundFront()
     if (inPlayer())
         placeSlotPlaceholders(&Label202, &Label201);
     else
-        placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel",
-                        "Listen, read and match: make your own sound exercises with Corvandel.");
+        placeCreditCard(12, 12, Label202, Label201, Label200, "Corvandel", QString());
 
     layoutHeading(7500, 2520, 6735);
 }
@@ -117,6 +116,8 @@ void frmSoundFront::Form_Load()
         hideTilesNeeding(n.toDouble(), {{1, 16}, {6, 3}, {7, 15}, {8, 6}, {10, 12}});
         if (m.JumbledWordsAvailable == 0)
             hideTile(11, "You have not made this exercise available.");
+        // The credit line in the exercise's language, as on the other pages.
+        Label200(12).setCaption(LangString(285));
     }
 
     position_ = 0;

@@ -165,6 +165,8 @@ void frmTextFront::Form_Load()
     }
     showItems();
 
+    // Without a clip, the clip's row is room for the description.
+    descriptionBottom_ = m.TextMatchSoundPath.isEmpty() ? Label8.Top() + Label8.Height() : 0;
     fillHeadingAndShow(LoadResString(9900), LangString(269), Label7, 271, 293, &Command4);
 }
 

@@ -26,22 +26,29 @@ constexpr int kText = ExerciseFile::kMaxTextChars;
 constexpr int kName = ExerciseFile::kMaxNameChars;
 constexpr int kNumber = ExerciseFile::kMaxNumberChars;
 
-// The field at `size` characters: a number grows by blanks after it, a quoted gap word
-// ("cat",2) by letters inside its quotes (`size` is then the word's length), any other
-// text by letters at its end.
+bool isNumberLine(const QString& field)
+{
+    bool number = false;
+    field.trimmed().toInt(&number);
+    return number;
+}
+
+// The field at `size` characters: a number grows by blanks before it (blanks after a field
+// count only within its limit), a quoted gap word ("cat",2) by letters inside its quotes
+// (`size` is then the word's length), any other text by letters at its end.
 QString grown(const QString& field, int size)
 {
-    const QString trimmed = field.trimmed();
-    bool number = false;
-    trimmed.toInt(&number);
-    if (number)
-        return field + QString(size - field.size(), u' ');
+    if (isNumberLine(field))
+        return QString(size - field.trimmed().size(), u' ') + field.trimmed();
     if (field.startsWith(u'"')) {
         const qsizetype close = field.indexOf(u'"', 1);
         return field.left(close) + QString(size - (close - 1), u'x') + field.mid(close);
     }
     return field + QString(size - field.size(), u'x');
 }
+
+// The language a language line names, as the screens take it.
+QString language(const rt::Variant& line) { return QString::number(ExerciseFile::outputLanguage(line)); }
 
 QByteArray crlf(const QStringList& lines)
 {
@@ -90,7 +97,7 @@ const Format kMixGap{"Mix & Gap",
                          out << ex.tileInstructions << ex.mixInstructions << ex.soundName;
                          for (const auto& gap : ex.gaps)
                              out << gap.word << QString::number(gap.position);
-                         return out << ex.gapInstructions << ex.languageOffset.toString();
+                         return out << ex.gapInstructions << language(ex.languageOffset);
                      },
                      textfmt::kMaxFileBytes};
 const Format kDialogue{"Dialogue",
@@ -100,7 +107,7 @@ const Format kDialogue{"Dialogue",
                            return ex.speakerA + ex.speakerB +
                                   QStringList{ex.lineJumbleInstructions, ex.halfLinesInstructions,
                                               ex.wordJumbleInstructions, ex.gapDialogueInstructions,
-                                              ex.languageOffset.toString(), ex.soundName};
+                                              language(ex.languageOffset), ex.soundName};
                        },
                        textfmt::kMaxFileBytes};
 const Format kMultiChoice{"Multi-Choice",
@@ -114,7 +121,7 @@ const Format kMultiChoice{"Multi-Choice",
                                   for (const auto& a : q.answers)
                                       out << a.text << a.feedback << a.correct;
                               }
-                              return out << quiz.languageOffset.toString()
+                              return out << language(quiz.languageOffset)
                                          << QString::number(int(quiz.layout));
                           },
                           textfmt::kMaxFileBytes};
@@ -124,7 +131,7 @@ const Format kTextMatch{"Text Match",
                             const TextMatchExercise ex = TextMatchFile::parse(b);
                             return QStringList{ex.instructions} + ex.fixedItems + ex.jumbledItems +
                                    QStringList{ex.exerciseImage.toString(), QString::number(ex.jumbledWordsAvailable),
-                                               ex.soundName, ex.languageOffset.toString()};
+                                               ex.soundName, language(ex.languageOffset)};
                         },
                         textfmt::kMaxFileBytes};
 const Format kPictureMatch{"Picture Match",
@@ -132,7 +139,7 @@ const Format kPictureMatch{"Picture Match",
                            [](const QByteArray& b) {
                                const PictureMatchExercise ex = PictureMatchFile::parse(b);
                                return QStringList{ex.instructions} + ex.pictureNames + ex.texts +
-                                      QStringList{ex.exerciseImage.toString(), ex.languageOffset.toString()};
+                                      QStringList{ex.exerciseImage.toString(), language(ex.languageOffset)};
                            },
                            PictureMatchFile::kMaxBytes};
 const Format kSoundMatch{"Sound Match",
@@ -141,7 +148,7 @@ const Format kSoundMatch{"Sound Match",
                              const SoundMatchExercise ex = SoundMatchFile::parse(b);
                              return QStringList{ex.instructions} + ex.soundNames + ex.texts +
                                     QStringList{ex.exerciseImage.toString(), QString::number(ex.jumbledWordsAvailable),
-                                                QString::number(ex.soundSeconds), ex.languageOffset.toString()};
+                                                QString::number(ex.soundSeconds), language(ex.languageOffset)};
                          },
                          textfmt::kMaxFileBytes};
 const Format kPicSound{"Pic-Sound", picSoundLines(),
@@ -150,7 +157,7 @@ const Format kPicSound{"Pic-Sound", picSoundLines(),
                            QStringList out{ex.instructions};
                            for (int i = 0; i < PicSoundExercise::kRows; ++i)
                                out << ex.soundNames[size_t(i)] << ex.pictureNames[size_t(i)];
-                           return out << QString::number(ex.soundSeconds) << ex.languageOffset.toString();
+                           return out << QString::number(ex.soundSeconds) << language(ex.languageOffset);
                        },
                        PicSoundFile::kMaxBytes};
 
@@ -306,12 +313,67 @@ TEST(FieldLimitsTest, AFilePaddedWithEmptyLinesUpToItsSizeCapIsReadAsTheSameExer
         lf += QByteArray(textfmt::kMaxFileBytes - 1 - lf.size(), '\n');
         const Outcome read = format->outcome(lf);
         ASSERT_FALSE(read.refused) << read.message.toStdString();
-        // A Mix & Gap or Multi-Choice file with fields after its data takes no language line.
-        EXPECT_EQ(read.fields.mid(0, 5), fields.mid(0, 5));
+        EXPECT_EQ(read.fields, fields);
     }
     EXPECT_TRUE(SoundMatchFile::parse(QByteArray(textfmt::kMaxFileBytes - 1, '\n')).arrivedAsOneLine);
     EXPECT_TRUE(PictureMatchFile::parse(QByteArray(PictureMatchFile::kMaxBytes - 1, '\n')).arrivedAsOneLine);
     EXPECT_TRUE(PicSoundFile::parse(QByteArray(PicSoundFile::kMaxBytes - 1, '\n')).arrivedAsOneLine);
+}
+
+// A file as a text editor leaves it reads as the file it was, and what is read writes a file
+// that reads the same again: number and mark lines padded with blanks past their limit, lines
+// of blanks after the last field, and an LF-only file without its last line break.
+TEST(FieldLimitsTest, WhatATextEditorLeavesIsReadAsTheFileItWas)
+{
+    struct Rewrite {
+        const Format& format;
+        std::function<QByteArray(const QByteArray&)> readAndWrite;
+        bool readsLfOnly;
+    };
+    const auto write = [](const QStringList& lines) { return rt::textFileBytes(lines); };
+    const Rewrite formats[] = {
+        {kMixGap, [&](const QByteArray& b) { return write(MixGapFile::lines(MixGapFile::parse(b, "/m/").fields)); }, true},
+        {kDialogue, [&](const QByteArray& b) { return write(DialogueFile::lines(DialogueFile::parse(b, "/m/").fields)); },
+         true},
+        {kMultiChoice,
+         [&](const QByteArray& b) { return write(MultiChoiceFile::lines(MultiChoiceFile::parse(b, "/m/").fields)); }, true},
+        {kTextMatch, [&](const QByteArray& b) { return write(TextMatchFile::lines(TextMatchFile::parse(b))); }, true},
+        {kPictureMatch, [&](const QByteArray& b) { return write(PictureMatchFile::lines(PictureMatchFile::parse(b))); },
+         false},
+        {kSoundMatch, [&](const QByteArray& b) { return write(SoundMatchFile::lines(SoundMatchFile::parse(b))); }, false},
+        {kPicSound, [&](const QByteArray& b) { return write(PicSoundFile::lines(PicSoundFile::parse(b))); }, false},
+    };
+    for (const Rewrite& f : formats) {
+        const Format& format = f.format;
+        const QStringList fields = format.read(crlf(format.lines));
+        QStringList padded = format.lines;
+        for (QString& line : padded)
+            if (isNumberLine(line) || line == u"True" || line == u"False")
+                line += QString(60, u' ');
+        struct Case {
+            const char* what;
+            QByteArray bytes;
+        };
+        std::vector<Case> cases = {
+            {"number and mark lines padded past their limit", crlf(padded)},
+            {"blank lines after the last field", crlf(format.lines) + "\r\n  \r\n\t\r\n"},
+            {"both", crlf(padded) + "\r\n\r\n"},
+        };
+        const QByteArray lf = format.lines.join(u'\n').toLatin1();
+        if (f.readsLfOnly) {
+            cases.push_back({"LF only, without its last line break", lf});
+            cases.push_back({"LF only, with blank lines after the last field", lf + "\n\n \n"});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(format.name) + ": " + c.what);
+            const Outcome read = format.outcome(c.bytes);
+            ASSERT_FALSE(read.refused) << read.message.toStdString();
+            // An LF-only file reads as that file does with every line break.
+            EXPECT_EQ(read.fields, QByteArray(c.bytes).contains('\r') ? fields : format.read(lf + '\n'));
+            const QByteArray written = f.readAndWrite(c.bytes);
+            EXPECT_EQ(format.read(written), read.fields) << "read, write, read again";
+        }
+    }
 }
 
 TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheField)

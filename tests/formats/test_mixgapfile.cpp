@@ -76,7 +76,8 @@ TEST(MixGapFileTest, TheLanguageLineIsOptionalAndKeptAsRead)
         {body + " 300 \r\nlater lines\r\n", 300},
         {lfBody, 0},
         {lfBody + " 300 \n", 300},
-        {lfBody + " 300 \n\n\n", 0},   // more than one field after the gap block
+        {lfBody + " 300 \n\n \n", 300},   // blank lines after the last field are none
+        {lfBody + " 300 \nmore\n", 0},     // more than one field after the gap block
     };
     for (const Case& c : cases) {
         const MixGapFile::Read r = MixGapFile::parse(c.bytes, kMedia);

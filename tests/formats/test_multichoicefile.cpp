@@ -1,4 +1,5 @@
-// The Multi-Choice exercise file: its lines, its three layouts, the two index bases of the
+// The Multi-Choice exercise file: its lines, its three layouts (blank lines after them and
+// blanks after a mark as a text editor leaves them), the two index bases of the
 // shared exercise state and the copying of its media.
 #include "formats/MultiChoiceFile.h"
 #include "runtime/TextFile.h"
@@ -53,7 +54,7 @@ TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
 {
     const QByteArray body = "Quiz\r\nChoose.\r\n 2 \r\n"
                             "Q1\r\n 1 \r\na\r\n\r\nTrue\r\n"
-                            "Q2\r\n 2 \r\nb\r\nno\r\nFalse\r\nc\r\nyes\r\nTrue\r\n";
+                            "Q2\r\n 2 \r\nb\r\nno\r\nFalse\r\nc\r\nyes\r\nTrue \t\r\n";
     struct Case {
         const char* what;
         QByteArray tail;
@@ -62,7 +63,9 @@ TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
         QString quizSound, picture2;
     } cases[] = {
         {"questions only", "", Layout::QuestionsOnly, 0, "", ""},
+        {"questions only and blank lines", "\r\n  \r\n", Layout::QuestionsOnly, 0, "", ""},
         {"a language line", " 300 \r\n", Layout::LanguageLine, 300, "", ""},
+        {"a language line and a blank line", " 300 \r\n\r\n", Layout::LanguageLine, 300, "", ""},
         {"full without a language", "intro.wav\r\n\r\n\r\n\r\npic.png\r\n", Layout::Full, 0, "intro.wav", "pic.png"},
         {"full in French", "\r\n\r\n\r\n\r\npic.png\r\n 600 \r\n", Layout::Full, 600, "", "pic.png"},
         {"full with later lines", "\r\n\r\n\r\n\r\n\r\n 900 \r\nmore\r\n", Layout::Full, 900, "", ""},

@@ -122,6 +122,8 @@ TEST_F(QuizRulesTest, AResultFileHoldsTheCountTheScoreAndEachQuestionsCorrectnes
         {" 12 \r\n 0 \r\n", 0},
         {"3\n100\n", 100},
         {"  3 , 75 ", 75},
+        // As a text editor leaves it: blanks after the values, blank lines after the last.
+        {" 3      \r\n 66    \r\n 1 ,True  \r\n\r\n  \r\n", 66},
         {" 3 \r\n", std::nullopt},
         {" 3 \r\n 6x \r\n", std::nullopt},
         {" 3 \r\n -5 \r\n", std::nullopt},

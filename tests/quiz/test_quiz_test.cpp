@@ -175,6 +175,45 @@ TEST_F(QuizTestModeTest, ThePlayerAsksForTheAccessCodeOncePerOpening)
     EXPECT_EQ(quiz().Command2.Caption(), "Close");
 }
 
+// The access page and the name box speak the quiz's language where the string table has the
+// text; the refusal of a wrong code, which it lacks, stays English.
+TEST_F(QuizTestModeTest, ThePlayersTestPagesSpeakTheQuizsLanguage)
+{
+    App::setProgram(App::Program::Play);
+    const struct {
+        int language;
+        QString caption, prompt, title;
+    } cases[] = {
+        {0, "Access to Test.", "Please enter your first name and surname.", "Pupil Name"},
+        {300, "Mynediad i'r Prawf.", "Rhowch eich enw cyntaf a'ch cyfenw.", "Enw'r Disgybl."},
+        {600, "Acc\u00E8s au test.", "Veuillez saisir votre pr\u00E9nom et votre nom.", "Nom de l'\u00E9l\u00E8ve."},
+        {900, "Accesso al test.", "Inserisci il tuo nome e cognome.", "Nome dello studente."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        tk::reset();
+        App::setProgram(App::Program::Play);
+        animals();
+        RORozoModule.LanguageOffset = c.language;
+        quiz().Show();
+        tk::click(quiz().Command8);
+        EXPECT_EQ(F<frmMultiPass>().Caption(), c.caption);
+        tk::typeText(F<frmMultiPass>().Text1, "wobble");
+        tk::msgBox().answer(vbOK, "Incorrect Password");
+        tk::click(F<frmMultiPass>().Command1);
+        EXPECT_EQ(lastTitle(), "Test Access Denied");
+
+        tk::click(quiz().Command8);
+        tk::typeText(F<frmMultiPass>().Text1, "wobblefrog");
+        tk::msgBox().answerInput("", c.prompt);
+        tk::click(F<frmMultiPass>().Command1);
+        ASSERT_FALSE(tk::msgBox().inputHistory.empty());
+        EXPECT_EQ(tk::msgBox().inputHistory.back().prompt, c.prompt);
+        EXPECT_EQ(tk::msgBox().inputHistory.back().title, c.title);
+        EXPECT_EQ(RORozoModule.TestMode, 0) << "no name, no test";
+    }
+}
+
 TEST_F(QuizTestModeTest, TheAccessCodeIsKeptOnlyAsAHashAndASettingReplacesIt)
 {
     EXPECT_TRUE(accesscode::storedHash().startsWith("$argon2id$"));

@@ -38,6 +38,7 @@ protected:
     void TearDown() override
     {
         clearWriteFailure();
+        TeacherPasswords::setInPlaceWriteFailure(0);
         TeacherPasswords::setTryWatch(nullptr);
         TeacherPasswords::resetCost();
         tk::ScreenTest::TearDown();
@@ -574,9 +575,6 @@ TEST_F(AccessTest, ADamagedFileNamesItselfAndEndsTheProgram)
         std::function<void()> make;
     } cases[] = {
         {"too short", [] { writeFileAtomically(path(), "8\r\n114\r\n"); }},
-        // Nothing that is no regular file is waited on or taken for a missing one.
-        {"a folder", [] { ASSERT_TRUE(QDir().mkpath(path())); }},
-        {"a pipe", [] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); }},
         {"far larger than ten slots can be",
          [] { writeFileAtomically(path(), QByteArray(2 * 1024 * 1024, '1')); }},
     };
@@ -594,13 +592,77 @@ TEST_F(AccessTest, ADamagedFileNamesItselfAndEndsTheProgram)
     }
 }
 
+// Something in the file's place that is no file is named for what it is, not as a damaged file,
+// and nobody is let in.
+TEST_F(AccessTest, AFolderOrAPipeInTheFilesPlaceIsNamedForWhatItIs)
+{
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString says;
+    } cases[] = {
+        {"a folder", [] { ASSERT_TRUE(QDir().mkpath(path())); }, " is a folder, not a file.\r"},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); },
+         " is not an ordinary file.\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        c.make();
+        const QString file = QDir::toNativeSeparators(path());
+        tk::msgBox().answer(vbOK, file);
+        startUp();
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt,
+                  "The teacher password file " + file + " cannot be read: " + file + c.says +
+                      "Please put the teachers' password file there (or make the link lead to it) and start again.");
+        EXPECT_TRUE(tk::ended());
+        EXPECT_NE(RORozoModule.PasswordAccepted, -1);
+        EXPECT_FALSE(isRegularFile(path())) << "no default passwords made";
+    }
+}
+
+// A school's shared file that this account may change, in a folder where it may make no file:
+// a change writes the file where it stands, keeping the link, the file and its mode.
+TEST_F(AccessTest, AChangeWhereTheFolderTakesNoNewFileWritesTheSharedFileWhereItStands)
+{
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QString shared = share.filePath("Zrc.dat");
+    const QByteArray sharedName = QFile::encodeName(shared);
+    TeacherPasswords::Slots sharedSlots{};
+    TeacherPasswords(sharedSlots, shared).load();
+    ASSERT_EQ(::chmod(sharedName.constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(shared, path()));
+    struct stat before;
+    ASSERT_EQ(::stat(sharedName.constData(), &before), 0);
+
+    startUp();
+    tk::click(F<frmPassEnter>().Command3);
+    setWriteFailure(0, EACCES);   // no new file may be made in the folder
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    change("rubyfox4", "newpass", "newpass");
+    clearWriteFailure();
+    EXPECT_TRUE(admitted());
+
+    struct stat after;
+    ASSERT_EQ(::stat(sharedName.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0644u);
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    TeacherPasswords again(sharedSlots, shared);
+    ASSERT_TRUE(again.read());
+    EXPECT_EQ(again.find("newpass"), 4);
+    EXPECT_EQ(again.find("rubyfox4"), -1);
+    EXPECT_EQ(again.find("rubyfox5"), 5);
+}
+
 TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
 {
     const struct {
         const char* what;
         std::function<void()> act;
-        QString problem;   // how the message ends its sentence on the file
-        bool install;      // advises installing on the hard drive
+        QString problem;   // how the message goes on after the file's name
         std::optional<QString> title;
         const char* shows;   // the screen left on view; "" when the program ended
     } cases[] = {
@@ -609,21 +671,26 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              ASSERT_TRUE(QFile::link("/proc/self/mem", path()));   // reads fail with EIO
              startUp();
          },
-         "(a link to /proc/self/mem) cannot be read: Device I/O error.", false, "Cannot Access Corvandel Create.", ""},
+         "(a link to /proc/self/mem) cannot be read: Device I/O error.", "Cannot Access Corvandel Create.", ""},
         {"creating it at the first sign-in on a full disk",
          [] {
              startUp();
              setWriteFailure(0, ENOSPC);
              enter("rubyfox3");
          },
-         "cannot be written: Disk full.", false, "Cannot Access Corvandel Create.", ""},
+         "cannot be written: Disk full.\rPlease make room on the disk that holds " +
+             QDir::toNativeSeparators(QFileInfo(path()).absolutePath()) + " and try again.",
+         "Cannot Access Corvandel Create.", ""},
         {"creating it in a folder that refuses it",
          [] {
              startUp();
              setWriteFailure(0, EACCES);
              enter("rubyfox3");
          },
-         "cannot be written: Path/File access error.", true, "Cannot Access Corvandel Create.", ""},
+         "cannot be written: the folder " + QDir::toNativeSeparators(QFileInfo(path()).absolutePath()) +
+             " does not let this account make files in it.\rPlease ask whoever looks after this computer to let "
+             "this account write in that folder.",
+         "Cannot Access Corvandel Create.", ""},
         {"changing a password on a full disk",
          [] {
              passwords().load();
@@ -632,16 +699,20 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              setWriteFailure(10, ENOSPC);
              change("rubyfox4", "newpass", "newpass");
          },
-         "cannot be written: Disk full.", false, "Cannot Change Password.", "frmPassChange"},
-        {"changing a password in a folder that refuses it",
+         "cannot be written: Disk full.", "Cannot Change Password.", "frmPassChange"},
+        {"changing a password where neither the folder nor the file takes it",
          [] {
              passwords().load();
              startUp();
              tk::click(F<frmPassEnter>().Command3);
              setWriteFailure(0, EACCES);
+             TeacherPasswords::setInPlaceWriteFailure(EACCES);
              change("rubyfox4", "newpass", "newpass");
          },
-         "cannot be written: Path/File access error.", true, "Cannot Change Password.", "frmPassEnter"},
+         "cannot be written: the folder " + QDir::toNativeSeparators(QFileInfo(path()).absolutePath()) +
+             " does not let this account make files in it.\rPlease ask whoever looks after this computer to let "
+             "this account write in that folder.\rYour password has not been changed.",
+         "Cannot Change Password.", "frmPassEnter"},
         {"hashing an older file at sign-in on a full disk",
          [] {
              writePlainFile(defaults());
@@ -649,7 +720,7 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              setWriteFailure(0, ENOSPC);
              enter("rubyfox6");
          },
-         "cannot be written: Disk full.", false, std::nullopt, "frmCVCreateStart"},
+         "cannot be written: Disk full.", std::nullopt, "frmCVCreateStart"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -658,10 +729,12 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
         tk::msgBox().answer(vbOK, "The teacher password file " + file + " " + c.problem);
         c.act();
         clearWriteFailure();
+        TeacherPasswords::setInPlaceWriteFailure(0);
 
         ASSERT_EQ(tk::msgBox().history.size(), 1u);
         const tk::MsgBoxCall& box = tk::msgBox().history[0];
-        EXPECT_EQ(box.prompt.contains("install Corvandel Create on your computer's hard drive"), c.install);
+        EXPECT_FALSE(box.prompt.contains("hard drive"));
+        EXPECT_FALSE(box.prompt.contains("Path/File access error"));
         EXPECT_EQ(box.title, c.title);
         EXPECT_EQ(box.style, vbExclamation);
         EXPECT_EQ(tk::ended(), QString(c.shows).isEmpty());
@@ -685,11 +758,23 @@ TEST_F(AccessTest, APasswordFileLinkThatLeadsToNothingReadableAdmitsNobodyAndIsK
         QString leadsTo;   // the link's own text; "" for the file's own name (a loop)
         QString problem;   // how the message ends its sentence on the file
     } cases[] = {
-        {"a share that is not mounted", elsewhere.filePath("share/Zrc.dat"), "cannot be read: File not found."},
-        {"a link to itself", "", "cannot be read: Path/File access error."},
-        {"a link through a file", elsewhere.filePath("plain/Zrc.dat"), "cannot be read: Path not found."},
+        {"a share that is not mounted", elsewhere.filePath("share/Zrc.dat"),
+         "cannot be read: the folder " + QDir::toNativeSeparators(elsewhere.filePath("share")) +
+             ", where the link leads, is not there.\rIf the file is kept on a shared drive, please connect the drive "
+             "and start again; otherwise make the link lead to the file."},
+        {"a share whose file is gone", elsewhere.filePath("Zrc.dat"),
+         "cannot be read: nothing is at " + QDir::toNativeSeparators(elsewhere.filePath("Zrc.dat")) +
+             ", where the link leads.\rIf the file is kept on a shared drive"},
+        {"a link to itself", "",
+         "cannot be read: the link leads round in a loop and never reaches a file.\rPlease put the teachers' "
+         "password file there (or make the link lead to it) and start again."},
+        {"a link through a file", elsewhere.filePath("plain/Zrc.dat"),
+         "cannot be read: " + QDir::toNativeSeparators(elsewhere.filePath("plain")) +
+             ", where the link leads, is a file, not a folder.\rPlease put"},
         {"a device whose reads fail", "/proc/self/mem", "cannot be read: Device I/O error."},
-        {"a folder", elsewhere.filePath("folder"), "is damaged and cannot be read."},
+        {"a folder", elsewhere.filePath("folder"),
+         "cannot be read: " + QDir::toNativeSeparators(elsewhere.filePath("folder")) +
+             " is a folder, not a file.\rPlease put the teachers' password file there"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -704,7 +789,7 @@ TEST_F(AccessTest, APasswordFileLinkThatLeadsToNothingReadableAdmitsNobodyAndIsK
         startUp();
 
         ASSERT_EQ(tk::msgBox().history.size(), 1u);
-        EXPECT_EQ(tk::msgBox().history[0].prompt, expected);
+        EXPECT_TRUE(tk::msgBox().history[0].prompt.startsWith(expected)) << tk::msgBox().history[0].prompt.toStdString();
         EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
         EXPECT_TRUE(tk::ended());
         EXPECT_NE(RORozoModule.PasswordAccepted, -1);
@@ -986,13 +1071,14 @@ TEST_F(AccessTest, AFailedChangeKeepsTheOldPasswordsAndGoesBackToTheAccessScreen
     tk::click(F<frmPassEnter>().Command3);
 
     setWriteFailure(0, EACCES);
-    tk::msgBox().answer(vbOK, "Your password cannot be changed.");
+    TeacherPasswords::setInPlaceWriteFailure(EACCES);
+    tk::msgBox().answer(vbOK, "Your password has not been changed.");
     change("rubyfox4", "newpass", "newpass");
     clearWriteFailure();
+    TeacherPasswords::setInPlaceWriteFailure(0);
 
     const tk::MsgBoxCall& box = tk::msgBox().history.back();
-    EXPECT_TRUE(box.prompt.startsWith(
-        "You need to install Corvandel Create on your computer's hard drive.\rYour password cannot be changed.\r"));
+    EXPECT_TRUE(box.prompt.endsWith("\rYour password has not been changed."));
     EXPECT_EQ(box.title, QString("Cannot Change Password."));
     EXPECT_TRUE(F<frmPassEnter>().Visible());
     EXPECT_FALSE(F<frmCVCreateStart>().Visible());

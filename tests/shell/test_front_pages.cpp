@@ -419,7 +419,7 @@ std::pair<OleColor, OleColor> shownColours(Form& page, const Label& l)
     return {back, text};
 }
 
-TEST_F(FrontPagesTest, TheCreditCardsWordsStandOutFromTheirCard)
+TEST_F(FrontPagesTest, TheCreditCardSpeaksTheExercisesLanguageAndItsWordsStandOutFromTheirCard)
 {
     matchItems(6);
     for (int i = 0; i < 6; ++i) {
@@ -432,16 +432,20 @@ TEST_F(FrontPagesTest, TheCreditCardsWordsStandOutFromTheirCard)
         const char* page;
         int cell;
     } pages[] = {{"frmSoundFront", 12}, {"frmPSFront", 12}, {"frmPicFront", 14}};
-    for (const auto& c : pages) {
-        SCOPED_TRACE(c.page);
-        auto& page = static_cast<FrontPage&>(Forms::get(c.page));
-        page.Show();
-        for (Label* l : {&page.Label201(c.cell), &page.Label200(c.cell)}) {
-            ASSERT_FALSE(l->Caption().isEmpty());
-            const auto [back, text] = shownColours(page, *l);
-            EXPECT_GE(contrast(back, text), 4.5) << l->Caption().toStdString();
+    for (const int language : {0, 300}) {
+        RORozoModule.LanguageOffset = language;
+        for (const auto& c : pages) {
+            SCOPED_TRACE(std::string(c.page) + " " + std::to_string(language));
+            auto& page = static_cast<FrontPage&>(Forms::get(c.page));
+            page.Show();
+            EXPECT_EQ(page.Label200(c.cell).Caption(), LangString(285, language));
+            for (Label* l : {&page.Label201(c.cell), &page.Label200(c.cell)}) {
+                ASSERT_FALSE(l->Caption().isEmpty());
+                const auto [back, text] = shownColours(page, *l);
+                EXPECT_GE(contrast(back, text), 4.5) << l->Caption().toStdString();
+            }
+            page.Unload();
         }
-        page.Unload();
     }
 }
 

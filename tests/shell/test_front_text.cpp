@@ -8,6 +8,7 @@
 #include "runtime/Surface.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 #include "shell/frmDialFront2.h"
 #include "shell/frmExampPupStart.h"
 #include "shell/frmPSFront.h"
@@ -356,6 +357,40 @@ TEST_F(TextFrontTest, WelshCardsKeepTheEnglishNameWhileTheTooltipsAreWelsh)
     QApplication::sendEvent(surface, &help);
     EXPECT_EQ(QToolTip::text(), LangString(114, 300));
     QToolTip::hideText();
+}
+
+// A description that its box cannot hold (French's, Welsh's) takes the clip's row when there
+// is no clip, and shows whole there without a scroll bar; with a clip the box keeps its size.
+TEST_F(TextFrontTest, TheDescriptionShowsWholeInEveryLanguageWhereThereIsRoom)
+{
+    const auto whole = [](frmTextFront& page) {
+        constexpr double kInset = 2 * 8 * kTwipsPerPixel;
+        return textfit::fitsBox(page.Text2.Font(), page.Text2.Text(), page.Text2.Width() - kInset,
+                                page.Text2.Height() - kInset);
+    };
+    for (const int language : {0, 300, 600, 900}) {
+        SCOPED_TRACE(language);
+        fillPairs(2);
+        RORozoModule.LanguageOffset = language;
+        frmTextFront& page = openPage();
+        EXPECT_EQ(page.Text2.Text(), LangString(293, language));
+        EXPECT_TRUE(whole(page));
+        EXPECT_EQ(page.Text2.ScrollBars(), 0);
+        EXPECT_LE(page.Text2.Top() + page.Text2.Height(), page.Label8.Top() + page.Label8.Height());
+        EXPECT_FALSE(page.Label8.Visible());
+        page.Unload();
+    }
+    fillPairs(2);
+    tk::textMatchClip("hello.wav");
+    frmTextFront& page = openPage();
+    EXPECT_TRUE(page.Label8.Visible());
+    EXPECT_DOUBLE_EQ(page.Text2.Height(), 705) << "the clip's row stays clear";
+    page.Unload();
+    // Loaded again without the clip, in French: the box grows again from its designed size.
+    fillPairs(2);
+    RORozoModule.TextMatchSoundPath = QString();
+    RORozoModule.LanguageOffset = 600;
+    EXPECT_TRUE(whole(openPage()));
 }
 
 TEST_F(TextFrontTest, BannerTitleAndCaptionNameTheUnitAndTheExercise)

@@ -82,6 +82,8 @@ frmDialogueDDStart::frmDialogueDDStart() : ActivityScreen(FormName, kLevelColour
             b.setFont(font("Arial", 14));
             b.setForeColor(kInk);
             b.setTabIndex(tab++);
+            // The hint letter stays: the pupil types the rest of the word after it.
+            b.setTabKeepsText(true);
         }
     }
     Command5.setTabIndex(tab++);
@@ -226,15 +228,31 @@ void frmDialogueDDStart::placeOverBox(int k, int w, const QString& text)
     const gapdialogue::Line& line = lines_[k];
     Label& l = word(k, w);
     TextBox& b = box(k, w);
+    // Where what follows the word begins: the next word's label (which starts with its blank),
+    // or a blank before the next box.
+    double next = 0;
+    if (w < line.wordCount)
+        next = line.gaps[w + 1] ? box(k, w + 1).Left() - textWidthTwips(l.Font(), QStringLiteral(" "))
+                                : word(k, w + 1).Left();
+    // The word stands where its box began, a blank after the text before it, as typed.
     if (w > 1) {
         l.setCaption(text + line.marks[w]);
-        l.setLeft(b.Left() + 100);
+        l.setLeft(b.Left());
     } else {
         l.setCaption(line.marks[0] + text + line.marks[1]);
         l.setLeft(word(k, 0).Left());
         word(k, 0).setVisible(false);
     }
     b.setVisible(false);
+    // The rest of the line closes up on it, so that one blank stands after it too.
+    const double shift = w < line.wordCount ? next - (l.Left() + l.Width()) : 0;
+    if (shift <= 0)
+        return;
+    for (int v = w + 1; v <= line.wordCount; ++v) {
+        word(k, v).setLeft(word(k, v).Left() - shift);
+        if (line.gaps[v])
+            box(k, v).setLeft(box(k, v).Left() - shift);
+    }
 }
 
 void frmDialogueDDStart::Command3_Click()

@@ -254,6 +254,8 @@ void MultiMatchScreen::showQuestion(bool withButtons)
     }
     if (withButtons)
         Command3.setEnabled(g.solved(q));
+    // Nothing comes before the first question.
+    Command2.setEnabled(q > 1);
     Label3.setCaption(LangString(173) + QString::number(q) + LangString(174) + QString::number(g.count()));
 }
 

@@ -5,7 +5,10 @@
 #include "activities/dialogue/GapDialogue.h"
 #include "activities/dialogue/frmDialogueDDStart.h"
 #include "runtime/Errors.h"
+#include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
+
+#include <QApplication>
 
 using namespace rt;
 
@@ -319,7 +322,7 @@ TEST_F(GapDialogueTest, CheckScoresEveryGapAndUnderlinesRightWords)
     w.Text1(4).setText("the");
     check(w, "100%  Well done! All Correct!", "Finished!");
     EXPECT_EQ(w.Label1(4).Caption(), "the");
-    EXPECT_DOUBLE_EQ(w.Label1(4).Left(), w.Text1(4).Left() + 100);
+    EXPECT_DOUBLE_EQ(w.Label1(4).Left(), w.Text1(4).Left());
     check(w, "100%  Well done! All Correct!", "Finished!");
     w.Unload();
 
@@ -373,6 +376,49 @@ TEST_F(GapDialogueTest, EnterInABoxPressesCheckAndTabFollowsTheReadingOrder)
     EXPECT_EQ(w.Text1(1).Text(), "H");
     EXPECT_FALSE(w.Text1(2).Visible());
     EXPECT_EQ(w.Label1(2).Caption(), "there");
+}
+
+// Tab into a gap keeps its hint letter: the word is typed after it. Solved, the words stand
+// a blank apart, as the line was written.
+TEST_F(GapDialogueTest, TabIntoAGapKeepsItsHintAndSolvedWordsStandABlankApart)
+{
+    auto& w = open({"Bonjour. Je voudrais acheter un billet."}, {"Oui."}, 1);
+    ASSERT_EQ(w.Text1(1).Text(), "B");
+    ASSERT_EQ(w.Text1(4).Text(), "a");
+    // An active window, as on a desktop: its boxes are told when the focus comes to them.
+    QApplication::setActiveWindow(Seam::window(w));
+    w.Command4.SetFocus();
+    const auto typeWord = [&](const QString& rest) {
+        for (const QChar c : rest)
+            tk::typeCharacter(w, QString(c));
+    };
+    tk::pressKey(w, vbKeyTab);
+    ASSERT_EQ(Seam::window(w)->focusWidget(), Seam::widget(w.Text1(1)));
+    typeWord("onjour");
+    tk::pressKey(w, vbKeyTab);
+    ASSERT_EQ(Seam::window(w)->focusWidget(), Seam::widget(w.Text1(4)));
+    typeWord("cheter");
+    EXPECT_EQ(w.Text1(1).Text(), "Bonjour");
+    EXPECT_EQ(w.Text1(4).Text(), "acheter");
+    // Shift+Tab back into a box keeps what it holds too.
+    tk::pressKey(w, vbKeyTab, vbShiftMask);
+    typeWord("!");
+    EXPECT_EQ(w.Text1(1).Text(), "Bonjour!");
+    w.Text1(1).setText("Bonjour");
+
+    w.Text2(1).setText("Oui");
+    check(w, "100%  Well done! All Correct!", "Finished!");
+    const double blank = textWidthTwips(w.Label1(1).Font(), " ");
+    const auto right = [&](int i) { return w.Label1(i).Left() + w.Label1(i).Width(); };
+    EXPECT_EQ(w.Label1(1).Caption(), "Bonjour.");
+    EXPECT_EQ(w.Label1(4).Caption(), "acheter");
+    // The labels after a word begin with their blank; a solved word stands a blank after the
+    // word before it.
+    EXPECT_NEAR(w.Label1(2).Left(), right(1), 15);
+    EXPECT_NEAR(w.Label1(4).Left(), right(3) + blank, 15);
+    EXPECT_NEAR(w.Label1(5).Left(), right(4), 15);
+    EXPECT_NEAR(w.Label1(6).Left(), right(5), 15);
+    tk::saveCapture(w, "gap_dialogue_solved");
 }
 
 TEST_F(GapDialogueTest, NextAndPreviousStepTheLevelAndRebuildTheWindow)

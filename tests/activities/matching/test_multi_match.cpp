@@ -35,6 +35,7 @@ TEST_F(MultiMatchTest, TriedOptionsKeepTheirColourAcrossPreviousAndNextWhichOpen
     EXPECT_EQ(f.Label4.Caption(), "Your score so far is 0%");
     EXPECT_EQ(f.Label1.Caption(), "prompt 1");
     EXPECT_FALSE(f.Command3.Enabled());
+    EXPECT_FALSE(f.Command2.Enabled()) << "no question before the first";
     // "…highlighted in green" on one line, "and incorrect … in red" on the next.
     EXPECT_EQ(f.Label8.Top(), f.Label7.Top());
     EXPECT_EQ(f.Label9.Left(), 1680);
@@ -56,6 +57,7 @@ TEST_F(MultiMatchTest, TriedOptionsKeepTheirColourAcrossPreviousAndNextWhichOpen
     tk::click(f.Command3);
     EXPECT_EQ(f.Label3.Caption(), "Question 2 of 16");
     EXPECT_FALSE(f.Command3.Enabled());
+    EXPECT_TRUE(f.Command2.Enabled());
     for (int s = 0; s < 3; ++s) {
         EXPECT_TRUE(f.Command4(s).Enabled());
         EXPECT_EQ(f.Label2(s).BackColor(), vbWhite);
@@ -67,8 +69,7 @@ TEST_F(MultiMatchTest, TriedOptionsKeepTheirColourAcrossPreviousAndNextWhichOpen
     for (int s = 0; s < 3; ++s)
         EXPECT_FALSE(f.Command4(s).Enabled());
     EXPECT_TRUE(f.Command3.Enabled());
-    tk::click(f.Command2);   // on question 1: nothing
-    EXPECT_EQ(f.Label3.Caption(), "Question 1 of 16");
+    EXPECT_FALSE(f.Command2.Enabled()) << "back on the first question";
     tk::saveCapture(f, "multi_match");
 }
 

@@ -198,8 +198,9 @@ TEST(TextFilesTest, EveryTruncationIsDamagedUnlessEveryCountedLineIsThere)
     for (const Format& f : formats()) {
         for (const QByteArray& lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
             const QByteArray full = lineEnd == "\n" ? lfOf(crlfOf(f.example)) : crlfOf(f.example);
-            // A cut inside the last counted line of a CR LF file still leaves that line.
-            const qsizetype needed = lineStart(full, lineEnd, f.requiredLines - (lineEnd == "\n" ? 0 : 1));
+            // A cut inside the last counted line still leaves that line: a CR LF file's last line
+            // may lack its line end, and so may an LF-only file's.
+            const qsizetype needed = lineStart(full, lineEnd, f.requiredLines - 1);
             int accepted = 0;
             for (qsizetype n = 0; n < full.size(); ++n) {
                 try {
@@ -249,8 +250,6 @@ TEST(TextFilesTest, CountsBeyondTheirBoundsAndNamesOutsideTheMediaFolderAreCaugh
         {"11 answers", quiz, "t\r\ni\r\n 1 \r\nq\r\n 11 \r\n" + QByteArray("a\r\n\r\nFalse\r\n").repeated(11),
          rt::err::SubscriptOutOfRange},
         {"an empty file", quiz, "", rt::err::InputPastEndOfFile},
-        {"text after the last LF", dialogue, " 1 \n 0 \n" + QByteArray("i\ni\ni\ni\n") + "l\n 0 \nclip.wav",
-         rt::err::InputPastEndOfFile},
         {"a clip up a folder", mixGap, "2\r\na\r\nb\r\nt\r\nm\r\n../x.wav\r\n0\r\n", 0, "../x.wav"},
         {"a clip by full path", mixGap, "2\r\na\r\nb\r\nt\r\nm\r\n/etc/x\r\n0\r\n", 0, "/etc/x"},
         {"a dialogue clip up a folder", dialogue, " 1 \r\n 0 \r\n" + dlHead + "l\r\n 0 \r\n../x.wav\r\n", 0, "../x.wav"},
