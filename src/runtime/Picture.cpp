@@ -6,6 +6,7 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
+#include "runtime/FreedMemory.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QThread>
 #include <QtMath>
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -235,17 +235,12 @@ namespace {
 // Forgets which drawings were read from which bytes.
 void forgetSameDrawings();
 
-// What a decode frees goes back to the system: the C library's own threshold for mapping a
-// block by itself (128 KiB, as the printer leaves it) is kept from growing. Left to grow to
-// the largest block freed, each reading thread's heap keeps room for the largest pictures it
-// decoded (a metafile's bitmap of 16 MB and its copy, on each of eight threads) for the
-// program's life.
+// What a decode frees goes back to the system (set once: a document being written keeps
+// what it frees while it is written).
 void freedPicturesGoBack()
 {
-#if defined(__GLIBC__)
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    static const bool once = (freedMemoryGoesBack(), true);
     Q_UNUSED(once);
-#endif
 }
 
 // Counted by the threads that read a screen's pictures side by side too.
