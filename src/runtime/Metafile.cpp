@@ -14,11 +14,13 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <queue>
 #include <vector>
 
@@ -2008,18 +2010,17 @@ bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, double
     return drawn;
 }
 
-} // namespace
-
-std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* drawn)
+// Reads and draws the file on the calling thread.
+std::shared_ptr<const Metafile> readHere(const QByteArray& data, QImage* drawn)
 {
-    if (data.size() > kMaxFileBytes || !recognise(data))
+    if (data.size() > Metafile::kMaxFileBytes || !Metafile::recognise(data))
         return {};
     Deadline deadline;
-    auto d = std::make_unique<Data>();
+    auto d = std::make_unique<Metafile::Data>();
     if (!Parser(*d, deadline).run(reinterpret_cast<const uchar*>(data.constData()), data.size()))
         return {};
     // Drawn once, in the time left, at the size every screen and sheet shows it from.
-    QImage image(drawnSize(d->size), QImage::Format_ARGB32_Premultiplied);
+    QImage image(Metafile::drawnSize(d->size), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
@@ -2032,6 +2033,23 @@ std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* d
     if (drawn)
         *drawn = std::move(image);
     return std::make_shared<const Metafile>(d->size);
+}
+
+} // namespace
+
+// Read and drawn on a thread of Qt's shared pool. The painter spreads a large fill, and the
+// scaling or converting of a large image, over the threads of that pool unless it runs on
+// one of them itself: elsewhere that work would go on threads whose processor time the
+// deadline does not see, and wait behind every other file being read.
+std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* drawn)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread()))
+        return readHere(data, drawn);
+    std::packaged_task<std::shared_ptr<const Metafile>()> task([&] { return readHere(data, drawn); });
+    std::future<std::shared_ptr<const Metafile>> read = task.get_future();
+    pool->start([&task] { task(); });
+    return read.get();
 }
 
 QSize Metafile::drawnSize(QSize own)

@@ -15,6 +15,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
+#include <QThreadPool>
 #include <QtMath>
 
 #include <sys/stat.h>
@@ -23,11 +24,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <latch>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -879,20 +880,20 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     // The biggest files first, so that the longest decodes do not start last.
     std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
     slowLoadStep();
+    // Read on the threads of Qt's shared pool, where the painter and the image scaler keep
+    // their work on the thread that asks for it (Metafile::read): one file a thread.
     std::atomic<size_t> next{0};
     SameReads same;
-    const auto work = [&] {
-        for (size_t i; (i = next++) < reads.size();)
-            reads[i].read(same);
-    };
-    const size_t helpers = std::min<size_t>(reads.size(), size_t(qMax(1, QThread::idealThreadCount()))) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int workers = int(std::min<size_t>(reads.size(), size_t(qMax(1, pool.maxThreadCount()))));
+    std::latch done(workers);
+    for (int t = 0; t < workers; ++t)
+        pool.start([&] {
+            for (size_t i; (i = next++) < reads.size();)
+                reads[i].read(same);
+            done.count_down();
+        });
+    done.wait();
     // One picture for each drawing read; the files of its bytes show it.
     std::vector<Picture> made;
     for (const SameReads::Pending& p : same.reads()) {
