@@ -58,6 +58,8 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 #include <cmath>
 #include <random>
 
@@ -239,8 +241,17 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024;
 }
 
-// One file read (and so drawn at its own size) and drawn on a tile, as a screen shows it;
-// the counter says whether it was shown or refused.
+// The processor time the process has used, in seconds: a metafile is read on a thread of
+// Qt's pool, not on the thread that asks for it.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// One file read (and so drawn at its own size) and drawn on a tile, as a screen shows it, in
+// processor time of the process; the counter says whether it was shown or refused.
 void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
 {
     QTemporaryDir dir;
@@ -248,6 +259,7 @@ void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
     bool shown = false;
     for (auto _ : state) {
         rt::forgetPictures();
+        const double start = processSeconds();
         try {
             const rt::Picture p = rt::LoadPicture(path);
             benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
@@ -255,6 +267,7 @@ void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
         } catch (const rt::RuntimeError&) {
             shown = false;
         }
+        state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
 }
@@ -266,7 +279,7 @@ void CostlyMetafileReadAndDrawn(benchmark::State& state)
     state.SetLabel(kCostlyNames[kind]);
     readAndDrawnOnATile(state, costly(kind));
 }
-BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
 // drawn; the most memory the process held by then.
@@ -368,7 +381,7 @@ void HeavyMetafileReadAndDrawn(benchmark::State& state)
     state.SetLabel(names[kind]);
     readAndDrawnOnATile(state, heavy(kind));
 }
-BENCHMARK(HeavyMetafileReadAndDrawn)->DenseRange(Polygons, Everything)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HeavyMetafileReadAndDrawn)->DenseRange(Polygons, Everything)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Clip art the size of the largest real drawings: 6,400 shapes of 13 points with 1,100
 // letters of labels (the most shapes), and 1,250 shapes of 250 points (the most points,
@@ -394,7 +407,7 @@ BENCHMARK(LargestClipArtReadAndDrawn)->Args({6'400, 13})->Args({1'250, 250})->Un
 // The crafted files (testkit/CostlyMetafiles.h), at their own size of 1 x 1 and of
 // 1024 x 768, each read (and so drawn) and shown as the screens, the editor's preview and a
 // worksheet show it (97, 185 and 194 pixels, and printed); shown or refused. The time is the
-// processor time of the thread that reads and shows it.
+// processor time of the process.
 void CraftedMetafileShownOrRefused(benchmark::State& state)
 {
     const auto kind = tk::Crafted(state.range(0));
@@ -405,6 +418,7 @@ void CraftedMetafileShownOrRefused(benchmark::State& state)
     bool shown = false;
     for (auto _ : state) {
         rt::forgetPictures();
+        const double start = processSeconds();
         try {
             const rt::Picture p = rt::LoadPicture(path);
             for (const int side : {97, 185, 194})
@@ -417,13 +431,15 @@ void CraftedMetafileShownOrRefused(benchmark::State& state)
         } catch (const rt::RuntimeError&) {
             shown = false;
         }
+        state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
 }
 BENCHMARK(CraftedMetafileShownOrRefused)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseManualTime();
 
 // A Click & Match screen of sixteen different costly files, from nothing to drawn, in wall
 // time: the crafted files at both sizes and four more (huge letters, many holes, the

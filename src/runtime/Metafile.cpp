@@ -21,6 +21,7 @@
 #include <ctime>
 #include <functional>
 #include <future>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -145,7 +146,7 @@ std::function<qint64()>& clockHook()
 // every so often: reading the clock costs a little itself.
 class Deadline {
 public:
-    Deadline() : start_(now()) {}
+    Deadline() : start_(now()), last_(start_) {}
     // True once the time is up; `often`: look at the clock now, else every 32nd time.
     bool passed(bool often = false)
     {
@@ -153,15 +154,57 @@ public:
             return true;
         if (!often && ++calls_ % 32 != 0)
             return false;
-        passed_ = now() - start_ > Metafile::kMaxReadTime;
+        last_ = now();
+        passed_ = last_ - start_ > Metafile::kMaxReadTime;
         return passed_;
     }
+    // The time used, when the clock was last looked at.
+    qint64 used() const { return last_ - start_; }
+    // The time is up now.
+    void giveUp() { passed_ = true; }
+    bool over() const { return passed_; }
 
 private:
     static qint64 now() { return clockHook() ? clockHook()() : Metafile::processorTime(); }
-    qint64 start_;
+    qint64 start_, last_;
     int calls_ = 0;
     bool passed_ = false;
+};
+
+// A drawing whose work, at the pace it has gone so far, would take this many times the
+// whole time is given up once a quarter of the time has gone on it. No real drawing comes
+// near: its work goes at much the same pace from start to end (see the README).
+constexpr int kHopeless = 4;
+
+// The pace of a drawing's work, counted in units of its own (an estimate of the painter's
+// steps), looked at whenever the deadline looks at the clock.
+class Pace {
+public:
+    Pace(Deadline& deadline, double all) : deadline_(deadline), all_(all)
+    {
+        deadline_.passed(true);
+        from_ = deadline_.used();
+    }
+    // True once the time is up, or `done` of the work was done so slowly that the rest
+    // plainly cannot be done in time.
+    bool late(double done, bool often)
+    {
+        const qint64 looked = deadline_.used();
+        if (deadline_.passed(often))
+            return true;
+        if (deadline_.used() == looked)
+            return false;   // the clock was not looked at
+        const double spent = double(deadline_.used() - from_);
+        if (spent >= Metafile::kMaxReadTime / 4.0 && done > 0 && done < all_ &&
+            spent / done * all_ > double(kHopeless) * Metafile::kMaxReadTime)
+            deadline_.giveUp();
+        return deadline_.over();
+    }
+
+private:
+    Deadline& deadline_;
+    double all_;
+    qint64 from_ = 0;
 };
 
 // The extent of points given one by one.
@@ -1464,7 +1507,10 @@ private:
     };
     std::vector<Strip> strips(const Op& o, const QPaintDevice& device) const;
     void inStrips(const Op& o, const std::function<void(QPainter&)>& draw);
-    bool late(bool often = false) { return deadline_.passed(often); }
+    // The work of drawing an op (see Pace), and of a line's segment a-b cut to the picture.
+    double work(const Op& o, const QRectF& near) const;
+    double lineWork(const Op& o, QPointF a, QPointF b) const;
+    bool late(bool often = false) { return pace_ ? pace_->late(done_ + part_, often) : deadline_.passed(often); }
 
     const Metafile::Data& d_;
     QPainter& p_;
@@ -1472,6 +1518,10 @@ private:
     double pixels_;   // device pixels to a device unit of the metafile
     double hairline_;
     Deadline& deadline_;
+    std::optional<Pace> pace_;
+    double done_ = 0;   // the work of the ops drawn
+    double part_ = 0;   // of the op being drawn
+    double opWork_ = 0;
     int clip_ = -1;
 };
 
@@ -1626,7 +1676,10 @@ void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
     const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0;
     const QRectF reached = m.mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-2, -2, 2, 2);
     const int width = device->width();
-    for (const Strip& strip : cut) {
+    const double before = part_;
+    for (size_t k = 0; k < cut.size(); ++k) {
+        const Strip& strip = cut[k];
+        part_ = before + opWork_ * double(k) / double(cut.size());
         if (reached.bottom() < strip.top || reached.top() > strip.top + strip.rows)
             continue;
         const int columns = strip.tiled ? kTileColumns : width;
@@ -1655,6 +1708,67 @@ void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
     }
 }
 
+double Player::lineWork(const Op& o, QPointF a, QPointF b) const
+{
+    // The pixels the pen covers along the segment, twice over for a dashed line of a pixel.
+    const Pen& pen = d_.pens[size_t(o.pen)];
+    const double width = thin(pen) ? hairline_ : pen.width * pixels_;   // device pixels
+    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
+    return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed;
+}
+
+// In device pixels: those its fill covers in the picture, those its pen covers along its
+// outline, and a few for it, each of its points and each of its letters.
+double Player::work(const Op& o, const QRectF& near) const
+{
+    const Pen* pen = o.pen >= 0 && d_.pens[size_t(o.pen)].style != PsNull ? &d_.pens[size_t(o.pen)] : nullptr;
+    const double reach = (pen ? pen->width : 0) + hairline_ / pixels_;
+    const QRectF covered = o.bounds.adjusted(-reach, -reach, reach, reach) & near;
+    if (covered.isEmpty())
+        return 1;
+    const double w = covered.width() * pixels_, h = covered.height() * pixels_;
+    const bool filled = o.kind == Op::Fill || o.kind == Op::Bitmap || o.kind == Op::Pixel ||
+                        (o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None);
+    double work = 64 + (filled ? w * h : 0);
+    const auto outline = [&](const QPointF* points, int count, bool closed) {
+        if (!pen || count < 2)
+            return;
+        const double penReach = (thin(*pen) ? hairline_ / pixels_ : pen->width) + 2 * hairline_ / pixels_;
+        const QRectF view = near.adjusted(-penReach, -penReach, penReach, penReach);
+        for (int i = 1; i < count + int(closed); ++i) {
+            QPointF a = points[i - 1], b = points[i % count];
+            if (clipSegment(a, b, view))
+                work += lineWork(o, a, b);
+        }
+    };
+    switch (o.kind) {
+    case Op::Line: {
+        const QPointF ends[] = {o.a, o.b};
+        outline(ends, 2, false);
+        break;
+    }
+    case Op::Polyline:
+    case Op::Polygon:
+        work += 16.0 * o.count;
+        outline(d_.points.data() + o.index, o.count, o.kind == Op::Polygon);
+        break;
+    case Op::Text: {
+        const Text& t = d_.texts[size_t(o.index)];
+        const double letter = t.scale * (t.ascent + t.descent) * pixels_;
+        work += t.count * (64 + qMin(w * h, letter * letter));
+        break;
+    }
+    case Op::Path:
+        work += 16.0 * d_.paths[size_t(o.index)].elementCount();
+        [[fallthrough]];
+    default:
+        if (pen)
+            work += 2 * (w + h) * qMax(1.0, thin(*pen) ? hairline_ : pen->width * pixels_);
+        break;
+    }
+    return work;
+}
+
 // A line or polyline. One that would be costly to draw whole (many points, or long
 // in a wide or dashed pen) is cut to the picture (each segment to the part of it its pen can
 // reach) and drawn a run of segments at a time, looking at the time between runs; each run
@@ -1668,12 +1782,9 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
         return;
     }
     const Pen& pen = d_.pens[size_t(o.pen)];
-    const double width = thin(pen) ? hairline_ : pen.width * pixels_;   // device pixels
     const double reach = (thin(pen) ? hairline_ / pixels_ : pen.width) + 2 * hairline_ / pixels_;
     const QRectF view = seen.adjusted(-reach, -reach, reach, reach);
-    // Work: the pixels the pen covers along each segment's part in the picture.
-    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
-    const auto workOf = [&](QPointF a, QPointF b) { return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed; };
+    const auto workOf = [&](QPointF a, QPointF b) { return lineWork(o, a, b); };
     double all = 0;
     for (int i = 1; i < count && all <= kRunWork; ++i) {
         QPointF a = points[i - 1], b = points[i];
@@ -1707,7 +1818,9 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
             if (run.empty())
                 run.push_back(a);
             run.push_back(b);
-            work += workOf(a, b);
+            const double segment = workOf(a, b);
+            work += segment;
+            part_ += segment;
             if (work >= kRunWork || int(run.size()) > kRunSegments) {
                 draw();
                 drawn = true;
@@ -1815,6 +1928,7 @@ void Player::text(const Op& o)
             return picture.isEmpty() || toDevice.mapRect(cell).intersects(picture);
         };
         for (int from = 0; from < t.count && !late(true);) {
+            part_ = opWork_ * from / t.count;
             QList<quint32> glyphs;
             QList<QPointF> positions;
             for (; from < t.count && glyphs.size() < step; ++from) {
@@ -1878,7 +1992,19 @@ bool Player::play(const QRectF& seen)
     // A line of a pixel reaches half a pixel beyond its shape.
     const double margin = 2 * hairline_ / pixels_;
     const QRectF near = seen.adjusted(-margin, -margin, margin, margin);
-    for (const Op& o : d_.ops) {
+    std::vector<double> works;
+    works.reserve(d_.ops.size());
+    double all = 0;
+    for (const Op& o : d_.ops)
+        all += works.emplace_back(work(o, near));
+    pace_.emplace(deadline_, all);
+    double before = 0;
+    for (size_t i = 0; i < d_.ops.size(); ++i) {
+        const Op& o = d_.ops[i];
+        done_ = before;
+        part_ = 0;
+        opWork_ = works[i];
+        before += opWork_;
         const double reach = (o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0) + hairline_ / pixels_;
         const QRectF reached = o.bounds.adjusted(-reach, -reach, reach, reach);
         // A shape over many pixels (or of many points) looks at the time before it is drawn.
