@@ -560,8 +560,11 @@ bool Parser::createPatternBrush(const Params& r)
         b.image = decodeImage(r.at(2), r.bytesFrom(2), r.u(1) == 1, kSrcCopy, refuse);
         if (refuse)
             return false;
-        if (b.image >= 0)
+        if (b.image >= 0) {
             b.kind = Brush::Pattern;
+            QImage& pattern = d_.images[size_t(b.image)];   // a brush's tile goes in colours
+            pattern = pattern.convertToFormat(QImage::Format_RGB32);
+        }
     }
     d_.brushes.push_back(b);
     return true;
@@ -955,19 +958,31 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
     const uchar* pixels = p + at;
     const qsizetype available = n - at;
 
-    QImage image(int(width), int(height), QImage::Format_RGB32);
+    // A bitmap of a palette drawn as it is keeps its palette's indexes, a byte a pixel.
+    const bool indexed = bits <= 8 && rop == kSrcCopy;
+    QImage image(int(width), int(height), indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
     if (image.isNull())
         return -1;
+    if (indexed)
+        image.setColorTable(QList<QRgb>(table.begin(), table.end()));
     auto row = [&](qint64 y) { return reinterpret_cast<QRgb*>(image.scanLine(int(topDown ? y : height - 1 - y))); };
+    auto indexRow = [&](qint64 y) { return image.scanLine(int(topDown ? y : height - 1 - y)); };
     if (rle) {
         // Runs and literal groups of palette indexes, bottom row first; what they leave out
         // is the first colour.
-        image.fill(table[0]);
+        if (indexed)
+            image.fill(0);
+        else
+            image.fill(table[0]);
         qint64 x = 0, y = 0;
         qsizetype i = 0;
         auto put = [&](int index) {
-            if (x < width && y < height)
-                row(y)[x] = table[size_t(index) % table.size()];
+            if (x < width && y < height) {
+                if (indexed)
+                    indexRow(y)[x] = uchar(size_t(index) % table.size());
+                else
+                    row(y)[x] = table[size_t(index) % table.size()];
+            }
             ++x;
         };
         while (i + 1 < available && y < height) {
@@ -1013,7 +1028,13 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
         auto channel = [&](quint32 v, int c) {
             return tops[c] ? int(qint64((v & masks[c]) >> shifts[c]) * 255 / tops[c]) : 0;
         };
-        for (qint64 y = 0; y < height; ++y) {
+        for (qint64 y = 0; y < height && indexed; ++y) {
+            const uchar* src = pixels + y * stride;
+            uchar* out = indexRow(y);
+            for (qint64 x = 0; x < width; ++x)
+                out[x] = bits == 8 ? src[x] : bits == 4 ? (src[x >> 1] >> (x & 1 ? 0 : 4)) & 15 : (src[x >> 3] >> (7 - (x & 7))) & 1;
+        }
+        for (qint64 y = 0; y < height && !indexed; ++y) {
             const uchar* src = pixels + y * stride;
             QRgb* out = row(y);
             switch (bits) {
@@ -1154,7 +1175,8 @@ bool Parser::bitmap(const Params& r, int function)
     const QRect part = source.toRect() & QRect(source.toRect().topLeft(), QSize(kMaxDrawnSide, kMaxDrawnSide));
     const QPointF a = map(dstX, dstY), b = map(dstX + dstW, dstY + dstH);
     const bool mirrorX = (b.x() < a.x()) != flipX, mirrorY = (b.y() < a.y()) != flipY;
-    d_.images[size_t(image)] = img.copy(part).mirrored(mirrorX, mirrorY);
+    if (part != img.rect() || mirrorX || mirrorY)   // a bitmap drawn whole, as it is, is not copied
+        d_.images[size_t(image)] = img.copy(part).mirrored(mirrorX, mirrorY);
     source = QRectF(QPointF(0, 0), part.size());
     Bitmap bm;
     bm.image = image;
@@ -2190,7 +2212,7 @@ qint64 Metafile::readingBytes(const QByteArray& data)
 {
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype size = data.size();
-    qint64 pixels = 0;
+    qint64 pixels = 0, bytes = 0;
     qsizetype at = placeableKey(p, size) ? 22 : 0;
     if (plainHeader(p + at, size - at)) {
         at += 18;
@@ -2205,14 +2227,21 @@ qint64 Metafile::readingBytes(const QByteArray& data)
             if (header >= 0 && dib + 12 <= at + qsizetype(words) * 2) {
                 const bool core = u32(p + dib) == 12;
                 const qint64 w = core ? u16(p + dib + 4) : s32(p + dib + 4), h = core ? s16(p + dib + 6) : s32(p + dib + 8);
-                if (w > 0 && h != 0)
-                    pixels += qMin<qint64>(w * qAbs(h), kMaxBitmapPixels);
+                const qsizetype bitsAt = dib + (core ? 10 : 14);
+                const int bits = bitsAt + 2 <= at + qsizetype(words) * 2 ? u16(p + bitsAt) : 32;
+                // A bitmap of a palette drawn as it is keeps a byte a pixel (decodeImage).
+                const int perPixel = bits <= 8 && function != 0x0142 && u32(p + at + 6) == kSrcCopy ? 1 : 4;
+                if (w > 0 && h != 0) {
+                    const qint64 n = qMin<qint64>(w * qAbs(h), kMaxBitmapPixels - qMin(pixels, kMaxBitmapPixels));
+                    pixels += n;
+                    bytes += n * perPixel;
+                }
             }
             at += qsizetype(words) * 2;
         }
     }
     // Each bitmap decoded, and the part of it drawn copied; the drawing.
-    return qMin<qint64>(pixels, kMaxBitmapPixels) * 4 * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
+    return bytes * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
 }
 
 void Metafile::setClock(std::function<qint64()> nowNs) { clockHook() = std::move(nowNs); }
