@@ -25,14 +25,19 @@ void thresholds([[maybe_unused]] int mappedAbove, [[maybe_unused]] int trimmedAb
 
 void freedMemoryGoesBack() { thresholds(kGoesBack, kGoesBack); }
 
+void giveFreedMemoryBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 FreedMemoryKept::FreedMemoryKept() { thresholds(32 * 1024 * 1024, 64 * 1024 * 1024); }
 
 FreedMemoryKept::~FreedMemoryKept()
 {
     freedMemoryGoesBack();
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    giveFreedMemoryBack();
 }
 
 } // namespace rt

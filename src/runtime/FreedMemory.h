@@ -11,6 +11,11 @@ namespace rt {
 // for the program's life.
 void freedMemoryGoesBack();
 
+// Gives what the heaps hold free back to the system now. Each thread that reads pictures has
+// a heap of its own, which keeps the small blocks its pictures freed (a drawing's points,
+// paths and outlines) for its next use.
+void giveFreedMemoryBack();
+
 // While one lives, freed memory stays with the program (blocks up to 32 MiB come from the
 // heap, up to 64 MiB of its free top is kept): a document's writer takes and gives back a
 // page's buffers page by page, and mapping them afresh each time (page faults and all) is

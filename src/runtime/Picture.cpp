@@ -624,7 +624,8 @@ struct PictureReading {
         Picture picture(QPixmap::fromImage(shrunkOrEnlarged(drawn, drawing->size())));
         Picture::Shared& s = picture.shared();
         s.drawing = std::move(drawing);
-        s.drawn = drawn;
+        // At its own size the drawing is the picture's own pixels, held once.
+        s.drawn = picture.size() == drawn.size() ? picture.toImage() : drawn;
         s.face = picture;
         return picture;
     }
@@ -894,6 +895,7 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
             done.count_down();
         });
     done.wait();
+    giveFreedMemoryBack();
     // One picture for each drawing read; the files of its bytes show it.
     std::vector<Picture> made;
     for (const SameReads::Pending& p : same.reads()) {
