@@ -40,6 +40,22 @@
 // files 7.6-11.5 s of wall time (about 8.6 s of processor time in all, 0.7 s at most a file,
 // so about 1.5 s on 8 idle cores), 143-149 MB at the peak; sixteen run-length bitmaps 2.6-4.7 s,
 // 136-138 MB (397 MB while the reading threads' heaps kept what the decodes freed).
+//
+// Then the painter was found spreading every large fill and scaling over Qt's shared pool
+// of threads, whose processor time the limit did not see: the crafted and costly screen took
+// about 15 s of the process's processor time, not 8.6 s. Read on the pool's own threads
+// (where the painter keeps its work on the thread), files plainly too costly given up after
+// a quarter of the limit, a bitmap of a palette kept at a byte a pixel, at load average 7-13
+// on cores 2-7 (taskset), before and after, the same runs:
+//   SixteenDifferentCostlyMetafilesOnAScreen/0: 5.2-6.8 s of wall time, 127-150 MB ->
+//     2.0-3.5 s, 5.5-6.2 s of processor time in all, 119-137 MB; on 8 idle cores that is
+//     about 0.8 s (the longest of the files, refused at the limit, 0.7 s);
+//   SixteenDifferentCostlyMetafilesOnAScreen/1: 2.2-5.3 s, 135-166 MB -> 0.5-1.3 s, 1.4-1.6 s
+//     of processor time, 132-151 MB;
+//   CraftedMetafileShownOrRefused, processor time of the process: hatches and patterns
+//     refused in 0.27-0.31 s, dashed zigzags 0.29-0.33 s, arcs on huge boxes 0.33-0.35 s
+//     (each 0.70 s before), wide polylines 0.71 s, the run-length bitmap shown in 0.07-0.11 s
+//     (was 0.18-0.27 s).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
@@ -282,7 +298,8 @@ void CostlyMetafileReadAndDrawn(benchmark::State& state)
 BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
-// drawn; the most memory the process held by then.
+// drawn; the processor time of the process it took (all threads), and the most memory the
+// process held by then.
 void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& files)
 {
     QTemporaryDir dir;
@@ -297,13 +314,16 @@ void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& fil
     m.CaptionBanner = "Corvandel";
     m.ExerciseFileName = "costly.QXP";
     int shown = 0;
+    double processor = 0;
     for (auto _ : state) {
+        const double start = processSeconds();
         frmNewPicOut& f = rt::F<frmNewPicOut>();
         f.Show();
         benchmark::DoNotOptimize(f.capture());
         shown = 0;
         for (int i = 0; i < 16; ++i)
             shown += !f.Image1(i).Picture().isNull();
+        processor += processSeconds() - start;
         state.PauseTiming();
         f.Unload();
         rt::Forms::flushGraveyard();
@@ -311,6 +331,7 @@ void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& fil
         state.ResumeTiming();
     }
     state.counters["shown"] = shown;
+    state.counters["CPU s"] = processor / double(state.iterations());
     state.counters["peak MB"] = peakMegabytes();
     ResetRORozoModule();
 }
