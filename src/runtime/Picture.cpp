@@ -24,8 +24,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <latch>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <set>
