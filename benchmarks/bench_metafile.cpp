@@ -50,8 +50,10 @@
 //   SixteenDifferentCostlyMetafilesOnAScreen/0: 5.2-6.8 s of wall time, 127-150 MB ->
 //     2.0-3.5 s, 5.5-6.2 s of processor time in all, 119-137 MB; on 8 idle cores that is
 //     about 0.8 s (the longest of the files, refused at the limit, 0.7 s);
-//   SixteenDifferentCostlyMetafilesOnAScreen/1: 2.2-5.3 s, 135-166 MB -> 0.5-1.3 s, 1.4-1.6 s
+//   SixteenDifferentCostlyMetafilesOnAScreen/1: 2.2-5.3 s, 135-166 MB -> 0.5-1.3 s, 1.1-1.6 s
 //     of processor time, 132-151 MB;
+//   the same two at load average 6: 3.8 s and 1.8-1.9 s (145-162 MB) -> 1.55-1.6 s and
+//     0.5-0.6 s (119-138 MB);
 //   CraftedMetafileShownOrRefused, processor time of the process: hatches and patterns
 //     refused in 0.27-0.31 s, dashed zigzags 0.29-0.33 s, arcs on huge boxes 0.33-0.35 s
 //     (each 0.70 s before), wide polylines 0.71 s, the run-length bitmap shown in 0.07-0.11 s
