@@ -2194,9 +2194,17 @@ std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* d
     QThreadPool* pool = QThreadPool::globalInstance();
     if (!pool || pool->contains(QThread::currentThread()))
         return readHere(data, drawn);
-    std::packaged_task<std::shared_ptr<const Metafile>()> task([&] { return readHere(data, drawn); });
-    std::future<std::shared_ptr<const Metafile>> read = task.get_future();
-    pool->start([&task] { task(); });
+    // The promise is the pool thread's own until it is done with it: the waiting thread may
+    // go on (and its locals go) as soon as the result is set.
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const Metafile>>>();
+    std::future<std::shared_ptr<const Metafile>> read = promise->get_future();
+    pool->start([promise, &data, drawn] {
+        try {
+            promise->set_value(readHere(data, drawn));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
     return read.get();
 }
 
