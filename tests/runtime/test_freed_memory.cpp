@@ -10,7 +10,8 @@
 
 namespace {
 
-#if defined(__GLIBC__)
+// The C library's allocator (a sanitizer's own allocator keeps no such thresholds).
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // Whether a block of 24 MB (a decoded bitmap, a page's buffer) is mapped by itself, and so goes
 // back to the system as it is freed.
 bool aLargeBlockIsMappedByItself()
