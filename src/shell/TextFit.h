@@ -4,6 +4,7 @@
 #include "runtime/Controls.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 #include <functional>
 
@@ -94,6 +95,11 @@ bool growInto(rt::Label& label, const QString& text, const QRectF& box, double s
 // Whether `text` in `font` lies whole within a box of `width` x `height` twips as a label draws
 // it, broken at blanks: every line with its ascent and descent.
 bool fitsBox(const rt::Font& font, const QString& text, double width, double height);
+// The size in twips of `text` in `font` broken at blanks within `width` twips (its widest
+// line, and its height down to the last line's descent) when it lies within `limit`; else the
+// size of a start of it that already passes `limit`, as the whole does, which spares laying out
+// the rest of a long text.
+QSizeF wrappedWithin(const rt::Font& font, const QString& text, double width, const QSizeF& limit);
 // The height in twips of `text` in `font` broken at blanks within `width` twips, down to the
 // last line's descent.
 double wrappedHeight(const rt::Font& font, const QString& text, double width);
