@@ -90,7 +90,7 @@ double fitInStages(const QString& text, const Stages& stages, const Measure& wid
         const bool wordTooWide = std::any_of(distinct.begin(), distinct.end(), [&](const QString& word) {
             return width(word, s, bold) > stages.wordLimit;
         });
-        return !wordTooWide && stages.wholeFits(s, width(text, s, bold));
+        return !wordTooWide && stages.wholeFits(s, [&] { return width(text, s, bold); });
     });
 }
 
@@ -127,7 +127,9 @@ QString cutToFit(const QString& text, const std::function<bool(const QString&)>&
 
 QString elided(const Font& font, const QString& text, double limit)
 {
-    if (textWidthTwips(font, text) <= limit)
+    // A start too wide tells that the whole is, without measuring a long text whole.
+    const QString head = startOf(text);
+    if (textWidthTwips(font, head) <= limit && (head.size() == text.size() || textWidthTwips(font, text) <= limit))
         return text;
     return cutToFit(text, [&](const QString& shown) { return textWidthTwips(font, shown) <= limit; });
 }
@@ -331,18 +333,19 @@ double twoStageSize(const QString& text, const TwoStage& limits)
 {
     const bool byBox = limits.boxWidth > 0;
     const bool byLine = !byBox && limits.lineLimit > 0;
-    std::function<bool(double, double)> wholeFits;
+    std::function<bool(double, const LineWidth&)> wholeFits;
     if (byBox)
-        wholeFits = [&limits, &text](double size, double) {
+        wholeFits = [&limits, &text](double size, const LineWidth&) {
             return fitsBox(font("Arial", size, size < limits.boldBelow), text, limits.boxWidth, limits.boxHeight);
         };
     else if (byLine)
-        wholeFits = [&limits](double size, double w) {
+        wholeFits = [&limits](double size, const LineWidth& width) {
+            const double w = width();
             return w <= limits.lineLimit && !(w > limits.midLine && size > limits.midSize);
         };
     else
-        wholeFits = [&limits](double size, double w) {
-            return size * 30 * (std::floor(w / limits.wrapWidth) + 1) <= limits.heightLimit;
+        wholeFits = [&limits](double size, const LineWidth& width) {
+            return size * 30 * (std::floor(width() / limits.wrapWidth) + 1) <= limits.heightLimit;
         };
     const Stages stages{.start = limits.start,
                         .oneLine = limits.oneLine,

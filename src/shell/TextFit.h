@@ -29,7 +29,9 @@ double formWidth(const QString& text, double size, bool bold);
 // word), measured bold below `boldBelowOne` points. A text of two or more words that reaches
 // `nearLimit` goes to stage two: the first size from `restart` down at which no word is wider
 // than `wordLimit` and `wholeFits` (size, one-line width) holds, measured bold below
-// `boldBelowTwo` points. Never below 6 points; words are the runs between blanks.
+// `boldBelowTwo` points. Never below 6 points; words are the runs between blanks. The text's
+// one-line width is measured only when `wholeFits` asks for it.
+using LineWidth = std::function<double()>;
 struct Stages {
     double start = 20;
     double oneLine = 0;
@@ -38,7 +40,7 @@ struct Stages {
     double restart = 18;
     double wordLimit = 0;
     double boldBelowTwo = 1000;
-    std::function<bool(double size, double width)> wholeFits = {};
+    std::function<bool(double size, const LineWidth& width)> wholeFits = {};
 };
 double fitInStages(const QString& text, const Stages& stages, const Measure& width = formWidth);
 

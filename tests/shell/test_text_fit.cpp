@@ -333,6 +333,27 @@ TEST_F(TextFitTest, ALongTextFitsItsBoxExactlyWhenTheWholeTextLaidOutDoes)
     }
 }
 
+// A text on one line is cut where the whole text is wider than its place, also when its
+// first hundreds of characters fit there.
+TEST_F(TextFitTest, ATextOnOneLineIsCutOnlyWhereTheWholeTextIsTooWide)
+{
+    const Font f = font("Arial", 10);
+    for (const int length : {40, 600, 5000}) {
+        SCOPED_TRACE(length);
+        QString text;
+        while (text.size() < length)
+            text += QStringLiteral("word ");
+        text = text.left(length);
+        const double whole = textWidthTwips(f, text);
+        EXPECT_EQ(textfit::elided(f, text, whole), text);
+        const double less = whole - 200;
+        const QString cut = textfit::elided(f, text, less);
+        EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+        EXPECT_LE(textWidthTwips(f, cut), less);
+        EXPECT_GT(cut.size(), length - 50);
+    }
+}
+
 TEST_F(TextFitTest, ATextShrunkOnOneLineTakesTheRowsSecondLineWhereThatKeepsItLargerOrWhole)
 {
     const QString twelve = "Le week-end, j'aide mes parents au magasin et je promène le chien.";
