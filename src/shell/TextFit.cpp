@@ -87,10 +87,12 @@ double fitInStages(const QString& text, const Stages& stages, const Measure& wid
         return size;
     return largestFitting(stages.restart, [&](double s) {
         const bool bold = s < stages.boldBelowTwo;
-        const bool wordTooWide = std::any_of(distinct.begin(), distinct.end(), [&](const QString& word) {
-            return width(word, s, bold) > stages.wordLimit;
-        });
-        return !wordTooWide && stages.wholeFits(s, [&] { return width(text, s, bold); });
+        auto wordTooWide = [&] {
+            return std::any_of(distinct.begin(), distinct.end(),
+                               [&](const QString& word) { return width(word, s, bold) > stages.wordLimit; });
+        };
+        // The words, many of them in a long text, are measured only at a size the whole text fits.
+        return stages.wholeFits(s, [&] { return width(text, s, bold); }) && !wordTooWide();
     });
 }
 
