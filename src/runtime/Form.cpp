@@ -12,6 +12,12 @@
 #include <QFont>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -308,6 +314,40 @@ void drawWhileBusy()
     g_timersHeld = false;
     app->removeEventFilter(&dropper);
     armClock();   // a timer that came due meanwhile fires once the handler is done
+}
+
+void runWhileDrawing(size_t jobs, const std::function<std::function<void(size_t)>()>& worker)
+{
+    if (jobs == 0)
+        return;
+    const size_t threads = std::min(jobs, size_t(std::max(1, QThread::idealThreadCount())));
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::future<void>> running;
+    running.reserve(threads);
+    try {
+        for (size_t t = 0; t < threads; ++t)
+            running.push_back(std::async(std::launch::async, [&next, &failed, work = worker(), jobs] {
+                try {
+                    for (size_t i; !failed && (i = next++) < jobs;)
+                        work(i);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            }));
+    } catch (...) {
+        // A worker not made: the threads started stop after the job each is on.
+        failed = true;
+        for (auto& r : running)
+            r.wait();
+        throw;
+    }
+    for (auto& r : running)
+        while (r.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            drawWhileBusy();
+    for (auto& r : running)
+        r.get();
 }
 
 void setScreenMousePointer(int pointer)

@@ -5,9 +5,12 @@
 
 #include <QSize>
 
+#include <memory>
+
 namespace rt {
 
 class PrinterService;
+class TextMeasurer;
 
 enum : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
 
@@ -39,6 +42,9 @@ public:
     using Canvas::Line;
     void Line(double x1, double y1, double x2, double y2, OleColor color, bool box = false, bool fill = false) override;
     void PaintPicture(const Picture& p, double x, double y, double w = -1, double h = -1) override;
+    // Measures text as TextWidth does, for one thread other than the main one (each such
+    // thread takes its own); null where the printer measures on the main thread only.
+    std::unique_ptr<TextMeasurer> measurer() const;
 
     int Copies() const;
     void setCopies(int copies);
