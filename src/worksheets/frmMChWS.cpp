@@ -11,6 +11,8 @@
 #include "worksheets/MatchSheets.h"
 #include "worksheets/SheetText.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace rt;
@@ -88,11 +90,17 @@ FittedText fitText(SheetMeasure& m, const QString& text, double width)
     FittedText f{kSize, sheettext::fitLines(text, width, measure, &cut)};
     if (!cut)
         return f;
-    // The words too wide at the sheet's size, the widest first: it tells most sizes alone.
+    // The words too wide at the sheet's size, each once, the widest first: it tells most sizes
+    // alone.
     std::vector<std::pair<double, QString>> wide;
-    for (const QString& w : activitykit::splitWords(text))
+    QSet<QString> seen;
+    for (const QString& w : activitykit::splitWords(text)) {
+        if (seen.contains(w))
+            continue;
+        seen.insert(w);
         if (const double ww = measure(w); ww > width)
             wide.emplace_back(ww, w);
+    }
     std::sort(wide.begin(), wide.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const auto fits = [&](double size) {
         m.setSize(size);
