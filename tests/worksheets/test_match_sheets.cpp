@@ -340,18 +340,6 @@ TEST_F(MatchSheetTest, PicturePelmanismAndTypeLayTheirItemsOut)
     EXPECT_EQ(text("? ! ").y, 2050);
 }
 
-// The boxes every picture was painted over, in order.
-std::vector<QRectF> paintedBoxes()
-{
-    std::vector<QRectF> boxes;
-    for (const QString& call : tk::printer().calls)
-        if (call.startsWith("paintPicture(")) {
-            const QStringList v = call.mid(13, call.size() - 14).split(',');
-            boxes.push_back(QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()));
-        }
-    return boxes;
-}
-
 TEST_F(MatchSheetTest, EveryPictureSheetPrintsAPortraitAndALandscapePictureInTheirShapeCentredInTheirSquare)
 {
     const QStringList texts{"cat", "dog", "owl"};
@@ -444,6 +432,7 @@ TEST_F(MatchSheetTest, EveryMatchSheetKeepsEveryLineOnItsPageAndLeavesNoWordOff)
         }
         ASSERT_EQ(tk::printer().endedDocs, 1);
         expectEveryTextOnItsPage();
+        expectEveryPictureOnItsPage();
         const QStringList printedList = printedWords();
         const QSet<QString> words(printedList.begin(), printedList.end());
         QStringList shown;

@@ -184,11 +184,13 @@ TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
 TEST_F(TextSheetTest, EveryAnswerPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
 {
     // A reading passage with four answers of 250 characters; ten answers of 1,500 characters to
-    // each of two questions. Every word is its own, so that one left off is missed by name.
+    // each of two questions, each with a photo. Every word is its own, so that one left off is
+    // missed by name.
     struct Case {
         const char* what;
         int questions, passage, answers, answerLength;
-    } cases[] = {{"a passage and four answers", 1, 4000, 4, 250}, {"ten long answers", 2, 60, 10, 1500}};
+        bool photos;
+    } cases[] = {{"a passage and four answers", 1, 4000, 4, 250, false}, {"ten long answers", 2, 60, 10, 1500, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tk::reset();
@@ -203,9 +205,15 @@ TEST_F(TextSheetTest, EveryAnswerPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
             qs.push_back(question);
         }
         tk::multiChoice("Quiz", qs);
+        for (int n = 1; c.photos && n <= c.questions; ++n) {
+            RORozoModule.QuestionPictureNames[n] = "tall.png";
+            RORozoModule.QuestionPicturePaths[n] = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+        }
         printQuiz();
         EXPECT_EQ(tk::printer().endedDocs, 1);
         EXPECT_EQ(text(paper::numbered(1)).page, 0);   // no page left with its header alone
+        EXPECT_EQ(paintedBoxes().size(), c.photos ? size_t(c.questions) : 0u);
+        expectEveryPictureOnItsPage();
         QStringList words = printedWords();
         for (const QString& w : expected)
             EXPECT_EQ(words.count(w), 1) << w.toStdString();
@@ -257,12 +265,7 @@ TEST_F(TextSheetTest, APhotoKeepsItsShapeAndTheNextQuestionStartsClearOfItAndOfT
         RORozoModule.QuestionPicturePaths[n] = n < 3 ? portrait : landscape;
     }
     printQuiz();
-    std::vector<QRectF> photos;
-    for (const QString& call : tk::printer().calls)
-        if (call.startsWith("paintPicture(")) {
-            const QStringList v = call.mid(13, call.size() - 14).split(',');
-            photos.push_back(QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()));
-        }
+    const std::vector<QRectF> photos = paintedBoxes();
     ASSERT_EQ(photos.size(), 3u);
     EXPECT_DOUBLE_EQ(photos[0].width() * 2, photos[0].height());
     EXPECT_DOUBLE_EQ(photos[0].height(), 1500);
