@@ -67,8 +67,8 @@ QStringList cardLines(const QString& text, const Measure& width, double box)
 QStringList fitLines(const QString& text, double width, const Measure& measure, bool* wordCut)
 {
     // A line is found by measuring heads of the rest that end at blanks, starting at the blank
-    // where the widths of its characters one by one put the line's end, then one blank on or
-    // back at a time: a line costs about two measures of its own length, so a text costs in
+    // where the lines before put the line's end (their width per character; in a long text, the
+    // widths of its characters one by one), then one blank on or back at a time: a line costs about two measures of its own length, so a text costs in
     // proportion to its length. A head of a text is never narrower than a shorter head of it,
     // so the longest head that fits is the line.
     QStringList lines;
@@ -76,8 +76,11 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
         *wordCut = false;
     const qsizetype size = text.size();
     qsizetype pos = 0;       // where the rest starts
-    // Each character's width on its own, measured once. Their sum tells where a line would
-    // end within a character or two: a text is measured whole, its letters' pairs closer.
+    double perChar = 0;      // the width of a character on the lines so far; 0 before the first
+    // Each character's width on its own, measured once: from the few first lines on, their sum
+    // tells where a line would end within a character or two (a text is measured whole, its
+    // letters' pairs closer), which the width per character does not where words are cut.
+    constexpr int kLinesByWidthPerChar = 4;
     QHash<char16_t, double> charWidths;
     auto charWidth = [&](QChar c) {
         auto it = charWidths.constFind(c.unicode());
@@ -95,8 +98,16 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
             ++start;
         // The blank at or before where the line would end; the whole rest when it may fit.
         qsizetype guess = 0;
-        for (double sum = 0; guess < restSize && (sum += charWidth(text.at(pos + guess))) <= width;)
-            ++guess;
+        if (lines.size() < kLinesByWidthPerChar) {
+            if (perChar <= 0) {
+                const qsizetype n = std::min<qsizetype>(restSize, 64);
+                perChar = n > 0 ? std::max(head(n), 1e-9) / double(n) : 1;
+            }
+            guess = qsizetype(width / perChar);
+        } else {
+            for (double sum = 0; guess < restSize && (sum += charWidth(text.at(pos + guess))) <= width;)
+                ++guess;
+        }
         qsizetype over = -1;   // a head known to be too wide
         if (guess >= restSize - 1) {
             if (head(restSize) <= width) {
@@ -118,6 +129,7 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
             return qsizetype(0);
         };
         qsizetype cut = 0;       // the longest head ending at a blank known to fit
+        double cutWidth = 0;
         // A head well past where the line would end (a long word after it) is first measured
         // only that far: too wide there, it is too wide whole. Where the head that far fits
         // after all, the reach is no bound for the line.
@@ -130,11 +142,13 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
                 }
                 reach = restSize;
             }
-            if (head(at) > width) {
+            const double w = head(at);
+            if (w > width) {
                 over = at;
                 return false;
             }
             cut = at;
+            cutWidth = w;
             return true;
         };
         // A few steps from the guess settle a line whose characters together are about as wide
@@ -205,6 +219,7 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
             if (wordCut)
                 *wordCut = true;
             cut = start + 1;
+            cutWidth = 0;
             if (over - cut > 1) {
                 const bool up = probe(std::clamp(guess, cut + 1, over - 1));
                 for (qsizetype step = 1; over - cut > 1; step *= 2) {
@@ -216,6 +231,8 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
             while (over - cut > 1)
                 probe(cut + (over - cut) / 2);
         }
+        if (cutWidth > 0)
+            perChar = cutWidth / double(cut);
         lines << text.mid(pos, cut);
         while (cut < restSize && isBlank(cut))
             ++cut;
