@@ -31,6 +31,14 @@
 //     thread's CPU plus one part's, about 5.5 s. wide_words:1, 15-23 s (20-24 s of CPU, of
 //     which 10.5-16 s finding the lines on the main thread: a line cut inside a word too
 //     wide for it takes about four measures, against two for words that fit).
+//   every question and answer broken into lines before the first is laid out, on every core,
+//     each thread measuring through a measurer of its own, and a line's end guessed from its
+//     characters' own widths (a line cut inside a word: two measures, not four or more):
+//     wide_words:0 4.3-8.3 s of wall time at load 10-13 (11.4-13.9 s of CPU, 0.6-1.2 s on the
+//     main thread), against 6.4-7.9 s (10.7-11.2 s of CPU, 3.7-3.9 s on the main thread)
+//     before, measured in turns at the same load; wide_words:1 3.5-8.6 s (11.8-15 s of CPU,
+//     0.5-0.9 s on the main thread) against 14.6-18.3 s (18.9-22.4 s of CPU, 11-15 s on the
+//     main thread). The threads measure a little dearer than the main thread did alone.
 //   main_cpu_s is the main thread's CPU during the print; the CPU column is all threads'.
 //
 // LargestTextMatchSheet: each Text Match worksheet of the largest Text Match file, sixteen
