@@ -57,17 +57,6 @@ double twipsWide(const QFontMetricsF& m, double twipsPerPixel, const QString& te
     return w;
 }
 
-// The font a printer draws in for a description; a size of 0 or less keeps `size`.
-QFont printerFont(const QString& name, double size, bool bold, bool italic, bool underline)
-{
-    QFont f(name);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    return f;
-}
-
 // Measures as the printer does on a device of `dpi` dots to the inch (its fonts' measures)
 // and `resolution` pixels to the inch, through fonts of its own: a font shared with another
 // thread is not measured with.
@@ -640,6 +629,16 @@ private:
 };
 
 } // namespace
+
+QFont printerFont(const QString& name, double size, bool bold, bool italic, bool underline)
+{
+    QFont f(name);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
 
 QSize printPixels(double width, double height)
 {

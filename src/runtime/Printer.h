@@ -3,6 +3,7 @@
 // pages and documents.
 #include "runtime/Canvas.h"
 
+#include <QFont>
 #include <QSize>
 
 #include <memory>
@@ -20,6 +21,8 @@ constexpr double kPrintPixelsPerInch = 300;
 // The pixels a bitmap printed over a box of `width` x `height` twips needs: the size to read
 // a picture at that is only to be printed.
 QSize printPixels(double width, double height);
+// The font a printer measures and draws text in for a description.
+QFont printerFont(const QString& name, double size, bool bold, bool italic, bool underline);
 
 // Every call goes to the installed printer service and may fail with RuntimeError 482
 // (printer error); the first drawing call starts a document, EndDoc prints it and KillDoc

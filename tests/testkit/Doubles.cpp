@@ -1,6 +1,7 @@
 #include "testkit/Doubles.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Printer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,22 +146,12 @@ void FakePrinter::draw()
 
 namespace {
 
-QFont fakeFont(const QString& name, double size, bool bold, bool italic, bool underline)
-{
-    QFont f(name);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    return f;
-}
-
 class FakeMeasurer : public rt::TextMeasurer {
 public:
     explicit FakeMeasurer(QFont font) : font_(std::move(font)) {}
     void setFont(const rt::Font& f) override
     {
-        font_ = fakeFont(f.Name, f.Size > 0 ? f.Size : font_.pointSizeF(), f.Bold, f.Italic, f.Underline);
+        font_ = rt::printerFont(f.Name, f.Size > 0 ? f.Size : font_.pointSizeF(), f.Bold, f.Italic, f.Underline);
     }
     double width(const QString& text) override { return measureTwips(font_, text); }
 
@@ -172,7 +163,7 @@ private:
 
 QFont FakePrinter::font() const
 {
-    return fakeFont(m_font, m_size, m_bold, m_italic, m_underline);
+    return rt::printerFont(m_font, m_size, m_bold, m_italic, m_underline);
 }
 
 std::unique_ptr<rt::TextMeasurer> FakePrinter::measurer()
