@@ -321,6 +321,42 @@ TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
     EXPECT_GE(pieces, 1);
 }
 
+// The printer double, measuring on the main thread only.
+class MainThreadPrinter : public tk::FakePrinter {
+public:
+    std::unique_ptr<rt::TextMeasurer> measurer() override { return nullptr; }
+};
+
+// Its questions and answers broken into lines on every core, a quiz prints exactly as when
+// they are broken on the main thread: words that fit, words no line holds, a photo.
+TEST_F(TextSheetTest, AQuizLaidOutOnEveryCorePrintsAsLaidOutOnTheMainThread)
+{
+    std::vector<tk::Question> quiz;
+    for (int q = 0; q < 6; ++q) {
+        const QString tag = QStringLiteral("q%1").arg(q);
+        tk::Question question{sheets::longWords(tag + "t", 20 + 40 * q, 4 + q).join(' '), {}, 0};
+        for (int a = 0; a < 2 + q; ++a)
+            question.answers << (a % 3 == 2 ? QString(120 + 60 * a, QChar(u'a' + a))
+                                            : sheets::longWords(tag + QStringLiteral("a%1").arg(a), 5 + 30 * a, 3 + a).join(' '));
+        quiz.push_back(question);
+    }
+    const auto layout = [&] {
+        tk::multiChoice("Quiz", quiz);
+        RORozoModule.QuestionPictureNames[3] = "tall.png";
+        RORozoModule.QuestionPicturePaths[3] = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+        printQuiz();
+        QStringList out;
+        for (const auto& p : printed())
+            out << QStringLiteral("%1|%2|%3|%4|%5").arg(p.text).arg(p.x).arg(p.y).arg(p.size).arg(p.page);
+        return out;
+    };
+    const QStringList onEveryCore = layout();
+    ASSERT_GT(onEveryCore.size(), 100);
+    tk::reset();
+    services().printer = std::make_unique<MainThreadPrinter>();
+    EXPECT_EQ(layout(), onEveryCore);
+}
+
 // The real printer, counting the pages it was asked for.
 class CountingPrinter : public PrinterService {
 public:
