@@ -8,6 +8,8 @@
 //   each read at the halving of its size that fills its printed size at 300 pixels to the
 //     inch, and embedded at that: 1.1 s of CPU (1.4 s at load average 80), a PDF of 0.46 MiB,
 //     86 MB at the peak of this process (the photos' own writing included).
+//   each photo fitted into its square in its own shape (1800 x 1350 for these): 0.48 s
+//     against 0.81 s in turns at load 6, a PDF of 0.37 MiB, 71 MB at the peak.
 //
 // LargestQuizSheet: the Multi-Choice worksheet of the largest quiz within the limits, 100
 // questions of 32,767 characters, each with ten answers of 13,400 characters and no responses
@@ -38,7 +40,9 @@
 //     main thread), against 6.4-7.9 s (10.7-11.2 s of CPU, 3.7-3.9 s on the main thread)
 //     before, measured in turns at the same load; wide_words:1 3.5-8.6 s (11.8-15 s of CPU,
 //     0.5-0.9 s on the main thread) against 14.6-18.3 s (18.9-22.4 s of CPU, 11-15 s on the
-//     main thread). The threads measure a little dearer than the main thread did alone.
+//     main thread). The threads measure a little dearer than the main thread did alone. At
+//     load 6: wide_words:0 2.8-3.4 s (10.2-11.4 s of CPU) against 4.9-5.4 s, wide_words:1
+//     2.8-3.7 s (11.5-12.2 s of CPU) against 11.5-11.6 s (16.1-16.6 s of CPU).
 //   main_cpu_s is the main thread's CPU during the print; the CPU column is all threads'.
 //
 // LargestTextMatchSheet: each Text Match worksheet of the largest Text Match file, sixteen
