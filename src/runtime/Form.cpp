@@ -21,6 +21,7 @@
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace rt {
 
@@ -323,19 +324,29 @@ void runWhileDrawing(size_t jobs, const std::function<std::function<void(size_t)
     const size_t threads = std::min(jobs, size_t(std::max(1, QThread::idealThreadCount())));
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    const auto run = [&next, &failed, jobs](const std::function<void(size_t)>& work) {
+        try {
+            for (size_t i; !failed && (i = next++) < jobs;)
+                work(i);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    };
     std::vector<std::future<void>> running;
     running.reserve(threads);
     try {
-        for (size_t t = 0; t < threads; ++t)
-            running.push_back(std::async(std::launch::async, [&next, &failed, work = worker(), jobs] {
-                try {
-                    for (size_t i; !failed && (i = next++) < jobs;)
-                        work(i);
-                } catch (...) {
-                    failed = true;
-                    throw;
-                }
-            }));
+        for (size_t t = 0; t < threads; ++t) {
+            std::function<void(size_t)> work = worker();
+            try {
+                running.push_back(std::async(std::launch::async, [&run, work] { run(work); }));
+            } catch (const std::system_error&) {
+                // No thread to be had: the jobs left are run by the threads there are, or here.
+                if (running.empty())
+                    run(work);
+                break;
+            }
+        }
     } catch (...) {
         // A worker not made: the threads started stop after the job each is on.
         failed = true;
