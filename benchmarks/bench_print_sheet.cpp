@@ -45,6 +45,16 @@
 //     2.8-3.7 s (11.5-12.2 s of CPU) against 11.5-11.6 s (16.1-16.6 s of CPU).
 //   main_cpu_s is the main thread's CPU during the print; the CPU column is all threads'.
 //
+// LargestDialogueSheet: each Dialogue worksheet (Line Jumble, Half Lines, Word Jumble, the
+// four gap levels) of the largest Dialogue file, seven lines a speaker of 32,767 characters,
+// as twenty words (the most a Word Jumble row takes) of 1,637 characters (shape 0) or as one
+// word (shape 1), printed to a PDF through the real printer: the time from OK on "Confirm
+// Print?" until the file is written. Wanted: within 10 s.
+// LargestMixGapSheet: each Mix & Gap worksheet (the three tile grids, Gap-Fill, One in
+// Three) of the largest text, 200 words (the most Gap-Fill takes) of 326 characters with 60
+// gaps (shape 0) or two words of 32,767 characters, the second a gap (shape 1), the same way.
+// Every Dialogue sheet 0.5-1.2 s of wall time at load 4, every Mix & Gap sheet 0.13-0.31 s.
+//
 // LargestTextMatchSheet: each Text Match worksheet of the largest Text Match file, sixteen
 // pairs of 32,767 characters, as words and blanks (shape 0) or as one word without a blank
 // (shape 1), printed to a PDF through the real printer: the time from OK on "Confirm Print?"
@@ -60,9 +70,13 @@
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
+#include "formats/DialogueFile.h"
+#include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
 #include "formats/TextMatchFile.h"
+#include "worksheets/frmDialWS.h"
 #include "worksheets/frmMChWS.h"
+#include "worksheets/frmMagWS.h"
 #include "worksheets/frmPicWS.h"
 #include "worksheets/frmTextWS.h"
 
@@ -261,6 +275,95 @@ void LargestTextMatchSheet(benchmark::State& state)
     rt::Forms::reset();
     ResetRORozoModule();
 }
+// Prints the worksheet `Form` of kind `kind` of `exercise` (of `type`) to a PDF, timed.
+template <class Form>
+void timedSheet(benchmark::State& state, ExerciseType type, const QString& exercise, int kind)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    const RealPrinterToPdf printer(pdf);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!readAfresh(type, exercise)) {
+            state.SkipWithError("the exercise was not read");
+            break;
+        }
+        Form& f = rt::F<Form>();
+        f.Show();
+        f.Option1_Click(kind);
+        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
+            state.SkipWithError("no PDF was written");
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+    rt::Forms::reset();
+    ResetRORozoModule();
+}
+
+void LargestDialogueSheet(benchmark::State& state)
+{
+    const bool oneWord = state.range(1) == 1;
+    QTemporaryDir dir;
+    const QString exercise = dir.filePath("largest.QXD");
+    {
+        const auto line = [&](const QString& start) {
+            if (oneWord)
+                return (QString(start).remove(u' ') + QString(DialogueFile::kMaxLineChars, u'x')).left(DialogueFile::kMaxLineChars);
+            QStringList words;
+            for (int w = 0; w < 20; ++w)
+                words << (start + QString::number(w) + QString(1637, u'y')).left(1637);
+            return words.join(u' ');
+        };
+        DialogueExercise ex;
+        for (int l = 0; l < DialogueFile::kMaxLines; ++l) {
+            ex.speakerA << line(QStringLiteral("A%1w").arg(l + 1));
+            ex.speakerB << line(QStringLiteral("B%1w").arg(l + 1));
+        }
+        ex.lineJumbleInstructions = ex.halfLinesInstructions = ex.wordJumbleInstructions = ex.gapDialogueInstructions =
+            QStringLiteral("Work with the dialogue.");
+        DialogueFile::write(exercise, ex);
+    }
+    timedSheet<frmDialWS>(state, ExerciseType::Dialogue, exercise, int(state.range(0)));
+}
+BENCHMARK(LargestDialogueSheet)
+    ->ArgNames({"kind", "shape"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void LargestMixGapSheet(benchmark::State& state)
+{
+    const bool twoWords = state.range(1) == 1;
+    QTemporaryDir dir;
+    const QString exercise = dir.filePath("largest.QXG");
+    {
+        MixGapExercise ex;
+        if (twoWords) {
+            ex.words << QString(MixGapFile::kMaxWordChars, u'x') << QString(MixGapFile::kMaxWordChars, u'z');
+            ex.gaps.push_back({ex.words[1], 2});
+        } else {
+            for (int w = 0; w < 200; ++w)
+                ex.words << (QStringLiteral("w%1").arg(w + 1) + QString(326, u'y')).left(326);
+            for (int g = 1; g <= MixGapFile::kMaxGaps; ++g)
+                ex.gaps.push_back({ex.words[3 * g - 2], 3 * g - 1});
+        }
+        ex.tileInstructions = ex.mixInstructions = ex.gapInstructions = QStringLiteral("Work with the text.");
+        MixGapFile::write(exercise, ex);
+    }
+    timedSheet<frmMagWS>(state, ExerciseType::MixGap, exercise, int(state.range(0)));
+}
+// The 3 x 3 and 4 x 4 grids refuse 200 words of 326 characters (a tile would need more cuts
+// than it takes), and One in Three a text of two words.
+BENCHMARK(LargestMixGapSheet)
+    ->ArgNames({"kind", "shape"})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->ArgsProduct({{0, 1, 2, 3}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 BENCHMARK(LargestTextMatchSheet)
     ->ArgNames({"kind", "shape"})
     ->ArgsProduct({{0, 1, 2, 4}, {0, 1}})
