@@ -330,7 +330,8 @@ public:
                 x_ = scaleLeft_;
                 y_ += lineHeight;
             } else {
-                x_ += lineWidth(line);
+                const QFontMetricsF& m = metrics();
+                x_ += twipsWide(m, twipsPerPixel_, line);
             }
         }
     }
@@ -487,12 +488,6 @@ private:
             metrics_.emplace(font_, &p);
         }
         return *metrics_;
-    }
-
-    double lineWidth(const QString& line) const
-    {
-        const QFontMetricsF& m = metrics();
-        return twipsWide(m, twipsPerPixel_, line);
     }
 
     double fontHeight() const
