@@ -234,6 +234,32 @@ BENCHMARK(LargestQuizSheet)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
+// Prints the worksheet `Form` of kind `kind` of `exercise` (of `type`) to a PDF, timed, once
+// the exercise read is as `readAsWanted` wants it (which may set it up further).
+template <class Form>
+void timedSheet(benchmark::State& state, ExerciseType type, const QString& exercise, int kind,
+                const std::function<bool()>& readAsWanted = [] { return true; })
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    const RealPrinterToPdf printer(pdf);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!readAfresh(type, exercise) || !readAsWanted()) {
+            state.SkipWithError("the exercise was not read");
+            break;
+        }
+        Form& f = rt::F<Form>();
+        f.Show();
+        f.Option1_Click(kind);
+        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
+            state.SkipWithError("no PDF was written");
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+    rt::Forms::reset();
+    ResetRORozoModule();
+}
+
 void LargestTextMatchSheet(benchmark::State& state)
 {
     const int kind = int(state.range(0));
@@ -256,49 +282,11 @@ void LargestTextMatchSheet(benchmark::State& state)
         ex.languageOffset = 0;
         TextMatchFile::write(exercise, ex);
     }
-    const QString pdf = dir.filePath("sheet.pdf");
-    const RealPrinterToPdf printer(pdf);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!readAfresh(ExerciseType::TextMatch, exercise) || RORozoModule.ItemCount != 16) {
-            state.SkipWithError("the exercise was not read");
-            break;
-        }
+    timedSheet<frmTextWS>(state, ExerciseType::TextMatch, exercise, kind, [] {
         RORozoModule.ShuffledItems = RORozoModule.JumbledItems;
-        frmTextWS& f = rt::F<frmTextWS>();
-        f.Show();
-        f.Option1_Click(kind);
-        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
-            state.SkipWithError("no PDF was written");
-    }
-    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
-    rt::Forms::reset();
-    ResetRORozoModule();
+        return RORozoModule.ItemCount == 16;
+    });
 }
-// Prints the worksheet `Form` of kind `kind` of `exercise` (of `type`) to a PDF, timed.
-template <class Form>
-void timedSheet(benchmark::State& state, ExerciseType type, const QString& exercise, int kind)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("sheet.pdf");
-    const RealPrinterToPdf printer(pdf);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!readAfresh(type, exercise)) {
-            state.SkipWithError("the exercise was not read");
-            break;
-        }
-        Form& f = rt::F<Form>();
-        f.Show();
-        f.Option1_Click(kind);
-        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
-            state.SkipWithError("no PDF was written");
-    }
-    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
-    rt::Forms::reset();
-    ResetRORozoModule();
-}
-
 void LargestDialogueSheet(benchmark::State& state)
 {
     const bool oneWord = state.range(1) == 1;
