@@ -26,8 +26,6 @@
 
 #include <algorithm>
 #include <functional>
-#if defined(__GLIBC__)
-#endif
 #include <optional>
 #include <utility>
 
