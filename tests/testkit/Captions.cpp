@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace tk {
 
@@ -103,7 +104,10 @@ struct LabelText {
     QRectF drawn;   // every line of the text as laid out
 };
 
-LabelText labelText(rt::Label& l, rt::Form& form)
+// The layouts worked out while a OneLook lives, each label's once.
+std::unordered_map<const rt::Label*, LabelText>* laidOut = nullptr;
+
+LabelText layOut(rt::Label& l, rt::Form& form)
 {
     const Place place = placeOf(l, form);
     QRectF box = place.rect;
@@ -117,6 +121,16 @@ LabelText labelText(rt::Label& l, rt::Form& form)
     const QRectF drawn(rt::twips(pxText.left()), rt::twips(pxText.top()), rt::twips(pxText.width()),
                        rt::twips(pxText.height()));
     return {place, box, drawn};
+}
+
+LabelText labelText(rt::Label& l, rt::Form& form)
+{
+    if (!laidOut)
+        return layOut(l, form);
+    auto [at, fresh] = laidOut->try_emplace(&l);
+    if (fresh)
+        at->second = layOut(l, form);
+    return at->second;
 }
 
 void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)
@@ -372,8 +386,25 @@ void check(rt::Control& c, rt::Form& form, QStringList& faults)
 
 } // namespace
 
+OneLook::OneLook()
+{
+    if (!laidOut) {
+        laidOut = new std::unordered_map<const rt::Label*, LabelText>;
+        owner_ = true;
+    }
+}
+
+OneLook::~OneLook()
+{
+    if (owner_) {
+        delete laidOut;
+        laidOut = nullptr;
+    }
+}
+
 QStringList captionFaults(rt::Form& form)
 {
+    const OneLook look;
     QStringList faults;
     if (form.loaded() && form.Visible()) {
         forEachShownControl(form, [&](rt::Control& c) { check(c, form, faults); });
@@ -384,6 +415,7 @@ QStringList captionFaults(rt::Form& form)
 
 QRectF shownText(rt::Label& label, rt::Form& form)
 {
+    const OneLook look;
     if (shown(label.Caption()).trimmed().isEmpty())
         return {};
     const LabelText t = labelText(label, form);

@@ -1,10 +1,17 @@
 // The walk's contrast check measures each text's letters against the pixels around them: a line
 // straddling the edge of a panel is caught on the side where it fades, one wholly on the panel
-// passes, and grey or disabled text is judged by the tone it is drawn in.
+// passes, grey or disabled text is judged by the tone it is drawn in, and a text over a picture
+// or a gradient is judged on the picture's own pixels round its letters.
 #include "testkit/Contrast.h"
 #include "testkit/TestKit.h"
 
 #include "runtime/Controls.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
 
 using namespace rt;
 
@@ -27,13 +34,45 @@ public:
         Shape1.setBackColor(kPanel);
         Shape1.setFillStyle(1);
         Shape1.setBorderStyle(0);
+        Image1.Move(0, 0, 9000, 600);
+        Image1.setStretch(true);
         Label1.setBackStyle(0);
         Label1.setFont(font("Arial", 14, true));
         Label1.setCaption("Drag each item to the one it matches.");
     }
     Shape Shape1{this, "Shape1"};
+    Image Image1{this, "Image1"};
     Label Label1{this, "Label1"};
 };
+
+// A photograph's worth of grain: every pixel its own shade, from `from` to `to` across the
+// picture (grey levels), each a few steps off at random.
+QImage grain(int from, int to)
+{
+    QImage image(600, 40, QImage::Format_RGB32);
+    quint32 x = 2463534242u;   // xorshift: the same picture every run
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            const int v = std::clamp(from + (to - from) * px / (image.width() - 1) + int(x % 21) - 10, 0, 255);
+            image.setPixel(px, py, qRgb(v, v, qMin(255, v + 20)));
+        }
+    return image;
+}
+
+// A sky: a smooth gradient from top to bottom.
+QImage sky(QColor top, QColor bottom)
+{
+    QImage image(600, 40, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, image.height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(image.rect(), g);
+    return image;
+}
 
 TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
 {
@@ -66,6 +105,38 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
             f.Label1.setBackColor(c.back);
         }
         f.Label1.setEnabled(c.enabled);
+        const QStringList faults = tk::contrastFaults(f);
+        EXPECT_EQ(faults.size(), c.faint ? 1 : 0) << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(ContrastCheck, ATextOverAPictureIsJudgedOnThePicturesPixelsRoundItsLetters)
+{
+    struct Case {
+        const char* what;
+        QImage picture;
+        OleColor fore, back;   // back: the label's own, or -1 for none
+        bool faint;
+    } cases[] = {
+        {"black on a light photograph", grain(200, 255), vbBlack, -1, false},
+        {"white on a light photograph", grain(200, 255), vbWhite, -1, true},
+        {"white on a photograph dark on the left and light on the right", grain(0, 255), vbWhite, -1, true},
+        {"white on a dark photograph", grain(0, 60), vbWhite, -1, false},
+        {"white on a light photograph, on a dark backing", grain(200, 255), vbWhite, 0x400000, false},
+        {"dark red on a sky pale at the bottom", sky(QColor(38, 70, 128), QColor(200, 220, 240)), 0x00008E, -1, true},
+        {"dark red on a pale sky", sky(QColor(236, 214, 160), QColor(250, 240, 220)), 0x00008E, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trial f;
+        f.Show();
+        f.Image1.setPicture(Picture::fromImage(c.picture));
+        f.Label1.Move(240, 120, 8000, 375);
+        f.Label1.setForeColor(c.fore);
+        if (c.back != OleColor(-1)) {
+            f.Label1.setBackStyle(1);
+            f.Label1.setBackColor(c.back);
+        }
         const QStringList faults = tk::contrastFaults(f);
         EXPECT_EQ(faults.size(), c.faint ? 1 : 0) << faults.join(u'\n').toStdString();
     }
