@@ -162,7 +162,25 @@ struct Mark {
     static Mark segment(const QLineF& l) { return {Segment, {}, 0, l}; }
 };
 
-std::vector<Mark> marksOf(rt::Control& c, rt::Form& form)
+std::vector<Mark> marksFor(rt::Control& c, rt::Form& form);
+
+// The marks worked out while a OneLook lives, each control's once.
+std::unordered_map<const rt::Control*, std::vector<Mark>>* marked = nullptr;
+
+const std::vector<Mark>& marksOf(rt::Control& c, rt::Form& form)
+{
+    static std::vector<Mark> last;
+    if (!marked) {
+        last = marksFor(c, form);
+        return last;
+    }
+    auto [at, fresh] = marked->try_emplace(&c);
+    if (fresh)
+        at->second = marksFor(c, form);
+    return at->second;
+}
+
+std::vector<Mark> marksFor(rt::Control& c, rt::Form& form)
 {
     std::vector<Mark> marks;
     const QRectF r = placeOf(c, form).rect;
@@ -390,6 +408,7 @@ OneLook::OneLook()
 {
     if (!laidOut) {
         laidOut = new std::unordered_map<const rt::Label*, LabelText>;
+        marked = new std::unordered_map<const rt::Control*, std::vector<Mark>>;
         owner_ = true;
     }
 }
@@ -399,6 +418,8 @@ OneLook::~OneLook()
     if (owner_) {
         delete laidOut;
         laidOut = nullptr;
+        delete marked;
+        marked = nullptr;
     }
 }
 

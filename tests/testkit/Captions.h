@@ -18,9 +18,9 @@ QStringList captionFaults(rt::Form& form);
 // The faults of every form on screen now.
 QStringList captionFaultsOnScreen();
 
-// While one lives, the screens stand still: each label's text is laid out once, however many
-// checks ask where it lies (a label is measured again for every label under it). Looks nest;
-// the outermost ends it.
+// While one lives, the screens stand still: each label's text is laid out once, and what each
+// control paints is worked out once, however many checks ask (every label asks of every control
+// drawn over it). Looks nest; the outermost ends it.
 class OneLook {
 public:
     OneLook();

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -84,16 +84,48 @@ struct Finding {
     QRgb back = 0;
 };
 
-// Counts over every square of a w x h grid through a table of sums.
+// Working room for measuring one place after another: the buffers grow to the largest place
+// and are kept, since fresh memory for every text costs more than the measuring.
+struct Room {
+    std::vector<char> ink, rows, nearInk, solid, background, faintRest;
+    std::vector<QRgb> colour;
+    std::vector<int> columns;
+    std::vector<std::vector<int>> sums;
+    size_t sumsTaken = 0;
+};
+
+Room& room()
+{
+    static Room r;
+    return r;
+}
+
+// `n` zeroed bytes of a kept buffer.
+char* zeroed(std::vector<char>& v, size_t n)
+{
+    v.assign(n, 0);
+    return v.data();
+}
+
+// Counts over every square of a w x h grid through a table of sums, kept in the working room.
 class SquareSums {
 public:
-    SquareSums(int w, int h, const std::function<bool(size_t)>& counted)
-        : W_(size_t(w) + 1), sums_(W_ * (size_t(h) + 1), 0)
+    template <class Counted>
+    SquareSums(int w, int h, const Counted& counted) : W_(size_t(w) + 1)
     {
-        for (size_t y = 0; y < size_t(h); ++y)
+        Room& r = room();
+        if (r.sums.size() <= r.sumsTaken)
+            r.sums.emplace_back();
+        std::vector<int>& sums = r.sums[r.sumsTaken++];
+        sums.resize(W_ * (size_t(h) + 1));
+        std::fill_n(sums.begin(), W_, 0);
+        for (size_t y = 0; y < size_t(h); ++y) {
+            sums[(y + 1) * W_] = 0;
             for (size_t x = 0; x < size_t(w); ++x)
-                sums_[(y + 1) * W_ + x + 1] = int(counted(y * size_t(w) + x)) + sums_[y * W_ + x + 1] +
-                                              sums_[(y + 1) * W_ + x] - sums_[y * W_ + x];
+                sums[(y + 1) * W_ + x + 1] = int(counted(y * size_t(w) + x)) + sums[y * W_ + x + 1] +
+                                             sums[(y + 1) * W_ + x] - sums[y * W_ + x];
+        }
+        sums_ = sums.data();
     }
     // The count in columns [x0, x1) and rows [y0, y1).
     int in(size_t x0, size_t y0, size_t x1, size_t y1) const
@@ -103,7 +135,7 @@ public:
 
 private:
     size_t W_;
-    std::vector<int> sums_;
+    const int* sums_ = nullptr;
 };
 
 // Each ink pixel against the background around it, leaving out the ink and the two pixels
@@ -123,8 +155,11 @@ Finding measure(const Shot& shot, const Letters& t)
     const size_t n = size_t(w) * size_t(h);
     const double inkLight = luminance(t.ink);
     auto apart = [&](QRgb p) { return rt::luminanceRatio(luminance(p), inkLight); };
-    std::vector<char> ink(n, 0);
-    std::vector<QRgb> colour(n);
+    Room& kept = room();
+    kept.sumsTaken = 0;
+    char* ink = zeroed(kept.ink, n);
+    kept.colour.resize(n);
+    QRgb* colour = kept.colour.data();
     int inks = 0;
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(shot.image.constScanLine(a.top() + y));
@@ -150,29 +185,48 @@ Finding measure(const Shot& shot, const Letters& t)
             back = commonest(others);
         return {inks, inks, apart(back), back};
     }
-    // The ink and the pixels within two steps of it, spread along the rows, then down the columns.
+    // The ink and the pixels within two steps of it, spread along the rows, then down the
+    // columns, each by a count of the ink in a sliding window.
     constexpr int kEdge = 2;
-    std::vector<char> rows(n, 0), nearInk(n, 0);
-    for (int y = 0; y < h; ++y)
+    char* rows = zeroed(kept.rows, n);
+    char* nearInk = zeroed(kept.nearInk, n);
+    for (int y = 0; y < h; ++y) {
+        const char* in = ink + size_t(y) * size_t(w);
+        char* out = rows + size_t(y) * size_t(w);
+        int count = 0;
+        for (int x = 0; x < std::min(w, kEdge); ++x)
+            count += in[x];
+        for (int x = 0; x < w; ++x) {
+            if (x + kEdge < w)
+                count += in[x + kEdge];
+            if (x - kEdge - 1 >= 0)
+                count -= in[x - kEdge - 1];
+            out[x] = count > 0;
+        }
+    }
+    std::vector<int>& columns = kept.columns;
+    columns.assign(size_t(w), 0);
+    for (int y = 0; y < std::min(h, kEdge); ++y)
         for (int x = 0; x < w; ++x)
-            for (int k = std::max(0, x - kEdge); k <= std::min(w - 1, x + kEdge); ++k)
-                if (ink[size_t(y) * size_t(w) + size_t(k)]) {
-                    rows[size_t(y) * size_t(w) + size_t(x)] = 1;
-                    break;
-                }
-    for (int y = 0; y < h; ++y)
+            columns[size_t(x)] += rows[size_t(y) * size_t(w) + size_t(x)];
+    for (int y = 0; y < h; ++y) {
+        if (y + kEdge < h)
+            for (int x = 0; x < w; ++x)
+                columns[size_t(x)] += rows[size_t(y + kEdge) * size_t(w) + size_t(x)];
+        if (y - kEdge - 1 >= 0)
+            for (int x = 0; x < w; ++x)
+                columns[size_t(x)] -= rows[size_t(y - kEdge - 1) * size_t(w) + size_t(x)];
         for (int x = 0; x < w; ++x)
-            for (int k = std::max(0, y - kEdge); k <= std::min(h - 1, y + kEdge); ++k)
-                if (rows[size_t(k) * size_t(w) + size_t(x)]) {
-                    nearInk[size_t(y) * size_t(w) + size_t(x)] = 1;
-                    break;
-                }
+            nearInk[size_t(y) * size_t(w) + size_t(x)] = columns[size_t(x)] > 0;
+    }
     const int r = kEdge + std::max(2, int(std::ceil(t.pointSize * 96.0 / 72.0 * 0.15)));
     // A background is a colour whose solid patches fill a part of the place (a twentieth at
     // least); the smoothed edges are many colours of a few pixels each. Only pixels of a solid
     // patch count: the same colour on all four sides.
-    std::vector<char> solid(n, 0);
+    char* solid = zeroed(kept.solid, n);
     std::unordered_map<QRgb, int> patches;
+    int* counting = nullptr;
+    QRgb lastPatch = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
@@ -181,7 +235,12 @@ Finding measure(const Shot& shot, const Letters& t)
             };
             if (!nearInk[i] && same(x - 1, y) && same(x + 1, y) && same(x, y - 1) && same(x, y + 1)) {
                 solid[i] = 1;
-                ++patches[colour[i]];
+                // Runs of one colour are counted without looking it up again.
+                if (!counting || lastPatch != colour[i]) {
+                    counting = &patches[colour[i]];
+                    lastPatch = colour[i];
+                }
+                ++*counting;
             }
         }
     const int fill = std::max(1, (w * h - inks) / 20);
@@ -193,68 +252,81 @@ Finding measure(const Shot& shot, const Letters& t)
     std::vector<SquareSums> sums;
     for (QRgb b : backs)
         sums.emplace_back(w, h, [&](size_t i) { return solid[i] && colour[i] == b; });
-    // What else lies round the letters: a picture's pixels, or a gradient's, where they change
+    Finding f;
+    std::unordered_map<QRgb, int> faintOn;
+    // The letter pixels with no broad colour near, measured below on what else lies round them.
+    std::vector<size_t> unplaced;
+    auto square = [&](size_t i) {
+        const int x = int(i % size_t(w)), y = int(i / size_t(w));
+        return std::array<size_t, 4>{size_t(std::max(0, x - r)), size_t(std::max(0, y - r)), size_t(std::min(w, x + r + 1)),
+                                     size_t(std::min(h, y + r + 1))};
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!ink[i])
+            continue;
+        const auto [x0, y0, x1, y1] = square(i);
+        // The background most of the square around the pixel shows.
+        int most = 0;
+        QRgb around = 0;
+        for (size_t b = 0; b < backs.size(); ++b)
+            if (const int count = sums[b].in(x0, y0, x1, y1); count > most) {
+                most = count;
+                around = backs[b];
+            }
+        if (most == 0) {
+            unplaced.push_back(i);
+            continue;
+        }
+        ++f.judged;
+        if (apart(around) < kReadableContrast) {
+            ++f.faint;
+            ++faintOn[around];
+        }
+    }
+    // What else lies round those letters: a picture's pixels, or a gradient's, where they change
     // little from one to the next. A pixel that differs much from one beside it is an edge (of
     // a shape in the picture, of a letter), and one whose colour lies between the ink and a broad
     // colour is a smoothed tone of a thin letter drawn on it.
-    auto blend = [&](QRgb p) {
-        for (QRgb b : backs) {
-            const double d[3] = {double(qRed(t.ink) - qRed(b)), double(qGreen(t.ink) - qGreen(b)),
-                                 double(qBlue(t.ink) - qBlue(b))};
-            const double q[3] = {double(qRed(p) - qRed(b)), double(qGreen(p) - qGreen(b)), double(qBlue(p) - qBlue(b))};
-            const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-            const double along = dd > 0 ? std::clamp((q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / dd, 0.0, 1.0) : 0.0;
-            double off = 0;
-            for (int k = 0; k < 3; ++k)
-                off += (q[k] - along * d[k]) * (q[k] - along * d[k]);
-            if (off <= 24.0 * 24.0)
-                return true;
-        }
-        return false;
-    };
-    std::vector<char> background(n, 0), faintRest(n, 0);
-    constexpr int kSmooth = 32;
-    auto near = [](QRgb p, QRgb q) {
-        return std::abs(qRed(p) - qRed(q)) <= kSmooth && std::abs(qGreen(p) - qGreen(q)) <= kSmooth &&
-               std::abs(qBlue(p) - qBlue(q)) <= kSmooth;
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            auto smooth = [&](int sx, int sy) {
-                return sx < 0 || sx >= w || sy < 0 || sy >= h || near(colour[size_t(sy) * size_t(w) + size_t(sx)], colour[i]);
-            };
-            background[i] = !nearInk[i] && smooth(x - 1, y) && smooth(x + 1, y) && smooth(x, y - 1) &&
-                            smooth(x, y + 1) && !blend(colour[i]);
-            faintRest[i] = background[i] && apart(colour[i]) < kReadableContrast;
-        }
-    const SquareSums rest(w, h, [&](size_t i) { return bool(background[i]); });
-    const SquareSums faintInRest(w, h, [&](size_t i) { return bool(faintRest[i]); });
-    Finding f;
-    std::unordered_map<QRgb, int> faintOn;
+    char* faintRest = nullptr;
     int faintOnPicture = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!ink[size_t(y) * size_t(w) + size_t(x)])
-                continue;
-            const size_t x0 = size_t(std::max(0, x - r)), x1 = size_t(std::min(w, x + r + 1));
-            const size_t y0 = size_t(std::max(0, y - r)), y1 = size_t(std::min(h, y + r + 1));
-            // The background most of the square around the pixel shows.
-            int most = 0;
-            QRgb around = 0;
-            for (size_t b = 0; b < backs.size(); ++b)
-                if (const int count = sums[b].in(x0, y0, x1, y1); count > most) {
-                    most = count;
-                    around = backs[b];
-                }
-            if (most > 0) {
-                ++f.judged;
-                if (apart(around) < kReadableContrast) {
-                    ++f.faint;
-                    ++faintOn[around];
-                }
-                continue;
+    if (!unplaced.empty()) {
+        auto blend = [&](QRgb p) {
+            for (QRgb b : backs) {
+                const double d[3] = {double(qRed(t.ink) - qRed(b)), double(qGreen(t.ink) - qGreen(b)),
+                                     double(qBlue(t.ink) - qBlue(b))};
+                const double q[3] = {double(qRed(p) - qRed(b)), double(qGreen(p) - qGreen(b)), double(qBlue(p) - qBlue(b))};
+                const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+                const double along = dd > 0 ? std::clamp((q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / dd, 0.0, 1.0) : 0.0;
+                double off = 0;
+                for (int k = 0; k < 3; ++k)
+                    off += (q[k] - along * d[k]) * (q[k] - along * d[k]);
+                if (off <= 24.0 * 24.0)
+                    return true;
             }
+            return false;
+        };
+        char* background = zeroed(kept.background, n);
+        faintRest = zeroed(kept.faintRest, n);
+        constexpr int kSmooth = 32;
+        auto near = [](QRgb p, QRgb q) {
+            return std::abs(qRed(p) - qRed(q)) <= kSmooth && std::abs(qGreen(p) - qGreen(q)) <= kSmooth &&
+                   std::abs(qBlue(p) - qBlue(q)) <= kSmooth;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                auto smooth = [&](int sx, int sy) {
+                    return sx < 0 || sx >= w || sy < 0 || sy >= h ||
+                           near(colour[size_t(sy) * size_t(w) + size_t(sx)], colour[i]);
+                };
+                background[i] = !nearInk[i] && smooth(x - 1, y) && smooth(x + 1, y) && smooth(x, y - 1) &&
+                                smooth(x, y + 1) && !blend(colour[i]);
+                faintRest[i] = background[i] && apart(colour[i]) < kReadableContrast;
+            }
+        const SquareSums rest(w, h, [&](size_t i) { return bool(background[i]); });
+        const SquareSums faintInRest(w, h, [&](size_t i) { return bool(faintRest[i]); });
+        for (size_t i : unplaced) {
+            const auto [x0, y0, x1, y1] = square(i);
             const int others = rest.in(x0, y0, x1, y1);
             if (others == 0)
                 continue;   // deep inside a thick stroke
@@ -264,6 +336,7 @@ Finding measure(const Shot& shot, const Letters& t)
                 ++faintOnPicture;
             }
         }
+    }
     if (f.faint == 0)
         return f;
     if (faintOnPicture * 2 >= f.faint) {
@@ -413,14 +486,15 @@ QStringList contrastFaults(rt::Form& form)
     QWidget* window = rt::Seam::window(form);
     if (!window)
         return faults;
-    // The window drawn into one image kept from look to look: a fresh image of a window's size
-    // costs more to set up than the drawing.
-    static QImage drawn;
-    if (drawn.size() != window->size())
+    // The window drawn, background and all, into an image of its size kept from look to look: a
+    // fresh image costs more to set up than the drawing.
+    static std::map<std::pair<int, int>, QImage> images;
+    QImage& drawn = images[{window->width(), window->height()}];
+    if (drawn.isNull())
         drawn = QImage(window->size(), QImage::Format_RGB32);
     if (drawn.isNull())
         return faults;
-    drawn.fill(Qt::black);
+    drawn.fill(Qt::black);   // nothing of an earlier window shows through
     window->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
     const Shot shot{drawn, window};
     const OneLook look;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tk {
 
 namespace {
@@ -84,6 +86,22 @@ QString writePicture(const QString& nameOrPath, const QColor& colour, const QSiz
 }
 
 QColor itemColour(int i) { return QColor::fromHsv((i * 137) % 360, 160, 230); }
+
+QImage grain(const QSize& size, const std::function<int(int x, int y)>& shade)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 x = 2463534242u;   // xorshift: the same picture every run
+    for (int py = 0; py < size.height(); ++py)
+        for (int px = 0; px < size.width(); ++px) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            const int v = shade(px, py);
+            const auto channel = [&](int shift) { return std::clamp(v + int((x >> shift) % 41) - 20, 0, 255); };
+            image.setPixel(px, py, qRgb(channel(0), channel(8), channel(16)));
+        }
+    return image;
+}
 
 // ---- Texts ------------------------------------------------------------------------------------
 

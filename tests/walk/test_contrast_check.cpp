@@ -3,6 +3,7 @@
 // passes, grey or disabled text is judged by the tone it is drawn in, and a text over a picture
 // or a gradient is judged on the picture's own pixels round its letters.
 #include "testkit/Contrast.h"
+#include "testkit/Exercises.h"
 #include "testkit/TestKit.h"
 
 #include "runtime/Controls.h"
@@ -10,8 +11,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-
-#include <algorithm>
 
 using namespace rt;
 
@@ -45,21 +44,10 @@ public:
     Label Label1{this, "Label1"};
 };
 
-// A photograph's worth of grain: every pixel its own shade, from `from` to `to` across the
-// picture (grey levels), each a few steps off at random.
+// A photograph's grain, from the grey `from` on the left to `to` on the right.
 QImage grain(int from, int to)
 {
-    QImage image(600, 40, QImage::Format_RGB32);
-    quint32 x = 2463534242u;   // xorshift: the same picture every run
-    for (int py = 0; py < image.height(); ++py)
-        for (int px = 0; px < image.width(); ++px) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            const int v = std::clamp(from + (to - from) * px / (image.width() - 1) + int(x % 21) - 10, 0, 255);
-            image.setPixel(px, py, qRgb(v, v, qMin(255, v + 20)));
-        }
-    return image;
+    return tk::grain(QSize(600, 40), [=](int x, int) { return from + (to - from) * x / 599; });
 }
 
 // A sky: a smooth gradient from top to bottom.

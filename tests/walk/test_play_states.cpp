@@ -13,10 +13,8 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
-#include <QImage>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <functional>
 
 using namespace rt;
@@ -228,22 +226,11 @@ TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithLongIt
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
 }
 
-// A photograph's worth of grain in place of each of the teacher's pictures: every pixel its own
-// shade, in patches of dark and light a few pixels across, so that a text over any part of a
-// picture stands on dark and on light.
+// A photograph in place of each of the teacher's pictures: grain in patches of dark and light a
+// few pixels across, so that a text over any part of a picture stands on dark and on light.
 void photographs()
 {
-    QImage image(120, 90, QImage::Format_RGB32);
-    quint32 x = 2463534242u;   // xorshift: the same picture every run
-    for (int py = 0; py < image.height(); ++py)
-        for (int px = 0; px < image.width(); ++px) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            const int v = (px / 6 + py / 6) % 2 ? 220 : 30;
-            const auto grain = [&](int shift) { return std::clamp(v + int((x >> shift) % 41) - 20, 0, 255); };
-            image.setPixel(px, py, qRgb(grain(0), grain(8), grain(16)));
-        }
+    const QImage image = tk::grain(QSize(120, 90), [](int x, int y) { return (x / 6 + y / 6) % 2 ? 220 : 30; });
     auto& m = RORozoModule;
     QStringList paths;
     for (const Variant& path : m.PicturePaths)
