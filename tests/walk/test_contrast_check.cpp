@@ -70,6 +70,7 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
         OleColor fore, back;   // back: the label's own, or -1 for none
         bool enabled;
         bool faint;
+        QImage picture = {};   // in the top strip, under the label
     } cases[] = {
         {"white across the panel's top edge", 480, vbWhite, -1, true, true},
         {"white wholly on the panel", 1200, vbWhite, -1, true, false},
@@ -81,11 +82,22 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
         {"disabled on lavender", 1200, vbBlack, 0xFFC0C0, false, false},
         {"disabled on black", 1200, vbWhite, vbBlack, false, false},
         {"white on the same white", 1200, vbWhite, vbWhite, true, true},
+        // Over a picture, the letters are measured on the picture's own pixels round them.
+        {"black on a light photograph", 120, vbBlack, -1, true, false, grain(200, 255)},
+        {"white on a light photograph", 120, vbWhite, -1, true, true, grain(200, 255)},
+        {"white on a photograph dark on the left and light on the right", 120, vbWhite, -1, true, true, grain(0, 255)},
+        {"white on a dark photograph", 120, vbWhite, -1, true, false, grain(0, 60)},
+        {"white on a light photograph, on a dark backing", 120, vbWhite, 0x400000, true, false, grain(200, 255)},
+        {"dark red on a sky pale at the bottom", 120, 0x00008E, -1, true, true,
+         sky(QColor(38, 70, 128), QColor(200, 220, 240))},
+        {"dark red on a pale sky", 120, 0x00008E, -1, true, false, sky(QColor(236, 214, 160), QColor(250, 240, 220))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Trial f;
         f.Show();
+        if (!c.picture.isNull())
+            f.Image1.setPicture(Picture::fromImage(c.picture));
         f.Label1.Move(240, c.top, 8000, 375);
         f.Label1.setForeColor(c.fore);
         if (c.back != OleColor(-1)) {
@@ -93,38 +105,6 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
             f.Label1.setBackColor(c.back);
         }
         f.Label1.setEnabled(c.enabled);
-        const QStringList faults = tk::contrastFaults(f);
-        EXPECT_EQ(faults.size(), c.faint ? 1 : 0) << faults.join(u'\n').toStdString();
-    }
-}
-
-TEST_F(ContrastCheck, ATextOverAPictureIsJudgedOnThePicturesPixelsRoundItsLetters)
-{
-    struct Case {
-        const char* what;
-        QImage picture;
-        OleColor fore, back;   // back: the label's own, or -1 for none
-        bool faint;
-    } cases[] = {
-        {"black on a light photograph", grain(200, 255), vbBlack, -1, false},
-        {"white on a light photograph", grain(200, 255), vbWhite, -1, true},
-        {"white on a photograph dark on the left and light on the right", grain(0, 255), vbWhite, -1, true},
-        {"white on a dark photograph", grain(0, 60), vbWhite, -1, false},
-        {"white on a light photograph, on a dark backing", grain(200, 255), vbWhite, 0x400000, false},
-        {"dark red on a sky pale at the bottom", sky(QColor(38, 70, 128), QColor(200, 220, 240)), 0x00008E, -1, true},
-        {"dark red on a pale sky", sky(QColor(236, 214, 160), QColor(250, 240, 220)), 0x00008E, -1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Trial f;
-        f.Show();
-        f.Image1.setPicture(Picture::fromImage(c.picture));
-        f.Label1.Move(240, 120, 8000, 375);
-        f.Label1.setForeColor(c.fore);
-        if (c.back != OleColor(-1)) {
-            f.Label1.setBackStyle(1);
-            f.Label1.setBackColor(c.back);
-        }
         const QStringList faults = tk::contrastFaults(f);
         EXPECT_EQ(faults.size(), c.faint ? 1 : 0) << faults.join(u'\n').toStdString();
     }
