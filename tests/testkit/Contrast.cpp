@@ -19,6 +19,8 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -358,9 +360,36 @@ Finding measure(const Shot& shot, const Letters& t)
     return f;
 }
 
+// The measure of a place, remembered by what it shows: most texts look the same from one look to
+// the next (one pair found changes two of them), and the same pixels in the same ink measure the
+// same. The place is known by its size, the ink, the text's size and two hashes of its pixels.
+Finding measureOnce(const Shot& shot, const Letters& t)
+{
+    const QRect a = t.area & shot.image.rect();
+    if (a.isEmpty())
+        return {};
+    quint64 fnv = 14695981039346656037ull;
+    size_t murmur = 0;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const char*>(shot.image.constScanLine(y) + size_t(a.left()) * sizeof(QRgb));
+        const size_t bytes = size_t(a.width()) * sizeof(QRgb);
+        murmur = murmur * 31 + std::hash<std::string_view>()(std::string_view(row, bytes));
+        for (size_t k = 0; k < bytes; ++k)
+            fnv = (fnv ^ quint8(row[k])) * 1099511628211ull;
+    }
+    using Key = std::tuple<int, int, QRgb, double, quint64, size_t>;
+    static std::map<Key, Finding> measured;
+    const Key key{a.width(), a.height(), t.ink, t.pointSize, fnv, murmur};
+    if (const auto at = measured.find(key); at != measured.end())
+        return at->second;
+    if (measured.size() > 100000)
+        measured.clear();
+    return measured[key] = measure(shot, t);
+}
+
 void judge(const Shot& shot, const Letters& t, const QString& what, QStringList& faults)
 {
-    const Finding f = measure(shot, t);
+    const Finding f = measureOnce(shot, t);
     // A faint pixel here and there is a letter brushing a line; a twentieth of them is a part
     // of the text the pupil cannot read.
     if (f.faint == 0 || f.faint * 20 < f.judged)
