@@ -3,6 +3,7 @@
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace tk {
 
@@ -70,17 +73,27 @@ QStringList writeUnplayableClips(const QString& folder)
 QString writePicture(const QString& nameOrPath, const QColor& colour, const QSize& size, const QColor& spot)
 {
     const QString path = mediaPath(nameOrPath);
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    if (spot.isValid()) {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(spot);
-        const double r = std::min(size.width(), size.height()) / 3.0;
-        p.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), r, r);
+    // Each picture is drawn and packed once a run; the walks write the same ones again and again.
+    static std::map<std::tuple<QRgb, int, int, QRgb, bool>, QByteArray> packed;
+    QByteArray& png = packed[{colour.rgba(), size.width(), size.height(), spot.rgba(), spot.isValid()}];
+    if (png.isEmpty()) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(colour);
+        if (spot.isValid()) {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(spot);
+            const double r = std::min(size.width(), size.height()) / 3.0;
+            p.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), r, r);
+        }
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!img.save(&buffer, "PNG"))
+            png.clear();
     }
-    if (!img.save(path, "PNG"))
+    QFile f(path);
+    if (png.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(png) != png.size())
         ADD_FAILURE() << "cannot write the picture " << path.toStdString();
     return path;
 }
