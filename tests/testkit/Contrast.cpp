@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QHashFunctions>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -368,18 +369,16 @@ Finding measureOnce(const Shot& shot, const Letters& t)
     const QRect a = t.area & shot.image.rect();
     if (a.isEmpty())
         return {};
-    quint64 fnv = 14695981039346656037ull;
-    size_t murmur = 0;
+    size_t one = 0, other = 0;
     for (int y = a.top(); y <= a.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const char*>(shot.image.constScanLine(y) + size_t(a.left()) * sizeof(QRgb));
+        const uchar* row = shot.image.constScanLine(y) + size_t(a.left()) * sizeof(QRgb);
         const size_t bytes = size_t(a.width()) * sizeof(QRgb);
-        murmur = murmur * 31 + std::hash<std::string_view>()(std::string_view(row, bytes));
-        for (size_t k = 0; k < bytes; ++k)
-            fnv = (fnv ^ quint8(row[k])) * 1099511628211ull;
+        one = qHashBits(row, bytes, one);
+        other = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(row), bytes)) ^ (other * 1099511628211ull);
     }
-    using Key = std::tuple<int, int, QRgb, double, quint64, size_t>;
+    using Key = std::tuple<int, int, QRgb, double, size_t, size_t>;
     static std::map<Key, Finding> measured;
-    const Key key{a.width(), a.height(), t.ink, t.pointSize, fnv, murmur};
+    const Key key{a.width(), a.height(), t.ink, t.pointSize, one, other};
     if (const auto at = measured.find(key); at != measured.end())
         return at->second;
     if (measured.size() > 100000)
