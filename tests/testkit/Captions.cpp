@@ -472,9 +472,13 @@ void everyExerciseKind()
                                "a circle",     "the cat sat on the mat",  "a triangle",  "deep blue",
                                "light yellow", "the window",              "a table",     "bright red",
                                "a dog",        "the garden",              "snow white",  "a book"};
-    pictureMatch(texts);
-    soundMatch(texts);
-    matchPairs(numbered("question %1", int(texts.size())), texts);
+    // The order the screens list the answers in, as a saved exercise gives it.
+    QStringList shuffled;
+    for (int i = 0; i < 16; ++i)
+        shuffled << texts[(i * 5 + 3) % 16];
+    pictureMatch(texts, shuffled);
+    soundMatch(texts, shuffled);
+    matchPairs(numbered("question %1", int(texts.size())), texts, shuffled);
     textMatchClip();
     picSound(16, 16);
     mixGapText("The quick brown fox jumps over the lazy dog and then runs into the wood to find "
