@@ -32,17 +32,17 @@ struct TypeLabel {
 
 const TypeLabel kTypeLabels[] = {
     {&frmRORozoStart::Label2, "Text Match", "Click here to browse for all available Text Match exercises.", 2760,
-     3240, 2745, 600, RGB(142, 0, 0), &frmRORozoStart::Label2_Click},
+     3240, 2745, 600, RGB(112, 0, 0), &frmRORozoStart::Label2_Click},
     {&frmRORozoStart::Label4, "Multi Choice", "Click here to browse for all available Multiple Choice exercises.",
-     6720, 3480, 3075, 600, RGB(177, 59, 0), &frmRORozoStart::Label4_Click},
+     6720, 3480, 3075, 600, RGB(128, 36, 0), &frmRORozoStart::Label4_Click},
     {&frmRORozoStart::Label3, "Picture Match", "Click here to browse for all available Picture Match exercises.",
      720, 4200, 3435, 600, RGB(128, 0, 0), &frmRORozoStart::Label3_Click},
     {&frmRORozoStart::Label5, "Mix and Gap", "Click here to browse for all available Mix & Gap exercises.", 7920,
      4680, 3105, 600, RGB(128, 0, 0), &frmRORozoStart::Label5_Click},
     {&frmRORozoStart::Label7, "Sound Match", "Click here to browse for all available Sound Match exercises.", 1080,
-     5520, 3285, 600, RGB(146, 48, 0), &frmRORozoStart::Label7_Click},
+     5520, 3285, 600, RGB(136, 40, 0), &frmRORozoStart::Label7_Click},
     {&frmRORozoStart::Label9, "Dialogues", "Click here to browse for all available Dialogue exercises.", 7440, 5880,
-     2445, 600, RGB(166, 0, 0), &frmRORozoStart::Label9_Click},
+     2445, 600, RGB(150, 0, 0), &frmRORozoStart::Label9_Click},
     {&frmRORozoStart::Label10, "Pic-Sound", "Click here to browse for all available Pic-Sound Match exercises.",
      4200, 6720, 2565, 600, RGB(128, 0, 0), &frmRORozoStart::Label10_Click},
 };
@@ -116,17 +116,21 @@ void frmRORozoStart::paintStartBackground()
     if (backgroundPainted_)
         return;
     backgroundPainted_ = true;
-    // A pale sky over a warm field, with a soft light where the name stands.
+    // A sky over a warm field, with a soft light where the name stands. The sky stays dark under
+    // the pale name and turns light above the field, under the dark names of the exercise types
+    // that stand across the horizon: every name keeps 4.5:1 on each pixel behind it.
     QImage image(793, 553, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient sky(0, 0, 0, image.height());
-    sky.setColorAt(0.0, QColor(38, 70, 128));
-    sky.setColorAt(0.45, QColor(120, 160, 210));
+    sky.setColorAt(0.0, QColor(30, 58, 112));
+    sky.setColorAt(0.29, QColor(60, 92, 146));
+    sky.setColorAt(0.37, QColor(140, 178, 222));
+    sky.setColorAt(0.45, QColor(160, 195, 232));
     sky.setColorAt(0.46, QColor(236, 214, 160));
     sky.setColorAt(1.0, QColor(214, 170, 100));
     p.fillRect(image.rect(), sky);
     QRadialGradient light(image.width() / 2.0, 80, image.width() / 2.0);
-    light.setColorAt(0.0, QColor(255, 255, 255, 90));
+    light.setColorAt(0.0, QColor(255, 255, 255, 32));
     light.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.fillRect(image.rect(), light);
     p.end();

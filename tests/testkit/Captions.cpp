@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace tk {
 
@@ -103,7 +104,10 @@ struct LabelText {
     QRectF drawn;   // every line of the text as laid out
 };
 
-LabelText labelText(rt::Label& l, rt::Form& form)
+// The layouts worked out while a OneLook lives, each label's once.
+std::unordered_map<const rt::Label*, LabelText>* laidOut = nullptr;
+
+LabelText layOut(rt::Label& l, rt::Form& form)
 {
     const Place place = placeOf(l, form);
     QRectF box = place.rect;
@@ -117,6 +121,16 @@ LabelText labelText(rt::Label& l, rt::Form& form)
     const QRectF drawn(rt::twips(pxText.left()), rt::twips(pxText.top()), rt::twips(pxText.width()),
                        rt::twips(pxText.height()));
     return {place, box, drawn};
+}
+
+LabelText labelText(rt::Label& l, rt::Form& form)
+{
+    if (!laidOut)
+        return layOut(l, form);
+    auto [at, fresh] = laidOut->try_emplace(&l);
+    if (fresh)
+        at->second = layOut(l, form);
+    return at->second;
 }
 
 void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)
@@ -148,7 +162,25 @@ struct Mark {
     static Mark segment(const QLineF& l) { return {Segment, {}, 0, l}; }
 };
 
-std::vector<Mark> marksOf(rt::Control& c, rt::Form& form)
+std::vector<Mark> marksFor(rt::Control& c, rt::Form& form);
+
+// The marks worked out while a OneLook lives, each control's once.
+std::unordered_map<const rt::Control*, std::vector<Mark>>* marked = nullptr;
+
+const std::vector<Mark>& marksOf(rt::Control& c, rt::Form& form)
+{
+    static std::vector<Mark> last;
+    if (!marked) {
+        last = marksFor(c, form);
+        return last;
+    }
+    auto [at, fresh] = marked->try_emplace(&c);
+    if (fresh)
+        at->second = marksFor(c, form);
+    return at->second;
+}
+
+std::vector<Mark> marksFor(rt::Control& c, rt::Form& form)
 {
     std::vector<Mark> marks;
     const QRectF r = placeOf(c, form).rect;
@@ -372,8 +404,28 @@ void check(rt::Control& c, rt::Form& form, QStringList& faults)
 
 } // namespace
 
+OneLook::OneLook()
+{
+    if (!laidOut) {
+        laidOut = new std::unordered_map<const rt::Label*, LabelText>;
+        marked = new std::unordered_map<const rt::Control*, std::vector<Mark>>;
+        owner_ = true;
+    }
+}
+
+OneLook::~OneLook()
+{
+    if (owner_) {
+        delete laidOut;
+        laidOut = nullptr;
+        delete marked;
+        marked = nullptr;
+    }
+}
+
 QStringList captionFaults(rt::Form& form)
 {
+    const OneLook look;
     QStringList faults;
     if (form.loaded() && form.Visible()) {
         forEachShownControl(form, [&](rt::Control& c) { check(c, form, faults); });
@@ -384,6 +436,7 @@ QStringList captionFaults(rt::Form& form)
 
 QRectF shownText(rt::Label& label, rt::Form& form)
 {
+    const OneLook look;
     if (shown(label.Caption()).trimmed().isEmpty())
         return {};
     const LabelText t = labelText(label, form);
@@ -419,9 +472,13 @@ void everyExerciseKind()
                                "a circle",     "the cat sat on the mat",  "a triangle",  "deep blue",
                                "light yellow", "the window",              "a table",     "bright red",
                                "a dog",        "the garden",              "snow white",  "a book"};
-    pictureMatch(texts);
-    soundMatch(texts);
-    matchPairs(numbered("question %1", int(texts.size())), texts);
+    // The order the screens list the answers in, as a saved exercise gives it.
+    QStringList shuffled;
+    for (int i = 0; i < 16; ++i)
+        shuffled << texts[(i * 5 + 3) % 16];
+    pictureMatch(texts, shuffled);
+    soundMatch(texts, shuffled);
+    matchPairs(numbered("question %1", int(texts.size())), texts, shuffled);
     textMatchClip();
     picSound(16, 16);
     mixGapText("The quick brown fox jumps over the lazy dog and then runs into the wood to find "

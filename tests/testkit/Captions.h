@@ -18,6 +18,20 @@ QStringList captionFaults(rt::Form& form);
 // The faults of every form on screen now.
 QStringList captionFaultsOnScreen();
 
+// While one lives, the screens stand still: each label's text is laid out once, and what each
+// control paints is worked out once, however many checks ask (every label asks of every control
+// drawn over it). Looks nest; the outermost ends it.
+class OneLook {
+public:
+    OneLook();
+    ~OneLook();
+    OneLook(const OneLook&) = delete;
+    OneLook& operator=(const OneLook&) = delete;
+
+private:
+    bool owner_ = false;
+};
+
 // Where a label's text shows, in its container's twips: empty when it shows none (no words, or
 // wholly under what is drawn over it).
 QRectF shownText(rt::Label& label, rt::Form& form);

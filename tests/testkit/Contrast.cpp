@@ -9,15 +9,20 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QHashFunctions>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace tk {
@@ -53,38 +58,111 @@ bool isInk(QRgb p, QRgb ink)
            std::abs(qBlue(p) - qBlue(ink)) <= kNear;
 }
 
+// The colour seen most often; of two seen as often, the lower value.
+QRgb commonest(const std::unordered_map<QRgb, int>& seen)
+{
+    return std::min_element(seen.begin(), seen.end(), [](auto& x, auto& y) {
+               return x.second != y.second ? x.second > y.second : x.first < y.first;
+           })->first;
+}
+
+// Relative luminance from a table of the 256 channel values.
+double luminance(QRgb p)
+{
+    static const auto channel = [] {
+        std::array<double, 256> t{};
+        for (int v = 0; v < 256; ++v)
+            t[size_t(v)] = rt::linearChannel(v);
+        return t;
+    }();
+    return 0.2126 * channel[size_t(qRed(p))] + 0.7152 * channel[size_t(qGreen(p))] + 0.0722 * channel[size_t(qBlue(p))];
+}
+
 // Where the letters stand out less than they should: how many of their pixels were measured,
-// how many of them stand out less, and the commonest faint background.
+// how many of them stand out less, and the commonest faint background (on a picture, the mean
+// of the faint pixels around the letters).
 struct Finding {
     int judged = 0, faint = 0;
     double ratio = 0;
     QRgb back = 0;
 };
 
-// Each ink pixel against the background around it: of the place's broad colours, the one most
-// of the pixels a few steps round it show, leaving out the ink and the two pixels beside it (the
-// smoothed edges, which blend the two). A letter across the edge of two backgrounds is so
-// measured on both, and a line passing near a letter is not taken for its background. A pixel
-// deep inside a thick stroke, with no background near, is not measured; a place nearly all ink
-// is letters on their own colour.
+// Working room for measuring one place after another: the buffers grow to the largest place
+// and are kept, since fresh memory for every text costs more than the measuring.
+struct Room {
+    std::vector<char> ink, rows, nearInk, solid, background, faintRest;
+    std::vector<QRgb> colour;
+    std::vector<int> columns;
+    std::vector<std::vector<int>> sums;
+    size_t sumsTaken = 0;
+};
+
+Room& room()
+{
+    static Room r;
+    return r;
+}
+
+// `n` zeroed bytes of a kept buffer.
+char* zeroed(std::vector<char>& v, size_t n)
+{
+    v.assign(n, 0);
+    return v.data();
+}
+
+// Counts over every square of a w x h grid through a table of sums, kept in the working room.
+class SquareSums {
+public:
+    template <class Counted>
+    SquareSums(int w, int h, const Counted& counted) : W_(size_t(w) + 1)
+    {
+        Room& r = room();
+        if (r.sums.size() <= r.sumsTaken)
+            r.sums.emplace_back();
+        std::vector<int>& sums = r.sums[r.sumsTaken++];
+        sums.resize(W_ * (size_t(h) + 1));
+        std::fill_n(sums.begin(), W_, 0);
+        for (size_t y = 0; y < size_t(h); ++y) {
+            sums[(y + 1) * W_] = 0;
+            for (size_t x = 0; x < size_t(w); ++x)
+                sums[(y + 1) * W_ + x + 1] = int(counted(y * size_t(w) + x)) + sums[y * W_ + x + 1] +
+                                             sums[(y + 1) * W_ + x] - sums[y * W_ + x];
+        }
+        sums_ = sums.data();
+    }
+    // The count in columns [x0, x1) and rows [y0, y1).
+    int in(size_t x0, size_t y0, size_t x1, size_t y1) const
+    {
+        return sums_[y1 * W_ + x1] - sums_[y0 * W_ + x1] - sums_[y1 * W_ + x0] + sums_[y0 * W_ + x0];
+    }
+
+private:
+    size_t W_;
+    const int* sums_ = nullptr;
+};
+
+// Each ink pixel against the background around it, leaving out the ink and the two pixels
+// beside it (the smoothed edges, which blend the two). On plain colours, the background is the
+// one of the place's broad colours that most of the pixels a few steps round it show: a letter
+// across the edge of two backgrounds is so measured on both, and a line passing near a letter
+// is not taken for its background. Where no broad colour lies near (a picture, a gradient), a
+// letter pixel is faint when most of the smooth pixels round it stand out less than they
+// should. A pixel deep inside a thick stroke, with no background near, is not measured; a
+// place nearly all ink is letters on their own colour.
 Finding measure(const Shot& shot, const Letters& t)
 {
     const QRect a = t.area & shot.image.rect();
     if (a.isEmpty())
         return {};
     const int w = a.width(), h = a.height();
-    // How far each colour seen stands from the ink, worked out once per colour.
-    std::map<QRgb, float> fromInk;
-    auto apart = [&](QRgb p) {
-        auto [at, fresh] = fromInk.try_emplace(p, 0.0f);
-        if (fresh)
-            at->second = float(rt::contrastRatio(QColor(p), QColor(t.ink)));
-        return at->second;
-    };
-    std::vector<float> away(size_t(w) * size_t(h), 0);
-    std::vector<char> ink(away.size(), 0);
-    std::vector<QRgb> colour(away.size());
-    std::map<QRgb, int> others;
+    const size_t n = size_t(w) * size_t(h);
+    const double inkLight = luminance(t.ink);
+    auto apart = [&](QRgb p) { return rt::luminanceRatio(luminance(p), inkLight); };
+    Room& kept = room();
+    kept.sumsTaken = 0;
+    char* ink = zeroed(kept.ink, n);
+    kept.colour.resize(n);
+    QRgb* colour = kept.colour.data();
     int inks = 0;
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(shot.image.constScanLine(a.top() + y));
@@ -95,113 +173,222 @@ Finding measure(const Shot& shot, const Letters& t)
             if (isInk(p, t.ink)) {
                 ink[i] = 1;
                 ++inks;
-            } else {
-                away[i] = apart(p);
-                ++others[p];
             }
         }
     }
     if (inks == 0)
         return {};
     if (inks * 10 > w * h * 9) {
+        std::unordered_map<QRgb, int> others;
+        for (size_t i = 0; i < n; ++i)
+            if (!ink[i])
+                ++others[colour[i]];
         QRgb back = t.ink;
         if (!others.empty())
-            back = std::max_element(others.begin(), others.end(), [](auto& x, auto& y) { return x.second < y.second; })->first;
+            back = commonest(others);
         return {inks, inks, apart(back), back};
     }
-    // Squares' maxima or minima, taken along the rows, then down the columns.
-    auto spread = [&](const std::vector<float>& from, int r, auto pick) {
-        std::vector<float> rows(from.size()), out(from.size());
-        for (int pass = 0; pass < 2; ++pass) {
-            const std::vector<float>& in = pass == 0 ? from : rows;
-            std::vector<float>& to = pass == 0 ? rows : out;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    float m = in[size_t(y) * size_t(w) + size_t(x)];
-                    for (int k = -r; k <= r; ++k) {
-                        const int sx = pass == 0 ? x + k : x, sy = pass == 0 ? y : y + k;
-                        if (sx >= 0 && sx < w && sy >= 0 && sy < h)
-                            m = pick(m, in[size_t(sy) * size_t(w) + size_t(sx)]);
-                    }
-                    to[size_t(y) * size_t(w) + size_t(x)] = m;
-                }
-        }
-        return out;
-    };
+    // The ink and the pixels within two steps of it, spread along the rows, then down the
+    // columns, each by a count of the ink in a sliding window.
     constexpr int kEdge = 2;
+    char* rows = zeroed(kept.rows, n);
+    char* nearInk = zeroed(kept.nearInk, n);
+    for (int y = 0; y < h; ++y) {
+        const char* in = ink + size_t(y) * size_t(w);
+        char* out = rows + size_t(y) * size_t(w);
+        int count = 0;
+        for (int x = 0; x < std::min(w, kEdge); ++x)
+            count += in[x];
+        for (int x = 0; x < w; ++x) {
+            if (x + kEdge < w)
+                count += in[x + kEdge];
+            if (x - kEdge - 1 >= 0)
+                count -= in[x - kEdge - 1];
+            out[x] = count > 0;
+        }
+    }
+    std::vector<int>& columns = kept.columns;
+    columns.assign(size_t(w), 0);
+    for (int y = 0; y < std::min(h, kEdge); ++y)
+        for (int x = 0; x < w; ++x)
+            columns[size_t(x)] += rows[size_t(y) * size_t(w) + size_t(x)];
+    for (int y = 0; y < h; ++y) {
+        if (y + kEdge < h)
+            for (int x = 0; x < w; ++x)
+                columns[size_t(x)] += rows[size_t(y + kEdge) * size_t(w) + size_t(x)];
+        if (y - kEdge - 1 >= 0)
+            for (int x = 0; x < w; ++x)
+                columns[size_t(x)] -= rows[size_t(y - kEdge - 1) * size_t(w) + size_t(x)];
+        for (int x = 0; x < w; ++x)
+            nearInk[size_t(y) * size_t(w) + size_t(x)] = columns[size_t(x)] > 0;
+    }
     const int r = kEdge + std::max(2, int(std::ceil(t.pointSize * 96.0 / 72.0 * 0.15)));
-    std::vector<float> inkAt(ink.begin(), ink.end());
-    const std::vector<float> byInk = spread(inkAt, kEdge, [](float x, float y) { return std::max(x, y); });
     // A background is a colour whose solid patches fill a part of the place (a twentieth at
-    // least); the smoothed edges are many colours of a few pixels each. Each is counted in
-    // every square around a pixel through a table of sums.
-    // Only pixels of a solid patch count: the same colour on all four sides.
-    std::vector<char> solid(colour.size(), 0);
-    std::map<QRgb, int> patches;
+    // least); the smoothed edges are many colours of a few pixels each. Only pixels of a solid
+    // patch count: the same colour on all four sides.
+    char* solid = zeroed(kept.solid, n);
+    std::unordered_map<QRgb, int> patches;
+    int* counting = nullptr;
+    QRgb lastPatch = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
             auto same = [&](int sx, int sy) {
                 return sx < 0 || sx >= w || sy < 0 || sy >= h || colour[size_t(sy) * size_t(w) + size_t(sx)] == colour[i];
             };
-            if (!ink[i] && byInk[i] == 0 && same(x - 1, y) && same(x + 1, y) && same(x, y - 1) && same(x, y + 1)) {
+            if (!nearInk[i] && same(x - 1, y) && same(x + 1, y) && same(x, y - 1) && same(x, y + 1)) {
                 solid[i] = 1;
-                ++patches[colour[i]];
+                // Runs of one colour are counted without looking it up again.
+                if (!counting || lastPatch != colour[i]) {
+                    counting = &patches[colour[i]];
+                    lastPatch = colour[i];
+                }
+                ++*counting;
             }
         }
     const int fill = std::max(1, (w * h - inks) / 20);
     std::vector<QRgb> backs;
-    for (const auto& [c, n] : patches)
-        if (n >= fill)
+    for (const auto& [c, count] : patches)
+        if (count >= fill)
             backs.push_back(c);
-    const size_t W = size_t(w) + 1;
-    std::vector<std::vector<int>> sums(backs.size(), std::vector<int>(W * (size_t(h) + 1), 0));
-    for (size_t b = 0; b < backs.size(); ++b)
+    std::sort(backs.begin(), backs.end());
+    std::vector<SquareSums> sums;
+    for (QRgb b : backs)
+        sums.emplace_back(w, h, [&](size_t i) { return solid[i] && colour[i] == b; });
+    Finding f;
+    std::unordered_map<QRgb, int> faintOn;
+    // The letter pixels with no broad colour near, measured below on what else lies round them.
+    std::vector<size_t> unplaced;
+    auto square = [&](size_t i) {
+        const int x = int(i % size_t(w)), y = int(i / size_t(w));
+        return std::array<size_t, 4>{size_t(std::max(0, x - r)), size_t(std::max(0, y - r)), size_t(std::min(w, x + r + 1)),
+                                     size_t(std::min(h, y + r + 1))};
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!ink[i])
+            continue;
+        const auto [x0, y0, x1, y1] = square(i);
+        // The background most of the square around the pixel shows.
+        int most = 0;
+        QRgb around = 0;
+        for (size_t b = 0; b < backs.size(); ++b)
+            if (const int count = sums[b].in(x0, y0, x1, y1); count > most) {
+                most = count;
+                around = backs[b];
+            }
+        if (most == 0) {
+            unplaced.push_back(i);
+            continue;
+        }
+        ++f.judged;
+        if (apart(around) < kReadableContrast) {
+            ++f.faint;
+            ++faintOn[around];
+        }
+    }
+    // What else lies round those letters: a picture's pixels, or a gradient's, where they change
+    // little from one to the next. A pixel that differs much from one beside it is an edge (of
+    // a shape in the picture, of a letter), and one whose colour lies between the ink and a broad
+    // colour is a smoothed tone of a thin letter drawn on it.
+    char* faintRest = nullptr;
+    int faintOnPicture = 0;
+    if (!unplaced.empty()) {
+        auto blend = [&](QRgb p) {
+            for (QRgb b : backs) {
+                const double d[3] = {double(qRed(t.ink) - qRed(b)), double(qGreen(t.ink) - qGreen(b)),
+                                     double(qBlue(t.ink) - qBlue(b))};
+                const double q[3] = {double(qRed(p) - qRed(b)), double(qGreen(p) - qGreen(b)), double(qBlue(p) - qBlue(b))};
+                const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+                const double along = dd > 0 ? std::clamp((q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / dd, 0.0, 1.0) : 0.0;
+                double off = 0;
+                for (int k = 0; k < 3; ++k)
+                    off += (q[k] - along * d[k]) * (q[k] - along * d[k]);
+                if (off <= 24.0 * 24.0)
+                    return true;
+            }
+            return false;
+        };
+        char* background = zeroed(kept.background, n);
+        faintRest = zeroed(kept.faintRest, n);
+        constexpr int kSmooth = 32;
+        auto near = [](QRgb p, QRgb q) {
+            return std::abs(qRed(p) - qRed(q)) <= kSmooth && std::abs(qGreen(p) - qGreen(q)) <= kSmooth &&
+                   std::abs(qBlue(p) - qBlue(q)) <= kSmooth;
+        };
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const size_t i = size_t(y) * size_t(w) + size_t(x);
-                const int here = solid[i] && colour[i] == backs[b];
-                sums[b][(size_t(y) + 1) * W + size_t(x) + 1] = here + sums[b][size_t(y) * W + size_t(x) + 1] +
-                                                                sums[b][(size_t(y) + 1) * W + size_t(x)] -
-                                                                sums[b][size_t(y) * W + size_t(x)];
+                auto smooth = [&](int sx, int sy) {
+                    return sx < 0 || sx >= w || sy < 0 || sy >= h ||
+                           near(colour[size_t(sy) * size_t(w) + size_t(sx)], colour[i]);
+                };
+                background[i] = !nearInk[i] && smooth(x - 1, y) && smooth(x + 1, y) && smooth(x, y - 1) &&
+                                smooth(x, y + 1) && !blend(colour[i]);
+                faintRest[i] = background[i] && apart(colour[i]) < kReadableContrast;
             }
-    Finding f;
-    std::map<QRgb, int> faintOn;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!ink[size_t(y) * size_t(w) + size_t(x)])
-                continue;
-            // The background most of the square around the pixel shows.
-            const size_t x0 = size_t(std::max(0, x - r)), x1 = size_t(std::min(w, x + r + 1));
-            const size_t y0 = size_t(std::max(0, y - r)), y1 = size_t(std::min(h, y + r + 1));
-            int most = 0;
-            QRgb around = 0;
-            for (size_t b = 0; b < backs.size(); ++b) {
-                const auto& S = sums[b];
-                const int n = S[y1 * W + x1] - S[y0 * W + x1] - S[y1 * W + x0] + S[y0 * W + x0];
-                if (n > most) {
-                    most = n;
-                    around = backs[b];
-                }
-            }
-            if (most == 0)
+        const SquareSums rest(w, h, [&](size_t i) { return bool(background[i]); });
+        const SquareSums faintInRest(w, h, [&](size_t i) { return bool(faintRest[i]); });
+        for (size_t i : unplaced) {
+            const auto [x0, y0, x1, y1] = square(i);
+            const int others = rest.in(x0, y0, x1, y1);
+            if (others == 0)
                 continue;   // deep inside a thick stroke
             ++f.judged;
-            if (apart(around) < kReadableContrast) {
+            if (faintInRest.in(x0, y0, x1, y1) * 2 > others) {
                 ++f.faint;
-                ++faintOn[around];
+                ++faintOnPicture;
             }
         }
+    }
     if (f.faint == 0)
         return f;
-    f.back = std::max_element(faintOn.begin(), faintOn.end(), [](auto& x, auto& y) { return x.second < y.second; })->first;
+    if (faintOnPicture * 2 >= f.faint) {
+        // The mean of the picture's pixels that stand out too little.
+        double red = 0, green = 0, blue = 0;
+        int count = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (faintRest[i]) {
+                red += qRed(colour[i]);
+                green += qGreen(colour[i]);
+                blue += qBlue(colour[i]);
+                ++count;
+            }
+        f.back = qRgb(qRound(red / count), qRound(green / count), qRound(blue / count));
+    } else {
+        f.back = commonest(faintOn);
+    }
     f.ratio = apart(f.back);
     return f;
 }
 
+// The measure of a place, remembered by what it shows: most texts look the same from one look to
+// the next (one pair found changes two of them), and the same pixels in the same ink measure the
+// same. The place is known by its size, the ink, the text's size and two hashes of its pixels.
+Finding measureOnce(const Shot& shot, const Letters& t)
+{
+    const QRect a = t.area & shot.image.rect();
+    if (a.isEmpty())
+        return {};
+    size_t one = 0, other = 0;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const uchar* row = shot.image.constScanLine(y) + size_t(a.left()) * sizeof(QRgb);
+        const size_t bytes = size_t(a.width()) * sizeof(QRgb);
+        one = qHashBits(row, bytes, one);
+        other = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(row), bytes)) ^ (other * 1099511628211ull);
+    }
+    using Key = std::tuple<int, int, QRgb, double, size_t, size_t>;
+    static std::map<Key, Finding> measured;
+    const Key key{a.width(), a.height(), t.ink, t.pointSize, one, other};
+    if (const auto at = measured.find(key); at != measured.end())
+        return at->second;
+    if (measured.size() > 100000)
+        measured.clear();
+    return measured[key] = measure(shot, t);
+}
+
 void judge(const Shot& shot, const Letters& t, const QString& what, QStringList& faults)
 {
-    const Finding f = measure(shot, t);
+    const Finding f = measureOnce(shot, t);
     // A faint pixel here and there is a letter brushing a line; a twentieth of them is a part
     // of the text the pupil cannot read.
     if (f.faint == 0 || f.faint * 20 < f.judged)
@@ -223,18 +410,20 @@ QRect inShot(const Shot& shot, QWidget* w, const QRect& r)
 std::optional<QRgb> measuredInk(const Shot& shot, const QRect& area)
 {
     const QRect a = area & shot.image.rect();
-    std::map<QRgb, int> seen;
-    for (int y = a.top(); y <= a.bottom(); ++y)
+    std::unordered_map<QRgb, int> seen;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.image.constScanLine(y));
         for (int x = a.left(); x <= a.right(); ++x)
-            ++seen[shot.image.pixel(x, y) | 0xFF000000u];
+            ++seen[line[x] | 0xFF000000u];
+    }
     if (seen.size() < 2)
         return std::nullopt;
-    const QColor back(
-        std::max_element(seen.begin(), seen.end(), [](auto& x, auto& y) { return x.second < y.second; })->first);
-    QRgb ink = back.rgb();
+    const QRgb back = commonest(seen);
+    const double backLight = luminance(back);
+    QRgb ink = back;
     double best = 1;
     for (const auto& [c, n] : seen)
-        if (const double k = rt::contrastRatio(QColor(c), back); k > best) {
+        if (const double k = rt::luminanceRatio(luminance(c), backLight); k > best || (k == best && k > 1 && c < ink)) {
             best = k;
             ink = c;
         }
@@ -322,9 +511,21 @@ QStringList contrastFaults(rt::Form& form)
     QStringList faults;
     if (!form.loaded() || !form.Visible())
         return faults;
-    Shot shot{form.capture().convertToFormat(QImage::Format_RGB32), rt::Seam::window(form)};
-    if (shot.image.isNull() || !shot.window)
+    QWidget* window = rt::Seam::window(form);
+    if (!window)
         return faults;
+    // The window drawn, background and all, into an image of its size kept from look to look: a
+    // fresh image costs more to set up than the drawing.
+    static std::map<std::pair<int, int>, QImage> images;
+    QImage& drawn = images[{window->width(), window->height()}];
+    if (drawn.isNull())
+        drawn = QImage(window->size(), QImage::Format_RGB32);
+    if (drawn.isNull())
+        return faults;
+    drawn.fill(Qt::black);   // nothing of an earlier window shows through
+    window->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    const Shot shot{drawn, window};
+    const OneLook look;
     forEachShownControl(form, [&](rt::Control& c) { check(c, form, shot, faults); });
     return faults;
 }

@@ -17,8 +17,9 @@ inline constexpr double kReadableContrast = 4.5;
 // text's place the letters are the pixels of its ink (a label's fore colour; for a disabled
 // label, a button or a box, the colour that stands out most there), and each letter pixel is
 // measured against the background most of the pixels a few steps round it show, so that a line
-// straddling two backgrounds is measured on both. A text fails when a twentieth of its letter
-// pixels or more stand out less than 4.5:1.
+// straddling two backgrounds is measured on both; over a picture or a gradient, against the
+// picture's own pixels round it. A text fails when a twentieth of its letter pixels or more
+// stand out less than 4.5:1.
 QStringList contrastFaults(rt::Form& form);
 
 // The faults of every form on screen now.

@@ -3,6 +3,7 @@
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,10 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace tk {
 
@@ -68,22 +73,48 @@ QStringList writeUnplayableClips(const QString& folder)
 QString writePicture(const QString& nameOrPath, const QColor& colour, const QSize& size, const QColor& spot)
 {
     const QString path = mediaPath(nameOrPath);
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    if (spot.isValid()) {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(spot);
-        const double r = std::min(size.width(), size.height()) / 3.0;
-        p.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), r, r);
+    // Each picture is drawn and packed once a run; the walks write the same ones again and again.
+    static std::map<std::tuple<QRgb, int, int, QRgb, bool>, QByteArray> packed;
+    QByteArray& png = packed[{colour.rgba(), size.width(), size.height(), spot.rgba(), spot.isValid()}];
+    if (png.isEmpty()) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(colour);
+        if (spot.isValid()) {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(spot);
+            const double r = std::min(size.width(), size.height()) / 3.0;
+            p.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), r, r);
+        }
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!img.save(&buffer, "PNG"))
+            png.clear();
     }
-    if (!img.save(path, "PNG"))
+    QFile f(path);
+    if (png.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(png) != png.size())
         ADD_FAILURE() << "cannot write the picture " << path.toStdString();
     return path;
 }
 
 QColor itemColour(int i) { return QColor::fromHsv((i * 137) % 360, 160, 230); }
+
+QImage grain(const QSize& size, const std::function<int(int x, int y)>& shade)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 x = 2463534242u;   // xorshift: the same picture every run
+    for (int py = 0; py < size.height(); ++py)
+        for (int px = 0; px < size.width(); ++px) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            const int v = shade(px, py);
+            const auto channel = [&](int shift) { return std::clamp(v + int((x >> shift) % 41) - 20, 0, 255); };
+            image.setPixel(px, py, qRgb(channel(0), channel(8), channel(16)));
+        }
+    return image;
+}
 
 // ---- Texts ------------------------------------------------------------------------------------
 

@@ -3,10 +3,12 @@
 // its reader leaves it, with small real media files written for the test.
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace tk {
@@ -26,6 +28,9 @@ QString writePicture(const QString& nameOrPath, const QColor& colour, const QSiz
                      const QColor& spot = QColor());
 // A colour of its own for each of the items 0..15.
 QColor itemColour(int i);
+// A photograph's worth of grain: each pixel of `size` the grey `shade(x, y)` gives (0..255),
+// every channel a few steps off at random, the same picture every run.
+QImage grain(const QSize& size, const std::function<int(int x, int y)>& shade);
 
 // ---- Texts ------------------------------------------------------------------------------------
 // The pattern with %1 replaced by 1..n: numbered("word %1", 3) is "word 1", "word 2", "word 3".

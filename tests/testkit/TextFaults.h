@@ -11,6 +11,7 @@ namespace tk {
 
 inline QStringList textFaults(rt::Form& form)
 {
+    const OneLook look;
     return captionFaults(form) << smallTextFaults(form) << contrastFaults(form);
 }
 

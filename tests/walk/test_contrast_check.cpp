@@ -1,10 +1,16 @@
 // The walk's contrast check measures each text's letters against the pixels around them: a line
 // straddling the edge of a panel is caught on the side where it fades, one wholly on the panel
-// passes, and grey or disabled text is judged by the tone it is drawn in.
+// passes, grey or disabled text is judged by the tone it is drawn in, and a text over a picture
+// or a gradient is judged on the picture's own pixels round its letters.
 #include "testkit/Contrast.h"
+#include "testkit/Exercises.h"
 #include "testkit/TestKit.h"
 
 #include "runtime/Controls.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 using namespace rt;
 
@@ -27,13 +33,34 @@ public:
         Shape1.setBackColor(kPanel);
         Shape1.setFillStyle(1);
         Shape1.setBorderStyle(0);
+        Image1.Move(0, 0, 9000, 600);
+        Image1.setStretch(true);
         Label1.setBackStyle(0);
         Label1.setFont(font("Arial", 14, true));
         Label1.setCaption("Drag each item to the one it matches.");
     }
     Shape Shape1{this, "Shape1"};
+    Image Image1{this, "Image1"};
     Label Label1{this, "Label1"};
 };
+
+// A photograph's grain, from the grey `from` on the left to `to` on the right.
+QImage grain(int from, int to)
+{
+    return tk::grain(QSize(600, 40), [=](int x, int) { return from + (to - from) * x / 599; });
+}
+
+// A sky: a smooth gradient from top to bottom.
+QImage sky(QColor top, QColor bottom)
+{
+    QImage image(600, 40, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, image.height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(image.rect(), g);
+    return image;
+}
 
 TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
 {
@@ -43,6 +70,7 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
         OleColor fore, back;   // back: the label's own, or -1 for none
         bool enabled;
         bool faint;
+        QImage picture = {};   // in the top strip, under the label
     } cases[] = {
         {"white across the panel's top edge", 480, vbWhite, -1, true, true},
         {"white wholly on the panel", 1200, vbWhite, -1, true, false},
@@ -54,11 +82,22 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
         {"disabled on lavender", 1200, vbBlack, 0xFFC0C0, false, false},
         {"disabled on black", 1200, vbWhite, vbBlack, false, false},
         {"white on the same white", 1200, vbWhite, vbWhite, true, true},
+        // Over a picture, the letters are measured on the picture's own pixels round them.
+        {"black on a light photograph", 120, vbBlack, -1, true, false, grain(200, 255)},
+        {"white on a light photograph", 120, vbWhite, -1, true, true, grain(200, 255)},
+        {"white on a photograph dark on the left and light on the right", 120, vbWhite, -1, true, true, grain(0, 255)},
+        {"white on a dark photograph", 120, vbWhite, -1, true, false, grain(0, 60)},
+        {"white on a light photograph, on a dark backing", 120, vbWhite, 0x400000, true, false, grain(200, 255)},
+        {"dark red on a sky pale at the bottom", 120, 0x00008E, -1, true, true,
+         sky(QColor(38, 70, 128), QColor(200, 220, 240))},
+        {"dark red on a pale sky", 120, 0x00008E, -1, true, false, sky(QColor(236, 214, 160), QColor(250, 240, 220))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Trial f;
         f.Show();
+        if (!c.picture.isNull())
+            f.Image1.setPicture(Picture::fromImage(c.picture));
         f.Label1.Move(240, c.top, 8000, 375);
         f.Label1.setForeColor(c.fore);
         if (c.back != OleColor(-1)) {

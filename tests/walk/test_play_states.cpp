@@ -3,7 +3,8 @@
 // then all right, dialogue halves solved, the clock run out, the quiz answered, an arcade game
 // played to its end), each state in the four output languages with short items, with
 // sentences and with long items, and every text on screen whole, not too small and standing
-// out from the pixels around its letters.
+// out from the pixels around its letters; and the picture screens again with photographs for
+// the teacher's pictures, every text over a picture on the backing that keeps it readable.
 #include "testkit/TestKit.h"
 #include "testkit/TextFaults.h"
 
@@ -11,6 +12,8 @@
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -165,13 +168,15 @@ const Play kPlays[] = {
     {"frmTextMillion", runOut},
 };
 
-// Every play in the four languages on the exercise `exercise` makes.
-QStringList playEverything(const std::function<void(int)>& exercise, int& looks)
+// Every play of `plays` in the languages on the exercise `exercise` makes.
+QStringList playEverything(const std::function<void(int)>& exercise, int& looks,
+                           const std::vector<Play>& plays = std::vector<Play>(std::begin(kPlays), std::end(kPlays)),
+                           const std::vector<int>& languages = {0, 300, 600, 900})
 {
     Faults faults;
     App::modalHandler() = [](Form&) {};
-    for (int language : {0, 300, 600, 900})
-        for (const Play& p : kPlays) {
+    for (int language : languages)
+        for (const Play& p : plays) {
             tk::reset();
             App::modalHandler() = [](Form&) {};
             exercise(language);
@@ -218,6 +223,48 @@ TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithLongIt
     int looks = 0;
     const QStringList faults = playEverything([](int language) { tk::everyExerciseKindInLongItems(language); }, looks);
     EXPECT_GT(looks, 250);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
+}
+
+// A photograph in place of each of the teacher's pictures: grain in patches of dark and light a
+// few pixels across, so that a text over any part of a picture stands on dark and on light.
+void photographs()
+{
+    const QImage image = tk::grain(QSize(120, 90), [](int x, int y) { return (x / 6 + y / 6) % 2 ? 220 : 30; });
+    auto& m = RORozoModule;
+    QStringList paths;
+    for (const Variant& path : m.PicturePaths)
+        paths << path.toString();
+    for (const QString& path : m.PSPicturePaths)
+        paths << path;
+    for (const QString& path : paths) {
+        if (!path.isEmpty()) {
+            EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+        }
+    }
+}
+
+void nothingMore(Form&, Faults& faults) { faults.look(QStringLiteral("shown and left")); }
+
+// A text over a teacher's picture may meet any shade: the screens give every such text a
+// backing of its own (a picture's letter or number stands in its box), so it reads on every
+// photograph.
+TEST_F(PlayStates, TextsOverTheTeachersPhotographsReadOnTheirBackings)
+{
+    std::vector<Play> pictureScreens;
+    for (const Play& p : kPlays)
+        if (QString::fromLatin1(p.screen).contains(QRegularExpression(QStringLiteral("Pic|PS"))))
+            pictureScreens.push_back(p);
+    for (const char* screen : {"frmPicTorF", "frmPSTackle", "frmPSPool", "frmPicSoundOut", "frmPS3inRow"})
+        pictureScreens.push_back({screen, nothingMore});
+    int looks = 0;
+    const QStringList faults = playEverything(
+        [](int) {
+            tk::everyExerciseKind();
+            photographs();
+        },
+        looks, pictureScreens, {600});
+    EXPECT_GT(looks, 60);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
 }
 
