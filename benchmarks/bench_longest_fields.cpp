@@ -3,7 +3,8 @@
 // file and lays out its front page (or the quiz), an editor's Open reads it and shows it. Each
 // must come up within a second. The kinds: 0 Mix & Gap, 1 Multi-Choice, 2 Dialogue, 3 Text
 // Match, 4 Picture Match, 5 Sound Match, 6 Pic-Sound (their media missing: the names and texts
-// count here). The shapes: 0 every field words and blanks, 1 every field one word, no blank.
+// count here). The shapes: 0 every field words and blanks, 1 every field one word, no blank,
+// 2 every field words and blanks, the words all different.
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/text/TextEditorFrame.h"
 #include "editors/text/frmDialogueIn.h"
@@ -29,8 +30,8 @@
 namespace {
 
 // Every text field of a file is at its limit, either as words with blanks between them, which
-// wrap, or as one word with no blank, which cannot.
-enum Shape { Words = 0, OneWord = 1 };
+// wrap, or as one word with no blank, which cannot, or as words that all differ.
+enum Shape { Words = 0, OneWord = 1, DistinctWords = 2 };
 Shape g_shape = Words;
 
 constexpr int kLimit = ExerciseFile::kMaxTextChars;
@@ -40,6 +41,13 @@ QString longText(int size, const QString& start)
 {
     if (g_shape == OneWord)
         return (QString(start).remove(u' ') + QString(size, u'x')).left(size);
+    if (g_shape == DistinctWords) {
+        // Words that differ, as in a text a teacher writes.
+        QString text = start;
+        for (int k = 0; text.size() < size; ++k)
+            text += QStringLiteral(" w%1").arg(k * 7919 % 100000);
+        return text.left(size);
+    }
     QString text = start;
     while (text.size() < size)
         text += QStringLiteral(" and more words");
@@ -216,7 +224,7 @@ void PlayerShowsLongestFile(benchmark::State& state)
 }
 BENCHMARK(PlayerShowsLongestFile)
     ->ArgNames({"kind", "shape"})
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {Words, OneWord}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {Words, OneWord, DistinctWords}})
     ->Unit(benchmark::kMillisecond);
 
 // An editor's Open: the file chosen in its dialog, read, put on screen and drawn.
@@ -253,7 +261,7 @@ void EditorOpensLongestFile(benchmark::State& state)
 }
 BENCHMARK(EditorOpensLongestFile)
     ->ArgNames({"kind", "shape"})
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {Words, OneWord}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {Words, OneWord, DistinctWords}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,8 @@
 //   each read at the halving of its size that fills its printed size at 300 pixels to the
 //     inch, and embedded at that: 1.1 s of CPU (1.4 s at load average 80), a PDF of 0.46 MiB,
 //     86 MB at the peak of this process (the photos' own writing included).
+//   each photo fitted into its square in its own shape (1800 x 1350 for these): 0.48 s
+//     against 0.81 s in turns at load 6, a PDF of 0.37 MiB, 71 MB at the peak.
 //
 // LargestQuizSheet: the Multi-Choice worksheet of the largest quiz within the limits, 100
 // questions of 32,767 characters, each with ten answers of 13,400 characters and no responses
@@ -31,7 +33,27 @@
 //     thread's CPU plus one part's, about 5.5 s. wide_words:1, 15-23 s (20-24 s of CPU, of
 //     which 10.5-16 s finding the lines on the main thread: a line cut inside a word too
 //     wide for it takes about four measures, against two for words that fit).
+//   every question and answer broken into lines before the first is laid out, on every core,
+//     each thread measuring through a measurer of its own, and a line's end guessed from its
+//     characters' own widths (a line cut inside a word: two measures, not four or more):
+//     wide_words:0 4.3-8.3 s of wall time at load 10-13 (11.4-13.9 s of CPU, 0.6-1.2 s on the
+//     main thread), against 6.4-7.9 s (10.7-11.2 s of CPU, 3.7-3.9 s on the main thread)
+//     before, measured in turns at the same load; wide_words:1 3.5-8.6 s (11.8-15 s of CPU,
+//     0.5-0.9 s on the main thread) against 14.6-18.3 s (18.9-22.4 s of CPU, 11-15 s on the
+//     main thread). The threads measure a little dearer than the main thread did alone. At
+//     load 6: wide_words:0 2.8-3.4 s (10.2-11.4 s of CPU) against 4.9-5.4 s, wide_words:1
+//     2.8-3.7 s (11.5-12.2 s of CPU) against 11.5-11.6 s (16.1-16.6 s of CPU).
 //   main_cpu_s is the main thread's CPU during the print; the CPU column is all threads'.
+//
+// LargestDialogueSheet: each Dialogue worksheet (Line Jumble, Half Lines, Word Jumble, the
+// four gap levels) of the largest Dialogue file, seven lines a speaker of 32,767 characters,
+// as twenty words (the most a Word Jumble row takes) of 1,637 characters (shape 0) or as one
+// word (shape 1), printed to a PDF through the real printer: the time from OK on "Confirm
+// Print?" until the file is written. Wanted: within 10 s.
+// LargestMixGapSheet: each Mix & Gap worksheet (the three tile grids, Gap-Fill, One in
+// Three) of the largest text, 200 words (the most Gap-Fill takes) of 326 characters with 60
+// gaps (shape 0) or two words of 32,767 characters, the second a gap (shape 1), the same way.
+// Every Dialogue sheet 0.5-1.2 s of wall time at load 4, every Mix & Gap sheet 0.13-0.31 s.
 //
 // LargestTextMatchSheet: each Text Match worksheet of the largest Text Match file, sixteen
 // pairs of 32,767 characters, as words and blanks (shape 0) or as one word without a blank
@@ -48,9 +70,13 @@
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
+#include "formats/DialogueFile.h"
+#include "formats/MixGapFile.h"
 #include "formats/MultiChoiceFile.h"
 #include "formats/TextMatchFile.h"
+#include "worksheets/frmDialWS.h"
 #include "worksheets/frmMChWS.h"
+#include "worksheets/frmMagWS.h"
 #include "worksheets/frmPicWS.h"
 #include "worksheets/frmTextWS.h"
 
@@ -208,6 +234,32 @@ BENCHMARK(LargestQuizSheet)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
+// Prints the worksheet `Form` of kind `kind` of `exercise` (of `type`) to a PDF, timed, once
+// the exercise read is as `readAsWanted` wants it (which may set it up further).
+template <class Form>
+void timedSheet(benchmark::State& state, ExerciseType type, const QString& exercise, int kind,
+                const std::function<bool()>& readAsWanted = [] { return true; })
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    const RealPrinterToPdf printer(pdf);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!readAfresh(type, exercise) || !readAsWanted()) {
+            state.SkipWithError("the exercise was not read");
+            break;
+        }
+        Form& f = rt::F<Form>();
+        f.Show();
+        f.Option1_Click(kind);
+        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
+            state.SkipWithError("no PDF was written");
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
+    rt::Forms::reset();
+    ResetRORozoModule();
+}
+
 void LargestTextMatchSheet(benchmark::State& state)
 {
     const int kind = int(state.range(0));
@@ -230,25 +282,76 @@ void LargestTextMatchSheet(benchmark::State& state)
         ex.languageOffset = 0;
         TextMatchFile::write(exercise, ex);
     }
-    const QString pdf = dir.filePath("sheet.pdf");
-    const RealPrinterToPdf printer(pdf);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!readAfresh(ExerciseType::TextMatch, exercise) || RORozoModule.ItemCount != 16) {
-            state.SkipWithError("the exercise was not read");
-            break;
-        }
+    timedSheet<frmTextWS>(state, ExerciseType::TextMatch, exercise, kind, [] {
         RORozoModule.ShuffledItems = RORozoModule.JumbledItems;
-        frmTextWS& f = rt::F<frmTextWS>();
-        f.Show();
-        f.Option1_Click(kind);
-        if (!timedPrint(state, pdf, [&] { f.Command1_Click(); }))
-            state.SkipWithError("no PDF was written");
-    }
-    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
-    rt::Forms::reset();
-    ResetRORozoModule();
+        return RORozoModule.ItemCount == 16;
+    });
 }
+void LargestDialogueSheet(benchmark::State& state)
+{
+    const bool oneWord = state.range(1) == 1;
+    QTemporaryDir dir;
+    const QString exercise = dir.filePath("largest.QXD");
+    {
+        const auto line = [&](const QString& start) {
+            if (oneWord)
+                return (QString(start).remove(u' ') + QString(DialogueFile::kMaxLineChars, u'x')).left(DialogueFile::kMaxLineChars);
+            QStringList words;
+            for (int w = 0; w < 20; ++w)
+                words << (start + QString::number(w) + QString(1637, u'y')).left(1637);
+            return words.join(u' ');
+        };
+        DialogueExercise ex;
+        for (int l = 0; l < DialogueFile::kMaxLines; ++l) {
+            ex.speakerA << line(QStringLiteral("A%1w").arg(l + 1));
+            ex.speakerB << line(QStringLiteral("B%1w").arg(l + 1));
+        }
+        ex.lineJumbleInstructions = ex.halfLinesInstructions = ex.wordJumbleInstructions = ex.gapDialogueInstructions =
+            QStringLiteral("Work with the dialogue.");
+        DialogueFile::write(exercise, ex);
+    }
+    timedSheet<frmDialWS>(state, ExerciseType::Dialogue, exercise, int(state.range(0)));
+}
+BENCHMARK(LargestDialogueSheet)
+    ->ArgNames({"kind", "shape"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void LargestMixGapSheet(benchmark::State& state)
+{
+    const bool twoWords = state.range(1) == 1;
+    QTemporaryDir dir;
+    const QString exercise = dir.filePath("largest.QXG");
+    {
+        MixGapExercise ex;
+        if (twoWords) {
+            ex.words << QString(MixGapFile::kMaxWordChars, u'x') << QString(MixGapFile::kMaxWordChars, u'z');
+            ex.gaps.push_back({ex.words[1], 2});
+        } else {
+            for (int w = 0; w < 200; ++w)
+                ex.words << (QStringLiteral("w%1").arg(w + 1) + QString(326, u'y')).left(326);
+            for (int g = 1; g <= MixGapFile::kMaxGaps; ++g)
+                ex.gaps.push_back({ex.words[3 * g - 2], 3 * g - 1});
+        }
+        ex.tileInstructions = ex.mixInstructions = ex.gapInstructions = QStringLiteral("Work with the text.");
+        MixGapFile::write(exercise, ex);
+    }
+    timedSheet<frmMagWS>(state, ExerciseType::MixGap, exercise, int(state.range(0)));
+}
+// The 3 x 3 and 4 x 4 grids refuse 200 words of 326 characters (a tile would need more cuts
+// than it takes), and One in Three a text of two words.
+BENCHMARK(LargestMixGapSheet)
+    ->ArgNames({"kind", "shape"})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->ArgsProduct({{0, 1, 2, 3}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 BENCHMARK(LargestTextMatchSheet)
     ->ArgNames({"kind", "shape"})
     ->ArgsProduct({{0, 1, 2, 4}, {0, 1}})

@@ -512,8 +512,8 @@ struct Question {
     QStringList answers;
     int right;
     QString feedback;
-    Draw picture;   // optional
-    QString pictureName;
+    Draw picture{};   // optional
+    QString pictureName{};
 };
 
 void multiChoice(int unit, const QString& relative, const QString& title, const QString& description,

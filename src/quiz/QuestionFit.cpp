@@ -26,7 +26,7 @@ int questionSize(const QString& text, const Measure& width, const Fits& fits)
                                      .restart = kWordStart,
                                      .wordLimit = kWordWidth,
                                      .boldBelowTwo = 15,
-                                     .wholeFits = [&fits](double size, double) { return fits(size, size < 15); }},
+                                     .wholeFits = [&fits](double size, const textfit::LineWidth&) { return fits(size, size < 15); }},
                                     width));
 }
 

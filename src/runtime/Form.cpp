@@ -12,9 +12,16 @@
 #include <QFont>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace rt {
 
@@ -308,6 +315,50 @@ void drawWhileBusy()
     g_timersHeld = false;
     app->removeEventFilter(&dropper);
     armClock();   // a timer that came due meanwhile fires once the handler is done
+}
+
+void runWhileDrawing(size_t jobs, const std::function<std::function<void(size_t)>()>& worker)
+{
+    if (jobs == 0)
+        return;
+    const size_t threads = std::min(jobs, size_t(std::max(1, QThread::idealThreadCount())));
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto run = [&next, &failed, jobs](const std::function<void(size_t)>& work) {
+        try {
+            for (size_t i; !failed && (i = next++) < jobs;)
+                work(i);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    };
+    std::vector<std::future<void>> running;
+    running.reserve(threads);
+    try {
+        for (size_t t = 0; t < threads; ++t) {
+            std::function<void(size_t)> work = worker();
+            try {
+                running.push_back(std::async(std::launch::async, [&run, work] { run(work); }));
+            } catch (const std::system_error&) {
+                // No thread to be had: the jobs left are run by the threads there are, or here.
+                if (running.empty())
+                    run(work);
+                break;
+            }
+        }
+    } catch (...) {
+        // A worker not made: the threads started stop after the job each is on.
+        failed = true;
+        for (auto& r : running)
+            r.wait();
+        throw;
+    }
+    for (auto& r : running)
+        while (r.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            drawWhileBusy();
+    for (auto& r : running)
+        r.get();
 }
 
 void setScreenMousePointer(int pointer)

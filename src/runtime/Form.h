@@ -213,6 +213,11 @@ void DoEvents();
 // taken: clicks and keys made meanwhile are dropped when the handler is done (as after a
 // slow load), and no timer fires until then.
 void drawWhileBusy();
+// Runs the jobs 0..jobs-1 on as many threads as there are cores (no more than there are
+// jobs), each thread running the work `worker` made for it on the calling thread, while the
+// windows draw again there (as drawWhileBusy). The first exception a job throws stops the
+// jobs not yet started and is thrown here once every thread is done.
+void runWhileDrawing(size_t jobs, const std::function<std::function<void(size_t)>()>& worker);
 // Screen.MousePointer.
 void setScreenMousePointer(int pointer);
 int screenMousePointer();

@@ -24,9 +24,7 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
-#include <future>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -48,6 +46,46 @@ QStringList splitLines(const QString& text)
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s.split(QLatin1Char('\n'));
 }
+
+// The widest of a text's lines on a device whose font measures are `m`, in twips.
+double twipsWide(const QFontMetricsF& m, double twipsPerPixel, const QString& text)
+{
+    double w = 0;
+    for (const QString& line : splitLines(text))
+        if (!line.isEmpty())
+            w = std::max(w, m.horizontalAdvance(line) * twipsPerPixel);
+    return w;
+}
+
+// Measures as the printer does on a device of `dpi` dots to the inch (its fonts' measures)
+// and `resolution` pixels to the inch, through fonts of its own: a font shared with another
+// thread is not measured with.
+class DeviceMeasurer : public TextMeasurer {
+public:
+    DeviceMeasurer(int dpi, int resolution) : device_(1, 1, QImage::Format_Mono), twipsPerPixel_(kTwipsPerInch / resolution)
+    {
+        const int dotsPerMeter = qRound(dpi / 0.0254);
+        device_.setDotsPerMeterX(dotsPerMeter);
+        device_.setDotsPerMeterY(dotsPerMeter);
+    }
+    void setFont(const Font& f) override
+    {
+        size_ = f.Size > 0 ? f.Size : size_;
+        metrics_.emplace(printerFont(f.Name, size_, f.Bold, f.Italic, f.Underline), &device_);
+    }
+    double width(const QString& text) override
+    {
+        if (!metrics_)
+            setFont(Font{QStringLiteral("Arial"), 12});
+        return twipsWide(*metrics_, twipsPerPixel_, text);
+    }
+
+private:
+    QImage device_;
+    double twipsPerPixel_;
+    double size_ = 12;
+    std::optional<QFontMetricsF> metrics_;
+};
 
 [[noreturn]] void printerError()
 {
@@ -258,12 +296,7 @@ public:
 
     void setFont(const QString& name, double size, bool bold, bool italic, bool underline) override
     {
-        QFont f(name);
-        f.setPointSizeF(size > 0 ? size : font_.pointSizeF());
-        f.setBold(bold);
-        f.setItalic(italic);
-        f.setUnderline(underline);
-        font_ = f;
+        font_ = printerFont(name, size > 0 ? size : font_.pointSizeF(), bold, italic, underline);
         metrics_.reset();
     }
     void setForeColor(OleColor c) override { color_ = toQColor(c); }
@@ -297,17 +330,22 @@ public:
                 x_ = scaleLeft_;
                 y_ += lineHeight;
             } else {
-                x_ += lineWidth(line);
+                const QFontMetricsF& m = metrics();
+                x_ += twipsWide(m, twipsPerPixel_, line);
             }
         }
     }
 
     double textWidth(const QString& text) override
     {
-        double w = 0;
-        for (const QString& line : splitLines(text))
-            w = std::max(w, lineWidth(line));
-        return w;
+        const QFontMetricsF& m = metrics();
+        return twipsWide(m, twipsPerPixel_, text);
+    }
+
+    std::unique_ptr<TextMeasurer> measurer() override
+    {
+        const QPrinter& p = device();
+        return std::make_unique<DeviceMeasurer>(p.logicalDpiY(), p.resolution());
     }
 
     double textHeight(const QString& text) override
@@ -452,14 +490,6 @@ private:
         return *metrics_;
     }
 
-    double lineWidth(const QString& line) const
-    {
-        if (line.isEmpty())
-            return 0;
-        const QFontMetricsF& m = metrics();
-        return m.horizontalAdvance(line) * twipsPerPixel_;
-    }
-
     double fontHeight() const
     {
         const QFontMetricsF& m = metrics();
@@ -556,21 +586,17 @@ private:
         const qsizetype parts = mainOnly ? 1 : std::clamp<qsizetype>(count / kPagesPerPart, 1, QThread::idealThreadCount());
         const QPageLayout layout = p.pageLayout();
         const QString creator = p.creator();
-        std::vector<QByteArray> pdfs;
+        const int resolution = p.resolution();
+        std::vector<QByteArray> pdfs(static_cast<size_t>(parts));
         if (parts == 1) {
-            pdfs.push_back(writePdf(layout, p.resolution(), creator, order, 0, count, true));
+            pdfs[0] = writePdf(layout, resolution, creator, order, 0, count, true);
         } else {
-            std::vector<std::future<QByteArray>> written;
-            for (qsizetype i = 0; i < parts; ++i)
-                written.push_back(std::async(std::launch::async, writePdf, layout, p.resolution(), creator, std::cref(order),
-                                             count * i / parts, count * (i + 1) / parts, false));
-            // The windows draw again while the parts are written.
-            for (auto& part : written) {
-                while (part.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-                    drawWhileBusy();
-            }
-            for (auto& part : written)
-                pdfs.push_back(part.get());
+            runWhileDrawing(size_t(parts), [&] {
+                return [&](size_t i) {
+                    const qsizetype part = qsizetype(i);
+                    pdfs[i] = writePdf(layout, resolution, creator, order, count * part / parts, count * (part + 1) / parts, false);
+                };
+            });
         }
         const QByteArray pdf = joinPdfs(pdfs);
         QSaveFile file(p.outputFileName());
@@ -598,6 +624,16 @@ private:
 };
 
 } // namespace
+
+QFont printerFont(const QString& name, double size, bool bold, bool italic, bool underline)
+{
+    QFont f(name);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
 
 QSize printPixels(double width, double height)
 {
@@ -638,6 +674,7 @@ double PrinterCanvas::ScaleWidth() const { return device().scaleWidth(); }
 double PrinterCanvas::ScaleHeight() const { return device().scaleHeight(); }
 double PrinterCanvas::TextWidth(const QString& text) const { return device().textWidth(text); }
 double PrinterCanvas::TextHeight(const QString& text) const { return device().textHeight(text); }
+std::unique_ptr<TextMeasurer> PrinterCanvas::measurer() const { return device().measurer(); }
 void PrinterCanvas::Print(const QString& text, bool newline) { device().print(text, newline); }
 
 void PrinterCanvas::Line(double x1, double y1, double x2, double y2, OleColor color, bool box, bool fill)

@@ -3,11 +3,15 @@
 // pages and documents.
 #include "runtime/Canvas.h"
 
+#include <QFont>
 #include <QSize>
+
+#include <memory>
 
 namespace rt {
 
 class PrinterService;
+class TextMeasurer;
 
 enum : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
 
@@ -17,6 +21,8 @@ constexpr double kPrintPixelsPerInch = 300;
 // The pixels a bitmap printed over a box of `width` x `height` twips needs: the size to read
 // a picture at that is only to be printed.
 QSize printPixels(double width, double height);
+// The font a printer measures and draws text in for a description.
+QFont printerFont(const QString& name, double size, bool bold, bool italic, bool underline);
 
 // Every call goes to the installed printer service and may fail with RuntimeError 482
 // (printer error); the first drawing call starts a document, EndDoc prints it and KillDoc
@@ -39,6 +45,9 @@ public:
     using Canvas::Line;
     void Line(double x1, double y1, double x2, double y2, OleColor color, bool box = false, bool fill = false) override;
     void PaintPicture(const Picture& p, double x, double y, double w = -1, double h = -1) override;
+    // Measures text as TextWidth does, for one thread other than the main one (each such
+    // thread takes its own); null where the printer measures on the main thread only.
+    std::unique_ptr<TextMeasurer> measurer() const;
 
     int Copies() const;
     void setCopies(int copies);

@@ -53,6 +53,15 @@ public:
 };
 
 // ---- Printer -------------------------------------------------------------------------
+// Measures text in twips as its printer's textWidth does, in the font last set on it. One
+// thread uses it at a time.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual void setFont(const Font& font) = 0;
+    virtual double width(const QString& text) = 0;
+};
+
 // The device under rt::Printer() (runtime/Printer.h), which screens draw on.
 // Units are twips. Coordinates are relative to the page's printable origin; ScaleLeft
 // shifts the origin (x on the page = x - ScaleLeft).
@@ -97,6 +106,10 @@ public:
     // The file the last ended document was written to because the system has no printer;
     // empty when it went to a printer.
     virtual QString fileWritten() const { return {}; }
+    // A measurer of this device's text for a thread other than the main one, made on the main
+    // thread (each such thread takes its own); null where text is measured on the main thread
+    // only.
+    virtual std::unique_ptr<TextMeasurer> measurer() { return nullptr; }
 };
 
 // ---- Media ---------------------------------------------------------------------------

@@ -322,12 +322,13 @@ SurfaceWidget::SurfaceWidget(Container* owner, QWidget* parent) : QWidget(parent
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*)
+void SurfaceWidget::paintEvent(QPaintEvent* e)
 {
     if (!owner_)
         return;
     QPainter p(this);
-    owner_->renderWindowless(p);
+    // Controls wholly outside what is repainted (below the window's edge, say) are not drawn.
+    owner_->renderWindowless(p, &e->region());
 }
 
 bool SurfaceWidget::event(QEvent* e)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace rt;
@@ -84,10 +85,12 @@ double fitInStages(const QString& text, const Stages& stages, const Measure& wid
         return size;
     return largestFitting(stages.restart, [&](double s) {
         const bool bold = s < stages.boldBelowTwo;
-        const bool wordTooWide = std::any_of(distinct.begin(), distinct.end(), [&](const QString& word) {
-            return width(word, s, bold) > stages.wordLimit;
-        });
-        return !wordTooWide && stages.wholeFits(s, width(text, s, bold));
+        auto wordTooWide = [&] {
+            return std::any_of(distinct.begin(), distinct.end(),
+                               [&](const QString& word) { return width(word, s, bold) > stages.wordLimit; });
+        };
+        // The words, many of them in a long text, are measured only at a size the whole text fits.
+        return stages.wholeFits(s, [&] { return width(text, s, bold); }) && !wordTooWide();
     });
 }
 
@@ -124,7 +127,9 @@ QString cutToFit(const QString& text, const std::function<bool(const QString&)>&
 
 QString elided(const Font& font, const QString& text, double limit)
 {
-    if (textWidthTwips(font, text) <= limit)
+    // A start too wide tells that the whole is, without measuring a long text whole.
+    const QString head = startOf(text);
+    if (textWidthTwips(font, head) <= limit && (head.size() == text.size() || textWidthTwips(font, text) <= limit))
         return text;
     return cutToFit(text, [&](const QString& shown) { return textWidthTwips(font, shown) <= limit; });
 }
@@ -190,29 +195,63 @@ namespace {
 // tall they are down to the last line's descent (the tails of g, p and y), in twips.
 QSizeF wrapped(const Font& font, const QString& text, double width)
 {
+    // A fit asks of one long text in one font more than once (how tall it is, then whether it
+    // shows whole in a box that tall): the last few long texts laid out are kept, per thread.
+    struct Laid {
+        Font font;
+        double width = 0;
+        QString text;
+        QSizeF size;
+    };
+    constexpr qsizetype kLong = 1024;
+    thread_local std::array<Laid, 8> laid;
+    thread_local std::size_t next = 0;
+    const bool isLong = text.size() >= kLong;
+    if (isLong)
+        for (const Laid& l : laid)
+            if (l.width == width && l.font == font && l.text.size() == text.size() && l.text == text)
+                return l.size;
     const QFontMetricsF fm(font.toQFont(), &measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
-    return {twips(r.width()), twips(r.height())};
+    const QSizeF size(twips(r.width()), twips(r.height()));
+    if (isLong) {
+        laid[next] = {font, width, text, size};
+        next = (next + 1) % laid.size();
+    }
+    return size;
 }
 } // namespace
 
+QSizeF wrappedWithin(const Font& font, const QString& text, double width, const QSizeF& limit)
+{
+    // A start of the text up to a blank wraps into the same lines as the whole text does, its
+    // last line perhaps shorter: when the start is wider or taller than the limit, the whole is
+    // too. A start with no blank is the start of one word, which runs on past the box's width
+    // as far as the whole word does. The starts grow from 1,024 characters to the length the
+    // limit holds at the rate the last start was laid out, and an eighth beyond it, so that a
+    // text of many thousand characters far too long for its box is laid out only a little
+    // beyond what the box holds, and one that fits is laid out about once.
+    const qsizetype size = text.size();
+    for (qsizetype n = 1024; n < size;) {
+        const qsizetype blank = text.lastIndexOf(u' ', n);
+        const qsizetype taken = blank > 0 ? blank : n;
+        const QSizeF need = wrapped(font, text.left(taken), width);
+        if (need.width() > limit.width() || need.height() > limit.height())
+            return need;
+        const double holds = need.height() > 0 ? double(taken) * limit.height() / need.height() : double(size);
+        const double next = std::max(2.0 * double(n), holds * 1.125);
+        // Close to the whole, the whole is laid out at once.
+        if (next >= 0.9 * double(size))
+            break;
+        n = qsizetype(next);
+    }
+    return wrapped(font, text, width);
+}
+
 bool fitsBox(const Font& font, const QString& text, double width, double height)
 {
-    auto fits = [&](const QString& t) {
-        const QSizeF need = wrapped(font, t, width);
-        return need.width() <= width && need.height() <= height;
-    };
-    // A start of the text up to a blank wraps into the same lines as the whole text does, its
-    // last line perhaps shorter: when the start does not fit, the whole does not either. So a
-    // text of many thousand characters is laid out only a little beyond what the box holds. A
-    // start with no blank is the start of one word, which runs on past the box's width as far
-    // as the whole word does.
-    for (qsizetype n = 1024; n < text.size(); n *= 4) {
-        const qsizetype blank = text.lastIndexOf(u' ', n);
-        if (!fits(text.left(blank > 0 ? blank : n)))
-            return false;
-    }
-    return fits(text);
+    const QSizeF need = wrappedWithin(font, text, width, {width, height});
+    return need.width() <= width && need.height() <= height;
 }
 
 double wrappedHeight(const Font& font, const QString& text, double width) { return wrapped(font, text, width).height(); }
@@ -270,7 +309,9 @@ bool growInto(Label& label, const QString& text, const QRectF& box, double start
             f.Bold = s < 15;
         return fitsBox(f, text, width, height);
     };
-    const double size = largestFitting(start, fits);
+    // No larger than the size reached, a text that shows whole stays as it is, whether or not
+    // the box holds it.
+    const double size = largestFitting(start, [&](double s) { return (s <= reached && whole) || fits(s); });
     if (size <= reached && (whole || !fits(size))) {
         // Broken where it is drawn and no larger in the box: cut within the label's own box.
         if (!whole && label.Caption() == text)
@@ -292,18 +333,19 @@ double twoStageSize(const QString& text, const TwoStage& limits)
 {
     const bool byBox = limits.boxWidth > 0;
     const bool byLine = !byBox && limits.lineLimit > 0;
-    std::function<bool(double, double)> wholeFits;
+    std::function<bool(double, const LineWidth&)> wholeFits;
     if (byBox)
-        wholeFits = [&limits, &text](double size, double) {
+        wholeFits = [&limits, &text](double size, const LineWidth&) {
             return fitsBox(font("Arial", size, size < limits.boldBelow), text, limits.boxWidth, limits.boxHeight);
         };
     else if (byLine)
-        wholeFits = [&limits](double size, double w) {
+        wholeFits = [&limits](double size, const LineWidth& width) {
+            const double w = width();
             return w <= limits.lineLimit && !(w > limits.midLine && size > limits.midSize);
         };
     else
-        wholeFits = [&limits](double size, double w) {
-            return size * 30 * (std::floor(w / limits.wrapWidth) + 1) <= limits.heightLimit;
+        wholeFits = [&limits](double size, const LineWidth& width) {
+            return size * 30 * (std::floor(width() / limits.wrapWidth) + 1) <= limits.heightLimit;
         };
     const Stages stages{.start = limits.start,
                         .oneLine = limits.oneLine,

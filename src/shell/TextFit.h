@@ -5,6 +5,7 @@
 #include "runtime/Controls.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 #include <functional>
 
@@ -30,7 +31,9 @@ double formWidth(const QString& text, double size, bool bold);
 // word), measured bold below `boldBelowOne` points. A text of two or more words that reaches
 // `nearLimit` goes to stage two: the first size from `restart` down at which no word is wider
 // than `wordLimit` and `wholeFits` (size, one-line width) holds, measured bold below
-// `boldBelowTwo` points. Never below 6 points; words are the runs between blanks.
+// `boldBelowTwo` points. Never below 6 points; words are the runs between blanks. The text's
+// one-line width is measured only when `wholeFits` asks for it.
+using LineWidth = std::function<double()>;
 struct Stages {
     double start = 20;
     double oneLine = 0;
@@ -39,7 +42,7 @@ struct Stages {
     double restart = 18;
     double wordLimit = 0;
     double boldBelowTwo = 1000;
-    std::function<bool(double size, double width)> wholeFits = {};
+    std::function<bool(double size, const LineWidth& width)> wholeFits = {};
 };
 double fitInStages(const QString& text, const Stages& stages, const Measure& width = formWidth);
 
@@ -96,6 +99,11 @@ bool growInto(rt::Label& label, const QString& text, const QRectF& box, double s
 // Whether `text` in `font` lies whole within a box of `width` x `height` twips as a label draws
 // it, broken at blanks: every line with its ascent and descent.
 bool fitsBox(const rt::Font& font, const QString& text, double width, double height);
+// The size in twips of `text` in `font` broken at blanks within `width` twips (its widest
+// line, and its height down to the last line's descent) when it lies within `limit`; else the
+// size of a start of it that already passes `limit`, as the whole does, which spares laying out
+// the rest of a long text.
+QSizeF wrappedWithin(const rt::Font& font, const QString& text, double width, const QSizeF& limit);
 // The height in twips of `text` in `font` broken at blanks within `width` twips, down to the
 // last line's descent.
 double wrappedHeight(const rt::Font& font, const QString& text, double width);

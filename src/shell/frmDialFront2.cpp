@@ -52,19 +52,30 @@ constexpr double kLineStart = 13;
 // they all stand between the heading and the note box.
 void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines)
 {
-    auto heights = [&lines](double size) {
-        std::vector<double> out;
-        for (const auto& [number, line] : lines)
-            out.push_back(std::max(kLineStep - 15, textfit::wrappedHeight(font("Arial", size, true), line->Caption(), kLineWidth)));
-        return out;
+    constexpr double room = kLinesBottom - kLinesTop;
+    // Each line's height at the size last tried, as far as the lines were measured.
+    std::vector<double> tall;
+    auto height = [](const Label& line, const Font& f, double limit) {
+        return std::max(kLineStep - 15, textfit::wrappedWithin(f, line.Caption(), kLineWidth, {1e9, limit}).height());
     };
     const double size = textfit::largestFitting(kLineStart, [&](double s) {
+        const Font f = font("Arial", s, true);
+        tall.clear();
         double total = 0;
-        for (double h : heights(s))
+        for (const auto& [number, line] : lines) {
+            // A line taller than the room left is not laid out whole: the size is too large.
+            const double h = height(*line, f, room - total);
+            if (h > room - total)
+                return false;
+            tall.push_back(h);
             total += h + 15;
+        }
         return kLinesTop + total <= kLinesBottom;
     });
-    const std::vector<double> tall = heights(size);
+    // Even at the smallest size they do not all stand there: each line as tall as it is.
+    const Font f = font("Arial", size, true);
+    for (std::size_t k = tall.size(); k < lines.size(); ++k)
+        tall.push_back(height(*lines[k].second, f, 1e9));
     double top = kLinesTop;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         auto [number, line] = lines[k];

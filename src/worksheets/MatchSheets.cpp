@@ -68,6 +68,15 @@ rt::Picture sheetPicture(const QString& path, QSize shownAt)
     }
 }
 
+QRectF fittedBox(QSize pixels, const QRectF& box, bool middle)
+{
+    if (pixels.width() <= 0 || pixels.height() <= 0)
+        return box;
+    const double k = std::min(box.width() / pixels.width(), box.height() / pixels.height());
+    const double w = pixels.width() * k, h = pixels.height() * k;
+    return {box.left() + (box.width() - w) / 2, box.top() + (middle ? (box.height() - h) / 2 : 0), w, h};
+}
+
 void drawCardGrid(rt::PrinterCanvas& p)
 {
     for (int y = 1000; y <= 15800; y += 1850)

@@ -4,6 +4,7 @@
 #include "runtime/Picture.h"
 #include "runtime/Printer.h"
 
+#include <QRectF>
 #include <QSize>
 #include <QStringList>
 
@@ -33,6 +34,10 @@ struct PictureNotShown {
 // The exercise's picture at `path` for a box of `shownAt` pixels on paper; throws
 // PictureNotShown when it cannot be shown.
 rt::Picture sheetPicture(const QString& path, QSize shownAt);
+// Where a picture of `pixels` prints in `box`: its shape kept, as large as the box allows,
+// centred across the box and, with `middle`, down it too (else at its top). A picture of no
+// size fills the box.
+QRectF fittedBox(QSize pixels, const QRectF& box, bool middle);
 
 // The pairs grid: 8 rows of 4 cards, 2625 x 1850, from (500, 1000) to (11000, 15800).
 void drawCardGrid(rt::PrinterCanvas& p);

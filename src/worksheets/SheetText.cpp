@@ -3,6 +3,8 @@
 #include "runtime/Numbers.h"
 #include "shell/Letters.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -65,8 +67,8 @@ QStringList cardLines(const QString& text, const Measure& width, double box)
 QStringList fitLines(const QString& text, double width, const Measure& measure, bool* wordCut)
 {
     // A line is found by measuring heads of the rest that end at blanks, starting at the blank
-    // where the lines before put the line's end (their width per character), then one blank on
-    // or back at a time: a line costs about two measures of its own length, so a text costs in
+    // where the lines before put the line's end (their width per character; in a long text, the
+    // widths of its characters one by one), then one blank on or back at a time: a line costs about two measures of its own length, so a text costs in
     // proportion to its length. A head of a text is never narrower than a shorter head of it,
     // so the longest head that fits is the line.
     QStringList lines;
@@ -75,6 +77,17 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
     const qsizetype size = text.size();
     qsizetype pos = 0;       // where the rest starts
     double perChar = 0;      // the width of a character on the lines so far; 0 before the first
+    // Each character's width on its own, measured once: from the few first lines on, their sum
+    // tells where a line would end within a character or two (a text is measured whole, its
+    // letters' pairs closer), which the width per character does not where words are cut.
+    constexpr int kLinesByWidthPerChar = 4;
+    QHash<char16_t, double> charWidths;
+    auto charWidth = [&](QChar c) {
+        auto it = charWidths.constFind(c.unicode());
+        if (it == charWidths.cend())
+            it = charWidths.insert(c.unicode(), measure(QString(c)));
+        return *it;
+    };
     auto head = [&](qsizetype n) { return measure(text.mid(pos, n)); };
     auto isBlank = [&](qsizetype i) { return text.at(pos + i) == QLatin1Char(' '); };
     for (;;) {
@@ -83,12 +96,18 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
         qsizetype start = 0;
         while (start < restSize && isBlank(start))
             ++start;
-        if (perChar <= 0) {
-            const qsizetype n = std::min<qsizetype>(restSize, 64);
-            perChar = n > 0 ? std::max(head(n), 1e-9) / double(n) : 1;
-        }
         // The blank at or before where the line would end; the whole rest when it may fit.
-        const qsizetype guess = qsizetype(width / perChar);
+        qsizetype guess = 0;
+        if (lines.size() < kLinesByWidthPerChar) {
+            if (perChar <= 0) {
+                const qsizetype n = std::min<qsizetype>(restSize, 64);
+                perChar = n > 0 ? std::max(head(n), 1e-9) / double(n) : 1;
+            }
+            guess = qsizetype(width / perChar);
+        } else {
+            for (double sum = 0; guess < restSize && (sum += charWidth(text.at(pos + guess))) <= width;)
+                ++guess;
+        }
         qsizetype over = -1;   // a head known to be too wide
         if (guess >= restSize - 1) {
             if (head(restSize) <= width) {
@@ -111,7 +130,18 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
         };
         qsizetype cut = 0;       // the longest head ending at a blank known to fit
         double cutWidth = 0;
+        // A head well past where the line would end (a long word after it) is first measured
+        // only that far: too wide there, it is too wide whole. Where the head that far fits
+        // after all, the reach is no bound for the line.
+        qsizetype reach = guess + guess / 32 + 2;
         auto probe = [&](qsizetype at) {
+            if (at > reach && (over < 0 || reach < over)) {
+                if (head(reach) > width) {
+                    over = reach;
+                    return false;
+                }
+                reach = restSize;
+            }
             const double w = head(at);
             if (w > width) {
                 over = at;
@@ -121,11 +151,14 @@ QStringList fitLines(const QString& text, double width, const Measure& measure, 
             cutWidth = w;
             return true;
         };
-        // A few steps from the guess settle a line whose characters are as wide as those before;
-        // where they do not, the heads left between the fitting one and the one too wide are
+        // A few steps from the guess settle a line whose characters together are about as wide
+        // as on their own; where they are not, the heads left between the fitting one and the one too wide are
         // halved, and a head that still fits past the steps is doubled first.
         constexpr int kSteps = 3;
         qsizetype b = blankAtOrBefore(over > 0 ? over - 1 : guess);
+        // A word that runs on past where the line would end is most likely cut right there.
+        if (b == 0)
+            reach = std::max(guess, start) + 1;
         if (b == 0)
             b = blankAfter(std::max(start, over > 0 ? over - 1 : guess));
         if (b > 0 && (over < 0 || b < over)) {

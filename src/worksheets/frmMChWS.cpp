@@ -11,6 +11,8 @@
 #include "worksheets/MatchSheets.h"
 #include "worksheets/SheetText.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace rt;
@@ -42,48 +44,153 @@ constexpr double kPicture = 1500;
 // Clear space between a question and the one before it (its last line or its picture).
 constexpr double kGap = 120;
 
-// A picture of `size` pixels fitted into the square of `side` at (x, y): its shape kept,
-// centred across the square, at its top.
-QRectF fittedBox(QSize size, double x, double y, double side)
-{
-    if (size.width() <= 0 || size.height() <= 0)
-        return {x, y, side, side};
-    const double k = std::min(side / size.width(), side / size.height());
-    const double w = size.width() * k, h = size.height() * k;
-    return {x + (side - w) / 2, y, w, h};
-}
+// Text measured in the sheet's font at a size.
+class SheetMeasure {
+public:
+    SheetMeasure(TextMeasurer& m, rt::Font font) : m_(m), font_(std::move(font)) {}
+    void setSize(double size)
+    {
+        if (font_.Size != size || !set_) {
+            font_.Size = size;
+            m_.setFont(font_);
+            set_ = true;
+        }
+    }
+    double operator()(const QString& s) const { return m_.width(s); }
+
+private:
+    TextMeasurer& m_;
+    rt::Font font_;
+    bool set_ = false;
+};
+
+// The printer's own measures, on the main thread.
+class CanvasMeasurer : public TextMeasurer {
+public:
+    explicit CanvasMeasurer(PrinterCanvas& p) : p_(p) {}
+    void setFont(const rt::Font& f) override { p_.setFont(f); }
+    double width(const QString& text) override { return p_.TextWidth(text); }
+
+private:
+    PrinterCanvas& p_;
+};
 
 // A text as it prints within `width`: broken at blanks, at the largest size from the sheet's
 // down to 6 points at which no word is wider than the line; a word too wide even at 6 points
-// goes on over as many lines as it needs at the sheet's size. Leaves the printer at the size.
+// goes on over as many lines as it needs at the sheet's size.
 struct FittedText {
     double size = kSize;
     QStringList lines;
 };
-FittedText fitText(PrinterCanvas& p, const QString& text, double width)
+FittedText fitText(SheetMeasure& m, const QString& text, double width)
 {
-    const auto measure = [&p](const QString& s) { return p.TextWidth(s); };
-    p.setFontSize(kSize);
+    const auto measure = [&m](const QString& s) { return m(s); };
+    m.setSize(kSize);
     bool cut = false;
     FittedText f{kSize, sheettext::fitLines(text, width, measure, &cut)};
     if (!cut)
         return f;
-    // The words too wide at the sheet's size, the widest first: it tells most sizes alone.
+    // The words too wide at the sheet's size, each once, the widest first: it tells most sizes
+    // alone.
     std::vector<std::pair<double, QString>> wide;
-    for (const QString& w : activitykit::splitWords(text))
+    QSet<QString> seen;
+    for (const QString& w : activitykit::splitWords(text)) {
+        if (seen.contains(w))
+            continue;
+        seen.insert(w);
         if (const double ww = measure(w); ww > width)
             wide.emplace_back(ww, w);
+    }
     std::sort(wide.begin(), wide.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const auto fits = [&](double size) {
-        p.setFontSize(size);
+        m.setSize(size);
         return std::all_of(wide.begin(), wide.end(), [&](const auto& w) { return measure(w.second) <= width; });
     };
     const double size = textfit::largestFitting(kSize, fits);
-    if (!fits(size)) {
-        p.setFontSize(kSize);
+    if (!fits(size))
         return f;
-    }
     return {size, sheettext::fitLines(text, width, measure)};
+}
+
+constexpr const char* kLetters[] = {"a) ", "b) ", "c) ", "d) ", "e) ", "f) ", "g) ", "h) ", "i) ", "j) "};
+
+// What precedes the answer at `place` on its line.
+QString answerLead(int place)
+{
+    return QStringLiteral("      ") + QLatin1String(kLetters[place]);
+}
+
+// A question's text and answers as they print, each within its room.
+struct QuestionLines {
+    FittedText text;
+    std::vector<FittedText> answers;
+};
+
+// A question's text or one of its answers, to be fitted.
+struct FitJob {
+    int question = 0;
+    int place = -1;   // the answer's place; -1 for the question's text
+    QString text;
+    int chars = 0;    // the characters a line of the question holds
+    double room = 0;  // the width beside the question's number (and picture)
+};
+
+bool hasPicture(int n) { return !RORozoModule.QuestionPictureNames[n].isEmpty(); }
+// The characters a line of a question's text holds, and where its text starts.
+int lineChars(bool picture) { return picture ? 68 : 80; }
+double textIndent(bool picture) { return picture ? 3000 : 1400; }
+
+void runFitJob(SheetMeasure& m, const FitJob& job, std::vector<QuestionLines>& out)
+{
+    QuestionLines& q = out[size_t(job.question)];
+    m.setSize(kSize);
+    if (job.place < 0) {
+        q.text = {kSize, sheettext::wrap(job.text, job.chars).lines};
+        // A line the count of characters lets through but the printable page does not is
+        // broken by its width instead.
+        if (std::any_of(q.text.lines.begin(), q.text.lines.end(), [&](const QString& l) { return m(l) > job.room; }))
+            q.text = fitText(m, job.text, job.room);
+        return;
+    }
+    q.answers[size_t(job.place)] = fitText(m, job.text, job.room - m(answerLead(job.place)));
+}
+
+// Every question's text and answers (in the order `order` shows them) are fitted before the
+// first is laid out, on every core where the printer measures on threads other than the main
+// one; either way in the printer's font, at the sheet's size and smaller.
+std::vector<QuestionLines> fitQuestions(PrinterCanvas& p, const std::vector<std::vector<int>>& order)
+{
+    const auto& m = RORozoModule;
+    const rt::Font sheetFont = p.Font();
+    const double pageWidth = paper::pageWidth(p);
+    std::vector<FitJob> jobs;
+    std::vector<QuestionLines> out(order.size());
+    for (int q = 0; q < int(order.size()); ++q) {
+        const bool picture = hasPicture(q + 1);
+        // The room beside the question's number (and picture).
+        const double room = pageWidth - textIndent(picture);
+        jobs.push_back({q, -1, m.QuestionTexts[q], lineChars(picture), room});
+        out[size_t(q)].answers.resize(order[q].size());
+        for (int k = 0; k < int(order[q].size()); ++k)
+            jobs.push_back({q, k, m.AnswerTexts[q][order[q][k]], 0, room});
+    }
+    // The longest first, so that none of them starts last.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const FitJob& a, const FitJob& b) { return a.text.size() > b.text.size(); });
+    if (p.measurer()) {
+        runWhileDrawing(jobs.size(), [&] {
+            return [&, measurer = std::shared_ptr<TextMeasurer>(p.measurer())](size_t i) {
+                SheetMeasure measure(*measurer, sheetFont);
+                runFitJob(measure, jobs[i], out);
+            };
+        });
+    } else {
+        CanvasMeasurer canvas(p);
+        SheetMeasure measure(canvas, sheetFont);
+        for (const FitJob& job : jobs)
+            runFitJob(measure, job, out);
+        p.setFont(sheetFont);
+    }
+    return out;
 }
 
 } // namespace
@@ -171,28 +278,21 @@ void frmMChWS::printKind(int)
     };
     const auto measure = [&p](const QString& s) { return p.TextWidth(s); };
     opening();
-    static const char* const letters[] = {"a) ", "b) ", "c) ", "d) ", "e) ", "f) ", "g) ", "h) ", "i) ", "j) "};
+    const std::vector<QuestionLines> fitted = fitQuestions(p, order_);
     bool pageTop = true;     // the next question starts right under the page's instruction
     double clearBelow = 0;   // the foot of the last question's picture on this page
     for (int q = 0; q < int(order_.size()); ++q) {
         const int n = q + 1;
         const QString question = m.QuestionTexts[q];
-        const bool picture = !m.QuestionPictureNames[n].isEmpty();
-        const int width = picture ? 68 : 80;
+        const bool picture = hasPicture(n);
+        const int width = lineChars(picture);
         int answerLength = 0;
         for (int r : order_[q])
             answerLength += int(m.AnswerTexts[q][r].size());
-        // The question's lines for the room beside its number (and picture).
-        const double indent = picture ? 3000 : 1400;
-        const double room = paper::pageWidth(p) - indent;
+        const double indent = textIndent(picture);
         p.setFontSize(kSize);
         const double lineHeight = p.TextHeight(QStringLiteral("A"));
-        FittedText text{kSize, sheettext::wrap(question, width).lines};
-        // A line the count of characters lets through but the printable page does not is broken
-        // by its width instead.
-        if (std::any_of(text.lines.begin(), text.lines.end(), [&](const QString& l) { return measure(l) > room; }))
-            text = fitText(p, question, room);
-        p.setFontSize(kSize);
+        const FittedText& text = fitted[size_t(q)].text;
         // A question of more lines than the sheet's block (a reading passage) goes on over as
         // many lines and pages as it needs; it starts where four of them fit.
         const bool longQuestion = text.lines.size() > kQuestionLines;
@@ -219,7 +319,7 @@ void frmMChWS::printKind(int)
         const double top = p.CurrentY();
         if (picture) {
             Image2.setPicture(matchsheets::sheetPicture(m.QuestionPicturePaths[n], printPixels(kPicture, kPicture)));
-            const QRectF box = fittedBox(Image2.Picture().fileSize(), p.CurrentX(), top, kPicture);
+            const QRectF box = matchsheets::fittedBox(Image2.Picture().fileSize(), QRectF(p.CurrentX(), top, kPicture, kPicture), false);
             p.PaintPicture(Image2.Picture(), box.left(), box.top(), box.width(), box.height());
             clearBelow = box.bottom();
         }
@@ -241,7 +341,7 @@ void frmMChWS::printKind(int)
         bool lineUsed = false;      // an answer printed on the current line
         double lineSize = kSize;    // the size it was printed in
         for (int k = 0; k < int(order_[q].size()); ++k) {
-            const QString lead = QStringLiteral("      ") + QLatin1String(letters[k]);
+            const QString lead = answerLead(k);
             const QString& answer = m.AnswerTexts[q][order_[q][k]];
             p.setFontSize(kSize);
             if (lineUsed) {
@@ -258,18 +358,19 @@ void frmMChWS::printKind(int)
                 p.setFontSize(kSize);
                 pageTurned |= lineOnPage(lineHeight);
             }
-            const FittedText fitted = fitText(p, answer, room - measure(lead));
+            const FittedText& lines = fitted[size_t(q)].answers[size_t(k)];
+            p.setFontSize(lines.size);
             const double answerHeight = p.TextHeight(QStringLiteral("A"));
             const double hanging = indent + measure(lead);
             // Only its last line stays open for the next answer.
-            const int last = int(fitted.lines.size()) - 1;
-            paper::at(p, indent, lead + fitted.lines[0], last > 0);
+            const int last = int(lines.lines.size()) - 1;
+            paper::at(p, indent, lead + lines.lines[0], last > 0);
             for (int l = 1; l <= last; ++l) {
                 pageTurned |= lineOnPage(answerHeight);
-                paper::at(p, hanging, fitted.lines[l], l < last);
+                paper::at(p, hanging, lines.lines[l], l < last);
             }
             lineUsed = true;
-            lineSize = fitted.size;
+            lineSize = lines.size;
         }
         p.setFontSize(kSize);
         if (pageTurned)

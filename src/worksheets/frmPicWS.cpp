@@ -110,11 +110,12 @@ void frmPicWS::printKind(int kind)
 }
 
 // A picture that cannot be shown stops the print with a message naming it. A photo is
-// read at the size it is printed at, not whole.
+// read at the size it is printed at, not whole, and keeps its shape in the square.
 void frmPicWS::paintItem(int i, double x, double y, double size)
 {
     Image2.setPicture(matchsheets::sheetPicture(RORozoModule.PicturePaths[i].toString(), printPixels(size, size)));
-    P().PaintPicture(Image2.Picture(), x, y, size, size);
+    const QRectF box = fittedBox(Image2.Picture().fileSize(), QRectF(x, y, size, size), true);
+    P().PaintPicture(Image2.Picture(), box.left(), box.top(), box.width(), box.height());
 }
 
 void frmPicWS::printMatching()

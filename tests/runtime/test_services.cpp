@@ -4,6 +4,7 @@
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Errors.h"
+#include "runtime/Form.h"
 #include "runtime/SettingsFile.h"
 #include "testkit/Doubles.h"
 #include "testkit/TestKit.h"
@@ -17,7 +18,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QThread>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <atomic>
 
 #include <functional>
 #include <map>
@@ -499,6 +504,57 @@ TEST(Services, ThePrinterSpeaksTheFormsDrawingWordsAndFailsAtTheChosenCall)
     // A printer installed afresh starts from the start values again.
     tk::installDoubles();
     EXPECT_EQ(p.Font(), rt::font("Arial", 12));
+}
+
+// What is laid out on threads must print as it was laid out: the measurer a thread takes
+// measures each text exactly as the printer does, in each font.
+TEST(Services, RealPrinterMeasuresOnOtherThreadsAsItself)
+{
+    QTemporaryDir dir;
+    EnvOverride target("CORVANDEL_PRINT_PDF", (dir.path() + "/m.pdf").toUtf8());
+    auto p = rt::makeRealPrinter();
+    const QStringList texts{"Hello", "AVAWAY To. Wa", "a line\rof two", QString("x").repeated(300),
+                            QString::fromUtf8("Gr\u00fc\u00dfe, \u00e9l\u00e8ve \u2014 \u00bfqu\u00e9?"), ""};
+    const std::vector<rt::Font> fonts{rt::font("Arial", 11), rt::font("Arial", 6.5, true), rt::font("Times New Roman", 14, false, true)};
+    std::vector<double> expected;
+    for (const rt::Font& f : fonts) {
+        p->setFont(f.Name, f.Size, f.Bold, f.Italic, f.Underline);
+        for (const QString& t : texts)
+            expected.push_back(p->textWidth(t));
+    }
+    std::vector<std::vector<double>> measured(3);
+    rt::runWhileDrawing(measured.size(), [&] {
+        return [&, m = std::shared_ptr<rt::TextMeasurer>(p->measurer())](size_t i) {
+            for (const rt::Font& f : fonts) {
+                m->setFont(f);
+                for (const QString& t : texts)
+                    measured[i].push_back(m->width(t));
+            }
+        };
+    });
+    for (const auto& widths : measured)
+        EXPECT_EQ(widths, expected);
+}
+
+TEST(Services, RunWhileDrawingRunsEveryJobOnceAndPassesOnAFailure)
+{
+    std::vector<std::atomic<int>> runs(200);
+    std::atomic<int> workers{0};
+    rt::runWhileDrawing(runs.size(), [&] {
+        ++workers;
+        return [&](size_t i) { ++runs[i]; };
+    });
+    EXPECT_GE(workers, 1);
+    EXPECT_LE(workers, std::max(1, QThread::idealThreadCount()));
+    EXPECT_TRUE(std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r == 1; }));
+
+    EXPECT_THROW(rt::runWhileDrawing(50, [] {
+                     return [](size_t i) {
+                         if (i == 7)
+                             throw rt::RuntimeError(482, "Printer error");
+                     };
+                 }),
+                 rt::RuntimeError);
 }
 
 TEST(Services, RealPrinterWritesPdf)

@@ -356,6 +356,51 @@ TEST_F(FrontPagesTest, DialogueHidesTheUnusedLinesAndEmptiesTheirEntries)
     EXPECT_EQ(page.Label8.Caption(), LangString(236, 0));
 }
 
+// Longer lines take a smaller size: the largest at which all fourteen stand between the
+// heading and the note box, or 6 points, where lines longer still run on down the page.
+TEST_F(FrontPagesTest, DialogueLinesTakeTheLargestSizeAtWhichTheyAllStandOnThePage)
+{
+    constexpr double top = 1425, bottom = 6645, width = 8235;
+    for (const int length : {90, 4000}) {
+        SCOPED_TRACE(length);
+        auto& m = RORozoModule;
+        QString text;
+        while (text.size() < length)
+            text += QStringLiteral("and more words ");
+        m.SpeakerACount = m.SpeakerBCount = 7;
+        for (int i = 0; i < 7; ++i) {
+            m.SpeakerALines[i] = text.left(length);
+            m.SpeakerBLines[i] = text.left(length - 1);
+        }
+        frmDialFront2& page = F<frmDialFront2>();
+        page.Show();
+        const double size = page.Label1(0).FontSize();
+        // Each line as tall as its text at that size, under the one before.
+        auto tallAt = [&](double s, const Label& l) {
+            return std::max(315.0, textfit::wrappedHeight(font("Arial", s, true), l.Caption(), width));
+        };
+        double below = top, atLarger = top;
+        for (int i = 0; i < 7; ++i)
+            for (const Label* l : {&page.Label1(i), &page.Label2(i)}) {
+                EXPECT_EQ(l->FontSize(), size);
+                EXPECT_EQ(l->Top(), below);
+                EXPECT_EQ(l->Height(), tallAt(size, *l));
+                below += l->Height() + 15;
+                atLarger += tallAt(size + 1, *l) + 15;
+            }
+        if (length == 90) {
+            EXPECT_GT(size, 6);
+            EXPECT_LT(size, 13);
+            EXPECT_LE(below, bottom);
+            EXPECT_GT(atLarger, bottom);
+        } else {
+            EXPECT_EQ(size, 6);
+            EXPECT_GT(below, bottom);
+        }
+        page.Unload();
+    }
+}
+
 TEST_F(FrontPagesTest, DialogueWithAClipNarrowsTheDescriptionForThePlayer)
 {
     auto& m = RORozoModule;

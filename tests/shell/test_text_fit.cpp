@@ -9,6 +9,8 @@
 #include "shell/frmSoundFront.h"
 #include "shell/frmTextFront.h"
 
+#include <QFontMetricsF>
+
 using namespace rt;
 
 namespace {
@@ -287,6 +289,69 @@ TEST_F(TextFitTest, AWholeTextKeepsTheTailsOfItsLastLineInsideTheBox)
     // Drawn at 14 points the same text is found cut.
     l.setFontSize(14);
     EXPECT_EQ(tk::captionFaults(*form_).size(), 1);
+}
+
+// A long text is laid out only as far as its box needs: whether it fits, and the size it
+// takes where it does, are those of the whole text laid out at once.
+TEST_F(TextFitTest, ALongTextFitsItsBoxExactlyWhenTheWholeTextLaidOutDoes)
+{
+    auto repeated = [](const QString& piece, int size) {
+        QString text;
+        while (text.size() < size)
+            text += piece;
+        return text.left(size);
+    };
+    const Font f = font("Arial", 8, true);
+    auto whole = [&f](const QString& text, double width) {
+        const QRectF r = QFontMetricsF(f.toQFont(), &measureDevice())
+                             .boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
+        return QSizeF(twips(r.width()), twips(r.height()));
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        double width;
+    } cases[] = {
+        {"words at the limit", repeated("and more words ", 32767), 8235},
+        {"narrow letters first, wide ones after", repeated("il ", 3000) + repeated("WWMM ", 29000), 5055},
+        {"lines of their own", repeated("a line\n", 20000), 8235},
+        {"one word", QString(32767, u'x'), 8235},
+        {"one long word after a few", "a few words first " + QString(5000, u'm'), 8235},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSizeF need = whole(c.text, c.width);
+        EXPECT_EQ(textfit::wrappedHeight(f, c.text, c.width), need.height());
+        EXPECT_EQ(textfit::wrappedWithin(f, c.text, c.width, {1e9, need.height()}), need);
+        const bool wide = need.width() > c.width;
+        EXPECT_EQ(textfit::fitsBox(f, c.text, c.width, need.height()), !wide);
+        EXPECT_FALSE(textfit::fitsBox(f, c.text, c.width, need.height() - 1));
+        // A box too small for it: what it gives is past the box as the whole is.
+        const QSizeF part = textfit::wrappedWithin(f, c.text, c.width, {c.width, need.height() / 3});
+        EXPECT_TRUE(part.height() > need.height() / 3 || part.width() > c.width);
+        EXPECT_LE(part.height(), need.height());
+    }
+}
+
+// A text on one line is cut where the whole text is wider than its place, also when its
+// first hundreds of characters fit there.
+TEST_F(TextFitTest, ATextOnOneLineIsCutOnlyWhereTheWholeTextIsTooWide)
+{
+    const Font f = font("Arial", 10);
+    for (const int length : {40, 600, 5000}) {
+        SCOPED_TRACE(length);
+        QString text;
+        while (text.size() < length)
+            text += QStringLiteral("word ");
+        text = text.left(length);
+        const double whole = textWidthTwips(f, text);
+        EXPECT_EQ(textfit::elided(f, text, whole), text);
+        const double less = whole - 200;
+        const QString cut = textfit::elided(f, text, less);
+        EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+        EXPECT_LE(textWidthTwips(f, cut), less);
+        EXPECT_GT(cut.size(), length - 50);
+    }
 }
 
 TEST_F(TextFitTest, ATextShrunkOnOneLineTakesTheRowsSecondLineWhereThatKeepsItLargerOrWhole)

@@ -1,6 +1,7 @@
 #include "testkit/Doubles.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Printer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -143,14 +144,31 @@ void FakePrinter::draw()
     docOpen = true;
 }
 
+namespace {
+
+class FakeMeasurer : public rt::TextMeasurer {
+public:
+    explicit FakeMeasurer(QFont font) : font_(std::move(font)) {}
+    void setFont(const rt::Font& f) override
+    {
+        font_ = rt::printerFont(f.Name, f.Size > 0 ? f.Size : font_.pointSizeF(), f.Bold, f.Italic, f.Underline);
+    }
+    double width(const QString& text) override { return measureTwips(font_, text); }
+
+private:
+    QFont font_;
+};
+
+} // namespace
+
 QFont FakePrinter::font() const
 {
-    QFont f(m_font);
-    f.setPointSizeF(m_size);
-    f.setBold(m_bold);
-    f.setItalic(m_italic);
-    f.setUnderline(m_underline);
-    return f;
+    return rt::printerFont(m_font, m_size, m_bold, m_italic, m_underline);
+}
+
+std::unique_ptr<rt::TextMeasurer> FakePrinter::measurer()
+{
+    return std::make_unique<FakeMeasurer>(font());
 }
 
 void FakePrinter::setFont(const QString& name, double size, bool bold, bool italic, bool underline)

@@ -118,6 +118,8 @@ public:
     void killDoc() override;
     double scaleWidth() const override { return pageWidth; }
     double scaleHeight() const override { return pageHeight; }
+    // Measures as textWidth does, on any one thread.
+    std::unique_ptr<rt::TextMeasurer> measurer() override;
 
     QFont font() const;
 

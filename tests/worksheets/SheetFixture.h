@@ -63,6 +63,24 @@ protected:
             EXPECT_GE(t.size, 6) << what;
         }
     }
+    // The boxes every picture was painted over, in order.
+    static std::vector<QRectF> paintedBoxes()
+    {
+        std::vector<QRectF> boxes;
+        for (const QString& call : tk::printer().calls)
+            if (call.startsWith(QStringLiteral("paintPicture("))) {
+                const QStringList v = call.mid(13, call.size() - 14).split(QLatin1Char(','));
+                boxes.push_back(QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()));
+            }
+        return boxes;
+    }
+    // Every picture stands whole on its page.
+    static void expectEveryPictureOnItsPage()
+    {
+        const QRectF page(0, 0, tk::printer().pageWidth + 0.5, tk::printer().pageHeight + 0.5);
+        for (const QRectF& box : paintedBoxes())
+            EXPECT_TRUE(page.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    }
     // The words (runs between blanks) of everything printed, in the order they were printed.
     static QStringList printedWords()
     {

@@ -340,6 +340,38 @@ TEST_F(MatchSheetTest, PicturePelmanismAndTypeLayTheirItemsOut)
     EXPECT_EQ(text("? ! ").y, 2050);
 }
 
+TEST_F(MatchSheetTest, EveryPictureSheetPrintsAPortraitAndALandscapePictureInTheirShapeCentredInTheirSquare)
+{
+    const QStringList texts{"cat", "dog", "owl"};
+    for (int kind = 0; kind < 4; ++kind) {
+        // Square pictures fill the squares each kind prints its pictures in.
+        tk::reset();
+        tk::pictureMatch(texts);
+        print(F<frmPicWS>(), kind);
+        const std::vector<QRectF> squares = paintedBoxes();
+        ASSERT_EQ(squares.size(), 3u) << kind;
+
+        tk::reset();
+        tk::pictureMatch(texts);
+        RORozoModule.PicturePaths[0] = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+        RORozoModule.PicturePaths[1] = tk::writePicture("wide.png", Qt::blue, QSize(120, 40));
+        print(F<frmPicWS>(), kind);
+        const std::vector<QRectF> boxes = paintedBoxes();
+        ASSERT_EQ(boxes.size(), 3u) << kind;
+        const double side = squares[0].width();
+        EXPECT_DOUBLE_EQ(boxes[0].height(), side) << kind;
+        EXPECT_DOUBLE_EQ(boxes[0].width() * 2, side) << kind;
+        EXPECT_DOUBLE_EQ(boxes[1].width(), side) << kind;
+        EXPECT_DOUBLE_EQ(boxes[1].height() * 3, side) << kind;
+        EXPECT_EQ(boxes[2], squares[2]) << kind;
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_TRUE(squares[i].contains(boxes[i])) << kind << " " << i;
+            EXPECT_NEAR(boxes[i].center().x(), squares[i].center().x(), 1e-9) << kind << " " << i;
+            EXPECT_NEAR(boxes[i].center().y(), squares[i].center().y(), 1e-9) << kind << " " << i;
+        }
+    }
+}
+
 // The message names the picture, and blames no printer.
 TEST_F(MatchSheetTest, APictureThatCannotBeShownAbortsThePrintNamingThePicture)
 {
@@ -400,6 +432,7 @@ TEST_F(MatchSheetTest, EveryMatchSheetKeepsEveryLineOnItsPageAndLeavesNoWordOff)
         }
         ASSERT_EQ(tk::printer().endedDocs, 1);
         expectEveryTextOnItsPage();
+        expectEveryPictureOnItsPage();
         const QStringList printedList = printedWords();
         const QSet<QString> words(printedList.begin(), printedList.end());
         QStringList shown;

@@ -120,6 +120,13 @@ TEST(SheetText, LongTextsBreakWhereMeasuringTheWholeRestBrokeThem)
             w += c == u' ' ? 28 : c == u'i' || c == u'l' ? 22 : c == u'm' || c == u'W' ? 83 : 56;
         return w;
     };
+    // The same, but letters in some pairs closer, so that a text is narrower than its letters.
+    const Measure kerned = [&proportional](const QString& s) {
+        double w = proportional(s);
+        for (qsizetype i = 1; i < s.size(); ++i)
+            w -= s[i - 1] == u'W' || (s[i - 1] == u'm' && s[i] == u'm') || (s[i - 1] == u'l' && s[i] == u'a') ? 15 : 0;
+        return w;
+    };
     QString prose;
     for (int i = 0; prose.size() < 3000; ++i)
         prose += QStringList{"Wimmelbild", "la", "mille", "i", "sommerliche", "Weltmeisterschaft", "am"}[i % 7] +
@@ -128,9 +135,12 @@ TEST(SheetText, LongTextsBreakWhereMeasuringTheWholeRestBrokeThem)
         const char* what;
         QString text;
         double width;
+        bool kerned = false;
     };
     const std::vector<Case> cases{
         {"prose", prose, 4000},
+        {"prose whose pairs of letters stand closer than the letters alone", prose, 3000, true},
+        {"words wider than a line whose pairs stand closer", "a " + QString(200, u'W') + " b " + QString("mmla").repeated(60) + " c", 1000, true},
         {"prose in a narrow column", prose, 700},
         {"prose led by blanks, ending in blanks", "    " + prose + "   ", 2500},
         {"one word far wider than a line", QString(2500, u'm') + " i l " + QString(900, u'W'), 3000},
@@ -141,8 +151,9 @@ TEST(SheetText, LongTextsBreakWhereMeasuringTheWholeRestBrokeThem)
         {"a text that fits", prose.left(60), 1e9},
     };
     for (const Case& c : cases) {
-        const QStringList lines = fitLines(c.text, c.width, proportional);
-        EXPECT_EQ(lines, linesMeasuringTheWholeRest(c.text, c.width, proportional)) << c.what;
+        const Measure& measure = c.kerned ? kerned : proportional;
+        const QStringList lines = fitLines(c.text, c.width, measure);
+        EXPECT_EQ(lines, linesMeasuringTheWholeRest(c.text, c.width, measure)) << c.what;
         EXPECT_GT(lines.size(), 0) << c.what;
     }
 }
@@ -155,12 +166,15 @@ TEST(SheetText, FittingATextIntoLinesMeasuresInProportionToItsLength)
         measured += s.size();
         return 100.0 * s.size();
     };
-    for (const QString& text : {QString("lorem ipsum dolor sit amet ").repeated(1214), QString(32767, u'x')}) {
+    // Of words of 200 characters, each cut over lines.
+    const QString wide = (QString(200, u'y') + ' ').repeated(163);
+    for (const QString& text : {QString("lorem ipsum dolor sit amet ").repeated(1214), QString(32767, u'x'), wide}) {
         measured = 0;
         const QStringList lines = fitLines(text, 8000, counting);
         EXPECT_GT(lines.size(), 400);
-        // About two measures of each line's length for words, a few for one word.
-        EXPECT_LT(measured, (text.contains(' ') ? 4 : 6) * text.size()) << lines.size() << " lines";
+        // About two measures of each line's length for words, a few for one word, and little
+        // more for words cut over lines.
+        EXPECT_LT(measured, (text == wide ? 3 : text.contains(' ') ? 4 : 6) * text.size()) << lines.size() << " lines";
     }
 }
 

@@ -184,11 +184,13 @@ TEST_F(TextSheetTest, ALongQuestionPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
 TEST_F(TextSheetTest, EveryAnswerPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
 {
     // A reading passage with four answers of 250 characters; ten answers of 1,500 characters to
-    // each of two questions. Every word is its own, so that one left off is missed by name.
+    // each of two questions, each with a photo. Every word is its own, so that one left off is
+    // missed by name.
     struct Case {
         const char* what;
         int questions, passage, answers, answerLength;
-    } cases[] = {{"a passage and four answers", 1, 4000, 4, 250}, {"ten long answers", 2, 60, 10, 1500}};
+        bool photos;
+    } cases[] = {{"a passage and four answers", 1, 4000, 4, 250, false}, {"ten long answers", 2, 60, 10, 1500, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tk::reset();
@@ -203,9 +205,15 @@ TEST_F(TextSheetTest, EveryAnswerPrintsWholeOverAsManyLinesAndPagesAsItNeeds)
             qs.push_back(question);
         }
         tk::multiChoice("Quiz", qs);
+        for (int n = 1; c.photos && n <= c.questions; ++n) {
+            RORozoModule.QuestionPictureNames[n] = "tall.png";
+            RORozoModule.QuestionPicturePaths[n] = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+        }
         printQuiz();
         EXPECT_EQ(tk::printer().endedDocs, 1);
         EXPECT_EQ(text(paper::numbered(1)).page, 0);   // no page left with its header alone
+        EXPECT_EQ(paintedBoxes().size(), c.photos ? size_t(c.questions) : 0u);
+        expectEveryPictureOnItsPage();
         QStringList words = printedWords();
         for (const QString& w : expected)
             EXPECT_EQ(words.count(w), 1) << w.toStdString();
@@ -257,12 +265,7 @@ TEST_F(TextSheetTest, APhotoKeepsItsShapeAndTheNextQuestionStartsClearOfItAndOfT
         RORozoModule.QuestionPicturePaths[n] = n < 3 ? portrait : landscape;
     }
     printQuiz();
-    std::vector<QRectF> photos;
-    for (const QString& call : tk::printer().calls)
-        if (call.startsWith("paintPicture(")) {
-            const QStringList v = call.mid(13, call.size() - 14).split(',');
-            photos.push_back(QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()));
-        }
+    const std::vector<QRectF> photos = paintedBoxes();
     ASSERT_EQ(photos.size(), 3u);
     EXPECT_DOUBLE_EQ(photos[0].width() * 2, photos[0].height());
     EXPECT_DOUBLE_EQ(photos[0].height(), 1500);
@@ -316,6 +319,42 @@ TEST_F(TextSheetTest, AnswersShareALineUntilTenThousandAndAPictureHoldsItsRoom)
             EXPECT_LE(p.x + widthOf(p), tk::printer().pageWidth);
         }
     EXPECT_GE(pieces, 1);
+}
+
+// The printer double, measuring on the main thread only.
+class MainThreadPrinter : public tk::FakePrinter {
+public:
+    std::unique_ptr<rt::TextMeasurer> measurer() override { return nullptr; }
+};
+
+// Its questions and answers broken into lines on every core, a quiz prints exactly as when
+// they are broken on the main thread: words that fit, words no line holds, a photo.
+TEST_F(TextSheetTest, AQuizLaidOutOnEveryCorePrintsAsLaidOutOnTheMainThread)
+{
+    std::vector<tk::Question> quiz;
+    for (int q = 0; q < 6; ++q) {
+        const QString tag = QStringLiteral("q%1").arg(q);
+        tk::Question question{sheets::longWords(tag + "t", 20 + 40 * q, 4 + q).join(' '), {}, 0};
+        for (int a = 0; a < 2 + q; ++a)
+            question.answers << (a % 3 == 2 ? QString(120 + 60 * a, QChar(u'a' + a))
+                                            : sheets::longWords(tag + QStringLiteral("a%1").arg(a), 5 + 30 * a, 3 + a).join(' '));
+        quiz.push_back(question);
+    }
+    const auto layout = [&] {
+        tk::multiChoice("Quiz", quiz);
+        RORozoModule.QuestionPictureNames[3] = "tall.png";
+        RORozoModule.QuestionPicturePaths[3] = tk::writePicture("tall.png", Qt::red, QSize(60, 120));
+        printQuiz();
+        QStringList out;
+        for (const auto& p : printed())
+            out << QStringLiteral("%1|%2|%3|%4|%5").arg(p.text).arg(p.x).arg(p.y).arg(p.size).arg(p.page);
+        return out;
+    };
+    const QStringList onEveryCore = layout();
+    ASSERT_GT(onEveryCore.size(), 100);
+    tk::reset();
+    services().printer = std::make_unique<MainThreadPrinter>();
+    EXPECT_EQ(layout(), onEveryCore);
 }
 
 // The real printer, counting the pages it was asked for.

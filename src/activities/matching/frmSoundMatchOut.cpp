@@ -9,7 +9,8 @@ using namespace rt;
 
 frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
 {
-    paintPanel(Shape1, 560, 240, 11055, 7575, kSoundPanel);
+    // The instructions stand above the panel, on the window's own colour, not across its edge.
+    paintPanel(Shape1, 560, 480, 11055, 7335, kSoundPanel);
 
     Label4.Move(240, 120, 10815, 255);
     Label4.setBackStyle(0);
