@@ -40,6 +40,24 @@
 // files 7.6-11.5 s of wall time (about 8.6 s of processor time in all, 0.7 s at most a file,
 // so about 1.5 s on 8 idle cores), 143-149 MB at the peak; sixteen run-length bitmaps 2.6-4.7 s,
 // 136-138 MB (397 MB while the reading threads' heaps kept what the decodes freed).
+//
+// Then the painter was found spreading every large fill and scaling over Qt's shared pool
+// of threads, whose processor time the limit did not see: the crafted and costly screen took
+// about 15 s of the process's processor time, not 8.6 s. Read on the pool's own threads
+// (where the painter keeps its work on the thread), files plainly too costly given up after
+// a quarter of the limit, a bitmap of a palette kept at a byte a pixel, at load average 7-13
+// on cores 2-7 (taskset), before and after, the same runs:
+//   SixteenDifferentCostlyMetafilesOnAScreen/0: 5.2-6.8 s of wall time, 127-150 MB ->
+//     2.0-3.5 s, 5.5-6.2 s of processor time in all, 119-137 MB; on 8 idle cores that is
+//     about 0.8 s (the longest of the files, refused at the limit, 0.7 s);
+//   SixteenDifferentCostlyMetafilesOnAScreen/1: 2.2-5.3 s, 135-166 MB -> 0.5-1.3 s, 1.1-1.6 s
+//     of processor time, 132-151 MB;
+//   the same two at load average 6: 3.8 s and 1.8-1.9 s (145-162 MB) -> 1.55-1.6 s and
+//     0.5-0.6 s (119-138 MB);
+//   CraftedMetafileShownOrRefused, processor time of the process: hatches and patterns
+//     refused in 0.27-0.31 s, dashed zigzags 0.29-0.33 s, arcs on huge boxes 0.33-0.35 s
+//     (each 0.70 s before), wide polylines 0.71 s, the run-length bitmap shown in 0.07-0.11 s
+//     (was 0.18-0.27 s).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
@@ -57,6 +75,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <ctime>
 
 #include <cmath>
 #include <random>
@@ -239,8 +259,17 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024;
 }
 
-// One file read (and so drawn at its own size) and drawn on a tile, as a screen shows it;
-// the counter says whether it was shown or refused.
+// The processor time the process has used, in seconds: a metafile is read on a thread of
+// Qt's pool, not on the thread that asks for it.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// One file read (and so drawn at its own size) and drawn on a tile, as a screen shows it, in
+// processor time of the process; the counter says whether it was shown or refused.
 void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
 {
     QTemporaryDir dir;
@@ -248,6 +277,7 @@ void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
     bool shown = false;
     for (auto _ : state) {
         rt::forgetPictures();
+        const double start = processSeconds();
         try {
             const rt::Picture p = rt::LoadPicture(path);
             benchmark::DoNotOptimize(p.scaledTo(QSize(160, 120)));
@@ -255,6 +285,7 @@ void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
         } catch (const rt::RuntimeError&) {
             shown = false;
         }
+        state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
 }
@@ -266,10 +297,11 @@ void CostlyMetafileReadAndDrawn(benchmark::State& state)
     state.SetLabel(kCostlyNames[kind]);
     readAndDrawnOnATile(state, costly(kind));
 }
-BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
-// drawn; the most memory the process held by then.
+// drawn; the processor time of the process it took (all threads), and the most memory the
+// process held by then.
 void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& files)
 {
     QTemporaryDir dir;
@@ -284,13 +316,16 @@ void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& fil
     m.CaptionBanner = "Corvandel";
     m.ExerciseFileName = "costly.QXP";
     int shown = 0;
+    double processor = 0;
     for (auto _ : state) {
+        const double start = processSeconds();
         frmNewPicOut& f = rt::F<frmNewPicOut>();
         f.Show();
         benchmark::DoNotOptimize(f.capture());
         shown = 0;
         for (int i = 0; i < 16; ++i)
             shown += !f.Image1(i).Picture().isNull();
+        processor += processSeconds() - start;
         state.PauseTiming();
         f.Unload();
         rt::Forms::flushGraveyard();
@@ -298,6 +333,7 @@ void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& fil
         state.ResumeTiming();
     }
     state.counters["shown"] = shown;
+    state.counters["CPU s"] = processor / double(state.iterations());
     state.counters["peak MB"] = peakMegabytes();
     ResetRORozoModule();
 }
@@ -368,7 +404,7 @@ void HeavyMetafileReadAndDrawn(benchmark::State& state)
     state.SetLabel(names[kind]);
     readAndDrawnOnATile(state, heavy(kind));
 }
-BENCHMARK(HeavyMetafileReadAndDrawn)->DenseRange(Polygons, Everything)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HeavyMetafileReadAndDrawn)->DenseRange(Polygons, Everything)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Clip art the size of the largest real drawings: 6,400 shapes of 13 points with 1,100
 // letters of labels (the most shapes), and 1,250 shapes of 250 points (the most points,
@@ -394,7 +430,7 @@ BENCHMARK(LargestClipArtReadAndDrawn)->Args({6'400, 13})->Args({1'250, 250})->Un
 // The crafted files (testkit/CostlyMetafiles.h), at their own size of 1 x 1 and of
 // 1024 x 768, each read (and so drawn) and shown as the screens, the editor's preview and a
 // worksheet show it (97, 185 and 194 pixels, and printed); shown or refused. The time is the
-// processor time of the thread that reads and shows it.
+// processor time of the process.
 void CraftedMetafileShownOrRefused(benchmark::State& state)
 {
     const auto kind = tk::Crafted(state.range(0));
@@ -405,6 +441,7 @@ void CraftedMetafileShownOrRefused(benchmark::State& state)
     bool shown = false;
     for (auto _ : state) {
         rt::forgetPictures();
+        const double start = processSeconds();
         try {
             const rt::Picture p = rt::LoadPicture(path);
             for (const int side : {97, 185, 194})
@@ -417,13 +454,15 @@ void CraftedMetafileShownOrRefused(benchmark::State& state)
         } catch (const rt::RuntimeError&) {
             shown = false;
         }
+        state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
 }
 BENCHMARK(CraftedMetafileShownOrRefused)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseManualTime();
 
 // A Click & Match screen of sixteen different costly files, from nothing to drawn, in wall
 // time: the crafted files at both sizes and four more (huge letters, many holes, the

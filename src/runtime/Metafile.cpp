@@ -14,11 +14,14 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <future>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -143,7 +146,7 @@ std::function<qint64()>& clockHook()
 // every so often: reading the clock costs a little itself.
 class Deadline {
 public:
-    Deadline() : start_(now()) {}
+    Deadline() : start_(now()), last_(start_) {}
     // True once the time is up; `often`: look at the clock now, else every 32nd time.
     bool passed(bool often = false)
     {
@@ -151,15 +154,57 @@ public:
             return true;
         if (!often && ++calls_ % 32 != 0)
             return false;
-        passed_ = now() - start_ > Metafile::kMaxReadTime;
+        last_ = now();
+        passed_ = last_ - start_ > Metafile::kMaxReadTime;
         return passed_;
     }
+    // The time used, when the clock was last looked at.
+    qint64 used() const { return last_ - start_; }
+    // The time is up now.
+    void giveUp() { passed_ = true; }
+    bool over() const { return passed_; }
 
 private:
     static qint64 now() { return clockHook() ? clockHook()() : Metafile::processorTime(); }
-    qint64 start_;
+    qint64 start_, last_;
     int calls_ = 0;
     bool passed_ = false;
+};
+
+// A drawing whose work, at the pace it has gone so far, would take this many times the
+// whole time is given up once a quarter of the time has gone on it. No real drawing comes
+// near: its work goes at much the same pace from start to end (see the README).
+constexpr int kHopeless = 4;
+
+// The pace of a drawing's work, counted in units of its own (an estimate of the painter's
+// steps), looked at whenever the deadline looks at the clock.
+class Pace {
+public:
+    Pace(Deadline& deadline, double all) : deadline_(deadline), all_(all)
+    {
+        deadline_.passed(true);
+        from_ = deadline_.used();
+    }
+    // True once the time is up, or `done` of the work was done so slowly that the rest
+    // plainly cannot be done in time.
+    bool late(double done, bool often)
+    {
+        const qint64 looked = deadline_.used();
+        if (deadline_.passed(often))
+            return true;
+        if (deadline_.used() == looked)
+            return false;   // the clock was not looked at
+        const double spent = double(deadline_.used() - from_);
+        if (spent >= Metafile::kMaxReadTime / 4.0 && done > 0 && done < all_ &&
+            spent / done * all_ > double(kHopeless) * Metafile::kMaxReadTime)
+            deadline_.giveUp();
+        return deadline_.over();
+    }
+
+private:
+    Deadline& deadline_;
+    double all_;
+    qint64 from_ = 0;
 };
 
 // The extent of points given one by one.
@@ -515,8 +560,11 @@ bool Parser::createPatternBrush(const Params& r)
         b.image = decodeImage(r.at(2), r.bytesFrom(2), r.u(1) == 1, kSrcCopy, refuse);
         if (refuse)
             return false;
-        if (b.image >= 0)
+        if (b.image >= 0) {
             b.kind = Brush::Pattern;
+            QImage& pattern = d_.images[size_t(b.image)];   // a brush's tile goes in colours
+            pattern = pattern.convertToFormat(QImage::Format_RGB32);
+        }
     }
     d_.brushes.push_back(b);
     return true;
@@ -910,19 +958,31 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
     const uchar* pixels = p + at;
     const qsizetype available = n - at;
 
-    QImage image(int(width), int(height), QImage::Format_RGB32);
+    // A bitmap of a palette drawn as it is keeps its palette's indexes, a byte a pixel.
+    const bool indexed = bits <= 8 && rop == kSrcCopy;
+    QImage image(int(width), int(height), indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
     if (image.isNull())
         return -1;
+    if (indexed)
+        image.setColorTable(QList<QRgb>(table.begin(), table.end()));
     auto row = [&](qint64 y) { return reinterpret_cast<QRgb*>(image.scanLine(int(topDown ? y : height - 1 - y))); };
+    auto indexRow = [&](qint64 y) { return image.scanLine(int(topDown ? y : height - 1 - y)); };
     if (rle) {
         // Runs and literal groups of palette indexes, bottom row first; what they leave out
         // is the first colour.
-        image.fill(table[0]);
+        if (indexed)
+            image.fill(0);
+        else
+            image.fill(table[0]);
         qint64 x = 0, y = 0;
         qsizetype i = 0;
         auto put = [&](int index) {
-            if (x < width && y < height)
-                row(y)[x] = table[size_t(index) % table.size()];
+            if (x < width && y < height) {
+                if (indexed)
+                    indexRow(y)[x] = uchar(size_t(index) % table.size());
+                else
+                    row(y)[x] = table[size_t(index) % table.size()];
+            }
             ++x;
         };
         while (i + 1 < available && y < height) {
@@ -968,7 +1028,13 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
         auto channel = [&](quint32 v, int c) {
             return tops[c] ? int(qint64((v & masks[c]) >> shifts[c]) * 255 / tops[c]) : 0;
         };
-        for (qint64 y = 0; y < height; ++y) {
+        for (qint64 y = 0; y < height && indexed; ++y) {
+            const uchar* src = pixels + y * stride;
+            uchar* out = indexRow(y);
+            for (qint64 x = 0; x < width; ++x)
+                out[x] = bits == 8 ? src[x] : bits == 4 ? (src[x >> 1] >> (x & 1 ? 0 : 4)) & 15 : (src[x >> 3] >> (7 - (x & 7))) & 1;
+        }
+        for (qint64 y = 0; y < height && !indexed; ++y) {
             const uchar* src = pixels + y * stride;
             QRgb* out = row(y);
             switch (bits) {
@@ -1109,7 +1175,8 @@ bool Parser::bitmap(const Params& r, int function)
     const QRect part = source.toRect() & QRect(source.toRect().topLeft(), QSize(kMaxDrawnSide, kMaxDrawnSide));
     const QPointF a = map(dstX, dstY), b = map(dstX + dstW, dstY + dstH);
     const bool mirrorX = (b.x() < a.x()) != flipX, mirrorY = (b.y() < a.y()) != flipY;
-    d_.images[size_t(image)] = img.copy(part).mirrored(mirrorX, mirrorY);
+    if (part != img.rect() || mirrorX || mirrorY)   // a bitmap drawn whole, as it is, is not copied
+        d_.images[size_t(image)] = img.copy(part).mirrored(mirrorX, mirrorY);
     source = QRectF(QPointF(0, 0), part.size());
     Bitmap bm;
     bm.image = image;
@@ -1462,7 +1529,10 @@ private:
     };
     std::vector<Strip> strips(const Op& o, const QPaintDevice& device) const;
     void inStrips(const Op& o, const std::function<void(QPainter&)>& draw);
-    bool late(bool often = false) { return deadline_.passed(often); }
+    // The work of drawing an op (see Pace), and of a line's segment a-b cut to the picture.
+    double work(const Op& o, const QRectF& near) const;
+    double lineWork(const Op& o, QPointF a, QPointF b) const;
+    bool late(bool often = false) { return pace_ ? pace_->late(done_ + part_, often) : deadline_.passed(often); }
 
     const Metafile::Data& d_;
     QPainter& p_;
@@ -1470,6 +1540,10 @@ private:
     double pixels_;   // device pixels to a device unit of the metafile
     double hairline_;
     Deadline& deadline_;
+    std::optional<Pace> pace_;
+    double done_ = 0;   // the work of the ops drawn
+    double part_ = 0;   // of the op being drawn
+    double opWork_ = 0;
     int clip_ = -1;
 };
 
@@ -1624,7 +1698,10 @@ void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
     const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0;
     const QRectF reached = m.mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-2, -2, 2, 2);
     const int width = device->width();
-    for (const Strip& strip : cut) {
+    const double before = part_;
+    for (size_t k = 0; k < cut.size(); ++k) {
+        const Strip& strip = cut[k];
+        part_ = before + opWork_ * double(k) / double(cut.size());
         if (reached.bottom() < strip.top || reached.top() > strip.top + strip.rows)
             continue;
         const int columns = strip.tiled ? kTileColumns : width;
@@ -1653,6 +1730,67 @@ void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
     }
 }
 
+double Player::lineWork(const Op& o, QPointF a, QPointF b) const
+{
+    // The pixels the pen covers along the segment, twice over for a dashed line of a pixel.
+    const Pen& pen = d_.pens[size_t(o.pen)];
+    const double width = thin(pen) ? hairline_ : pen.width * pixels_;   // device pixels
+    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
+    return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed;
+}
+
+// In device pixels: those its fill covers in the picture, those its pen covers along its
+// outline, and a few for it, each of its points and each of its letters.
+double Player::work(const Op& o, const QRectF& near) const
+{
+    const Pen* pen = o.pen >= 0 && d_.pens[size_t(o.pen)].style != PsNull ? &d_.pens[size_t(o.pen)] : nullptr;
+    const double reach = (pen ? pen->width : 0) + hairline_ / pixels_;
+    const QRectF covered = o.bounds.adjusted(-reach, -reach, reach, reach) & near;
+    if (covered.isEmpty())
+        return 1;
+    const double w = covered.width() * pixels_, h = covered.height() * pixels_;
+    const bool filled = o.kind == Op::Fill || o.kind == Op::Bitmap || o.kind == Op::Pixel ||
+                        (o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None);
+    double work = 64 + (filled ? w * h : 0);
+    const auto outline = [&](const QPointF* points, int count, bool closed) {
+        if (!pen || count < 2)
+            return;
+        const double penReach = (thin(*pen) ? hairline_ / pixels_ : pen->width) + 2 * hairline_ / pixels_;
+        const QRectF view = near.adjusted(-penReach, -penReach, penReach, penReach);
+        for (int i = 1; i < count + int(closed); ++i) {
+            QPointF a = points[i - 1], b = points[i % count];
+            if (clipSegment(a, b, view))
+                work += lineWork(o, a, b);
+        }
+    };
+    switch (o.kind) {
+    case Op::Line: {
+        const QPointF ends[] = {o.a, o.b};
+        outline(ends, 2, false);
+        break;
+    }
+    case Op::Polyline:
+    case Op::Polygon:
+        work += 16.0 * o.count;
+        outline(d_.points.data() + o.index, o.count, o.kind == Op::Polygon);
+        break;
+    case Op::Text: {
+        const Text& t = d_.texts[size_t(o.index)];
+        const double letter = t.scale * (t.ascent + t.descent) * pixels_;
+        work += t.count * (64 + qMin(w * h, letter * letter));
+        break;
+    }
+    case Op::Path:
+        work += 16.0 * d_.paths[size_t(o.index)].elementCount();
+        [[fallthrough]];
+    default:
+        if (pen)
+            work += 2 * (w + h) * qMax(1.0, thin(*pen) ? hairline_ : pen->width * pixels_);
+        break;
+    }
+    return work;
+}
+
 // A line or polyline. One that would be costly to draw whole (many points, or long
 // in a wide or dashed pen) is cut to the picture (each segment to the part of it its pen can
 // reach) and drawn a run of segments at a time, looking at the time between runs; each run
@@ -1666,12 +1804,9 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
         return;
     }
     const Pen& pen = d_.pens[size_t(o.pen)];
-    const double width = thin(pen) ? hairline_ : pen.width * pixels_;   // device pixels
     const double reach = (thin(pen) ? hairline_ / pixels_ : pen.width) + 2 * hairline_ / pixels_;
     const QRectF view = seen.adjusted(-reach, -reach, reach, reach);
-    // Work: the pixels the pen covers along each segment's part in the picture.
-    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
-    const auto workOf = [&](QPointF a, QPointF b) { return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed; };
+    const auto workOf = [&](QPointF a, QPointF b) { return lineWork(o, a, b); };
     double all = 0;
     for (int i = 1; i < count && all <= kRunWork; ++i) {
         QPointF a = points[i - 1], b = points[i];
@@ -1705,7 +1840,9 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
             if (run.empty())
                 run.push_back(a);
             run.push_back(b);
-            work += workOf(a, b);
+            const double segment = workOf(a, b);
+            work += segment;
+            part_ += segment;
             if (work >= kRunWork || int(run.size()) > kRunSegments) {
                 draw();
                 drawn = true;
@@ -1813,6 +1950,7 @@ void Player::text(const Op& o)
             return picture.isEmpty() || toDevice.mapRect(cell).intersects(picture);
         };
         for (int from = 0; from < t.count && !late(true);) {
+            part_ = opWork_ * from / t.count;
             QList<quint32> glyphs;
             QList<QPointF> positions;
             for (; from < t.count && glyphs.size() < step; ++from) {
@@ -1876,7 +2014,19 @@ bool Player::play(const QRectF& seen)
     // A line of a pixel reaches half a pixel beyond its shape.
     const double margin = 2 * hairline_ / pixels_;
     const QRectF near = seen.adjusted(-margin, -margin, margin, margin);
-    for (const Op& o : d_.ops) {
+    std::vector<double> works;
+    works.reserve(d_.ops.size());
+    double all = 0;
+    for (const Op& o : d_.ops)
+        all += works.emplace_back(work(o, near));
+    pace_.emplace(deadline_, all);
+    double before = 0;
+    for (size_t i = 0; i < d_.ops.size(); ++i) {
+        const Op& o = d_.ops[i];
+        done_ = before;
+        part_ = 0;
+        opWork_ = works[i];
+        before += opWork_;
         const double reach = (o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0) + hairline_ / pixels_;
         const QRectF reached = o.bounds.adjusted(-reach, -reach, reach, reach);
         // A shape over many pixels (or of many points) looks at the time before it is drawn.
@@ -2008,18 +2158,17 @@ bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, double
     return drawn;
 }
 
-} // namespace
-
-std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* drawn)
+// Reads and draws the file on the calling thread.
+std::shared_ptr<const Metafile> readHere(const QByteArray& data, QImage* drawn)
 {
-    if (data.size() > kMaxFileBytes || !recognise(data))
+    if (data.size() > Metafile::kMaxFileBytes || !Metafile::recognise(data))
         return {};
     Deadline deadline;
-    auto d = std::make_unique<Data>();
+    auto d = std::make_unique<Metafile::Data>();
     if (!Parser(*d, deadline).run(reinterpret_cast<const uchar*>(data.constData()), data.size()))
         return {};
     // Drawn once, in the time left, at the size every screen and sheet shows it from.
-    QImage image(drawnSize(d->size), QImage::Format_ARGB32_Premultiplied);
+    QImage image(Metafile::drawnSize(d->size), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
@@ -2034,6 +2183,31 @@ std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* d
     return std::make_shared<const Metafile>(d->size);
 }
 
+} // namespace
+
+// Read and drawn on a thread of Qt's shared pool. The painter spreads a large fill, and the
+// scaling or converting of a large image, over the threads of that pool unless it runs on
+// one of them itself: elsewhere that work would go on threads whose processor time the
+// deadline does not see, and wait behind every other file being read.
+std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* drawn)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread()))
+        return readHere(data, drawn);
+    // The promise is the pool thread's own until it is done with it: the waiting thread may
+    // go on (and its locals go) as soon as the result is set.
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const Metafile>>>();
+    std::future<std::shared_ptr<const Metafile>> read = promise->get_future();
+    pool->start([promise, &data, drawn] {
+        try {
+            promise->set_value(readHere(data, drawn));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+    return read.get();
+}
+
 QSize Metafile::drawnSize(QSize own)
 {
     if (own.isEmpty())
@@ -2046,7 +2220,7 @@ qint64 Metafile::readingBytes(const QByteArray& data)
 {
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype size = data.size();
-    qint64 pixels = 0;
+    qint64 pixels = 0, bytes = 0;
     qsizetype at = placeableKey(p, size) ? 22 : 0;
     if (plainHeader(p + at, size - at)) {
         at += 18;
@@ -2061,14 +2235,21 @@ qint64 Metafile::readingBytes(const QByteArray& data)
             if (header >= 0 && dib + 12 <= at + qsizetype(words) * 2) {
                 const bool core = u32(p + dib) == 12;
                 const qint64 w = core ? u16(p + dib + 4) : s32(p + dib + 4), h = core ? s16(p + dib + 6) : s32(p + dib + 8);
-                if (w > 0 && h != 0)
-                    pixels += qMin<qint64>(w * qAbs(h), kMaxBitmapPixels);
+                const qsizetype bitsAt = dib + (core ? 10 : 14);
+                const int bits = bitsAt + 2 <= at + qsizetype(words) * 2 ? u16(p + bitsAt) : 32;
+                // A bitmap of a palette drawn as it is keeps a byte a pixel (decodeImage).
+                const int perPixel = bits <= 8 && function != 0x0142 && u32(p + at + 6) == kSrcCopy ? 1 : 4;
+                if (w > 0 && h != 0) {
+                    const qint64 n = qMin<qint64>(w * qAbs(h), kMaxBitmapPixels - qMin(pixels, kMaxBitmapPixels));
+                    pixels += n;
+                    bytes += n * perPixel;
+                }
             }
             at += qsizetype(words) * 2;
         }
     }
     // Each bitmap decoded, and the part of it drawn copied; the drawing.
-    return qMin<qint64>(pixels, kMaxBitmapPixels) * 4 * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
+    return bytes * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
 }
 
 void Metafile::setClock(std::function<qint64()> nowNs) { clockHook() = std::move(nowNs); }

@@ -12,10 +12,13 @@
 // to the picture and drawn a run of its points at a time, a shape covering many pixels is
 // looked at before it is drawn, a costly filled shape goes a strip of rows at a time, and a
 // text a few letters at a time (letters off the picture are not drawn). A file that passes
-// kMaxReadTime is refused, like a damaged one, and is never shown. Being processor time, it
-// does not grow when the machine is busy with other work. The slowest of the 210 largest
-// drawings of a clip art collection made into metafiles is read and drawn in 0.1-0.3 s of it,
-// busy machine or not; a file refused is given up within 0.8 s.
+// kMaxReadTime is refused, like a damaged one, and is never shown; so is one whose drawing
+// goes so slowly that, at its pace after a quarter of that time, the whole would take four
+// times as long. Being processor time, it does not grow when the machine is busy with other
+// work; the file is read on a thread of Qt's shared pool, where the painter does all the work
+// of filling and scaling on that thread, so it is all the work the file takes. The slowest of
+// the 210 largest drawings of a clip art collection made into metafiles is read and drawn in
+// 0.1-0.3 s of it, busy machine or not; a file refused is given up within 0.8 s.
 #include <QByteArray>
 #include <QSize>
 
@@ -54,7 +57,8 @@ public:
     // The metafile, or null when it is damaged, beyond a limit or too slow to draw; `drawn`
     // (when given) gets its drawing, made as it was read: its own shape, kDrawnSide pixels on
     // its longer side. A line of a pixel at its own size is as many pixels wide there as the
-    // drawing is times its own size (up to 8), so that it still shows at that size.
+    // drawing is times its own size (up to 8), so that it still shows at that size. Read on a
+    // thread of Qt's shared pool: a thread that is not one waits for it.
     static std::shared_ptr<const Metafile> read(const QByteArray& data, QImage* drawn = nullptr);
     // The memory (bytes) reading `data` takes at most beyond the file: its bitmaps decoded, as
     // their headers give their sizes (no more than kMaxBitmapPixels in all), and its drawing.

@@ -6,6 +6,7 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
+#include "runtime/FreedMemory.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,9 +15,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
+#include <QThreadPool>
 #include <QtMath>
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -24,10 +25,10 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -235,17 +236,12 @@ namespace {
 // Forgets which drawings were read from which bytes.
 void forgetSameDrawings();
 
-// What a decode frees goes back to the system: the C library's own threshold for mapping a
-// block by itself (128 KiB, as the printer leaves it) is kept from growing. Left to grow to
-// the largest block freed, each reading thread's heap keeps room for the largest pictures it
-// decoded (a metafile's bitmap of 16 MB and its copy, on each of eight threads) for the
-// program's life.
+// What a decode frees goes back to the system (set once: a document being written keeps
+// what it frees while it is written).
 void freedPicturesGoBack()
 {
-#if defined(__GLIBC__)
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    static const bool once = (freedMemoryGoesBack(), true);
     Q_UNUSED(once);
-#endif
 }
 
 // Counted by the threads that read a screen's pictures side by side too.
@@ -628,7 +624,8 @@ struct PictureReading {
         Picture picture(QPixmap::fromImage(shrunkOrEnlarged(drawn, drawing->size())));
         Picture::Shared& s = picture.shared();
         s.drawing = std::move(drawing);
-        s.drawn = drawn;
+        // At its own size the drawing is the picture's own pixels, held once.
+        s.drawn = picture.size() == drawn.size() ? picture.toImage() : drawn;
         s.face = picture;
         return picture;
     }
@@ -884,20 +881,21 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     // The biggest files first, so that the longest decodes do not start last.
     std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
     slowLoadStep();
+    // Read on the threads of Qt's shared pool, where the painter and the image scaler keep
+    // their work on the thread that asks for it (Metafile::read): one file a thread.
     std::atomic<size_t> next{0};
     SameReads same;
-    const auto work = [&] {
-        for (size_t i; (i = next++) < reads.size();)
-            reads[i].read(same);
-    };
-    const size_t helpers = std::min<size_t>(reads.size(), size_t(qMax(1, QThread::idealThreadCount()))) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int workers = int(std::min<size_t>(reads.size(), size_t(qMax(1, pool.maxThreadCount()))));
+    std::latch done(workers);
+    for (int t = 0; t < workers; ++t)
+        pool.start([&] {
+            for (size_t i; (i = next++) < reads.size();)
+                reads[i].read(same);
+            done.count_down();
+        });
+    done.wait();
+    giveFreedMemoryBack();
     // One picture for each drawing read; the files of its bytes show it.
     std::vector<Picture> made;
     for (const SameReads::Pending& p : same.reads()) {

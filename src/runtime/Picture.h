@@ -87,9 +87,9 @@ void keepPicturesFor(const QString& exercise);
 // Reads the pictures a screen is about to show, each (file, shownAt) as LoadPicture would,
 // side by side on the processor's cores (as many at once as their decoding memory allows:
 // about 48 MB together; one that needs more is read alone), and keeps the bitmaps and the
-// refusals as above, so that the screen's own LoadPicture calls find them read (a metafile
-// that reads is read again there: its fonts belong to the thread that drew it). A failure
-// of any kind while one is read refuses that picture only.
+// refusals as above, and the metafiles' drawings with them, so that the screen's own
+// LoadPicture calls find them read and drawn. A failure of any kind while one is read
+// refuses that picture only.
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
 void forgetPictures();
 // How many bitmaps were decoded from files since the program started (tests).

@@ -7,6 +7,7 @@
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/PdfJoin.h"
 #include "runtime/TextFile.h"
 
@@ -25,9 +26,6 @@
 
 #include <algorithm>
 #include <functional>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <optional>
 #include <utility>
 
@@ -248,36 +246,6 @@ QByteArray writePdf(const QPageLayout& layout, int resolution, const QString& cr
     }
     return buffer.data();
 }
-
-// While a document is written, the memory its writer takes and gives back page by page stays
-// with the program: by default the C library maps every block above 128 KiB afresh and hands
-// freed memory back to the system, and a page's buffers then cost new mappings and page
-// faults each time, half of the writing of a long sheet.
-class KeptMemory {
-public:
-#if defined(__GLIBC__)
-    KeptMemory()
-    {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    }
-    ~KeptMemory()
-    {
-        mallopt(M_MMAP_THRESHOLD, kDefault);
-        mallopt(M_TRIM_THRESHOLD, kDefault);
-        malloc_trim(0);
-    }
-
-private:
-    static constexpr int kDefault = 128 * 1024;
-
-public:
-#else
-    KeptMemory() = default;
-#endif
-    KeptMemory(const KeptMemory&) = delete;
-    KeptMemory& operator=(const KeptMemory&) = delete;
-};
 
 // Where a document goes.
 enum class Target { Printer, PdfFromEnvironment, PdfInDocuments };
@@ -532,7 +500,7 @@ private:
         const int rounds = toFile ? copies : 1;
         p.setCopyCount(toFile ? 1 : copies);
 
-        const KeptMemory kept;
+        const FreedMemoryKept kept;   // each page reuses the buffers of the page before
         std::vector<const Page*> order;
         for (int r = 0; r < rounds; ++r)
             for (const Page& page : pages)

@@ -65,8 +65,9 @@ protected:
 // shape over many pixels, between the runs a long line is drawn in, between the strips (or
 // tiles) a costly shape is filled in and between the letters of a text. With a clock that moves on by the same step at each look,
 // each of these files, all within every limit on what a metafile holds and each slow to draw
-// whole, looks at it at least `looks` times before its end and is refused; the small clip
-// art of the kit looks far fewer times and is read.
+// whole, looks at it at least `looks` times before its end and is refused (once its time
+// passes, or once a quarter of it shows the rest plainly cannot be drawn in time); the small
+// clip art of the kit looks far fewer times and is read.
 TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTimeLimit)
 {
     std::mt19937 random(57);
@@ -112,7 +113,7 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
         const qint64 step = Metafile::kMaxReadTime / c.looks;
         Metafile::setClock([&] { return now += step; });
         EXPECT_EQ(Metafile::read(c.file), nullptr) << c.what;
-        EXPECT_GT(now, Metafile::kMaxReadTime) << c.what;
+        EXPECT_GE(now, Metafile::kMaxReadTime / 4) << c.what;
     }
     qint64 now = 0;
     Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
@@ -134,8 +135,57 @@ TEST_F(MetafileBudgetTest, ACraftedFileIsRefusedAtEitherOwnSize)
             Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 200; });
             QImage drawn;
             EXPECT_EQ(Metafile::read(file, &drawn), nullptr) << tk::craftedName(kind) << (tiny ? " 1 x 1" : "");
-            EXPECT_GT(now, Metafile::kMaxReadTime) << tk::craftedName(kind);
+            EXPECT_GE(now, Metafile::kMaxReadTime / 4) << tk::craftedName(kind);
         }
+}
+
+// A drawing whose work goes so slowly that the rest of it plainly cannot be done in time is
+// given up once a quarter of the time has gone: 20,000 rectangles over the whole picture, the
+// clock moving on at each look (once a rectangle) as though the drawing would take 5 s. A
+// drawing whose work goes at an even pace to its end is never given up early: real clip art
+// and clip art the size of the largest real drawings, with the clock moving on evenly so that
+// each ends at nine tenths of its time, are shown.
+TEST_F(MetafileBudgetTest, ADrawingThatPlainlyCannotBeDoneInTimeIsGivenUpEarly)
+{
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += 250'000; });
+    EXPECT_EQ(Metafile::read(tk::metafileOf(times(tk::metafileRecord(0x041B, {768, 1024, 0, 0}), 20'000), 0, QSize(1024, 768))), nullptr);
+    EXPECT_GE(now, Metafile::kMaxReadTime / 4);
+    EXPECT_LT(now, Metafile::kMaxReadTime / 2);
+
+    std::vector<std::pair<QString, QByteArray>> files;
+    const QDir dir(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.wmf")}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        files.emplace_back(name, f.readAll());
+    }
+    ASSERT_GE(files.size(), 6u);
+    files.emplace_back(QStringLiteral("6,400 shapes"), tk::clipArtMetafile(6'400, 13, 1'100));
+    files.emplace_back(QStringLiteral("310,000 points"), tk::clipArtMetafile(1'250, 250, 1'100));
+    for (const auto& [what, file] : files) {
+        int looks = 0;
+        Metafile::setClock([&] { return qint64(++looks) * 0; });
+        ASSERT_NE(Metafile::read(file), nullptr) << what.toStdString();
+        const qint64 step = Metafile::kMaxReadTime * 9 / 10 / looks;
+        now = 0;
+        Metafile::setClock([&] { return now += step; });
+        EXPECT_NE(Metafile::read(file), nullptr) << what.toStdString() << ", " << looks << " looks";
+    }
+}
+
+// A metafile's bitmaps count in the pictures' decoding memory by the pixels they decode to:
+// four bytes a pixel, a byte for one of a palette drawn as it is (kept as its indexes), with
+// the copy of the part drawn and the drawing; a file's own bytes say little (a run-length
+// bitmap of 2048 x 2048 is 70 KB).
+TEST_F(MetafileBudgetTest, AMetafilesBitmapsCountByThePixelsTheyDecodeTo)
+{
+    const qint64 drawing = qint64(Metafile::kDrawnSide) * Metafile::kDrawnSide * 4, pixels = 2048 * 2048;
+    const auto file = [](const QByteArray& records) { return tk::metafileOf(records, 0, QSize(1024, 768)); };
+    EXPECT_EQ(Metafile::readingBytes(tk::craftedMetafile(tk::Crafted::RunLengthBitmap, false)), pixels * 2 + drawing);
+    EXPECT_EQ(Metafile::readingBytes(file(tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 24, {}))), pixels * 8 + drawing);
+    EXPECT_EQ(Metafile::readingBytes(file(tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 8, {}))), pixels * 2 + drawing);
+    EXPECT_EQ(Metafile::readingBytes(file(tk::metafileRecord(0x0201, {0, 0}))), drawing);
 }
 
 // Letters that fall off the picture are not drawn: 2,000 texts of 50 letters spaced 3,000

@@ -275,18 +275,20 @@ TEST(MetafileBitmapTest, ABoxRunningBackwardsMirrorsTheBitmap)
         {"bottom to top", 0, 100, 200, -100, green, yellow, red, blue},
         {"both ways", 200, 100, -200, -100, yellow, green, blue, red},
     };
-    for (const auto& c : cases) {
-        QImage drawn;
-        const auto drawing = Metafile::read(
-            tk::metafileOf(tk::stretchedBitmap(c.x, c.y, c.w, c.h, 2, 2, 32, {red, blue, green, yellow}), 0, QSize(200, 100)), &drawn);
-        ASSERT_NE(drawing, nullptr) << c.what;
-        const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
-        const auto at = [&](double fx, double fy) { return image.pixel(int(fx * image.width()), int(fy * image.height())); };
-        EXPECT_EQ(at(0.25, 0.25), c.topLeft) << c.what;
-        EXPECT_EQ(at(0.75, 0.25), c.topRight) << c.what;
-        EXPECT_EQ(at(0.25, 0.75), c.bottomLeft) << c.what;
-        EXPECT_EQ(at(0.75, 0.75), c.bottomRight) << c.what;
-    }
+    // Of its own colours, or of a palette.
+    for (const auto& c : cases)
+        for (const int bits : {32, 8}) {
+            QImage drawn;
+            const auto drawing = Metafile::read(
+                tk::metafileOf(tk::stretchedBitmap(c.x, c.y, c.w, c.h, 2, 2, bits, {red, blue, green, yellow}), 0, QSize(200, 100)), &drawn);
+            ASSERT_NE(drawing, nullptr) << c.what;
+            const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+            const auto at = [&](double fx, double fy) { return image.pixel(int(fx * image.width()), int(fy * image.height())); };
+            EXPECT_EQ(at(0.25, 0.25), c.topLeft) << c.what << ", " << bits << " bits";
+            EXPECT_EQ(at(0.75, 0.25), c.topRight) << c.what << ", " << bits << " bits";
+            EXPECT_EQ(at(0.25, 0.75), c.bottomLeft) << c.what << ", " << bits << " bits";
+            EXPECT_EQ(at(0.75, 0.75), c.bottomRight) << c.what << ", " << bits << " bits";
+        }
     // Drawn in rows of a fraction of a pixel (a unit is a twentieth of one), at the edges of
     // the picture.
     for (int rows = 1; rows <= 4; ++rows)
