@@ -109,17 +109,15 @@ static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, in
 }
 
 namespace {
-// The smallest size a caption is shrunk to.
-constexpr double kCaptionFloor = 6;
-
-// Whether the lines fit a caption area: each line as wide as it at most, and the lines below
-// the first spaced as the font spaces them down to the last line's baseline.
-bool linesFit(const QStringList& lines, const QFontMetrics& fm, const QRect& area)
+// Whether the lines lie whole in a caption area: each line as wide as it at most, and every line
+// with its ascent and descent inside it, the lines spaced as the font spaces them (the tails of
+// g, p and y on the last line are part of the letters).
+bool linesFit(const QStringList& lines, const QFontMetrics& fm, const QFontMetricsF& exact, const QRect& area)
 {
     for (const QString& line : lines)
         if (fm.horizontalAdvance(QString(line).remove(u'&')) > area.width())
             return false;
-    return lines.size() == 1 || fm.lineSpacing() * (lines.size() - 1) + fm.ascent() <= area.height();
+    return exact.lineSpacing() * double(lines.size() - 1) + exact.ascent() + exact.descent() <= area.height();
 }
 } // namespace
 
@@ -135,22 +133,23 @@ void CaptionedControl::showCaption(QAbstractButton& b, bool wrap)
     QFont f = font_.toQFont();
     QString text = breaksToNewlines(caption_);
     bool cut = false;
-    for (double size = font_.Size;; size = std::max(kCaptionFloor, size - 1)) {
+    for (double size = font_.Size;; size = nextSmallerSize(size, font_.Size)) {
         f.setPointSizeF(size);
         const QFontMetrics fm(f, &b);
+        const QFontMetricsF exact(f, &b);
         QString shown = wrap ? wrappedCaption(text, fm, area.width()) : text;
         // A push button with room for more lines parts a word too long for one with a hyphen
         // before it shrinks the caption.
-        if (wrap && !linesFit(shown.split(u'\n'), fm, area)) {
+        if (wrap && !linesFit(shown.split(u'\n'), fm, exact, area)) {
             const QString parted = wrappedCaption(text, fm, area.width(), true);
-            if (linesFit(parted.split(u'\n'), fm, area))
+            if (linesFit(parted.split(u'\n'), fm, exact, area))
                 shown = parted;
         }
-        if (linesFit(shown.split(u'\n'), fm, area)) {
+        if (linesFit(shown.split(u'\n'), fm, exact, area)) {
             text = shown;
             break;
         }
-        if (size <= kCaptionFloor) {
+        if (size <= kSmallestFitted) {
             QStringList lines = shown.split(u'\n');
             for (QString& line : lines) {
                 const QString elided = fm.elidedText(line, Qt::ElideRight, area.width());

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPalette>
 
+#include <cmath>
+
 namespace rt {
 
 QColor toQColor(OleColor c)
@@ -89,6 +91,15 @@ const QImage& measureDevice()
         return i;
     }();
     return img;
+}
+
+double nextSmallerSize(double size, double start)
+{
+    // The next of start, start - 1, start - 2 ... below `size` (which may be the 8 between two).
+    const double next = start - (std::floor(start - size + 1e-9) + 1);
+    if (size > kReadableSize && next < kReadableSize)
+        return kReadableSize;
+    return std::max(kSmallestFitted, next);
 }
 
 double textWidthTwips(const Font& f, const QString& text)

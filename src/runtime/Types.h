@@ -45,6 +45,13 @@ const class QImage& measureDevice();
 double textWidthTwips(const Font& f, const QString& text);
 double textHeightTwips(const Font& f, const QString& text = QString());
 
+// Fitted texts shrink one point at a time from the size they start at, never below 6 points,
+// and stop at 8 points on the way down: below 8 a text is hard to read, so it goes there only
+// where 8 does not fit. From 9.75 points: 8.75, 8, 7.75, 6.75, 6. The size after `size`.
+inline constexpr double kReadableSize = 8;
+inline constexpr double kSmallestFitted = 6;
+double nextSmallerSize(double size, double start);
+
 // Mouse buttons and shift states.
 enum : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };

@@ -18,8 +18,6 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-double smaller(double size) { return std::max(kFloor, size - 1); }
-
 // A start of `text` far wider than any place a text is fitted to on one line: measured at each
 // size in place of the whole, it is too wide wherever the whole is, as a start is never wider
 // than the text it starts (nor any of its lines than the line it starts).
@@ -48,7 +46,7 @@ void setShown(Label& label, const QString& text, const QString& shown, bool wasC
 
 double largestFitting(double start, const std::function<bool(double size)>& fits)
 {
-    for (double size = start;; size = smaller(size))
+    for (double size = start;; size = nextSmallerSize(size, start))
         if (fits(size) || size <= kFloor)
             return size;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Fitting a text to a width: one point smaller at a time until it fits, never below 6 points;
-// a text that does not fit even then is cut with "…" and shows whole as its tooltip.
+// Fitting a text to a width: one point smaller at a time until it fits (8 points tried on the
+// way down), never below 6 points; a text that does not fit even then is cut with "…" and
+// shows whole as its tooltip.
 #include "runtime/Controls.h"
 
 #include <QRectF>
@@ -11,10 +12,11 @@
 namespace textfit {
 
 // The smallest size a fitted text takes.
-inline constexpr double kFloor = 6;
+inline constexpr double kFloor = rt::kSmallestFitted;
 
 // The one shrinking rule every fitted text follows: the first size from `start` down, one
-// point at a time, at which `fits` holds; 6 points when it holds at none above. `fits` is
+// point at a time and 8 points on the way (rt::nextSmallerSize), at which `fits` holds; 6
+// points when it holds at none above. `fits` is
 // asked at each size in turn, 6 points included, so that what it lays out while asking stands
 // at the size returned.
 double largestFitting(double start, const std::function<bool(double size)>& fits);

@@ -46,7 +46,6 @@ constexpr double kLinesTop = 1425, kLineStep = 330;
 // banner's right edge.
 constexpr double kLinesBottom = 6645, kLineLeft = 1020, kLineWidth = 8235;
 constexpr double kLineStart = 13;
-constexpr double kReadable = 8;
 
 // Each line of the dialogue (its number and its text, in speaking order) broken at blanks and
 // as tall as it needs, one under the other: the largest size from 13 points down at which
@@ -86,7 +85,7 @@ void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines)
         line->Move(kLineLeft, top, kLineWidth, tall[k]);
         // Below 8 points, a line whose own box holds it at 8 (one line where the page's size is
         // set by longer ones) shows so.
-        textfit::growInBox(*line, line->Caption(), std::max(size, kReadable));
+        textfit::growInBox(*line, line->Caption(), std::max(size, kReadableSize));
         number->setTop(top + 15);
         top += tall[k] + 15;
     }

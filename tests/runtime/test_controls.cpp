@@ -347,21 +347,40 @@ TEST_F(ControlsTest, ABoxWhoseAnyButtonPlacesTheCaretTakesARightPressThereAndOpe
 
 namespace {
 
+TEST(FittedSizes, ShrinkOnePointAtATimeFromTheirStartStoppingAtEightOnTheWayAndNeverBelowSix)
+{
+    const std::pair<double, std::vector<double>> runs[] = {
+        {8.25, {8, 7.25, 6.25, 6, 6}},
+        {9.75, {8.75, 8, 7.75, 6.75, 6}},
+        {10, {9, 8, 7, 6, 6}},
+        {7.5, {6.5, 6}},
+    };
+    for (const auto& [start, sizes] : runs) {
+        double size = start;
+        for (double next : sizes)
+            EXPECT_EQ(size = nextSmallerSize(size, start), next) << "from " << start;
+    }
+}
+
 TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrHyphensOrSmallerAndIsCutWithItsTooltipOnlyAtSixPoints)
 {
     struct Case {
         const char* caption;
         double width, height;
         const char* shown;   // "" when the caption shows as it is
-        bool smaller;        // in a smaller font than the button's own
+        double size;         // the size it is drawn at (the button's own is 8.25)
         bool cut;            // cut with "…", the whole caption as the tooltip
     } cases[] = {
-        {"Return", 1215, 495, "", false, false},
-        {"Close and Return", 855, 495, "Close and\nReturn", false, false},
+        {"Return", 1215, 495, "", 8.25, false},
+        {"Close and Return", 855, 495, "Close and\nReturn", 8.25, false},
         // A word too wide for a button with room for two lines parts with a hyphen.
-        {"Recommencer", 855, 495, "Recom-\nmencer", false, false},
-        {"Recommencer", 855, 300, "", true, false},
-        {"Recommencer", 300, 300, nullptr, true, true},
+        {"Recommencer", 855, 495, "Recom-\nmencer", 8.25, false},
+        // Two lines of 8.25 points need 25 pixels down to the last line's tails; a button of
+        // 375 twips has 23 inside its frame. One line keeps its size where it fits.
+        {"Recommencer", 1095, 375, "", 8.25, false},
+        {"Happy saying", 855, 375, "Happy\nsaying", 7.25, false},
+        {"Recommencer", 855, 300, "", 6.25, false},
+        {"Recommencer", 300, 300, nullptr, 6, true},
     };
     for (const Case& c : cases) {
         tk::reset();
@@ -377,8 +396,8 @@ TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrHyphensOrSmallerAnd
             EXPECT_EQ(b->text(), *c.shown ? QString(c.shown) : QString(c.caption));
         else
             EXPECT_TRUE(b->text().endsWith(QString::fromUtf8("…"))) << b->text().toStdString();
-        EXPECT_EQ(b->font().pointSizeF() < f.Command1.FontSize(), c.smaller);
-        EXPECT_GE(b->font().pointSizeF(), 6);
+        EXPECT_EQ(f.Command1.FontSize(), 8.25);
+        EXPECT_EQ(b->font().pointSizeF(), c.size);
         EXPECT_EQ(b->toolTip(), c.cut ? QString(c.caption) : QString());
         EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join("; ").toStdString();
     }

@@ -308,7 +308,8 @@ void checkCover(rt::Label& l, rt::Form& form, QStringList& faults)
     }
 }
 
-// A button's caption as its widget shows it: each line within the style's contents rectangle.
+// A button's caption as its widget shows it: each line, down to its descent, within the style's
+// contents rectangle.
 void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
 {
     auto* b = qobject_cast<QAbstractButton*>(rt::Seam::widget(c));
@@ -328,7 +329,8 @@ void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
     double widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(u'&')));
-    const double high = fm.lineSpacing() * (lines.size() - 1) + fm.ascent();
+    // Every line with its ascent and descent: the tails of g, p and y are part of the letters.
+    const double high = fm.lineSpacing() * (lines.size() - 1) + fm.ascent() + fm.descent();
     const Place place = placeOf(c, form);
     if (widest > contents.width() + 0.5 || high > contents.height() + 0.5)
         faults << QStringLiteral("%1 needs %2 x %3 px in a %4 x %5 px caption area")

@@ -108,7 +108,7 @@ void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
     double widest = 0;
     for (const QString& line : shown)
         widest = std::max(widest, fm.horizontalAdvance(line));
-    const double high = fm.lineSpacing() * (shown.size() - 1) + fm.ascent();
+    const double high = fm.lineSpacing() * (shown.size() - 1) + fm.ascent() + fm.descent();
     if (widest <= area.width() && high <= area.height())
         faults << QStringLiteral("%1 %2: \"%3\" is drawn at %4pt where its button holds it at %5pt")
                       .arg(form.Name(), nameOf(c), c.Caption())

@@ -8,7 +8,7 @@
 namespace tk {
 
 // The size below which a text is too small to read where there is room for more.
-inline constexpr double kReadableSize = 8;
+using rt::kReadableSize;
 
 // One line per text on the shown form drawn below 8 points whose control could hold it whole
 // at 8 points or more: a label's text wrapped at blanks in the label's box (less its border),

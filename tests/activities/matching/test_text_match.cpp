@@ -130,8 +130,9 @@ TEST_F(TextMatchTest, ALongPromptShrinksToTheSizeItFitsAtAndLongInstructionsStay
     EXPECT_EQ(f.Label1(1).FontSize(), 8);
     EXPECT_EQ(f.Label1(1).Caption(), "the small brown dog under the kitchen table");
     EXPECT_TRUE(f.Label1(1).ToolTipText().isEmpty());
-    // The instructions keep their one line of 10815 x 255 twips, shrunk until they fit.
-    EXPECT_EQ(f.Label4.FontSize(), 7.75);
+    // The instructions keep their one line of 10815 x 255 twips, shrunk until they fit: from
+    // 9.75 points, 8 fits before 7.75 is tried.
+    EXPECT_EQ(f.Label4.FontSize(), 8);
     EXPECT_EQ(f.Label4.Caption(), RORozoModule.MatchInstructions.toString());
     EXPECT_LE(textWidthTwips(f.Label4.Font(), f.Label4.Caption()), 10815);
     EXPECT_EQ(f.Label4.Width(), 10815);
