@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 using namespace rt;
@@ -240,6 +241,12 @@ TEST_F(MetafileBudgetTest, EveryDrawingOfRealClipArtIsShown)
             files << dir.filePath(name);
     }
     ASSERT_GE(files.size(), 6);
+    // In processor time of the process: a metafile is read on a thread of Qt's pool.
+    const auto processTime = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
     qint64 slowest = 0;
     QString slowestFile;
     for (const QString& file : files) {
@@ -247,9 +254,9 @@ TEST_F(MetafileBudgetTest, EveryDrawingOfRealClipArtIsShown)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         const QByteArray bytes = f.readAll();
         QImage drawn;
-        const qint64 start = Metafile::processorTime();
+        const qint64 start = processTime();
         const auto drawing = Metafile::read(bytes, &drawn);
-        if (const qint64 took = Metafile::processorTime() - start; took > slowest)
+        if (const qint64 took = processTime() - start; took > slowest)
             slowest = took, slowestFile = file;
         ASSERT_NE(drawing, nullptr) << file.toStdString();
         // Something of it is drawn.
