@@ -322,10 +322,15 @@ void FrontPage::fitTitle(Label& title, const QString& text)
 void FrontPage::fitOnFrame(Label& label, const QString& text, Label& frame)
 {
     // The text keeps 50 twips clear of the frame at each side: its box is as wide as its fit.
+    const double start = label.FontSize();
     textfit::shrinkLabel(label, text, frame.Width() - 100);
     label.setAutoSize(false);
     label.setWidth(frame.Width() - 100);
     label.setLeft(frame.Left() + 50);
+    // Where one line shrank it, two lines in the frame's height may show it larger.
+    const QRectF inside(frame.Left() + 50, frame.Top(), frame.Width() - 100, frame.Height());
+    if (textfit::growInto(label, text, inside, start))
+        label.setHeight(std::min(inside.height(), textfit::wrappedHeight(label.Font(), text, inside.width())));
     label.setTop(frame.Top() + (frame.Height() - label.Height()) / 2);
 }
 

@@ -182,8 +182,8 @@ protected:
     // The banner fitted to limit, then given frame's width and centred vertically on it.
     static void fitBanner(rt::Label& banner, double limit, rt::Label& frame, double width);
     static void fitTitle(rt::Label& title, const QString& text);
-    // The text fitted to frame's width less 100, then frame's width and left, centred
-    // vertically on it.
+    // The text fitted to frame's width less 100 (on two lines of the frame's height where one
+    // line would shrink it), then frame's width and left, centred vertically on it.
     static void fitOnFrame(rt::Label& label, const QString& text, rt::Label& frame);
     static void fitKeepingLeft(rt::Label& label, const QString& text);
     static void fitToRightEdge(rt::Label& label, const QString& text);
