@@ -1,6 +1,7 @@
 #include "player/DemoCourse.h"
 
 #include "formats/ExerciseTypes.h"
+#include "runtime/Installed.h"
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
 
@@ -34,8 +35,9 @@ int typePicture(const QString& path)
 
 QString courseFolder()
 {
-    const QString program = rt::System().programPath();
-    QString folder = QFileInfo(program).absolutePath();
+    const QString program = QFileInfo(rt::System().programPath()).absolutePath();
+    QString folder = rt::folderHolding(QStringLiteral("Exercises"), program,
+                                       rt::installedDataFolder(program) + QStringLiteral("/corvandel"));
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;

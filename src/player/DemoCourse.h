@@ -37,8 +37,9 @@ private:
 // any other ending.
 int typePicture(const QString& path);
 
-// The folder the course's paths start from: the running program's own folder, with a
-// trailing separator.
+// The folder the course's paths start from, with a trailing separator: the running program's
+// own folder when the course's Exercises folder stands in it (the build folder), else the
+// installed program's share/corvandel.
 QString courseFolder();
 
 // A course path ("\Exercises\Unit1\fruit.QXP") as a native path under `folder`; empty when

@@ -3,6 +3,7 @@
 // network) take a fifth of a program's start, and most screens play nothing.
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/Installed.h"
 #include "runtime/MediaModule.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,9 @@
 namespace rt {
 namespace {
 
-// The module's file name, as the build names it. It stands beside the programs, in the build
-// folder as where they are installed, and is opened by its whole path, never looked for.
+// The module's file name, as the build names it. It stands beside the programs in the build
+// folder and in the module folder of an installed program (runtime/Installed.h), and is
+// opened by its whole path, never looked for.
 constexpr char kModule[] = "corvandel_media.so";
 
 // The clips of the module, or why it could not be loaded. Loaded once; never unloaded.
@@ -38,7 +40,10 @@ const Module& module()
     static Module loaded;
     static std::once_flag once;
     std::call_once(once, [] {
-        const QString folder = moduleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder();
+        const QString program = QCoreApplication::applicationDirPath();
+        const QString folder = !moduleFolder().isEmpty()
+                                   ? moduleFolder()
+                                   : folderHolding(QLatin1String(kModule), program, installedModuleFolder(program));
         const QString path = folder + u'/' + QLatin1String(kModule);
         void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {

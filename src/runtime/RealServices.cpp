@@ -5,6 +5,7 @@
 #include "runtime/ServicesImpl.h"
 #include "runtime/Form.h"
 #include "runtime/Errors.h"
+#include "runtime/Installed.h"
 #include "runtime/Numbers.h"
 #include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
@@ -392,10 +393,56 @@ void runDetached(const QString& tool, const QString& folder)
     p.startDetached();
 }
 
+// The folders whose applications and mime folders the desktop reads: the user's data folder,
+// then the system's (XDG_DATA_DIRS, by default /usr/local/share and /usr/share).
+QStringList xdgDataFolders()
+{
+    QStringList folders{xdgDataHome()};
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir))
+            folders << dir;
+    return folders;
+}
+
+// The data folder of an installed `program` when it holds the program's own desktop entry
+// and file types and the desktop reads it; empty otherwise (a program in the build folder, or
+// installed where the desktop does not look).
+QString seenInstalledDataFolder(const QString& program)
+{
+    const QString installed = installedDataFolder(QFileInfo(program).absolutePath());
+    if (!QFileInfo(installed + QStringLiteral("/applications/") + QLatin1String(kDesktopFile)).isFile() ||
+        !QFileInfo(installed + QStringLiteral("/mime/packages/") + QLatin1String(kMimePackageFile)).isFile())
+        return QString();
+    const QString canonical = QFileInfo(installed).canonicalFilePath();
+    for (const QString& folder : xdgDataFolders())
+        if (QFileInfo(folder).canonicalFilePath() == canonical)
+            return canonical;
+    return QString();
+}
+
 class RealRegistration : public RegistrationService {
 public:
     void registerFileTypes(const QString& program, const QStringList& extensions) override
     {
+        // An installed program's own entry and file types serve as they are. A per-user copy,
+        // of the same names, would stand in their place: one that an earlier start from a
+        // build folder wrote goes.
+        if (const QString installed = seenInstalledDataFolder(program); !installed.isEmpty()) {
+            const QString data = xdgDataHome();
+            if (QFileInfo(data).canonicalFilePath() == installed)
+                return;
+            const QString mimeDir = data + QStringLiteral("/mime");
+            const QString appsDir = data + QStringLiteral("/applications");
+            if (QFile::remove(mimeDir + QStringLiteral("/packages/") + QLatin1String(kMimePackageFile)))
+                runDetached(QStringLiteral("update-mime-database"), mimeDir);
+            if (QFile::remove(appsDir + u'/' + QLatin1String(kDesktopFile)))
+                runDetached(QStringLiteral("update-desktop-database"), appsDir);
+            return;
+        }
+
         QStringList exts;
         for (QString e : extensions) {
             if (e.startsWith(QLatin1Char('.')))

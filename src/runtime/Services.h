@@ -178,7 +178,9 @@ public:
 class RegistrationService {
 public:
     virtual ~RegistrationService() = default;
-    // Registers `program` as the opener of files with these extensions (no dot, e.g. "QXL").
+    // Registers `program` as the opener of files with these extensions (no dot, e.g. "QXL"),
+    // for the user; a program installed with its own desktop entry and file types where the
+    // desktop reads them registers nothing and takes away a per-user copy that would hide them.
     // Results are ignored by callers; failures are silent.
     virtual void registerFileTypes(const QString& program, const QStringList& extensions) = 0;
 };

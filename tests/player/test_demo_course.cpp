@@ -7,6 +7,7 @@
 #include "formats/ExerciseTypes.h"
 #include "player/frmENCV1Front.h"
 #include "player/frmUnitIndex.h"
+#include "runtime/Installed.h"
 #include "runtime/Seam.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
@@ -340,6 +341,25 @@ TEST_F(DemoCourseTest, APictureMatchRowReadsItsFileAndShowsItsFrontPageUnderTheU
     EXPECT_TRUE(page.Visible());
     EXPECT_TRUE(m.DemoExercisePath.isEmpty());
     EXPECT_FALSE(tk::ended());
+}
+
+// Installed, the demo stands in bin/ and its course in share/corvandel; beside the program (the
+// build folder), the course there is the one read.
+TEST_F(DemoCourseTest, AnInstalledDemoOpensItsExercisesFromTheInstalledCourse)
+{
+    const QString bin = tk::system().programDir + "prefix/bin";
+    const QString course = installedDataFolder(bin) + "/corvandel/";
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(course));
+    ASSERT_TRUE(QFile::link(shippedCourseFolder() + "Exercises", course + "Exercises"));
+    tk::system().program = bin + "/CorvandelDemo";
+    EXPECT_EQ(demo::courseFolder(), course);
+
+    tk::click(openUnit(1).Command5(1));
+    ASSERT_TRUE(Forms::get("frmPicFront").Visible());
+    EXPECT_EQ(RORozoModule.DemoExercisePath, QDir::toNativeSeparators(course + "Exercises/Unit1/fruit.QXP"));
+
+    ASSERT_TRUE(QDir().mkpath(bin + "/Exercises"));
+    EXPECT_EQ(demo::courseFolder(), bin + "/");
 }
 
 TEST_F(DemoCourseTest, EveryExerciseOfTheCourseOpensWithItsMediaAndComesBackToItsUnit)

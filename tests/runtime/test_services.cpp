@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "formats/ExerciseTypes.h"
+#include "runtime/Installed.h"
 #include "runtime/Printer.h"
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
@@ -63,6 +65,40 @@ QString readAll(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+// What a MIME package declares of each type; `error` tells when it does not parse.
+struct DeclaredType {
+    QString comment, icon;
+    QStringList globs;
+};
+std::map<QString, DeclaredType> declaredTypes(const QString& xml, QString* error)
+{
+    std::map<QString, DeclaredType> types;
+    QXmlStreamReader r(xml);
+    DeclaredType* current = nullptr;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == QLatin1String("mime-type"))
+            current = &types[r.attributes().value("type").toString()];
+        else if (current && r.name() == QLatin1String("glob"))
+            current->globs << r.attributes().value("pattern").toString();
+        else if (current && r.name() == QLatin1String("icon"))
+            current->icon = r.attributes().value("name").toString();
+        else if (current && r.name() == QLatin1String("comment"))
+            current->comment = r.readElementText();
+    }
+    *error = r.hasError() ? r.errorString() : QString();
+    return types;
+}
+
+// Puts an empty file at `path`, making its folders.
+void putEmptyFile(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    tk::putFileBytes(path, "");
 }
 
 } // namespace
@@ -153,20 +189,12 @@ TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
     reg->registerFileTypes("/opt/my apps/CorvandelPlay", {"QXL", "QTX", "_XL"});
 
     // The package parses and declares one type per extension with both cases of glob.
-    const QString xml = readAll(data.path() + "/mime/packages/" + rt::kMimePackageFile);
+    QString error;
     std::map<QString, QStringList> globs;
-    QXmlStreamReader r(xml);
-    QString current;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement())
-            continue;
-        if (r.name() == QLatin1String("mime-type"))
-            current = r.attributes().value("type").toString();
-        else if (r.name() == QLatin1String("glob"))
-            globs[current] << r.attributes().value("pattern").toString();
-    }
-    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    for (const auto& [type, declared] :
+         declaredTypes(readAll(data.path() + "/mime/packages/" + rt::kMimePackageFile), &error))
+        globs[type] = declared.globs;
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const std::map<QString, QStringList> expected = {
         {"application/x-corvandel-qxl", {"*.QXL", "*.qxl"}},
         {"application/x-corvandel-qtx", {"*.QTX", "*.qtx"}},
@@ -215,6 +243,117 @@ TEST(Services, RegistrationRemovesOnlyItsOwnOldLeftoversOfAKilledStart)
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_TRUE(QFileInfo(packages + mime + ".Dir123").isDir());
     EXPECT_TRUE(QFileInfo::exists(packages + mime));
+}
+
+// The file types installed with the programs are those the registration writes for the user,
+// each with an icon of its own type drawn for it; the user's copy, of the same name, stands in
+// the installed one's place.
+TEST(Services, TheInstalledFileTypesAreThoseRegisteredForTheUserWithIcons)
+{
+    QTemporaryDir data;
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(data.isValid() && emptyPath.isValid());
+    EnvOverride xdg("XDG_DATA_HOME", data.path().toUtf8());
+    EnvOverride path("PATH", emptyPath.path().toUtf8());
+    rt::makeRealRegistration()->registerFileTypes("/opt/CorvandelPlay", registeredExtensions());
+
+    const QString desktop = QStringLiteral(CORVANDEL_SOURCE_DIR "/resources/desktop/");
+    QString error;
+    const auto installed = declaredTypes(readAll(desktop + rt::kMimePackageFile), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto registered = declaredTypes(readAll(data.path() + "/mime/packages/" + rt::kMimePackageFile), &error);
+    ASSERT_EQ(installed.size(), registered.size());
+    ASSERT_EQ(installed.size(), registeredExtensions().size());
+    for (const auto& [type, declared] : registered) {
+        SCOPED_TRACE(type.toStdString());
+        ASSERT_EQ(installed.count(type), 1u);
+        const DeclaredType& mine = installed.at(type);
+        EXPECT_EQ(mine.comment, declared.comment);
+        EXPECT_EQ(mine.globs, declared.globs);
+        // A single-game file ("_XL") shows the icon of its exercise type (".QXL").
+        const QString extension = type.mid(type.lastIndexOf(u'-') + 1).toUpper();
+        const ExerciseTypeInfo* exercise = typeEndingIn(extension);
+        ASSERT_NE(exercise, nullptr);
+        EXPECT_EQ(mine.icon, "application-x-corvandel-" + QString::fromLatin1(exercise->extension).mid(1).toLower());
+        EXPECT_TRUE(QFileInfo(desktop + "icons/scalable/mimetypes/" + mine.icon + ".svg").isFile());
+    }
+
+    // The installed player's entry opens the same types.
+    const QString entry = readAll(desktop + rt::kDesktopFile);
+    const QString line = "\nMimeType=" + readAll(data.path() + "/applications/" + rt::kDesktopFile)
+                                             .section("\nMimeType=", 1)
+                                             .section(u'\n', 0, 0) + "\n";
+    EXPECT_TRUE(entry.contains(line)) << line.toStdString();
+}
+
+// A player installed where the desktop reads its own entry and file types registers nothing
+// for the user, and takes away the user's copies that would hide the installed ones; one the
+// desktop does not see, and one in a build folder, registers for the user.
+TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServe)
+{
+    QTemporaryDir root;
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(root.isValid() && emptyPath.isValid());
+    EnvOverride path("PATH", emptyPath.path().toUtf8());
+    const QString installedPlayer = root.path() + "/prefix/bin/CorvandelPlay";
+    const QString share = rt::installedDataFolder(root.path() + "/prefix/bin");
+    const QString user = root.path() + "/home/share";
+    const QString installedEntry = share + "/applications/" + rt::kDesktopFile;
+    const QString installedPackage = share + "/mime/packages/" + rt::kMimePackageFile;
+    putEmptyFile(installedEntry);
+    putEmptyFile(installedPackage);
+
+    const struct {
+        const char* what;
+        QString program, dataHome, dataDirs;
+        bool registered;
+    } cases[] = {
+        {"installed where the desktop looks", installedPlayer, user, share + ":/usr/share", false},
+        {"installed elsewhere", installedPlayer, user, "/usr/share", true},
+        {"the desktop's default folders", installedPlayer, user, "", true},
+        {"in a build folder", root.path() + "/build/apps/CorvandelPlay", user, share, true},
+        {"installed into the user's data folder", installedPlayer, share, "/usr/share", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnvOverride home("XDG_DATA_HOME", c.dataHome.toUtf8());
+        EnvOverride dirs("XDG_DATA_DIRS", c.dataDirs.toUtf8());
+        const QString userEntry = c.dataHome + "/applications/" + rt::kDesktopFile;
+        const QString userPackage = c.dataHome + "/mime/packages/" + rt::kMimePackageFile;
+        if (c.dataHome != share) {   // the copies an earlier start from a build folder wrote
+            putEmptyFile(userEntry);
+            putEmptyFile(userPackage);
+        }
+        rt::makeRealRegistration()->registerFileTypes(c.program, {"QXL"});
+        if (c.registered) {
+            EXPECT_TRUE(readAll(userEntry).contains("\nExec=\"" + c.program + "\" %f\n"));
+            EXPECT_TRUE(readAll(userPackage).contains("application/x-corvandel-qxl"));
+        } else if (c.dataHome != share) {
+            EXPECT_FALSE(QFileInfo::exists(userEntry));
+            EXPECT_FALSE(QFileInfo::exists(userPackage));
+        }
+        // The installed files are never touched.
+        EXPECT_TRUE(QFileInfo::exists(installedEntry) && QFileInfo::exists(installedPackage));
+        EXPECT_TRUE(readAll(installedEntry).isEmpty());
+    }
+}
+
+// The media module and the demo course are taken from beside the program in the build folder,
+// and from the installed tree's folders otherwise.
+TEST(Services, AProgramFindsWhatComesWithItBesideItOrInTheInstalledTree)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString build = root.path() + "/build/apps", bin = root.path() + "/prefix/bin";
+    putEmptyFile(build + "/corvandel_media.so");
+    EXPECT_EQ(rt::folderHolding("corvandel_media.so", build, rt::installedModuleFolder(build)), build);
+    EXPECT_EQ(rt::folderHolding("corvandel_media.so", bin, rt::installedModuleFolder(bin)),
+              rt::installedModuleFolder(bin));
+    // Both installed folders lie in the prefix, beside bin.
+    for (const QString& folder : {rt::installedModuleFolder(bin), rt::installedDataFolder(bin)}) {
+        EXPECT_TRUE(folder.startsWith(root.path() + "/prefix/")) << folder.toStdString();
+        EXPECT_FALSE(folder.startsWith(bin)) << folder.toStdString();
+    }
 }
 
 // A whole number below n is Int(Rnd * n) from one draw, kept below n even for a draw of 1,

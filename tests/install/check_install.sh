@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Installs the built programs into an empty prefix and checks the tree as a desktop sees it:
+# bin/ holds the programs alone, the media module and the demo course lie in their own folders,
+# the desktop entries, the AppStream file and the MIME package are valid and their icons are
+# there, and each installed program starts headless and shows its first window.
+# Usage: check_install.sh <build folder> <library folder, e.g. lib> <program>...
+set -euo pipefail
+build=$1
+libdir=$2
+shift 2
+programs=("$@")
+
+work=$(mktemp -d)
+started=""
+cleanup() {
+    if [ -n "$started" ]; then
+        kill "$started" 2>/dev/null || true
+        wait "$started" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+share=$prefix/share
+
+# The layout.
+[ "$(ls "$prefix" | tr '\n' ' ')" = "$(printf '%s\n' bin "${libdir%%/*}" share | sort -u | tr '\n' ' ')" ] ||
+    fail "the prefix holds $(ls "$prefix" | tr '\n' ' ')"
+[ "$(ls "$prefix/bin")" = "$(printf '%s\n' "${programs[@]}" | sort)" ] ||
+    fail "bin/ holds $(ls "$prefix/bin" | tr '\n' ' ')instead of the programs alone"
+[ -f "$prefix/$libdir/corvandel/corvandel_media.so" ] || fail "no media module in $libdir/corvandel"
+if printf '%s\n' "${programs[@]}" | grep -qx CorvandelDemo; then
+    [ -d "$share/corvandel/Exercises" ] || fail "no demo course in share/corvandel"
+fi
+
+# An icon of the theme: scalable and at every usual size.
+check_icon() {
+    local context=$1 name=$2 size
+    [ -f "$share/icons/hicolor/scalable/$context/$name.svg" ] || fail "no scalable icon $name"
+    for size in 16 22 24 32 48 64 128 256; do
+        [ -f "$share/icons/hicolor/${size}x${size}/$context/$name.png" ] || fail "no $size pixel icon $name"
+    done
+}
+
+# One valid desktop entry with its icon per program.
+[ "$(ls "$share/applications" | wc -l)" -eq ${#programs[@]} ] || fail "not one desktop entry per program"
+for program in "${programs[@]}"; do
+    entry=$share/applications/corvandel-$(tr '[:upper:]' '[:lower:]' <<<"${program#Corvandel}").desktop
+    [ -f "$entry" ] || fail "no desktop entry for $program"
+    out=$(desktop-file-validate "$entry" 2>&1) || fail "$entry is not valid: $out"
+    grep -qx "Exec=$program\( %f\)\?" "$entry" || fail "$entry does not start $program"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    [ -n "$icon" ] || fail "$entry names no icon"
+    check_icon apps "$icon"
+done
+
+for metainfo in "$share"/metainfo/*.metainfo.xml; do
+    out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "$metainfo is not valid: $out"
+done
+
+# The MIME package: the database is made from it, it declares every type the player's entry
+# opens, and each type's icon is in the theme.
+package=$share/mime/packages/corvandel-play.xml
+[ -f "$package" ] || fail "no MIME package"
+out=$(update-mime-database "$share/mime" 2>&1) || fail "no MIME database made: $out"
+for type in $(sed -n 's/^MimeType=//p' "$share/applications/corvandel-play.desktop" | tr ';' ' '); do
+    [ -f "$share/mime/$type.xml" ] || fail "the MIME package declares no $type"
+done
+for icon in $(sed -n 's/.*<icon name="\([^"]*\)".*/\1/p' "$package" | sort -u); do
+    check_icon mimetypes "$icon"
+done
+[ "$(grep -c '<icon name=' "$package")" -eq "$(grep -c '<mime-type ' "$package")" ] || fail "a file type without icon"
+
+# Starts an installed program headless in a home of its own; its process id goes to `started`.
+home=$work/home
+mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
+chmod 700 "$home/runtime"
+start() {
+    local data_dirs=$1
+    shift
+    env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_DIRS="$data_dirs" \
+        QT_QPA_PLATFORM=offscreen "$@" >"$work/output" 2>&1 &
+    started=$!
+}
+stop() {
+    kill "$started" 2>/dev/null || fail "$1 ended by itself: $(cat "$work/output")"
+    wait "$started" 2>/dev/null || true
+    started=""
+}
+# Waits until a condition holds while the program runs (a safety net of 60 seconds).
+await() {
+    local what=$1 deadline=$((SECONDS + 60))
+    shift
+    until "$@"; do
+        kill -0 "$started" 2>/dev/null || fail "$what: the program ended: $(cat "$work/output")"
+        [ $SECONDS -lt $deadline ] || fail "$what: not within a minute"
+        sleep 0.1
+    done
+}
+user_entry=$home/.local/share/applications/corvandel-play.desktop
+user_package=$home/.local/share/mime/packages/corvandel-play.xml
+
+# Installed where the desktop does not look, the authoring program registers the player for
+# the user once its first window shows.
+start /usr/share "$prefix/bin/CorvandelCreate"
+await "CorvandelCreate registers the player" test -f "$user_entry" -a -f "$user_package"
+stop CorvandelCreate
+grep -qxF "Exec=\"$prefix/bin/CorvandelPlay\" %f" "$user_entry" || fail "the user's entry opens another player"
+
+# Where the desktop reads the installed entry, the player takes the user's copies away once
+# its first window shows: they would hide the installed ones.
+start "$share:/usr/share" "$prefix/bin/CorvandelPlay"
+await "CorvandelPlay leaves the installed entry alone" test ! -e "$user_entry" -a ! -e "$user_package"
+stop CorvandelPlay
+[ -f "$share/applications/corvandel-play.desktop" ] || fail "the installed entry went"
+
+# The demo shows its course's index and waits for a click: it is still running a moment later.
+if printf '%s\n' "${programs[@]}" | grep -qx CorvandelDemo; then
+    start /usr/share "$prefix/bin/CorvandelDemo"
+    sleep 2
+    stop CorvandelDemo
+fi
+echo "installed and started: ${programs[*]}"
