@@ -67,6 +67,14 @@ QString readAll(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
+// A data folder of the user's own, and a PATH where no update tool is found (so that the
+// registration starts nothing), for the life of the object.
+struct UserData {
+    QTemporaryDir data, emptyPath;
+    EnvOverride xdg{"XDG_DATA_HOME", data.path().toUtf8()};
+    EnvOverride path{"PATH", emptyPath.path().toUtf8()};
+};
+
 // What a MIME package declares of each type; `error` tells when it does not parse.
 struct DeclaredType {
     QString comment, icon;
@@ -178,11 +186,9 @@ TEST(Services, TheOpenAndSaveDialogsShowLongNamesSizesAndDatesUncut)
 
 TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
 {
-    QTemporaryDir data;
-    QTemporaryDir emptyPath;   // no update tools are found: nothing is started
-    ASSERT_TRUE(data.isValid() && emptyPath.isValid());
-    EnvOverride xdg("XDG_DATA_HOME", data.path().toUtf8());
-    EnvOverride path("PATH", emptyPath.path().toUtf8());
+    UserData user;
+    ASSERT_TRUE(user.data.isValid() && user.emptyPath.isValid());
+    const QTemporaryDir& data = user.data;
 
     auto reg = rt::makeRealRegistration();
     reg->registerFileTypes("/tmp/old place/CorvandelPlay", {"QXL", "QXP"});
@@ -214,11 +220,9 @@ TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
 
 TEST(Services, RegistrationRemovesOnlyItsOwnOldLeftoversOfAKilledStart)
 {
-    QTemporaryDir data;
-    QTemporaryDir emptyPath;
-    ASSERT_TRUE(data.isValid() && emptyPath.isValid());
-    EnvOverride xdg("XDG_DATA_HOME", data.path().toUtf8());
-    EnvOverride path("PATH", emptyPath.path().toUtf8());
+    UserData user;
+    ASSERT_TRUE(user.data.isValid() && user.emptyPath.isValid());
+    const QTemporaryDir& data = user.data;
     const QString packages = data.path() + "/mime/packages/", apps = data.path() + "/applications/";
     ASSERT_TRUE(QDir().mkpath(packages) && QDir().mkpath(apps));
     const QString mime = QLatin1String(rt::kMimePackageFile), desktop = QLatin1String(rt::kDesktopFile);
@@ -250,11 +254,9 @@ TEST(Services, RegistrationRemovesOnlyItsOwnOldLeftoversOfAKilledStart)
 // the installed one's place.
 TEST(Services, TheInstalledFileTypesAreThoseRegisteredForTheUserWithIcons)
 {
-    QTemporaryDir data;
-    QTemporaryDir emptyPath;
-    ASSERT_TRUE(data.isValid() && emptyPath.isValid());
-    EnvOverride xdg("XDG_DATA_HOME", data.path().toUtf8());
-    EnvOverride path("PATH", emptyPath.path().toUtf8());
+    UserData user;
+    ASSERT_TRUE(user.data.isValid() && user.emptyPath.isValid());
+    const QTemporaryDir& data = user.data;
     rt::makeRealRegistration()->registerFileTypes("/opt/CorvandelPlay", registeredExtensions());
 
     const QString desktop = QStringLiteral(CORVANDEL_SOURCE_DIR "/resources/desktop/");
