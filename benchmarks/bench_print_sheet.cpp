@@ -43,6 +43,15 @@
 //     main thread). The threads measure a little dearer than the main thread did alone. At
 //     load 6: wide_words:0 2.8-3.4 s (10.2-11.4 s of CPU) against 4.9-5.4 s, wide_words:1
 //     2.8-3.7 s (11.5-12.2 s of CPU) against 11.5-11.6 s (16.1-16.6 s of CPU).
+//   the PDF written whole on the main thread, the windows drawing between its pages, with the
+//     C library's own memory thresholds (no parts, no joining): pinned to two cores at load
+//     23-50, wide_words:0 15.5-23 s of wall time (15.1-21.2 s of CPU, 9.9-15.5 s on the main
+//     thread) against 7.9-21.2 s (11.9-16.6 s of CPU) for the parts on threads with the
+//     thresholds raised while writing; wide_words:1 29.2-34.2 s (27.5-32.2 s of CPU) against
+//     9.4-27.5 s (13.2-19.2 s). With the thresholds raised from outside
+//     (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=67108864)
+//     the one thread takes 15.1 s and 16.1 s of CPU: most of the difference is the heap's top
+//     given back to the system and mapped again for each page's buffers of the PDF writer.
 //   main_cpu_s is the main thread's CPU during the print; the CPU column is all threads'.
 //
 // LargestDialogueSheet: each Dialogue worksheet (Line Jumble, Half Lines, Word Jumble, the
@@ -60,7 +69,10 @@
 // (shape 1), printed to a PDF through the real printer: the time from OK on "Confirm Print?"
 // until the file is written. Every item is printed whole (Pelmanism cards cut what 6 points
 // cannot hold). Jumbled Words takes rows of at most 20 words: the one-word shape only.
-// Wanted: within 10 s. Every kind 0.6-2.3 s of wall time at load 15.
+// Wanted: within 10 s. Every kind 0.6-2.3 s of wall time at load 15. Written whole on the
+// main thread with the C library's own memory thresholds, kind 0 shape 0 takes 2.6-4.0 s
+// pinned to two cores at load 31 (1.3-1.4 s in parts on threads with the thresholds raised,
+// 1.4 s on one thread with them raised through GLIBC_TUNABLES).
 #include "PhotoExercise.h"
 
 #include "player/ExerciseReaders.h"

@@ -19,22 +19,6 @@ QString typedName(const QString& path)
     return path.mid(cut);
 }
 
-// Why a file could not be written, in words for the teacher.
-QString saveFailureReason(const RuntimeError& e)
-{
-    switch (e.number()) {
-    case err::DiskFull:
-        return QStringLiteral("The disk is full.");
-    case err::PermissionDenied:
-        return QStringLiteral("Another program is using it.");
-    case err::FileNotFound:
-    case err::PathNotFound:
-        return QStringLiteral("Its folder cannot be found.");
-    default:
-        return e.description();
-    }
-}
-
 } // namespace
 
 // ---- The Save dialog -------------------------------------------------------------------------
@@ -178,7 +162,7 @@ void ExerciseSaving::reportMissingMedia(const QStringList& names)
 void ExerciseSaving::reportSaveFailure(const QString& fileName, const RuntimeError& e)
 {
     QString prompt = fileName + QStringLiteral(" could not be saved.");
-    const QString why = saveFailureReason(e);
+    const QString why = whyNotSaved(e);
     if (!why.isEmpty())
         prompt += QStringLiteral("\r\r") + why;
     MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot save exercise.");

@@ -178,10 +178,10 @@ void frmTestResultReader::Command2_Click()
 {
     try {
         printScores();
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         // A document the printer failed on is dropped, not left half sent.
         ignoreFailure([] { Printer().KillDoc(); });
-        MsgBox("The test scores could not be printed. There may be a problem with the printer.");
+        MsgBox(printFailure(e, "The test scores could not be printed.", "There may be a problem with the printer."));
     }
 }
 

@@ -70,6 +70,23 @@ FileError fileErrorFromErrno(int e)
     return FileError{number, errorDescription(number)};
 }
 
+QString whyNotSaved(const RuntimeError& e)
+{
+    switch (e.number()) {
+    case err::DiskFull:
+        return QStringLiteral("The disk is full.");
+    case err::PermissionDenied:
+        return QStringLiteral("Another program is using it.");
+    case err::PathFileAccessError:
+        return QStringLiteral("Its folder cannot be written: it is read-only, or its permissions do not allow it.");
+    case err::FileNotFound:
+    case err::PathNotFound:
+        return QStringLiteral("Its folder cannot be found.");
+    default:
+        return e.description();
+    }
+}
+
 RuntimeError::RuntimeError(int number, const QString& description)
     : number_(number),
       description_(description.isEmpty() ? errorDescription(number) : description),

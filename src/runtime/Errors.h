@@ -60,6 +60,12 @@ QString errorDescription(int number);
 // missing.
 FileError fileErrorFromErrno(int e);
 
+class RuntimeError;
+// Why a file could not be written, in words for the user, to follow "<file> could not be
+// saved.": "The disk is full.", "Another program is using it.", ... else the error's own
+// description.
+QString whyNotSaved(const RuntimeError& e);
+
 class RuntimeError : public std::exception {
 public:
     // An empty description takes the standard one of the number.

@@ -7,8 +7,6 @@
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
-#include "runtime/FreedMemory.h"
-#include "runtime/PdfJoin.h"
 #include "runtime/TextFile.h"
 
 #include <QBuffer>
@@ -20,8 +18,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
-#include <QThread>
 #include <QtMath>
 
 #include <algorithm>
@@ -99,9 +95,6 @@ struct Op {
     QString text;
     QFont font;
     rt::Picture picture;
-    // The picture made ready to go to paper off the main thread, and whether it is a drawing's.
-    QImage image;
-    bool drawing = false;
 };
 using Page = std::vector<Op>;
 
@@ -131,13 +124,11 @@ void drawImage(QPainter& painter, const QImage& image, const QRectF& box, bool d
 }
 
 // Draws pages' drawing words on a painter, setting the font and the pen of a text only when
-// they change from the text before. With `ownFonts` each font is made afresh from its
-// description: a font shared with another thread is not drawn with.
+// they change from the text before.
 class PageDrawer {
 public:
-    PageDrawer(QPainter& painter, QPaintDevice& device, double resolution, bool ownFonts)
-        : painter_(painter), device_(device), resolution_(resolution), k_(resolution / kTwipsPerInch),
-          ownFonts_(ownFonts), pen_(Qt::black)
+    PageDrawer(QPainter& painter, QPaintDevice& device, double resolution)
+        : painter_(painter), device_(device), resolution_(resolution), k_(resolution / kTwipsPerInch), pen_(Qt::black)
     {
         pen_.setWidthF(std::max(1.0, resolution / 300.0));
     }
@@ -149,11 +140,8 @@ public:
             case Op::Text: {
                 if (!textFont_ || op.font != *textFont_) {
                     textFont_ = op.font;
-                    QFont font = op.font;
-                    if (ownFonts_)
-                        font.fromString(op.font.toString());
-                    ascent_ = QFontMetricsF(font, &device_).ascent();
-                    painter_.setFont(font);
+                    ascent_ = QFontMetricsF(op.font, &device_).ascent();
+                    painter_.setFont(op.font);
                 }
                 if (!textPen_ || *textPen_ != op.color) {
                     textPen_ = op.color;
@@ -180,11 +168,6 @@ public:
                 textFont_.reset();
                 textPen_.reset();
                 const QRectF box(QPointF(op.x1 * k_, op.y1 * k_), QPointF(op.x2 * k_, op.y2 * k_));
-                // A picture made ready beforehand is all a thread other than the main one uses.
-                if (!op.image.isNull()) {
-                    drawImage(painter_, op.image, box, op.drawing);
-                    break;
-                }
                 const QImage image = printImage(op.picture, box, resolution_);
                 if (image.isNull())
                     op.picture.draw(painter_, box);
@@ -201,7 +184,6 @@ private:
     QPaintDevice& device_;
     double resolution_;
     double k_;
-    bool ownFonts_;
     QPen pen_;
     // The font and the colour of the text drawn last, and the font's ascent on the device.
     std::optional<QFont> textFont_;
@@ -209,42 +191,21 @@ private:
     double ascent_ = 0;
 };
 
-// A long document's pages are written as PDF in parts of about this many pages, one part to a
-// thread, and joined; a shorter one is written whole on the main thread.
-constexpr qsizetype kPagesPerPart = 64;
-
-// `pages` as a PDF on a page of `layout` at `resolution` dots to the inch; with `drawing`,
-// the windows draw again between pages (on the main thread only).
-QByteArray writePdf(const QPageLayout& layout, int resolution, const QString& creator,
-                    const std::vector<const Page*>& pages, qsizetype from, qsizetype to, bool drawing)
+// Draws `order` on `device`, which `painter` has begun, page after page. A long document takes
+// seconds: between its pages the windows draw again.
+void drawPages(QPainter& painter, QPagedPaintDevice& device, double resolution, const std::vector<const Page*>& order)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(resolution);
-        writer.setPageLayout(layout);
-        writer.setTitle(QStringLiteral("Corvandel"));
-        writer.setCreator(creator);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            printerError();
-        PageDrawer drawer(painter, writer, resolution, !drawing);
-        for (qsizetype i = from; i < to; ++i) {
-            if (i > from) {
-                if (drawing)
-                    drawWhileBusy();
-                if (!writer.newPage()) {
-                    painter.end();
-                    printerError();
-                }
+    PageDrawer drawer(painter, device, resolution);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) {
+            drawWhileBusy();
+            if (!device.newPage()) {
+                painter.end();
+                printerError();
             }
-            drawer.draw(*pages[i]);
         }
-        if (!painter.end())
-            printerError();
+        drawer.draw(*order[i]);
     }
-    return buffer.data();
 }
 
 // Where a document goes.
@@ -488,7 +449,7 @@ private:
         return path;
     }
 
-    void send(std::vector<Page>& pages, int copies, const QString& name)
+    void send(const std::vector<Page>& pages, int copies, const QString& name)
     {
         QPrinter& p = device();
         if (target_ == Target::PdfInDocuments)
@@ -500,13 +461,12 @@ private:
         const int rounds = toFile ? copies : 1;
         p.setCopyCount(toFile ? 1 : copies);
 
-        const FreedMemoryKept kept;   // each page reuses the buffers of the page before
         std::vector<const Page*> order;
         for (int r = 0; r < rounds; ++r)
             for (const Page& page : pages)
                 order.push_back(&page);
         if (toFile)
-            writeFile(p, pages, order);
+            writeFile(p, order);
         else
             printPages(p, order);
         if (target_ == Target::PdfInDocuments)
@@ -514,62 +474,41 @@ private:
     }
 
     // Straight to the printer, page by page.
-    void printPages(QPrinter& p, const std::vector<const Page*>& order)
+    static void printPages(QPrinter& p, const std::vector<const Page*>& order)
     {
         QPainter painter;
         if (!painter.begin(&p))
             printerError();
-        PageDrawer drawer(painter, p, p.resolution(), false);
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i > 0) {
-                // A long document takes seconds: between its pages the windows draw again.
-                drawWhileBusy();
-                if (!p.newPage()) {
-                    painter.end();
-                    printerError();
-                }
-            }
-            drawer.draw(*order[i]);
-        }
+        drawPages(painter, p, p.resolution(), order);
         if (!painter.end() || p.printerState() == QPrinter::Error)
             printerError();
     }
 
-    // A PDF file: written in parts on as many threads as there are cores, joined, and saved
-    // whole only once it is complete, so a print that fails leaves the file there before.
-    void writeFile(QPrinter& p, std::vector<Page>& pages, const std::vector<const Page*>& order)
+    // A PDF file, saved only once it is complete: a print that fails leaves the file there
+    // before.
+    static void writeFile(const QPrinter& p, const std::vector<const Page*>& order)
     {
-        // Pictures are read and scaled on the main thread; one that cannot be is drawn there.
-        bool mainOnly = false;
-        const double k = p.resolution() / kTwipsPerInch;
-        for (Page& page : pages)
-            for (Op& op : page)
-                if (op.kind == Op::Picture) {
-                    op.image = printImage(op.picture, QRectF(QPointF(op.x1 * k, op.y1 * k), QPointF(op.x2 * k, op.y2 * k)),
-                                          p.resolution());
-                    op.drawing = op.picture.isDrawing();
-                    mainOnly = mainOnly || op.image.isNull();
-                }
-        const qsizetype count = qsizetype(order.size());
-        const qsizetype parts = mainOnly ? 1 : std::clamp<qsizetype>(count / kPagesPerPart, 1, QThread::idealThreadCount());
-        const QPageLayout layout = p.pageLayout();
-        const QString creator = p.creator();
-        const int resolution = p.resolution();
-        std::vector<QByteArray> pdfs(static_cast<size_t>(parts));
-        if (parts == 1) {
-            pdfs[0] = writePdf(layout, resolution, creator, order, 0, count, true);
-        } else {
-            runWhileDrawing(size_t(parts), [&] {
-                return [&](size_t i) {
-                    const qsizetype part = qsizetype(i);
-                    pdfs[i] = writePdf(layout, resolution, creator, order, count * part / parts, count * (part + 1) / parts, false);
-                };
-            });
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(p.resolution());
+            writer.setPageLayout(p.pageLayout());
+            writer.setTitle(QStringLiteral("Corvandel"));
+            writer.setCreator(p.creator());
+            QPainter painter;
+            if (!painter.begin(&writer))
+                printerError();
+            drawPages(painter, writer, p.resolution(), order);
+            if (!painter.end())
+                printerError();
         }
-        const QByteArray pdf = joinPdfs(pdfs);
-        QSaveFile file(p.outputFileName());
-        if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-            printerError();
+        const QString path = p.outputFileName();
+        try {
+            writeFileAtomically(path, buffer.data());
+        } catch (const RuntimeError& e) {
+            throw PdfNotSaved(path, e);
+        }
     }
 
     std::function<bool()> hasPrinter_;
@@ -592,6 +531,20 @@ private:
 };
 
 } // namespace
+
+PdfNotSaved::PdfNotSaved(const QString& path, const RuntimeError& cause)
+    : RuntimeError(cause.number(), cause.description()), path_(path)
+{
+}
+
+QString printFailure(const RuntimeError& e, const QString& lead, const QString& otherwise)
+{
+    const auto* notSaved = dynamic_cast<const PdfNotSaved*>(&e);
+    if (!notSaved)
+        return lead + u' ' + otherwise;
+    return lead + u' ' + QDir::toNativeSeparators(notSaved->path()) + QStringLiteral(" could not be saved.\r\r") +
+           whyNotSaved(e);
+}
 
 QFont printerFont(const QString& name, double size, bool bold, bool italic, bool underline)
 {

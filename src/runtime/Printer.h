@@ -2,6 +2,7 @@
 // The printer as screens draw on it: a form's drawing words, plus copies, orientation,
 // pages and documents.
 #include "runtime/Canvas.h"
+#include "runtime/Errors.h"
 
 #include <QFont>
 #include <QSize>
@@ -67,6 +68,24 @@ public:
 private:
     PrinterService& device() const;
 };
+
+// A document that could not be saved as its PDF file (a full disk, a folder that cannot be
+// written), thrown by EndDoc with the number and description of the write's error; the file
+// there before stays as it was.
+class PdfNotSaved : public RuntimeError {
+public:
+    PdfNotSaved(const QString& path, const RuntimeError& cause);
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// What a print that failed with `e` says after `lead` ("Exercise could not be printed."): for
+// a PDF file that could not be saved, "<file> could not be saved." and, after a blank line,
+// why, as a save that fails says it; for any other failure, `otherwise` ("There may be an
+// error with the printer.").
+QString printFailure(const RuntimeError& e, const QString& lead, const QString& otherwise);
 
 // The printer (one for the program).
 PrinterCanvas& Printer();

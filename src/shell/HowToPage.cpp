@@ -73,9 +73,10 @@ void HowToPage::Command1_Click()
             printer.Print(line);
         }
         printer.EndDoc();
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
         ignoreFailure([&] { printer.KillDoc(); });
-        MsgBox("Exercise could not be printed. There may be an error with the printer.", vbOKOnly, "Print Aborted.");
+        MsgBox(printFailure(e, "Exercise could not be printed.", "There may be an error with the printer."), vbOKOnly,
+               "Print Aborted.");
     }
 }
 

@@ -139,8 +139,8 @@ void WorksheetForm::Command1_Click()
         MsgBox(QStringLiteral("The picture \"%1\" cannot be shown. The exercise could not be printed.").arg(e.name), vbOKOnly,
                "Print Aborted.");
         return;
-    } catch (const RuntimeError&) {
-        AbortWorksheetPrint();
+    } catch (const RuntimeError& e) {
+        AbortWorksheetPrint(&e);
         return;
     } catch (const Abort&) {
         AbortWorksheetPrint();
@@ -227,10 +227,12 @@ void WorksheetForm::EndWorksheetPrint()
     Unload();
 }
 
-void WorksheetForm::AbortWorksheetPrint()
+void WorksheetForm::AbortWorksheetPrint(const RuntimeError* failure)
 {
     ignoreFailure([this] { P().KillDoc(); });
-    MsgBox("Exercise could not be printed. There may be an error with the printer.", vbOKOnly, "Print Aborted.");
+    const QString lead = QStringLiteral("Exercise could not be printed.");
+    const QString printer = QStringLiteral("There may be an error with the printer.");
+    MsgBox(failure ? printFailure(*failure, lead, printer) : lead + u' ' + printer, vbOKOnly, "Print Aborted.");
 }
 
 // ---- Forms with a choice of kinds -------------------------------------------------------

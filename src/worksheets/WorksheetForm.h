@@ -24,7 +24,9 @@ public:
     void PrintWorksheetHeader();
     void StartNewWorksheetPage();
     void EndWorksheetPrint();
-    void AbortWorksheetPrint();
+    // The document is cancelled and "Print Aborted." says why: for a failure of the print, as
+    // printFailure words it.
+    void AbortWorksheetPrint(const rt::RuntimeError* failure = nullptr);
 
     void Command1_Click();   // Print
     void Command2_Click();   // <

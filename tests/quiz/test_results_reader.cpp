@@ -204,4 +204,24 @@ TEST_F(ResultsReaderTest, APrinterFailureCancelsTheDocumentBeforeItsMessage)
     EXPECT_EQ(tk::printer().endedDocs, 0);
 }
 
+TEST_F(ResultsReaderTest, AListThatCannotBeSavedAsAPdfNamesTheFileAndWhy)
+{
+    putResult("Ann.TRS", " 4 \r\n 75 \r\n");
+    reader().Load();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("scores.pdf");
+    tk::putFileBytes(pdf, "printed before");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    services().printer = makeRealPrinter();
+    setWriteFailure(0, ENOSPC);
+    tk::msgBox().answer(vbOK, "The test scores could not be printed.");
+    tk::click(reader().Command2);
+    clearWriteFailure();
+    qunsetenv("CORVANDEL_PRINT_PDF");
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt,
+              "The test scores could not be printed. " + pdf + " could not be saved.\r\rThe disk is full.");
+    EXPECT_EQ(tk::fileBytes(pdf), "printed before");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The seven how-to pages: their texts, Print and Close.
 #include "testkit/TestKit.h"
 
+#include "runtime/TextFile.h"
 #include "shell/frmHelpPages.h"
 
 #include <QFile>
@@ -114,6 +115,31 @@ TEST_F(HowToTest, WithoutAPrinterPrintIsAbortedAndThePageStaysOpen)
     ASSERT_EQ(tk::msgBox().history.size(), 1u);
     EXPECT_EQ(tk::msgBox().history[0].title, QString("Print Aborted."));
     EXPECT_EQ(tk::printer().endedDocs, 0);
+    EXPECT_TRUE(p.Visible());
+}
+
+// A page that cannot be saved as its PDF file names the file and why; the file before stays.
+TEST_F(HowToTest, APageThatCannotBeSavedAsAPdfNamesTheFileAndWhy)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("howto.pdf");
+    tk::putFileBytes(pdf, "printed before");
+    qputenv("CORVANDEL_PRINT_PDF", pdf.toUtf8());
+    services().printer = makeRealPrinter();
+
+    HowToPage& p = page("frmHelpDial");
+    p.Show();
+    setWriteFailure(0, ENOSPC);
+    tk::msgBox().answer(vbOK, "Exercise could not be printed.");
+    tk::click(p.Command1);
+    clearWriteFailure();
+    qunsetenv("CORVANDEL_PRINT_PDF");
+
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt,
+              "Exercise could not be printed. " + pdf + " could not be saved.\r\rThe disk is full.");
+    EXPECT_EQ(tk::msgBox().history[0].title, QString("Print Aborted."));
+    EXPECT_EQ(tk::fileBytes(pdf), "printed before");
     EXPECT_TRUE(p.Visible());
 }
 

@@ -3,6 +3,7 @@
 #include "SheetFixture.h"
 
 #include "runtime/Services.h"
+#include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/frmDialWS.h"
 #include "worksheets/frmMChWS.h"
@@ -10,6 +11,7 @@
 #include "worksheets/frmPicWS.h"
 #include "worksheets/frmTextWS.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -93,6 +95,56 @@ TEST_F(SamplePdfTest, WithoutAPrinterTheSheetIsSavedAsAPdfInTheDocumentsFolder)
     EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 4);
 }
 
+// A sheet that cannot be saved as its PDF file (a full disk, a folder that may not be written)
+// is aborted with the file's name and why, as a save says it; the file there before stays as
+// it was, nothing else is left in its folder, and the window keeps its choice.
+TEST_F(SamplePdfTest, ASheetThatCannotBeSavedNamesTheFileAndWhyAndKeepsTheFileBefore)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString named = dir_.filePath("sheet.pdf");
+    const QString documents = home.path() + "/Documents";
+    const struct {
+        int error;
+        bool printer;   // the system has a printer: the file is CORVANDEL_PRINT_PDF's
+        QString file;   // the file the message names
+        QString why;
+    } cases[] = {
+        {ENOSPC, true, named, "The disk is full."},
+        {EACCES, true, named, "Its folder cannot be written: it is read-only, or its permissions do not allow it."},
+        {ENOSPC, false, documents + "/Animals - Jumbled Words.pdf", "The disk is full."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        tk::reset();
+        tk::system().documentsDir = documents;
+        tk::putFileBytes(named, "the sheet printed before");
+        if (c.printer)
+            qputenv("CORVANDEL_PRINT_PDF", named.toUtf8());
+        services().printer = makeRealPrinter([] { return false; });
+        animals();
+        frmTextWS& f = F<frmTextWS>();
+        f.Show();
+        tk::click(f.Option1(3));   // Jumbled Words
+        setWriteFailure(0, c.error);
+        confirmFirst();
+        tk::msgBox().answer(vbOK, "Exercise could not be printed.");
+        tk::click(f.Command1);
+        clearWriteFailure();
+        qunsetenv("CORVANDEL_PRINT_PDF");
+
+        ASSERT_EQ(tk::msgBox().history.size(), 2u);
+        EXPECT_EQ(tk::msgBox().history.back().prompt,
+                  "Exercise could not be printed. " + QDir::toNativeSeparators(c.file) + " could not be saved.\r\r" + c.why);
+        EXPECT_EQ(lastTitle(), "Print Aborted.");
+        EXPECT_EQ(tk::fileBytes(named), "the sheet printed before");
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.pdf"});
+        EXPECT_TRUE(QDir(documents).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(f.WorksheetKind, 3);
+    }
+}
+
 TEST_F(SamplePdfTest, EveryMatchKindPrintsAPage)
 {
     for (int k = 0; k < 5; ++k) {
@@ -139,9 +191,23 @@ TEST_F(SamplePdfTest, EveryTextKindPrintsAPage)
 
 using LongPdfTest = sheets::PdfSheetTest;
 
-// A document long enough to be written in parts on several threads comes out as one file:
-// every page there once and in order, each laid out as the first, its picture and its line
-// drawn; a second copy follows the first whole.
+// An event that, each time it is taken, posts itself again (as the window system asks for a
+// window to be drawn again while it waits to be).
+struct Redraws : QObject {
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++taken;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return true;
+    }
+    int taken = 0;
+};
+
+// A long document comes out as one file: every page there once and in order, each laid out as
+// the first, its picture and its line drawn; a second copy follows the first whole. While it
+// is written, the windows draw again between its pages.
 TEST_F(LongPdfTest, ALongDocumentIsOneFileOfEveryPageInOrder)
 {
     PrinterService& p = *services().printer;
@@ -159,7 +225,10 @@ TEST_F(LongPdfTest, ALongDocumentIsOneFileOfEveryPageInOrder)
         p.line(1000, 2000, 6000, 2000, false, false);
         p.paintPicture(picture, 1000, 2500, 1440, 1440);
     }
+    Redraws redraws;
+    QCoreApplication::postEvent(&redraws, new QEvent(QEvent::User));
     p.endDoc();
+    EXPECT_GE(redraws.taken, 2 * kPages - 1);
 
     EXPECT_EQ(pages(), 2 * kPages);
     const sheets::PdfWords w = sheets::wordsOf(pdf_);
