@@ -288,7 +288,13 @@ void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
         state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
+    state.counters["work M"] = double(rt::Metafile::work(file)) / 1e6;
 }
+
+// One star of 91 points joined every 34th, filled and outlined (testkit/CostlyMetafiles.h),
+// read and drawn on a tile, in processor time of the process; the pen `range(0)` units wide.
+void StarReadAndDrawn(benchmark::State& state) { readAndDrawnOnATile(state, tk::starMetafile(91, 34, int(state.range(0)), state.range(1))); }
+BENCHMARK(StarReadAndDrawn)->Args({-1, 1})->Args({0, 0})->Args({0, 1})->Args({25, 0})->Args({25, 1})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // One file read and drawn at its own size (as it is read), then on a tile; shown or refused.
 void CostlyMetafileReadAndDrawn(benchmark::State& state)
@@ -457,6 +463,7 @@ void CraftedMetafileShownOrRefused(benchmark::State& state)
         state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
+    state.counters["work M"] = double(rt::Metafile::work(tk::craftedMetafile(kind, tiny))) / 1e6;
 }
 BENCHMARK(CraftedMetafileShownOrRefused)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})

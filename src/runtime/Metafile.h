@@ -45,8 +45,14 @@ public:
     static constexpr int kMaxClipHoles = 16;              // rectangles cut out of it at once
     static constexpr qint64 kMaxBitmapPixels = 4'194'304;    // in all the bitmaps, decoded
 
-    // The processor time (nanoseconds) reading a file and making its drawing may take.
-    static constexpr qint64 kMaxReadTime = 700'000'000;
+    // The work reading a file and making its drawing may take, counted before it is drawn:
+    // the device pixels its shapes, lines, letters and bitmaps cover, the cells their edges
+    // pass through (each row's counted again for each already in it), its points, letters,
+    // records, decoded bitmap pixels and changes of the clipping area.
+    static constexpr qint64 kMaxWork = 2'000'000'000;
+    // The processor time (nanoseconds) reading a file and making its drawing may take: a
+    // safety net against work the count misses.
+    static constexpr qint64 kMaxReadTime = 5'000'000'000;
     // The longer side of the one drawing made of a metafile: more than any screen shows it at,
     // and as sharp as paper needs for a worksheet's box at 300 pixels to the inch.
     static constexpr int kDrawnSide = 1024;
@@ -63,6 +69,10 @@ public:
     // The memory (bytes) reading `data` takes at most beyond the file: its bitmaps decoded, as
     // their headers give their sizes (no more than kMaxBitmapPixels in all), and its drawing.
     static qint64 readingBytes(const QByteArray& data);
+    // The work reading `data` and making its drawing takes (as kMaxWork counts it, the same
+    // on every machine); -1 when it is refused for anything else (damaged, beyond a limit on
+    // what it holds).
+    static qint64 work(const QByteArray& data);
     // Tests: the clock reading is timed by, in nanoseconds, called on the thread that reads
     // (none: processorTime()).
     static void setClock(std::function<qint64()> nowNs);

@@ -175,4 +175,31 @@ inline QByteArray craftedMetafile(Crafted kind, bool ownSize1x1, int copy = 0)
     return metafileOf(records, objects, QSize(1024, 768));
 }
 
+// A star as a drawing program writes one (a placeable metafile of 4500 x 4500 units at 1,200
+// to the inch): the `points` corners of a circle joined every `step`-th, closed on the first,
+// filled yellow in one polygon set and outlined by a black pen `pen` units wide, mitred (the
+// star of 91 points joining every 34th is 654 bytes).
+inline QByteArray starMetafile(int points = 91, int step = 34, int pen = 25, bool filled = true)
+{
+    using crafted::words;
+    QByteArray header = crafted::le32(0x9AC6CDD7u) + words({0, 0, 0, 4500, 4500, 1200}) + crafted::le32(0);
+    quint16 sum = 0;
+    for (qsizetype i = 0; i < header.size(); i += 2)
+        sum ^= qFromLittleEndian<quint16>(header.constData() + i);
+    header += words({sum});
+    QByteArray outline;
+    for (int i = 0; i <= points; ++i) {
+        const double a = 2 * M_PI * double(i * step % points) / points - M_PI / 2;
+        outline += words({int(std::lround(2250 + 2100 * std::cos(a))), int(std::lround(2250 + 2100 * std::sin(a)))});
+    }
+    const QByteArray records =
+        metafileRecord(0x0103, {8}) + metafileRecord(0x020B, {0, 0}) + metafileRecord(0x020C, {4500, 4500}) +
+        metafileRecord(0x0106, {1}) + metafileRecord(0x02FA, {pen < 0 ? 5 : 0x2000, qMax(pen, 0), 0, 0, 0}) + metafileRecord(0x012D, {0}) +
+        metafileRecord(0x02FC, {filled ? 0 : 1, 0xFFFF, 0x0000, 0}) + metafileRecord(0x012D, {1}) +
+        metafileRecord(0x0538, {1, points + 1}, outline) + metafileRecord(0x01F0, {1}) + metafileRecord(0x01F0, {0});
+    // The plain header after the placeable one (metafileOf gives a window of its own first).
+    QByteArray body = metafileOf(records, 2, QSize(4500, 4500));
+    return header + body;
+}
+
 } // namespace tk
