@@ -291,6 +291,23 @@ void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
     state.counters["work M"] = double(rt::Metafile::work(file)) / 1e6;
 }
 
+// Each drawing of the real clip art kept with the tests, and the star, read and drawn on a
+// tile, with the work the count gives it.
+void RealClipArtReadAndDrawn(benchmark::State& state)
+{
+    const QDir dir(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart"));
+    const QStringList files = dir.entryList({QStringLiteral("*.wmf")}, QDir::Files);
+    if (state.range(0) >= files.size()) {
+        state.SetLabel("star_91pt34step");
+        readAndDrawnOnATile(state, tk::starMetafile());
+        return;
+    }
+    QFile f(dir.filePath(files[int(state.range(0))]));
+    state.SetLabel(files[int(state.range(0))].toStdString());
+    readAndDrawnOnATile(state, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+}
+BENCHMARK(RealClipArtReadAndDrawn)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
 // One star of 91 points joined every 34th, filled and outlined (testkit/CostlyMetafiles.h),
 // read and drawn on a tile, in processor time of the process; the pen `range(0)` units wide.
 void StarReadAndDrawn(benchmark::State& state) { readAndDrawnOnATile(state, tk::starMetafile(91, 34, int(state.range(0)), state.range(1))); }
@@ -466,6 +483,66 @@ void CraftedMetafileShownOrRefused(benchmark::State& state)
     state.counters["work M"] = double(rt::Metafile::work(tk::craftedMetafile(kind, tiny))) / 1e6;
 }
 BENCHMARK(CraftedMetafileShownOrRefused)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+// The file cut to its first records whose work is the most the count accepts (its header
+// and the records that set it up kept): the costliest file of its kind that is shown.
+QByteArray justWithinTheWork(const QByteArray& file)
+{
+    const qsizetype start = (qFromLittleEndian<quint32>(file.constData()) == 0x9AC6CDD7u ? 22 : 0) + 18;
+    std::vector<qsizetype> ends;   // where each record ends
+    for (qsizetype at = start; at + 6 <= file.size();) {
+        const quint32 words = qFromLittleEndian<quint32>(file.constData() + at);
+        if (words < 3 || qFromLittleEndian<quint16>(file.constData() + at + 4) == 0)
+            break;
+        at += qsizetype(words) * 2;
+        ends.push_back(at);
+    }
+    const QByteArray end = tk::metafileRecord(0x0000, {});
+    const auto cut = [&](size_t n) { return file.left(ends[n - 1]) + end; };
+    size_t low = 1, high = ends.size();   // the work of `low` records is within the count
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        const qint64 work = rt::Metafile::work(cut(middle));
+        if (work >= 0 && work <= rt::Metafile::kMaxWork)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cut(low);
+}
+
+// Each crafted kind cut to the most work the count accepts, read and shown as
+// CraftedMetafileShownOrRefused shows it; the time is the processor time of the process.
+void CraftedMetafileAtTheMostWork(benchmark::State& state)
+{
+    const auto kind = tk::Crafted(state.range(0));
+    const bool tiny = state.range(1);
+    state.SetLabel(std::string(tk::craftedName(kind)) + (tiny ? ", own size 1 x 1" : ", own size 1024 x 768"));
+    const QByteArray file = justWithinTheWork(tk::craftedMetafile(kind, tiny));
+    QTemporaryDir dir;
+    const QString path = write(dir, "crafted.wmf", file);
+    bool shown = false;
+    for (auto _ : state) {
+        rt::forgetPictures();
+        const double start = processSeconds();
+        try {
+            const rt::Picture p = rt::LoadPicture(path);
+            for (const int side : {97, 185})
+                benchmark::DoNotOptimize(p.scaledTo(QSize(side, side)));
+            shown = true;
+        } catch (const rt::RuntimeError&) {
+            shown = false;
+        }
+        state.SetIterationTime(processSeconds() - start);
+    }
+    state.counters["shown"] = shown;
+    state.counters["work M"] = double(rt::Metafile::work(file)) / 1e6;
+}
+BENCHMARK(CraftedMetafileAtTheMostWork)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -1500,6 +1500,8 @@ private:
     void lines(const Op& o, const QPointF* points, int count, const QRectF& seen);
     void shape(const Op& o, const std::function<void(QPainter&)>& draw);
     bool costly(const Op& o) const;
+    bool beyond(const Op& o) const;
+    QPainterPath pathOf(const Op& o) const;
     void banded(const Op& o);
     void fillBands(const QList<QPolygonF>& polygons, Qt::FillRule rule, const QBrush& fill);
     void fillBand(const QList<QPolygonF>& polygons, int top, int bottom, Qt::FillRule rule);
@@ -1539,6 +1541,8 @@ constexpr double kLongEdge = 48;
 // The work of one cell of a shape's edges, and of a change of the clipping area for each
 // device row it spans and each rectangle in it.
 constexpr double kCellWork = 8;
+// The work of making a shape anew as polygons cut into bands.
+constexpr double kBandedWork = 100'000;
 constexpr double kClipRowWork = 32;
 
 // The segment a-b cut to `r`; false when it misses it.
@@ -1613,10 +1617,11 @@ double cellsOf(const QPolygonF& polygon)
 
 double Player::lineWork(const Op& o, QPointF a, QPointF b) const
 {
-    // The pixels the pen covers along the segment, twice over for a dashed line of a pixel.
+    // The pixels the pen covers along the segment; a line the painter traces pixel by pixel
+    // costs twice as much a pixel, ten times when it is dashed.
     const Pen& pen = d_.pens[size_t(o.pen)];
     const double width = thin(pen) ? hairline_ : pen.width * pixels_;   // device pixels
-    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
+    const double dashed = !traced(pen) ? 1 : pen.style != PsSolid && pen.style != PsInsideFrame ? 10 : 2;
     return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed;
 }
 
@@ -1671,7 +1676,7 @@ double Player::edgeWork(const Op& o, const QRectF& near) const
     for (int y = 0; y < rows; ++y) {
         c += inRow[size_t(y)];
         const double here = qMin(qMax(0.0, c), width);
-        work += here * here;
+        work += here * here / 4;
     }
     return work;
 }
@@ -1689,7 +1694,14 @@ double Player::work(const Op& o, const QRectF& near) const
     const double w = covered.width() * pixels_, h = covered.height() * pixels_;
     const bool filled = o.kind == Op::Fill || o.kind == Op::Bitmap || o.kind == Op::Pixel ||
                         (o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None);
-    double work = 64 + (filled ? w * h : 0) + edgeWork(o, near);
+    // A hatch or pattern costs more a pixel than a colour, and a hatch in the opaque mode is
+    // filled twice.
+    const Brush* b = o.brush >= 0 ? &d_.brushes[size_t(o.brush)] : nullptr;
+    // A pattern not drawn pixel for pixel is scaled at every pixel.
+    const double patternPixel = qMin(d_.frame.width() / d_.size.width(), d_.frame.height() / d_.size.height()) * pixels_;
+    const double pattern = qAbs(patternPixel - 1) < 0.01 ? 4 : 16;
+    const double perPixel = !b || o.kind == Op::Bitmap ? 1 : b->kind == Brush::Pattern ? pattern : b->kind == Brush::Hatch ? (o.opaque ? 3 : 2) : 1;
+    double work = 64 + (filled ? w * h * perPixel : 0) + edgeWork(o, near);
     const auto outline = [&](const QPointF* points, int count, bool closed) {
         if (!pen || count < 2)
             return;
@@ -1726,6 +1738,12 @@ double Player::work(const Op& o, const QRectF& near) const
             work += 2 * (w + h) * qMax(1.0, thin(*pen) ? hairline_ : pen->width * pixels_);
         break;
     }
+    // A shape cut into bands is made anew as polygons first; one reaching far beyond the
+    // picture is cut to it from all its curves and edges.
+    if (beyond(o))
+        work = work * 3 + kBandedWork;
+    else if (costly(o))
+        work += kBandedWork;
     return work;
 }
 
@@ -1763,7 +1781,7 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
     }
     const Pen& pen = d_.pens[size_t(o.pen)];
     if (!traced(pen)) {
-        if (costly(o))
+        if (costly(o) || beyond(o))
             banded(o);
         else
             whole();
@@ -1915,25 +1933,63 @@ bool Player::costly(const Op& o) const
     return cells > kBandCells;
 }
 
+// The op's shape as a path, in the metafile's device units.
+QPainterPath Player::pathOf(const Op& o) const
+{
+    QPainterPath path;
+    switch (o.kind) {
+    case Op::Path: return d_.paths[size_t(o.index)];
+    case Op::Line:
+        path.moveTo(o.a);
+        path.lineTo(o.b);
+        break;
+    case Op::Polyline:
+    case Op::Polygon:
+        path.addPolygon(QPolygonF(QList<QPointF>(d_.points.begin() + o.index, d_.points.begin() + o.index + o.count)));
+        if (o.kind == Op::Polygon)
+            path.closeSubpath();
+        break;
+    case Op::Rect: path.addRect(o.rect); break;
+    case Op::RoundRect: path.addRoundedRect(o.rect, o.a.x(), o.a.y()); break;
+    case Op::Ellipse: path.addEllipse(o.rect); break;
+    case Op::Arc:
+    case Op::Pie:
+    case Op::Chord:
+        if (o.kind == Op::Pie)
+            path.moveTo(o.rect.center());
+        else
+            path.arcMoveTo(o.rect, o.a.x());
+        path.arcTo(o.rect, o.a.x(), o.a.y());
+        if (o.kind != Op::Arc)
+            path.closeSubpath();
+        break;
+    default: break;
+    }
+    return path;
+}
+
+// The op reaches far beyond the picture: the painter would go along all of its edges, seen
+// or not.
+bool Player::beyond(const Op& o) const
+{
+    const QPaintDevice* device = p_.device();
+    if (!device)
+        return false;
+    const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0;
+    const QRectF picture(0, 0, device->width(), device->height());
+    const QRectF around = picture.adjusted(-picture.width(), -picture.height(), picture.width(), picture.height());
+    return !around.contains(p_.deviceTransform().mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)));
+}
+
 // A costly shape, line or polyline drawn as shape() draws it, filled a band of device rows at
 // a time: its fill and the outline around its line (made here), each cut to the picture and
 // then into bands that each pass through few cells, filled one by one.
 void Player::banded(const Op& o)
 {
     const QTransform m = p_.deviceTransform();
-    QPainterPath path;
-    if (o.kind == Op::Path) {
-        path = d_.paths[size_t(o.index)];
-    } else if (o.kind == Op::Line) {
-        path.moveTo(o.a);
-        path.lineTo(o.b);
-    } else {
-        path.addPolygon(QPolygonF(QList<QPointF>(d_.points.begin() + o.index, d_.points.begin() + o.index + o.count)));
-        if (o.kind == Op::Polygon)
-            path.closeSubpath();
-    }
+    const QPainterPath path = pathOf(o);
     const Qt::FillRule rule = o.kind == Op::Path ? path.fillRule() : o.winding ? Qt::WindingFill : Qt::OddEvenFill;
-    const bool filled = o.kind == Op::Polygon || o.kind == Op::Path;
+    const bool filled = o.kind != Op::Line && o.kind != Op::Polyline && o.kind != Op::Arc;
     const auto layer = [&](const QPen& line, const QBrush& fill) {
         if (filled && fill.style() != Qt::NoBrush) {
             QBrush inDevice = fill;
@@ -2144,40 +2200,36 @@ bool Player::play(const QRectF& seen)
             lines(o, points, o.count, near);
             break;
         case Op::Polygon:
-            if (costly(o))
-                banded(o);
-            else
-                shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
-            break;
         case Op::Path:
-            if (costly(o))
+            if (costly(o) || beyond(o))
                 banded(o);
+            else if (o.kind == Op::Polygon)
+                shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
             else
                 shape(o, [&](QPainter& q) { q.drawPath(d_.paths[size_t(o.index)]); });
             break;
         case Op::Rect:
-            shape(o, [&](QPainter& q) { q.drawRect(o.rect); });
-            break;
         case Op::RoundRect:
-            shape(o, [&](QPainter& q) { q.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
-            break;
         case Op::Ellipse:
-            shape(o, [&](QPainter& q) { q.drawEllipse(o.rect); });
-            break;
         case Op::Arc:
         case Op::Pie:
-        case Op::Chord: {
-            QPainterPath path;
-            if (o.kind == Op::Pie)
-                path.moveTo(o.rect.center());
-            else
-                path.arcMoveTo(o.rect, o.a.x());
-            path.arcTo(o.rect, o.a.x(), o.a.y());
-            if (o.kind != Op::Arc)
-                path.closeSubpath();
-            shape(o, [&](QPainter& q) { q.drawPath(path); });
+        case Op::Chord:
+            if (beyond(o)) {
+                banded(o);
+            } else {
+                const QPainterPath path = o.kind == Op::Rect || o.kind == Op::RoundRect || o.kind == Op::Ellipse ? QPainterPath() : pathOf(o);
+                shape(o, [&](QPainter& q) {
+                    if (o.kind == Op::Rect)
+                        q.drawRect(o.rect);
+                    else if (o.kind == Op::RoundRect)
+                        q.drawRoundedRect(o.rect, o.a.x(), o.a.y());
+                    else if (o.kind == Op::Ellipse)
+                        q.drawEllipse(o.rect);
+                    else
+                        q.drawPath(path);
+                });
+            }
             break;
-        }
         case Op::Fill: {
             QBrush fill = o.index < 0 ? QBrush(QColor(o.back)) : brush(o.brush);
             if (o.mix == Black || o.mix == White)

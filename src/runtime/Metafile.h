@@ -49,7 +49,7 @@ public:
     // the device pixels its shapes, lines, letters and bitmaps cover, the cells their edges
     // pass through (each row's counted again for each already in it), its points, letters,
     // records, decoded bitmap pixels and changes of the clipping area.
-    static constexpr qint64 kMaxWork = 2'000'000'000;
+    static constexpr qint64 kMaxWork = 400'000'000;
     // The processor time (nanoseconds) reading a file and making its drawing may take: a
     // safety net against work the count misses.
     static constexpr qint64 kMaxReadTime = 5'000'000'000;

@@ -53,13 +53,18 @@ enum class Crafted {
     DashedZigzags,     // 10 thin dashed polylines of 32,767 points across it, opaque
     ArcsOnHugeBoxes,   // 60,000 arcs, chords, pies, round rectangles and ellipses, boxes 8 times as big
     RunLengthBitmap,   // a bitmap of 2048 x 2048 run-length-encoded, 8 runs a row
+    MappingChurn,      // 6,000 times: the mapping mode, window and origin changed, then a shape
+    ThinSlivers,       // 12,000 polygons a unit wide and 400-1,000 long, every way across it
+    StarPolygons,      // 40 stars of 91 points joined every 34th over all of it, a wide pen
 };
 constexpr Crafted kCrafted[] = {Crafted::WidePolylines, Crafted::HatchesAndPatterns, Crafted::HugeTurnedTexts,
-                                Crafted::DashedZigzags, Crafted::ArcsOnHugeBoxes, Crafted::RunLengthBitmap};
+                                Crafted::DashedZigzags, Crafted::ArcsOnHugeBoxes, Crafted::RunLengthBitmap,
+                                Crafted::MappingChurn, Crafted::ThinSlivers, Crafted::StarPolygons};
 inline const char* craftedName(Crafted kind)
 {
     static const char* const names[] = {"wide polylines", "hatches and patterns", "huge turned texts",
-                                        "dashed zigzags", "arcs on huge boxes", "run-length bitmap"};
+                                        "dashed zigzags", "arcs on huge boxes", "run-length bitmap",
+                                        "mapping churn", "thin slivers", "star polygons"};
     return names[int(kind)];
 }
 
@@ -167,6 +172,39 @@ inline QByteArray craftedMetafile(Crafted kind, bool ownSize1x1, int copy = 0)
             dib += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) + '\0';
         // STRETCHDIB over the window: rop, colour use, source h, w, y, x, destination h, w, y, x.
         records += metafileRecord(0x0F43, {0x0020, 0x00CC, 0, 2048, 2048, 0, 0, 768, 1024, 0, 0}, dib + pixels);
+        break;
+    }
+    case Crafted::MappingChurn: {
+        objects = 0;
+        static const int functions[] = {0x041B, 0x0418, 0x061C};
+        for (int i = 0; i < 6'000; ++i) {
+            const int mode = i % 3 == 0 ? 8 : i % 3 == 1 ? 7 : 1 + i % 6;
+            records += metafileRecord(0x0103, {mode}) + metafileRecord(0x020C, {1 + i % 97, 1 + i % 89}) +
+                       metafileRecord(0x020B, {i % 13 - 6, i % 11 - 5});
+            const int f = functions[i % 3];
+            records += f == 0x061C ? metafileRecord(f, {20, 30, 700, 1000, 0, 0}) : metafileRecord(f, {700, 1000, 0, 0});
+        }
+        break;
+    }
+    case Crafted::ThinSlivers: {
+        for (int i = 0; i < 12'000; ++i) {
+            const double a = i * 0.7, length = 400 + i % 600;
+            const int x0 = x(random), y0 = y(random);
+            const int x1 = int(x0 + length * std::cos(a)), y1 = int(y0 + length * std::sin(a));
+            records += metafileRecord(0x0324, {4}, words({x0, y0, x1, y1, x1 + 1, y1 + 1, x0 + 1, y0 + 1}));
+        }
+        break;
+    }
+    case Crafted::StarPolygons: {
+        records += metafileRecord(0x02FA, {0x2000, 9, 0, 0, 0}) + metafileRecord(0x012D, {0});
+        for (int k = 0; k < 40; ++k) {
+            QByteArray outline;
+            for (int i = 0; i <= 91; ++i) {
+                const double a = 2 * M_PI * double(i * 34 % 91) / 91 + k;
+                outline += words({int(512 + (300 + k * 5) * std::cos(a)), int(384 + (300 + k * 5) * std::sin(a))});
+            }
+            records += metafileRecord(0x0324, {92}, outline);
+        }
         break;
     }
     }
