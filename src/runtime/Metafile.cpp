@@ -83,6 +83,16 @@ struct Text {
     bool fillBox = false, clipToBox = false;
 };
 
+// From a text's laid-out units to the metafile's device units.
+QTransform textTransform(const Text& t)
+{
+    QTransform local;
+    local.translate(t.origin.x(), t.origin.y());
+    local.rotate(-t.angle);
+    local.scale(t.scale * t.stretch, t.scale);
+    return local;
+}
+
 struct Bitmap {
     int image = 0;
     QRectF source;          // pixels of the image, which is kept the way round it is drawn
@@ -844,11 +854,7 @@ bool Parser::textOut(const Params& r, bool extended)
     Op o = op(Op::Text, false);
     o.index = int(d_.texts.size());
     o.pen = -1;
-    QTransform local;
-    local.translate(t.origin.x(), t.origin.y());
-    local.rotate(-t.angle);
-    local.scale(t.scale * t.stretch, t.scale);
-    o.bounds = local.mapRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent));
+    o.bounds = textTransform(t).mapRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent));
     d_.texts.push_back(t);
     add(o);
     return true;
@@ -931,7 +937,9 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
 
     // A bitmap of a palette drawn as it is keeps its palette's indexes, a byte a pixel.
     const bool indexed = bits <= 8 && rop == kSrcCopy;
-    QImage image(int(width), int(height), indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    // A bitmap of 32 bits a pixel may give each pixel's transparency in its fourth byte.
+    const bool fourthByte = bits == 32 && !rle && (masks[0] | masks[1] | masks[2]) <= 0xFFFFFFu;
+    QImage image(int(width), int(height), indexed ? QImage::Format_Indexed8 : fourthByte ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return -1;
     if (indexed)
@@ -996,6 +1004,7 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
                 ++shifts[c];
             tops[c] = masks[c] >> shifts[c];
         }
+        quint32 transparency = 0;
         auto channel = [&](quint32 v, int c) {
             return tops[c] ? int(qint64((v & masks[c]) >> shifts[c]) * 255 / tops[c]) : 0;
         };
@@ -1028,10 +1037,23 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
             default:
                 for (qint64 x = 0; x < width; ++x) {
                     const quint32 v = bits == 16 ? u16(src + 2 * x) : u32(src + 4 * x);
-                    out[x] = qRgb(channel(v, 0), channel(v, 1), channel(v, 2));
+                    out[x] = qRgba(channel(v, 0), channel(v, 1), channel(v, 2), fourthByte ? int(v >> 24) : 255);
+                    transparency |= fourthByte ? v >> 24 : 0;
                 }
                 break;
             }
+        }
+        // Transparency drawn as the program that wrote it shows it; a fourth byte of nought
+        // everywhere is an opaque bitmap, as older programs write it.
+        if (fourthByte && transparency) {
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        } else if (fourthByte) {
+            for (int y = 0; y < image.height(); ++y) {
+                QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] |= 0xFF000000u;
+            }
+            image.reinterpretAsFormat(QImage::Format_RGB32);
         }
     }
     pixels_ += width * height;
@@ -1479,6 +1501,16 @@ bool Parser::finish()
 
 // ---- Playing --------------------------------------------------------------------------------
 
+// Letter `i` of the text may reach `picture` (none: any picture), its laid-out units taken to
+// device pixels by `toDevice`: a letter reaches no further than a font size each way from its
+// cell.
+bool letterShows(const Metafile::Data& d, const Text& t, int i, const QTransform& toDevice, const QRectF& picture)
+{
+    const double x = t.left + d.glyphX[size_t(t.first + i)];
+    const QRectF cell(x - kFontUnits, t.baseline - t.ascent - kFontUnits, 3 * kFontUnits, t.ascent + t.descent + 2 * kFontUnits);
+    return picture.isEmpty() || toDevice.mapRect(cell).intersects(picture);
+}
+
 class Player {
 public:
     // `deadline`: the drawing stops when it passes (play() gives false). `hairline`: the
@@ -1501,10 +1533,12 @@ private:
     void shape(const Op& o, const std::function<void(QPainter&)>& draw);
     bool costly(const Op& o) const;
     bool beyond(const Op& o) const;
+    bool bands(const Op& o) const;
     QPainterPath pathOf(const Op& o) const;
     void banded(const Op& o);
     void fillBands(const QList<QPolygonF>& polygons, Qt::FillRule rule, const QBrush& fill);
     void fillBand(const QList<QPolygonF>& polygons, int top, int bottom, Qt::FillRule rule);
+    void draw(const Op& o);
     void text(const Op& o);
     void bitmap(const Op& o);
     void setClip(int clip);
@@ -1671,12 +1705,13 @@ double Player::edgeWork(const Op& o, const QRectF& near) const
         if (o.kind == Op::Polygon && o.count > 2)
             edge(points[o.count - 1], points[0]);
     }
-    const double width = near.width() * pixels_ + 2;
+    // A row's cells are no more than the pixels the shape spans across it.
+    const double width = qMin(near.width(), o.bounds.width() + 2 * reach / pixels_) * pixels_ + 2;
     double work = cells * kCellWork, c = 0;
     for (int y = 0; y < rows; ++y) {
         c += inRow[size_t(y)];
-        const double here = qMin(qMax(0.0, c), width);
-        work += here * here / 4;
+        const double here = qMax(0.0, c);
+        work += here * qMin(here, width) / 4;
     }
     return work;
 }
@@ -1725,9 +1760,15 @@ double Player::work(const Op& o, const QRectF& near) const
         outline(d_.points.data() + o.index, o.count, o.kind == Op::Polygon);
         break;
     case Op::Text: {
+        // The letters that reach the picture (text() leaves the others out).
         const Text& t = d_.texts[size_t(o.index)];
         const double letter = t.scale * (t.ascent + t.descent) * pixels_;
-        work += t.count * (64 + qMin(w * h, letter * letter));
+        const QTransform toDevice = textTransform(t) * p_.deviceTransform();
+        const QRectF picture = p_.device() ? QRectF(0, 0, p_.device()->width(), p_.device()->height()) : QRectF();
+        int shown = 0;
+        for (int i = 0; i < t.count; ++i)
+            shown += letterShows(d_, t, i, toDevice, picture);
+        work += shown * (256 + 4 * qMin(w * h, letter * letter));
         break;
     }
     case Op::Path:
@@ -1740,10 +1781,8 @@ double Player::work(const Op& o, const QRectF& near) const
     }
     // A shape cut into bands is made anew as polygons first; one reaching far beyond the
     // picture is cut to it from all its curves and edges.
-    if (beyond(o))
-        work = work * 3 + kBandedWork;
-    else if (costly(o))
-        work += kBandedWork;
+    if (bands(o))
+        work = (beyond(o) ? work * 3 : work) + kBandedWork;
     return work;
 }
 
@@ -1781,10 +1820,7 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
     }
     const Pen& pen = d_.pens[size_t(o.pen)];
     if (!traced(pen)) {
-        if (costly(o) || beyond(o))
-            banded(o);
-        else
-            whole();
+        whole();
         return;
     }
     const double reach = hairline_ / pixels_ + 2 * hairline_ / pixels_;
@@ -1981,6 +2017,29 @@ bool Player::beyond(const Op& o) const
     return !around.contains(p_.deviceTransform().mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)));
 }
 
+// The op is drawn by banded(): a costly shape, or one far beyond the picture, or such a line
+// in a pen the painter does not trace.
+bool Player::bands(const Op& o) const
+{
+    switch (o.kind) {
+    case Op::Line:
+    case Op::Polyline:
+        return o.pen >= 0 && !traced(d_.pens[size_t(o.pen)]) && (costly(o) || beyond(o));
+    case Op::Polygon:
+    case Op::Path:
+        return costly(o) || beyond(o);
+    case Op::Rect:
+    case Op::RoundRect:
+    case Op::Ellipse:
+    case Op::Arc:
+    case Op::Pie:
+    case Op::Chord:
+        return beyond(o);
+    default:
+        return false;
+    }
+}
+
 // A costly shape, line or polyline drawn as shape() draws it, filled a band of device rows at
 // a time: its fill and the outline around its line (made here), each cut to the picture and
 // then into bands that each pass through few cells, filled one by one.
@@ -2083,9 +2142,7 @@ void Player::text(const Op& o)
     p_.save();
     if (t.clipToBox)
         p_.setClipRect(t.box, Qt::IntersectClip);
-    p_.translate(t.origin);
-    p_.rotate(-t.angle);
-    p_.scale(t.scale * t.stretch, t.scale);
+    p_.setTransform(textTransform(t), true);
     if (o.opaque)
         p_.fillRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent), QColor(o.back));
     if (t.count > 0) {
@@ -2097,12 +2154,7 @@ void Player::text(const Op& o)
         p_.setPen(QColor(t.colour));
         const QTransform toDevice = p_.combinedTransform();
         const QRectF picture = p_.device() ? QRectF(0, 0, p_.device()->width(), p_.device()->height()) : QRectF();
-        // A letter reaches no further than a font size each way from its cell.
-        const auto shows = [&](int i) {
-            const double x = t.left + d_.glyphX[size_t(t.first + i)];
-            const QRectF cell(x - kFontUnits, t.baseline - t.ascent - kFontUnits, 3 * kFontUnits, t.ascent + t.descent + 2 * kFontUnits);
-            return picture.isEmpty() || toDevice.mapRect(cell).intersects(picture);
-        };
+        const auto shows = [&](int i) { return letterShows(d_, t, i, toDevice, picture); };
         for (int from = 0; from < t.count && !late(true);) {
             QList<quint32> glyphs;
             QList<QPointF> positions;
@@ -2190,70 +2242,77 @@ bool Player::play(const QRectF& seen)
         }
         const bool listed = o.kind == Op::Polyline || o.kind == Op::Polygon;
         const QPointF* points = listed ? d_.points.data() + o.index : nullptr;
-        switch (o.kind) {
-        case Op::Line: {
-            const QPointF ends[] = {o.a, o.b};
-            lines(o, ends, 2, near);
-            break;
-        }
-        case Op::Polyline:
-            lines(o, points, o.count, near);
-            break;
-        case Op::Polygon:
-        case Op::Path:
-            if (costly(o) || beyond(o))
-                banded(o);
-            else if (o.kind == Op::Polygon)
-                shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
-            else
-                shape(o, [&](QPainter& q) { q.drawPath(d_.paths[size_t(o.index)]); });
-            break;
-        case Op::Rect:
-        case Op::RoundRect:
-        case Op::Ellipse:
-        case Op::Arc:
-        case Op::Pie:
-        case Op::Chord:
-            if (beyond(o)) {
-                banded(o);
-            } else {
-                const QPainterPath path = o.kind == Op::Rect || o.kind == Op::RoundRect || o.kind == Op::Ellipse ? QPainterPath() : pathOf(o);
-                shape(o, [&](QPainter& q) {
-                    if (o.kind == Op::Rect)
-                        q.drawRect(o.rect);
-                    else if (o.kind == Op::RoundRect)
-                        q.drawRoundedRect(o.rect, o.a.x(), o.a.y());
-                    else if (o.kind == Op::Ellipse)
-                        q.drawEllipse(o.rect);
-                    else
-                        q.drawPath(path);
-                });
+        if (bands(o)) {
+            banded(o);
+        } else {
+            switch (o.kind) {
+            case Op::Line: {
+                const QPointF ends[] = {o.a, o.b};
+                lines(o, ends, 2, near);
+                break;
             }
-            break;
-        case Op::Fill: {
-            QBrush fill = o.index < 0 ? QBrush(QColor(o.back)) : brush(o.brush);
-            if (o.mix == Black || o.mix == White)
-                fill = QBrush(o.mix == Black ? Qt::black : Qt::white);
-            else if (o.mix == Invert)
-                fill = QBrush(Qt::white);
-            p_.fillRect(o.rect, fill);
-            break;
-        }
-        case Op::Pixel:
-            p_.fillRect(QRectF(o.a, QSizeF(hairline_, hairline_) / pixels_), QColor(o.back));
-            break;
-        case Op::Text:
-            text(o);
-            break;
-        case Op::Bitmap:
-            bitmap(o);
-            break;
+            case Op::Polyline:
+                lines(o, points, o.count, near);
+                break;
+            case Op::Polygon:
+                shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
+                break;
+            case Op::Path:
+                shape(o, [&](QPainter& q) { q.drawPath(d_.paths[size_t(o.index)]); });
+                break;
+            case Op::Rect:
+                shape(o, [&](QPainter& q) { q.drawRect(o.rect); });
+                break;
+            case Op::RoundRect:
+                shape(o, [&](QPainter& q) { q.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
+                break;
+            case Op::Ellipse:
+                shape(o, [&](QPainter& q) { q.drawEllipse(o.rect); });
+                break;
+            case Op::Arc:
+            case Op::Pie:
+            case Op::Chord: {
+                const QPainterPath path = pathOf(o);
+                shape(o, [&](QPainter& q) { q.drawPath(path); });
+                break;
+            }
+            default:
+                draw(o);
+                break;
+            }
         }
         if (composed)
             p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     setClip(-1);
     return !late(true);
+}
+
+// Fills, pixels, texts and bitmaps.
+void Player::draw(const Op& o)
+{
+    switch (o.kind) {
+    case Op::Fill: {
+        QBrush fill = o.index < 0 ? QBrush(QColor(o.back)) : brush(o.brush);
+        if (o.mix == Black || o.mix == White)
+            fill = QBrush(o.mix == Black ? Qt::black : Qt::white);
+        else if (o.mix == Invert)
+            fill = QBrush(Qt::white);
+        p_.fillRect(o.rect, fill);
+        break;
+    }
+    case Op::Pixel:
+        p_.fillRect(QRectF(o.a, QSizeF(hairline_, hairline_) / pixels_), QColor(o.back));
+        break;
+    case Op::Text:
+        text(o);
+        break;
+    case Op::Bitmap:
+        bitmap(o);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Pictures read from files (bitmaps and metafiles) and drawn at the size of their box.
 #include "testkit/Exercises.h"
+#include "testkit/CostlyMetafiles.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 
@@ -259,6 +260,42 @@ TEST_F(PictureTest, BitmapsInAMetafileKeepTheirColours)
     }
 }
 
+// A bitmap of 32 bits a pixel is drawn with the transparency its fourth byte gives (drawing
+// programs write shadows and glows so), over a blue rectangle: opaque red, a pixel that lets
+// the blue through, one half and half. A fourth byte of nought everywhere is opaque, as older
+// files write it.
+TEST(MetafileBitmapTest, TheFourthByteOfA32BitBitmapIsItsTransparency)
+{
+    const auto file = [](std::initializer_list<int> alphas) {
+        QByteArray dib = tk::crafted::dibHeader(3, 1, 32, 0, 12, 0);
+        for (const int alpha : alphas)
+            dib += QByteArray(2, '\0') + char(255) + char(alpha);   // blue, green, red, transparency
+        const QByteArray records = tk::metafileRecord(0x02FC, {0, 0, 0x00FF, 0}) + tk::metafileRecord(0x012D, {0}) +
+                                   tk::metafileRecord(0x041B, {100, 200, 0, 0}) +
+                                   tk::metafileRecord(0x0F43, {0x0020, 0x00CC, 0, 1, 3, 0, 0, 100, 200, 0, 0}, dib);
+        return tk::metafileOf(records, 1, QSize(200, 100));
+    };
+    const struct {
+        std::initializer_list<int> alphas;
+        QRgb left, middle, right;
+    } cases[] = {
+        {{255, 0, 128}, qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(128, 0, 127)},
+        {{0, 0, 0}, qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(255, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        QImage drawn;
+        ASSERT_NE(Metafile::read(file(c.alphas), &drawn), nullptr);
+        const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 && qAbs(qBlue(a) - qBlue(b)) <= 2 && qAlpha(a) == 255;
+        };
+        const int y = image.height() / 2;
+        EXPECT_TRUE(near(image.pixel(image.width() / 6, y), c.left)) << std::hex << image.pixel(image.width() / 6, y);
+        EXPECT_TRUE(near(image.pixel(image.width() / 2, y), c.middle)) << std::hex << image.pixel(image.width() / 2, y);
+        EXPECT_TRUE(near(image.pixel(image.width() * 5 / 6, y), c.right)) << std::hex << image.pixel(image.width() * 5 / 6, y);
+    }
+}
+
 // A bitmap whose box runs right to left or bottom to top is drawn mirrored that way, at any
 // size: a box under a pixel high too, at the picture's edge (the painter, asked to mirror such
 // a row itself, read and wrote outside the pictures).
@@ -309,8 +346,10 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
     auto times = [](const QByteArray& r, qint64 n) { return r.repeated(n); };
     auto points = [](int n) {
         QByteArray xy(qsizetype(n) * 4, '\0');
-        for (int i = 0; i < n; ++i)
-            xy[4 * i] = char(i % 2);   // short steps, as real outlines take
+        for (int i = 0; i < n; ++i) {
+            xy[4 * i] = char(i % 2);   // short steps, as real outlines take, up and down the picture
+            xy[4 * i + 2] = char(i / 2 % 100);
+        }
         return xy;
     };
     const QByteArray save = tk::metafileRecord(0x001E, {});
