@@ -346,14 +346,13 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
     auto times = [](const QByteArray& r, qint64 n) { return r.repeated(n); };
     auto points = [](int n) {
         QByteArray xy(qsizetype(n) * 4, '\0');
-        for (int i = 0; i < n; ++i) {
-            xy[4 * i] = char(i % 2);   // short steps, as real outlines take, up and down the picture
-            xy[4 * i + 2] = char(i / 2 % 100);
-        }
+        for (int i = 0; i < n; ++i)
+            xy[4 * i] = char(i % 2);   // short steps, as real outlines take
         return xy;
     };
     const QByteArray save = tk::metafileRecord(0x001E, {});
     const QByteArray pen = tk::metafileRecord(0x02FA, {0, 0, 0, 0, 0});
+    const QByteArray nullPen = tk::metafileRecord(0x02FA, {5, 0, 0, 0, 0}) + tk::metafileRecord(0x012D, {0});
     const QByteArray text = tk::metafileRecord(0x0521, {1}, QByteArray("x\0", 2) + QByteArray(4, '\0'));
     auto words = [](int n) {   // n letters (n even) in one text
         return tk::metafileRecord(0x0521, {n}, QByteArray("word ").repeated(n / 5 + 1).left(n) + QByteArray(4, '\0'));
@@ -379,7 +378,9 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
         {"saved states", times(save, M::kMaxSavedStates), times(save, M::kMaxSavedStates + 1)},
         {"points of a polygon", polyline,
          tk::metafileRecord(0x0325, {M::kMaxPolygonPoints + 1}, points(M::kMaxPolygonPoints + 1))},
-        {"points", times(polyline, polylines) + rest, times(polyline, polylines) + rest + tk::metafileRecord(0x0325, {1}, points(1))},
+        // In a pen that draws nothing: the limit on points, not on the work of drawing them.
+        {"points", nullPen + times(polyline, polylines) + rest,
+         nullPen + times(polyline, polylines) + rest + tk::metafileRecord(0x0325, {1}, points(1)), 1},
         {"texts", times(text, M::kMaxTexts), times(text, M::kMaxTexts + 1)},
         {"characters", times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000),
          times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000 + 2)},
