@@ -251,12 +251,24 @@ QByteArray costly(Costly kind)
     return busiest();
 }
 
-// The most memory the process has held, in MB.
+// The most memory the process has held since forgetPeak(), in MB.
 double peakMegabytes()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024;
+}
+// From here on the peak counts what is held from now (not the files made for the benchmark).
+void forgetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // The processor time the process has used, in seconds: a metafile is read on a thread of
@@ -325,7 +337,7 @@ BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(be
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
 // drawn; the processor time of the process it took (all threads), and the most memory the
 // process held by then.
-void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& files)
+void screenOfSixteen(benchmark::State& state, std::vector<QByteArray> files)
 {
     QTemporaryDir dir;
     auto& m = RORozoModule;
@@ -338,6 +350,9 @@ void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& fil
     }
     m.CaptionBanner = "Corvandel";
     m.ExerciseFileName = "costly.QXP";
+    files.clear();
+    files.shrink_to_fit();
+    forgetPeak();
     int shown = 0;
     double processor = 0;
     for (auto _ : state) {
@@ -549,27 +564,34 @@ BENCHMARK(CraftedMetafileAtTheMostWork)
     ->UseManualTime();
 
 // A Click & Match screen of sixteen different costly files, from nothing to drawn, in wall
-// time: the crafted files at both sizes and four more (huge letters, many holes, the
-// slowest real clip art, the busiest file kept); or sixteen different run-length bitmaps
-// of 2048 x 2048 (70 KB each). The most memory the process held by then.
+// time: the crafted files at own size 1 x 1, three of them at 1024 x 768 too, and four more
+// (huge letters, many holes, the slowest real clip art, the busiest file kept); or sixteen different
+// run-length bitmaps of 2048 x 2048 (70 KB each); or sixteen photographs of 2048 x 2048.
+// The most memory the process held by then.
 void SixteenDifferentCostlyMetafilesOnAScreen(benchmark::State& state)
 {
-    const bool bitmaps = state.range(0);
-    state.SetLabel(bitmaps ? "run-length bitmaps" : "crafted and costly files");
+    const int bitmaps = int(state.range(0));
+    state.SetLabel(bitmaps == 2 ? "photographs of 2048 x 2048" : bitmaps ? "run-length bitmaps" : "crafted and costly files");
     std::vector<QByteArray> files;
-    if (bitmaps) {
+    if (bitmaps == 2) {
+        // Each a bitmap of 2048 x 2048 at 24 bits a pixel (12.6 MB), as a scanned photograph.
+        for (int i = 0; i < 16; ++i)
+            files.push_back(tk::metafileOf(tk::metafileRecord(0x0201, {i, 0}) + tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 24, {}), 0,
+                                           QSize(1024, 768)));
+    } else if (bitmaps) {
         for (int i = 0; i < 16; ++i)
             files.push_back(tk::craftedMetafile(tk::Crafted::RunLengthBitmap, false, i));
     } else {
         for (const tk::Crafted kind : tk::kCrafted)
-            for (const bool tiny : {true, false})
-                files.push_back(tk::craftedMetafile(kind, tiny));
+            files.push_back(tk::craftedMetafile(kind, true));
+        for (const tk::Crafted kind : {tk::Crafted::WidePolylines, tk::Crafted::HatchesAndPatterns, tk::Crafted::ThinSlivers})
+            files.push_back(tk::craftedMetafile(kind, false));
         for (const Costly kind : {HugeLetters, ManyHoles, SlowestClipArt, Busiest})
             files.push_back(costly(kind));
     }
-    screenOfSixteen(state, files);
+    screenOfSixteen(state, std::move(files));
 }
-BENCHMARK(SixteenDifferentCostlyMetafilesOnAScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(SixteenDifferentCostlyMetafilesOnAScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void PhotographShrunkIntoAFrame(benchmark::State& state)
 {

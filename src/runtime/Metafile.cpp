@@ -366,7 +366,7 @@ private:
     bool textOut(const Params& r, bool extended);
     bool bitmap(const Params& r, int function);
     void fill(const QRectF& rect, quint32 rop);
-    int decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse);
+    int decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse, int& reduce);
     int fontFor(const LogFont& f);
     bool clip(Clip c);
     bool record(int function, const Params& r);
@@ -538,7 +538,8 @@ bool Parser::createPatternBrush(const Params& r)
     b.colour = qRgb(128, 128, 128);
     if (r.u(0) != 3) {   // a device-independent bitmap follows (an old-style one does not count)
         bool refuse = false;
-        b.image = decodeImage(r.at(2), r.bytesFrom(2), r.u(1) == 1, kSrcCopy, refuse);
+        int whole = 1;   // a brush's tile goes pixel for pixel
+        b.image = decodeImage(r.at(2), r.bytesFrom(2), r.u(1) == 1, kSrcCopy, refuse, whole);
         if (refuse)
             return false;
         if (b.image >= 0) {
@@ -862,8 +863,10 @@ bool Parser::textOut(const Params& r, bool extended)
 
 // A device-independent bitmap (header, colours, pixels) as an image of its own pixels, top
 // row first, made ready for the raster operation; -1 when it cannot be read (the record is
-// left out). `refuse`: it goes beyond the limit of pixels.
-int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse)
+// left out). `refuse`: it goes beyond the limit of pixels. `reduce`: each square of that many
+// pixels a side is decoded as one, their average (a bitmap of colours drawn as it is only;
+// the others set it to 1).
+int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse, int& reduce)
 {
     if (n < 12)
         return -1;
@@ -939,7 +942,10 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
     const bool indexed = bits <= 8 && rop == kSrcCopy;
     // A bitmap of 32 bits a pixel may give each pixel's transparency in its fourth byte.
     const bool fourthByte = bits == 32 && !rle && (masks[0] | masks[1] | masks[2]) <= 0xFFFFFFu;
-    QImage image(int(width), int(height), indexed ? QImage::Format_Indexed8 : fourthByte ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (indexed || rle || rop != kSrcCopy)
+        reduce = 1;
+    const qint64 outWidth = (width + reduce - 1) / reduce, outHeight = (height + reduce - 1) / reduce;
+    QImage image(int(outWidth), int(outHeight), indexed ? QImage::Format_Indexed8 : fourthByte ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return -1;
     if (indexed)
@@ -1014,9 +1020,11 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
             for (qint64 x = 0; x < width; ++x)
                 out[x] = bits == 8 ? src[x] : bits == 4 ? (src[x >> 1] >> (x & 1 ? 0 : 4)) & 15 : (src[x >> 3] >> (7 - (x & 7))) & 1;
         }
+        std::vector<QRgb> line(reduce > 1 ? size_t(width) : 0);
+        std::vector<quint32> sums(reduce > 1 ? size_t(outWidth) * 4 : 0);
         for (qint64 y = 0; y < height && !indexed; ++y) {
             const uchar* src = pixels + y * stride;
-            QRgb* out = row(y);
+            QRgb* out = reduce > 1 ? line.data() : row(y);
             switch (bits) {
             case 1:
                 for (qint64 x = 0; x < width; ++x)
@@ -1041,6 +1049,25 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
                     transparency |= fourthByte ? v >> 24 : 0;
                 }
                 break;
+            }
+            if (reduce <= 1)
+                continue;
+            for (qint64 x = 0; x < width; ++x) {
+                quint32* sum = &sums[size_t(x / reduce) * 4];
+                sum[0] += quint32(qRed(line[size_t(x)]));
+                sum[1] += quint32(qGreen(line[size_t(x)]));
+                sum[2] += quint32(qBlue(line[size_t(x)]));
+                sum[3] += quint32(qAlpha(line[size_t(x)]));
+            }
+            if ((y + 1) % reduce != 0 && y + 1 != height)
+                continue;
+            const qint64 rows = y % reduce + 1;
+            QRgb* averaged = reinterpret_cast<QRgb*>(image.scanLine(int(topDown ? y / reduce : outHeight - 1 - y / reduce)));
+            for (qint64 x = 0; x < outWidth; ++x) {
+                quint32* sum = &sums[size_t(x) * 4];
+                const quint32 count = quint32(rows * qMin<qint64>(reduce, width - x * reduce));
+                averaged[x] = qRgba(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count), int(sum[3] / count));
+                sum[0] = sum[1] = sum[2] = sum[3] = 0;
             }
         }
         // Transparency drawn as the program that wrote it shows it; a fourth byte of nought
@@ -1146,16 +1173,29 @@ bool Parser::bitmap(const Params& r, int function)
         fill(mapRect(dstX, dstY, dstX + dstW, dstY + dstH), rop);
         return true;
     }
+    // A bitmap far larger than the drawing shows it is decoded at about the size it is drawn
+    // at (no less), once its frame, and so the drawing's pixels, are known.
+    int reduce = 1;
+    if (placeable_ || windowFrame_) {
+        const double unit = Metafile::kDrawnSide / qMax(d_.frame.width(), d_.frame.height());   // at most, in pixels
+        const QPointF a = map(dstX, dstY), b = map(dstX + dstW, dstY + dstH);
+        const double across = qAbs(b.x() - a.x()) * unit, down = qAbs(b.y() - a.y()) * unit;
+        if (across >= 1 && down >= 1 && std::isfinite(unit))
+            reduce = int(qBound(1.0, std::floor(qMin(qAbs(srcW) / across, qAbs(srcH) / down)), 64.0));
+    }
     bool refuse = false;
-    const int image = decodeImage(r.at(dibAt), r.bytesFrom(dibAt), paletteIndexes, rop, refuse);
+    const int image = decodeImage(r.at(dibAt), r.bytesFrom(dibAt), paletteIndexes, rop, refuse, reduce);
     if (refuse)
         return false;
     if (image < 0)
         return true;
     const QImage& img = d_.images[size_t(image)];
     // StretchDIBits counts a bottom-up bitmap's rows from its foot.
-    const bool fromFoot = function == 0x0F43 && s32(r.at(dibAt) + 8) > 0 && u32(r.at(dibAt)) >= 40;
-    QRectF source(srcX, fromFoot ? img.height() - srcY - srcH : srcY, srcW, srcH);
+    const bool core = u32(r.at(dibAt)) == 12;
+    const double height = core ? qAbs(s16(r.at(dibAt) + 6)) : qAbs(double(s32(r.at(dibAt) + 8)));
+    const bool fromFoot = function == 0x0F43 && !core && s32(r.at(dibAt) + 8) > 0;
+    QRectF source(srcX, fromFoot ? height - srcY - srcH : srcY, srcW, srcH);
+    source = QRectF(source.topLeft() / reduce, source.size() / reduce);
     const bool flipX = source.width() < 0, flipY = source.height() < 0;
     source = source.normalized() & QRectF(img.rect());
     if (source.isEmpty())
