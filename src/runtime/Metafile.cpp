@@ -156,7 +156,7 @@ std::function<qint64()>& clockHook()
 // the count misses. It is looked at every so often: reading the clock costs a little itself.
 class Deadline {
 public:
-    Deadline() : start_(now()), last_(start_) {}
+    Deadline() : start_(now()) {}
     // True once the time is up; `often`: look at the clock now, else every 32nd time.
     bool passed(bool often = false)
     {
@@ -164,19 +164,13 @@ public:
             return true;
         if (!often && ++calls_ % 32 != 0)
             return false;
-        last_ = now();
-        passed_ = last_ - start_ > Metafile::kMaxReadTime;
+        passed_ = now() - start_ > Metafile::kMaxReadTime;
         return passed_;
     }
-    // The time used, when the clock was last looked at.
-    qint64 used() const { return last_ - start_; }
-    // The time is up now.
-    void giveUp() { passed_ = true; }
-    bool over() const { return passed_; }
 
 private:
     static qint64 now() { return clockHook() ? clockHook()() : Metafile::processorTime(); }
-    qint64 start_, last_;
+    qint64 start_;
     int calls_ = 0;
     bool passed_ = false;
 };
