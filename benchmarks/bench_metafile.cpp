@@ -58,6 +58,30 @@
 //     refused in 0.27-0.31 s, dashed zigzags 0.29-0.33 s, arcs on huge boxes 0.33-0.35 s
 //     (each 0.70 s before), wide polylines 0.71 s, the run-length bitmap shown in 0.07-0.11 s
 //     (was 0.18-0.27 s).
+//
+// Then the count decided, not the clock: a file is refused when the work of reading and
+// drawing it, counted before anything is drawn, passes Metafile::kMaxWork (a clock of 5 s of
+// processor time stays as a safety net). At load average 45 on 8 cores, one core (taskset),
+// processor time of the process:
+//   the star of 91 points joined every 34th (one polygon set, filled and outlined, 654
+//     bytes): 0.42-1.25 s (refused at load 45), the cost of the painter's smoothed filling
+//     going over every long edge again for each band of rows its pool holds -> 47-110 ms,
+//     filled a band of rows at a time (a test program of the painter alone: 390 ms -> 21 ms);
+//   real clip art kept with the tests: 20-153 ms, counting 11-31 million; the star 39 million;
+//   CraftedMetafileShownOrRefused, each kind at both own sizes: all refused by the count
+//     in 12-250 ms, the run-length bitmap shown in 68-137 ms;
+//   CraftedMetafileAtTheMostWork (each kind cut to the most work the count accepts, the
+//     limit 400 million then): 14-731 ms, the slowest the stars, the slivers and the hatches
+//     at own size 1 x 1 (before the count weighed hatches, scaled patterns, shapes far beyond
+//     the picture and shapes cut into bands: up to 5 s, caught by the clock);
+//   CostlyMetafileReadAndDrawn: huge letters refused in 45 ms, 4,000 holes in 0.43 s (the
+//     clipping areas are made as the file is read), the busiest file shown in 0.30 s.
+// SixteenDifferentCostlyMetafilesOnAScreen at load average 38-52, two cores (taskset), peak
+// counted from the screen on: the crafted and costly files 1.7 s of wall time, 1.8 s of
+// processor time, 75 MB; sixteen run-length bitmaps 1.6 s, 1.4 s, 130 MB; sixteen
+// photographs of 2048 x 2048 (12.6 MB each) 3.3 s, 3.2 s, 331 MB (the pictures keep each
+// file's bytes, 200 MB, to know a file of the same bytes again; 522 MB while the benchmark
+// held its own copies), each bitmap decoded at half its size.
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"

@@ -11,9 +11,9 @@
 // pens, letters and bitmaps cover, the cells their edges pass through, its points, letters,
 // records, decoded bitmap pixels and changes of the clipping area). A file that counts more
 // is refused, like a damaged one, and is never shown; the count depends on the file alone, so
-// a file is shown or refused alike on every machine, busy or not. The limit is eleven times
-// the count of the costliest real drawing kept with the tests, and a file just within it
-// takes under a second to read and draw. A shape whose long edges pass through many cells is
+// a file is shown or refused alike on every machine, busy or not. The limit is more than ten
+// times the count of the costliest real drawing kept with the tests, and a file just within
+// it takes under a second to read and draw. A shape whose long edges pass through many cells is
 // filled a band of rows at a time and one reaching far beyond the picture is cut to it, so
 // that its cost is what the count says; a bitmap far larger than the drawing shows it is
 // decoded at about the size it is drawn at. The processor time of the thread that reads the
@@ -50,7 +50,7 @@ public:
     // the device pixels its shapes, lines, letters and bitmaps cover, the cells their edges
     // pass through (each row's counted again for each already in it), its points, letters,
     // records, decoded bitmap pixels and changes of the clipping area.
-    static constexpr qint64 kMaxWork = 400'000'000;
+    static constexpr qint64 kMaxWork = 450'000'000;
     // The processor time (nanoseconds) reading a file and making its drawing may take: a
     // safety net against work the count misses.
     static constexpr qint64 kMaxReadTime = 5'000'000'000;
