@@ -554,32 +554,14 @@ QByteArray justWithinTheWork(const QByteArray& file)
     return cut(low);
 }
 
-// Each crafted kind cut to the most work the count accepts, read and shown as
-// CraftedMetafileShownOrRefused shows it; the time is the processor time of the process.
+// Each crafted kind cut to the most work the count accepts, read and drawn on a tile; the
+// time is the processor time of the process.
 void CraftedMetafileAtTheMostWork(benchmark::State& state)
 {
     const auto kind = tk::Crafted(state.range(0));
     const bool tiny = state.range(1);
     state.SetLabel(std::string(tk::craftedName(kind)) + (tiny ? ", own size 1 x 1" : ", own size 1024 x 768"));
-    const QByteArray file = justWithinTheWork(tk::craftedMetafile(kind, tiny));
-    QTemporaryDir dir;
-    const QString path = write(dir, "crafted.wmf", file);
-    bool shown = false;
-    for (auto _ : state) {
-        rt::forgetPictures();
-        const double start = processSeconds();
-        try {
-            const rt::Picture p = rt::LoadPicture(path);
-            for (const int side : {97, 185})
-                benchmark::DoNotOptimize(p.scaledTo(QSize(side, side)));
-            shown = true;
-        } catch (const rt::RuntimeError&) {
-            shown = false;
-        }
-        state.SetIterationTime(processSeconds() - start);
-    }
-    state.counters["shown"] = shown;
-    state.counters["work M"] = double(rt::Metafile::work(file)) / 1e6;
+    readAndDrawnOnATile(state, justWithinTheWork(tk::craftedMetafile(kind, tiny)));
 }
 BENCHMARK(CraftedMetafileAtTheMostWork)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})

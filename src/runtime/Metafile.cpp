@@ -1564,6 +1564,7 @@ private:
     QPen pen(int index, QRgb over, bool useOver) const;
     QBrush brush(int index) const;
     void lines(const Op& o, const QPointF* points, int count, const QRectF& seen);
+    void layers(const Op& o, bool filled, const std::function<void(const QPen&, const QBrush&)>& layer) const;
     void shape(const Op& o, const std::function<void(QPainter&)>& draw);
     bool costly(const Op& o) const;
     bool beyond(const Op& o) const;
@@ -1949,13 +1950,14 @@ QBrush Player::brush(int index) const
     return Qt::NoBrush;
 }
 
-// A shape drawn by `draw` with the op's pen and brush; in the opaque background mode the
-// gaps of a hatch or a dashed line show the background colour.
-void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
+// The op's pen and brush, each given to `layer` as shape() and banded() draw them: in the
+// opaque background mode first the gaps of a hatch or a dashed line in the background
+// colour, then the pen and brush themselves. `filled`: the op has a brush.
+void Player::layers(const Op& o, bool filled, const std::function<void(const QPen&, const QBrush&)>& layer) const
 {
-    const bool hatch = o.brush >= 0 && d_.brushes[size_t(o.brush)].kind == Brush::Hatch;
+    const bool hatch = filled && o.brush >= 0 && d_.brushes[size_t(o.brush)].kind == Brush::Hatch;
     const QPen line = pen(o.pen, o.mix == Black ? qRgb(0, 0, 0) : qRgb(255, 255, 255), o.mix == Black || o.mix == White);
-    QBrush fill = brush(o.brush);
+    QBrush fill = filled ? brush(o.brush) : QBrush();
     if (o.mix == Black || o.mix == White)
         fill = fill.style() == Qt::NoBrush ? fill : QBrush(o.mix == Black ? Qt::black : Qt::white);
     if (o.opaque && o.mix == Copy) {
@@ -1964,14 +1966,20 @@ void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
             QPen gaps = line;
             gaps.setStyle(dashed ? Qt::SolidLine : Qt::NoPen);
             gaps.setColor(QColor(o.back));
-            p_.setPen(gaps);
-            p_.setBrush(hatch ? QBrush(QColor(o.back)) : QBrush());
-            draw(p_);
+            layer(gaps, hatch ? QBrush(QColor(o.back)) : QBrush());
         }
     }
-    p_.setPen(line);
-    p_.setBrush(fill);
-    draw(p_);
+    layer(line, fill);
+}
+
+// A shape drawn by `draw` with the op's pen and brush.
+void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
+{
+    layers(o, true, [&](const QPen& line, const QBrush& fill) {
+        p_.setPen(line);
+        p_.setBrush(fill);
+        draw(p_);
+    });
 }
 
 // The shape's long edges (and the outline around its line, when that is filled) pass
@@ -2097,21 +2105,7 @@ void Player::banded(const Op& o)
         const QPainterPath outline = line.isCosmetic() ? stroker.createStroke(m.map(path)) : m.map(stroker.createStroke(path));
         fillBands(outline.toSubpathPolygons(), Qt::WindingFill, QBrush(line.color()));
     };
-    const bool hatch = o.brush >= 0 && d_.brushes[size_t(o.brush)].kind == Brush::Hatch;
-    const QPen line = pen(o.pen, o.mix == Black ? qRgb(0, 0, 0) : qRgb(255, 255, 255), o.mix == Black || o.mix == White);
-    QBrush fill = filled ? brush(o.brush) : QBrush();
-    if (o.mix == Black || o.mix == White)
-        fill = fill.style() == Qt::NoBrush ? fill : QBrush(o.mix == Black ? Qt::black : Qt::white);
-    if (o.opaque && o.mix == Copy) {
-        const bool dashed = line.style() != Qt::SolidLine && line.style() != Qt::NoPen;
-        if (hatch || dashed) {
-            QPen gaps = line;
-            gaps.setStyle(dashed ? Qt::SolidLine : Qt::NoPen);
-            gaps.setColor(QColor(o.back));
-            layer(gaps, hatch ? QBrush(QColor(o.back)) : QBrush());
-        }
-    }
-    layer(line, fill);
+    layers(o, filled, layer);
 }
 
 // Fills the polygons (device pixels) by `rule` with `fill`, cut to the picture and then into
