@@ -1722,8 +1722,8 @@ double Player::edgeWork(const Op& o, const QRectF& near) const
             return;
         const double dx = qAbs(b.x() - a.x()) * pixels_, dy = qAbs(b.y() - a.y()) * pixels_;
         cells += (dx + dy + 1) * sides;
-        const int from = qBound(0, int(std::floor((qMin(a.y(), b.y()) - top) * pixels_ - reach)), rows - 1);
-        const int to = qBound(0, int(std::floor((qMax(a.y(), b.y()) - top) * pixels_ + reach)), rows - 1);
+        const int from = int(qBound(0.0, std::floor((qMin(a.y(), b.y()) - top) * pixels_ - reach), double(rows - 1)));
+        const int to = int(qBound(0.0, std::floor((qMax(a.y(), b.y()) - top) * pixels_ + reach), double(rows - 1)));
         const double perRow = (dx / qMax(1.0, dy) + 1) * sides;
         inRow[size_t(from)] += perRow;
         inRow[size_t(to) + 1] -= perRow;
