@@ -349,6 +349,14 @@ BENCHMARK(RealClipArtReadAndDrawn)->DenseRange(0, 6)->Unit(benchmark::kMilliseco
 void StarReadAndDrawn(benchmark::State& state) { readAndDrawnOnATile(state, tk::starMetafile(91, 34, int(state.range(0)), state.range(1))); }
 BENCHMARK(StarReadAndDrawn)->Args({-1, 1})->Args({0, 0})->Args({0, 1})->Args({25, 0})->Args({25, 1})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
+// A metafile holding a photograph of 2048 x 2048 at 24 bits a pixel (12.6 MB), read and
+// drawn on a tile.
+void PhotographInAMetafileReadAndDrawn(benchmark::State& state)
+{
+    readAndDrawnOnATile(state, tk::metafileOf(tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 24, {}), 0, QSize(1024, 768)));
+}
+BENCHMARK(PhotographInAMetafileReadAndDrawn)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
 // One file read and drawn at its own size (as it is read), then on a tile; shown or refused.
 void CostlyMetafileReadAndDrawn(benchmark::State& state)
 {
