@@ -58,6 +58,30 @@
 //     refused in 0.27-0.31 s, dashed zigzags 0.29-0.33 s, arcs on huge boxes 0.33-0.35 s
 //     (each 0.70 s before), wide polylines 0.71 s, the run-length bitmap shown in 0.07-0.11 s
 //     (was 0.18-0.27 s).
+//
+// Then the count decided, not the clock: a file is refused when the work of reading and
+// drawing it, counted before anything is drawn, passes Metafile::kMaxWork (a clock of 5 s of
+// processor time stays as a safety net). At load average 45 on 8 cores, one core (taskset),
+// processor time of the process:
+//   the star of 91 points joined every 34th (one polygon set, filled and outlined, 654
+//     bytes): 0.42-1.25 s (refused at load 45), the cost of the painter's smoothed filling
+//     going over every long edge again for each band of rows its pool holds -> 47-110 ms,
+//     filled a band of rows at a time (a test program of the painter alone: 390 ms -> 21 ms);
+//   real clip art kept with the tests: 20-153 ms, counting 11-31 million; the star 39 million;
+//   CraftedMetafileShownOrRefused, each kind at both own sizes: all refused by the count
+//     in 12-250 ms, the run-length bitmap shown in 68-137 ms;
+//   CraftedMetafileAtTheMostWork (each kind cut to the most work the count accepts, the
+//     limit 400 million then): 14-731 ms, the slowest the stars, the slivers and the hatches
+//     at own size 1 x 1 (before the count weighed hatches, scaled patterns, shapes far beyond
+//     the picture and shapes cut into bands: up to 5 s, caught by the clock);
+//   CostlyMetafileReadAndDrawn: huge letters refused in 45 ms, 4,000 holes in 0.43 s (the
+//     clipping areas are made as the file is read), the busiest file shown in 0.30 s.
+// SixteenDifferentCostlyMetafilesOnAScreen at load average 38-52, two cores (taskset), peak
+// counted from the screen on: the crafted and costly files 1.7 s of wall time, 1.8 s of
+// processor time, 75 MB; sixteen run-length bitmaps 1.6 s, 1.4 s, 130 MB; sixteen
+// photographs of 2048 x 2048 (12.6 MB each) 3.3 s, 3.2 s, 331 MB (the pictures keep each
+// file's bytes, 200 MB, to know a file of the same bytes again; 522 MB while the benchmark
+// held its own copies), each bitmap decoded at half its size.
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
@@ -251,12 +275,24 @@ QByteArray costly(Costly kind)
     return busiest();
 }
 
-// The most memory the process has held, in MB.
+// The most memory the process has held since forgetPeak(), in MB.
 double peakMegabytes()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024;
+}
+// From here on the peak counts what is held from now (not the files made for the benchmark).
+void forgetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // The processor time the process has used, in seconds: a metafile is read on a thread of
@@ -288,7 +324,38 @@ void readAndDrawnOnATile(benchmark::State& state, const QByteArray& file)
         state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
+    state.counters["work M"] = double(rt::Metafile::work(file)) / 1e6;
 }
+
+// Each drawing of the real clip art kept with the tests, and the star, read and drawn on a
+// tile, with the work the count gives it.
+void RealClipArtReadAndDrawn(benchmark::State& state)
+{
+    const QDir dir(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart"));
+    const QStringList files = dir.entryList({QStringLiteral("*.wmf")}, QDir::Files);
+    if (state.range(0) >= files.size()) {
+        state.SetLabel("star_91pt34step");
+        readAndDrawnOnATile(state, tk::starMetafile());
+        return;
+    }
+    QFile f(dir.filePath(files[int(state.range(0))]));
+    state.SetLabel(files[int(state.range(0))].toStdString());
+    readAndDrawnOnATile(state, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+}
+BENCHMARK(RealClipArtReadAndDrawn)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// One star of 91 points joined every 34th, filled and outlined (testkit/CostlyMetafiles.h),
+// read and drawn on a tile, in processor time of the process; the pen `range(0)` units wide.
+void StarReadAndDrawn(benchmark::State& state) { readAndDrawnOnATile(state, tk::starMetafile(91, 34, int(state.range(0)), state.range(1))); }
+BENCHMARK(StarReadAndDrawn)->Args({-1, 1})->Args({0, 0})->Args({0, 1})->Args({25, 0})->Args({25, 1})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// A metafile holding a photograph of 2048 x 2048 at 24 bits a pixel (12.6 MB), read and
+// drawn on a tile.
+void PhotographInAMetafileReadAndDrawn(benchmark::State& state)
+{
+    readAndDrawnOnATile(state, tk::metafileOf(tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 24, {}), 0, QSize(1024, 768)));
+}
+BENCHMARK(PhotographInAMetafileReadAndDrawn)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // One file read and drawn at its own size (as it is read), then on a tile; shown or refused.
 void CostlyMetafileReadAndDrawn(benchmark::State& state)
@@ -302,7 +369,7 @@ BENCHMARK(CostlyMetafileReadAndDrawn)->DenseRange(HugeLetters, Busiest)->Unit(be
 // A Picture Match screen of sixteen such files (each a file of its own), from nothing to
 // drawn; the processor time of the process it took (all threads), and the most memory the
 // process held by then.
-void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& files)
+void screenOfSixteen(benchmark::State& state, std::vector<QByteArray> files)
 {
     QTemporaryDir dir;
     auto& m = RORozoModule;
@@ -315,6 +382,9 @@ void screenOfSixteen(benchmark::State& state, const std::vector<QByteArray>& fil
     }
     m.CaptionBanner = "Corvandel";
     m.ExerciseFileName = "costly.QXP";
+    files.clear();
+    files.shrink_to_fit();
+    forgetPeak();
     int shown = 0;
     double processor = 0;
     for (auto _ : state) {
@@ -457,6 +527,7 @@ void CraftedMetafileShownOrRefused(benchmark::State& state)
         state.SetIterationTime(processSeconds() - start);
     }
     state.counters["shown"] = shown;
+    state.counters["work M"] = double(rt::Metafile::work(tk::craftedMetafile(kind, tiny))) / 1e6;
 }
 BENCHMARK(CraftedMetafileShownOrRefused)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
@@ -464,28 +535,77 @@ BENCHMARK(CraftedMetafileShownOrRefused)
     ->Iterations(1)
     ->UseManualTime();
 
+// The file cut to its first records whose work is the most the count accepts (its header
+// and the records that set it up kept): the costliest file of its kind that is shown.
+QByteArray justWithinTheWork(const QByteArray& file)
+{
+    const qsizetype start = (qFromLittleEndian<quint32>(file.constData()) == 0x9AC6CDD7u ? 22 : 0) + 18;
+    std::vector<qsizetype> ends;   // where each record ends
+    for (qsizetype at = start; at + 6 <= file.size();) {
+        const quint32 words = qFromLittleEndian<quint32>(file.constData() + at);
+        if (words < 3 || qFromLittleEndian<quint16>(file.constData() + at + 4) == 0)
+            break;
+        at += qsizetype(words) * 2;
+        ends.push_back(at);
+    }
+    const QByteArray end = tk::metafileRecord(0x0000, {});
+    const auto cut = [&](size_t n) { return file.left(ends[n - 1]) + end; };
+    size_t low = 1, high = ends.size();   // the work of `low` records is within the count
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        const qint64 work = rt::Metafile::work(cut(middle));
+        if (work >= 0 && work <= rt::Metafile::kMaxWork)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cut(low);
+}
+
+// Each crafted kind cut to the most work the count accepts, read and drawn on a tile; the
+// time is the processor time of the process.
+void CraftedMetafileAtTheMostWork(benchmark::State& state)
+{
+    const auto kind = tk::Crafted(state.range(0));
+    const bool tiny = state.range(1);
+    state.SetLabel(std::string(tk::craftedName(kind)) + (tiny ? ", own size 1 x 1" : ", own size 1024 x 768"));
+    readAndDrawnOnATile(state, justWithinTheWork(tk::craftedMetafile(kind, tiny)));
+}
+BENCHMARK(CraftedMetafileAtTheMostWork)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(tk::kCrafted) - 1, 1), {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
 // A Click & Match screen of sixteen different costly files, from nothing to drawn, in wall
-// time: the crafted files at both sizes and four more (huge letters, many holes, the
-// slowest real clip art, the busiest file kept); or sixteen different run-length bitmaps
-// of 2048 x 2048 (70 KB each). The most memory the process held by then.
+// time: the crafted files at own size 1 x 1, three of them at 1024 x 768 too, and four more
+// (huge letters, many holes, the slowest real clip art, the busiest file kept); or sixteen different
+// run-length bitmaps of 2048 x 2048 (70 KB each); or sixteen photographs of 2048 x 2048.
+// The most memory the process held by then.
 void SixteenDifferentCostlyMetafilesOnAScreen(benchmark::State& state)
 {
-    const bool bitmaps = state.range(0);
-    state.SetLabel(bitmaps ? "run-length bitmaps" : "crafted and costly files");
+    const int bitmaps = int(state.range(0));
+    state.SetLabel(bitmaps == 2 ? "photographs of 2048 x 2048" : bitmaps ? "run-length bitmaps" : "crafted and costly files");
     std::vector<QByteArray> files;
-    if (bitmaps) {
+    if (bitmaps == 2) {
+        // Each a bitmap of 2048 x 2048 at 24 bits a pixel (12.6 MB), as a scanned photograph.
+        for (int i = 0; i < 16; ++i)
+            files.push_back(tk::metafileOf(tk::metafileRecord(0x0201, {i, 0}) + tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 24, {}), 0,
+                                           QSize(1024, 768)));
+    } else if (bitmaps) {
         for (int i = 0; i < 16; ++i)
             files.push_back(tk::craftedMetafile(tk::Crafted::RunLengthBitmap, false, i));
     } else {
         for (const tk::Crafted kind : tk::kCrafted)
-            for (const bool tiny : {true, false})
-                files.push_back(tk::craftedMetafile(kind, tiny));
+            files.push_back(tk::craftedMetafile(kind, true));
+        for (const tk::Crafted kind : {tk::Crafted::WidePolylines, tk::Crafted::HatchesAndPatterns, tk::Crafted::ThinSlivers})
+            files.push_back(tk::craftedMetafile(kind, false));
         for (const Costly kind : {HugeLetters, ManyHoles, SlowestClipArt, Busiest})
             files.push_back(costly(kind));
     }
-    screenOfSixteen(state, files);
+    screenOfSixteen(state, std::move(files));
 }
-BENCHMARK(SixteenDifferentCostlyMetafilesOnAScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(SixteenDifferentCostlyMetafilesOnAScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void PhotographShrunkIntoAFrame(benchmark::State& state)
 {

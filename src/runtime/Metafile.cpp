@@ -83,6 +83,16 @@ struct Text {
     bool fillBox = false, clipToBox = false;
 };
 
+// From a text's laid-out units to the metafile's device units.
+QTransform textTransform(const Text& t)
+{
+    QTransform local;
+    local.translate(t.origin.x(), t.origin.y());
+    local.rotate(-t.angle);
+    local.scale(t.scale * t.stretch, t.scale);
+    return local;
+}
+
 struct Bitmap {
     int image = 0;
     QRectF source;          // pixels of the image, which is kept the way round it is drawn
@@ -142,11 +152,11 @@ std::function<qint64()>& clockHook()
     return hook;
 }
 
-// The time reading a file and making its drawing may still take. It is looked at
-// every so often: reading the clock costs a little itself.
+// The time reading a file and making its drawing may still take, a safety net against work
+// the count misses. It is looked at every so often: reading the clock costs a little itself.
 class Deadline {
 public:
-    Deadline() : start_(now()), last_(start_) {}
+    Deadline() : start_(now()) {}
     // True once the time is up; `often`: look at the clock now, else every 32nd time.
     bool passed(bool often = false)
     {
@@ -154,57 +164,15 @@ public:
             return true;
         if (!often && ++calls_ % 32 != 0)
             return false;
-        last_ = now();
-        passed_ = last_ - start_ > Metafile::kMaxReadTime;
+        passed_ = now() - start_ > Metafile::kMaxReadTime;
         return passed_;
     }
-    // The time used, when the clock was last looked at.
-    qint64 used() const { return last_ - start_; }
-    // The time is up now.
-    void giveUp() { passed_ = true; }
-    bool over() const { return passed_; }
 
 private:
     static qint64 now() { return clockHook() ? clockHook()() : Metafile::processorTime(); }
-    qint64 start_, last_;
+    qint64 start_;
     int calls_ = 0;
     bool passed_ = false;
-};
-
-// A drawing whose work, at the pace it has gone so far, would take this many times the
-// whole time is given up once a quarter of the time has gone on it. No real drawing comes
-// near: its work goes at much the same pace from start to end (see the README).
-constexpr int kHopeless = 4;
-
-// The pace of a drawing's work, counted in units of its own (an estimate of the painter's
-// steps), looked at whenever the deadline looks at the clock.
-class Pace {
-public:
-    Pace(Deadline& deadline, double all) : deadline_(deadline), all_(all)
-    {
-        deadline_.passed(true);
-        from_ = deadline_.used();
-    }
-    // True once the time is up, or `done` of the work was done so slowly that the rest
-    // plainly cannot be done in time.
-    bool late(double done, bool often)
-    {
-        const qint64 looked = deadline_.used();
-        if (deadline_.passed(often))
-            return true;
-        if (deadline_.used() == looked)
-            return false;   // the clock was not looked at
-        const double spent = double(deadline_.used() - from_);
-        if (spent >= Metafile::kMaxReadTime / 4.0 && done > 0 && done < all_ &&
-            spent / done * all_ > double(kHopeless) * Metafile::kMaxReadTime)
-            deadline_.giveUp();
-        return deadline_.over();
-    }
-
-private:
-    Deadline& deadline_;
-    double all_;
-    qint64 from_ = 0;
 };
 
 // The extent of points given one by one.
@@ -252,6 +220,7 @@ struct Metafile::Data {
     std::vector<FontFace> fonts;
     std::vector<Clip> clips;
     std::vector<QPainterPath> clipPaths;   // made once the frame is known
+    double work = 0;        // of reading it (see Metafile::kMaxWork)
 };
 
 namespace {
@@ -342,6 +311,12 @@ enum : quint32 {
     kBlackness = 0x00000042, kWhiteness = 0x00FF0062, kDstKeep = 0x00AA0029,
 };
 
+// The work of reading a record, of decoding a bitmap's pixel and of making a clipping area,
+// for each rectangle cut out of it and each of those it is cut with.
+constexpr double kRecordWork = 16;
+constexpr double kDecodedPixelWork = 4;
+constexpr double kClipWork = 256;
+
 class Parser {
 public:
     Parser(Metafile::Data& d, Deadline& deadline) : d_(d), deadline_(deadline) {}
@@ -385,7 +360,7 @@ private:
     bool textOut(const Params& r, bool extended);
     bool bitmap(const Params& r, int function);
     void fill(const QRectF& rect, quint32 rop);
-    int decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse);
+    int decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse, int& reduce);
     int fontFor(const LogFont& f);
     bool clip(Clip c);
     bool record(int function, const Params& r);
@@ -557,7 +532,8 @@ bool Parser::createPatternBrush(const Params& r)
     b.colour = qRgb(128, 128, 128);
     if (r.u(0) != 3) {   // a device-independent bitmap follows (an old-style one does not count)
         bool refuse = false;
-        b.image = decodeImage(r.at(2), r.bytesFrom(2), r.u(1) == 1, kSrcCopy, refuse);
+        int whole = 1;   // a brush's tile goes pixel for pixel
+        b.image = decodeImage(r.at(2), r.bytesFrom(2), r.u(1) == 1, kSrcCopy, refuse, whole);
         if (refuse)
             return false;
         if (b.image >= 0) {
@@ -873,11 +849,7 @@ bool Parser::textOut(const Params& r, bool extended)
     Op o = op(Op::Text, false);
     o.index = int(d_.texts.size());
     o.pen = -1;
-    QTransform local;
-    local.translate(t.origin.x(), t.origin.y());
-    local.rotate(-t.angle);
-    local.scale(t.scale * t.stretch, t.scale);
-    o.bounds = local.mapRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent));
+    o.bounds = textTransform(t).mapRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent));
     d_.texts.push_back(t);
     add(o);
     return true;
@@ -885,8 +857,10 @@ bool Parser::textOut(const Params& r, bool extended)
 
 // A device-independent bitmap (header, colours, pixels) as an image of its own pixels, top
 // row first, made ready for the raster operation; -1 when it cannot be read (the record is
-// left out). `refuse`: it goes beyond the limit of pixels.
-int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse)
+// left out). `refuse`: it goes beyond the limit of pixels. `reduce`: each square of that many
+// pixels a side is decoded as one, their average (a bitmap of colours drawn as it is only;
+// the others set it to 1).
+int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint32 rop, bool& refuse, int& reduce)
 {
     if (n < 12)
         return -1;
@@ -960,7 +934,12 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
 
     // A bitmap of a palette drawn as it is keeps its palette's indexes, a byte a pixel.
     const bool indexed = bits <= 8 && rop == kSrcCopy;
-    QImage image(int(width), int(height), indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    // A bitmap of 32 bits a pixel may give each pixel's transparency in its fourth byte.
+    const bool fourthByte = bits == 32 && !rle && (masks[0] | masks[1] | masks[2]) <= 0xFFFFFFu;
+    if (indexed || rle || rop != kSrcCopy)
+        reduce = 1;
+    const qint64 outWidth = (width + reduce - 1) / reduce, outHeight = (height + reduce - 1) / reduce;
+    QImage image(int(outWidth), int(outHeight), indexed ? QImage::Format_Indexed8 : fourthByte ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return -1;
     if (indexed)
@@ -1025,6 +1004,7 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
                 ++shifts[c];
             tops[c] = masks[c] >> shifts[c];
         }
+        quint32 transparency = 0;
         auto channel = [&](quint32 v, int c) {
             return tops[c] ? int(qint64((v & masks[c]) >> shifts[c]) * 255 / tops[c]) : 0;
         };
@@ -1034,9 +1014,11 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
             for (qint64 x = 0; x < width; ++x)
                 out[x] = bits == 8 ? src[x] : bits == 4 ? (src[x >> 1] >> (x & 1 ? 0 : 4)) & 15 : (src[x >> 3] >> (7 - (x & 7))) & 1;
         }
+        std::vector<QRgb> line(reduce > 1 ? size_t(width) : 0);
+        std::vector<quint32> sums(reduce > 1 ? size_t(outWidth) * 4 : 0);
         for (qint64 y = 0; y < height && !indexed; ++y) {
             const uchar* src = pixels + y * stride;
-            QRgb* out = row(y);
+            QRgb* out = reduce > 1 ? line.data() : row(y);
             switch (bits) {
             case 1:
                 for (qint64 x = 0; x < width; ++x)
@@ -1057,13 +1039,46 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
             default:
                 for (qint64 x = 0; x < width; ++x) {
                     const quint32 v = bits == 16 ? u16(src + 2 * x) : u32(src + 4 * x);
-                    out[x] = qRgb(channel(v, 0), channel(v, 1), channel(v, 2));
+                    out[x] = qRgba(channel(v, 0), channel(v, 1), channel(v, 2), fourthByte ? int(v >> 24) : 255);
+                    transparency |= fourthByte ? v >> 24 : 0;
                 }
                 break;
             }
+            if (reduce <= 1)
+                continue;
+            for (qint64 x = 0; x < width; ++x) {
+                quint32* sum = &sums[size_t(x / reduce) * 4];
+                sum[0] += quint32(qRed(line[size_t(x)]));
+                sum[1] += quint32(qGreen(line[size_t(x)]));
+                sum[2] += quint32(qBlue(line[size_t(x)]));
+                sum[3] += quint32(qAlpha(line[size_t(x)]));
+            }
+            if ((y + 1) % reduce != 0 && y + 1 != height)
+                continue;
+            const qint64 rows = y % reduce + 1;
+            QRgb* averaged = reinterpret_cast<QRgb*>(image.scanLine(int(topDown ? y / reduce : outHeight - 1 - y / reduce)));
+            for (qint64 x = 0; x < outWidth; ++x) {
+                quint32* sum = &sums[size_t(x) * 4];
+                const quint32 count = quint32(rows * qMin<qint64>(reduce, width - x * reduce));
+                averaged[x] = qRgba(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count), int(sum[3] / count));
+                sum[0] = sum[1] = sum[2] = sum[3] = 0;
+            }
+        }
+        // Transparency drawn as the program that wrote it shows it; a fourth byte of nought
+        // everywhere is an opaque bitmap, as older programs write it.
+        if (fourthByte && transparency) {
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        } else if (fourthByte) {
+            for (int y = 0; y < image.height(); ++y) {
+                QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] |= 0xFF000000u;
+            }
+            image.reinterpretAsFormat(QImage::Format_RGB32);
         }
     }
     pixels_ += width * height;
+    d_.work += double(width * height) * kDecodedPixelWork;
 
     // What the raster operation keeps: AND leaves what lies under white, OR what lies under
     // black; the other pixels are drawn.
@@ -1152,16 +1167,29 @@ bool Parser::bitmap(const Params& r, int function)
         fill(mapRect(dstX, dstY, dstX + dstW, dstY + dstH), rop);
         return true;
     }
+    // A bitmap far larger than the drawing shows it is decoded at about the size it is drawn
+    // at (no less), once its frame, and so the drawing's pixels, are known.
+    int reduce = 1;
+    if (placeable_ || windowFrame_) {
+        const double unit = Metafile::kDrawnSide / qMax(d_.frame.width(), d_.frame.height());   // at most, in pixels
+        const QPointF a = map(dstX, dstY), b = map(dstX + dstW, dstY + dstH);
+        const double across = qAbs(b.x() - a.x()) * unit, down = qAbs(b.y() - a.y()) * unit;
+        if (across >= 1 && down >= 1 && std::isfinite(unit))
+            reduce = int(qBound(1.0, std::floor(qMin(qAbs(srcW) / across, qAbs(srcH) / down)), 64.0));
+    }
     bool refuse = false;
-    const int image = decodeImage(r.at(dibAt), r.bytesFrom(dibAt), paletteIndexes, rop, refuse);
+    const int image = decodeImage(r.at(dibAt), r.bytesFrom(dibAt), paletteIndexes, rop, refuse, reduce);
     if (refuse)
         return false;
     if (image < 0)
         return true;
     const QImage& img = d_.images[size_t(image)];
     // StretchDIBits counts a bottom-up bitmap's rows from its foot.
-    const bool fromFoot = function == 0x0F43 && s32(r.at(dibAt) + 8) > 0 && u32(r.at(dibAt)) >= 40;
-    QRectF source(srcX, fromFoot ? img.height() - srcY - srcH : srcY, srcW, srcH);
+    const bool core = u32(r.at(dibAt)) == 12;
+    const double height = core ? qAbs(s16(r.at(dibAt) + 6)) : qAbs(double(s32(r.at(dibAt) + 8)));
+    const bool fromFoot = function == 0x0F43 && !core && s32(r.at(dibAt) + 8) > 0;
+    QRectF source(srcX, fromFoot ? height - srcY - srcH : srcY, srcW, srcH);
+    source = QRectF(source.topLeft() / reduce, source.size() / reduce);
     const bool flipX = source.width() < 0, flipY = source.height() < 0;
     source = source.normalized() & QRectF(img.rect());
     if (source.isEmpty())
@@ -1441,6 +1469,7 @@ bool Parser::run(const uchar* data, qsizetype size)
             break;
         if (++records > Metafile::kMaxRecords)
             return false;
+        d_.work += kRecordWork;
         if (!record(function, Params{data + at + 6, qsizetype(words) - 3}) || deadline_.passed())
             return false;
         at += qsizetype(words) * 2;
@@ -1482,6 +1511,7 @@ bool Parser::finish()
     everything.addRect(seen);
     d_.clipPaths.reserve(d_.clips.size());
     for (const Clip& c : d_.clips) {
+        d_.work += kClipWork * (1 + c.holes) * (1 + c.holes);
         if (deadline_.passed(true))
             return false;
         const QPainterPath& parent = c.parent >= 0 ? d_.clipPaths[size_t(c.parent)] : everything;
@@ -1505,34 +1535,53 @@ bool Parser::finish()
 
 // ---- Playing --------------------------------------------------------------------------------
 
+// Letter `i` of the text may reach `picture` (none: any picture), its laid-out units taken to
+// device pixels by `toDevice`: a letter reaches no further than a font size each way from its
+// cell.
+bool letterShows(const Metafile::Data& d, const Text& t, int i, const QTransform& toDevice, const QRectF& picture)
+{
+    const double x = t.left + d.glyphX[size_t(t.first + i)];
+    const QRectF cell(x - kFontUnits, t.baseline - t.ascent - kFontUnits, 3 * kFontUnits, t.ascent + t.descent + 2 * kFontUnits);
+    return picture.isEmpty() || toDevice.mapRect(cell).intersects(picture);
+}
+
 class Player {
 public:
     // `deadline`: the drawing stops when it passes (play() gives false). `hairline`: the
     // device pixels of a line of a pixel.
     Player(const Metafile::Data& d, QPainter& p, bool raster, double pixels, double hairline, Deadline& deadline)
         : d_(d), p_(p), raster_(raster), pixels_(pixels), hairline_(hairline), deadline_(deadline) {}
+    // The work of drawing the list over `seen` (see work()), counted up to just past `most`.
+    double count(const QRectF& seen, double most) const;
     bool play(const QRectF& seen);
 
 private:
     // The pen draws a line of a pixel (narrower than one and a half).
     bool thin(const Pen& pen) const { return pen.width * pixels_ < 1.5 * hairline_; }
+    // The painter traces the pen's line pixel by pixel (a line of at most a device pixel);
+    // any other line is filled as the outline around it.
+    bool traced(const Pen& pen) const { return thin(pen) && hairline_ <= 1; }
     QPen pen(int index, QRgb over, bool useOver) const;
-    void lines(const Op& o, const QPointF* points, int count, const QRectF& seen);
     QBrush brush(int index) const;
+    void lines(const Op& o, const QPointF* points, int count, const QRectF& seen);
+    void layers(const Op& o, bool filled, const std::function<void(const QPen&, const QBrush&)>& layer) const;
     void shape(const Op& o, const std::function<void(QPainter&)>& draw);
+    bool costly(const Op& o) const;
+    bool beyond(const Op& o) const;
+    bool bands(const Op& o) const;
+    QPainterPath pathOf(const Op& o) const;
+    void banded(const Op& o);
+    void fillBands(const QList<QPolygonF>& polygons, Qt::FillRule rule, const QBrush& fill);
+    void fillBand(const QList<QPolygonF>& polygons, int top, int bottom, Qt::FillRule rule);
+    void draw(const Op& o);
     void text(const Op& o);
     void bitmap(const Op& o);
     void setClip(int clip);
-    struct Strip {
-        int top = 0, rows = 0;
-        bool tiled = false;   // drawn kTileColumns columns at a time
-    };
-    std::vector<Strip> strips(const Op& o, const QPaintDevice& device) const;
-    void inStrips(const Op& o, const std::function<void(QPainter&)>& draw);
-    // The work of drawing an op (see Pace), and of a line's segment a-b cut to the picture.
+    // The work of drawing an op, and of a line's segment a-b cut to the picture.
     double work(const Op& o, const QRectF& near) const;
     double lineWork(const Op& o, QPointF a, QPointF b) const;
-    bool late(bool often = false) { return pace_ ? pace_->late(done_ + part_, often) : deadline_.passed(often); }
+    double edgeWork(const Op& o, const QRectF& near) const;
+    bool late(bool often = false) { return deadline_.passed(often); }
 
     const Metafile::Data& d_;
     QPainter& p_;
@@ -1540,20 +1589,30 @@ private:
     double pixels_;   // device pixels to a device unit of the metafile
     double hairline_;
     Deadline& deadline_;
-    std::optional<Pace> pace_;
-    double done_ = 0;   // the work of the ops drawn
-    double part_ = 0;   // of the op being drawn
-    double opWork_ = 0;
     int clip_ = -1;
 };
 
-// A shape covering this many device pixels of the picture looks at the time before it is
-// drawn (filling it takes a millisecond or so); smaller ones every so often.
+// A shape covering this many device pixels of the picture looks at the clock before it is
+// drawn; smaller ones every so often.
 constexpr double kLookedAtPixels = 65'536;
-// The work a run of a costly line may hold (device pixels its pen covers, counted along its
-// segments, twice over for a dashed pen), and the segments it may hold: a few milliseconds.
+// The work a run of a long line may hold (device pixels its pen covers, counted along its
+// segments, twice over for a dashed pen), and the segments it may hold.
 constexpr double kRunWork = 500'000;
 constexpr int kRunSegments = 64;
+// The painter's filling with smoothed edges keeps the cells its edges pass through in a pool
+// of a few hundred; a shape of more goes over all its edges again for each band of rows that
+// fits in it, so its cost grows as the square of its cells. A shape whose edges pass through
+// more cells than this is cut into bands of device rows, each filled on its own.
+constexpr double kBandCells = 1'500;
+// An edge through more cells than this is long: the painter goes over it whole for each of
+// its bands of rows.
+constexpr double kLongEdge = 48;
+// The work of one cell of a shape's edges, and of a change of the clipping area for each
+// device row it spans and each rectangle in it.
+constexpr double kCellWork = 8;
+// The work of making a shape anew as polygons cut into bands.
+constexpr double kBandedWork = 100'000;
+constexpr double kClipRowWork = 32;
 
 // The segment a-b cut to `r`; false when it misses it.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
@@ -1584,174 +1643,135 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
     return true;
 }
 
-// A shape of more points than this is drawn a strip of
-// device rows at a time when filling it would be costly, so that the time is looked at
-// between the strips.
-constexpr int kStripPoints = 256;
-// The work one strip may hold, in steps of the painter's filling (see strips()): about 20 ms.
-// Real clip art fills each of its shapes within it, in one go.
-constexpr double kStripWork = 2e7;
-// The columns of a tile, where a strip of the fewest rows holds many strips' work.
-constexpr int kTileColumns = 64;
-constexpr double kTiledWork = 4 * kStripWork;
-
-// Where a shape is split into strips of whole device rows;
-// none when it is filled cheaply in one go. The painter fills a row by keeping the cells of
-// the pixels the shape's edges pass through in order along the row, so a row costs about its
-// cells times the cells already in it (at most one for each pixel of the row).
-std::vector<Player::Strip> Player::strips(const Op& o, const QPaintDevice& device) const
+// The part of a closed polygon on one side of a line x = at or y = at (`vertical`: of x),
+// `below`: the side of smaller values. Every point on that side is inside the part as often
+// as it was inside the polygon, so a fill of either rule is the same there.
+QPolygonF cutPolygon(const QPolygonF& in, double at, bool vertical, bool below)
 {
-    const QTransform m = p_.deviceTransform();
-    const int width = device.width(), height = device.height();
-    if (height <= 0 || width <= 0)
-        return {};
-    const Pen* pen = o.pen >= 0 ? &d_.pens[size_t(o.pen)] : nullptr;
-    const bool wide = pen && pen->style != PsNull && !thin(*pen);
-    const bool filled = (o.kind == Op::Polygon || o.kind == Op::Path) && o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None;
-    if (!filled && !wide)
-        return {};   // a line of a pixel is drawn along its length, whatever it crosses
-    const double reach = wide ? pen->width * pixels_ / 2 + 1 : 1;   // device pixels
-    std::vector<double> cells(size_t(height) + 1, 0.0);   // per row, as differences
-    const auto span = [&](double top, double bottom, double perRow) {
-        if (bottom < 0 || top >= height)
-            return;
-        const int from = qBound(0, int(std::floor(top)), height - 1), to = qBound(0, int(std::floor(bottom)), height - 1);
-        perRow = qMin(perRow, double(width) + 2);
-        cells[size_t(from)] += perRow;
-        cells[size_t(to) + 1] -= perRow;
-    };
-    // A wide line's outline runs along both sides of it and rounds each corner.
-    const auto edge = [&](QPointF a, QPointF b) {
-        a = m.map(a);
-        b = m.map(b);
-        const double top = qMin(a.y(), b.y()), bottom = qMax(a.y(), b.y());
-        const double perRow = qAbs(b.x() - a.x()) / qMax(1.0, bottom - top) + 1;
-        if (!std::isfinite(perRow))
-            return;
-        if (wide) {
-            span(top - reach, bottom + reach, 2 * perRow);
-            span(b.y() - reach, b.y() + reach, 2);
-        } else {
-            span(top, bottom, perRow);
+    QPolygonF out;
+    const qsizetype n = in.size();
+    if (n < 2)
+        return out;
+    const auto value = [&](QPointF p) { return vertical ? p.x() : p.y(); };
+    const auto inside = [&](QPointF p) { return below ? value(p) <= at : value(p) >= at; };
+    out.reserve(n + 4);
+    QPointF a = in[n - 1];
+    bool aIn = inside(a);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF b = in[i];
+        const bool bIn = inside(b);
+        if (aIn != bIn) {
+            const double t = (at - value(a)) / (value(b) - value(a));
+            const QPointF cut = a + (b - a) * t;
+            out.append(vertical ? QPointF(at, cut.y()) : QPointF(cut.x(), at));
         }
-    };
-    switch (o.kind) {
-    case Op::Polyline:
-    case Op::Polygon: {
-        const QPointF* points = d_.points.data() + o.index;
-        for (int i = 1; i < o.count; ++i)
-            edge(points[i - 1], points[i]);
-        if (o.kind == Op::Polygon && o.count > 1)
-            edge(points[o.count - 1], points[0]);
-        break;
+        if (bIn)
+            out.append(b);
+        a = b;
+        aIn = bIn;
     }
-    case Op::Path: {
-        const QPainterPath& path = d_.paths[size_t(o.index)];
-        for (int i = 1; i < path.elementCount(); ++i)
-            if (!path.elementAt(i).isMoveTo())
-                edge(path.elementAt(i - 1), path.elementAt(i));
-        break;
-    }
-    default:
-        return {};
-    }
-    // Strips of whole groups of 8 rows, so that patterns keep their place; a group that holds
-    // more than a strip's work on its own is cut into tiles.
-    std::vector<Strip> out;
-    double inRow = 0, work = 0, all = 0;
-    for (int group = 0; group < height; group += 8) {
-        double groupWork = 0;
-        for (int y = group; y < qMin(height, group + 8); ++y) {
-            inRow += cells[size_t(y)];
-            const double c = qMax(0.0, inRow);
-            groupWork += c * qMin(c, double(width) + 2) + c;
-        }
-        all += groupWork;
-        const bool tiled = groupWork > kTiledWork;
-        if (out.empty() || tiled || out.back().tiled || work + groupWork > kStripWork) {
-            out.push_back({group, 0, tiled});
-            work = 0;
-        }
-        out.back().rows = qMin(height, group + 8) - out.back().top;
-        work += groupWork;
-    }
-    if (all <= kStripWork)
-        return {};
-    return out;
+    return out.size() >= 3 ? out : QPolygonF();
 }
 
-// Draws a shape by `draw` with the painter's pen and brush: when
-// filling it would be costly, a strip of device rows (or a tile of one) at a time, each onto
-// an image of its own laid over the picture, looking at the time between them. The image
-// bounds the pixels the painter fills to the strip's.
-void Player::inStrips(const Op& o, const std::function<void(QPainter&)>& draw)
+// The cells a closed polygon's edges pass through (device pixels).
+double cellsOf(const QPolygonF& polygon)
 {
-    QPaintDevice* device = p_.device();
-    const int points = o.kind == Op::Path ? int(d_.paths[size_t(o.index)].elementCount()) : o.count;
-    const bool plain = p_.compositionMode() == QPainter::CompositionMode_SourceOver;
-    const std::vector<Strip> cut = device && plain && points > kStripPoints ? strips(o, *device) : std::vector<Strip>{};
-    if (cut.empty()) {
-        draw(p_);
-        return;
+    double cells = 0;
+    for (qsizetype i = 0, n = polygon.size(); i < n; ++i) {
+        const QPointF d = polygon[i] - polygon[(i + n - 1) % n];
+        cells += qAbs(d.x()) + qAbs(d.y());
     }
-    const QTransform m = p_.deviceTransform();
-    const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0;
-    const QRectF reached = m.mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-2, -2, 2, 2);
-    const int width = device->width();
-    const double before = part_;
-    for (size_t k = 0; k < cut.size(); ++k) {
-        const Strip& strip = cut[k];
-        part_ = before + opWork_ * double(k) / double(cut.size());
-        if (reached.bottom() < strip.top || reached.top() > strip.top + strip.rows)
-            continue;
-        const int columns = strip.tiled ? kTileColumns : width;
-        for (int left = 0; left < width; left += columns) {
-            if (reached.right() < left || reached.left() > left + columns)
-                continue;
-            if (late(true))
-                return;
-            QImage image(qMin(columns, width - left), strip.rows, QImage::Format_ARGB32_Premultiplied);
-            if (image.isNull())
-                return;
-            image.fill(Qt::transparent);
-            {
-                QPainter q(&image);
-                q.setRenderHints(p_.renderHints());
-                q.setTransform(m * QTransform::fromTranslate(-left, -strip.top));
-                q.setPen(p_.pen());
-                q.setBrush(p_.brush());
-                draw(q);
-            }
-            p_.save();
-            p_.resetTransform();
-            p_.drawImage(QPoint(left, strip.top), image);
-            p_.restore();
-        }
-    }
+    return cells;
 }
 
 double Player::lineWork(const Op& o, QPointF a, QPointF b) const
 {
-    // The pixels the pen covers along the segment, twice over for a dashed line of a pixel.
+    // The pixels the pen covers along the segment; a line the painter traces pixel by pixel
+    // costs twice as much a pixel, ten times when it is dashed.
     const Pen& pen = d_.pens[size_t(o.pen)];
     const double width = thin(pen) ? hairline_ : pen.width * pixels_;   // device pixels
-    const double dashed = thin(pen) && pen.style != PsSolid && pen.style != PsInsideFrame ? 2 : 1;
+    const double dashed = !traced(pen) ? 1 : pen.style != PsSolid && pen.style != PsInsideFrame ? 10 : 2;
     return (QLineF(a, b).length() * pixels_ + width) * qMax(1.0, width) * dashed;
 }
 
+// The work of the cells a shape's edges (and the outline around a line that is filled) pass
+// through within the picture, each row's cells counted again for each cell already in it
+// (the painter keeps a row's cells in order, found one by one).
+double Player::edgeWork(const Op& o, const QRectF& near) const
+{
+    if (o.kind != Op::Polyline && o.kind != Op::Polygon && o.kind != Op::Path)
+        return 0;
+    const Pen* pen = o.pen >= 0 && d_.pens[size_t(o.pen)].style != PsNull ? &d_.pens[size_t(o.pen)] : nullptr;
+    const bool outlined = pen && !traced(*pen);
+    const bool filled = o.kind != Op::Polyline && o.brush >= 0;
+    if (!outlined && !filled)
+        return 0;
+    // The outline around a line runs along both its sides.
+    const double sides = (filled ? 1 : 0) + (outlined ? 2 : 0);
+    const double reach = (outlined ? (thin(*pen) ? hairline_ : pen->width * pixels_) / 2 : 0) + 1;   // device pixels
+    const QRectF view = near.adjusted(-reach / pixels_, -reach / pixels_, reach / pixels_, reach / pixels_);
+    const QRectF rowsOf = o.bounds.adjusted(-reach / pixels_, -reach / pixels_, reach / pixels_, reach / pixels_) & view;
+    if (rowsOf.isEmpty())
+        return 0;
+    const double top = rowsOf.top();
+    const int rows = qBound(1, int(std::ceil(rowsOf.height() * pixels_)) + 1, int(std::ceil(view.height() * pixels_)) + 1);
+    std::vector<double> inRow(size_t(rows) + 1, 0.0);   // cells per row, as differences
+    double cells = 0;
+    const auto edge = [&](QPointF a, QPointF b) {
+        if (!clipSegment(a, b, view))
+            return;
+        const double dx = qAbs(b.x() - a.x()) * pixels_, dy = qAbs(b.y() - a.y()) * pixels_;
+        cells += (dx + dy + 1) * sides;
+        const int from = int(qBound(0.0, std::floor((qMin(a.y(), b.y()) - top) * pixels_ - reach), double(rows - 1)));
+        const int to = int(qBound(0.0, std::floor((qMax(a.y(), b.y()) - top) * pixels_ + reach), double(rows - 1)));
+        const double perRow = (dx / qMax(1.0, dy) + 1) * sides;
+        inRow[size_t(from)] += perRow;
+        inRow[size_t(to) + 1] -= perRow;
+    };
+    if (o.kind == Op::Path) {
+        const QPainterPath& path = d_.paths[size_t(o.index)];
+        for (int i = 1; i < path.elementCount(); ++i)
+            if (!path.elementAt(i).isMoveTo())
+                edge(path.elementAt(i - 1), path.elementAt(i));
+    } else {
+        const QPointF* points = d_.points.data() + o.index;
+        for (int i = 1; i < o.count; ++i)
+            edge(points[i - 1], points[i]);
+        if (o.kind == Op::Polygon && o.count > 2)
+            edge(points[o.count - 1], points[0]);
+    }
+    // A row's cells are no more than the pixels the shape spans across it.
+    const double width = qMin(near.width(), o.bounds.width() + 2 * reach / pixels_) * pixels_ + 2;
+    double work = cells * kCellWork, c = 0;
+    for (int y = 0; y < rows; ++y) {
+        c += inRow[size_t(y)];
+        const double here = qMax(0.0, c);
+        work += here * qMin(here, width) / 4;
+    }
+    return work;
+}
+
 // In device pixels: those its fill covers in the picture, those its pen covers along its
-// outline, and a few for it, each of its points and each of its letters.
+// outline, the cells of its edges, and a few for it, each of its points and each of its
+// letters.
 double Player::work(const Op& o, const QRectF& near) const
 {
     const Pen* pen = o.pen >= 0 && d_.pens[size_t(o.pen)].style != PsNull ? &d_.pens[size_t(o.pen)] : nullptr;
     const double reach = (pen ? pen->width : 0) + hairline_ / pixels_;
     const QRectF covered = o.bounds.adjusted(-reach, -reach, reach, reach) & near;
     if (covered.isEmpty())
-        return 1;
+        return 1 + (o.kind == Op::Polyline || o.kind == Op::Polygon ? o.count : 0);
     const double w = covered.width() * pixels_, h = covered.height() * pixels_;
     const bool filled = o.kind == Op::Fill || o.kind == Op::Bitmap || o.kind == Op::Pixel ||
                         (o.brush >= 0 && d_.brushes[size_t(o.brush)].kind != Brush::None);
-    double work = 64 + (filled ? w * h : 0);
+    // A hatch or pattern costs more a pixel than a colour, and a hatch in the opaque mode is
+    // filled twice.
+    const Brush* b = o.brush >= 0 ? &d_.brushes[size_t(o.brush)] : nullptr;
+    // A pattern not drawn pixel for pixel is scaled at every pixel.
+    const double patternPixel = qMin(d_.frame.width() / d_.size.width(), d_.frame.height() / d_.size.height()) * pixels_;
+    const double pattern = qAbs(patternPixel - 1) < 0.01 ? 4 : 16;
+    const double perPixel = !b || o.kind == Op::Bitmap ? 1 : b->kind == Brush::Pattern ? pattern : b->kind == Brush::Hatch ? (o.opaque ? 3 : 2) : 1;
+    double work = 64 + (filled ? w * h * perPixel : 0) + edgeWork(o, near);
     const auto outline = [&](const QPointF* points, int count, bool closed) {
         if (!pen || count < 2)
             return;
@@ -1775,9 +1795,15 @@ double Player::work(const Op& o, const QRectF& near) const
         outline(d_.points.data() + o.index, o.count, o.kind == Op::Polygon);
         break;
     case Op::Text: {
+        // The letters that reach the picture (text() leaves the others out).
         const Text& t = d_.texts[size_t(o.index)];
         const double letter = t.scale * (t.ascent + t.descent) * pixels_;
-        work += t.count * (64 + qMin(w * h, letter * letter));
+        const QTransform toDevice = textTransform(t) * p_.deviceTransform();
+        const QRectF picture = p_.device() ? QRectF(0, 0, p_.device()->width(), p_.device()->height()) : QRectF();
+        int shown = 0;
+        for (int i = 0; i < t.count; ++i)
+            shown += letterShows(d_, t, i, toDevice, picture);
+        work += shown * (256 + 4 * qMin(w * h, letter * letter));
         break;
     }
     case Op::Path:
@@ -1788,14 +1814,38 @@ double Player::work(const Op& o, const QRectF& near) const
             work += 2 * (w + h) * qMax(1.0, thin(*pen) ? hairline_ : pen->width * pixels_);
         break;
     }
+    // A shape cut into bands is made anew as polygons first; one reaching far beyond the
+    // picture is cut to it from all its curves and edges.
+    if (bands(o))
+        work = (beyond(o) ? work * 3 : work) + kBandedWork;
     return work;
 }
 
-// A line or polyline. One that would be costly to draw whole (many points, or long
-// in a wide or dashed pen) is cut to the picture (each segment to the part of it its pen can
-// reach) and drawn a run of segments at a time, looking at the time between runs; each run
-// after the first starts with the last segment of the one before, so that the join there is
-// drawn too.
+double Player::count(const QRectF& seen, double most) const
+{
+    const double margin = 2 * hairline_ / pixels_;
+    const QRectF near = seen.adjusted(-margin, -margin, margin, margin);
+    double all = 0;
+    int clip = -1;
+    for (const Op& o : d_.ops) {
+        all += work(o, near);
+        // A change of the clipping area: the painter makes the area anew, row by row.
+        if (o.clip != clip && o.clip >= 0) {
+            const Clip& c = d_.clips[size_t(o.clip)];
+            all += (near.height() * pixels_) * (1 + c.holes) * kClipRowWork;
+        }
+        clip = o.clip;
+        if (all > most)
+            break;
+    }
+    return all;
+}
+
+// A line or polyline traced by the painter: one that would be long to draw whole (many
+// points, or long in a dashed pen) is cut to the picture and drawn a run of segments at a
+// time, looking at the clock between runs; each run after the first starts with the last
+// segment of the one before, so that the join there is drawn too. A line filled as its
+// outline is drawn as a shape.
 void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& seen)
 {
     const auto whole = [&] { shape(o, [&](QPainter& q) { q.drawPolyline(points, count); }); };
@@ -1804,7 +1854,11 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
         return;
     }
     const Pen& pen = d_.pens[size_t(o.pen)];
-    const double reach = (thin(pen) ? hairline_ / pixels_ : pen.width) + 2 * hairline_ / pixels_;
+    if (!traced(pen)) {
+        whole();
+        return;
+    }
+    const double reach = hairline_ / pixels_ + 2 * hairline_ / pixels_;
     const QRectF view = seen.adjusted(-reach, -reach, reach, reach);
     const auto workOf = [&](QPointF a, QPointF b) { return lineWork(o, a, b); };
     double all = 0;
@@ -1813,7 +1867,7 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
         if (clipSegment(a, b, view))
             all += workOf(a, b);
     }
-    if (count <= kStripPoints && all <= kRunWork) {
+    if (count <= kRunSegments && all <= kRunWork) {
         whole();
         return;
     }
@@ -1840,9 +1894,7 @@ void Player::lines(const Op& o, const QPointF* points, int count, const QRectF& 
             if (run.empty())
                 run.push_back(a);
             run.push_back(b);
-            const double segment = workOf(a, b);
-            work += segment;
-            part_ += segment;
+            work += workOf(a, b);
             if (work >= kRunWork || int(run.size()) > kRunSegments) {
                 draw();
                 drawn = true;
@@ -1898,13 +1950,14 @@ QBrush Player::brush(int index) const
     return Qt::NoBrush;
 }
 
-// A shape drawn by `draw` with the op's pen and brush; in the opaque background mode the
-// gaps of a hatch or a dashed line show the background colour.
-void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
+// The op's pen and brush, each given to `layer` as shape() and banded() draw them: in the
+// opaque background mode first the gaps of a hatch or a dashed line in the background
+// colour, then the pen and brush themselves. `filled`: the op has a brush.
+void Player::layers(const Op& o, bool filled, const std::function<void(const QPen&, const QBrush&)>& layer) const
 {
-    const bool hatch = o.brush >= 0 && d_.brushes[size_t(o.brush)].kind == Brush::Hatch;
+    const bool hatch = filled && o.brush >= 0 && d_.brushes[size_t(o.brush)].kind == Brush::Hatch;
     const QPen line = pen(o.pen, o.mix == Black ? qRgb(0, 0, 0) : qRgb(255, 255, 255), o.mix == Black || o.mix == White);
-    QBrush fill = brush(o.brush);
+    QBrush fill = filled ? brush(o.brush) : QBrush();
     if (o.mix == Black || o.mix == White)
         fill = fill.style() == Qt::NoBrush ? fill : QBrush(o.mix == Black ? Qt::black : Qt::white);
     if (o.opaque && o.mix == Copy) {
@@ -1913,14 +1966,202 @@ void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
             QPen gaps = line;
             gaps.setStyle(dashed ? Qt::SolidLine : Qt::NoPen);
             gaps.setColor(QColor(o.back));
-            p_.setPen(gaps);
-            p_.setBrush(hatch ? QBrush(QColor(o.back)) : QBrush());
-            inStrips(o, draw);
+            layer(gaps, hatch ? QBrush(QColor(o.back)) : QBrush());
         }
     }
-    p_.setPen(line);
+    layer(line, fill);
+}
+
+// A shape drawn by `draw` with the op's pen and brush.
+void Player::shape(const Op& o, const std::function<void(QPainter&)>& draw)
+{
+    layers(o, true, [&](const QPen& line, const QBrush& fill) {
+        p_.setPen(line);
+        p_.setBrush(fill);
+        draw(p_);
+    });
+}
+
+// The shape's long edges (and the outline around its line, when that is filled) pass
+// through more cells than the painter fills cheaply in one go.
+bool Player::costly(const Op& o) const
+{
+    const QTransform m = p_.deviceTransform();
+    const double scale = std::sqrt(qAbs(m.determinant()));
+    // Short edges are gone over again only in the bands they reach.
+    const auto longEdge = [](double cells) { return cells > kLongEdge ? cells : 0.0; };
+    double cells = 0;
+    const auto add = [&](const QPointF* points, int count, bool closed) {
+        for (int i = 1; i < count + int(closed) && cells <= kBandCells; ++i) {
+            const QPointF d = points[i % count] - points[i - 1];
+            cells += longEdge((qAbs(d.x()) + qAbs(d.y())) * scale);
+        }
+    };
+    if (o.kind == Op::Path) {
+        const QPainterPath& path = d_.paths[size_t(o.index)];
+        for (int i = 1; i < path.elementCount() && cells <= kBandCells; ++i)
+            if (!path.elementAt(i).isMoveTo())
+                cells += longEdge((qAbs(path.elementAt(i).x - path.elementAt(i - 1).x) + qAbs(path.elementAt(i).y - path.elementAt(i - 1).y)) * scale);
+    } else if (o.kind == Op::Line) {
+        const QPointF ends[] = {o.a, o.b};
+        add(ends, 2, false);
+    } else {
+        add(d_.points.data() + o.index, o.count, o.kind == Op::Polygon);
+    }
+    return cells > kBandCells;
+}
+
+// The op's shape as a path, in the metafile's device units.
+QPainterPath Player::pathOf(const Op& o) const
+{
+    QPainterPath path;
+    switch (o.kind) {
+    case Op::Path: return d_.paths[size_t(o.index)];
+    case Op::Line:
+        path.moveTo(o.a);
+        path.lineTo(o.b);
+        break;
+    case Op::Polyline:
+    case Op::Polygon:
+        path.addPolygon(QPolygonF(QList<QPointF>(d_.points.begin() + o.index, d_.points.begin() + o.index + o.count)));
+        if (o.kind == Op::Polygon)
+            path.closeSubpath();
+        break;
+    case Op::Rect: path.addRect(o.rect); break;
+    case Op::RoundRect: path.addRoundedRect(o.rect, o.a.x(), o.a.y()); break;
+    case Op::Ellipse: path.addEllipse(o.rect); break;
+    case Op::Arc:
+    case Op::Pie:
+    case Op::Chord:
+        if (o.kind == Op::Pie)
+            path.moveTo(o.rect.center());
+        else
+            path.arcMoveTo(o.rect, o.a.x());
+        path.arcTo(o.rect, o.a.x(), o.a.y());
+        if (o.kind != Op::Arc)
+            path.closeSubpath();
+        break;
+    default: break;
+    }
+    return path;
+}
+
+// The op reaches far beyond the picture: the painter would go along all of its edges, seen
+// or not.
+bool Player::beyond(const Op& o) const
+{
+    const QPaintDevice* device = p_.device();
+    if (!device)
+        return false;
+    const double reach = o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0;
+    const QRectF picture(0, 0, device->width(), device->height());
+    const QRectF around = picture.adjusted(-picture.width(), -picture.height(), picture.width(), picture.height());
+    return !around.contains(p_.deviceTransform().mapRect(o.bounds.adjusted(-reach, -reach, reach, reach)));
+}
+
+// The op is drawn by banded(): a costly shape, or one far beyond the picture, or such a line
+// in a pen the painter does not trace.
+bool Player::bands(const Op& o) const
+{
+    switch (o.kind) {
+    case Op::Line:
+    case Op::Polyline:
+        return o.pen >= 0 && !traced(d_.pens[size_t(o.pen)]) && (costly(o) || beyond(o));
+    case Op::Polygon:
+    case Op::Path:
+        return costly(o) || beyond(o);
+    case Op::Rect:
+    case Op::RoundRect:
+    case Op::Ellipse:
+    case Op::Arc:
+    case Op::Pie:
+    case Op::Chord:
+        return beyond(o);
+    default:
+        return false;
+    }
+}
+
+// A costly shape, line or polyline drawn as shape() draws it, filled a band of device rows at
+// a time: its fill and the outline around its line (made here), each cut to the picture and
+// then into bands that each pass through few cells, filled one by one.
+void Player::banded(const Op& o)
+{
+    const QTransform m = p_.deviceTransform();
+    const QPainterPath path = pathOf(o);
+    const Qt::FillRule rule = o.kind == Op::Path ? path.fillRule() : o.winding ? Qt::WindingFill : Qt::OddEvenFill;
+    const bool filled = o.kind != Op::Line && o.kind != Op::Polyline && o.kind != Op::Arc;
+    const auto layer = [&](const QPen& line, const QBrush& fill) {
+        if (filled && fill.style() != Qt::NoBrush) {
+            QBrush inDevice = fill;
+            inDevice.setTransform(fill.transform() * m);
+            fillBands(m.map(path).toSubpathPolygons(), rule, inDevice);
+        }
+        if (line.style() == Qt::NoPen || late())
+            return;
+        QPainterPathStroker stroker(line);
+        stroker.setWidth(line.widthF());
+        // A cosmetic pen's width is in device pixels.
+        const QPainterPath outline = line.isCosmetic() ? stroker.createStroke(m.map(path)) : m.map(stroker.createStroke(path));
+        fillBands(outline.toSubpathPolygons(), Qt::WindingFill, QBrush(line.color()));
+    };
+    layers(o, filled, layer);
+}
+
+// Fills the polygons (device pixels) by `rule` with `fill`, cut to the picture and then into
+// bands of whole rows.
+void Player::fillBands(const QList<QPolygonF>& polygons, Qt::FillRule rule, const QBrush& fill)
+{
+    const QPaintDevice* device = p_.device();
+    if (!device)
+        return;
+    const double width = device->width(), height = device->height();
+    QList<QPolygonF> cut;
+    QRectF box;
+    for (QPolygonF polygon : polygons) {
+        polygon = cutPolygon(polygon, -2, true, false);
+        polygon = cutPolygon(polygon, width + 2, true, true);
+        polygon = cutPolygon(polygon, 0, false, false);
+        polygon = cutPolygon(polygon, height, false, true);
+        if (!polygon.isEmpty()) {
+            box |= polygon.boundingRect();
+            cut.append(std::move(polygon));
+        }
+    }
+    if (cut.isEmpty())
+        return;
+    p_.save();
+    p_.resetTransform();
+    p_.setPen(Qt::NoPen);
     p_.setBrush(fill);
-    inStrips(o, draw);
+    fillBand(cut, qMax(0, int(std::floor(box.top()))), qMin(int(height), int(std::ceil(box.bottom()))), rule);
+    p_.restore();
+}
+
+void Player::fillBand(const QList<QPolygonF>& polygons, int top, int bottom, Qt::FillRule rule)
+{
+    double cells = 0;
+    for (const QPolygonF& polygon : polygons)
+        cells += cellsOf(polygon);
+    if (cells <= kBandCells || bottom - top <= 2) {
+        if (late(true))
+            return;
+        QPainterPath path;
+        path.setFillRule(rule);
+        for (const QPolygonF& polygon : polygons)
+            path.addPolygon(polygon);
+        p_.drawPath(path);
+        return;
+    }
+    const int middle = top + (bottom - top) / 2;
+    for (const bool upper : {true, false}) {
+        QList<QPolygonF> half;
+        for (const QPolygonF& polygon : polygons)
+            if (QPolygonF part = cutPolygon(polygon, middle, false, upper); !part.isEmpty())
+                half.append(std::move(part));
+        if (!half.isEmpty())
+            fillBand(half, upper ? top : middle, upper ? middle : bottom, rule);
+    }
 }
 
 void Player::text(const Op& o)
@@ -1929,9 +2170,7 @@ void Player::text(const Op& o)
     p_.save();
     if (t.clipToBox)
         p_.setClipRect(t.box, Qt::IntersectClip);
-    p_.translate(t.origin);
-    p_.rotate(-t.angle);
-    p_.scale(t.scale * t.stretch, t.scale);
+    p_.setTransform(textTransform(t), true);
     if (o.opaque)
         p_.fillRect(QRectF(t.left, t.baseline - t.ascent, t.width, t.ascent + t.descent), QColor(o.back));
     if (t.count > 0) {
@@ -1943,14 +2182,8 @@ void Player::text(const Op& o)
         p_.setPen(QColor(t.colour));
         const QTransform toDevice = p_.combinedTransform();
         const QRectF picture = p_.device() ? QRectF(0, 0, p_.device()->width(), p_.device()->height()) : QRectF();
-        // A letter reaches no further than a font size each way from its cell.
-        const auto shows = [&](int i) {
-            const double x = t.left + d_.glyphX[size_t(t.first + i)];
-            const QRectF cell(x - kFontUnits, t.baseline - t.ascent - kFontUnits, 3 * kFontUnits, t.ascent + t.descent + 2 * kFontUnits);
-            return picture.isEmpty() || toDevice.mapRect(cell).intersects(picture);
-        };
+        const auto shows = [&](int i) { return letterShows(d_, t, i, toDevice, picture); };
         for (int from = 0; from < t.count && !late(true);) {
-            part_ = opWork_ * from / t.count;
             QList<quint32> glyphs;
             QList<QPointF> positions;
             for (; from < t.count && glyphs.size() < step; ++from) {
@@ -2014,25 +2247,13 @@ bool Player::play(const QRectF& seen)
     // A line of a pixel reaches half a pixel beyond its shape.
     const double margin = 2 * hairline_ / pixels_;
     const QRectF near = seen.adjusted(-margin, -margin, margin, margin);
-    std::vector<double> works;
-    works.reserve(d_.ops.size());
-    double all = 0;
-    for (const Op& o : d_.ops)
-        all += works.emplace_back(work(o, near));
-    pace_.emplace(deadline_, all);
-    double before = 0;
-    for (size_t i = 0; i < d_.ops.size(); ++i) {
-        const Op& o = d_.ops[i];
-        done_ = before;
-        part_ = 0;
-        opWork_ = works[i];
-        before += opWork_;
+    for (const Op& o : d_.ops) {
         const double reach = (o.pen >= 0 ? d_.pens[size_t(o.pen)].width : 0) + hairline_ / pixels_;
         const QRectF reached = o.bounds.adjusted(-reach, -reach, reach, reach);
         // A shape over many pixels (or of many points) looks at the time before it is drawn.
         const QRectF covered = reached & near;
         const double pixels = covered.width() * covered.height() * pixels_ * pixels_;
-        if (late(o.count > kStripPoints || !(pixels < kLookedAtPixels)))
+        if (late(o.count > kRunSegments || !(pixels < kLookedAtPixels)))
             break;
         if (!reached.intersects(near))
             continue;
@@ -2049,68 +2270,77 @@ bool Player::play(const QRectF& seen)
         }
         const bool listed = o.kind == Op::Polyline || o.kind == Op::Polygon;
         const QPointF* points = listed ? d_.points.data() + o.index : nullptr;
-        switch (o.kind) {
-        case Op::Line: {
-            const QPointF ends[] = {o.a, o.b};
-            lines(o, ends, 2, near);
-            break;
-        }
-        case Op::Polyline:
-            lines(o, points, o.count, near);
-            break;
-        case Op::Polygon:
-            shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
-            break;
-        case Op::Path:
-            shape(o, [&](QPainter& q) { q.drawPath(d_.paths[size_t(o.index)]); });
-            break;
-        case Op::Rect:
-            shape(o, [&](QPainter& q) { q.drawRect(o.rect); });
-            break;
-        case Op::RoundRect:
-            shape(o, [&](QPainter& q) { q.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
-            break;
-        case Op::Ellipse:
-            shape(o, [&](QPainter& q) { q.drawEllipse(o.rect); });
-            break;
-        case Op::Arc:
-        case Op::Pie:
-        case Op::Chord: {
-            QPainterPath path;
-            if (o.kind == Op::Pie)
-                path.moveTo(o.rect.center());
-            else
-                path.arcMoveTo(o.rect, o.a.x());
-            path.arcTo(o.rect, o.a.x(), o.a.y());
-            if (o.kind != Op::Arc)
-                path.closeSubpath();
-            shape(o, [&](QPainter& q) { q.drawPath(path); });
-            break;
-        }
-        case Op::Fill: {
-            QBrush fill = o.index < 0 ? QBrush(QColor(o.back)) : brush(o.brush);
-            if (o.mix == Black || o.mix == White)
-                fill = QBrush(o.mix == Black ? Qt::black : Qt::white);
-            else if (o.mix == Invert)
-                fill = QBrush(Qt::white);
-            p_.fillRect(o.rect, fill);
-            break;
-        }
-        case Op::Pixel:
-            p_.fillRect(QRectF(o.a, QSizeF(hairline_, hairline_) / pixels_), QColor(o.back));
-            break;
-        case Op::Text:
-            text(o);
-            break;
-        case Op::Bitmap:
-            bitmap(o);
-            break;
+        if (bands(o)) {
+            banded(o);
+        } else {
+            switch (o.kind) {
+            case Op::Line: {
+                const QPointF ends[] = {o.a, o.b};
+                lines(o, ends, 2, near);
+                break;
+            }
+            case Op::Polyline:
+                lines(o, points, o.count, near);
+                break;
+            case Op::Polygon:
+                shape(o, [&](QPainter& q) { q.drawPolygon(points, o.count, o.winding ? Qt::WindingFill : Qt::OddEvenFill); });
+                break;
+            case Op::Path:
+                shape(o, [&](QPainter& q) { q.drawPath(d_.paths[size_t(o.index)]); });
+                break;
+            case Op::Rect:
+                shape(o, [&](QPainter& q) { q.drawRect(o.rect); });
+                break;
+            case Op::RoundRect:
+                shape(o, [&](QPainter& q) { q.drawRoundedRect(o.rect, o.a.x(), o.a.y()); });
+                break;
+            case Op::Ellipse:
+                shape(o, [&](QPainter& q) { q.drawEllipse(o.rect); });
+                break;
+            case Op::Arc:
+            case Op::Pie:
+            case Op::Chord: {
+                const QPainterPath path = pathOf(o);
+                shape(o, [&](QPainter& q) { q.drawPath(path); });
+                break;
+            }
+            default:
+                draw(o);
+                break;
+            }
         }
         if (composed)
             p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     setClip(-1);
     return !late(true);
+}
+
+// Fills, pixels, texts and bitmaps.
+void Player::draw(const Op& o)
+{
+    switch (o.kind) {
+    case Op::Fill: {
+        QBrush fill = o.index < 0 ? QBrush(QColor(o.back)) : brush(o.brush);
+        if (o.mix == Black || o.mix == White)
+            fill = QBrush(o.mix == Black ? Qt::black : Qt::white);
+        else if (o.mix == Invert)
+            fill = QBrush(Qt::white);
+        p_.fillRect(o.rect, fill);
+        break;
+    }
+    case Op::Pixel:
+        p_.fillRect(QRectF(o.a, QSizeF(hairline_, hairline_) / pixels_), QColor(o.back));
+        break;
+    case Op::Text:
+        text(o);
+        break;
+    case Op::Bitmap:
+        bitmap(o);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -2126,8 +2356,11 @@ bool Metafile::recognise(const QByteArray& data)
 namespace {
 
 // Draws the list over `target`, a line of a pixel `hairline` device pixels wide; false when
-// `deadline` passed before it was all drawn.
-bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, double hairline, Deadline& deadline)
+// the work of reading and drawing it (added to `work`) passes Metafile::kMaxWork, when
+// nothing is drawn, or when `deadline` passed before it was all drawn. `countOnly`: counts
+// the work, drawing nothing.
+bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, double hairline, Deadline& deadline,
+              double& work, bool countOnly = false)
 {
     if (target.isEmpty() || d.frame.isEmpty())
         return true;
@@ -2152,14 +2385,19 @@ bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, double
                           (p.device() ? p.device()->devicePixelRatio() : 1.0);
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     bool drawn = true;
-    if (pixels > 0 && std::isfinite(pixels))
-        drawn = Player(d, p, raster, pixels, hairline, deadline).play(toTarget.inverted().mapRect(target));
+    if (pixels > 0 && std::isfinite(pixels)) {
+        Player player(d, p, raster, pixels, hairline, deadline);
+        const QRectF seen = toTarget.inverted().mapRect(target);
+        work += player.count(seen, double(Metafile::kMaxWork) - work);
+        drawn = work <= double(Metafile::kMaxWork) && (countOnly || player.play(seen));
+    }
     p.restore();
     return drawn;
 }
 
-// Reads and draws the file on the calling thread.
-std::shared_ptr<const Metafile> readHere(const QByteArray& data, QImage* drawn)
+// Reads and draws the file on the calling thread; `work` (when given) gets the work counted
+// and nothing is drawn.
+std::shared_ptr<const Metafile> readHere(const QByteArray& data, QImage* drawn, double* work = nullptr)
 {
     if (data.size() > Metafile::kMaxFileBytes || !Metafile::recognise(data))
         return {};
@@ -2167,15 +2405,19 @@ std::shared_ptr<const Metafile> readHere(const QByteArray& data, QImage* drawn)
     auto d = std::make_unique<Metafile::Data>();
     if (!Parser(*d, deadline).run(reinterpret_cast<const uchar*>(data.constData()), data.size()))
         return {};
-    // Drawn once, in the time left, at the size every screen and sheet shows it from.
+    // Drawn once, in the work and time left, at the size every screen and sheet shows it from.
     QImage image(Metafile::drawnSize(d->size), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
     const double hairline = qBound(1.0, double(qMax(image.width(), image.height())) / qMax(d->size.width(), d->size.height()), 8.0);
+    double counted = d->work;
     {
         QPainter p(&image);
-        if (!drawList(*d, p, QRectF(image.rect()), hairline, deadline))
+        const bool done = drawList(*d, p, QRectF(image.rect()), hairline, deadline, counted, work);
+        if (work)
+            *work = counted;
+        if (!done)
             return {};
     }
     if (drawn)
@@ -2250,6 +2492,13 @@ qint64 Metafile::readingBytes(const QByteArray& data)
     }
     // Each bitmap decoded, and the part of it drawn copied; the drawing.
     return bytes * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
+}
+
+qint64 Metafile::work(const QByteArray& data)
+{
+    double counted = -1;
+    const bool read = readHere(data, nullptr, &counted) != nullptr;
+    return read || counted > double(kMaxWork) ? qint64(std::min(counted, 1e18)) : -1;
 }
 
 void Metafile::setClock(std::function<qint64()> nowNs) { clockHook() = std::move(nowNs); }

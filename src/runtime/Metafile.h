@@ -5,20 +5,21 @@
 // inch of the box on paper). Nothing else ever draws a metafile.
 //
 // What reading and drawing a file may cost is bounded twice over. The limits below bound
-// what a file may hold. Time bounds what the drawing takes: the one drawing is made at
-// kDrawnSide pixels on its longer side whatever the file's own size says, and the processor
-// time of the thread that reads it, spent on reading and on that drawing together, is looked
-// at between records and shapes, and inside a costly one too: a long or wide line is clipped
-// to the picture and drawn a run of its points at a time, a shape covering many pixels is
-// looked at before it is drawn, a costly filled shape goes a strip of rows at a time, and a
-// text a few letters at a time (letters off the picture are not drawn). A file that passes
-// kMaxReadTime is refused, like a damaged one, and is never shown; so is one whose drawing
-// goes so slowly that, at its pace after a quarter of that time, the whole would take four
-// times as long. Being processor time, it does not grow when the machine is busy with other
-// work; the file is read on a thread of Qt's shared pool, where the painter does all the work
-// of filling and scaling on that thread, so it is all the work the file takes. The slowest of
-// the 210 largest drawings of a clip art collection made into metafiles is read and drawn in
-// 0.1-0.3 s of it, busy machine or not; a file refused is given up within 0.8 s.
+// what a file may hold. The work its one drawing takes bounds the rest: the drawing is made at
+// kDrawnSide pixels on its longer side whatever the file's own size says, and before anything
+// is drawn the work of reading and drawing it is counted (kMaxWork: the pixels its shapes,
+// pens, letters and bitmaps cover, the cells their edges pass through, its points, letters,
+// records, decoded bitmap pixels and changes of the clipping area). A file that counts more
+// is refused, like a damaged one, and is never shown; the count depends on the file alone, so
+// a file is shown or refused alike on every machine, busy or not. The limit is more than ten
+// times the count of the costliest real drawing kept with the tests, and a file just within
+// it takes under a second to read and draw. A shape whose long edges pass through many cells is
+// filled a band of rows at a time and one reaching far beyond the picture is cut to it, so
+// that its cost is what the count says; a bitmap far larger than the drawing shows it is
+// decoded at about the size it is drawn at. The processor time of the thread that reads the
+// file is a safety net against work the count misses: a reading that passes kMaxReadTime is
+// given up. That time does grow on a busy machine (shared cores and caches), which is why it
+// decides nothing a real drawing comes near.
 #include <QByteArray>
 #include <QSize>
 
@@ -45,8 +46,14 @@ public:
     static constexpr int kMaxClipHoles = 16;              // rectangles cut out of it at once
     static constexpr qint64 kMaxBitmapPixels = 4'194'304;    // in all the bitmaps, decoded
 
-    // The processor time (nanoseconds) reading a file and making its drawing may take.
-    static constexpr qint64 kMaxReadTime = 700'000'000;
+    // The work reading a file and making its drawing may take, counted before it is drawn:
+    // the device pixels its shapes, lines, letters and bitmaps cover, the cells their edges
+    // pass through (each row's counted again for each already in it), its points, letters,
+    // records, decoded bitmap pixels and changes of the clipping area.
+    static constexpr qint64 kMaxWork = 450'000'000;
+    // The processor time (nanoseconds) reading a file and making its drawing may take: a
+    // safety net against work the count misses.
+    static constexpr qint64 kMaxReadTime = 5'000'000'000;
     // The longer side of the one drawing made of a metafile: more than any screen shows it at,
     // and as sharp as paper needs for a worksheet's box at 300 pixels to the inch.
     static constexpr int kDrawnSide = 1024;
@@ -54,15 +61,20 @@ public:
     // The data starts as a metafile does: a placeable header, or a plain one (in memory or
     // on disk, of either version).
     static bool recognise(const QByteArray& data);
-    // The metafile, or null when it is damaged, beyond a limit or too slow to draw; `drawn`
+    // The metafile, or null when it is damaged, beyond a limit or its work; `drawn`
     // (when given) gets its drawing, made as it was read: its own shape, kDrawnSide pixels on
     // its longer side. A line of a pixel at its own size is as many pixels wide there as the
     // drawing is times its own size (up to 8), so that it still shows at that size. Read on a
     // thread of Qt's shared pool: a thread that is not one waits for it.
     static std::shared_ptr<const Metafile> read(const QByteArray& data, QImage* drawn = nullptr);
-    // The memory (bytes) reading `data` takes at most beyond the file: its bitmaps decoded, as
-    // their headers give their sizes (no more than kMaxBitmapPixels in all), and its drawing.
+    // The memory (bytes) reading `data` takes at most beyond the file: its bitmaps decoded at
+    // the sizes their headers give (no more than kMaxBitmapPixels in all; one far larger than
+    // the drawing shows it decodes smaller), and its drawing.
     static qint64 readingBytes(const QByteArray& data);
+    // The work reading `data` and making its drawing takes (as kMaxWork counts it, the same
+    // on every machine; counted no further than just past kMaxWork); -1 when it is refused for
+    // anything else (damaged, beyond a limit on what it holds).
+    static qint64 work(const QByteArray& data);
     // Tests: the clock reading is timed by, in nanoseconds, called on the thread that reads
     // (none: processorTime()).
     static void setClock(std::function<qint64()> nowNs);

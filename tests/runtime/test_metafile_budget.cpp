@@ -1,6 +1,6 @@
-// What a metafile may cost: a file whose reading and drawing at its own size pass the time
-// limit is refused as it is read, as a picture this program cannot show; real clip art,
-// every metafile of the kit and of the fuzz corpus, still reads.
+// What a metafile may cost: a file whose reading and drawing count more work than the limit
+// is refused as it is read, as a picture this program cannot show; real clip art, every
+// metafile of the kit and of the fuzz corpus, still reads.
 #include "testkit/CostlyMetafiles.h"
 #include "testkit/Exercises.h"
 #include "testkit/Metafiles.h"
@@ -20,7 +20,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <atomic>
 #include <random>
+#include <thread>
 
 using namespace rt;
 
@@ -50,8 +52,8 @@ const QByteArray kFont = tk::metafileRecord(0x02FB, {-40, 0, 0, 0, 400},
                                             QByteArray(8, '\0') + QByteArray("Arial").leftJustified(32, '\0')) +
                          tk::metafileRecord(0x012D, {0});
 
-// Time stands still for reading unless a test moves it (as in every test program): a loaded
-// or instrumented machine refuses nothing.
+// Time stands still for reading unless a test moves it (as in every test program): the clock
+// is only a safety net; the work counted decides.
 class MetafileBudgetTest : public tk::ScreenTest {
 protected:
     void TearDown() override
@@ -61,15 +63,27 @@ protected:
     }
 };
 
-// The time is looked at while a file is read and while its one drawing is made (1024 pixels
-// on its longer side, whatever its own size): between records, between shapes, before a
-// shape over many pixels, between the runs a long line is drawn in, between the strips (or
-// tiles) a costly shape is filled in and between the letters of a text. With a clock that moves on by the same step at each look,
-// each of these files, all within every limit on what a metafile holds and each slow to draw
-// whole, looks at it at least `looks` times before its end and is refused (once its time
-// passes, or once a quarter of it shows the rest plainly cannot be drawn in time); the small
-// clip art of the kit looks far fewer times and is read.
-TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTimeLimit)
+// The drawings of real clip art kept with the tests, and a star of 92 points as a drawing
+// program writes it.
+std::vector<std::pair<QString, QByteArray>> realDrawings()
+{
+    std::vector<std::pair<QString, QByteArray>> files;
+    const QDir dir(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.wmf")}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            files.emplace_back(name, f.readAll());
+    }
+    files.emplace_back(QStringLiteral("star of 92 points"), tk::starMetafile());
+    return files;
+}
+
+// A file is refused by the work of reading it and drawing it once (1024 pixels on its longer
+// side, whatever its own size), counted before anything is drawn: each of these files, all
+// within every limit on what a metafile holds and each slow to draw whole, counts more than
+// the limit and is refused with the clock standing still; the kit's small clip art counts
+// little and is read.
+TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedByTheWorkItWouldTake)
 {
     std::mt19937 random(57);
     const auto window = [](const QByteArray& records) { return tk::metafileOf(records, 2, QSize(1024, 768)); };
@@ -77,102 +91,102 @@ TEST_F(MetafileBudgetTest, ACostlyFileIsRefusedOnceItsReadingAndDrawingPassTheTi
     QByteArray zigzag;
     for (int i = 0; i < Metafile::kMaxPolygonPoints; ++i)
         zigzag += xy(i % 2 ? 1023 : 0, 384 + (i % 4 == 1));
-    const struct {
-        const char* what;
-        QByteArray file;
-        int looks;
-    } cases[] = {
-        {"600 texts of huge letters", tk::hugeLettersMetafile(), 200},
-        {"4,000 holes cut and restored", tk::manyHolesMetafile(), 1'000},
+    std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"600 texts of huge letters", tk::hugeLettersMetafile()},
+        {"4,000 holes cut and restored", tk::manyHolesMetafile()},
         // Edges crossing every row of the picture again and again.
-        {"a polygon of random points", window(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000))), 20},
-        {"edges across one row", window(tk::metafileRecord(0x0324, {Metafile::kMaxPolygonPoints}, zigzag)), 10},
+        {"a polygon of random points", window(tk::metafileRecord(0x0324, {20'000}, randomPoints(random, 20'000)))},
+        {"edges across one row", window(tk::metafileRecord(0x0324, {Metafile::kMaxPolygonPoints}, zigzag))},
         // A pen 40 units wide along a line thrown about.
         {"a wide pen along random points",
          window(tk::metafileRecord(0x02FA, {0, 40, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
-                tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000))),
-         20},
+                tk::metafileRecord(0x0325, {5'000}, randomPoints(random, 5'000)))},
         // Shapes filling the whole picture over and over.
-        {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000)), 20},
-        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900)), 20},
+        {"ellipses over the whole picture", window(times(tk::metafileRecord(0x0418, {768, 1024, 0, 0}), 2'000))},
+        {"letters", window(kFont + times(tk::metafileRecord(0x0521, {50}, QByteArray(50, 'w') + xy(100, 100)), 1'900))},
+        {"20,000 rectangles over the whole picture", window(times(tk::metafileRecord(0x041B, {768, 1024, 0, 0}), 20'000))},
         // One record, costly on its own: a wide pen, a dashed one across the picture in the
         // opaque mode, drawn into a picture whose own size is a pixel.
         {"one wide line of 32,767 random points, own size 1 x 1",
          tk::metafileOf(tk::metafileRecord(0x020C, {768, 1024}) + tk::metafileRecord(0x02FA, {0, 60, 0, 0, 0}) +
                             tk::metafileRecord(0x012D, {0}) +
                             tk::metafileRecord(0x0325, {Metafile::kMaxPolygonPoints}, randomPoints(random, Metafile::kMaxPolygonPoints)),
-                        2, QSize(1, 1)),
-         50},
+                        2, QSize(1, 1))},
         {"one dashed zigzag across the picture",
          window(tk::metafileRecord(0x0102, {2}) + tk::metafileRecord(0x02FA, {1, 0, 0, 0, 0}) + tk::metafileRecord(0x012D, {0}) +
-                tk::metafileRecord(0x0325, {Metafile::kMaxPolygonPoints}, zigzag)),
-         50},
+                times(tk::metafileRecord(0x0325, {Metafile::kMaxPolygonPoints}, zigzag), 2))},
     };
-    for (const auto& c : cases) {
-        ASSERT_LE(c.file.size(), Metafile::kMaxFileBytes) << c.what;
-        qint64 now = 0;
-        const qint64 step = Metafile::kMaxReadTime / c.looks;
-        Metafile::setClock([&] { return now += step; });
-        EXPECT_EQ(Metafile::read(c.file), nullptr) << c.what;
-        EXPECT_GE(now, Metafile::kMaxReadTime / 4) << c.what;
+    // Every crafted kind but the bitmap, at either own size.
+    for (const tk::Crafted kind : tk::kCrafted)
+        for (const bool tiny : {true, false})
+            if (kind != tk::Crafted::RunLengthBitmap)
+                cases.emplace_back(tk::craftedName(kind), tk::craftedMetafile(kind, tiny));
+    for (const auto& [what, file] : cases) {
+        ASSERT_LE(file.size(), Metafile::kMaxFileBytes) << what;
+        EXPECT_GT(Metafile::work(file), Metafile::kMaxWork) << what;
+        if (Metafile::work(file) <= Metafile::kMaxWork) continue;
+        EXPECT_EQ(Metafile::read(file), nullptr) << what;
     }
-    qint64 now = 0;
-    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 50; });
-    for (auto kind : {tk::Metafile::Filled, tk::Metafile::Text, tk::Metafile::Zigzag, tk::Metafile::Wide})
+    for (auto kind : {tk::Metafile::Filled, tk::Metafile::Text, tk::Metafile::Zigzag, tk::Metafile::Wide}) {
+        const qint64 work = Metafile::work(tk::metafileBytes(kind));
+        EXPECT_GT(work, 0) << int(kind);
+        EXPECT_LT(work, Metafile::kMaxWork / 100) << int(kind);
         EXPECT_NE(Metafile::read(tk::metafileBytes(kind)), nullptr) << int(kind);
-}
-
-// A file whose own size is a pixel is drawn, and timed, at the size it is shown from: each
-// crafted file that is slow to draw there is refused whatever its own size, looking at the
-// clock often enough on the way.
-TEST_F(MetafileBudgetTest, ACraftedFileIsRefusedAtEitherOwnSize)
-{
-    for (const tk::Crafted kind : {tk::Crafted::WidePolylines, tk::Crafted::HatchesAndPatterns, tk::Crafted::DashedZigzags,
-                                   tk::Crafted::ArcsOnHugeBoxes})
-        for (const bool tiny : {true, false}) {
-            const QByteArray file = tk::craftedMetafile(kind, tiny);
-            ASSERT_LE(file.size(), 1'400'000) << tk::craftedName(kind);
-            qint64 now = 0;
-            Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 200; });
-            QImage drawn;
-            EXPECT_EQ(Metafile::read(file, &drawn), nullptr) << tk::craftedName(kind) << (tiny ? " 1 x 1" : "");
-            EXPECT_GE(now, Metafile::kMaxReadTime / 4) << tk::craftedName(kind);
-        }
-}
-
-// A drawing whose work goes so slowly that the rest of it plainly cannot be done in time is
-// given up once a quarter of the time has gone: 20,000 rectangles over the whole picture, the
-// clock moving on at each look (once a rectangle) as though the drawing would take 5 s. A
-// drawing whose work goes at an even pace to its end is never given up early: real clip art
-// and clip art the size of the largest real drawings, with the clock moving on evenly so that
-// each ends at nine tenths of its time, are shown.
-TEST_F(MetafileBudgetTest, ADrawingThatPlainlyCannotBeDoneInTimeIsGivenUpEarly)
-{
-    qint64 now = 0;
-    Metafile::setClock([&] { return now += 250'000; });
-    EXPECT_EQ(Metafile::read(tk::metafileOf(times(tk::metafileRecord(0x041B, {768, 1024, 0, 0}), 20'000), 0, QSize(1024, 768))), nullptr);
-    EXPECT_GE(now, Metafile::kMaxReadTime / 4);
-    EXPECT_LT(now, Metafile::kMaxReadTime / 2);
-
-    std::vector<std::pair<QString, QByteArray>> files;
-    const QDir dir(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/clipart"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.wmf")}, QDir::Files)) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        files.emplace_back(name, f.readAll());
     }
-    ASSERT_GE(files.size(), 6u);
-    files.emplace_back(QStringLiteral("6,400 shapes"), tk::clipArtMetafile(6'400, 13, 1'100));
-    files.emplace_back(QStringLiteral("310,000 points"), tk::clipArtMetafile(1'250, 250, 1'100));
+    // A damaged file has no work: it is refused for that.
+    EXPECT_EQ(Metafile::work(tk::metafileBytes(tk::Metafile::Garbage)), -1);
+}
+
+// The count decides alike on every machine: the same file counts the same work every time,
+// and a real drawing read on the real clock beside busy threads on every core counts the same
+// and is shown. Every real drawing counts at most a tenth of the limit.
+TEST_F(MetafileBudgetTest, TheWorkCountedIsTheSameWhateverElseRuns)
+{
+    const auto files = realDrawings();
+    ASSERT_GE(files.size(), 7u);
+    std::vector<qint64> quiet;
     for (const auto& [what, file] : files) {
-        int looks = 0;
-        Metafile::setClock([&] { return qint64(++looks) * 0; });
-        ASSERT_NE(Metafile::read(file), nullptr) << what.toStdString();
-        const qint64 step = Metafile::kMaxReadTime * 9 / 10 / looks;
-        now = 0;
-        Metafile::setClock([&] { return now += step; });
-        EXPECT_NE(Metafile::read(file), nullptr) << what.toStdString() << ", " << looks << " looks";
+        const qint64 work = Metafile::work(file);
+        EXPECT_GT(work, 0) << what.toStdString();
+        EXPECT_LE(work, Metafile::kMaxWork / 10) << what.toStdString();
+        EXPECT_EQ(Metafile::work(file), work) << what.toStdString();
+        quiet.push_back(work);
     }
+    Metafile::setClock(nullptr);   // the processor time of the reading thread
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (unsigned i = 0; i < qMax(2u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back([&] {
+            volatile quint64 spin = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
+    std::vector<qint64> loaded;
+    std::vector<bool> shown;
+    for (const auto& [what, file] : files) {
+        loaded.push_back(Metafile::work(file));
+        shown.push_back(Metafile::read(file) != nullptr);
+    }
+    stop = true;
+    for (std::thread& t : busy)
+        t.join();
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(loaded[i], quiet[i]) << files[i].first.toStdString();
+        EXPECT_TRUE(shown[i]) << files[i].first.toStdString();
+    }
+}
+
+// The clock is a safety net for work the count misses: a reading whose time passes
+// kMaxReadTime is given up, however little work it counts.
+TEST_F(MetafileBudgetTest, AReadingPastTheTimeLimitIsGivenUp)
+{
+    const QByteArray star = tk::starMetafile();
+    qint64 now = 0;
+    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 3; });
+    EXPECT_EQ(Metafile::read(star), nullptr);
+    now = 0;
+    Metafile::setClock([&] { return now += 1'000; });
+    EXPECT_NE(Metafile::read(star), nullptr);
 }
 
 // A metafile's bitmaps count in the pictures' decoding memory by the pixels they decode to:
@@ -189,9 +203,8 @@ TEST_F(MetafileBudgetTest, AMetafilesBitmapsCountByThePixelsTheyDecodeTo)
     EXPECT_EQ(Metafile::readingBytes(file(tk::metafileRecord(0x0201, {0, 0}))), drawing);
 }
 
-// Letters that fall off the picture are not drawn: 2,000 texts of 50 letters spaced 3,000
-// units apart (a letter or two of each on the picture) look at the time about once a text,
-// not once every few letters, and are shown.
+// Letters that fall off the picture are not drawn, nor counted: 2,000 texts of 50 letters
+// spaced 3,000 units apart (a letter or two of each on the picture) are shown.
 TEST_F(MetafileBudgetTest, LettersOffThePictureAreLeftOut)
 {
     QByteArray records = kFont, spacing;
@@ -199,23 +212,21 @@ TEST_F(MetafileBudgetTest, LettersOffThePictureAreLeftOut)
         spacing += tk::crafted::words({3'000});
     for (int i = 0; i < 2'000; ++i)
         records += tk::metafileRecord(0x0A32, {i % 700 + 40, i % 900, 50, 0}, QByteArray(50, 'W') + spacing);
-    qint64 now = 0;
-    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 8'000; });
+    const QByteArray file = tk::metafileOf(records, 1, QSize(1024, 768));
+    EXPECT_LT(Metafile::work(file), Metafile::kMaxWork / 4);
     QImage drawn;
-    EXPECT_NE(Metafile::read(tk::metafileOf(records, 1, QSize(1024, 768)), &drawn), nullptr);
+    EXPECT_NE(Metafile::read(file, &drawn), nullptr);
     EXPECT_EQ(drawn.size(), QSize(1024, 768));
 }
 
-// A file refused as it is read is a picture the program cannot show to LoadPicture; a file
-// beyond a limit is refused whatever the time.
+// A file refused as it is read is a picture the program cannot show to LoadPicture: one that
+// counts too much work, one beyond a limit on what it holds.
 TEST_F(MetafileBudgetTest, ARefusedFileIsAPictureTheProgramCannotShow)
 {
     const QString costly = tk::mediaPath("letters.wmf"), large = tk::mediaPath("large.wmf");
     tk::putFileBytes(costly, tk::hugeLettersMetafile());
     // A bitmap of more pixels than any picture's frame shows.
     tk::putFileBytes(large, tk::metafileOf(tk::stretchedBitmap(0, 0, 1024, 768, 4096, 4096, 1, {}), 2, QSize(1024, 768)));
-    qint64 now = 0;
-    Metafile::setClock([&] { return now += Metafile::kMaxReadTime / 100; });
     for (const QString& path : {costly, large}) {
         try {
             LoadPicture(path);

@@ -1,5 +1,6 @@
 // Pictures read from files (bitmaps and metafiles) and drawn at the size of their box.
 #include "testkit/Exercises.h"
+#include "testkit/CostlyMetafiles.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 
@@ -259,6 +260,42 @@ TEST_F(PictureTest, BitmapsInAMetafileKeepTheirColours)
     }
 }
 
+// A bitmap of 32 bits a pixel is drawn with the transparency its fourth byte gives (drawing
+// programs write shadows and glows so), over a blue rectangle: opaque red, a pixel that lets
+// the blue through, one half and half. A fourth byte of nought everywhere is opaque, as older
+// files write it.
+TEST(MetafileBitmapTest, TheFourthByteOfA32BitBitmapIsItsTransparency)
+{
+    const auto file = [](std::initializer_list<int> alphas) {
+        QByteArray dib = tk::crafted::dibHeader(3, 1, 32, 0, 12, 0);
+        for (const int alpha : alphas)
+            dib += QByteArray(2, '\0') + char(255) + char(alpha);   // blue, green, red, transparency
+        const QByteArray records = tk::metafileRecord(0x02FC, {0, 0, 0x00FF, 0}) + tk::metafileRecord(0x012D, {0}) +
+                                   tk::metafileRecord(0x041B, {100, 200, 0, 0}) +
+                                   tk::metafileRecord(0x0F43, {0x0020, 0x00CC, 0, 1, 3, 0, 0, 100, 200, 0, 0}, dib);
+        return tk::metafileOf(records, 1, QSize(200, 100));
+    };
+    const struct {
+        std::initializer_list<int> alphas;
+        QRgb left, middle, right;
+    } cases[] = {
+        {{255, 0, 128}, qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(128, 0, 127)},
+        {{0, 0, 0}, qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(255, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        QImage drawn;
+        ASSERT_NE(Metafile::read(file(c.alphas), &drawn), nullptr);
+        const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 && qAbs(qBlue(a) - qBlue(b)) <= 2 && qAlpha(a) == 255;
+        };
+        const int y = image.height() / 2;
+        EXPECT_TRUE(near(image.pixel(image.width() / 6, y), c.left)) << std::hex << image.pixel(image.width() / 6, y);
+        EXPECT_TRUE(near(image.pixel(image.width() / 2, y), c.middle)) << std::hex << image.pixel(image.width() / 2, y);
+        EXPECT_TRUE(near(image.pixel(image.width() * 5 / 6, y), c.right)) << std::hex << image.pixel(image.width() * 5 / 6, y);
+    }
+}
+
 // A bitmap whose box runs right to left or bottom to top is drawn mirrored that way, at any
 // size: a box under a pixel high too, at the picture's edge (the painter, asked to mirror such
 // a row itself, read and wrote outside the pictures).
@@ -315,6 +352,7 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
     };
     const QByteArray save = tk::metafileRecord(0x001E, {});
     const QByteArray pen = tk::metafileRecord(0x02FA, {0, 0, 0, 0, 0});
+    const QByteArray nullPen = tk::metafileRecord(0x02FA, {5, 0, 0, 0, 0}) + tk::metafileRecord(0x012D, {0});
     const QByteArray text = tk::metafileRecord(0x0521, {1}, QByteArray("x\0", 2) + QByteArray(4, '\0'));
     auto words = [](int n) {   // n letters (n even) in one text
         return tk::metafileRecord(0x0521, {n}, QByteArray("word ").repeated(n / 5 + 1).left(n) + QByteArray(4, '\0'));
@@ -340,7 +378,9 @@ TEST_F(PictureTest, AMetafileBeyondALimitIsRefused)
         {"saved states", times(save, M::kMaxSavedStates), times(save, M::kMaxSavedStates + 1)},
         {"points of a polygon", polyline,
          tk::metafileRecord(0x0325, {M::kMaxPolygonPoints + 1}, points(M::kMaxPolygonPoints + 1))},
-        {"points", times(polyline, polylines) + rest, times(polyline, polylines) + rest + tk::metafileRecord(0x0325, {1}, points(1))},
+        // In a pen that draws nothing: the limit on points, not on the work of drawing them.
+        {"points", nullPen + times(polyline, polylines) + rest,
+         nullPen + times(polyline, polylines) + rest + tk::metafileRecord(0x0325, {1}, points(1)), 1},
         {"texts", times(text, M::kMaxTexts), times(text, M::kMaxTexts + 1)},
         {"characters", times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000),
          times(words(30'000), M::kMaxTextCharacters / 30'000) + words(M::kMaxTextCharacters % 30'000 + 2)},

@@ -53,13 +53,18 @@ enum class Crafted {
     DashedZigzags,     // 10 thin dashed polylines of 32,767 points across it, opaque
     ArcsOnHugeBoxes,   // 60,000 arcs, chords, pies, round rectangles and ellipses, boxes 8 times as big
     RunLengthBitmap,   // a bitmap of 2048 x 2048 run-length-encoded, 8 runs a row
+    MappingChurn,      // 6,000 times: the mapping mode, window and origin changed, then a shape
+    ThinSlivers,       // 12,000 polygons a unit wide and 400-1,000 long, every way across it
+    StarPolygons,      // 40 stars of 91 points joined every 34th over all of it, a wide pen
 };
 constexpr Crafted kCrafted[] = {Crafted::WidePolylines, Crafted::HatchesAndPatterns, Crafted::HugeTurnedTexts,
-                                Crafted::DashedZigzags, Crafted::ArcsOnHugeBoxes, Crafted::RunLengthBitmap};
+                                Crafted::DashedZigzags, Crafted::ArcsOnHugeBoxes, Crafted::RunLengthBitmap,
+                                Crafted::MappingChurn, Crafted::ThinSlivers, Crafted::StarPolygons};
 inline const char* craftedName(Crafted kind)
 {
     static const char* const names[] = {"wide polylines", "hatches and patterns", "huge turned texts",
-                                        "dashed zigzags", "arcs on huge boxes", "run-length bitmap"};
+                                        "dashed zigzags", "arcs on huge boxes", "run-length bitmap",
+                                        "mapping churn", "thin slivers", "star polygons"};
     return names[int(kind)];
 }
 
@@ -169,10 +174,70 @@ inline QByteArray craftedMetafile(Crafted kind, bool ownSize1x1, int copy = 0)
         records += metafileRecord(0x0F43, {0x0020, 0x00CC, 0, 2048, 2048, 0, 0, 768, 1024, 0, 0}, dib + pixels);
         break;
     }
+    case Crafted::MappingChurn: {
+        objects = 0;
+        static const int functions[] = {0x041B, 0x0418, 0x061C};
+        for (int i = 0; i < 6'000; ++i) {
+            const int mode = i % 3 == 0 ? 8 : i % 3 == 1 ? 7 : 1 + i % 6;
+            records += metafileRecord(0x0103, {mode}) + metafileRecord(0x020C, {1 + i % 97, 1 + i % 89}) +
+                       metafileRecord(0x020B, {i % 13 - 6, i % 11 - 5});
+            const int f = functions[i % 3];
+            records += f == 0x061C ? metafileRecord(f, {20, 30, 700, 1000, 0, 0}) : metafileRecord(f, {700, 1000, 0, 0});
+        }
+        break;
+    }
+    case Crafted::ThinSlivers: {
+        for (int i = 0; i < 12'000; ++i) {
+            const double a = i * 0.7, length = 400 + i % 600;
+            const int x0 = x(random), y0 = y(random);
+            const int x1 = int(x0 + length * std::cos(a)), y1 = int(y0 + length * std::sin(a));
+            records += metafileRecord(0x0324, {4}, words({x0, y0, x1, y1, x1 + 1, y1 + 1, x0 + 1, y0 + 1}));
+        }
+        break;
+    }
+    case Crafted::StarPolygons: {
+        records += metafileRecord(0x02FA, {0x2000, 9, 0, 0, 0}) + metafileRecord(0x012D, {0});
+        for (int k = 0; k < 40; ++k) {
+            QByteArray outline;
+            for (int i = 0; i <= 91; ++i) {
+                const double a = 2 * M_PI * double(i * 34 % 91) / 91 + k;
+                outline += words({int(512 + (300 + k * 5) * std::cos(a)), int(384 + (300 + k * 5) * std::sin(a))});
+            }
+            records += metafileRecord(0x0324, {92}, outline);
+        }
+        break;
+    }
     }
     if (ownSize1x1)
         return metafileOf(metafileRecord(0x020C, {768, 1024}) + records, objects, QSize(1, 1));
     return metafileOf(records, objects, QSize(1024, 768));
+}
+
+// A star as a drawing program writes one (a placeable metafile of 4500 x 4500 units at 1,200
+// to the inch): the `points` corners of a circle joined every `step`-th, closed on the first,
+// filled yellow in one polygon set and outlined by a black pen `pen` units wide, mitred (the
+// star of 91 points joining every 34th is 654 bytes).
+inline QByteArray starMetafile(int points = 91, int step = 34, int pen = 25, bool filled = true)
+{
+    using crafted::words;
+    QByteArray header = crafted::le32(0x9AC6CDD7u) + words({0, 0, 0, 4500, 4500, 1200}) + crafted::le32(0);
+    quint16 sum = 0;
+    for (qsizetype i = 0; i < header.size(); i += 2)
+        sum ^= qFromLittleEndian<quint16>(header.constData() + i);
+    header += words({sum});
+    QByteArray outline;
+    for (int i = 0; i <= points; ++i) {
+        const double a = 2 * M_PI * double(i * step % points) / points - M_PI / 2;
+        outline += words({int(std::lround(2250 + 2100 * std::cos(a))), int(std::lround(2250 + 2100 * std::sin(a)))});
+    }
+    const QByteArray records =
+        metafileRecord(0x0103, {8}) + metafileRecord(0x020B, {0, 0}) + metafileRecord(0x020C, {4500, 4500}) +
+        metafileRecord(0x0106, {1}) + metafileRecord(0x02FA, {pen < 0 ? 5 : 0x2000, qMax(pen, 0), 0, 0, 0}) + metafileRecord(0x012D, {0}) +
+        metafileRecord(0x02FC, {filled ? 0 : 1, 0xFFFF, 0x0000, 0}) + metafileRecord(0x012D, {1}) +
+        metafileRecord(0x0538, {1, points + 1}, outline) + metafileRecord(0x01F0, {1}) + metafileRecord(0x01F0, {0});
+    // The plain header after the placeable one (metafileOf gives a window of its own first).
+    QByteArray body = metafileOf(records, 2, QSize(4500, 4500));
+    return header + body;
 }
 
 } // namespace tk
