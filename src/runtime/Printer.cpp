@@ -7,7 +7,6 @@
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
-#include "runtime/FreedMemory.h"
 #include "runtime/PdfJoin.h"
 #include "runtime/TextFile.h"
 
@@ -500,7 +499,6 @@ private:
         const int rounds = toFile ? copies : 1;
         p.setCopyCount(toFile ? 1 : copies);
 
-        const FreedMemoryKept kept;   // each page reuses the buffers of the page before
         std::vector<const Page*> order;
         for (int r = 0; r < rounds; ++r)
             for (const Page& page : pages)
