@@ -1,5 +1,6 @@
 #include "runtime/Form.h"
 
+#include "runtime/FreedMemory.h"
 #include "runtime/Jobs.h"
 #include "runtime/WarmUp.h"
 
@@ -202,6 +203,7 @@ void init()
     // A window's title is exactly its caption: Qt appends the display name to every title
     // unless it is set and empty.
     QGuiApplication::setApplicationDisplayName(QString());
+    freedMemoryGoesBack();
     // The font configuration read in the background since start-up is ready before any text
     // is measured.
     awaitFontWarmUp();
