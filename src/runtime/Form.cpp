@@ -1,5 +1,7 @@
 #include "runtime/Form.h"
 
+#include "runtime/FreedMemory.h"
+#include "runtime/Jobs.h"
 #include "runtime/WarmUp.h"
 
 #include "runtime/Services.h"
@@ -16,12 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <map>
 #include <new>
 #include <stdexcept>
-#include <system_error>
 
 namespace rt {
 
@@ -157,6 +156,17 @@ void finishSlowLoad()
     }
 }
 
+// The busy cursor is up until the outermost event is handled, and the input made meanwhile is
+// dropped then (finishSlowLoad).
+void busyUntilHandled()
+{
+    g_slowLoad = true;
+    if (!g_busyCursor && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        g_busyCursor = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
 void endNow()
 {
     g_ended = true;
@@ -193,6 +203,7 @@ void init()
     // A window's title is exactly its caption: Qt appends the display name to every title
     // unless it is set and empty.
     QGuiApplication::setApplicationDisplayName(QString());
+    freedMemoryGoesBack();
     // The font configuration read in the background since start-up is ready before any text
     // is measured.
     awaitFontWarmUp();
@@ -305,9 +316,10 @@ void drawWhileBusy()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || g_ended)
         return;
-    // The input the window system holds back now is dropped when the handler is done.
+    // The pointer is busy, and the input the window system holds back now is dropped, until
+    // the handler is done.
     if (g_depth > 0)
-        g_slowLoad = true;
+        busyUntilHandled();
     AllInputDropper dropper;
     app->installEventFilter(&dropper);
     g_timersHeld = true;
@@ -324,41 +336,24 @@ void runWhileDrawing(size_t jobs, const std::function<std::function<void(size_t)
     const size_t threads = std::min(jobs, size_t(std::max(1, QThread::idealThreadCount())));
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
-    const auto run = [&next, &failed, jobs](const std::function<void(size_t)>& work) {
-        try {
-            for (size_t i; !failed && (i = next++) < jobs;)
-                work(i);
-        } catch (...) {
-            failed = true;
-            throw;
-        }
-    };
-    std::vector<std::future<void>> running;
-    running.reserve(threads);
+    Jobs running;
     try {
-        for (size_t t = 0; t < threads; ++t) {
-            std::function<void(size_t)> work = worker();
-            try {
-                running.push_back(std::async(std::launch::async, [&run, work] { run(work); }));
-            } catch (const std::system_error&) {
-                // No thread to be had: the jobs left are run by the threads there are, or here.
-                if (running.empty())
-                    run(work);
-                break;
-            }
-        }
+        for (size_t t = 0; t < threads; ++t)
+            running.add([&next, &failed, jobs, work = worker()] {
+                try {
+                    for (size_t i; !failed && (i = next++) < jobs;)
+                        work(i);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            });
     } catch (...) {
-        // A worker not made: the threads started stop after the job each is on.
+        // A worker not made: the jobs started stop after the one each is on.
         failed = true;
-        for (auto& r : running)
-            r.wait();
         throw;
     }
-    for (auto& r : running)
-        while (r.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-            drawWhileBusy();
-    for (auto& r : running)
-        r.get();
+    running.wait();
 }
 
 void setScreenMousePointer(int pointer)
@@ -380,11 +375,7 @@ void slowLoadStep()
 {
     if (g_loads == 0 || g_slowLoad)
         return;
-    g_slowLoad = true;
-    if (!g_busyCursor && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        g_busyCursor = true;
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+    busyUntilHandled();
 }
 
 BusyCursorAside::BusyCursorAside() : aside_(g_busyCursor)

@@ -210,13 +210,14 @@ void setLastMouseGlobal(const QPoint& p);
 void DoEvents();
 // Between the steps of a long handler (a print's pages): the windows draw what waits to be
 // drawn (a part uncovered, a caption changed) and the handler goes on. No user input is
-// taken: clicks and keys made meanwhile are dropped when the handler is done (as after a
-// slow load), and no timer fires until then.
+// taken: the pointer is busy, clicks and keys made meanwhile are dropped when the handler is
+// done (as after a slow load), and no timer fires until then.
 void drawWhileBusy();
-// Runs the jobs 0..jobs-1 on as many threads as there are cores (no more than there are
-// jobs), each thread running the work `worker` made for it on the calling thread, while the
-// windows draw again there (as drawWhileBusy). The first exception a job throws stops the
-// jobs not yet started and is thrown here once every thread is done.
+// Runs the jobs 0..jobs-1 on the pool's threads (runtime/Jobs.h), as many as there are cores
+// (no more than there are jobs), each running the work `worker` made for it on the calling
+// thread, which waits as Jobs::wait does (the windows drawing again on the screen's thread).
+// The first exception a job throws stops the jobs not yet started and is thrown here once
+// every thread is done.
 void runWhileDrawing(size_t jobs, const std::function<std::function<void(size_t)>()>& worker);
 // Screen.MousePointer.
 void setScreenMousePointer(int pointer);

@@ -1,4 +1,4 @@
-// What becomes of the memory the program frees (the C library's thresholds).
+// What becomes of a large block the program frees (the C library's threshold for mapping one).
 #include "runtime/FreedMemory.h"
 
 #include <cstdlib>   // says whether this is the GNU C library (__GLIBC__)
@@ -8,36 +8,12 @@
 
 namespace rt {
 
-namespace {
-
-// The C library's own defaults, fixed (setting them stops it raising them itself).
-constexpr int kGoesBack = 128 * 1024;
-
-void thresholds([[maybe_unused]] int mappedAbove, [[maybe_unused]] int trimmedAbove)
+void freedMemoryGoesBack()
 {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, mappedAbove);
-    mallopt(M_TRIM_THRESHOLD, trimmedAbove);
+    // The library's own default, fixed: set, it is no longer raised.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-}
-
-} // namespace
-
-void freedMemoryGoesBack() { thresholds(kGoesBack, kGoesBack); }
-
-void giveFreedMemoryBack()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-FreedMemoryKept::FreedMemoryKept() { thresholds(32 * 1024 * 1024, 64 * 1024 * 1024); }
-
-FreedMemoryKept::~FreedMemoryKept()
-{
-    freedMemoryGoesBack();
-    giveFreedMemoryBack();
 }
 
 } // namespace rt

@@ -2,6 +2,7 @@
 // space (the first window it sets, one unit to a unit), then played onto a painter.
 #include "runtime/Metafile.h"
 
+#include "runtime/Jobs.h"
 #include "runtime/TextFile.h"
 
 #include <QCoreApplication>
@@ -14,13 +15,11 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QThread>
-#include <QThreadPool>
 #include <QtEndian>
 
 #include <cmath>
 #include <ctime>
 #include <functional>
-#include <future>
 #include <optional>
 #include <queue>
 #include <vector>
@@ -2433,21 +2432,9 @@ std::shared_ptr<const Metafile> readHere(const QByteArray& data, QImage* drawn, 
 // deadline does not see, and wait behind every other file being read.
 std::shared_ptr<const Metafile> Metafile::read(const QByteArray& data, QImage* drawn)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (!pool || pool->contains(QThread::currentThread()))
-        return readHere(data, drawn);
-    // The promise is the pool thread's own until it is done with it: the waiting thread may
-    // go on (and its locals go) as soon as the result is set.
-    auto promise = std::make_shared<std::promise<std::shared_ptr<const Metafile>>>();
-    std::future<std::shared_ptr<const Metafile>> read = promise->get_future();
-    pool->start([promise, &data, drawn] {
-        try {
-            promise->set_value(readHere(data, drawn));
-        } catch (...) {
-            promise->set_exception(std::current_exception());
-        }
-    });
-    return read.get();
+    std::shared_ptr<const Metafile> read;
+    runOnPool([&] { read = readHere(data, drawn); });
+    return read;
 }
 
 QSize Metafile::drawnSize(QSize own)

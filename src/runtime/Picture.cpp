@@ -6,7 +6,6 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
-#include "runtime/FreedMemory.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,8 +13,6 @@
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QThread>
-#include <QThreadPool>
 #include <QtMath>
 
 #include <sys/stat.h>
@@ -25,7 +22,6 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
-#include <latch>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -236,14 +232,6 @@ namespace {
 // Forgets which drawings were read from which bytes.
 void forgetSameDrawings();
 
-// What a decode frees goes back to the system (set once: a document being written keeps
-// what it frees while it is written).
-void freedPicturesGoBack()
-{
-    static const bool once = (freedMemoryGoesBack(), true);
-    Q_UNUSED(once);
-}
-
 // Counted by the threads that read a screen's pictures side by side too.
 std::atomic<int> g_decodes{0};
 
@@ -294,36 +282,47 @@ constexpr qint64 kDecodeBytes = 48 * 1024 * 1024;
 
 class DecodeBudget {
 public:
-    // Holds `bytes` of the budget, waiting until they fit or nothing else is held.
+    // Holds `bytes` of the budget, waiting until they fit or nothing else is held (or this
+    // thread holds a share already: a picture read while the windows draw during another's
+    // reading, which cannot go on until this one is done).
     explicit DecodeBudget(qint64 bytes)
     {
         std::unique_lock lock(mutex());
-        cv().wait(lock, [&] { return held() == 0 || held() + bytes <= kDecodeBytes; });
+        cv().wait(lock, [&] { return held() == 0 || held() + bytes <= kDecodeBytes || heldHere() > 0; });
         order_ = nextOrder()++;
         inFlight().insert(order_);
         held() += bytes;
         bytes_ = bytes;
+        ++heldHere();
     }
-    ~DecodeBudget()
-    {
-        {
-            std::lock_guard lock(mutex());
-            held() -= bytes_;
-            inFlight().erase(order_);
-        }
-        cv().notify_all();
-    }
+    ~DecodeBudget() { release(); }
     DecodeBudget(const DecodeBudget&) = delete;
     DecodeBudget& operator=(const DecodeBudget&) = delete;
 
     // Holds `more` bytes too, once the file is known: waits until they fit, or until this is
-    // the oldest decode still running (which therefore never waits on one that waits on it).
+    // the oldest decode still running (which therefore never waits on one that waits on it),
+    // or while this thread holds another share below it.
     void grow(qint64 more)
     {
         std::unique_lock lock(mutex());
-        cv().wait(lock, [&] { return held() + more <= kDecodeBytes || *inFlight().begin() == order_; });
+        cv().wait(lock, [&] { return held() + more <= kDecodeBytes || *inFlight().begin() == order_ || heldHere() > 1; });
         held() += more;
         bytes_ += more;
+    }
+    // Gives back what is held, and waits for no budget again: before waiting for another
+    // reading, which may be waiting for this one's share.
+    void release()
+    {
+        if (!holding_)
+            return;
+        holding_ = false;
+        {
+            std::lock_guard lock(mutex());
+            held() -= bytes_;
+            inFlight().erase(order_);
+            --heldHere();
+        }
+        cv().notify_all();
     }
 
 private:
@@ -332,8 +331,11 @@ private:
     static qint64& held() { static qint64 h = 0; return h; }
     static quint64& nextOrder() { static quint64 n = 0; return n; }
     static std::set<quint64>& inFlight() { static std::set<quint64> s; return s; }
+    // The shares the calling thread holds.
+    static int& heldHere() { static thread_local int n = 0; return n; }
     quint64 order_ = 0;
     qint64 bytes_ = 0;
+    bool holding_ = true;
 };
 
 // The largest decode since it was last asked, in pixels made by the decoder (tests).
@@ -769,9 +771,9 @@ public:
     };
 
     // The drawing of the metafile `data` and the image made of it: one read before, one
-    // another thread is reading (waited for), or read here (holding `budget` for what it
-    // decodes and draws).
-    Read read(const QByteArray& data, DecodeBudget& budget)
+    // another thread is reading (waited for, with `budget` and `data` given back first), or
+    // read here (holding `budget` for what it decodes and draws).
+    Read read(QByteArray& data, DecodeBudget& budget)
     {
         const size_t hash = qHash(data);
         std::promise<Read> promise;
@@ -787,8 +789,11 @@ public:
             else
                 pending_.push_back({hash, data, promise.get_future().share()});
         }
-        if (other.valid())
+        if (other.valid()) {
+            data = QByteArray();
+            budget.release();
             return other.get();
+        }
         try {
             budget.grow(Metafile::readingBytes(data));
             Read r;
@@ -831,7 +836,7 @@ struct ReadAhead {
     {
         try {
             DecodeBudget budget(stamp.size);
-            const QByteArray data = readRegularFile(path);
+            QByteArray data = readRegularFile(path);
             if (Metafile::recognise(data)) {
                 // Read and drawn here, and its drawing scaled to the box, off the screen's
                 // thread (a drawing keeps no font of the thread that read it).
@@ -859,7 +864,6 @@ struct ReadAhead {
 
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
-    freedPicturesGoBack();
     std::vector<ReadAhead> reads;
     for (const auto& picture : pictures) {
         const QString& path = picture.first;
@@ -882,20 +886,9 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
     slowLoadStep();
     // Read on the threads of Qt's shared pool, where the painter and the image scaler keep
-    // their work on the thread that asks for it (Metafile::read): one file a thread.
-    std::atomic<size_t> next{0};
+    // their work on the thread that asks for it (Metafile::read), while the windows draw.
     SameReads same;
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const int workers = int(std::min<size_t>(reads.size(), size_t(qMax(1, pool.maxThreadCount()))));
-    std::latch done(workers);
-    for (int t = 0; t < workers; ++t)
-        pool.start([&] {
-            for (size_t i; (i = next++) < reads.size();)
-                reads[i].read(same);
-            done.count_down();
-        });
-    done.wait();
-    giveFreedMemoryBack();
+    runWhileDrawing(reads.size(), [&] { return [&](size_t i) { reads[i].read(same); }; });
     // One picture for each drawing read; the files of its bytes show it.
     std::vector<Picture> made;
     for (const SameReads::Pending& p : same.reads()) {
@@ -958,7 +951,6 @@ Picture LoadPicture(const QString& path, QSize shownAt)
             return kept;
     }
     slowLoadStep();
-    freedPicturesGoBack();
     DecodeBudget budget(stamp ? stamp->size : 0);
     const QByteArray data = readRegularFile(path);
     // A file that is no picture is refused unread while it stays as it is.

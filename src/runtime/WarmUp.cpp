@@ -1,28 +1,24 @@
 #include "runtime/WarmUp.h"
 
+#include "runtime/Jobs.h"
+
 #include <QDBusConnection>
-#include <QThreadPool>
 
 #include <dlfcn.h>
-
-#include <thread>
 
 namespace rt {
 
 namespace {
 
-struct WarmUp {
-    std::thread thread;
-    ~WarmUp()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
+// The font configuration's reading (one job, once).
+struct FontWarmUp {
+    Jobs job;
+    bool started = false;
 };
 
-WarmUp& warmUp()
+FontWarmUp& fontWarmUp()
 {
-    static WarmUp w;
+    static FontWarmUp w;
     return w;
 }
 
@@ -30,10 +26,11 @@ WarmUp& warmUp()
 
 void warmUpFontsInBackground()
 {
-    WarmUp& w = warmUp();
-    if (w.thread.joinable())
+    FontWarmUp& w = fontWarmUp();
+    if (w.started)
         return;
-    w.thread = std::thread([] {
+    w.started = true;
+    w.job.add([] {
         // The toolkit's font database links the library already; this only finds it.
         void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         if (!library)
@@ -44,16 +41,11 @@ void warmUpFontsInBackground()
     });
 }
 
-void awaitFontWarmUp()
-{
-    WarmUp& w = warmUp();
-    if (w.thread.joinable())
-        w.thread.join();
-}
+void awaitFontWarmUp() { fontWarmUp().job.wait(); }
 
 void connectSessionBusInBackground()
 {
-    QThreadPool::globalInstance()->start([] { (void)QDBusConnection::sessionBus(); });
+    startInBackground([] { (void)QDBusConnection::sessionBus(); });
 }
 
 } // namespace rt

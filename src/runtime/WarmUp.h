@@ -5,8 +5,8 @@ namespace rt {
 
 // Starts reading the font configuration in the background, so that the first text measured
 // does not wait for it. Called once, first thing in main(), before the application object:
-// the reading then overlaps the connection to the display. Any later call does nothing; the
-// thread is joined when the program ends.
+// the reading then overlaps the connection to the display. Any later call does nothing; a
+// reading still under way when the program ends is waited for.
 void warmUpFontsInBackground();
 
 // Waits for that reading to end, so the toolkit does not read the configuration a second time

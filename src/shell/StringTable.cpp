@@ -2,10 +2,11 @@
 
 #include "formats/ExerciseFile.h"
 
+#include "runtime/Jobs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QThreadPool>
 
 // Every *.txt file under :/strings is one part of the table. A line is
 //   id<TAB>"text"
@@ -102,7 +103,7 @@ QString LoadResString(int id)
 
 void ReadStringsInBackground()
 {
-    QThreadPool::globalInstance()->start([] { (void)table(); });
+    rt::startInBackground([] { (void)table(); });
 }
 
 QString LangString(int baseId, int languageOffset)

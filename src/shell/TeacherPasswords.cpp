@@ -1,5 +1,6 @@
 #include "shell/TeacherPasswords.h"
 
+#include "runtime/Jobs.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
@@ -19,8 +20,6 @@
 #include <atomic>
 #include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -136,7 +135,7 @@ struct Derivation {
     QByteArray key;   // the result
 };
 
-// Runs the derivations side by side, each on a thread of its own: they do not depend on one
+// Runs the derivations side by side as jobs of their own: they do not depend on one
 // another, and each spends most of its time waiting on memory. A derivation that fails makes
 // the whole throw, once all are done.
 void deriveAll(std::vector<Derivation>& jobs)
@@ -151,19 +150,10 @@ void deriveAll(std::vector<Derivation>& jobs)
             errors[i] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(jobs.size());
-    for (size_t i = 1; i < jobs.size(); ++i) {
-        try {
-            threads.emplace_back(run, i);
-        } catch (const std::system_error&) {
-            run(i);   // no thread to be had: done here
-        }
-    }
-    if (!jobs.empty())
-        run(0);
-    for (std::thread& t : threads)
-        t.join();
+    rt::Jobs derivations;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        derivations.add([&run, i] { run(i); });
+    derivations.wait();
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);

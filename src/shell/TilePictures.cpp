@@ -2,13 +2,13 @@
 
 #include "shell/PackedTiles.h"
 
+#include "runtime/Form.h"
+
 #include <QImage>
 #include <QtEndian>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace tilepictures {
 
@@ -54,21 +54,11 @@ std::vector<QPixmap> load(const QStringList& paths)
             toDecode.push_back(k);
     }
 
-    // Any picture not packed is decoded, shared out over a few threads.
+    // Any picture not packed is decoded on the pool's threads while the windows draw.
     // QImage (unlike QPixmap) may be made on any thread.
-    const int m = int(toDecode.size());
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int j = next++; j < m; j = next++)
-            images[size_t(toDecode[size_t(j)])] = QImage(paths[toDecode[size_t(j)]]);
-    };
-    const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::min(helpers, m - 1); ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    rt::runWhileDrawing(toDecode.size(), [&] {
+        return [&](size_t j) { images[size_t(toDecode[j])] = QImage(paths[toDecode[j]]); };
+    });
 
     std::vector<QPixmap> pictures;
     pictures.reserve(images.size());

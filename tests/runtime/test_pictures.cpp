@@ -774,4 +774,30 @@ TEST_F(PictureTest, FilesOfTheSameMetafileBytesAreOneDrawingAndAChangedFileIsRea
     EXPECT_EQ(LoadPicture(screen[5].first, screen[5].second).cacheKey(), afresh.cacheKey());
 }
 
+// One large metafile (a photograph of 2048 x 2048 pixels, 12.6 MB) twice on a screen, under
+// two names and at two sizes beside a bitmap, read side by side again and again: each
+// reading ends (a reading that waits for another's result holds no share of the memory the
+// readings may take meanwhile), and the screen shows the drawing in every box.
+TEST_F(PictureTest, ALargeMetafileTwiceOnAScreenIsRead)
+{
+    const QByteArray photograph =
+        tk::metafileOf(tk::stretchedBitmap(0, 0, 1024, 1024, 2048, 2048, 24, {}), 0, QSize(1024, 1024));
+    const QString one = tk::mediaPath("photograph.wmf"), again = tk::mediaPath("photograph again.wmf");
+    tk::putFileBytes(one, photograph);
+    tk::putFileBytes(again, photograph);
+    const QString bitmap = halves("beside.png", QSize(400, 200), "PNG");
+    const std::vector<std::pair<QString, QSize>> screens[] = {
+        {{one, QSize(120, 90)}, {again, QSize(120, 90)}, {bitmap, QSize(120, 90)}},
+        {{one, QSize(120, 90)}, {one, QSize(200, 150)}, {bitmap, QSize(120, 90)}},
+    };
+    for (int i = 0; i < 10; ++i) {
+        for (const auto& screen : screens) {
+            forgetPictures();
+            readPicturesAhead(screen);
+            for (const auto& [path, box] : screen)
+                EXPECT_FALSE(LoadPicture(path, box).scaledTo(box).isNull()) << path.toStdString() << " " << i;
+        }
+    }
+}
+
 } // namespace

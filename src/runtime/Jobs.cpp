@@ -1,0 +1,187 @@
+// Jobs run on Qt's shared pool, waited for by drawing or by taking part.
+#include "runtime/Jobs.h"
+
+#include "runtime/Form.h"
+
+#include <QGuiApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace rt {
+
+namespace {
+
+// How long a thread waits for jobs before it draws or runs one itself.
+constexpr std::chrono::milliseconds kRound{50};
+
+bool onPoolThread(QThreadPool* pool) { return !pool || pool->contains(QThread::currentThread()); }
+
+bool onScreensThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Whether a window is on show, with something to draw (none is while the program starts).
+bool windowsShown()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const QWindow* w) { return w->isVisible(); });
+}
+
+} // namespace
+
+struct Jobs::State {
+    struct Job {
+        std::function<void()> work;
+        bool started = false;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> jobs;
+    size_t running = 0, left = 0;
+    std::exception_ptr failure;
+
+    // Takes job `i` for the calling thread unless a thread has started it (under `mutex`).
+    bool take(size_t i)
+    {
+        if (jobs[i].started)
+            return false;
+        jobs[i].started = true;
+        ++running;
+        return true;
+    }
+    // A job no thread has started, taken for the calling thread (under `mutex`).
+    std::optional<size_t> takeUnstarted()
+    {
+        for (size_t i = 0; i < jobs.size(); ++i)
+            if (take(i))
+                return i;
+        return std::nullopt;
+    }
+    // Runs job `i`, taken by the calling thread, with `lock` (on `mutex`) released meanwhile.
+    void run(size_t i, std::unique_lock<std::mutex>& lock)
+    {
+        std::function<void()> work = std::move(jobs[i].work);
+        lock.unlock();
+        std::exception_ptr failed;
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        work = nullptr;   // what the job holds goes before its waiter goes on
+        lock.lock();
+        if (failed && !failure)
+            failure = failed;
+        --running;
+        --left;
+        changed.notify_all();
+    }
+};
+
+Jobs::Jobs() : state_(std::make_shared<State>()) {}
+
+Jobs::~Jobs()
+{
+    std::unique_lock lock(state_->mutex);
+    for (State::Job& job : state_->jobs) {
+        if (!job.started) {
+            job.started = true;
+            job.work = nullptr;
+            --state_->left;
+        }
+    }
+    state_->changed.wait(lock, [this] { return state_->left == 0; });
+}
+
+void Jobs::add(std::function<void()> job)
+{
+    size_t i;
+    {
+        std::lock_guard lock(state_->mutex);
+        i = state_->jobs.size();
+        state_->jobs.push_back({std::move(job), false});
+        ++state_->left;
+    }
+    if (QThreadPool* pool = QThreadPool::globalInstance()) {
+        pool->start([state = state_, i] {
+            std::unique_lock lock(state->mutex);
+            if (state->take(i))
+                state->run(i, lock);
+        });
+    }
+}
+
+void Jobs::wait()
+{
+    State& s = *state_;
+    const bool poolThread = onPoolThread(QThreadPool::globalInstance());
+    const bool screen = !poolThread && onScreensThread();
+    std::exception_ptr drawFailure;
+    std::unique_lock lock(s.mutex);
+    while (s.left > 0) {
+        if (poolThread) {
+            // Taking part: a thread of the pool never waits for a job it could run.
+            if (const auto i = s.takeUnstarted())
+                s.run(*i, lock);
+            else
+                s.changed.wait(lock);
+            continue;
+        }
+        if (s.changed.wait_for(lock, kRound, [&] { return s.left == 0; }))
+            break;
+        if (s.running == 0) {
+            if (const auto i = s.takeUnstarted()) {
+                s.run(*i, lock);
+                continue;
+            }
+        }
+        if (screen && !drawFailure && windowsShown()) {
+            lock.unlock();
+            try {
+                drawWhileBusy();
+            } catch (...) {
+                drawFailure = std::current_exception();   // thrown once the jobs are done
+            }
+            lock.lock();
+        }
+    }
+    const std::exception_ptr failure = std::exchange(s.failure, nullptr);
+    lock.unlock();
+    if (drawFailure)
+        std::rethrow_exception(drawFailure);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void runOnPool(const std::function<void()>& job)
+{
+    if (onPoolThread(QThreadPool::globalInstance())) {
+        job();
+        return;
+    }
+    Jobs one;
+    one.add(job);
+    one.wait();
+}
+
+void startInBackground(std::function<void()> job)
+{
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->start(std::move(job));
+}
+
+} // namespace rt

@@ -1,0 +1,43 @@
+#pragma once
+// Work off the screen's thread: the one way the program runs anything on another thread.
+// Jobs run on the threads of Qt's shared pool (where the painter and the image scaler keep
+// their work on the thread that asks for it), or on the thread that waits for them when no
+// thread of the pool takes them.
+#include <functional>
+#include <memory>
+
+namespace rt {
+
+// Jobs handed to the pool and waited for together.
+class Jobs {
+public:
+    Jobs();
+    // The jobs no thread has started are dropped; those running are waited for.
+    ~Jobs();
+    Jobs(const Jobs&) = delete;
+    Jobs& operator=(const Jobs&) = delete;
+
+    // Hands `job` to the pool.
+    void add(std::function<void()> job);
+    // Returns once every job added is done, then throws the first exception a job threw.
+    // A thread of the pool runs the jobs no thread has started itself. Any other thread waits
+    // in rounds of 50 ms, the screen's thread drawing the windows shown after each
+    // (drawWhileBusy: the busy pointer, no click or key taken); a round that ends with none of the jobs
+    // running and one not started (no thread could start, or every one is busy elsewhere) has
+    // the waiting thread run that job itself. So the wait always ends.
+    void wait();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// Runs `job` on a thread of the pool: here when this is one, else on one while this thread
+// waits as Jobs::wait does (and throws what it threw).
+void runOnPool(const std::function<void()>& job);
+
+// Starts `job` on the pool with nothing waiting for it: work done ahead of its need, which is
+// done when needed if no thread took it.
+void startInBackground(std::function<void()> job);
+
+} // namespace rt

@@ -1,0 +1,154 @@
+// Jobs off the screen's thread: run once each, on the pool or, when no thread of the pool takes
+// them, on the thread that waits; the screen's thread draws while it waits.
+#include "runtime/Errors.h"
+#include "runtime/Jobs.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Holds `count` threads of the pool busy until it goes.
+class BusyPool {
+public:
+    explicit BusyPool(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                std::unique_lock lock(mutex_);
+                ++busy_;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return released_; });
+            });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return busy_ == count; });
+    }
+    ~BusyPool()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    BusyPool(const BusyPool&) = delete;
+    BusyPool& operator=(const BusyPool&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int busy_ = 0;
+    bool released_ = false;
+};
+
+bool onPool() { return QThreadPool::globalInstance()->contains(QThread::currentThread()); }
+
+TEST(JobsTest, EveryJobRunsOnceAndTheFirstFailureIsThrownWhenAllAreDone)
+{
+    std::vector<std::atomic<int>> runs(100);
+    rt::Jobs jobs;
+    for (size_t i = 0; i < runs.size(); ++i)
+        jobs.add([&runs, i] { ++runs[i]; });
+    jobs.wait();
+    EXPECT_TRUE(std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r == 1; }));
+
+    std::atomic<int> done{0};
+    rt::Jobs failing;
+    for (int i = 0; i < 20; ++i)
+        failing.add([&done, i] {
+            ++done;
+            if (i % 5 == 2)
+                throw rt::RuntimeError(482, "Printer error");
+        });
+    EXPECT_THROW(failing.wait(), rt::RuntimeError);
+    EXPECT_EQ(done, 20);
+    failing.wait();   // thrown once
+
+    // A job hands back what it made, from the pool's thread.
+    bool pooled = false;
+    rt::runOnPool([&] { pooled = onPool(); });
+    EXPECT_TRUE(pooled);
+}
+
+// Every thread of the pool busy elsewhere (as when no thread can start): the screen's thread
+// runs the job itself, and a job of the pool runs the jobs it waits for itself, so every wait
+// ends.
+TEST(JobsTest, AJobNoThreadTakesRunsOnTheThreadThatWaitsForIt)
+{
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    {
+        BusyPool busy(threads);
+        QThread* ranOn = nullptr;
+        rt::runOnPool([&] { ranOn = QThread::currentThread(); });
+        EXPECT_EQ(ranOn, QThread::currentThread());
+    }
+    {
+        BusyPool busy(threads - 1);
+        QThread* outerOn = nullptr;
+        std::mutex mutex;
+        std::set<QThread*> innerOn;
+        rt::Jobs outer;
+        outer.add([&] {
+            outerOn = QThread::currentThread();
+            rt::Jobs jobs;
+            for (int i = 0; i < 8; ++i)
+                jobs.add([&] {
+                    std::lock_guard lock(mutex);
+                    innerOn.insert(QThread::currentThread());
+                });
+            jobs.wait();
+        });
+        outer.wait();
+        EXPECT_FALSE(innerOn.empty());
+        // On the one thread of the pool left, the outer job ran the inner ones itself.
+        if (QThreadPool::globalInstance()->contains(outerOn)) {
+            EXPECT_EQ(innerOn, std::set<QThread*>{outerOn});
+        }
+    }
+}
+
+// While the screen's thread waits for a job, the windows draw: what was posted to the screen's
+// thread meanwhile is handled before the job ends.
+TEST(JobsTest, TheScreensThreadDrawsWhileItWaits)
+{
+    QWidget window;
+    window.resize(100, 100);
+    window.show();
+    struct Receiver : QObject {
+        std::mutex mutex;
+        std::condition_variable handled;
+        bool got = false;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            std::lock_guard lock(mutex);
+            got = true;
+            handled.notify_all();
+            return true;
+        }
+    } receiver;
+    bool handledWhileWaiting = false;
+    rt::runOnPool([&] {
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        std::unique_lock lock(receiver.mutex);
+        // A safety net only: the event is handled within a round of the wait.
+        handledWhileWaiting = receiver.handled.wait_for(lock, std::chrono::seconds(60), [&] { return receiver.got; });
+    });
+    EXPECT_TRUE(handledWhileWaiting);
+}
+
+} // namespace
