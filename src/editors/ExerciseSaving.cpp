@@ -57,10 +57,9 @@ QString ExerciseSaving::chooseSaveFile(CommonDialog& dialog, const QString& filt
 
 // ---- Before and after a save ----------------------------------------------------------------
 
-bool ExerciseSaving::confirmUnkeptCharacters(const QStringList& texts, const std::vector<MatchMedia::Medium>& media)
+bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media)
 {
-    constexpr qsizetype kShown = 20;   // named one by one, at most this many of each
-    const QString unkept = ExerciseFile::unkeptCharacters(texts);
+    constexpr qsizetype kShown = 20;   // named one by one, at most this many
     QStringList renamed;
     for (const MatchMedia::Medium& m : media) {
         if (m.path.isEmpty() || ExerciseFile::unkeptCharacters({m.name}).isEmpty())
@@ -69,32 +68,14 @@ bool ExerciseSaving::confirmUnkeptCharacters(const QStringList& texts, const std
         if (!renamed.contains(line))
             renamed << line;
     }
-    if (unkept.isEmpty() && renamed.isEmpty())
+    if (renamed.isEmpty())
         return true;
-    QString prompt;
-    if (!unkept.isEmpty()) {
-        QStringList shown;
-        for (qsizetype i = 0; i < unkept.size() && shown.size() < kShown; ++i) {
-            const qsizetype width = unkept[i].isHighSurrogate() && i + 1 < unkept.size() ? 2 : 1;
-            shown << unkept.mid(i, width);
-            i += width - 1;
-        }
-        QString list = shown.join(u' ');
-        if (shown.join(QString()).size() < unkept.size())
-            list += QStringLiteral(" ...");
-        prompt = "These characters cannot be kept in the exercise file: " + list +
-                 "\r\rThey will be saved as \"?\".";
-    }
-    if (!renamed.isEmpty()) {
-        if (!prompt.isEmpty())
-            prompt += QStringLiteral("\r\r");
-        QString list = renamed.mid(0, kShown).join(u'\r');
-        if (renamed.size() > kShown)
-            list += QStringLiteral("\r...");
-        prompt += "These pictures and sound clips will be copied into the exercise's media folder under names the "
-                  "exercise file can keep:\r\r" +
-                  list;
-    }
+    QString list = renamed.mid(0, kShown).join(u'\r');
+    if (renamed.size() > kShown)
+        list += QStringLiteral("\r...");
+    const QString prompt = "These pictures and sound clips will be copied into the exercise's media folder under names "
+                           "the exercise file can keep:\r\r" +
+                           list;
     const int answer = MsgBox(prompt + "\r\rDo you want to save anyway?", vbOKCancel + vbExclamation,
                               "Characters Not Kept");
     return answer == vbOK;

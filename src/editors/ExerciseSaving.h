@@ -1,6 +1,6 @@
 #pragma once
 // The teacher's side of saving an exercise, shared by every editor: the Save dialog, the
-// questions before a save (characters an exercise file cannot keep, what a save leaves out)
+// questions before a save (media names an exercise file cannot keep, what a save leaves out)
 // and the messages after it (media not found, a save that failed).
 #include "formats/MatchMedia.h"
 
@@ -23,11 +23,10 @@ public:
     // FileTitle naming the file that will be written.
     static QString chooseSaveFile(rt::CommonDialog& dialog, const QString& filter, const QString& initDir);
 
-    // Before a save: when some characters of `texts` cannot be kept
-    // (ExerciseFile::unkeptCharacters), or some of `media` will be stored under plain names
-    // (MatchMedia::storedName), names them and the media with their new names, and lets the
-    // teacher go on (the characters are saved as "?") or cancel. True when the save may go on.
-    static bool confirmUnkeptCharacters(const QStringList& texts, const std::vector<MatchMedia::Medium>& media);
+    // Before a save: when some of `media` will be stored under plain names
+    // (MatchMedia::storedName), names them with their new names and lets the teacher go on or
+    // cancel. True when the save may go on.
+    static bool confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media);
 
     // ---- What a save leaves out ----
     // What the teacher typed that an exercise file cannot hold, as an editor names it.

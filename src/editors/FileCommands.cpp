@@ -105,7 +105,7 @@ void FileCommands::reportFileError(const RuntimeError& e, const QString& fileNam
 
 bool FileCommands::writeTo(const QString& path, const QString& fileName, bool pointAt)
 {
-    if (!ExerciseSaving::confirmUnkeptCharacters(savedTexts(), savedMedia()))
+    if (!ExerciseSaving::confirmUnkeptCharacters(savedMedia()))
         return false;
     const QString folder = path.left(path.size() - fileName.size());
     std::vector<MatchMedia::Result> copied;
@@ -204,42 +204,14 @@ bool FileCommands::unchanged(int count)
     return content == g_kept->content;
 }
 
-void FileCommands::takeOpened(const QString& path, const QString& fileName, const std::function<void()>& commit,
-                              bool readBack)
+void FileCommands::takeOpened(const QString& path, const QString& fileName, const std::function<void()>& commit)
 {
     setIdentity(path, fileName);
     commit();
     keepEditorLanguage();
-    if (readBack)
-        showReadBack();
-    else
-        showOpened();
+    showOpened();
     shownEditor().noteKept();
-    if (!readBack)
-        shownEditor().opened();
-}
-
-void FileCommands::showWhatWasSaved()
-{
-    takeContent();
-    if (ExerciseFile::unkeptCharacters(savedTexts()).isEmpty()) {
-        noteKept();
-        return;
-    }
-    // The file is read back, so that the editor, and every screen it opens, shows the "?"
-    // that pupils will see.
-    const QString path = RORozoModule.ExercisePath.toString();
-    const QString fileName = RORozoModule.ExerciseFileName;
-    std::function<void()> commit;
-    try {
-        commit = readFile(path, mediaFolder());
-    } catch (const RuntimeError&) {
-        // Not readable now: the editor keeps what it showed.
-    }
-    if (commit)
-        takeOpened(path, fileName, commit, true);
-    else
-        noteKept();
+    shownEditor().opened();
 }
 
 // ---- The commands ------------------------------------------------------------------------------
@@ -262,8 +234,10 @@ void FileCommands::save(SaveKind kind)
                            : writeTo(m.ExercisePath.toString(), m.ExerciseFileName, true);
     if (fileParams().emptyNameAfterSave)
         fileDialog().setFileName(QString());
-    if (saved)
-        showWhatWasSaved();
+    if (saved) {
+        takeContent();
+        noteKept();
+    }
 }
 
 void FileCommands::newExercise()

@@ -97,9 +97,6 @@ protected:
     virtual bool nothingToSave(int count) const = 0;
     // The checks before writing; a failing one shows its message (or none) and returns false.
     virtual bool maySave(int count, SaveKind kind) = 0;
-    // The texts the file will hold, checked for characters Windows-1252 cannot keep; the
-    // media names are not among them (savedMedia).
-    virtual QStringList savedTexts() const = 0;
     // The media a save copies, whose names are stored as plain letters where the file cannot
     // keep them (MatchMedia::storedName).
     virtual std::vector<MatchMedia::Medium> savedMedia() const = 0;
@@ -117,9 +114,6 @@ protected:
     // After an Open showed the exercise: what the read leaves to tell (clips that cannot be
     // played, ...).
     virtual void opened() {}
-    // After a save was read back (showWhatWasSaved): as showOpened, where the editor may keep
-    // its place.
-    virtual void showReadBack() { showOpened(); }
     // The instance of the editor that shows the exercise now (a fresh one after showOpened).
     virtual FileCommands& shownEditor() = 0;
     // New, once the name is gone: the editor clears its content and shows itself empty.
@@ -141,12 +135,8 @@ protected:
     static void forgetKept();
     // Whether the content, once taken, is what was last opened or saved in this editor.
     bool unchanged(int count);
-    // After a reader took the file at `path`: its name, its content in the editor, shown afresh
-    // (by showReadBack when `readBack`).
-    void takeOpened(const QString& path, const QString& fileName, const std::function<void()>& commit,
-                    bool readBack = false);
-    // After a save that stored some characters as "?": the editor shows what the file holds.
-    void showWhatWasSaved();
+    // After a reader took the file at `path`: its name, its content in the editor, shown afresh.
+    void takeOpened(const QString& path, const QString& fileName, const std::function<void()>& commit);
     // Before every save: the question about what it leaves out; false ends the command.
     bool confirmLeftOut(int count);
     // Writes the exercise to `path`; false after a reported failure.

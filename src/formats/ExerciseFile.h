@@ -27,7 +27,8 @@ public:
     static qsizetype nameStart(const QString& path);
 
     // ---- Windows-1252 ----
-    // The characters of `texts` that an exercise file cannot hold, each once, in order.
+    // The characters of `texts` that Windows-1252 lacks, each once, in order: a file's texts
+    // keep them (it is then written in UTF-8), a media name is stored without them (MatchMedia).
     static QString unkeptCharacters(const QStringList& texts);
 
     // ---- Reading ----

@@ -1,5 +1,6 @@
 #pragma once
-// The Sound Match exercise file (.QXS): Windows-1252 lines ended by CR LF.
+// The Sound Match exercise file (.QXS): lines ended by CR LF,
+// in either text form (rt::textFileBytes).
 //
 //   1          item count N, printed number (" 3 ")
 //   2          instructions

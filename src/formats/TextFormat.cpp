@@ -76,6 +76,12 @@ QByteArray readExerciseBytes(const QString& path, qint64 maxBytes, int refusal)
 
 FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine) : bytes_(bytes), end_(bytes.size())
 {
+    // A file in UTF-8 begins with the byte-order mark, which is no part of its first field.
+    form_ = rt::textFormOf(bytes_);
+    if (form_ == rt::TextForm::Utf8) {
+        bytes_ = bytes_.sliced(rt::kUtf8Bom.size());
+        end_ = bytes_.size();
+    }
     if (bytes_.isEmpty())
         damaged(rt::err::InputPastEndOfFile, QStringLiteral("it is empty."));
     // The first line ends at the first CR; it reaches the end of the file when nothing but
@@ -139,19 +145,29 @@ QString FieldReader::next(const What& what, int maxChars)
     if (next_ >= end_)
         damaged(rt::err::InputPastEndOfFile, QStringLiteral("it ends before %1.").arg(what.text()));
     const qsizetype stop = breakAfter(next_);
-    // One byte is one character. Blanks a text editor left after a field's text count only
-    // while they fit its limit.
+    // Blanks a text editor left after a field's text count only while they fit its limit.
     qsizetype textEnd = stop;
-    if (textEnd - next_ > maxChars) {
+    if (charsIn(next_, textEnd, maxChars) > maxChars) {
         const char* data = bytes_.constData();
         while (textEnd > next_ && (data[textEnd - 1] == ' ' || data[textEnd - 1] == '\t'))
             --textEnd;
-        if (textEnd - next_ > maxChars)
+        if (charsIn(next_, textEnd, maxChars) > maxChars)
             damaged(rt::err::Overflow, tooLong(what, maxChars));
     }
-    const QString field = rt::fromCp1252(QByteArray::fromRawData(bytes_.constData() + next_, textEnd - next_));
+    const QString field = rt::decodeText(QByteArrayView(bytes_).sliced(next_, textEnd - next_), form_);
     next_ = startAfter(stop);
     return field;
+}
+
+qsizetype FieldReader::charsIn(qsizetype from, qsizetype to, int maxChars) const
+{
+    // In Windows-1252 one byte is one character. A UTF-8 character takes one to four bytes
+    // and is never more characters than bytes: only a field of more bytes than its limit is
+    // counted, and one of more than four bytes a character allowed is too long uncounted.
+    const qsizetype bytes = to - from;
+    if (form_ == rt::TextForm::Cp1252 || bytes <= maxChars || bytes > 4 * qsizetype(maxChars))
+        return bytes;
+    return rt::decodeText(QByteArrayView(bytes_).sliced(from, bytes), form_).size();
 }
 
 int FieldReader::count(const What& what, int low, int high)

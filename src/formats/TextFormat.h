@@ -4,6 +4,7 @@
 // read drops, and the one-line form of a written text.
 #include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
+#include "runtime/TextFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -104,9 +105,10 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
 }
 
 // The fields of an exercise file, read one after the other from its bytes, each only when
-// it is asked for: a field is cut out and converted from Windows-1252 only then, and one
-// longer than its limit is refused before it is converted, so that what lies after the
-// last field a format needs (a padded file) costs nothing.
+// it is asked for: a field is cut out and converted from the file's form (Windows-1252, or
+// UTF-8 behind a byte-order mark: rt::textFormOf) only then, and one far longer than its
+// limit is refused before it is converted, so that what lies after the last field a format needs
+// (a padded file) costs nothing. Limits count characters, not bytes.
 //
 // A file's lines end with CR LF (a lone CR also ends one; an LF after a CR belongs to it).
 // When the first line reaches the end of the file, its lines ended with LF alone (as after
@@ -154,8 +156,12 @@ private:
     qsizetype startAfter(qsizetype lineBreak) const;
     static bool isBlank(char c);
     void findContentEnd();
+    // The characters of the bytes from..to, counted only as far as telling whether they are
+    // more than `maxChars`.
+    qsizetype charsIn(qsizetype from, qsizetype to, int maxChars) const;
 
-    QByteArray bytes_;
+    QByteArray bytes_;        // without the byte-order mark
+    rt::TextForm form_ = rt::TextForm::Cp1252;
     qsizetype next_ = 0;    // where the next field starts
     qsizetype end_ = 0;     // where the fields end
     qsizetype contentEnd_ = 0;   // where the lines of nothing but blanks at the end begin

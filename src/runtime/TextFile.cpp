@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
@@ -396,6 +397,17 @@ constexpr std::array<char16_t, 256> makeTable()
 
 constexpr std::array<char16_t, 256> kCp1252 = makeTable();
 
+// The Windows-1252 byte of the UTF-16 unit `u`; none for a character the code page lacks.
+std::optional<char> cp1252Byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u < 0x100))
+        return char(u);
+    const auto* at = std::find(kHighControls.begin(), kHighControls.end(), u);
+    if (at == kHighControls.end())
+        return std::nullopt;
+    return char(0x80 + (at - kHighControls.begin()));
+}
+
 // Writes the Windows-1252 bytes of `text` from `out` on (at most one byte a character);
 // returns where they end.
 char* putCp1252(const QString& text, char* out)
@@ -404,18 +416,7 @@ char* putCp1252(const QString& text, char* out)
     const char16_t* const end = c + text.size();
     for (; c != end; ++c) {
         const char16_t u = *c;
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            *out++ = char(u);
-            continue;
-        }
-        char byte = '?';
-        for (int b = 0; b < 32; ++b) {
-            if (kHighControls[b] == u) {
-                byte = char(0x80 + b);
-                break;
-            }
-        }
-        *out++ = byte;
+        *out++ = cp1252Byte(u).value_or('?');
         // A surrogate pair is one character: one "?".
         if (QChar::isHighSurrogate(u) && c + 1 != end && QChar::isLowSurrogate(c[1]))
             ++c;
@@ -456,6 +457,31 @@ QByteArray toCp1252(const QString& text)
     QByteArray bytes(text.size(), Qt::Uninitialized);
     bytes.truncate(putCp1252(text, bytes.data()) - bytes.constData());
     return bytes;
+}
+
+bool fitsCp1252(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return cp1252Byte(c.unicode()).has_value(); });
+}
+
+// ---- The two forms of a text file ---------------------------------------------------
+
+TextForm textFormOf(QByteArrayView bytes)
+{
+    return bytes.startsWith(kUtf8Bom) ? TextForm::Utf8 : TextForm::Cp1252;
+}
+
+QString decodeText(QByteArrayView bytes, TextForm form)
+{
+    if (form == TextForm::Utf8)
+        return QString::fromUtf8(bytes);
+    return fromCp1252(QByteArray::fromRawData(bytes.data(), bytes.size()));
+}
+
+QString fileText(const QByteArray& bytes)
+{
+    const TextForm form = textFormOf(bytes);
+    return form == TextForm::Utf8 ? decodeText(QByteArrayView(bytes).sliced(kUtf8Bom.size()), form) : fromCp1252(bytes);
 }
 
 // ---- Text files ---------------------------------------------------------------------
@@ -514,7 +540,7 @@ QByteArray readFileBytes(const QString& path, qint64 maxBytes)
 
 QStringList readTextLines(const QString& path, qint64 maxBytes)
 {
-    return splitTextLines(fromCp1252(readFileBytes(path, maxBytes)));
+    return splitTextLines(fileText(readFileBytes(path, maxBytes)));
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink)
@@ -555,8 +581,18 @@ void checkFolderWritable(const QString& folder, qint64 bytes)
 QByteArray textFileBytes(const QStringList& lines)
 {
     qsizetype most = 0;
-    for (const QString& line : lines)
+    bool fits = true;
+    for (const QString& line : lines) {
         most += line.size() + 2;
+        fits = fits && fitsCp1252(line);
+    }
+    // Windows-1252 bytes that began as the mark does would be read as UTF-8 ("ï»¿" at the start).
+    if (!fits || (!lines.isEmpty() && lines.first().startsWith(QStringView(u"\u00EF\u00BB\u00BF")))) {
+        QByteArray data(kUtf8Bom.data(), kUtf8Bom.size());
+        for (const QString& line : lines)
+            data += line.toUtf8() + "\r\n";
+        return data;
+    }
     QByteArray data(most, Qt::Uninitialized);
     char* out = data.data();
     for (const QString& line : lines) {

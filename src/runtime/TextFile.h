@@ -1,10 +1,11 @@
 #pragma once
-// Files: the Windows-1252 text files of the exercises and the file-system helpers, which
-// raise the numbered run-time errors of runtime/Errors.h.
+// Files: the text files of the exercises (Windows-1252, or UTF-8 behind a byte-order mark) and
+// the file-system helpers, which raise the numbered run-time errors of runtime/Errors.h.
 #include "runtime/Errors.h"
 #include "runtime/Numbers.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,24 @@ namespace rt {
 // 0x8F, 0x90, 0x9D) map to U+0081 ... so that any byte sequence reads back unchanged.
 QByteArray toCp1252(const QString& text);
 QString fromCp1252(const QByteArray& bytes);
+// True when every character of `text` has its own byte in Windows-1252.
+bool fitsCp1252(QStringView text);
+
+// ---- The two forms of a text file ---------------------------------------------------
+
+// A text file is in Windows-1252, unless it begins with the UTF-8 byte-order mark: then what
+// follows the mark is UTF-8. A writer takes Windows-1252 whenever every character fits (older
+// files stay byte for byte as they were) and UTF-8 behind the mark only for a text that holds
+// characters Windows-1252 lacks (Welsh ŵ and ŷ).
+inline constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+enum class TextForm { Cp1252, Utf8 };
+// The form of a file's bytes; a UTF-8 file's text begins after the mark.
+TextForm textFormOf(QByteArrayView bytes);
+// The characters of `bytes` (no mark) in `form`; a byte sequence that is no UTF-8 reads as
+// U+FFFD.
+QString decodeText(QByteArrayView bytes, TextForm form);
+// The text of a whole file's bytes, in its form, the mark left out.
+QString fileText(const QByteArray& bytes);
 
 // ---- Text files ---------------------------------------------------------------------
 
@@ -50,6 +69,7 @@ private:
 // Reads a whole regular file of at most `maxBytes` bytes; a pipe or a device is never
 // waited on. Throws RefusedFile, or RuntimeError (53, 76, ...) for a file that cannot be read.
 QByteArray readFileBytes(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
+// The lines of the text file at `path` (fileText, splitTextLines).
 QStringList readTextLines(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
 
 // What a write does when its target is a symbolic link.
@@ -106,7 +126,8 @@ private:
     bool kept_ = false;
 };
 
-// The bytes of a text file of `lines`: each line followed by CR LF, in Windows-1252.
+// The bytes of a text file of `lines`, each line followed by CR LF: in Windows-1252 when every
+// character fits and the bytes do not begin as the mark does, else the mark and UTF-8.
 QByteArray textFileBytes(const QStringList& lines);
 // Writes textFileBytes(lines), replacing the file atomically.
 void writeTextFile(const QString& path, const QStringList& lines);

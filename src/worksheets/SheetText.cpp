@@ -1,7 +1,6 @@
 #include "worksheets/SheetText.h"
 
 #include "runtime/Numbers.h"
-#include "shell/Letters.h"
 
 #include <QHash>
 
@@ -22,13 +21,23 @@ int blankFrom(const QString& text, int from, int to)
 QString typePattern(const QString& text)
 {
     QString out;
-    for (const QChar c : text) {
-        if (letters::isTypeable(c))
+    bool blanked = false;   // the last character was a letter or digit
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                               : text.at(i).unicode();
+        const QStringView one = QStringView(text).sliced(i, QChar::requiresSurrogates(c) ? 2 : 1);
+        i += one.size();
+        // An accent typed after its letter (w and U+0302 for ŵ) is part of the blanked letter.
+        if (blanked && QChar::isMark(c))
+            continue;
+        blanked = QChar::isLetter(c) || QChar::isDigit(c);
+        if (blanked)
             out += QStringLiteral("_ ");
-        else if (c == QLatin1Char(' '))
+        else if (c == U' ')
             out += QStringLiteral("  ");
         else
-            out += c + QLatin1Char(' ');
+            (out += one) += u' ';
     }
     return out;
 }

@@ -1,6 +1,6 @@
 // The File menu every editor shares, over all seven editors: an Open that refuses a file
 // leaves the editor as it was, the save-changes question comes only for a changed exercise,
-// and a save that stores characters as "?" shows what the file holds.
+// and a save keeps every letter the teacher typed.
 #include "editors/match/EditorFixture.h"
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/match/frmPicMatchIn.h"
@@ -299,23 +299,25 @@ TEST_P(FileCommandsTest, TheSaveChangesQuestionComesOnlyWhenTheContentDiffersFro
     EXPECT_FALSE(tk::isLoaded(GetParam().form));
 }
 
-TEST_P(FileCommandsTest, AfterASaveThatStoredCharactersAsQuestionMarksTheEditorShowsWhatTheFileHolds)
+TEST_P(FileCommandsTest, ASaveKeepsWelshLettersAndTheReopenedFileHoldsThem)
 {
     openGood();
+    EXPECT_FALSE(tk::fileBytes(file("good")).startsWith("\xEF\xBB\xBF"));   // Windows-1252, as before
     TextBox& box = GetParam().box(editor());
-    const QString text = box.Text();
-    const qsizetype marks = tk::fileBytes(file("good")).count('?');
-    box.setText(text + QString::fromUtf8(" \u0175"));   // w circumflex: no Windows-1252 character
-    tk::msgBox().answer(vbOK, QString::fromUtf8("These characters cannot be kept in the exercise file: \u0175"));
-    if (!GetParam().saveNotice.isEmpty())
-        tk::msgBox().answer(vbOK, GetParam().saveNotice);
-    tk::clickMenu(item("save"));
-    EXPECT_EQ(tk::fileBytes(file("good")).count('?'), marks + 1);
-    EXPECT_EQ(GetParam().box(editor()).Text(), text + " ?");
-    EXPECT_TRUE(GetParam().state().endsWith("?")) << GetParam().state().toStdString();
+    const QString welsh = box.Text() + QString::fromUtf8(" tŷ dŵr Ŵ Ŷ");   // no Windows-1252 letters
+    box.setText(welsh);
+    const size_t shown = tk::msgBox().history.size();
+    save();
+    EXPECT_EQ(tk::msgBox().history.size(), shown + (GetParam().saveNotice.isEmpty() ? 0 : 1));   // no warning
+    EXPECT_TRUE(tk::fileBytes(file("good")).startsWith("\xEF\xBB\xBF"));   // UTF-8 behind the mark
+    EXPECT_EQ(GetParam().box(editor()).Text(), welsh);
     // What the editor holds is what the file holds: nothing to ask.
     tk::clickMenu(item("return"));
     EXPECT_FALSE(tk::isLoaded(GetParam().form));
+    editor().Show();
+    open(file("good"));
+    EXPECT_EQ(GetParam().box(editor()).Text(), welsh);
+    EXPECT_TRUE(GetParam().state().endsWith(QString::fromUtf8("Ŷ"))) << GetParam().state().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, FileCommandsTest, ::testing::ValuesIn(editorCases()),

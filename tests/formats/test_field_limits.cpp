@@ -34,26 +34,24 @@ bool isNumberLine(const QString& field)
 }
 
 // The field at `size` characters: a number grows by blanks before it (blanks after a field
-// count only within its limit), a quoted gap word ("cat",2) by letters inside its quotes
-// (`size` is then the word's length), any other text by letters at its end.
-QString grown(const QString& field, int size)
+// count only within its limit), a quoted gap word ("cat",2) by `letter`s inside its quotes
+// (`size` is then the word's length), any other text by `letter`s at its end.
+QString grown(const QString& field, int size, QChar letter = u'x')
 {
     if (isNumberLine(field))
         return QString(size - field.trimmed().size(), u' ') + field.trimmed();
     if (field.startsWith(u'"')) {
         const qsizetype close = field.indexOf(u'"', 1);
-        return field.left(close) + QString(size - (close - 1), u'x') + field.mid(close);
+        return field.left(close) + QString(size - (close - 1), letter) + field.mid(close);
     }
-    return field + QString(size - field.size(), u'x');
+    return field + QString(size - field.size(), letter);
 }
 
 // The language a language line names, as the screens take it.
 QString language(const rt::Variant& line) { return QString::number(ExerciseFile::outputLanguage(line)); }
 
-QByteArray crlf(const QStringList& lines)
-{
-    return rt::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
+// The file the programs write of `lines`: Windows-1252, or UTF-8 behind the byte-order mark.
+QByteArray crlf(const QStringList& lines) { return rt::textFileBytes(lines); }
 
 // What a read gave, as one text to compare, or why it refused the file.
 struct Outcome {
@@ -228,24 +226,51 @@ TEST(FieldLimitsTest, EachFieldIsReadAtItsLimitAndRefusedOneCharacterBeyond)
         {kPicSound, 34, kNumber, "language"},
     };
     EXPECT_GE(kText, 32767);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.format.name) + ": " + c.field);
-        ASSERT_FALSE(c.format.outcome(crlf(c.format.lines)).refused) << "the example itself";
-        QStringList lines = c.format.lines;
-        const QString field = lines[c.line];
-        lines[c.line] = grown(field, c.limit);
-        const Outcome atLimit = c.format.outcome(crlf(lines));
-        EXPECT_FALSE(atLimit.refused) << "at the limit: " << atLimit.message.toStdString();
-        lines[c.line] = grown(field, c.limit + 1);
-        const Outcome beyond = c.format.outcome(crlf(lines));
-        EXPECT_TRUE(beyond.refused) << "one beyond";
-        // The name reads as a sentence: "the instructions are", "question 1 of 1 is".
-        const QString name = QString::fromLatin1(c.field);
-        const QString verb = name.endsWith(QLatin1String("instructions")) ? "are" : "is";
-        EXPECT_TRUE(beyond.message.endsWith(
-            QStringLiteral(" %1 longer than %2 characters.").arg(verb, QLocale(QLocale::English).toString(c.limit))))
-            << beyond.message.toStdString();
-        EXPECT_FALSE(beyond.message.contains(QLatin1String("instructions is"))) << beyond.message.toStdString();
+    // Limits count characters: in a UTF-8 file ŵ, two bytes, is one character.
+    for (const auto& c : cases)
+        for (const QChar letter : {u'x', u'\u0175'}) {
+            SCOPED_TRACE(std::string(c.format.name) + ": " + c.field + (letter == u'x' ? "" : " (UTF-8)"));
+            ASSERT_FALSE(c.format.outcome(crlf(c.format.lines)).refused) << "the example itself";
+            QStringList lines = c.format.lines;
+            const QString field = lines[c.line];
+            lines[c.line] = grown(field, c.limit, letter);
+            const Outcome atLimit = c.format.outcome(crlf(lines));
+            EXPECT_FALSE(atLimit.refused) << "at the limit: " << atLimit.message.toStdString();
+            lines[c.line] = grown(field, c.limit + 1, letter);
+            const Outcome beyond = c.format.outcome(crlf(lines));
+            EXPECT_TRUE(beyond.refused) << "one beyond";
+            // The name reads as a sentence: "the instructions are", "question 1 of 1 is".
+            const QString name = QString::fromLatin1(c.field);
+            const QString verb = name.endsWith(QLatin1String("instructions")) ? "are" : "is";
+            EXPECT_TRUE(beyond.message.endsWith(
+                QStringLiteral(" %1 longer than %2 characters.").arg(verb, QLocale(QLocale::English).toString(c.limit))))
+                << beyond.message.toStdString();
+            EXPECT_FALSE(beyond.message.contains(QLatin1String("instructions is"))) << beyond.message.toStdString();
+        }
+}
+
+// Every reader takes a file in UTF-8 behind the byte-order mark as the same exercise: each text
+// and media name of it with its Welsh letters, each number as in Windows-1252.
+TEST(FieldLimitsTest, EveryReaderReadsTheUtf8FormAsTheSameExerciseWithItsLetters)
+{
+    const QString w = QString::fromUtf8("ŵŷ");
+    for (const Format* format : kFormats) {
+        SCOPED_TRACE(format->name);
+        QStringList welsh = format->lines;
+        int texts = 0;
+        for (QString& line : welsh) {
+            if (isNumberLine(line) || line.startsWith(u'"') || line == "True" || line == "False")
+                continue;
+            line.prepend(w);
+            ++texts;
+        }
+        const QByteArray bytes = crlf(welsh);
+        ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        const Outcome plain = format->outcome(crlf(format->lines));
+        const Outcome read = format->outcome(bytes);
+        ASSERT_FALSE(read.refused) << read.message.toStdString();
+        EXPECT_EQ(read.fields.join(u'|').count(w), texts);
+        EXPECT_EQ(read.fields.join(u'|').remove(w), plain.fields.join(u'|'));
     }
 }
 

@@ -148,6 +148,65 @@ TEST_F(TextFileTest, Cp1252FileReadsAndWritesBackByteIdentical)
     EXPECT_EQ(readBytes(path("out.QXL")), original);
 }
 
+// A text whose characters all fit Windows-1252 is written in it, as always; one that holds any
+// other character is written whole in UTF-8 behind the byte-order mark. Each reads back whole.
+TEST(TextForms, AWriterTakesWindows1252WhenEveryCharacterFitsElseUtf8BehindTheMark)
+{
+    struct Case {
+        QStringList lines;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases{
+        {{}, ""},
+        {{""}, "\r\n"},
+        {{QString::fromUtf8("café"), QString::fromUtf8("€ 5 œ « »")}, "caf\xE9\r\n\x80 5 \x9C \xAB \xBB\r\n"},
+        {{QString::fromUtf8("tŷ"), QString::fromUtf8("dŵr"), QString::fromUtf8("ŴŶ")},
+         "\xEF\xBB\xBFt\xC5\xB7\r\nd\xC5\xB5r\r\n\xC5\xB4\xC5\xB6\r\n"},
+        // One such character anywhere: the whole file is UTF-8, é and the lines before it too.
+        {{QString::fromUtf8("é"), QString::fromUtf8("Llŷn")}, "\xEF\xBB\xBF\xC3\xA9\r\nLl\xC5\xB7n\r\n"},
+        {{QString::fromUtf8("x\U0001F600")}, "\xEF\xBB\xBFx\xF0\x9F\x98\x80\r\n"},
+        // Windows-1252 bytes that began as the mark does would read as UTF-8.
+        {{QString::fromUtf8("ï»¿x")}, "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBFx\r\n"},
+        {{QString::fromUtf8("ï»x")}, "\xEF\xBB" "x\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textFileBytes(c.lines), c.bytes) << c.lines.join('|').toStdString();
+        EXPECT_EQ(splitTextLines(fileText(c.bytes)), c.lines) << c.lines.join('|').toStdString();
+    }
+}
+
+TEST(TextForms, AReaderTakesUtf8OnlyBehindTheMarkAndWindows1252Otherwise)
+{
+    struct Case {
+        QByteArray bytes;
+        TextForm form;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"", TextForm::Cp1252, ""},
+        {"\xEF\xBB\xBF", TextForm::Utf8, ""},
+        {"\xEF\xBB", TextForm::Cp1252, QString::fromUtf8("ï»")},
+        // UTF-8 bytes without the mark are Windows-1252 letters, as an older program reads them.
+        {"t\xC5\xB7", TextForm::Cp1252, QString::fromUtf8("tÅ·")},
+        {"\xEF\xBB\xBFt\xC5\xB7", TextForm::Utf8, QString::fromUtf8("tŷ")},
+        // A second mark is a character of the text; bytes that are no UTF-8 read as U+FFFD.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", TextForm::Utf8, QString::fromUtf8("\uFEFFa")},
+        {"\xEF\xBB\xBF" "a\xFF" "b", TextForm::Utf8, QString::fromUtf8("a\uFFFDb")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textFormOf(c.bytes), c.form) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(fileText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+    }
+}
+
+TEST_F(TextFileTest, AFileOfWelshLettersIsWrittenInUtf8AndReadBackWhole)
+{
+    const QStringList lines{QString::fromUtf8("Beth yw « tŷ » yn Ffrangeg ?"), " 300 "};
+    writeTextFile(path("cy.QXL"), lines);
+    EXPECT_TRUE(readBytes(path("cy.QXL")).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(readTextLines(path("cy.QXL")), lines);
+}
+
 TEST_F(TextFileTest, LfOnlyFileReadsAsOneLine)
 {
     writeBytes(path("lf.QXL"), " 2 \nInstructions\na\nb\n");

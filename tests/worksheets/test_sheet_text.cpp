@@ -7,14 +7,21 @@ using namespace sheettext;
 
 namespace {
 
-TEST(SheetText, TypePatternsDashLettersAndDigitsAndKeepEverythingElse)
+TEST(SheetText, TypePatternsDashEveryLetterAndDigitAndKeepEverythingElse)
 {
     const std::vector<std::pair<QString, QString>> cases{
         {"l'eau", "_ ' _ _ _ "},
         {"a b", "_   _ "},
         {"?!", "? ! "},
         {"R2", "_ _ "},
-        {QString::fromLatin1("\xC6\xE9"), QString::fromLatin1("\xC6 _ ")},
+        {QString::fromUtf8("l'œuf"), "_ ' _ _ _ "},
+        {QString::fromUtf8("Æsop æ"), "_ _ _ _   _ "},
+        {QString::fromUtf8("tŷ dŵr Ŵ Ŷ"), "_ _   _ _ _   _   _ "},
+        {QString::fromUtf8("ð þ ß ñ"), "_   _   _   _ "},
+        // w and a combining circumflex are one letter; a sign that is no letter stays.
+        {QString::fromUtf8("w\u0302y"), "_ _ "},
+        {QString::fromUtf8("« ½ – 5€ »"), QString::fromUtf8("«   ½   –   _ €   » ")},
+        {QString::fromUtf8("\U0001D400?"), "_ ? "},   // a letter beyond the 16-bit range
     };
     for (const auto& [text, pattern] : cases)
         EXPECT_EQ(typePattern(text), pattern) << text.toStdString();

@@ -1,6 +1,7 @@
 // The Multi-Choice, Dialogue and Mix & Gap worksheets: content, page breaks and refusals.
 #include "SheetFixture.h"
 
+#include "formats/DialogueFile.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/DialogueText.h"
@@ -659,6 +660,28 @@ TEST_F(TextSheetTest, ALineOfMoreThanTwentyWordsIsNamedBeforeThePrintIsAskedAndW
         EXPECT_FALSE(f.Option1(c.kind).Enabled()) << c.kind;
         EXPECT_EQ(f.WorksheetKind, 0) << c.kind;
     }
+}
+
+// A Welsh line of twenty words, saved and read back, is twenty words to every dialogue sheet.
+TEST_F(TextSheetTest, AWelshLineOfTwentyWordsReadBackFromItsFilePrintsAsAGapDialogue)
+{
+    const QString line =
+        QString::fromUtf8("Mae'r tŷ bach wrth y dŵr yn Llŷn a'r ŵyn yn y cae ger y tŷ gwyn, ŵy a dŵr?");
+    QTemporaryDir dir;
+    DialogueExercise ex;
+    ex.speakerA = {line};
+    DialogueFile::write(dir.filePath("cy.QXD"), ex);
+    const QStringList read = DialogueFile::read(dir.filePath("cy.QXD"), QString()).fields.speakerA;
+    ASSERT_EQ(read, QStringList{line});
+    for (const int kind : {1, 2, 6}) {
+        tk::reset();
+        tk::dialogue(read, {});
+        print(F<frmDialWS>(), kind);
+        EXPECT_FALSE(tk::printer().calls.empty()) << kind;
+    }
+    // Every word gapped (level 3): ŵ and ŷ are letters of their words.
+    for (const char* gap : {"t__ ", "d___? ", "L____ ", "\u0175___ ", "\u0175__ "})
+        EXPECT_TRUE(wasPrinted(QString::fromUtf8(gap))) << gap;
 }
 
 TEST(DialogueText, TheGapCutKeepsMarksWithTheWordBeforeThem)

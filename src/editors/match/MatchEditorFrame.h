@@ -40,10 +40,9 @@ protected:
     virtual void loadContent() {}
     // Every writer runs this first (a notice before a slow save, for instance).
     virtual void aboutToWrite() {}
-    // The texts the file will hold, checked for characters Windows-1252 cannot keep before
-    // anything is written: by default the instructions and the gathered FixedItems and
-    // JumbledItems.
-    QStringList savedTexts() const override;
+    // The texts the file will hold, the first part of savedContent: by default the
+    // instructions and the gathered FixedItems and JumbledItems.
+    virtual QStringList savedTexts() const;
     std::vector<MatchMedia::Medium> savedMedia() const override { return media(); }
     // The media to copy into the media folder, and what to store after the copy.
     virtual std::vector<MatchMedia::Medium> media() const = 0;

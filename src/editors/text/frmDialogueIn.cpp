@@ -240,15 +240,6 @@ void frmDialogueIn::showClip()
 
 // ---- File steps ----------------------------------------------------------------------------
 
-QStringList frmDialogueIn::savedTexts() const
-{
-    const DialogueExercise ex = ExerciseState::dialogueOf(RORozoModule);
-    QStringList texts = ex.speakerA + ex.speakerB;
-    texts << ex.lineJumbleInstructions << ex.halfLinesInstructions << ex.wordJumbleInstructions
-          << ex.gapDialogueInstructions;
-    return texts;
-}
-
 std::vector<MatchMedia::Medium> frmDialogueIn::savedMedia() const
 {
     return DialogueFile::media(ExerciseState::dialogueOf(RORozoModule));

@@ -58,7 +58,6 @@ protected:
     ExerciseSaving::LeftOut leftOut(int count) override;
     bool hasContent(int count) const override { return count >= 1; }
     bool checkSave(int count, bool offered) override { return count >= 1; }
-    QStringList savedTexts() const override;
     std::vector<MatchMedia::Medium> savedMedia() const override;
     QStringList savedContent(int count) override;
     std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) override;

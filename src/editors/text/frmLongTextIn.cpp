@@ -214,16 +214,6 @@ bool frmLongTextIn::checkSave(int count, bool offered)
     return true;
 }
 
-QStringList frmLongTextIn::savedTexts() const
-{
-    const MixGapExercise ex = ExerciseState::mixGapOf(RORozoModule);
-    QStringList texts = ex.words;
-    texts << ex.tileInstructions << ex.mixInstructions << ex.gapInstructions;
-    for (const MixGapExercise::Gap& g : ex.gaps)
-        texts << g.word;
-    return texts;
-}
-
 std::vector<MatchMedia::Medium> frmLongTextIn::savedMedia() const
 {
     return MixGapFile::media(ExerciseState::mixGapOf(RORozoModule));

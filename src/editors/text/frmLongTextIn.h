@@ -72,7 +72,6 @@ protected:
     int collect() override;
     bool hasContent(int count) const override { return count >= 2; }
     bool checkSave(int count, bool offered) override;
-    QStringList savedTexts() const override;
     std::vector<MatchMedia::Medium> savedMedia() const override;
     QStringList savedContent(int count) override;
     std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) override;

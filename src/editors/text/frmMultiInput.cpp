@@ -351,30 +351,9 @@ ExerciseSaving::LeftOut frmMultiInput::leftOut(int count)
                   "answer; the quiz ends at the first question that lacks them."};
 }
 
-QStringList frmMultiInput::savedTexts() const
-{
-    const MultiChoiceQuiz quiz = ExerciseState::multiChoiceOf(RORozoModule);
-    QStringList texts{quiz.title, quiz.instructions};
-    for (const MultiChoiceQuiz::Question& q : quiz.questions) {
-        texts << q.text;
-        for (const MultiChoiceQuiz::Answer& a : q.answers)
-            texts << a.text << a.feedback;
-    }
-    return texts;
-}
-
 std::vector<MatchMedia::Medium> frmMultiInput::savedMedia() const
 {
     return MultiChoiceFile::media(ExerciseState::multiChoiceOf(RORozoModule));
-}
-
-void frmMultiInput::showReadBack()
-{
-    const int q = question();
-    showOpened();
-    auto& editor = static_cast<frmMultiInput&>(current());
-    RORozoModule.EditorQuestion = q;
-    editor.showQuestion();
 }
 
 // The file's lines and where each medium comes from. A response the quiz filled in with its

@@ -78,11 +78,8 @@ protected:
     ExerciseSaving::LeftOut leftOut(int count) override;
     bool hasContent(int count) const override { return count > 0; }
     bool checkSave(int count, bool offered) override { return count > 0; }
-    QStringList savedTexts() const override;
     std::vector<MatchMedia::Medium> savedMedia() const override;
     QStringList savedContent(int count) override;
-    // The question on screen stays there.
-    void showReadBack() override;
     std::vector<MatchMedia::Result> writeExercise(const QString& path, const QString& mediaFolder) override;
     std::function<void()> readExercise(const QString& path, const QString& mediaFolder) override;
     void clearExercise(bool closing) override;

@@ -337,12 +337,12 @@ TEST_F(PicMatchEditorTest, APictureNamedWithLettersTheFileCannotKeepIsSavedUnder
     choose(1, picture("src", "dog.jpg", Qt::blue));
     tk::typeText(editor().Text1(0), QString::fromUtf8("t\u0177"));
     tk::typeText(editor().Text1(1), "ci");
-    // The warning names the letter stored as "?" and the picture stored under a new name; Cancel
-    // saves nothing.
+    // The warning names the picture stored under a new name, and no letter of the texts, which
+    // the file keeps; Cancel saves nothing.
     tk::fileDialog().answer(path("lesson.QXP"));
     tk::msgBox().answer(vbCancel, welsh + "  as  " + plain);
     tk::clickMenu(editor().mnuSaveItem);
-    EXPECT_TRUE(tk::msgBox().history.back().prompt.contains(QString::fromUtf8("exercise file: \u0177\r")));
+    EXPECT_FALSE(tk::msgBox().history.back().prompt.contains("These characters"));
     EXPECT_FALSE(QFile::exists(path("lesson.QXP")));
 
     tk::fileDialog().answer(path("lesson.QXP"));
@@ -350,6 +350,7 @@ TEST_F(PicMatchEditorTest, APictureNamedWithLettersTheFileCannotKeepIsSavedUnder
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(files("lesson_pics"), QStringList({"dog.jpg", plain}));
     EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({plain, "dog.jpg"}));
+    EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).texts, QStringList({QString::fromUtf8("t\u0177"), "ci"}));
     EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), path("lesson_pics/" + plain));
 
     // Saved again, nothing more is renamed or asked about the picture; reopened, it shows.

@@ -332,33 +332,22 @@ TEST_F(TextMatchEditorTest, SaveAsANameWithoutExtensionWritesAQxlFileThatOpenLis
     EXPECT_EQ(editor().Label22.Caption(), "bell.wav");
 }
 
-TEST_F(TextMatchEditorTest, CharactersWindows1252CannotHoldAreNamedBeforeTheSaveWhichTheTeacherMayCancel)
+TEST_F(TextMatchEditorTest, LettersWindows1252LacksAreSavedInUtf8AndAFileOfItsLettersStaysWindows1252)
 {
     shown();
     typeRows({{QString::fromUtf8("Łódź"), "city"}, {"grape", QString::fromUtf8("szőlő")}});
     tk::fileDialog().answer(path("pl.QXL"));
-    tk::msgBox().answer(vbCancel, QString::fromUtf8("cannot be kept in the exercise file: Ł ź ő"));
     tk::clickMenu(editor().mnuSaveItem);
-    EXPECT_FALSE(QFile::exists(path("pl.QXL")));
-    EXPECT_EQ(editor().Caption(), kUntitled);
-
-    tk::fileDialog().answer(path("pl.QXL"));
-    tk::msgBox().answer(vbOK, QString::fromUtf8("Ł ź ő"));
-    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(tk::fileBytes(path("pl.QXL")).startsWith("\xEF\xBB\xBF"));
     const TextMatchExercise ex = TextMatchFile::read(path("pl.QXL"));
-    EXPECT_EQ(ex.fixedItems[0], QString::fromUtf8("?ód?"));
-    EXPECT_EQ(ex.jumbledItems[1], "sz?l?");
+    EXPECT_EQ(ex.fixedItems[0], QString::fromUtf8("Łódź"));
+    EXPECT_EQ(ex.jumbledItems[1], QString::fromUtf8("szőlő"));
+    EXPECT_EQ(editor().Text1(0).Text(), QString::fromUtf8("Łódź"));
 
-    // The editor now shows what the file holds; such a character typed again asks again, text
-    // the code page holds asks nothing.
-    EXPECT_EQ(editor().Text1(0).Text(), QString::fromUtf8("?ód?"));
-    EXPECT_EQ(editor().Text2(1).Text(), "sz?l?");
-    editor().Text1(0).setText(QString::fromUtf8("Łódź"));
-    tk::msgBox().answer(vbCancel, QString::fromUtf8("Ł ź"));
-    tk::clickMenu(editor().mnuSaveItem);
     editor().Text1(0).setText(QString::fromUtf8("Lodz"));
     editor().Text2(1).setText(QString::fromUtf8("szölö"));
     tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(tk::fileBytes(path("pl.QXL")).contains("\r\nsz\xF6l\xF6\r\n"));   // Windows-1252 again
     EXPECT_EQ(TextMatchFile::read(path("pl.QXL")).jumbledItems[1], QString::fromUtf8("szölö"));
 }
 

@@ -461,16 +461,18 @@ TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOr
     EXPECT_TRUE(editor().Image1.Picture().isNull());
 }
 
-TEST_F(MultiEditorTest, AfterASaveThatStoredAQuestionMarkTheQuestionOnScreenShowsIt)
+TEST_F(MultiEditorTest, ASaveKeepsWelshLettersInQuestionsAndAnswers)
 {
     shown();
     add({"Grass is", {"green"}, {0}});
-    type({QString::fromUtf8("\u0174ales is"), {"wet"}, {0}});   // W circumflex
-    tk::msgBox().answer(vbOK, QString::fromUtf8("cannot be kept in the exercise file: \u0174"));
+    type({QString::fromUtf8("\u0174ales is"), {QString::fromUtf8("d\u0175r")}, {0}});   // Ŵ, ŵ
     saveAs(path("q.QXM"));
     EXPECT_EQ(editor().Label2.Caption(), "2");
-    EXPECT_EQ(editor().Text1.Text(), "?ales is");
-    EXPECT_EQ(RORozoModule.QuestionTexts[1], "?ales is");
+    EXPECT_EQ(editor().Text1.Text(), QString::fromUtf8("\u0174ales is"));
+    const MultiChoiceQuiz quiz = MultiChoiceFile::read(path("q.QXM"), QString()).fields;
+    ASSERT_EQ(quiz.questions.size(), 2u);
+    EXPECT_EQ(quiz.questions[1].text, QString::fromUtf8("\u0174ales is"));
+    EXPECT_EQ(quiz.questions[1].answers[0].text, QString::fromUtf8("d\u0175r"));
 }
 
 using QuizQuestionsTest = tk::ScreenTest;
