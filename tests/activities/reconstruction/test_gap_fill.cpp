@@ -280,6 +280,23 @@ TEST_F(GapFillTest, AccentsOpenBesideTheActivity)
     EXPECT_TRUE(w.Visible());
 }
 
+// A pupil who types at once types into the first gap: no letter is lost, and the blank after
+// the word opens no palette.
+TEST_F(GapFillTest, TheKeyboardStartsInTheFirstGap)
+{
+    auto& w = open(QString::fromUtf8("Je me l\u00e8ve t\u00f4t"), {3, 4});
+    for (const QChar c : QString::fromUtf8("l\u00e8ve "))
+        tk::typeCharacter(w, QString(c));
+    EXPECT_EQ(w.Text1(1).Text(), QString::fromUtf8("l\u00e8ve "));
+    EXPECT_TRUE(w.Text1(2).Text().isEmpty());
+    EXPECT_FALSE(tk::isLoaded("frmAccents"));
+    // So after Restart.
+    tk::click(w.Command4);
+    auto& again = F<frmGapOutput>();
+    tk::typeCharacter(again, "t");
+    EXPECT_EQ(again.Text1(1).Text(), "t");
+}
+
 TEST_F(GapFillTest, ALongTextAndItsBankShowWhole)
 {
     QStringList words;
