@@ -19,7 +19,7 @@ using PupilLanguage = tk::ScreenTest;
 QHash<QString, int> englishTexts(int offset)
 {
     QHash<QString, int> texts;
-    for (int base = 101; base <= 293; ++base) {
+    for (int base = 101; base <= 297; ++base) {
         const QString english = LoadResString(base).trimmed();
         if (!english.isEmpty() && english != QLatin1String("---") && LangString(base, offset).trimmed() != english)
             texts.insert(english, base);

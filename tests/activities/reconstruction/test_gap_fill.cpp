@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 using namespace rt;
 
@@ -295,6 +296,20 @@ TEST_F(GapFillTest, TheKeyboardStartsInTheFirstGap)
     auto& again = F<frmGapOutput>();
     tk::typeCharacter(again, "t");
     EXPECT_EQ(again.Text1(1).Text(), "t");
+}
+
+// Its messages' buttons speak the exercise's language, as the screen does.
+TEST_F(GapFillTest, ItsMessagesButtonsSpeakTheExercisesLanguage)
+{
+    for (const auto& [language, ok] : {std::pair{0, "OK"}, std::pair{300, "Iawn"}}) {
+        auto& w = open("bore da", {2});
+        RORozoModule.LanguageOffset = language;
+        w.Text1(1).setText("da");
+        tk::msgBox().answer(vbOK);
+        tk::click(w.Command2);
+        EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList{QString::fromLatin1(ok)});
+        w.Unload();
+    }
 }
 
 TEST_F(GapFillTest, ALongTextAndItsBankShowWhole)
