@@ -5,6 +5,7 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseButtons.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/HelpPicture.h"
 #include "shell/Launch.h"
@@ -46,6 +47,8 @@ ActivityScreen::ActivityScreen(const char* name, OleColor background) : Form(nam
 {
     setClientSize(11880, 8205);
     setBackColor(background);
+    // Its message boxes speak the exercise's language, as the screen does.
+    speakExerciseLanguage(*this);
 }
 
 bool ActivityScreen::singleGame()

@@ -6,6 +6,7 @@
 #include "quiz/TestResultFile.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseButtons.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/HelpPicture.h"
 #include "formats/ExerciseFile.h"
@@ -121,6 +122,8 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
 {
     setClientSize(11880, 8205);
     setBackColor(RGB(255, 128, 128));
+    // Its message boxes and the pupil's name box speak the exercise's language, as the test does.
+    speakExerciseLanguage(*this);
 
     Label15.add(1).Move(120, 120, 11655, 615);
     Label15.add(0).Move(120, 120, 11655, 615);

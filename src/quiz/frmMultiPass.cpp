@@ -5,6 +5,7 @@
 #include "quiz/ResultsFolder.h"
 #include "quiz/frmMultiOutput.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseButtons.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -56,6 +57,8 @@ frmMultiPass::frmMultiPass() : Form(FormName)
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     closeBoxClicks(Command2);
+    // In the pupils' program its buttons and boxes speak the exercise's language.
+    setButtonWords(*this, [] { return playerProgram() ? exerciseButtonWords() : ButtonWords{}; });
 }
 
 void frmMultiPass::Form_Load()
@@ -64,6 +67,7 @@ void frmMultiPass::Form_Load()
         // The pupils' program speaks the exercise's language.
         setCaption(LangString(279));
         Label1.setCaption(LangString(278));
+        Command1.setCaption(LangString(294));
         Command2.setCaption(LangString(280));
     } else {
         setCaption("Access to Test");

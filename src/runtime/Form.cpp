@@ -4,6 +4,7 @@
 #include "runtime/Jobs.h"
 #include "runtime/WarmUp.h"
 
+#include "runtime/ButtonWords.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
 #include "runtime/Errors.h"
@@ -456,6 +457,7 @@ Form::~Form()
     for (Timer* t : timers_)
         stopTimer(t);
     dropWindow();
+    forgetButtonWords(*this);
 }
 
 void Form::dropWindow()
@@ -620,6 +622,7 @@ void Form::Show(int modal)
     visible_ = true;
     g_everShown = true;
     showSerial_ = ++g_serial;
+    noteShown(*this);
     window_->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         window_->raise();

@@ -2,6 +2,7 @@
 // file-type registration, system facts, clock and random numbers; the service registry
 // and the functions the screens call.
 #include "runtime/Services.h"
+#include "runtime/ButtonWords.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Form.h"
 #include "runtime/Errors.h"
@@ -132,6 +133,19 @@ void keepTitleWhole(QMessageBox& box, const QString& title)
                   grid->columnCount());
 }
 
+QMessageBox::StandardButton standardButtonOf(int result)
+{
+    switch (result) {
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
 class RealMessageBox : public MessageBoxService {
 public:
     int show(const QString& prompt, int style, const std::optional<QString>& title) override
@@ -149,24 +163,18 @@ public:
         default: box.setIcon(QMessageBox::NoIcon); break;
         }
 
+        // Qt's standard buttons keep their roles (Escape, Enter) and take the screen's words.
         struct Button { QMessageBox::StandardButton qt; int result; };
+        const std::vector<MsgBoxButton> shown = messageBoxButtons(style);
         std::vector<Button> buttons;
-        switch (style & 0x7) {
-        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-        case vbAbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-            break;
-        case vbYesNoCancel:
-            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-            break;
-        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
-        }
+        for (const MsgBoxButton& b : shown)
+            buttons.push_back({standardButtonOf(b.result), b.result});
         QMessageBox::StandardButtons set;
         for (const Button& b : buttons)
             set |= b.qt;
         box.setStandardButtons(set);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            box.button(buttons[i].qt)->setText(shown[i].caption);
 
         std::size_t def = static_cast<std::size_t>((style & 0x300) >> 8);
         if (def >= buttons.size())
@@ -192,6 +200,9 @@ public:
         dlg.setWindowTitle(title.isNull() ? programTitle() : title);
         dlg.setLabelText(toQtLineBreaks(prompt));
         dlg.setTextValue(deflt);
+        const ButtonWords words = buttonWords();
+        dlg.setOkButtonText(words.ok);
+        dlg.setCancelButtonText(words.cancel);
         if (dlg.exec() != QDialog::Accepted)
             return QString();
         return dlg.textValue();

@@ -4,6 +4,7 @@
 #include "runtime/ContrastRatio.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "shell/ExerciseButtons.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StartUp.h"
@@ -149,6 +150,8 @@ FrontPage::FrontPage(const char* name, std::vector<FrontTile> tiles, std::vector
 {
     setClientSize(kClientWidth, kClientHeight);
     setBackColor(tint(darker(colours_), 0.88));
+    // Its message boxes speak the exercise's language, as the page does.
+    speakExerciseLanguage(*this);
 
     QStringList picturePaths;
     for (const FrontTile& t : tiles_)

@@ -6,7 +6,6 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
-#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -121,9 +120,9 @@ void frmPicFront::showItems()
     const int p = position_;
     // A picture that cannot be read leaves the frame empty.
     Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString(), Image2.pictureBox()));
-    textfit::shrinkLabel(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()),
-                         Label9.Width(), {.start = 14});
-    Label4.setTop(Label9.Top() + (Label9.Height() - Label4.Height()) / 2);
+    // From 14 points, on two or three lines of the frame where one line would shrink it.
+    Label4.setFontSize(14);
+    fitOnFrame(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()), Label9);
 }
 
 bool frmPicFront::atLastItems() const { return position_ >= RORozoModule.ItemCount.toInt() - 1; }

@@ -176,18 +176,20 @@ TEST_F(QuizTestModeTest, ThePlayerAsksForTheAccessCodeOncePerOpening)
 }
 
 // The access page and the name box speak the quiz's language where the string table has the
-// text; the refusal of a wrong code, which it lacks, stays English.
+// text, their buttons and the message boxes' buttons too; the refusal of a wrong code, which
+// the table lacks, stays English.
 TEST_F(QuizTestModeTest, ThePlayersTestPagesSpeakTheQuizsLanguage)
 {
     App::setProgram(App::Program::Play);
     const struct {
         int language;
-        QString caption, prompt, title;
+        QString caption, prompt, title, ok, cancel;
     } cases[] = {
-        {0, "Access to Test.", "Please enter your first name and surname.", "Pupil Name"},
-        {300, "Mynediad i'r Prawf.", "Rhowch eich enw cyntaf a'ch cyfenw.", "Enw'r Disgybl."},
-        {600, "Acc\u00E8s au test.", "Veuillez saisir votre pr\u00E9nom et votre nom.", "Nom de l'\u00E9l\u00E8ve."},
-        {900, "Accesso al test.", "Inserisci il tuo nome e cognome.", "Nome dello studente."},
+        {0, "Access to Test.", "Please enter your first name and surname.", "Pupil Name", "OK", "Cancel"},
+        {300, "Mynediad i'r Prawf.", "Rhowch eich enw cyntaf a'ch cyfenw.", "Enw'r Disgybl.", "Iawn", "Canslo"},
+        {600, "Acc\u00E8s au test.", "Veuillez saisir votre pr\u00E9nom et votre nom.", "Nom de l'\u00E9l\u00E8ve.", "OK",
+         "Annuler"},
+        {900, "Accesso al test.", "Inserisci il tuo nome e cognome.", "Nome dello studente.", "OK", "Annulla"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -198,10 +200,13 @@ TEST_F(QuizTestModeTest, ThePlayersTestPagesSpeakTheQuizsLanguage)
         quiz().Show();
         tk::click(quiz().Command8);
         EXPECT_EQ(F<frmMultiPass>().Caption(), c.caption);
+        EXPECT_EQ(F<frmMultiPass>().Command1.Caption(), c.ok);
+        EXPECT_EQ(F<frmMultiPass>().Command2.Caption(), c.cancel);
         tk::typeText(F<frmMultiPass>().Text1, "wobble");
         tk::msgBox().answer(vbOK, "Incorrect Password");
         tk::click(F<frmMultiPass>().Command1);
         EXPECT_EQ(lastTitle(), "Test Access Denied");
+        EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList{c.ok});
 
         tk::click(quiz().Command8);
         tk::typeText(F<frmMultiPass>().Text1, "wobblefrog");
@@ -210,6 +215,7 @@ TEST_F(QuizTestModeTest, ThePlayersTestPagesSpeakTheQuizsLanguage)
         ASSERT_FALSE(tk::msgBox().inputHistory.empty());
         EXPECT_EQ(tk::msgBox().inputHistory.back().prompt, c.prompt);
         EXPECT_EQ(tk::msgBox().inputHistory.back().title, c.title);
+        EXPECT_EQ(tk::msgBox().inputHistory.back().buttons, QStringList({c.ok, c.cancel}));
         EXPECT_EQ(RORozoModule.TestMode, 0) << "no name, no test";
     }
 }

@@ -1,10 +1,15 @@
 // The forms runtime: life cycle, input, drag and drop, timers, drawing and reading back.
 #include "testkit/TestKit.h"
 
+#include "runtime/ButtonWords.h"
 #include "runtime/Errors.h"
 #include "runtime/Seam.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <new>
 #include <stdexcept>
@@ -432,4 +437,59 @@ TEST_F(FormsTest, TearingFormsDownWhileATextBoxHasTheFocusRunsNoFocusEventAndNoS
         again.Show();
         EXPECT_TRUE(again.Visible());
     }
+}
+
+// A message or input box speaks the words of the form it opens over (the active window's, else
+// the one shown last): English over a form that gives none; the real boxes show those words on
+// Qt's standard buttons, which keep their results.
+TEST_F(FormsTest, BoxesTakeTheButtonWordsOfTheFormTheyOpenOver)
+{
+    frmTwoBoxes& english = F<frmTwoBoxes>();
+    english.Show();
+    ButtonWords french;
+    french.ok = "OK";
+    french.cancel = "Annuler";
+    french.yes = "Oui";
+    french.no = "Non";
+    frmProbe& probe = F<frmProbe>();
+    setButtonWords(probe, [&french] { return french; });
+    probe.Show();
+
+    tk::msgBox().answer(vbNo);
+    EXPECT_EQ(MsgBox("Encore ?", vbYesNoCancel), vbNo);
+    EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList({"Oui", "Non", "Annuler"}));
+    tk::msgBox().answerInput("Anne");
+    InputBox("Nom ?");
+    EXPECT_EQ(tk::msgBox().inputHistory.back().buttons, QStringList({"OK", "Annuler"}));
+
+    // The real boxes, answered as they open.
+    std::unique_ptr<MessageBoxService> real = makeRealMessageBox();
+    std::swap(services().messageBox, real);
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            shown << b->text();
+        box->button(QMessageBox::No)->click();
+    });
+    const int answer = MsgBox("Encore ?", vbYesNo + vbQuestion);
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown << box->okButtonText() << box->cancelButtonText();
+        box->reject();
+    });
+    const QString typed = InputBox("Nom ?");
+    std::swap(services().messageBox, real);
+    EXPECT_EQ(answer, vbNo);
+    EXPECT_TRUE(typed.isEmpty());
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"Annuler", "Non", "OK", "Oui"}));
+
+    // Over the English form again.
+    probe.Hide();
+    tk::msgBox().answer(vbOK);
+    MsgBox("Again?", vbOKCancel);
+    EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList({"OK", "Cancel"}));
 }

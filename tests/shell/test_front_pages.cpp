@@ -2,6 +2,7 @@
 #include "testkit/Contrast.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
+#include "testkit/TextFaults.h"
 
 #include "runtime/Errors.h"
 #include "runtime/Seam.h"
@@ -97,6 +98,45 @@ TEST_F(FrontPagesTest, PicturePageBrowsesThePicturesAndAMissingPictureLeavesAnEm
     EXPECT_EQ(page.Label200(14).Caption(), LangString(285, 0));
     EXPECT_EQ(page.Caption(), "Picture Match - Corvandel - fruit.qxp");
     EXPECT_EQ(page.Image1(7).ToolTipText(), LangString(190, 0));
+}
+
+// A sentence item takes two or three lines of its frame before it shrinks: as large as the
+// frame holds it whole (these sentences on one line reach 6 points and are cut), a word on
+// one line at 14 points.
+TEST_F(FrontPagesTest, PicturePageShowsASentenceOnSeveralLinesOfItsFrame)
+{
+    const struct {
+        QString item;
+        double size;
+        int lines;
+    } cases[] = {
+        {QString::fromUtf8("Le petit gar\u00e7on mange une pomme rouge dans le jardin de sa grand-m\u00e8re chaque "
+                           "matin avant l'\u00e9cole"),
+         10, 3},
+        {QString::fromUtf8("Mae'r bachgen bach yn bwyta afal coch yn yr ardd gyda'i nain bob bore cyn mynd i'r ysgol "
+                           "gyda'i ffrindiau"),
+         10, 3},
+        {"apple", 14, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        matchItems(1);
+        RORozoModule.JumbledItems[0] = c.item;
+        RORozoModule.PicturePaths[0] = picture(0);
+        frmPicFront& page = F<frmPicFront>();
+        page.Show();
+        const rt::Label& l = page.Label4;
+        EXPECT_EQ(l.Caption(), " " + c.item);
+        const double oneLine = textfit::wrappedHeight(l.Font(), "Ag", 1e6);
+        const int lines = int(std::lround(textfit::wrappedHeight(l.Font(), l.Caption(), l.Width()) / oneLine));
+        EXPECT_EQ(l.FontSize(), c.size);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(textfit::fitsBox(l.Font(), l.Caption(), l.Width(), l.Height()));
+        EXPECT_GE(l.Top(), page.Label9.Top());
+        EXPECT_LE(l.Top() + l.Height(), page.Label9.Top() + page.Label9.Height() + 1);
+        EXPECT_TRUE(tk::textFaults(page).isEmpty()) << tk::textFaults(page).join(u'\n').toStdString();
+        page.Unload();
+    }
 }
 
 TEST_F(FrontPagesTest, PicturePageWithOneItemDoesNotBrowse)

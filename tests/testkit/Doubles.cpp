@@ -1,5 +1,6 @@
 #include "testkit/Doubles.h"
 
+#include "runtime/ButtonWords.h"
 #include "runtime/Errors.h"
 #include "runtime/Printer.h"
 
@@ -79,7 +80,10 @@ void FakeMessageBox::answerInput(const QString& text, const QString& expectedPro
 
 int FakeMessageBox::show(const QString& prompt, int style, const std::optional<QString>& title)
 {
-    history.push_back({prompt, style, title});
+    QStringList buttons;
+    for (const rt::MsgBoxButton& b : rt::messageBoxButtons(style))
+        buttons << b.caption;
+    history.push_back({prompt, style, title, buttons});
     if (answers.empty()) {
         failures.push_back(QStringLiteral("unexpected message box \"%1\"").arg(prompt));
         return rt::vbOK;
@@ -95,7 +99,8 @@ int FakeMessageBox::show(const QString& prompt, int style, const std::optional<Q
 
 QString FakeMessageBox::input(const QString& prompt, const QString& title, const QString& deflt)
 {
-    inputHistory.push_back({prompt, title, deflt});
+    const rt::ButtonWords words = rt::buttonWords();
+    inputHistory.push_back({prompt, title, deflt, {words.ok, words.cancel}});
     if (inputAnswers.empty()) {
         failures.push_back(QStringLiteral("unexpected input box \"%1\"").arg(prompt));
         return QString();

@@ -21,11 +21,13 @@ struct MsgBoxCall {
     QString prompt;
     int style = 0;
     std::optional<QString> title;   // nullopt: none given
+    QStringList buttons;            // the captions of its buttons, in order
 };
 struct InputCall {
     QString prompt;
     QString title;
     QString deflt;
+    QStringList buttons;            // the captions of its OK and Cancel
 };
 
 class FakeMessageBox : public rt::MessageBoxService {

@@ -1,4 +1,4 @@
-// Every pupil screen the player shows for an exercise in French or Italian speaks that
+// Every pupil screen the player shows for an exercise in Welsh, French or Italian speaks that
 // language: no caption, text or tooltip on screen is an English text of the string table that
 // the language has a text of its own for.
 #include "testkit/Captions.h"
@@ -19,7 +19,7 @@ using PupilLanguage = tk::ScreenTest;
 QHash<QString, int> englishTexts(int offset)
 {
     QHash<QString, int> texts;
-    for (int base = 101; base <= 293; ++base) {
+    for (int base = 101; base <= 297; ++base) {
         const QString english = LoadResString(base).trimmed();
         if (!english.isEmpty() && english != QLatin1String("---") && LangString(base, offset).trimmed() != english)
             texts.insert(english, base);
@@ -64,9 +64,9 @@ void collect(rt::Container& in, const QString& form, const QHash<QString, int>& 
     }
 }
 
-TEST_F(PupilLanguage, NoScreenOfAFrenchOrItalianExerciseShowsAnEnglishTextOfTheTable)
+TEST_F(PupilLanguage, NoScreenOfAWelshFrenchOrItalianExerciseShowsAnEnglishTextOfTheTable)
 {
-    for (int offset : {600, 900}) {
+    for (int offset : {300, 600, 900}) {
         SCOPED_TRACE(offset);
         const QHash<QString, int> english = englishTexts(offset);
         tk::reset();

@@ -268,8 +268,11 @@ void TackleScreen::fitTexts()
     if (picSound())
         return;
     if (variant_.media == Media::Text) {
-        textfit::fitMeasured(Label1, RORozoModule.FixedItems.value(item_).toString(), 20, kPromptWidth, true);
+        const QString prompt = RORozoModule.FixedItems.value(item_).toString();
+        textfit::fitMeasured(Label1, prompt, 20, kPromptWidth, true);
         Label1.Move(kPromptLeft, kPromptTop, kPromptWidth, kPromptHeight);
+        // A sentence one line shrinks or cuts may show larger or whole on two.
+        textfit::growInBox(Label1, prompt, 20);
     }
     for (int i = 0; i < slotCount(); ++i) {
         Label& l = Label2(i);

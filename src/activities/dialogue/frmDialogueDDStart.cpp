@@ -169,7 +169,22 @@ void frmDialogueDDStart::Form_Load()
     Command6.setCaption(LangString(167));
     Command7.setCaption(LangString(221));
     setUpClip(MediaPlayer1, m.DialogueSoundPath);
+    focusFirstGap();
     Show();
+}
+
+void frmDialogueDDStart::focusFirstGap()
+{
+    // The keyboard starts in the first gap in reading order, after its hint letter, so that
+    // what the pupil types at once goes into it; Check stays first in the tab order.
+    for (int k = 0; k < lineCount(); ++k)
+        for (int w = 1; w <= lines_[k].wordCount; ++w)
+            if (lines_[k].gaps[w]) {
+                TextBox& b = box(k, w);
+                b.SetFocus();
+                b.setSelStart(int(b.Text().size()));
+                return;
+            }
 }
 
 void frmDialogueDDStart::layoutLine(int k)

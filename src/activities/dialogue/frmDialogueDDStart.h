@@ -55,6 +55,7 @@ private:
     // Shows word w of line k in its label in place of the box.
     void placeOverBox(int k, int w, const QString& text);
     void rebuild();
+    void focusFirstGap();
 
     std::vector<rt::ControlArray<rt::Label>*> words_;
     std::vector<rt::ControlArray<rt::TextBox>*> boxes_;

@@ -126,6 +126,8 @@ void frmGapOutput::Form_Load()
     layoutBank(size);
     layoutText(top, size);
     wrongAttempts_ = 0;
+    // The keyboard starts in the first gap: what the pupil types at once goes into it.
+    Text1(1).SetFocus();
 }
 
 void frmGapOutput::layoutBank(double size)

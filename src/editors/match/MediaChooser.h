@@ -80,8 +80,11 @@ void wireChooserEvents(Chooser& f)
 // Windows metafiles) by the endings such files take; the file list matches them in any case.
 inline const QString kPicturePattern = QStringLiteral("*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.png;*.wmf");
 
-// The clips a sound chooser lists.
-inline const QString kClipPattern = QStringLiteral("*.wav;*.mp3;*.wma");
+// The clips a sound chooser lists: every kind of sound file the media module plays (WAV, MP3,
+// WMA, Ogg Vorbis and Opus, FLAC, AAC) by the endings such files take; the file list matches
+// them in any case.
+inline const QString kClipPattern =
+    QStringLiteral("*.wav;*.mp3;*.wma;*.ogg;*.oga;*.opus;*.flac;*.m4a;*.aac");
 
 // The picture choosers' window: the three lists on the left, "Preview:" with the picture's
 // name and its stretched preview on the right, Delete Pic, OK and Cancel along the bottom.

@@ -4,7 +4,9 @@
 #include "FootballFixture.h"
 
 #include "runtime/Services.h"
+#include "shell/TextFit.h"
 
+#include <cmath>
 #include <set>
 
 using namespace rt;
@@ -49,6 +51,26 @@ TEST_F(QuestionTest, TheAnswerClockHandsTheBallOverAtItsThirteenthTickAndARightA
     EXPECT_TRUE(b.Visible());
     EXPECT_EQ(b.Image3.Left(), 5760);
     EXPECT_EQ(b.Image3.Top(), 3030);
+}
+
+// A sentence prompt takes the two lines its strip holds before it shrinks further.
+TEST_F(QuestionTest, ASentencePromptTakesTwoLinesOfItsStrip)
+{
+    QStringList prompts;
+    for (int i = 0; i < 12; ++i)
+        prompts << QString::fromUtf8("Le petit gar\u00e7on mange une pomme rouge dans le jardin de sa grand-m\u00e8re "
+                                     "chaque matin avant l'\u00e9cole %1").arg(i + 1);
+    tk::matchPairs(prompts, tk::numbered("a%1", 12));
+    RORozoModule.LaunchCode = 10;
+    start(0.0);
+    tk::advance(1500);
+    frmTackle& q = F<frmTackle>();
+    const rt::Label& l = q.Label1;
+    EXPECT_EQ(l.Caption(), prompts[q.tackleItem()]);
+    const double oneLine = textfit::wrappedHeight(l.Font(), "Ag", 1e6);
+    EXPECT_EQ(l.FontSize(), 10);   // 7 points on one line
+    EXPECT_EQ(std::lround(textfit::wrappedHeight(l.Font(), l.Caption(), l.Width()) / oneLine), 2);
+    EXPECT_TRUE(textfit::fitsBox(l.Font(), l.Caption(), l.Width(), l.Height()));
 }
 
 TEST_F(QuestionTest, AWrongAnswerDropsThatAlternativeAndGivesTheOtherTeamAFullClock)

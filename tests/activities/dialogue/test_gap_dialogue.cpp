@@ -378,6 +378,19 @@ TEST_F(GapDialogueTest, EnterInABoxPressesCheckAndTabFollowsTheReadingOrder)
     EXPECT_EQ(w.Label1(2).Caption(), "there");
 }
 
+// A pupil who types at once types into the first gap after its hint letter: no letter is lost,
+// and the blank after the word presses no button.
+TEST_F(GapDialogueTest, TheKeyboardStartsInTheFirstGapAfterItsHint)
+{
+    auto& w = open({"Bonjour. Je voudrais acheter un billet."}, {"Oui."}, 1);
+    for (const QChar c : QStringLiteral("onjour "))
+        tk::typeCharacter(w, QString(c));
+    EXPECT_EQ(w.Text1(1).Text(), "Bonjour ");
+    EXPECT_EQ(w.Text1(4).Text(), "a");
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_LT(w.Command3.TabIndex(), w.Text1(1).TabIndex());   // Check stays first to Tab to
+}
+
 // Tab into a gap keeps its hint letter: the word is typed after it. Solved, the words stand
 // a blank apart, as the line was written.
 TEST_F(GapDialogueTest, TabIntoAGapKeepsItsHintAndSolvedWordsStandABlankApart)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 using namespace rt;
 
@@ -278,6 +279,37 @@ TEST_F(GapFillTest, AccentsOpenBesideTheActivity)
     tk::click(w.Command1);
     EXPECT_TRUE(Forms::get("frmAccents").Visible());
     EXPECT_TRUE(w.Visible());
+}
+
+// A pupil who types at once types into the first gap: no letter is lost, and the blank after
+// the word opens no palette.
+TEST_F(GapFillTest, TheKeyboardStartsInTheFirstGap)
+{
+    auto& w = open(QString::fromUtf8("Je me l\u00e8ve t\u00f4t"), {3, 4});
+    for (const QChar c : QString::fromUtf8("l\u00e8ve "))
+        tk::typeCharacter(w, QString(c));
+    EXPECT_EQ(w.Text1(1).Text(), QString::fromUtf8("l\u00e8ve "));
+    EXPECT_TRUE(w.Text1(2).Text().isEmpty());
+    EXPECT_FALSE(tk::isLoaded("frmAccents"));
+    // So after Restart.
+    tk::click(w.Command4);
+    auto& again = F<frmGapOutput>();
+    tk::typeCharacter(again, "t");
+    EXPECT_EQ(again.Text1(1).Text(), "t");
+}
+
+// Its messages' buttons speak the exercise's language, as the screen does.
+TEST_F(GapFillTest, ItsMessagesButtonsSpeakTheExercisesLanguage)
+{
+    for (const auto& [language, ok] : {std::pair{0, "OK"}, std::pair{300, "Iawn"}}) {
+        auto& w = open("bore da", {2});
+        RORozoModule.LanguageOffset = language;
+        w.Text1(1).setText("da");
+        tk::msgBox().answer(vbOK);
+        tk::click(w.Command2);
+        EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList{QString::fromLatin1(ok)});
+        w.Unload();
+    }
 }
 
 TEST_F(GapFillTest, ALongTextAndItsBankShowWhole)

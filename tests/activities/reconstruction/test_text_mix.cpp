@@ -33,9 +33,14 @@ const QStringList kText{"w1", "w2", "w3", "w4", "w5", "w6"};
 const std::vector<int> kReversed{6, 5, 4, 3, 2, 1};
 const QString kLoadBank = "w6   w5   w4   w3   w2   w1   ";
 
-TEST_F(TextMixTest, TheLoadDealsTheWordsIntoTheBank)
+TEST_F(TextMixTest, TheLoadDealsTheWordsIntoTheBankAndTheKeyboardStartsInTheAnswer)
 {
     auto& w = open(kText, kReversed);
+    for (const QChar c : QStringLiteral("w1 "))
+        tk::typeCharacter(w, QString(c));
+    EXPECT_EQ(w.Text2.Text(), "w1 ");
+    EXPECT_FALSE(tk::isLoaded("frmAccents"));
+    w.Text2.setText("");
     EXPECT_EQ(w.Caption(), "Text Mix - Corvandel - Untitled");
     EXPECT_EQ(w.Text1.Text(), kLoadBank);
     EXPECT_EQ(w.Text2.Text(), "");

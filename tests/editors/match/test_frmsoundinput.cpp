@@ -88,6 +88,9 @@ TEST_F(SoundInputTest, OpensOnTheLastFolderAndOkGivesTheClipToTheTextMatchEditor
     clip("clips", "bell.wav");
     clip("clips", "song.MP3");
     clip("clips", "notes.txt");
+    // Every kind of sound file the media module plays is offered, an Ogg recording too.
+    for (const char* name : {"voice.ogg", "take.oga", "talk.opus", "tune.flac", "phone.m4a", "radio.aac", "old.wma"})
+        clip("clips", QString::fromLatin1(name));
     F<frmSoundMatchIn>().Show();
     RORozoModule.MediaFolder = dir.filePath("clips");
     tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
@@ -96,7 +99,7 @@ TEST_F(SoundInputTest, OpensOnTheLastFolderAndOkGivesTheClipToTheTextMatchEditor
     EXPECT_TRUE(d.Visible());
     EXPECT_EQ(RORozoModule.PickerCaller, "SoundMatchIn");
     EXPECT_EQ(d.Dir1.Path(), dir.filePath("clips"));
-    EXPECT_EQ(d.File1.ListCount(), 2);
+    EXPECT_EQ(d.File1.ListCount(), 9);
     EXPECT_TRUE(d.Label2.Caption().isEmpty());
     EXPECT_TRUE(d.chosenPath().isEmpty());
 
@@ -126,6 +129,13 @@ TEST_F(SoundInputTest, OpensOnTheLastFolderAndOkGivesTheClipToTheTextMatchEditor
     EXPECT_EQ(m.TextMatchSoundName, "bell.wav");
     EXPECT_EQ(m.TextMatchSoundPath, dir.filePath("clips/bell.wav"));
     EXPECT_TRUE(m.MediaFileName.isEmpty());
+
+    // An Ogg clip is chosen as any other.
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    pick("voice.ogg");
+    tk::click(dialog().Command1);
+    EXPECT_EQ(m.TextMatchSoundName, "voice.ogg");
+    EXPECT_EQ(m.TextMatchSoundPath, dir.filePath("clips/voice.ogg"));
 }
 
 TEST_F(SoundInputTest, TheNameAlwaysComesFromTheChosenPathAndDeleteClipRemovesTheTextMatchClip)

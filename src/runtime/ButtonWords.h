@@ -1,0 +1,42 @@
+#pragma once
+// The words of the standard buttons of message and input boxes (OK, Cancel, Yes, No ...):
+// English, unless the screen a box opens over gives its own.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace rt {
+
+class Form;
+
+struct ButtonWords {
+    QString ok = QStringLiteral("OK");
+    QString cancel = QStringLiteral("Cancel");
+    QString yes = QStringLiteral("Yes");
+    QString no = QStringLiteral("No");
+    QString abort = QStringLiteral("Abort");
+    QString retry = QStringLiteral("Retry");
+    QString ignore = QStringLiteral("Ignore");
+};
+
+// Where the words of the boxes opened over `form` come from, asked as each box opens (a screen
+// in the exercise's language gives that language's words); English when none is given.
+void setButtonWords(const Form& form, std::function<ButtonWords()> words);
+// The words of a box opened now: those of the form it opens over (the active window's, else
+// the shown form shown last), English when none.
+ButtonWords buttonWords();
+
+// The buttons a message box of `style` shows, in order: the result each gives and its caption
+// in buttonWords().
+struct MsgBoxButton {
+    int result;
+    QString caption;
+};
+std::vector<MsgBoxButton> messageBoxButtons(int style);
+
+// The runtime's part: a form shown, and a form that goes with its words.
+void noteShown(const Form& form);
+void forgetButtonWords(const Form& form);
+
+} // namespace rt

@@ -1,0 +1,16 @@
+#include "shell/ExerciseButtons.h"
+
+#include "shell/StringTable.h"
+
+rt::ButtonWords exerciseButtonWords()
+{
+    rt::ButtonWords w;
+    w.ok = LangString(294);
+    w.cancel = LangString(280);
+    w.yes = LangString(295);
+    w.no = LangString(296);
+    w.retry = LangString(297);
+    return w;
+}
+
+void speakExerciseLanguage(const rt::Form& form) { rt::setButtonWords(form, exerciseButtonWords); }
