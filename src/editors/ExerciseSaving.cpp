@@ -15,7 +15,7 @@ QString typedName(const QString& path)
 {
     qsizetype cut = ExerciseFile::nameStart(path);
     while (cut > 1 && !dirExists(path.left(cut)))
-        cut = qMax(path.lastIndexOf(u'/', cut - 2), path.lastIndexOf(u'\\', cut - 2)) + 1;
+        cut = path.lastIndexOf(u'/', cut - 2) + 1;
     return path.mid(cut);
 }
 
@@ -79,7 +79,8 @@ bool ExerciseSaving::confirmUnkeptCharacters(const QStringList& texts, const std
     const QString unkept = ExerciseFile::unkeptCharacters(texts);
     QStringList renamed;
     for (const MatchMedia::Medium& m : media) {
-        if (m.path.isEmpty() || ExerciseFile::unkeptCharacters({m.name}).isEmpty())
+        // A name that only needs composing (an accent typed apart) shows as it was typed.
+        if (m.path.isEmpty() || ExerciseFile::unkeptCharacters({m.name.normalized(QString::NormalizationForm_C)}).isEmpty())
             continue;
         const QString line = m.name + QStringLiteral("  as  ") + MatchMedia::storedName(m);
         if (!renamed.contains(line))

@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using namespace rt;
 
@@ -620,8 +621,8 @@ TEST_F(PicMatchOpenTest, ALinkedMediaFolderOpensWithItsPicturesAndASaveWritesInt
 }
 
 // Temporaries that killed saves left, beside the exercise and in its media folder (a picture's
-// copy), go at the next Open and Save; a name of that kind that this program does not make is
-// someone else's and stays.
+// copy), go at the next Open and Save; a name of that kind that this program does not make, or
+// a teacher's file named like a temporary but without the mark a save writes on its own, stays.
 TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThisProgramLeft)
 {
     writeExercise("fruit.QXP", {"apple.jpg", "pear.jpg"}, {"apple.jpg", "pear.jpg"});
@@ -629,10 +630,13 @@ TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThis
     const QString stale[] = {".fruit.QXP.corvandel-tmp00001f3c", ".other.QXL.corvandel-tmp000000a0",
                              "fruit_pics/.plum.jpg.corvandel-tmp0badcafe"};
     const QString kept[] = {".fresh.QXP.corvandel-tmp0000002b", ".report.odt.tmp1", ".x.tmp1",
-                            "fruit_pics/.x.tmp1", "fruit_pics/.pear.jpg.tmp1f3c"};
+                            "fruit_pics/.x.tmp1", "fruit_pics/.pear.jpg.tmp1f3c",
+                            "fruit_pics/.pic.png.corvandel-tmp0000abcd"};
     const auto plant = [&] {
-        for (const QString& name : stale)
+        for (const QString& name : stale) {
             tk::putFileBytes(path(name), QByteArray(480 * 1024, 'p'));
+            ASSERT_EQ(::setxattr(QFile::encodeName(path(name)).constData(), "user.corvandel.temporary", "", 0, 0), 0);
+        }
         for (const QString& name : kept)
             tk::putFileBytes(path(name), "someone's");
         for (const QString& name : QStringList(std::begin(stale), std::end(stale)) + QStringList(std::begin(kept), std::end(kept))) {
