@@ -234,21 +234,13 @@ struct Lines {
 
 Lines linesOf(const QString& text)
 {
-    Lines lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'\r')
-            continue;
-        lines.text.append(text.mid(start, i - start));
-        if (i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-        lines.ends.push_back(start);
-    }
-    if (start < n) {
-        lines.text.append(text.mid(start));
-        lines.ends.push_back(n);
+    Lines lines{rt::splitTextLines(text), {}};
+    qsizetype at = 0;
+    for (const QString& line : lines.text) {
+        at += line.size();
+        if (at < text.size() && text[at] == u'\r')
+            at += at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+        lines.ends.push_back(at);
     }
     return lines;
 }
