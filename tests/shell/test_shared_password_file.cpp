@@ -147,6 +147,11 @@ TEST_F(SharedPasswordFileTest, TheReaderTakesAWholeRecordAndRefusesATornOne)
     const QByteArray other = rt::readFileBytes(dir.filePath("first"));
     const QByteArray copy = "\r\nCopy\r\n" + other;
     const qsizetype checkAt = whole.indexOf("Check ");
+    qsizetype tear = 0;   // a little past the first byte where slot 4 differs
+    while (tear < whole.size() && whole[tear] == other[tear])
+        ++tear;
+    tear += 8;
+    const QByteArray torn = other.left(tear) + whole.mid(tear);
     QByteArray changed = whole;
     changed[whole.indexOf("\r\n", whole.indexOf("\r\n") + 2) - 1] ^= 1;   // a digit of slot 0's first code
     const struct {
@@ -158,8 +163,8 @@ TEST_F(SharedPasswordFileTest, TheReaderTakesAWholeRecordAndRefusesATornOne)
         {"an older file: no check line", whole.left(checkAt), first},
         {"a code changed", changed, std::nullopt},
         {"cut short in the check line", whole.left(checkAt + 20), std::nullopt},
-        {"torn: the new start over the old end", other.left(checkAt / 2) + whole.mid(checkAt / 2), std::nullopt},
-        {"torn, with the whole copy after it", other.left(checkAt / 2) + whole.mid(checkAt / 2) + copy, second},
+        {"torn: the new start over the old end", torn, std::nullopt},
+        {"torn, with the whole copy after it", torn + copy, second},
         {"whole, with the copy begun", whole + copy.left(copy.size() - 3), first},
         {"whole, with the copy whole", whole + copy, second},
         {"whole, with the copy's check not holding", whole + "\r\nCopy\r\n" + changed, first},
