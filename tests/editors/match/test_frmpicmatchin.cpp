@@ -361,6 +361,22 @@ TEST_F(PicMatchEditorTest, APictureNamedWithLettersTheFileCannotKeepIsSavedUnder
     EXPECT_TRUE(near(colourOf(editor().Image1(0).Picture()), Qt::red));
 }
 
+// A picture whose accent was typed as a mark of its own is saved under the composed name, which
+// the file keeps as it is: nothing to ask about.
+TEST_F(PicMatchEditorTest, APictureNamedWithAnAccentTypedApartIsSavedComposedWithoutAsking)
+{
+    shown();
+    const QString typed = QString::fromUtf8("cafe\u0301.jpg"), composed = QString::fromUtf8("caf\u00e9.jpg");
+    choose(0, picture("src", typed, Qt::red));
+    choose(1, picture("src", "dog.jpg", Qt::blue));
+    tk::typeText(editor().Text1(0), "le caf\u00e9");
+    tk::typeText(editor().Text1(1), "le chien");
+    saveAs(path("lesson.QXP"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(files("lesson_pics"), QStringList({composed, "dog.jpg"}));
+    EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({composed, "dog.jpg"}));
+}
+
 TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
 {
     shown();
