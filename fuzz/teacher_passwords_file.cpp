@@ -2,11 +2,16 @@
 // characters, whose hashes are of a bounded cost, or throws its damaged-file error; which
 // slots share a salt is told without any key derivation. What it reads, written as the
 // program writes the file (every slot hashed, each hash read kept), reads again as the same
-// passwords: each hash as it was, each password kept in the clear now hashed.
+// passwords: each hash as it was, each password kept in the clear now hashed. Written where it
+// stands over the bytes read (a shared file in a folder that takes no new file) and stopped
+// before some piece of its writing, as a kill stops it, the file reads as what was read or as
+// those same passwords written.
 #include "shell/TeacherPasswords.h"
 #include "support/ReadsBack.h"
 
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 #include <cstddef>
 #include <cstdint>
@@ -62,5 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return rt::readFileBytes(path);
         },
         [](const QByteArray& bytes) { return TeacherPasswords::parse(bytes); }, &samePasswords);
+
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    rt::writeFileAtomically(shared, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    rt::setWriteFailure(0, EACCES);
+    int pieces = 0;
+    const int stopAt = int(size % 160);   // 0: never
+    TeacherPasswords::setInPlacePieces(64, [&] { return ++pieces != stopAt; });
+    try {
+        Slots written = read;
+        TeacherPasswords(written, shared).store(-1, QString());
+    } catch (const rt::RuntimeError&) {
+    }
+    rt::clearWriteFailure();
+    TeacherPasswords::setInPlacePieces(0, nullptr);
+    fuzzsupport::readsBack(
+        read, [&](const Slots&) { return rt::readFileBytes(shared); },
+        [](const QByteArray& bytes) { return TeacherPasswords::parse(bytes); },
+        [](const Slots& first, const Slots& second) { return second == first || samePasswords(first, second); });
     return 0;
 }

@@ -15,7 +15,7 @@ QString typedName(const QString& path)
 {
     qsizetype cut = ExerciseFile::nameStart(path);
     while (cut > 1 && !dirExists(path.left(cut)))
-        cut = qMax(path.lastIndexOf(u'/', cut - 2), path.lastIndexOf(u'\\', cut - 2)) + 1;
+        cut = path.lastIndexOf(u'/', cut - 2) + 1;
     return path.mid(cut);
 }
 
@@ -62,7 +62,8 @@ bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Mediu
     constexpr qsizetype kShown = 20;   // named one by one, at most this many
     QStringList renamed;
     for (const MatchMedia::Medium& m : media) {
-        if (m.path.isEmpty() || ExerciseFile::unkeptCharacters({m.name}).isEmpty())
+        // A name that only needs composing (an accent typed apart) shows as it was typed.
+        if (m.path.isEmpty() || ExerciseFile::unkeptCharacters({m.name.normalized(QString::NormalizationForm_C)}).isEmpty())
             continue;
         const QString line = m.name + QStringLiteral("  as  ") + MatchMedia::storedName(m);
         if (!renamed.contains(line))

@@ -47,7 +47,7 @@ QString ExerciseFile::withSaveExtension(const QString& path, const QString& filt
 
 qsizetype ExerciseFile::nameStart(const QString& path)
 {
-    return qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+    return path.lastIndexOf(u'/') + 1;   // a backslash is a letter of a name
 }
 
 QString ExerciseFile::baseName(const QString& fileName)

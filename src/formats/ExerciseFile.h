@@ -23,7 +23,8 @@ public:
     static QString withSaveExtension(const QString& path, const QString& filter, int filterIndex = 1);
     // A file name without its extension ("animals.QXL" -> "animals"; "animals" stays whole).
     static QString baseName(const QString& fileName);
-    // Where the name part of a path begins: after its last "/" or "\" (0 when it has none).
+    // Where the name part of a path begins: after its last "/" (0 when it has none); a "\" is a
+    // letter of a name.
     static qsizetype nameStart(const QString& path);
 
     // ---- Windows-1252 ----

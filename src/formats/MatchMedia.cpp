@@ -22,7 +22,27 @@ namespace {
 // The same medium: one file, or two regular files holding the same bytes.
 bool sameSource(const QString& a, const QString& b) { return a == b || rt::sameFile(a, b) || rt::sameContent(a, b); }
 
-// The k-th name a medium may take in the folder: its own, then "name_2.ext", ...
+// `stem` + `tail` (what follows the stem: a number, the extension) within the characters an
+// exercise file and the 255 bytes a file system give a name: the stem is cut first ("_" when
+// nothing of it is left), then the tail; never half of a pair.
+QString fittedName(QString stem, QString tail)
+{
+    constexpr qsizetype kMaxBytes = 255;
+    const auto fits = [&] {
+        return stem.size() + tail.size() <= ExerciseFile::kMaxNameChars && (stem + tail).toUtf8().size() <= kMaxBytes;
+    };
+    const auto chop = [](QString& s) { s.chop(s.size() > 1 && s.back().isLowSurrogate() ? 2 : 1); };
+    while (!stem.isEmpty() && !fits())
+        chop(stem);
+    if (stem.isEmpty())
+        stem = QStringLiteral("_");
+    while (!tail.isEmpty() && !fits())
+        chop(tail);
+    return stem + tail;
+}
+
+// The k-th name a medium may take in the folder: its own, then "name_2.ext", ..., its stem
+// shortened when the number would make the name too long.
 QString numberedName(const QString& name, int k)
 {
     if (k == 1)
@@ -30,14 +50,14 @@ QString numberedName(const QString& name, int k)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
-    return QStringLiteral("%1_%2%3").arg(stem).arg(k).arg(ext);
+    return fittedName(stem, QStringLiteral("_%1%2").arg(k).arg(ext));
 }
 
-// The folder without its trailing separator, as an entry of that name is seen.
+// The folder without its trailing separators, as an entry of that name is seen.
 QString bare(const QString& folder)
 {
     QString f = folder;
-    while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\')))
+    while (f.size() > 1 && f.endsWith(u'/'))
         f.chop(1);
     return f;
 }
@@ -109,8 +129,10 @@ QString plainLetters(const QString& ch)
 
 } // namespace
 
-QString MatchMedia::plainName(const QString& name)
+QString MatchMedia::plainName(const QString& typed)
 {
+    // Composed first: an accent typed as a mark of its own joins its letter (e + ́ as é).
+    const QString name = typed.normalized(QString::NormalizationForm_C);
     if (ExerciseFile::unkeptCharacters({name}).isEmpty())
         return name;
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -120,19 +142,8 @@ QString MatchMedia::plainName(const QString& name)
     if (dot > 0)
         forEachCharacter(name.mid(dot), plain(ext));
     // A decomposition may be longer than the character it stands for: the stem is cut so that
-    // the name stays within what a file and a file system hold. It holds only characters a
-    // file keeps, none of them half of a pair.
-    constexpr qsizetype kMaxBytes = 255;
-    const auto fits = [&] {
-        return stem.size() + ext.size() <= ExerciseFile::kMaxNameChars && (stem + ext).toUtf8().size() <= kMaxBytes;
-    };
-    while (!stem.isEmpty() && !fits())
-        stem.chop(1);
-    if (stem.isEmpty())
-        stem = QStringLiteral("_");
-    while (!fits())
-        ext.chop(1);
-    return stem + ext;
+    // the name stays within what a file and a file system hold.
+    return fittedName(stem, ext);
 }
 
 QString MatchMedia::storedName(const Medium& medium)

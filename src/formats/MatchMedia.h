@@ -29,8 +29,9 @@ public:
         bool unopened = false;   // the source opens as no picture or clip of its kind: not copied
     };
 
-    // The name a medium is stored under, in its file and its media folder alike: `name` with
-    // each character an exercise file cannot keep (ExerciseFile::unkeptCharacters) written as
+    // The name a medium is stored under, in its file and its media folder alike: `name`,
+    // composed (an accent typed as a mark of its own joins its letter: e + ́ as é), with each
+    // character an exercise file cannot keep (ExerciseFile::unkeptCharacters) written as
     // its nearest plain letters, the letters it is made of without their accents (ŵ as w, ŷ as
     // y, ǆ as dz, ﬁ as fi, ł as l); one with no such letter (a Chinese character, a symbol)
     // becomes "_". A bare file name stays one, of at most ExerciseFile::kMaxNameChars

@@ -85,7 +85,7 @@ QString PictureMatchFile::mediaFolder(const QString& exerciseFolder, const QStri
 
 QString PictureMatchFile::picturePath(const QString& mediaFolder, const QString& name)
 {
-    const qsizetype cut = qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const qsizetype cut = name.lastIndexOf(u'/');
     QString last = name.mid(cut + 1);
     if (last == u"." || last == u"..")
         last.clear();

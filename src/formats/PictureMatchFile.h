@@ -66,7 +66,7 @@ public:
     static QString mediaFolder(const QString& exerciseFolder, const QString& exerciseFileName);
 
     // The path of the picture named `name`: the media folder and the last part of the name
-    // (after any "/" or "\"), so that no name leads out of the folder.
+    // (after any "/"), so that no name leads out of the folder.
     static QString picturePath(const QString& mediaFolder, const QString& name);
     // Whether the picture named `name` may be read from the media folder: a bare file name
     // of a regular file there, links followed (ExerciseFile::mediaPath).

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace rt {
@@ -93,10 +94,12 @@ std::optional<WriteFailure> g_writeFailure;
 thread_local SaveUndo* t_saveUndo = nullptr;
 
 // The temporaries this program writes beside a file: "." + the file's name + kTemporaryMarker +
-// 8 lower-case hexadecimal digits. The marker is this program's own, so that a name of this form
-// is one that no other program makes; only such names are ever cleaned.
+// 8 lower-case hexadecimal digits, and the extended attribute kTemporaryMark written on them as
+// they are made. Only a file of such a name that carries the mark is ever cleaned: a teacher's
+// file of that name is not (a file system that keeps no such attribute has nothing cleaned).
 const QByteArray kTemporaryMarker = QByteArrayLiteral(".corvandel-tmp");
 constexpr int kTemporaryDigits = 8;
+constexpr const char* kTemporaryMark = "user.corvandel.temporary";
 
 QByteArray temporaryName(QByteArray base, quint32 number)
 {
@@ -135,7 +138,11 @@ bool isTemporaryName(const QByteArray& name)
 // one that is still being written fails that save, which then says so and keeps the old file.
 constexpr qint64 kStaleAfterSeconds = 120;
 
-void removeIfStale(int dirFd, const char* name)
+// Whether the open file carries the mark of this program's temporaries.
+bool markedTemporary(int fd) { return ::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0; }
+
+// Removes the regular file `name` when it is stale and, if `marked`, carries kTemporaryMark.
+void removeIfStale(int dirFd, const char* name, bool marked)
 {
     struct stat st;
     // No link, pipe or device is opened: only a regular file of that name is looked at.
@@ -146,7 +153,7 @@ void removeIfStale(int dirFd, const char* name)
         return;
     struct stat opened;
     const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == st.st_dev &&
-                      opened.st_ino == st.st_ino;
+                      opened.st_ino == st.st_ino && (!marked || markedTemporary(fd));
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     const qint64 age = qint64(::time(nullptr)) - qint64(opened.st_mtime);
     struct stat now;
@@ -170,7 +177,7 @@ bool isSaveFileTemporaryOf(const QByteArray& name, const QByteArray& file)
 }
 
 template <typename Ours>
-void removeStaleTemporariesIn(const QByteArray& folder, Ours ours)
+void removeStaleTemporariesIn(const QByteArray& folder, Ours ours, bool marked)
 {
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
@@ -182,11 +189,11 @@ void removeStaleTemporariesIn(const QByteArray& folder, Ours ours)
     }
     while (const dirent* entry = ::readdir(dir))
         if (ours(QByteArray(entry->d_name)))
-            removeIfStale(::dirfd(dir), entry->d_name);
+            removeIfStale(::dirfd(dir), entry->d_name, marked);
     ::closedir(dir);
 }
 
-void removeStaleTemporariesIn(const QByteArray& folder) { removeStaleTemporariesIn(folder, isTemporaryName); }
+void removeStaleTemporariesIn(const QByteArray& folder) { removeStaleTemporariesIn(folder, isTemporaryName, true); }
 
 // A file written beside its target and renamed over it by commit(); dropped otherwise.
 class AtomicFile {
@@ -231,6 +238,8 @@ public:
                 throw RuntimeError(err::PathNotFound);
             fail(e, target_);
         }
+        // The mark that lets a later cleaning tell this temporary from a teacher's file.
+        ::fsetxattr(fd_, kTemporaryMark, "", 0, 0);
         if (mode != 0666)
             ::fchmod(fd_, mode);
         if (g_writeFailure && g_writeFailure->filesLeft > 0) {
@@ -272,6 +281,7 @@ public:
 
     void commit()
     {
+        ::fremovexattr(fd_, kTemporaryMark);   // the file put in place is no temporary
         flush();
         const int fd = fd_;
         fd_ = -1;
@@ -566,7 +576,7 @@ void removeStaleSaveFileTemporaries(const QString& folder, const QString& fileNa
         f.chop(1);
     const QByteArray file = nativePath(fileName);
     if (!f.isEmpty() && !file.isEmpty())
-        removeStaleTemporariesIn(f, [&file](const QByteArray& name) { return isSaveFileTemporaryOf(name, file); });
+        removeStaleTemporariesIn(f, [&file](const QByteArray& name) { return isSaveFileTemporaryOf(name, file); }, false);
 }
 
 void checkFolderWritable(const QString& folder, qint64 bytes)
@@ -836,7 +846,7 @@ bool isBareFileName(const QString& name)
     if (name.size() >= 2 && name[1] == u':' && name[0].isLetter())
         return false;
     for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+        if (c == u'/' || c.category() == QChar::Other_Control)   // a backslash is a letter here
             return false;
     }
     return true;
@@ -846,7 +856,7 @@ bool isBareFileName(const QString& name)
 
 static bool endsWithSeparator(const QString& folder)
 {
-    return folder.endsWith(QDir::separator()) || folder.endsWith(u'/') || folder.endsWith(u'\\');
+    return folder.endsWith(u'/');
 }
 
 QString withTrailingSeparator(const QString& folder)

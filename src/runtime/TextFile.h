@@ -190,8 +190,8 @@ void setHidden(const QString& path, bool hidden);
 // Last-change date and time (local time). Throws 53 when the file does not exist.
 QDateTime fileDate(const QString& path);
 
-// True only for a plain file name: not empty, not "." or "..", no "/" or "\", no drive
-// ("C:"), no control character.
+// True only for a plain file name: not empty, not "." or "..", no "/", no drive ("C:"), no
+// control character. A "\" is a letter of a name, as the file system takes it.
 bool isBareFileName(const QString& name);
 
 // ---- Paths --------------------------------------------------------------------------

@@ -177,22 +177,156 @@ std::vector<QString> hashedAll(const std::vector<QString>& passwords)
     return hashes;
 }
 
-// Writes `data` over the regular file at `path` (a link followed) where it stands, and cuts the
-// file to its length; its mode, owner and links stay. When that fails part-way, the old bytes
-// are put back as far as they can be, and the error is thrown.
-int g_inPlaceFailure = 0;
+// A record: the ten slots in the slot layout, then the line "Check " and the BLAKE2b-256 of the
+// slot lines' bytes in hex, which shows that every slot is whole. A change written where the
+// file stands puts a whole copy of the new record after all the file holds, on the line after
+// "Copy", before it writes over the start: the last copy whose check holds is in force.
+const QString kCheck = QStringLiteral("Check ");
+const QString kCopy = QStringLiteral("Copy");
 
-void writeInPlace(const QString& path, const QByteArray& data)
+using SlotBytes = std::array<QByteArray, TeacherPasswords::SlotCount>;
+
+QStringList slotLines(const SlotBytes& held)
+{
+    QStringList lines;
+    for (const QByteArray& bytes : held) {
+        lines << QString::number(bytes.size());
+        for (const char c : bytes)
+            lines << QString::number(uchar(c));
+    }
+    return lines;
+}
+
+QString checkLine(const QStringList& slotLines)
+{
+    startSodium();
+    const QByteArray bytes = rt::textFileBytes(slotLines);
+    QByteArray sum(32, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(sum.data()), size_t(sum.size()),
+                       reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), nullptr, 0);
+    return kCheck + QString::fromLatin1(sum.toHex());
+}
+
+// The bytes of a record of the slots.
+QByteArray recordBytes(const SlotBytes& held)
+{
+    QStringList lines = slotLines(held);
+    lines << checkLine(lines);
+    return rt::textFileBytes(lines);
+}
+
+// A file's lines as splitTextLines splits them, with where each ends (past its line break);
+// one character of the text is one byte of the file.
+struct Lines {
+    QStringList text;
+    std::vector<qsizetype> ends;
+};
+
+Lines linesOf(const QString& text)
+{
+    Lines lines{rt::splitTextLines(text), {}};
+    qsizetype at = 0;
+    for (const QString& line : lines.text) {
+        at += line.size();
+        if (at < text.size() && text[at] == u'\r')
+            at += at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+        lines.ends.push_back(at);
+    }
+    return lines;
+}
+
+// Ten slots read from line `at`; `next` is the line after them. Nothing when the lines are
+// no ten slots: too few, not numbers, too long, or a hash of a form this program never writes.
+struct Record {
+    SlotBytes bytes;
+    TeacherPasswords::Slots held;
+    int next = 0;
+};
+
+std::optional<Record> readRecord(const QStringList& lines, int at)
+{
+    Record r;
+    bool bad = false;
+    auto number = [&](int max) {
+        if (at >= lines.size()) {
+            bad = true;
+            return 0;
+        }
+        const QString t = lines[at++].trimmed();
+        bad = bad || t.isEmpty() || t.size() > 6 ||
+              std::any_of(t.begin(), t.end(), [](QChar c) { return c < u'0' || c > u'9'; });
+        const int v = bad ? 0 : t.toInt();
+        bad = bad || v > max;
+        return v;
+    };
+    for (int i = 0; i < TeacherPasswords::SlotCount && !bad; ++i) {
+        const int length = number(kMaxSlotLength);
+        for (int k = 0; k < length && !bad; ++k)
+            r.bytes[size_t(i)] += char(number(255));
+        r.held[i] = rt::fromCp1252(r.bytes[size_t(i)]);
+        bad = bad || (r.held[i].startsWith(kPrefix) && !parseHash(r.held[i]));
+    }
+    if (bad)
+        return std::nullopt;
+    r.next = at;
+    return r;
+}
+
+bool checkHolds(const QStringList& lines, const Record& r)
+{
+    return r.next < lines.size() && lines[r.next].trimmed() == checkLine(slotLines(r.bytes));
+}
+
+// The record in force of a file and where it ends in the file: the last whole copy, else the
+// record at the start. A record at the start with a check line is whole only when the check
+// holds; one without is a file of an older version. Throws DamagedFile.
+struct InForce {
+    TeacherPasswords::Slots held;
+    qsizetype end = 0;
+};
+
+InForce inForce(const QByteArray& file, const QString& path)
+{
+    const Lines lines = linesOf(rt::fromCp1252(file));
+    for (int i = int(lines.text.size()) - 1; i >= 0; --i) {
+        if (lines.text[i] != kCopy)
+            continue;
+        const std::optional<Record> r = readRecord(lines.text, i + 1);
+        if (r && checkHolds(lines.text, *r))
+            return {r->held, lines.ends[size_t(r->next)]};
+    }
+    const std::optional<Record> r = readRecord(lines.text, 0);
+    if (!r)
+        throw TeacherPasswords::DamagedFile(path);
+    const bool checked = r->next < lines.text.size() && lines.text[r->next].trimmed().startsWith(kCheck.trimmed());
+    if (checked && !checkHolds(lines.text, *r))
+        throw TeacherPasswords::DamagedFile(path);
+    return {r->held, lines.ends[size_t(checked ? r->next : r->next - 1)]};
+}
+
+// Tests: writes where the file stands go in pieces, each asked for first.
+int g_inPlaceFailure = 0;
+qsizetype g_pieceBytes = 0;
+std::function<bool()> g_nextPiece;
+
+// Writes `record` over the regular file at `path` (a link followed) where it stands, so that
+// the file reads as its old record or the new one whenever the writing stops (a kill, a crash,
+// a share that drops): a copy of the new record goes past all the record in force and past
+// where the new one will end, then the new record over the start, then the file is cut to it.
+// Its mode, owner and links stay. When a write fails, the old bytes are put back as far as
+// they can be, and the error is thrown.
+void writeInPlace(const QString& path, const QByteArray& record)
 {
     if (g_inPlaceFailure)
         throw rt::RuntimeError(rt::fileErrorFromErrno(g_inPlaceFailure));
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    const auto fail = [fd](int e) {
-        ::close(fd);
-        throw rt::RuntimeError(rt::fileErrorFromErrno(e));
-    };
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const auto fail = [](int e) { throw rt::RuntimeError(rt::fileErrorFromErrno(e)); };
     struct stat st;
     if (::fstat(fd, &st) != 0)
         fail(errno);
@@ -211,25 +345,46 @@ void writeInPlace(const QString& path, const QByteArray& data)
         }
         got += n;
     }
-    // 0 when `bytes` stand whole in the file, else the error met.
-    const auto put = [fd](const QByteArray& bytes) {
+    // What follows the record in force is no whole copy: the copy may go over it.
+    qsizetype kept = old.size();
+    try {
+        kept = inForce(old, path).end;
+    } catch (const TeacherPasswords::DamagedFile&) {
+    }
+    // 0 when `bytes` stand whole in the file from `offset` and are on the disk, else the error.
+    const auto put = [fd](const QByteArray& bytes, qsizetype offset) {
         for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+            qsizetype piece = bytes.size() - done;
+            if (g_pieceBytes > 0) {
+                piece = std::min(piece, g_pieceBytes);
+                if (g_nextPiece && !g_nextPiece())
+                    throw rt::RuntimeError(rt::err::DeviceIOError);   // stopped as a kill stops it
+            }
+            const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(piece), offset + done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 return n < 0 ? errno : ENOSPC;
             done += n;
         }
-        if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
-            return errno;
-        return 0;
+        return ::fsync(fd) != 0 ? errno : 0;
     };
-    if (const int e = put(data)) {
-        put(old);
+    const auto cut = [fd](qsizetype size) { return ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0 ? errno : 0; };
+    const qsizetype at = std::max(kept, record.size());
+    const QByteArray copy = QByteArray(at - kept, ' ') + "\r\n" + kCopy.toLatin1() + "\r\n" + record;
+    if (const int e = put(copy, kept)) {
+        (void)cut(old.size());
         fail(e);
     }
-    ::close(fd);
+    int e = put(record, 0);
+    if (e == 0)
+        e = cut(record.size());
+    if (e != 0) {
+        // The old bytes back, then the copy cut off; the copy stays while the start is torn.
+        if (put(old, 0) == 0)
+            (void)cut(old.size());
+        fail(e);
+    }
 }
 
 // New files get owner-only permissions; the temporary file of the atomic write too.
@@ -430,33 +585,7 @@ bool TeacherPasswords::read()
 
 TeacherPasswords::Slots TeacherPasswords::parse(const QByteArray& file, const QString& path)
 {
-    const QStringList lines = rt::splitTextLines(rt::fromCp1252(file));
-    int at = 0;
-    auto number = [&](int max) {
-        if (at >= lines.size())
-            throw DamagedFile(path);
-        const QString t = lines[at++].trimmed();
-        if (t.isEmpty() || t.size() > 6)
-            throw DamagedFile(path);
-        for (const QChar c : t)
-            if (c < u'0' || c > u'9')
-                throw DamagedFile(path);
-        const int v = t.toInt();
-        if (v > max)
-            throw DamagedFile(path);
-        return v;
-    };
-    Slots read{};
-    for (int i = 0; i < SlotCount; ++i) {
-        const int length = number(kMaxSlotLength);
-        QByteArray bytes;
-        for (int k = 0; k < length; ++k)
-            bytes += char(number(255));
-        read[i] = rt::fromCp1252(bytes);
-        if (read[i].startsWith(kPrefix) && !parseHash(read[i]))
-            throw DamagedFile(path);
-    }
-    return read;
+    return inForce(file, path).held;
 }
 
 int TeacherPasswords::find(const QString& typed) const
@@ -549,13 +678,10 @@ void TeacherPasswords::store(int slot, const QString& password)
 
 void TeacherPasswords::write(const Slots& passwords) const
 {
-    QStringList lines;
-    for (int i = 0; i < SlotCount; ++i) {
-        const QByteArray bytes = rt::toCp1252(passwords[i]);
-        lines << QString::number(bytes.size());
-        for (const char c : bytes)
-            lines << QString::number(uchar(c));
-    }
+    SlotBytes bytes;
+    for (int i = 0; i < SlotCount; ++i)
+        bytes[size_t(i)] = rt::toCp1252(passwords[i]);
+    const QByteArray record = recordBytes(bytes);
     const QByteArray native = QFile::encodeName(path_);
     OwnerOnly guard;
     // The replacement copies the old file's mode. A file of the data folder is kept to its
@@ -565,13 +691,13 @@ void TeacherPasswords::write(const Slots& passwords) const
     if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
         ::chmod(native.constData(), 0600);
     try {
-        rt::writeTextFile(path_, lines);
+        rt::writeFileAtomically(path_, record);
     } catch (const rt::RuntimeError& e) {
         // A shared file may be one this account may change in a folder where it may make
         // nothing: it is then written where it stands.
         if (e.number() != rt::err::PathFileAccessError || !rt::isRegularFile(path_))
             throw;
-        writeInPlace(path_, rt::textFileBytes(lines));
+        writeInPlace(path_, record);
     }
 }
 
@@ -590,5 +716,11 @@ void TeacherPasswords::resetCost()
 int TeacherPasswords::derivations() { return g_derivations; }
 
 void TeacherPasswords::setInPlaceWriteFailure(int error) { g_inPlaceFailure = error; }
+
+void TeacherPasswords::setInPlacePieces(qsizetype bytes, std::function<bool()> next)
+{
+    g_pieceBytes = bytes;
+    g_nextPiece = std::move(next);
+}
 
 void TeacherPasswords::setTryWatch(std::function<void(int)> watch) { g_watch = std::move(watch); }

@@ -2,7 +2,10 @@
 // The ten teacher passwords and their file Zrc.dat.
 //
 // The file keeps its slot layout: for slot 0 to 9 a line with the slot's length, then one
-// line per character with the character's code (0 to 255). A slot holds an Argon2id string
+// line per character with the character's code (0 to 255); a line "Check <hex>" follows,
+// whose BLAKE2b-256 of the slot lines shows that the file is whole (an older file has none
+// and is read as it is). A change written where the file stands leaves, until it is done, a
+// whole copy of the new slots at the end after a line "Copy", which is then in force. A slot holds an Argon2id string
 // ("$argon2id$v=19$m=...,t=...,p=1$salt$hash") rather than the password, each with its own
 // random salt, so that one derivation tests a guess against one slot only and equal
 // passwords show different strings. An older file whose slots share one salt is read as it
@@ -70,7 +73,8 @@ public:
     // takes a fresh salt, and every other hash is kept as it stands. The file is
     // replaced only when complete and the slots change only then; a failure throws
     // rt::RuntimeError and leaves file and slots as they were. A file in a folder that lets
-    // this account make no file (a school's shared file) is written where it stands.
+    // this account make no file (a school's shared file) is written where it stands, so that
+    // it reads as the old slots or the new, every slot, wherever the writing is cut off.
     void store(int slot, const QString& password);
 
     // True when `hash` is an Argon2id string of the form kept here and `typed` derives to it,
@@ -109,6 +113,10 @@ public:
     // Tests: a write of the file where it stands fails with errno `error` before it writes a
     // byte (0: it does not).
     static void setInPlaceWriteFailure(int error);
+    // Tests: a write of the file where it stands goes in pieces of `bytes` bytes (0: whole),
+    // `next` asked before each; when it says false the write stops there, as a kill stops it,
+    // and throws rt::RuntimeError.
+    static void setInPlacePieces(qsizetype bytes, std::function<bool()> next);
 
 private:
     void write(const Slots& passwords) const;

@@ -85,6 +85,9 @@ TEST(MediaNameTest, AMediaNameKeepsWhatTheFileHoldsAndWritesTheRestAsPlainLetter
         {"a\uff0fb.png", "a_b.png"},                             // a wide "/" stays no separator
         {"\uff0e\uff0e", "__"},                                 // nor do wide dots make ".."
         {"photo.p\u0148g", "photo.png"},
+        {"e\u0301.png", "\u00e9.png"},                          // an accent typed apart joins its letter
+        {"w\u0302 y\u0302 e\u0301.wav", "w y \u00e9.wav"},         // then goes where the file cannot keep it
+        {"a\\b.png", "a\\b.png"},                                // a backslash is a letter
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchMedia::plainName(QString::fromUtf8(c.name)), QString::fromUtf8(c.kept)) << c.name;
@@ -96,6 +99,52 @@ TEST(MediaNameTest, AMediaNameKeepsWhatTheFileHoldsAndWritesTheRestAsPlainLetter
     EXPECT_LE(kept.size(), ExerciseFile::kMaxNameChars);
     EXPECT_LE(kept.toUtf8().size(), 255);
     EXPECT_TRUE(ExerciseFile::unkeptCharacters({kept}).isEmpty());
+}
+
+// A name of 255 bytes that a different file holds takes a free name that fits: its stem is
+// shortened to make room for the number, its extension kept.
+TEST_F(MediaCopyTest, ALongNameThatClashesShortensItsStemToTakeAFreeName)
+{
+    QDir(dir.path()).mkpath("lesson_sounds");
+    const struct {
+        QString name;
+        QString freeName;
+    } cases[] = {
+        {QString(251, u'n') + ".wav", QString(249, u'n') + "_2.wav"},
+        {QString(125, QChar(0x00e9)) + ".wav", QString(124, QChar(0x00e9)) + "_2.wav"},   // two bytes a letter
+        {QString(255, u'x'), QString(253, u'x') + "_2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        write("chosen/" + c.name, "new clip");
+        write("lesson_sounds/" + c.name, "another exercise's clip");
+        const auto r = MatchMedia::copyInto(path("lesson_sounds/"), {{c.name, path("chosen/" + c.name), kClip}});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].name, c.freeName);
+        EXPECT_LE(r[0].name.toUtf8().size(), 255);
+        EXPECT_EQ(bytes("lesson_sounds/" + c.freeName), "new clip");
+        EXPECT_EQ(bytes("lesson_sounds/" + c.name), "another exercise's clip");
+    }
+}
+
+// A backslash is a letter of a file name here: a medium named with one is copied, stored and
+// found under that name, inside its folder.
+TEST_F(MediaCopyTest, ANameHoldingABackslashIsAFileOfTheFolder)
+{
+    QDir(dir.path()).mkpath("lesson_sounds");
+    for (const QString& name : {QStringLiteral("a\\b.wav"), QStringLiteral("..\\x.wav"), QStringLiteral("end\\")}) {
+        SCOPED_TRACE(name.toStdString());
+        write("chosen/" + name, "clip");
+        const auto r = MatchMedia::copyInto(path("lesson_sounds/"), {{name, path("chosen/" + name), kClip}});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].name, name);
+        EXPECT_FALSE(r[0].missing);
+        EXPECT_EQ(bytes("lesson_sounds/" + name), "clip");
+        EXPECT_EQ(ExerciseFile::mediaPath(path("lesson_sounds/"), name), path("lesson_sounds/" + name));
+        EXPECT_EQ(ExerciseFile::mediaFile(path("lesson_sounds/" + name)), path("lesson_sounds/" + name));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"chosen", "lesson_sounds", "private"}));
 }
 
 TEST_F(MediaCopyTest, ANameTheFileCannotKeepIsCopiedUnderItsPlainNameBesideWhatIsThere)

@@ -180,7 +180,7 @@ TEST_F(PictureMatchFileTest, PicturesAreReadFromTheMediaFolderThroughLinksAndNoN
         {"sub", "lesson_pics/sub", false},
         {"gone.jpg", "lesson_pics/gone.jpg", false},
         {"../outside.jpg", "lesson_pics/outside.jpg", false},
-        {"..\\outside.jpg", "lesson_pics/outside.jpg", false},
+        {"..\\outside.jpg", "lesson_pics/..\\outside.jpg", false},   // a backslash is a letter: no such file
         {"/etc/passwd", "lesson_pics/passwd", false},
         {"..", "lesson_pics/", false},
     };

@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -389,8 +390,8 @@ TEST(Paths, IsBareFileName)
         bool bare;
     } cases[] = {
         {"dog.wav", true},  {"my dog.JPG", true}, {"a..b.wav", true}, {".hidden", true}, {"caf\xC3\xA9.wav", true},
-        {"", false},        {".", false},         {"..", false},      {"a/b.wav", false}, {"a\\b.wav", false},
-        {"../x.wav", false}, {"..\\x.wav", false}, {"C:", false},     {"C:x.wav", false}, {"/etc/passwd", false},
+        {"", false},        {".", false},         {"..", false},      {"a/b.wav", false}, {"a\\b.wav", true},
+        {"../x.wav", false}, {"..\\x.wav", true}, {"C:", false},     {"C:x.wav", false}, {"/etc/passwd", false},
         {"a\tb", false},    {"a\nb", false},
     };
     for (const auto& c : cases)
@@ -487,10 +488,12 @@ TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
         const char* name;
         int age;       // seconds since its last change
         bool removed;
+        bool marked = true;   // carries the mark a save writes on its temporary
     } cases[] = {
         {".a.QXL.corvandel-tmp00001f3c", 3600, true},    // a killed save of the file saved next
         {".b.QXP.corvandel-tmpdeadbeef", 121, true},     // of another file of the folder
         {".c.QXL.corvandel-tmp0000002a", 30, false},     // too young: a save may be starting
+        {".pic.png.corvandel-tmp0000abcd", 3600, false, false},   // a teacher's file named so
         // Names without this program's mark, or not of its form, are someone else's.
         {".report.odt.tmp1", 3600, false},
         {".a.QXL.tmp1f3c", 3600, false},
@@ -507,6 +510,9 @@ TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
     const auto plant = [&] {
         for (const auto& c : cases) {
             writeBytes(path(c.name), "half");
+            if (c.marked) {
+                ASSERT_EQ(::setxattr(QFile::encodeName(path(c.name)).constData(), "user.corvandel.temporary", "", 0, 0), 0);
+            }
             ageBy(path(c.name), c.age);
         }
         // A link, a folder and a pipe of such a name stay whatever their age.
@@ -574,6 +580,8 @@ TEST_F(TextFileTest, ATemporaryThatAKilledSaveLeftCarriesTheMarkAndALaterSaveRem
         ageBy(path(left[0]), 3600);
         writeTextFile(path(name), {"x"});
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+        EXPECT_LT(::getxattr(QFile::encodeName(path(name)).constData(), "user.corvandel.temporary", nullptr, 0), 0)
+            << "the file put in place carries no mark";
         QFile::remove(path(name));
     }
 }

@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using namespace rt;
 
@@ -361,6 +362,22 @@ TEST_F(PicMatchEditorTest, APictureNamedWithLettersTheFileCannotKeepIsSavedUnder
     EXPECT_TRUE(near(colourOf(editor().Image1(0).Picture()), Qt::red));
 }
 
+// A picture whose accent was typed as a mark of its own is saved under the composed name, which
+// the file keeps as it is: nothing to ask about.
+TEST_F(PicMatchEditorTest, APictureNamedWithAnAccentTypedApartIsSavedComposedWithoutAsking)
+{
+    shown();
+    const QString typed = QString::fromUtf8("cafe\u0301.jpg"), composed = QString::fromUtf8("caf\u00e9.jpg");
+    choose(0, picture("src", typed, Qt::red));
+    choose(1, picture("src", "dog.jpg", Qt::blue));
+    tk::typeText(editor().Text1(0), "le caf\u00e9");
+    tk::typeText(editor().Text1(1), "le chien");
+    saveAs(path("lesson.QXP"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(files("lesson_pics"), QStringList({composed, "dog.jpg"}));
+    EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({composed, "dog.jpg"}));
+}
+
 TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
 {
     shown();
@@ -621,8 +638,8 @@ TEST_F(PicMatchOpenTest, ALinkedMediaFolderOpensWithItsPicturesAndASaveWritesInt
 }
 
 // Temporaries that killed saves left, beside the exercise and in its media folder (a picture's
-// copy), go at the next Open and Save; a name of that kind that this program does not make is
-// someone else's and stays.
+// copy), go at the next Open and Save; a name of that kind that this program does not make, or
+// a teacher's file named like a temporary but without the mark a save writes on its own, stays.
 TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThisProgramLeft)
 {
     writeExercise("fruit.QXP", {"apple.jpg", "pear.jpg"}, {"apple.jpg", "pear.jpg"});
@@ -630,10 +647,13 @@ TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThis
     const QString stale[] = {".fruit.QXP.corvandel-tmp00001f3c", ".other.QXL.corvandel-tmp000000a0",
                              "fruit_pics/.plum.jpg.corvandel-tmp0badcafe"};
     const QString kept[] = {".fresh.QXP.corvandel-tmp0000002b", ".report.odt.tmp1", ".x.tmp1",
-                            "fruit_pics/.x.tmp1", "fruit_pics/.pear.jpg.tmp1f3c"};
+                            "fruit_pics/.x.tmp1", "fruit_pics/.pear.jpg.tmp1f3c",
+                            "fruit_pics/.pic.png.corvandel-tmp0000abcd"};
     const auto plant = [&] {
-        for (const QString& name : stale)
+        for (const QString& name : stale) {
             tk::putFileBytes(path(name), QByteArray(480 * 1024, 'p'));
+            ASSERT_EQ(::setxattr(QFile::encodeName(path(name)).constData(), "user.corvandel.temporary", "", 0, 0), 0);
+        }
         for (const QString& name : kept)
             tk::putFileBytes(path(name), "someone's");
         for (const QString& name : QStringList(std::begin(stale), std::end(stale)) + QStringList(std::begin(kept), std::end(kept))) {
