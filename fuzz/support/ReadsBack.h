@@ -43,12 +43,27 @@ T readsBack(const T& first, Write write, Read read, Same same)
 // rt::writeTextFile writes a file, and two reads agree when the writer makes the same lines
 // of both (every field the file stores, as the writer puts it; the media paths, rebuilt on
 // each read, are no part of a file). `parse(bytes)` is the format's reader.
+// When they differ, the first line that differs is shown on stderr, as each read writes it.
 template <class Format, class T, class Parse>
 T exerciseReadsBack(const T& first, Parse parse)
 {
     return readsBack(
         first, [](const T& fields) { return rt::textFileBytes(Format::lines(fields)); }, parse,
-        [](const T& a, const T& b) { return Format::lines(a) == Format::lines(b); });
+        [](const T& a, const T& b) {
+            const QStringList one = Format::lines(a), two = Format::lines(b);
+            if (one == two)
+                return true;
+            qsizetype at = 0;
+            while (at < one.size() && at < two.size() && one[at] == two[at])
+                ++at;
+            const auto shown = [](const QStringList& lines, qsizetype i) {
+                return i < lines.size() ? QByteArray("\"" + lines[i].left(80).toUtf8().toPercentEncoding(" ") + "\"")
+                                        : QByteArray("(none)");
+            };
+            std::fprintf(stderr, "line %lld: first read %s, second read %s\n", static_cast<long long>(at + 1),
+                         shown(one, at).constData(), shown(two, at).constData());
+            return false;
+        });
 }
 
 } // namespace fuzzsupport

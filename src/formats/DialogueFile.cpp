@@ -59,12 +59,9 @@ DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& m
         for (int i = 1; i <= b; ++i)
             ex.speakerB << r.next(textfmt::What("line %1 of %2 of speaker B", i, b), kMaxLineChars);
         // Both closing lines are optional; lines after them are not read.
-        if (!r.atEnd()) {
-            const textfmt::What language("the language");
-            ex.languageOffset = ExerciseFile::languageLine(r.next(language, textfmt::kMaxNumberChars));
-            if (!r.atEnd())
-                ex.soundName = r.next("the sound file line", textfmt::kMaxNameChars);
-        }
+        ex.languageOffset = r.language();
+        if (!r.atEnd())
+            ex.soundName = r.name("the sound file line");
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, ex);
     }

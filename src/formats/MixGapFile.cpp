@@ -91,7 +91,7 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
         }
         ex.tileInstructions = r.next("the tile instructions", kMaxInstructionChars);
         ex.mixInstructions = r.next("the mix instructions", kMaxInstructionChars);
-        ex.soundName = r.next("the sound file line", textfmt::kMaxNameChars);
+        ex.soundName = r.name("the sound file line");
         const int g = r.count("the gap count", 0, kMaxGaps);
         ex.gaps.reserve(g);
         for (int i = 1; i <= g; ++i) {
@@ -101,9 +101,8 @@ MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& media
         if (g > 0)
             ex.gapInstructions = r.next("the gap-fill instructions", kMaxInstructionChars);
         // The language is the next line; of an LF-only file, only when it is the last field.
-        const textfmt::What language("the language");
-        if (r.lfOnly() ? r.oneLeft() : !r.atEnd())
-            ex.languageOffset = ExerciseFile::languageLine(r.next(language, textfmt::kMaxNumberChars));
+        if (!r.lfOnly() || r.oneLeft())
+            ex.languageOffset = r.language();
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, ex);
     }

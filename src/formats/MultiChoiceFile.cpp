@@ -4,6 +4,8 @@
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
+#include <algorithm>
+
 using textfmt::oneLine;
 using Layout = MultiChoiceQuiz::Layout;
 
@@ -55,32 +57,31 @@ MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QStr
                 answer.text = r.next(textfmt::What("answer %1 of question %2", a, q), kMaxAnswerChars);
                 answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q), kMaxTextChars);
                 answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q), kMaxMarkChars);
-                // A mark is a word: blanks a text editor left after it do not make "True" wrong.
-                while (answer.correct.endsWith(u' ') || answer.correct.endsWith(u'\t'))
+                // A mark is a word: blanks a text editor left after it, and the LF of a line
+                // that ended LF CR, do not make "True" wrong.
+                while (!answer.correct.isEmpty() && QStringView(u" \t\n").contains(answer.correct.back()))
                     answer.correct.chop(1);
                 answers.push_back(answer);
             }
         }
 
-        // The layout shows in what follows the questions.
-        const textfmt::What language("the language");
+        // The layout shows in the lines after the questions: none but lines of blanks, the
+        // questions-only layout; the media lines of the full layout, blank ones too, where
+        // they all stand (at least two lines); otherwise a single line, the language-line
+        // layout.
         if (r.atEnd()) {
             quiz.layout = Layout::QuestionsOnly;
+        } else if (!r.hasFields(std::max(2, 1 + 2 * n)) && r.oneLeft()) {
+            quiz.layout = Layout::LanguageLine;
+            quiz.languageOffset = ExerciseFile::languageLine(r.next("the language", textfmt::kMaxNameChars));
         } else {
-            const QString first = r.next("the line after the questions", textfmt::kMaxNameChars);
-            if (r.atEnd()) {
-                quiz.layout = Layout::LanguageLine;
-                quiz.languageOffset = ExerciseFile::languageLine(first);
-            } else {
-                quiz.layout = Layout::Full;
-                quiz.soundName = first;
-                for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].soundName = r.next(textfmt::What("the sound of question %1", q), textfmt::kMaxNameChars);
-                for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].pictureName = r.next(textfmt::What("the picture of question %1", q), textfmt::kMaxNameChars);
-                if (!r.atEnd())
-                    quiz.languageOffset = ExerciseFile::languageLine(r.next(language, textfmt::kMaxNumberChars));
-            }
+            quiz.layout = Layout::Full;
+            quiz.soundName = r.name("the quiz sound");
+            for (int q = 1; q <= n; ++q)
+                quiz.questions[q - 1].soundName = r.name(textfmt::What("the sound of question %1", q));
+            for (int q = 1; q <= n; ++q)
+                quiz.questions[q - 1].pictureName = r.name(textfmt::What("the picture of question %1", q));
+            quiz.languageOffset = r.language();
         }
     } catch (const textfmt::DamagedFile& e) {
         throw Damaged(e, quiz);

@@ -12,7 +12,10 @@
 //   last       language, printed number or the text read earlier; optional
 // Two older layouts are read, never written: the file ends after the questions
 // (questions-only), or one line follows them, the language (language-line); neither
-// has media.
+// has media. Lines of blanks after the questions alone are the questions-only layout; one
+// line followed by lines of blanks is the language-line layout only when there are fewer
+// lines than the full layout's media lines (so a file without its language line keeps its
+// quiz sound). A media line of nothing but blanks names no medium.
 //
 // Media: each clip and picture lies in the media folder beside the file, "<name>_files", under
 // the bare file name the line holds; a name with a folder in it is not looked for. The
@@ -38,7 +41,7 @@ struct MultiChoiceQuiz {
         QString text;
         QString feedback;           // the response shown when it is clicked; may be empty
         QString correct;            // "True" or "False"; only the exact "True" counts (a read
-                                    // drops the blanks after a mark)
+                                    // drops the blanks and line breaks after a mark)
         bool operator==(const Answer&) const = default;
     };
     struct Question {

@@ -22,7 +22,7 @@ using textfmt::What;
 // A media name line: empty or a bare file name, else the file is refused.
 QString nameOf(textfmt::FieldReader& r, const What& what)
 {
-    const QString line = r.next(what, ExerciseFile::kMaxNameChars);
+    const QString line = r.name(what);
     bool rejected = false;
     const QString name = ExerciseFile::mediaName(line, &rejected);
     if (rejected)
@@ -78,7 +78,7 @@ PicSoundExercise PicSoundFile::parse(const QByteArray& bytes)
     }
     ex.soundSeconds = secondsOf(r.next("the clip length", F::kMaxNumberChars));
     // Lines after the language are not read.
-    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageLine(r.next("the language", F::kMaxNumberChars));
+    ex.languageOffset = r.language();
     return ex;
 }
 

@@ -63,12 +63,12 @@ PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
     const int n = countOf(r.next("the item count", F::kMaxNumberChars));
     ex.instructions = r.next("the instructions", kMaxInstructionChars);
     for (int i = 1; i <= n; ++i)
-        ex.pictureNames << r.next(What("picture %1 of %2", i, n), F::kMaxNameChars);
+        ex.pictureNames << r.name(What("picture %1 of %2", i, n));
     for (int i = 1; i <= n; ++i)
         ex.texts << r.next(What("the text of picture %1 of %2", i, n), kMaxTextChars);
     ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
     // Lines after the language are not read.
-    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageLine(r.next("the language", F::kMaxNumberChars));
+    ex.languageOffset = r.language();
     return ex;
 }
 

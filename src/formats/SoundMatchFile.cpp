@@ -83,7 +83,7 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
         // Clips are looked for in the media folder only: a file naming one elsewhere is
         // refused whole, since every row stands on its clip.
         const What what("clip %1 of %2", i, n);
-        const QString name = r.next(what, F::kMaxNameChars);
+        const QString name = r.name(what);
         bool rejected = false;
         F::mediaName(name, &rejected);
         if (rejected)
@@ -100,7 +100,7 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
     ex.jumbledWordsAvailable = wholeNumberOf(r.next(flag, F::kMaxNumberChars), flag, -32768, 32767);
     ex.soundSeconds = wholeNumberOf(r.next(seconds, F::kMaxNumberChars), seconds, 0, 32767);
     // Lines after the language are not read.
-    ex.languageOffset = r.atEnd() ? rt::Variant(0) : F::languageLine(r.next("the language", F::kMaxNumberChars));
+    ex.languageOffset = r.language();
     return ex;
 }
 

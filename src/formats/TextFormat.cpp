@@ -32,6 +32,15 @@ QString tooLong(const What& what, int maxChars)
              QLocale(QLocale::English).toString(maxChars));
 }
 
+// A field of nothing but blanks, tabs and line breaks, or an empty one.
+bool blankField(const QString& field)
+{
+    for (const QChar c : field)
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString What::text() const
@@ -181,6 +190,32 @@ int FieldReader::count(const What& what, int low, int high)
         damaged(rt::err::SubscriptOutOfRange, QStringLiteral("%1 is %2, but it must be %3 to %4.")
                                                   .arg(what.text(), shown(v), QString::number(low), QString::number(high)));
     return int(whole);
+}
+
+bool FieldReader::hasFields(int count) const
+{
+    qsizetype at = next_;
+    for (int i = 0; i < count; ++i) {
+        if (at >= end_)
+            return false;
+        at = startAfter(breakAfter(at));
+    }
+    return true;
+}
+
+QString FieldReader::name(const What& what)
+{
+    const QString field = next(what, kMaxNameChars);
+    return blankField(field) ? QString() : field;
+}
+
+rt::Variant FieldReader::language()
+{
+    if (atEnd())
+        return 0;
+    const QString line = next("the language", kMaxNumberChars);
+    // What a writer puts back for a line of blanks is 0, which reads as 0 again.
+    return blankField(line) ? rt::Variant(0) : ExerciseFile::languageLine(line);
 }
 
 int smallNumber(const QString& field, const What& what)

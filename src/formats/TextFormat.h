@@ -117,8 +117,9 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
 //
 // What a text editor leaves is read as the file it was: lines of nothing but blanks after the
 // last field are no fields (atEnd and oneLeft pass over them, though next still reads them
-// when a count calls for one), and blanks after a field's text that take it past its limit
-// are dropped.
+// when a count calls for one), blanks after a field's text that take it past its limit
+// are dropped, and a media name or language line of nothing but blanks is none (name,
+// language), so that what is read writes back as it reads.
 class FieldReader {
 public:
     enum class OneLine {
@@ -142,6 +143,8 @@ public:
     bool atEnd() const { return next_ >= contentEnd_; }
     // Exactly one field is left before lines of blanks.
     bool oneLeft() const;
+    // At least `count` fields are left, lines of blanks counted.
+    bool hasFields(int count) const;
 
     // The next field; `what` names it for the message when the file has ended or the field
     // is longer than `maxChars` characters (a longer one marks a damaged file).
@@ -149,6 +152,12 @@ public:
     // The next field as a count: a number (blanks around it allowed, at most
     // kMaxNumberChars characters), rounded to a whole one, within low..high.
     int count(const What& what, int low, int high);
+    // The next field as a media name (at most kMaxNameChars characters): a line of nothing
+    // but blanks names no medium and reads as "".
+    QString name(const What& what);
+    // The language line where a file may end with one (ExerciseFile::languageLine): 0 when
+    // no field is left but lines of blanks, or when the line holds nothing but blanks.
+    rt::Variant language();
 
 private:
     // Where the field starting at `from` ends, and where the one after it starts.

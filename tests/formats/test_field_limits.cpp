@@ -65,6 +65,7 @@ struct Format {
     QStringList lines;
     std::function<QStringList(const QByteArray&)> read;   // throws what the reader throws
     qint64 maxBytes;
+    std::function<QStringList(const QByteArray&)> rewrite;   // the lines the writer makes of what is read
 
     Outcome outcome(const QByteArray& bytes) const
     {
@@ -97,7 +98,8 @@ const Format kMixGap{"Mix & Gap",
                              out << gap.word << QString::number(gap.position);
                          return out << ex.gapInstructions << language(ex.languageOffset);
                      },
-                     textfmt::kMaxFileBytes};
+                     textfmt::kMaxFileBytes,
+                     [](const QByteArray& b) { return MixGapFile::lines(MixGapFile::parse(b, "/m/").fields); }};
 const Format kDialogue{"Dialogue",
                        {" 1 ", " 1 ", "Order.", "Halves.", "Words.", "Gaps.", "Hello.", "Hi there.", " 300 ", "clip.wav"},
                        [](const QByteArray& b) {
@@ -107,7 +109,8 @@ const Format kDialogue{"Dialogue",
                                               ex.wordJumbleInstructions, ex.gapDialogueInstructions,
                                               language(ex.languageOffset), ex.soundName};
                        },
-                       textfmt::kMaxFileBytes};
+                       textfmt::kMaxFileBytes,
+                       [](const QByteArray& b) { return DialogueFile::lines(DialogueFile::parse(b, "/m/").fields); }};
 const Format kMultiChoice{"Multi-Choice",
                           {"Quiz", "Choose.", " 1 ", "Which?", " 2 ", "this", "Yes!", "True", "that", "", "False",
                            "quiz.wav", "q1.wav", "q1.png", " 300 "},
@@ -122,7 +125,8 @@ const Format kMultiChoice{"Multi-Choice",
                               return out << language(quiz.languageOffset)
                                          << QString::number(int(quiz.layout));
                           },
-                          textfmt::kMaxFileBytes};
+                          textfmt::kMaxFileBytes,
+                          [](const QByteArray& b) { return MultiChoiceFile::lines(MultiChoiceFile::parse(b, "/m/").fields); }};
 const Format kTextMatch{"Text Match",
                         {" 2 ", "Match them.", "cat", "dog", "chat", "chien", "image", "1", "clip.wav", " 300 "},
                         [](const QByteArray& b) {
@@ -131,7 +135,8 @@ const Format kTextMatch{"Text Match",
                                    QStringList{ex.exerciseImage.toString(), QString::number(ex.jumbledWordsAvailable),
                                                ex.soundName, language(ex.languageOffset)};
                         },
-                        textfmt::kMaxFileBytes};
+                        textfmt::kMaxFileBytes,
+                        [](const QByteArray& b) { return TextMatchFile::lines(TextMatchFile::parse(b)); }};
 const Format kPictureMatch{"Picture Match",
                            {" 2 ", "Name them.", "p1.png", "p2.png", "cat", "dog", "image", " 300 "},
                            [](const QByteArray& b) {
@@ -139,7 +144,8 @@ const Format kPictureMatch{"Picture Match",
                                return QStringList{ex.instructions} + ex.pictureNames + ex.texts +
                                       QStringList{ex.exerciseImage.toString(), language(ex.languageOffset)};
                            },
-                           PictureMatchFile::kMaxBytes};
+                           PictureMatchFile::kMaxBytes,
+                           [](const QByteArray& b) { return PictureMatchFile::lines(PictureMatchFile::parse(b)); }};
 const Format kSoundMatch{"Sound Match",
                          {" 2 ", "Listen.", "c1.wav", "c2.wav", "one", "two", "image", "1", "4", " 300 "},
                          [](const QByteArray& b) {
@@ -148,7 +154,8 @@ const Format kSoundMatch{"Sound Match",
                                     QStringList{ex.exerciseImage.toString(), QString::number(ex.jumbledWordsAvailable),
                                                 QString::number(ex.soundSeconds), language(ex.languageOffset)};
                          },
-                         textfmt::kMaxFileBytes};
+                         textfmt::kMaxFileBytes,
+                         [](const QByteArray& b) { return SoundMatchFile::lines(SoundMatchFile::parse(b)); }};
 const Format kPicSound{"Pic-Sound", picSoundLines(),
                        [](const QByteArray& b) {
                            const PicSoundExercise ex = PicSoundFile::parse(b);
@@ -157,7 +164,8 @@ const Format kPicSound{"Pic-Sound", picSoundLines(),
                                out << ex.soundNames[size_t(i)] << ex.pictureNames[size_t(i)];
                            return out << QString::number(ex.soundSeconds) << language(ex.languageOffset);
                        },
-                       PicSoundFile::kMaxBytes};
+                       PicSoundFile::kMaxBytes,
+                       [](const QByteArray& b) { return PicSoundFile::lines(PicSoundFile::parse(b)); }};
 
 const Format* const kFormats[] = {&kMixGap, &kDialogue, &kMultiChoice, &kTextMatch, &kPictureMatch, &kSoundMatch, &kPicSound};
 
@@ -352,22 +360,10 @@ TEST(FieldLimitsTest, WhatATextEditorLeavesIsReadAsTheFileItWas)
 {
     struct Rewrite {
         const Format& format;
-        std::function<QByteArray(const QByteArray&)> readAndWrite;
         bool readsLfOnly;
     };
-    const auto write = [](const QStringList& lines) { return rt::textFileBytes(lines); };
-    const Rewrite formats[] = {
-        {kMixGap, [&](const QByteArray& b) { return write(MixGapFile::lines(MixGapFile::parse(b, "/m/").fields)); }, true},
-        {kDialogue, [&](const QByteArray& b) { return write(DialogueFile::lines(DialogueFile::parse(b, "/m/").fields)); },
-         true},
-        {kMultiChoice,
-         [&](const QByteArray& b) { return write(MultiChoiceFile::lines(MultiChoiceFile::parse(b, "/m/").fields)); }, true},
-        {kTextMatch, [&](const QByteArray& b) { return write(TextMatchFile::lines(TextMatchFile::parse(b))); }, true},
-        {kPictureMatch, [&](const QByteArray& b) { return write(PictureMatchFile::lines(PictureMatchFile::parse(b))); },
-         false},
-        {kSoundMatch, [&](const QByteArray& b) { return write(SoundMatchFile::lines(SoundMatchFile::parse(b))); }, false},
-        {kPicSound, [&](const QByteArray& b) { return write(PicSoundFile::lines(PicSoundFile::parse(b))); }, false},
-    };
+    const Rewrite formats[] = {{kMixGap, true},       {kDialogue, true},      {kMultiChoice, true}, {kTextMatch, true},
+                               {kPictureMatch, false}, {kSoundMatch, false}, {kPicSound, false}};
     for (const Rewrite& f : formats) {
         const Format& format = f.format;
         const QStringList fields = format.read(crlf(format.lines));
@@ -395,10 +391,47 @@ TEST(FieldLimitsTest, WhatATextEditorLeavesIsReadAsTheFileItWas)
             ASSERT_FALSE(read.refused) << read.message.toStdString();
             // An LF-only file reads as that file does with every line break.
             EXPECT_EQ(read.fields, QByteArray(c.bytes).contains('\r') ? fields : format.read(lf + '\n'));
-            const QByteArray written = f.readAndWrite(c.bytes);
+            const QByteArray written = rt::textFileBytes(format.rewrite(c.bytes));
             EXPECT_EQ(format.read(written), read.fields) << "read, write, read again";
         }
     }
+}
+
+// A line of nothing but blanks where a media name stands names no medium, and one where the
+// language stands is no language (English, written as 0), also when lines the reader never
+// reads follow it; what is read writes a file that reads the same again.
+TEST(FieldLimitsTest, ALineOfBlanksNamesNoMediumAndNoLanguage)
+{
+    const struct {
+        const Format& format;
+        int line;           // the line of the example made blanks
+        QString written;    // what the writer puts there
+    } cases[] = {
+        {kMixGap, 6, ""},          {kMixGap, 10, " 0 "},       {kDialogue, 8, " 0 "},     {kDialogue, 9, ""},
+        {kMultiChoice, 11, ""},    {kMultiChoice, 12, ""},     {kMultiChoice, 13, ""},    {kMultiChoice, 14, " 0 "},
+        {kTextMatch, 8, ""},       {kTextMatch, 9, " 0 "},     {kPictureMatch, 3, ""},    {kPictureMatch, 7, " 0 "},
+        {kSoundMatch, 9, " 0 "},   {kPicSound, 1, ""},         {kPicSound, 2, ""},        {kPicSound, 34, " 0 "},
+    };
+    for (const auto& c : cases) {
+        for (const QString& blanks : {QStringLiteral(" \t  "), QStringLiteral("\n")}) {
+            QStringList lines = c.format.lines;
+            lines[c.line] = blanks;
+            for (const QByteArray& tail : {QByteArray(), QByteArray("more\r\n")}) {
+                SCOPED_TRACE(std::string(c.format.name) + ", line " + std::to_string(c.line + 1) +
+                             (blanks == u"\n" ? " (an LF)" : "") + (tail.isEmpty() ? "" : ", lines after it"));
+                const QByteArray file = crlf(lines) + tail;
+                const QStringList written = c.format.rewrite(file);
+                ASSERT_EQ(written.size(), c.format.lines.size());
+                EXPECT_EQ(written[c.line], c.written);
+                EXPECT_EQ(c.format.rewrite(rt::textFileBytes(written)), written) << "read, write, read again";
+            }
+        }
+    }
+    // Every row of a Sound Match exercise stands on its clip.
+    QStringList clips = kSoundMatch.lines;
+    clips[3] = "   ";
+    EXPECT_EQ(kSoundMatch.outcome(crlf(clips)).message,
+              "This exercise file is damaged: clip 2 of 2 names no file.");
 }
 
 TEST(FieldLimitsTest, AFileOfOneHugeWordOrLineIsDamagedAndTheMessageNamesTheField)

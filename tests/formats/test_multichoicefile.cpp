@@ -69,6 +69,12 @@ TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
         {"full without a language", "intro.wav\r\n\r\n\r\n\r\npic.png\r\n", Layout::Full, 0, "intro.wav", "pic.png"},
         {"full in French", "\r\n\r\n\r\n\r\npic.png\r\n 600 \r\n", Layout::Full, 600, "", "pic.png"},
         {"full with later lines", "\r\n\r\n\r\n\r\n\r\n 900 \r\nmore\r\n", Layout::Full, 900, "", ""},
+        // As older versions wrote it: every media line, no language line.
+        {"a quiz sound and empty media lines", "intro.wav\r\n\r\n\r\n\r\n\r\n", Layout::Full, 0, "intro.wav", ""},
+        {"the same with blanks after every line", "intro.wav\r\n \r\n\t\r\n  \r\n \r\n", Layout::Full, 0, "intro.wav", ""},
+        {"media lines of blanks and a language", "  \r\n \r\n \r\n \r\n \r\n 300 \r\n", Layout::Full, 300, "", ""},
+        {"a language line and fewer blank lines than media lines", " 300 \r\n \r\n\r\n\t\r\n", Layout::LanguageLine, 300,
+         "", ""},
     };
     for (const Case& c : cases) {
         for (const bool lf : {false, true}) {
@@ -84,10 +90,28 @@ TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
             EXPECT_EQ(quiz.soundName, c.quizSound) << c.what;
             EXPECT_EQ(quiz.questions[1].pictureName, c.picture2) << c.what;
             EXPECT_TRUE(quiz.questions[0].pictureName.isEmpty()) << c.what;
+            EXPECT_TRUE(quiz.questions[0].soundName.isEmpty() && quiz.questions[1].soundName.isEmpty()) << c.what;
+            // A blank media line names nothing a program would look for.
+            EXPECT_EQ(r.dropped.size(), lf ? size_t(!c.quizSound.isEmpty()) + size_t(!c.picture2.isEmpty()) : 0u) << c.what;
             const QString path = c.picture2.isEmpty() || lf ? QString() : kMedia + c.picture2;
             EXPECT_EQ(quiz.questions[1].picturePath, path) << c.what;
         }
     }
+}
+
+// Lines ended LF CR leave an LF at the end of every line: a mark keeps its meaning and is
+// written back as read.
+TEST(MultiChoiceFileTest, AMarkFromLinesEndedLfCrKeepsItsMeaning)
+{
+    const QByteArray file = "Quiz\n\rChoose.\n\r 1 \n\rQ1\n\r 2 \n\ra\n\r\n\rTrue\n\rb\n\r\n\rFalse\n\r"
+                            "\n\r\n\r\n\r 300 \n\r";
+    const MultiChoiceQuiz quiz = MultiChoiceFile::parse(file, kMedia).fields;
+    ASSERT_EQ(quiz.questions.size(), 1u);
+    ASSERT_EQ(quiz.questions[0].answers.size(), 2u);
+    EXPECT_EQ(quiz.questions[0].answers[0].correct, "True");
+    EXPECT_EQ(quiz.questions[0].answers[1].correct, "False");
+    const QStringList lines = MultiChoiceFile::lines(quiz);
+    EXPECT_EQ(MultiChoiceFile::lines(MultiChoiceFile::parse(rt::textFileBytes(lines), kMedia).fields), lines);
 }
 
 // The older layout's language line may be as long as a media name; the full layout, which every
