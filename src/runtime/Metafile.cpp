@@ -320,6 +320,8 @@ class Parser {
 public:
     Parser(Metafile::Data& d, Deadline& deadline) : d_(d), deadline_(deadline) {}
     bool run(const uchar* data, qsizetype size);
+    // Its bitmaps are not decoded but counted, adding to `bytes` the memory each would take.
+    void countDecodes(qint64* bytes) { decodes_ = bytes; }
 
 private:
     QPointF scale() const;
@@ -386,6 +388,7 @@ private:
     qint64 points_ = 0;
     int texts_ = 0;
     qint64 characters_ = 0;
+    qint64* decodes_ = nullptr;
 };
 
 // ---- Mapping ------------------------------------------------------------------------------
@@ -938,6 +941,11 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
     if (indexed || rle || rop != kSrcCopy)
         reduce = 1;
     const qint64 outWidth = (width + reduce - 1) / reduce, outHeight = (height + reduce - 1) / reduce;
+    if (decodes_) {
+        pixels_ += width * height;
+        *decodes_ += outWidth * outHeight * (indexed ? 1 : 4);
+        return -1;
+    }
     QImage image(int(outWidth), int(outHeight), indexed ? QImage::Format_Indexed8 : fourthByte ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return -1;
@@ -2477,8 +2485,22 @@ qint64 Metafile::readingBytes(const QByteArray& data)
             at += qsizetype(words) * 2;
         }
     }
+    // A bitmap larger than the drawing may decode at about the size it is drawn at: what its
+    // records decode to, counted by reading them (on the pool, as the reading itself runs).
+    const qint64 drawing = qint64(kDrawnSide) * kDrawnSide * 4;
+    if (bytes > drawing) {
+        runOnPool([&] {
+            Deadline deadline;
+            Metafile::Data d;
+            qint64 decoded = 0;
+            Parser parser(d, deadline);
+            parser.countDecodes(&decoded);
+            if (parser.run(p, size))
+                bytes = qMin(bytes, decoded);
+        });
+    }
     // Each bitmap decoded, and the part of it drawn copied; the drawing.
-    return bytes * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
+    return bytes * 2 + drawing;
 }
 
 qint64 Metafile::work(const QByteArray& data)
