@@ -82,6 +82,12 @@
 // photographs of 2048 x 2048 (12.6 MB each) 3.3 s, 3.2 s, 331 MB (the pictures keep each
 // file's bytes, 200 MB, to know a file of the same bytes again; 522 MB while the benchmark
 // held its own copies), each bitmap decoded at half its size.
+// Then a file's bytes were known again by their length and a strong hash (not kept), and a
+// metafile's bitmaps counted in the decoding memory at the size they decode to (not their
+// full size, which let one photograph be read at a time). Sixteen photographs, two cores
+// (taskset), load average 5-7: 1.1-1.3 s of wall time, 2.1-2.2 s of processor time (1.8-1.9 s
+// before: the hash costs 20-30 ms a file), 129 MB (321 MB before); four cores: 1.1 s. At load
+// average 11: 1.8-2.1 s, 2.8-3.2 s (before: 1.8-1.9 s, 2.3-2.6 s, 321 MB).
 #include "activities/matching/frmNewPicOut.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"

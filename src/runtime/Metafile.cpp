@@ -320,6 +320,9 @@ class Parser {
 public:
     Parser(Metafile::Data& d, Deadline& deadline) : d_(d), deadline_(deadline) {}
     bool run(const uchar* data, qsizetype size);
+    // Its bitmaps are not decoded but counted, adding to `bytes` the memory each would take;
+    // the frame and clipping areas are not made.
+    void countDecodes(qint64* bytes) { decodes_ = bytes; }
 
 private:
     QPointF scale() const;
@@ -386,6 +389,7 @@ private:
     qint64 points_ = 0;
     int texts_ = 0;
     qint64 characters_ = 0;
+    qint64* decodes_ = nullptr;
 };
 
 // ---- Mapping ------------------------------------------------------------------------------
@@ -532,7 +536,10 @@ bool Parser::createPatternBrush(const Params& r)
     if (r.u(0) != 3) {   // a device-independent bitmap follows (an old-style one does not count)
         bool refuse = false;
         int whole = 1;   // a brush's tile goes pixel for pixel
+        const qint64 before = pixels_;
         b.image = decodeImage(r.at(2), r.bytesFrom(2), r.u(1) == 1, kSrcCopy, refuse, whole);
+        if (decodes_)
+            *decodes_ += (pixels_ - before) * 4;   // made colours too
         if (refuse)
             return false;
         if (b.image >= 0) {
@@ -938,6 +945,11 @@ int Parser::decodeImage(const uchar* p, qsizetype n, bool paletteIndexes, quint3
     if (indexed || rle || rop != kSrcCopy)
         reduce = 1;
     const qint64 outWidth = (width + reduce - 1) / reduce, outHeight = (height + reduce - 1) / reduce;
+    if (decodes_) {
+        pixels_ += width * height;
+        *decodes_ += outWidth * outHeight * (indexed ? 1 : 4);
+        return -1;
+    }
     QImage image(int(outWidth), int(outHeight), indexed ? QImage::Format_Indexed8 : fourthByte ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return -1;
@@ -1473,7 +1485,7 @@ bool Parser::run(const uchar* data, qsizetype size)
             return false;
         at += qsizetype(words) * 2;
     }
-    return finish();
+    return decodes_ ? true : finish();
 }
 
 // The frame and size, and the clipping paths within the frame.
@@ -2450,7 +2462,7 @@ qint64 Metafile::readingBytes(const QByteArray& data)
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype size = data.size();
     qint64 pixels = 0, bytes = 0;
-    qsizetype at = placeableKey(p, size) ? 22 : 0;
+    qsizetype at = placeableKey(p, size) ? 22 : 0, bitmapsEnd = 0;
     if (plainHeader(p + at, size - at)) {
         at += 18;
         // The records that carry a bitmap, and where its header starts among their words.
@@ -2462,6 +2474,7 @@ qint64 Metafile::readingBytes(const QByteArray& data)
             const int header = function == 0x0F43 ? 11 : function == 0x0B41 ? 10 : function == 0x0940 ? 8 : function == 0x0142 ? 2 : -1;
             const qsizetype dib = at + 6 + 2 * qsizetype(header);
             if (header >= 0 && dib + 12 <= at + qsizetype(words) * 2) {
+                bitmapsEnd = at + qsizetype(words) * 2;
                 const bool core = u32(p + dib) == 12;
                 const qint64 w = core ? u16(p + dib + 4) : s32(p + dib + 4), h = core ? s16(p + dib + 6) : s32(p + dib + 8);
                 const qsizetype bitsAt = dib + (core ? 10 : 14);
@@ -2477,8 +2490,23 @@ qint64 Metafile::readingBytes(const QByteArray& data)
             at += qsizetype(words) * 2;
         }
     }
+    // A bitmap larger than the drawing may decode at about the size it is drawn at: what its
+    // records decode to, counted by reading the records up to the last bitmap's (on the pool,
+    // as the reading itself runs).
+    const qint64 drawing = qint64(kDrawnSide) * kDrawnSide * 4;
+    if (bytes > drawing) {
+        runOnPool([&] {
+            Deadline deadline;
+            Metafile::Data d;
+            qint64 decoded = 0;
+            Parser parser(d, deadline);
+            parser.countDecodes(&decoded);
+            if (parser.run(p, bitmapsEnd))
+                bytes = decoded;
+        });
+    }
     // Each bitmap decoded, and the part of it drawn copied; the drawing.
-    return bytes * 2 + qint64(kDrawnSide) * kDrawnSide * 4;
+    return bytes * 2 + drawing;
 }
 
 qint64 Metafile::work(const QByteArray& data)

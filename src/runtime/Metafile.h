@@ -68,8 +68,8 @@ public:
     // thread of Qt's shared pool: a thread that is not one waits for it.
     static std::shared_ptr<const Metafile> read(const QByteArray& data, QImage* drawn = nullptr);
     // The memory (bytes) reading `data` takes at most beyond the file: its bitmaps decoded at
-    // the sizes their headers give (no more than kMaxBitmapPixels in all; one far larger than
-    // the drawing shows it decodes smaller), and its drawing.
+    // the sizes they decode to (no more than kMaxBitmapPixels in all; one far larger than the
+    // drawing shows it decodes at about the size it is drawn at), and its drawing.
     static qint64 readingBytes(const QByteArray& data);
     // The work reading `data` and making its drawing takes (as kMaxWork counts it, the same
     // on every machine; counted no further than just past kMaxWork); -1 when it is refused for

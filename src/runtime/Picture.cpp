@@ -8,6 +8,7 @@
 #include "runtime/Form.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -616,6 +617,20 @@ KeptBitmaps& keptBitmaps()
 
 } // namespace
 
+namespace {
+
+// What tells a metafile's bytes from any other's without keeping them: their length and a
+// strong hash of them.
+struct SameBytes {
+    qsizetype size = 0;
+    QByteArray hash;
+    explicit SameBytes(const QByteArray& data)
+        : size(data.size()), hash(QCryptographicHash::hash(data, QCryptographicHash::Blake2b_256)) {}
+    bool operator==(const SameBytes&) const = default;
+};
+
+} // namespace
+
 struct PictureReading {
     // A drawing with the image Metafile::read made of it; its own pixels are that image at
     // its own size.
@@ -653,8 +668,7 @@ struct PictureReading {
     // drawings read, by their file's bytes, while a picture of one is kept or shown, until
     // pictures are forgotten.
     struct Same {
-        size_t hash;
-        QByteArray bytes;
+        SameBytes bytes;
         std::weak_ptr<Picture::Shared> shared;
     };
     static std::mutex& sameMutex()
@@ -667,13 +681,13 @@ struct PictureReading {
         static auto* kept = new std::vector<Same>;
         return *kept;
     }
-    // The drawing read from `bytes` (of that hash) that a picture still holds, with the image
-    // made of it; none when there is none. Any thread.
-    static std::pair<std::shared_ptr<const Metafile>, QImage> sameDrawing(const QByteArray& bytes, size_t hash)
+    // The drawing read from `bytes` that a picture still holds, with the image made of it;
+    // none when there is none. Any thread.
+    static std::pair<std::shared_ptr<const Metafile>, QImage> sameDrawing(const SameBytes& bytes)
     {
         std::lock_guard lock(sameMutex());
         for (const Same& s : same())
-            if (s.hash == hash && s.bytes == bytes)
+            if (s.bytes == bytes)
                 if (const auto shared = s.shared.lock())
                     return {shared->drawing, shared->drawn};
         return {};
@@ -697,17 +711,17 @@ struct PictureReading {
     {
         return samePicture([&](const Same&, const Picture::Shared& s) { return s.drawing.get() == drawing; });
     }
-    static Picture samePicture(const QByteArray& bytes, size_t hash)
+    static Picture samePicture(const SameBytes& bytes)
     {
-        return samePicture([&](const Same& s, const Picture::Shared&) { return s.hash == hash && s.bytes == bytes; });
+        return samePicture([&](const Same& s, const Picture::Shared&) { return s.bytes == bytes; });
     }
     // `picture` is the drawing read from `bytes`.
-    static void keepSame(const QByteArray& bytes, size_t hash, const Picture& picture)
+    static void keepSame(const SameBytes& bytes, const Picture& picture)
     {
         std::lock_guard lock(sameMutex());
         auto& kept = same();
         kept.erase(std::remove_if(kept.begin(), kept.end(), [](const Same& s) { return s.shared.expired(); }), kept.end());
-        kept.push_back({hash, bytes, picture.shared_});
+        kept.push_back({bytes, picture.shared_});
     }
     static void forgetSame()
     {
@@ -765,8 +779,7 @@ public:
         QImage drawn;   // its drawing, made as it was read
     };
     struct Pending {
-        size_t hash;
-        QByteArray bytes;
+        SameBytes bytes;
         std::shared_future<Read> read;
     };
 
@@ -775,19 +788,18 @@ public:
     // read here (holding `budget` for what it decodes and draws).
     Read read(QByteArray& data, DecodeBudget& budget)
     {
-        const size_t hash = qHash(data);
+        const SameBytes bytes(data);
         std::promise<Read> promise;
         std::shared_future<Read> other;
         {
             std::lock_guard lock(mutex_);
-            if (auto [kept, drawn] = PictureReading::sameDrawing(data, hash); kept)
+            if (auto [kept, drawn] = PictureReading::sameDrawing(bytes); kept)
                 return {kept, drawn};
-            const auto it = std::find_if(pending_.begin(), pending_.end(),
-                                         [&](const Pending& p) { return p.hash == hash && p.bytes == data; });
+            const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.bytes == bytes; });
             if (it != pending_.end())
                 other = it->read;
             else
-                pending_.push_back({hash, data, promise.get_future().share()});
+                pending_.push_back({bytes, promise.get_future().share()});
         }
         if (other.valid()) {
             data = QByteArray();
@@ -896,7 +908,7 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
             const SameReads::Read& read = p.read.get();
             Picture picture = PictureReading::drawing(read.drawing, read.drawn);
             if (!picture.isNull()) {
-                PictureReading::keepSame(p.bytes, p.hash, picture);
+                PictureReading::keepSame(p.bytes, picture);
                 made.push_back(std::move(picture));
             }
         } catch (const std::exception&) {
@@ -961,8 +973,8 @@ Picture LoadPicture(const QString& path, QSize shownAt)
     };
     if (Metafile::recognise(data)) {
         // Files of the same bytes are one drawing, read once.
-        const size_t hash = qHash(data);
-        Picture p = PictureReading::samePicture(data, hash);
+        const SameBytes bytes(data);
+        Picture p = PictureReading::samePicture(bytes);
         if (p.isNull()) {
             budget.grow(Metafile::readingBytes(data));
             QImage drawn;
@@ -970,7 +982,7 @@ Picture LoadPicture(const QString& path, QSize shownAt)
             p = PictureReading::drawing(std::move(drawing), drawn);
             if (p.isNull())
                 refuse();
-            PictureReading::keepSame(data, hash, p);
+            PictureReading::keepSame(bytes, p);
         }
         if (stamp && stampOf(path) == stamp)
             keptBitmaps().keep(path, *stamp, p.size(), p);

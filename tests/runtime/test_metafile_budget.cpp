@@ -192,13 +192,14 @@ TEST_F(MetafileBudgetTest, AReadingPastTheTimeLimitIsGivenUp)
 // A metafile's bitmaps count in the pictures' decoding memory by the pixels they decode to:
 // four bytes a pixel, a byte for one of a palette drawn as it is (kept as its indexes), with
 // the copy of the part drawn and the drawing; a file's own bytes say little (a run-length
-// bitmap of 2048 x 2048 is 70 KB).
+// bitmap of 2048 x 2048 is 70 KB). A photograph of 2048 x 2048 drawn at 1024 x 768 decodes to
+// 1024 x 1024.
 TEST_F(MetafileBudgetTest, AMetafilesBitmapsCountByThePixelsTheyDecodeTo)
 {
     const qint64 drawing = qint64(Metafile::kDrawnSide) * Metafile::kDrawnSide * 4, pixels = 2048 * 2048;
     const auto file = [](const QByteArray& records) { return tk::metafileOf(records, 0, QSize(1024, 768)); };
     EXPECT_EQ(Metafile::readingBytes(tk::craftedMetafile(tk::Crafted::RunLengthBitmap, false)), pixels * 2 + drawing);
-    EXPECT_EQ(Metafile::readingBytes(file(tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 24, {}))), pixels * 8 + drawing);
+    EXPECT_EQ(Metafile::readingBytes(file(tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 24, {}))), pixels * 2 + drawing);
     EXPECT_EQ(Metafile::readingBytes(file(tk::stretchedBitmap(0, 0, 1024, 768, 2048, 2048, 8, {}))), pixels * 2 + drawing);
     EXPECT_EQ(Metafile::readingBytes(file(tk::metafileRecord(0x0201, {0, 0}))), drawing);
 }

@@ -772,6 +772,21 @@ TEST_F(PictureTest, FilesOfTheSameMetafileBytesAreOneDrawingAndAChangedFileIsRea
     // Changed back to the bytes the others hold, it is their drawing again.
     tk::writeMetafile(screen[5].first, tk::Metafile::RedRectangle);
     EXPECT_EQ(LoadPicture(screen[5].first, screen[5].second).cacheKey(), afresh.cacheKey());
+
+    // Files of the same length that differ in a few bytes are two drawings, each its own.
+    const auto filled = [](QRgb colour) {
+        return tk::metafileOf(tk::stretchedBitmap(0, 0, 100, 100, 2, 2, 24, {colour, colour, colour, colour}), 0, QSize(100, 100));
+    };
+    const std::vector<std::pair<QString, QSize>> two = {{tk::mediaPath("red.wmf"), QSize(50, 50)}, {tk::mediaPath("green.wmf"), QSize(50, 50)}};
+    tk::putFileBytes(two[0].first, filled(qRgb(255, 0, 0)));
+    tk::putFileBytes(two[1].first, filled(qRgb(0, 255, 0)));
+    for (const bool ahead : {true, false}) {
+        forgetPictures();
+        if (ahead)
+            readPicturesAhead(two);
+        EXPECT_EQ(QColor(LoadPicture(two[0].first).toImage().pixel(50, 50)), QColor(Qt::red)) << ahead;
+        EXPECT_EQ(QColor(LoadPicture(two[1].first).toImage().pixel(50, 50)), QColor(Qt::green)) << ahead;
+    }
 }
 
 // One large metafile (a photograph of 2048 x 2048 pixels, 12.6 MB) twice on a screen, under
