@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -483,8 +484,13 @@ TextForm textFormOf(QByteArrayView bytes)
 
 QString decodeText(QByteArrayView bytes, TextForm form)
 {
-    if (form == TextForm::Utf8)
-        return QString::fromUtf8(bytes);
+    if (form == TextForm::Utf8) {
+        // The file's own mark is gone already: a U+FEFF the text holds after it is kept
+        // (QString::fromUtf8 would drop one at the start of every piece it decodes).
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        return utf8.decode(bytes);
+    }
     return fromCp1252(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 

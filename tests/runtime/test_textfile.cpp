@@ -191,7 +191,7 @@ TEST(TextForms, AReaderTakesUtf8OnlyBehindTheMarkAndWindows1252Otherwise)
         {"t\xC5\xB7", TextForm::Cp1252, QString::fromUtf8("tÅ·")},
         {"\xEF\xBB\xBFt\xC5\xB7", TextForm::Utf8, QString::fromUtf8("tŷ")},
         // A second mark is a character of the text; bytes that are no UTF-8 read as U+FFFD.
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", TextForm::Utf8, QString::fromUtf8("\uFEFFa")},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", TextForm::Utf8, QChar(0xFEFF) + QStringLiteral("a")},
         {"\xEF\xBB\xBF" "a\xFF" "b", TextForm::Utf8, QString::fromUtf8("a\uFFFDb")},
     };
     for (const Case& c : cases) {
