@@ -364,21 +364,6 @@ QString xdgDataHome()
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-// One Exec argument, quoted as desktop entries require.
-QString quoteExecArgument(const QString& arg)
-{
-    QString quoted;
-    for (const QChar c : arg) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    // The string-value escape applies on top of the quoting rule; '%' introduces field codes.
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 // Writes the file at `folder`/`fileName` whole or not at all; what a killed write of it left
 // there before goes first.
 bool writeFile(const QString& folder, const QString& fileName, const QByteArray& data)
@@ -434,17 +419,34 @@ QString seenInstalledDataFolder(const QString& program)
     return QString();
 }
 
+// True when the entry the desktop takes for the player once the user's own is gone, the first
+// of its name in the system's data folders, starts `program`. One that names the player by a
+// name not on PATH would leave the exercises opening nothing; one that names the player of
+// another tree (where this one was installed before it moved, or another installation found
+// first), opening in another player.
+bool systemEntryStarts(const QString& program)
+{
+    const QStringList folders = xdgDataFolders();
+    for (qsizetype i = 1; i < folders.size(); ++i) {
+        const QString entry = folders[i] + QStringLiteral("/applications/") + QLatin1String(kDesktopFile);
+        if (entryExists(entry))
+            return desktopEntryStarts(entry, program);
+    }
+    return false;
+}
+
 class RealRegistration : public RegistrationService {
 public:
     void registerFileTypes(const QString& program, const QStringList& extensions) override
     {
-        // An installed program's own entry and file types serve as they are. A per-user copy,
-        // of the same names, would stand in their place: one that an earlier start from a
-        // build folder wrote goes.
-        if (const QString installed = seenInstalledDataFolder(program); !installed.isEmpty()) {
-            const QString data = xdgDataHome();
-            if (QFileInfo(data).canonicalFilePath() == installed)
-                return;
+        // An installed program's own entry and file types serve as they are when that entry
+        // starts this player. A per-user copy, of the same names, would stand in their place:
+        // one that an earlier start from a build folder wrote goes.
+        const QString data = xdgDataHome();
+        const QString installed = seenInstalledDataFolder(program);
+        if (!installed.isEmpty() && QFileInfo(data).canonicalFilePath() == installed)
+            return;   // installed into the user's own data folder: its files are those
+        if (!installed.isEmpty() && systemEntryStarts(program)) {
             const QString mimeDir = data + QStringLiteral("/mime");
             const QString appsDir = data + QStringLiteral("/applications");
             if (QFile::remove(mimeDir + QStringLiteral("/packages/") + QLatin1String(kMimePackageFile)))
@@ -467,7 +469,6 @@ public:
                 exts << e;
         }
 
-        const QString data = xdgDataHome();
         const QString mimeDir = data + QStringLiteral("/mime");
         const QString packagesDir = mimeDir + QStringLiteral("/packages");
         const QString appsDir = data + QStringLiteral("/applications");

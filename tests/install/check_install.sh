@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the built programs into an empty prefix and checks the tree as a desktop sees it:
-# bin/ holds the programs alone, the media module and the demo course lie in their own folders,
-# the desktop entries, the AppStream file and the MIME package are valid and their icons are
-# there, and each installed program starts headless and shows its first window.
+# Installs the built programs into an empty prefix that is not on PATH and checks the tree as a
+# desktop sees it: bin/ holds the programs alone, the media module and the demo course lie in
+# their own folders, the desktop entries, the AppStream file and the MIME package are valid and
+# their icons are there, each entry starts its program by its full path, the desktop's own tool
+# opens an exercise in the installed player, and each installed program starts headless and
+# shows its first window.
 # Usage: check_install.sh <build folder> <library folder, e.g. lib> <program>...
 set -euo pipefail
 build=$1
@@ -12,10 +14,14 @@ programs=("$@")
 
 work=$(mktemp -d)
 started=""
+session=""
 cleanup() {
     if [ -n "$started" ]; then
         kill "$started" 2>/dev/null || true
         wait "$started" 2>/dev/null || true
+    fi
+    if [ -n "$session" ]; then
+        kill -- "-$session" 2>/dev/null || true
     fi
     rm -rf "$work"
 }
@@ -25,7 +31,8 @@ fail() {
     exit 1
 }
 
-prefix=$work/prefix
+# A blank in the prefix makes the entries quote their programs.
+prefix="$work/install prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 
@@ -49,16 +56,31 @@ check_icon() {
 }
 
 # One valid desktop entry with its icon per program.
-[ "$(ls "$share/applications" | wc -l)" -eq ${#programs[@]} ] || fail "not one desktop entry per program"
+[ "$(ls "$share/applications" | grep -c '\.desktop$')" -eq ${#programs[@]} ] || fail "not one desktop entry per program"
 for program in "${programs[@]}"; do
     entry=$share/applications/corvandel-$(tr '[:upper:]' '[:lower:]' <<<"${program#Corvandel}").desktop
     [ -f "$entry" ] || fail "no desktop entry for $program"
     out=$(desktop-file-validate "$entry" 2>&1) || fail "$entry is not valid: $out"
-    grep -qx "Exec=$program\( %f\)\?" "$entry" || fail "$entry does not start $program"
+    grep -qxF -e "Exec=\"$prefix/bin/$program\"" -e "Exec=\"$prefix/bin/$program\" %f" "$entry" ||
+        fail "$entry does not start $prefix/bin/$program"
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -n "$icon" ] || fail "$entry names no icon"
     check_icon apps "$icon"
 done
+
+# The desktop's indexes of the file types and of the entries that open them are made.
+[ -f "$share/mime/mime.cache" ] || fail "no MIME database made"
+grep -q "^application/x-corvandel-qxl=.*corvandel-play\.desktop;" "$share/applications/mimeinfo.cache" ||
+    fail "the index of entries has not the player opening exercises"
+
+# Staged in DESTDIR for another prefix, the entries name the programs where that prefix puts
+# them; the indexes are left to the package.
+DESTDIR=$work/stage cmake --install "$build" --prefix /opt/corvandel >/dev/null
+entry=$work/stage/opt/corvandel/share/applications/corvandel-play.desktop
+grep -qxF "Exec=/opt/corvandel/bin/CorvandelPlay %f" "$entry" || fail "the staged entry starts $(grep ^Exec= "$entry")"
+out=$(desktop-file-validate "$entry" 2>&1) || fail "$entry is not valid: $out"
+[ ! -e "$work/stage/opt/corvandel/share/applications/mimeinfo.cache" ] || fail "a staged install made an index"
+rm -rf "$work/stage"
 
 for metainfo in "$share"/metainfo/*.metainfo.xml; do
     out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "$metainfo is not valid: $out"
@@ -81,12 +103,12 @@ done
 home=$work/home
 mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
 chmod 700 "$home/runtime"
+in_home=(env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+    XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen GIO_USE_VFS=local)
 start() {
     local data_dirs=$1
     shift
-    env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_DIRS="$data_dirs" \
-        QT_QPA_PLATFORM=offscreen "$@" >"$work/output" 2>&1 &
+    "${in_home[@]}" XDG_DATA_DIRS="$data_dirs" "$@" >"$work/output" 2>&1 &
     started=$!
 }
 stop() {
@@ -107,19 +129,73 @@ await() {
 user_entry=$home/.local/share/applications/corvandel-play.desktop
 user_package=$home/.local/share/mime/packages/corvandel-play.xml
 
+# Runs an index tool until one run of its own completes: the program's detached run of the same
+# tool may be writing the same folder at that moment.
+index() {
+    local try
+    for try in $(seq 50); do
+        "$@" >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    fail "$* does not complete"
+}
+# Opens an exercise as a double-click does, through the desktop's own tool, the desktop reading
+# the system data folders $2; the program it starts, in a session of its own, must be $1.
+exercise="$work/unit 1.QXL"
+printf 'an exercise\r\n' >"$exercise"
+opens_in() {
+    local player=$1 data_dirs=$2 deadline=$((SECONDS + 60)) pid found=""
+    player=$(readlink -f "$player")
+    # The user's indexes as the program's detached refresh leaves them.
+    if [ -d "$home/.local/share/mime/packages" ]; then
+        index update-mime-database "$home/.local/share/mime"
+    fi
+    if [ -d "$home/.local/share/applications" ]; then
+        index update-desktop-database "$home/.local/share/applications"
+    fi
+    "${in_home[@]}" XDG_DATA_DIRS="$data_dirs" setsid gio open "$exercise" >"$work/output" 2>&1 &
+    session=$!
+    wait "$session" || fail "no program opens an exercise: $(cat "$work/output")"
+    until [ -n "$found" ]; do
+        for pid in $(pgrep -s "$session" || true); do
+            if [ "$(readlink "/proc/$pid/exe" || true)" = "$player" ]; then
+                found=$pid
+            fi
+        done
+        [ $SECONDS -lt $deadline ] || fail "an exercise opened, but $player is not running"
+        [ -n "$found" ] || sleep 0.1
+    done
+    kill -- "-$session" 2>/dev/null || true
+    session=""
+}
+
 # Installed where the desktop does not look, the authoring program registers the player for
 # the user once its first window shows.
 start /usr/share "$prefix/bin/CorvandelCreate"
 await "CorvandelCreate registers the player" test -f "$user_entry" -a -f "$user_package"
 stop CorvandelCreate
 grep -qxF "Exec=\"$prefix/bin/CorvandelPlay\" %f" "$user_entry" || fail "the user's entry opens another player"
+opens_in "$prefix/bin/CorvandelPlay" /usr/share
 
-# Where the desktop reads the installed entry, the player takes the user's copies away once
-# its first window shows: they would hide the installed ones.
+# A tree moved elsewhere holds entries that start the programs where it was installed: the
+# moved player keeps a per-user entry, one that starts it.
+moved="$work/moved tree"
+cp -a "$prefix" "$moved"
+registered_or_gone() { grep -qsF "$1" "$user_entry" || [ ! -e "$user_entry" ]; }
+start "$moved/share:/usr/share" "$moved/bin/CorvandelPlay"
+await "the moved CorvandelPlay registers the player" registered_or_gone "$moved/bin/CorvandelPlay"
+stop CorvandelPlay
+grep -qxF "Exec=\"$moved/bin/CorvandelPlay\" %f" "$user_entry" || fail "the moved player took the user's entry away"
+opens_in "$moved/bin/CorvandelPlay" "$moved/share:/usr/share"
+rm -rf "$moved"
+
+# Where the desktop reads the installed entry, which starts the player, the player takes the
+# user's copies away once its first window shows: they would hide the installed ones.
 start "$share:/usr/share" "$prefix/bin/CorvandelPlay"
 await "CorvandelPlay leaves the installed entry alone" test ! -e "$user_entry" -a ! -e "$user_package"
 stop CorvandelPlay
 [ -f "$share/applications/corvandel-play.desktop" ] || fail "the installed entry went"
+opens_in "$prefix/bin/CorvandelPlay" "$share:/usr/share"
 
 # The demo shows its course's index and waits for a click: it is still running a moment later.
 if printf '%s\n' "${programs[@]}" | grep -qx CorvandelDemo; then

@@ -102,11 +102,11 @@ std::map<QString, DeclaredType> declaredTypes(const QString& xml, QString* error
     return types;
 }
 
-// Puts an empty file at `path`, making its folders.
-void putEmptyFile(const QString& path)
+// Puts a file at `path`, making its folders.
+void putFile(const QString& path, const QByteArray& bytes = "")
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    tk::putFileBytes(path, "");
+    tk::putFileBytes(path, bytes);
 }
 
 } // namespace
@@ -288,43 +288,117 @@ TEST(Services, TheInstalledFileTypesAreThoseRegisteredForTheUserWithIcons)
     EXPECT_TRUE(entry.contains(line)) << line.toStdString();
 }
 
+// The program a desktop entry's Exec line starts, read as the desktop reads it; what the
+// desktop would read otherwise, or not at all, names none.
+TEST(Services, TheProgramOfADesktopEntryIsReadAsTheDesktopReadsIt)
+{
+    const struct {
+        const char* entry;
+        const char* program;
+    } cases[] = {
+        {"[Desktop Entry]\nName=Play\nExec=/opt/corvandel/bin/CorvandelPlay %f\n", "/opt/corvandel/bin/CorvandelPlay"},
+        {"[Desktop Entry]\r\nExec = CorvandelPlay\r\n", "CorvandelPlay"},
+        {"[Desktop Entry]\nExec=\"/opt/my apps/CorvandelPlay\" %f\n", "/opt/my apps/CorvandelPlay"},
+        {"[Desktop Entry]\nExec=\"/opt/a\\\\\"b\\\\$c\\\\\\\\d%%e/P\" %f\n", "/opt/a\"b$c\\d%e/P"},
+        {"[Desktop Entry]\nExec=\t/opt/my\\sapps/P\n", "/opt/my"},
+        {"[Desktop Entry]\nExec[de]=/opt/de/P\nExec=/opt/P\n[Desktop Action New]\nExec=/opt/new/P\n", "/opt/P"},
+        // None.
+        {"[Desktop Action New]\nExec=/opt/P\n", ""},
+        {"Exec=/opt/P\n[Desktop Entry]\nName=Play\n", ""},
+        {"[Desktop Entry]\nExec=/opt/P\nExec=/opt/Q\n", ""},
+        {"[Desktop Entry]\nExec=/opt/%f/P\n", ""},
+        {"[Desktop Entry]\nExec=/opt/P%\n", ""},
+        {"[Desktop Entry]\nExec=/opt/a\\xb/P\n", ""},
+        {"[Desktop Entry]\nExec=\"/opt/P\n", ""},
+        {"[Desktop Entry]\nExec=\"/opt/P\"x %f\n", ""},
+        {"[Desktop Entry]\nExec=/opt/$HOME/P\n", ""},
+        {"[Desktop Entry]\nExec=~/P\n", ""},
+        {"[Desktop Entry]\nExec=\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(rt::desktopEntryProgram(c.entry).toStdString(), c.program);
+    }
+}
+
+// The per-user entry names the player however awkward its folder, as the desktop reads it.
+TEST(Services, TheUsersEntryNamesThePlayerInAnyFolder)
+{
+    UserData user;
+    ASSERT_TRUE(user.data.isValid() && user.emptyPath.isValid());
+    for (const QString program : {"/opt/corvandel/bin/CorvandelPlay", "/opt/my apps/CorvandelPlay",
+                                  "/opt/a\"b$c\\d%e`f/CorvandelPlay", "/opt/it's (1);#~*?&|<>/CorvandelPlay",
+                                  "/opt/line\nbreak\tand\rreturn/CorvandelPlay"}) {
+        SCOPED_TRACE(program.toStdString());
+        rt::makeRealRegistration()->registerFileTypes(program, {"QXL"});
+        const QString entry = readAll(user.data.path() + "/applications/" + rt::kDesktopFile);
+        EXPECT_EQ(rt::desktopEntryProgram(entry.toUtf8()), program);
+        EXPECT_EQ(entry.count(u'\n'), 7) << entry.toStdString();   // one line each
+    }
+}
+
 // A player installed where the desktop reads its own entry and file types registers nothing
-// for the user, and takes away the user's copies that would hide the installed ones; one the
-// desktop does not see, and one in a build folder, registers for the user.
-TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServe)
+// for the user, and takes away the user's copies that would hide the installed ones, when the
+// entry the desktop takes in their place starts this very player. Otherwise (the entry names a
+// program the desktop does not find or another one, another installation's comes first, the
+// desktop does not see it, or the player is in a build folder) it registers for the user.
+TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServeOnlyWhenItStartsThePlayer)
 {
     QTemporaryDir root;
     QTemporaryDir emptyPath;
     ASSERT_TRUE(root.isValid() && emptyPath.isValid());
     EnvOverride path("PATH", emptyPath.path().toUtf8());
-    const QString installedPlayer = root.path() + "/prefix/bin/CorvandelPlay";
-    const QString share = rt::installedDataFolder(root.path() + "/prefix/bin");
+    const QString bin = root.path() + "/prefix/bin";
+    const QString installedPlayer = bin + "/CorvandelPlay";
+    const QString share = rt::installedDataFolder(bin);
     const QString user = root.path() + "/home/share";
     const QString installedEntry = share + "/applications/" + rt::kDesktopFile;
     const QString installedPackage = share + "/mime/packages/" + rt::kMimePackageFile;
-    putEmptyFile(installedEntry);
-    putEmptyFile(installedPackage);
+    const QString other = root.path() + "/other/share";
+    putFile(installedPackage);
+    for (const QString& program : {installedPlayer, root.path() + "/other/bin/CorvandelPlay"}) {
+        putFile(program);
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/link"));
+    ASSERT_TRUE(QFile::link(bin, root.path() + "/link/bin"));
+    putFile(other + "/applications/" + rt::kDesktopFile,
+            "[Desktop Entry]\nExec=" + root.path().toUtf8() + "/other/bin/CorvandelPlay %f\n");
 
+    const QByteArray starts = "[Desktop Entry]\nExec=" + installedPlayer.toUtf8() + " %f\n";
     const struct {
         const char* what;
         QString program, dataHome, dataDirs;
+        QByteArray entry, path = QByteArray();
         bool registered;
     } cases[] = {
-        {"installed where the desktop looks", installedPlayer, user, share + ":/usr/share", false},
-        {"installed elsewhere", installedPlayer, user, "/usr/share", true},
-        {"the desktop's default folders", installedPlayer, user, "", true},
-        {"in a build folder", root.path() + "/build/apps/CorvandelPlay", user, share, true},
-        {"installed into the user's data folder", installedPlayer, share, "/usr/share", false},
+        {"installed where the desktop looks", installedPlayer, user, share + ":/usr/share", starts, {}, false},
+        {"named through a link", installedPlayer, user, share,
+         "[Desktop Entry]\nExec=\"" + root.path().toUtf8() + "/link/bin/CorvandelPlay\" %f\n", {}, false},
+        {"named by a name on PATH", installedPlayer, user, share, "[Desktop Entry]\nExec=CorvandelPlay %f\n",
+         emptyPath.path().toUtf8() + ":" + bin.toUtf8(), false},
+        {"named by a name not on PATH", installedPlayer, user, share, "[Desktop Entry]\nExec=CorvandelPlay %f\n", {},
+         true},
+        {"naming the player of a tree moved from there", installedPlayer, user, share,
+         "[Desktop Entry]\nExec=/opt/corvandel/bin/CorvandelPlay %f\n", {}, true},
+        {"naming no program", installedPlayer, user, share, "", {}, true},
+        {"after another installation's", installedPlayer, user, other + ":" + share, starts, {}, true},
+        {"installed elsewhere", installedPlayer, user, "/usr/share", starts, {}, true},
+        {"the desktop's default folders", installedPlayer, user, "", starts, {}, true},
+        {"in a build folder", root.path() + "/build/apps/CorvandelPlay", user, share, starts, {}, true},
+        {"installed into the user's data folder", installedPlayer, share, "/usr/share", starts, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        putFile(installedEntry, c.entry);
         EnvOverride home("XDG_DATA_HOME", c.dataHome.toUtf8());
         EnvOverride dirs("XDG_DATA_DIRS", c.dataDirs.toUtf8());
+        EnvOverride searched("PATH", c.path.isEmpty() ? emptyPath.path().toUtf8() : c.path);
         const QString userEntry = c.dataHome + "/applications/" + rt::kDesktopFile;
         const QString userPackage = c.dataHome + "/mime/packages/" + rt::kMimePackageFile;
-        if (c.dataHome != share) {   // the copies an earlier start from a build folder wrote
-            putEmptyFile(userEntry);
-            putEmptyFile(userPackage);
+        if (c.dataHome != share) {   // the copies an earlier start wrote
+            putFile(userEntry);
+            putFile(userPackage);
         }
         rt::makeRealRegistration()->registerFileTypes(c.program, {"QXL"});
         if (c.registered) {
@@ -335,8 +409,9 @@ TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServe)
             EXPECT_FALSE(QFileInfo::exists(userPackage));
         }
         // The installed files are never touched.
-        EXPECT_TRUE(QFileInfo::exists(installedEntry) && QFileInfo::exists(installedPackage));
-        EXPECT_TRUE(readAll(installedEntry).isEmpty());
+        EXPECT_EQ(readAll(installedEntry).toUtf8(), c.entry);
+        EXPECT_TRUE(QFileInfo::exists(installedPackage));
+        EXPECT_TRUE(readAll(installedPackage).isEmpty());
     }
 }
 
@@ -347,7 +422,7 @@ TEST(Services, AProgramFindsWhatComesWithItBesideItOrInTheInstalledTree)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString build = root.path() + "/build/apps", bin = root.path() + "/prefix/bin";
-    putEmptyFile(build + "/corvandel_media.so");
+    putFile(build + "/corvandel_media.so");
     EXPECT_EQ(rt::folderHolding("corvandel_media.so", build, rt::installedModuleFolder(build)), build);
     EXPECT_EQ(rt::folderHolding("corvandel_media.so", bin, rt::installedModuleFolder(bin)),
               rt::installedModuleFolder(bin));
