@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build ccache lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-liberation fontconfig
+  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libacl1-dev acl fonts-liberation fontconfig
   xvfb xdotool openbox x11-utils poppler-utils dbus-daemon argon2
   desktop-file-utils appstream shared-mime-info)
 for arg in "$@"; do

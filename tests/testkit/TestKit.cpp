@@ -24,6 +24,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace tk {
 
 namespace {
@@ -65,6 +68,7 @@ void reset()
     rt::setScreenMousePointer(0);
     rt::setLastMouseGlobal(QPoint());
     rt::clearWriteFailure();
+    rt::setGroupChangeRefused(false);
     rt::forgetPictures();
     // Cheap hashes: the real cost has a test of its own, which sets it itself.
     TeacherPasswords::setCost(1, 8192);
@@ -531,6 +535,21 @@ void putFileBytes(const QString& path, const QByteArray& data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(data);
+}
+
+gid_t otherGroup()
+{
+    if (::geteuid() == 0) {
+        const struct group* users = ::getgrnam("users");
+        return users && users->gr_gid != ::getegid() ? users->gr_gid : gid_t(4242);
+    }
+    gid_t groups[256];
+    const int n = ::getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] != ::getegid())
+            return groups[i];
+    ADD_FAILURE() << "needs root, or an account in a second group";
+    return ::getegid();
 }
 
 bool onScreen(const rt::Control& c) { return rt::Seam::shown(c); }
