@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QInputMethodEvent>
@@ -35,8 +36,21 @@ std::vector<QString> g_modalFailures;
 QString g_startTitle;
 } // namespace
 
+namespace {
+
+// No settings of the machine the tests run on count: an empty folder stands in for the system's.
+void ignoreMachineSettings()
+{
+    static const QTemporaryDir none;
+    rt::setSystemConfigFolder(none.path());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(none.path()));
+}
+
+} // namespace
+
 void installTestServices()
 {
+    ignoreMachineSettings();
     rt::App::setTestMode(true);
     rt::App::init();
     g_startTitle = rt::App::Title();
@@ -69,6 +83,7 @@ void reset()
     rt::setLastMouseGlobal(QPoint());
     rt::clearWriteFailure();
     rt::setGroupChangeRefused(false);
+    ignoreMachineSettings();
     rt::forgetPictures();
     // Cheap hashes: the real cost has a test of its own, which sets it itself.
     TeacherPasswords::setCost(1, 8192);
