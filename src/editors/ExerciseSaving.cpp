@@ -6,6 +6,8 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
+#include <QDir>
+
 using namespace rt;
 
 namespace {
@@ -144,6 +146,16 @@ void ExerciseSaving::reportMissingMedia(const QStringList& names)
 void ExerciseSaving::reportSaveFailure(const QString& fileName, const RuntimeError& e)
 {
     QString prompt = fileName + QStringLiteral(" could not be saved.");
+    // Saved by this account, a file shared in a class folder would leave its group's other
+    // members out.
+    if (const auto* shared = dynamic_cast<const GroupNotKept*>(&e)) {
+        prompt += QStringLiteral("\r\r%1 belongs to the group %2, which this account may not give the file, so "
+                                 "the other members of that group could no longer open it. It has been left as it "
+                                 "was: please use Save As to save the exercise somewhere else.")
+                      .arg(QDir::toNativeSeparators(shared->path()), shared->group());
+        MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot save exercise.");
+        return;
+    }
     const QString why = whyNotSaved(e);
     if (!why.isEmpty())
         prompt += QStringLiteral("\r\r") + why;

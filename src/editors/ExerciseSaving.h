@@ -53,6 +53,7 @@ public:
     static void reportUnopenedMedia(const QStringList& names);
     // After a save that failed: "<fileName> could not be saved." and, after a blank line, why
     // (the disk is full, another program is using the file ...), titled "Cannot save
-    // exercise.", as an Open that fails says it.
+    // exercise.", as an Open that fails says it. A file whose group this account may not give
+    // it (rt::GroupNotKept) is named with its group, and Save As is offered as the way on.
     static void reportSaveFailure(const QString& fileName, const rt::RuntimeError& e);
 };

@@ -82,7 +82,7 @@ void FileCommands::reportFileError(const RuntimeError& e, const QString& fileNam
         MsgBox("Device not available", vbOKOnly, "Please Try Again");
         return;
     case err::PathFileAccessError:
-        if (saving) {
+        if (saving && !dynamic_cast<const GroupNotKept*>(&e)) {
             MsgBox("Cannot save to the specified location.", vbOKOnly, "Path/File Access Error");
             return;
         }

@@ -720,6 +720,35 @@ SettingLookup LookUpSetting(const QString& app, const QString& section, const QS
     return services().settings->lookup(app, section, key);
 }
 
+namespace {
+QString g_systemConfigFolder;
+}
+
+void setSystemConfigFolder(const QString& folder) { g_systemConfigFolder = folder; }
+
+SettingLookup LookUpMachineSetting(const QString& app, const QString& section, const QString& key)
+{
+    // The system's own folder first, whatever the environment says: an account could set
+    // XDG_CONFIG_DIRS to pass over a folder that names a file for everybody.
+    QStringList folders{g_systemConfigFolder.isEmpty() ? QStringLiteral("/etc/xdg") : g_systemConfigFolder};
+    for (const QString& dir : qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir) && !folders.contains(QDir::cleanPath(dir)))
+            folders << QDir::cleanPath(dir);
+    SettingLookup l;
+    for (const QString& folder : folders) {
+        const SettingsFile f(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
+        const SettingsFile::Lookup read = f.lookup(section, key);
+        if (read.state == SettingsFile::Lookup::NotSet)
+            continue;
+        l.state = read.state == SettingsFile::Lookup::Set ? SettingLookup::Set : SettingLookup::Unreadable;
+        l.value = read.value;
+        l.asWritten = read.asWritten;
+        l.store = f.path();
+        break;
+    }
+    return l;
+}
+
 void Beep() { services().system->beep(); }
 
 bool ClipPlays(const QString& path)

@@ -264,6 +264,14 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 bool HasSetting(const QString& app, const QString& section, const QString& key);
 SettingLookup LookUpSetting(const QString& app, const QString& section, const QString& key);
+// A setting of the whole machine, which no account's own settings can change: read from the
+// system's settings files <folder>/Corvandel/<app>.conf, first in /etc/xdg, then in each
+// folder of XDG_CONFIG_DIRS. The first file that holds the key gives it; a file that is there
+// but cannot be read before it makes the setting Unreadable (`store` names that file). An
+// account can add a folder to XDG_CONFIG_DIRS, but none before /etc/xdg.
+SettingLookup LookUpMachineSetting(const QString& app, const QString& section, const QString& key);
+// Tests: the folder read in place of /etc/xdg (empty: /etc/xdg itself).
+void setSystemConfigFolder(const QString& folder);
 void Beep();
 double Rnd();
 // A whole number from 0 to n - 1 drawn by one Rnd (Int(Rnd * n)); 0 when n is below 1.

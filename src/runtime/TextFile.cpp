@@ -17,8 +17,11 @@
 #include <ctime>
 #include <optional>
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -92,7 +95,20 @@ struct WriteFailure {
 };
 std::optional<WriteFailure> g_writeFailure;
 
+bool g_groupChangeRefused = false;
+
 thread_local SaveUndo* t_saveUndo = nullptr;
+
+// The name of group `gid`, or its number when it has none.
+QString groupName(gid_t gid)
+{
+    std::vector<char> buffer(16384);
+    struct group entry;
+    struct group* found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(gid);
+}
 
 // The temporaries this program writes beside a file: "." + the file's name + kTemporaryMarker +
 // 8 lower-case hexadecimal digits, and the extended attribute kTemporaryMark written on them as
@@ -214,14 +230,14 @@ public:
                 target_ = followLinks(target_);
             }
         }
-        mode_t mode = 0666;
         // A link that is replaced says nothing about the new file: its target is not looked at.
-        if (!(isLink && atLink == AtLink::Replace) && ::stat(target_.constData(), &st) == 0) {
-            if (S_ISDIR(st.st_mode))
+        struct stat old;
+        const bool replaces = !(isLink && atLink == AtLink::Replace) && ::stat(target_.constData(), &old) == 0;
+        if (replaces) {
+            if (S_ISDIR(old.st_mode))
                 throw RuntimeError(err::PathFileAccessError);
             if (::access(target_.constData(), W_OK) != 0)
                 fail(errno, target_);
-            mode = st.st_mode & 07777;
         }
         const QByteArray folder = parentOf(target_);
         QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
@@ -241,8 +257,16 @@ public:
         }
         // The mark that lets a later cleaning tell this temporary from a teacher's file.
         ::fsetxattr(fd_, kTemporaryMark, "", 0, 0);
-        if (mode != 0666)
-            ::fchmod(fd_, mode);
+        if (replaces) {
+            try {
+                takeAccessOf(old);
+            } catch (...) {
+                ::close(fd_);
+                fd_ = -1;
+                ::unlink(temp_.constData());
+                throw;
+            }
+        }
         if (g_writeFailure && g_writeFailure->filesLeft > 0) {
             --g_writeFailure->filesLeft;
             spared_ = true;
@@ -303,6 +327,38 @@ public:
     }
 
 private:
+    // Gives the temporary what decides who may use the file it replaces, `old`: its group, its
+    // access control list, then its mode (last, since a change of group may clear the set-group
+    // bit, and the group bits of the mode are the list's mask). Throws GroupNotKept when this
+    // account may not give the file that group.
+    void takeAccessOf(const struct stat& old)
+    {
+        struct stat made;
+        if (::fstat(fd_, &made) != 0)
+            throw RuntimeError(fileErrorFromErrno(errno));
+        if (made.st_gid != old.st_gid) {
+            const int e = g_groupChangeRefused ? EPERM : ::fchown(fd_, uid_t(-1), old.st_gid) == 0 ? 0 : errno;
+            if (e == EPERM)
+                throw GroupNotKept(QFile::decodeName(target_), groupName(old.st_gid));
+            if (e != 0)
+                throw RuntimeError(fileErrorFromErrno(e));
+        }
+        // A file system without access control lists gives the list of the mode, which is set
+        // as the mode.
+        acl_t acl = ::acl_get_file(target_.constData(), ACL_TYPE_ACCESS);
+        if (!acl && errno != ENOTSUP)
+            throw RuntimeError(fileErrorFromErrno(errno));
+        if (acl) {
+            const int set = ::acl_set_fd(fd_, acl);
+            const int e = errno;
+            ::acl_free(acl);
+            if (set != 0 && e != ENOTSUP)
+                throw RuntimeError(fileErrorFromErrno(e));
+        }
+        // A file system that keeps no modes (a FAT stick) refuses it, and loses nothing by that.
+        (void)::fchmod(fd_, old.st_mode & 07777);
+    }
+
     void writeAll(const char* data, qint64 size)
     {
         while (size > 0) {
@@ -383,6 +439,15 @@ void setWriteFailure(qint64 afterBytes, int error, int afterFiles)
     g_writeFailure = WriteFailure{afterBytes, error, afterFiles};
 }
 void clearWriteFailure() { g_writeFailure.reset(); }
+void setGroupChangeRefused(bool refused) { g_groupChangeRefused = refused; }
+
+GroupNotKept::GroupNotKept(QString path, QString group)
+    : RuntimeError(err::PathFileAccessError,
+                   QStringLiteral("%1 belongs to the group %2, which this account may not give a file").arg(path, group)),
+      path_(std::move(path)),
+      group_(std::move(group))
+{
+}
 
 // ---- Windows-1252 -------------------------------------------------------------------
 

@@ -79,11 +79,30 @@ enum class AtLink {
     Replace,  // the link itself is replaced by the new file (a media folder)
 };
 
+// A file that several accounts share (a class folder, the teachers' password file) could not be
+// replaced: the new file would not have the group of the file it replaces, which this account
+// may not give a file. The old file is left as it was. Numbered 75, as a file this account may
+// not change.
+class GroupNotKept : public RuntimeError {
+public:
+    GroupNotKept(QString path, QString group);
+    // The file that would have been replaced, and its group's name (its number when it has none).
+    const QString& path() const { return path_; }
+    const QString& group() const { return group_; }
+
+private:
+    QString path_;
+    QString group_;
+};
+
 // Replaces `path` only when the new content is complete: writes a temporary file in the
 // same folder, flushes it and renames it over the target. On failure the old file stays,
 // the temporary is removed and RuntimeError is thrown. Stale temporaries in the folder, left
 // by a save that was killed, are removed first (removeStaleTemporaries). A target that
 // cannot be written (read-only file, folder) gives 75; a missing folder 76; a full disk 61.
+// The new file takes the group, the access control list and then the mode of the file it
+// replaces, so that the other accounts it was shared with keep their access; GroupNotKept
+// when this account may not give it that group.
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Follow);
 
 // Removes the temporaries that saves of this program left in `folder` when they were killed.
@@ -137,6 +156,9 @@ void writeTextFile(const QString& path, const QStringList& lines);
 // `afterFiles` files begun are written whole (a disk that fills during a save).
 void setWriteFailure(qint64 afterBytes, int error = ENOSPC, int afterFiles = 0);
 void clearWriteFailure();
+// Test seam: while on, a replacement that must give its file another group is refused that
+// group, as an account that is no member of it is (GroupNotKept).
+void setGroupChangeRefused(bool refused);
 
 // ---- File system --------------------------------------------------------------------
 
@@ -147,9 +169,9 @@ bool sameFile(const QString& a, const QString& b);
 // opened, nor past the first difference; false when either cannot be read (a pipe, a folder).
 bool sameContent(const QString& a, const QString& b);
 
-// Copies src to dst, replacing dst atomically. Throws 70 when both name the same file
-// (the file is left untouched), 53 for a missing source, 76 for a missing folder,
-// RefusedFile when the source is no regular file.
+// Copies src to dst, replacing dst atomically as writeFileAtomically does (GroupNotKept among
+// its errors). Throws 70 when both name the same file (the file is left untouched), 53 for a
+// missing source, 76 for a missing folder, RefusedFile when the source is no regular file.
 void copyFile(const QString& src, const QString& dst, AtLink atLink = AtLink::Follow);
 
 // True when the file at `path` lies, as a regular file, in its own folder: its name is a

@@ -387,10 +387,11 @@ void writeInPlace(const QString& path, const QByteArray& record)
     }
 }
 
-// New files get owner-only permissions; the temporary file of the atomic write too.
+// New files get owner-only permissions (a file the whole machine shares: its owner's group's
+// too); the temporary file of the atomic write too.
 class OwnerOnly {
 public:
-    OwnerOnly() : old_(::umask(077)) {}
+    explicit OwnerOnly(mode_t mask = 077) : old_(::umask(mask)) {}
     ~OwnerOnly() { ::umask(old_); }
     OwnerOnly(const OwnerOnly&) = delete;
     OwnerOnly& operator=(const OwnerOnly&) = delete;
@@ -403,9 +404,49 @@ private:
 
 TeacherPasswords::TeacherPasswords(Slots& passwords, QString path) : slots_(passwords), path_(std::move(path)) {}
 
+namespace {
+
+rt::SettingLookup machineFileSetting()
+{
+    return rt::LookUpMachineSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("PasswordFile"));
+}
+
+// The file the machine's settings name for every account, as written there.
+QString machineFile(const rt::SettingLookup& setting)
+{
+    return setting.state == rt::SettingLookup::Set && QDir::isAbsolutePath(setting.asWritten) ? setting.asWritten
+                                                                                            : QString();
+}
+
+// Why the machine's settings give no file, or empty: the settings file cannot be read, or the
+// setting names no file from the root.
+QString machineRefusal()
+{
+    const rt::SettingLookup setting = machineFileSetting();
+    const QString store = QDir::toNativeSeparators(setting.store);
+    if (setting.state == rt::SettingLookup::Unreadable)
+        return QStringLiteral("The settings file %1 cannot be read, so the teacher password file that it may name "
+                              "for every account of this computer (PasswordFile under [Access]) is not known.\r"
+                              "Please ask whoever looks after this computer to let every account read that file.")
+            .arg(store);
+    if (setting.state == rt::SettingLookup::Set && machineFile(setting).isEmpty())
+        return QStringLiteral("The setting PasswordFile under [Access] in %1 is \"%2\", which does not name a file "
+                              "from the root folder.\rPlease ask whoever looks after this computer to name the "
+                              "teachers' password file in full, for example /srv/school/Zrc.dat.")
+            .arg(store, setting.asWritten);
+    return QString();
+}
+
+} // namespace
+
 QString TeacherPasswords::filePath()
 {
-    return rt::joinPath(rt::System().programFolder(), QStringLiteral("Zrc.dat"));
+    const rt::SettingLookup machine = machineFileSetting();
+    if (machine.state == rt::SettingLookup::NotSet)
+        return rt::joinPath(rt::System().programFolder(), QStringLiteral("Zrc.dat"));
+    // A machine setting that cannot be read or names no file gives no file at all: nothing is
+    // read or made, nobody is let in, and failure() says why.
+    return machineFile(machine);
 }
 
 QString TeacherPasswords::named(const QString& path)
@@ -487,6 +528,11 @@ Diagnosis diagnose(const QString& path, const rt::RuntimeError& e, bool writing)
 
 QString TeacherPasswords::failure(const rt::RuntimeError& e, bool writing) const
 {
+    if (path_.isEmpty()) {
+        const QString refusal = machineRefusal();
+        if (!refusal.isEmpty())
+            return refusal;
+    }
     const Diagnosis why = diagnose(path_, e, writing);
     QString text = QStringLiteral("The teacher password file %1 cannot be %2: %3.")
                        .arg(named(path_), writing ? QStringLiteral("written") : QStringLiteral("read"), why.cause);
@@ -682,13 +728,19 @@ void TeacherPasswords::write(const Slots& passwords) const
     for (int i = 0; i < SlotCount; ++i)
         bytes[size_t(i)] = rt::toCp1252(passwords[i]);
     const QByteArray record = recordBytes(bytes);
+    if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
+        throw rt::RuntimeError(rt::err::PathFileAccessError);
     const QByteArray native = QFile::encodeName(path_);
-    OwnerOnly guard;
+    // The file the machine's settings name is shared by the teachers' group: made, it is theirs
+    // to read and change too.
+    const bool machineWide = path_ == machineFile(machineFileSetting());
+    OwnerOnly guard(machineWide ? 007 : 077);
     // The replacement copies the old file's mode. A file of the data folder is kept to its
-    // owner; one that a link leads to (a school's shared file) keeps the mode it has, so that
-    // the other accounts that share it still read it. The file is written where a link leads.
+    // owner; one that a link leads to, or the machine's settings name (a school's shared file),
+    // keeps the mode it has, so that the other accounts that share it still read it. The file
+    // is written where a link leads.
     struct stat st;
-    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+    if (!machineWide && ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
         ::chmod(native.constData(), 0600);
     try {
         rt::writeFileAtomically(path_, record);

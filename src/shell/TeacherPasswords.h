@@ -83,12 +83,16 @@ public:
     // True when `hash` is an Argon2id string of the form and cost kept here.
     static bool isHash(const QString& hash);
 
-    // <per-user data folder>Zrc.dat
+    // The file that the machine's settings name for every account (rt::LookUpMachineSetting:
+    // "Corvandel", "Access", "PasswordFile", a path from the root), else <per-user data
+    // folder>Zrc.dat. Empty, which nothing reads or makes, when the machine's settings file
+    // cannot be read or the setting names no file from the root: an account's own file never
+    // stands in for the shared one.
     static QString filePath();
     // What a message says of a failed read or write: what is wrong and where (the file, its
     // folder, where a link leads), found by looking at them, then what the teacher can do:
     // "The teacher password file <path> cannot be read: <path> is a folder, not a file.\r
-    // Please put ...".
+    // Please put ...". With no file (filePath()), why the machine's settings give none.
     QString failure(const rt::RuntimeError& e, bool writing) const;
     // A password file's path as a message names it; a link says where it leads:
     // "<path> (a link to <where>)".

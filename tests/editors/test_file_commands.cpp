@@ -22,6 +22,9 @@
 #include <QDir>
 
 #include <cerrno>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <ostream>
@@ -275,6 +278,41 @@ TEST_P(FileCommandsTest, ASaveThatFailsSaysSoAndWhyAndKeepsTheFile)
         EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot save exercise."));
         EXPECT_EQ(tk::fileBytes(file("good")), good);
     }
+}
+
+// An exercise the teachers share in a class folder by its group: where this account may not
+// give the new file that group, the save names the file and the group and leaves the file as
+// it was, group and all, for the other teachers; the editor keeps what was typed.
+TEST_P(FileCommandsTest, ASaveThatCannotKeepTheFilesGroupSaysSoAndLeavesTheFile)
+{
+    openGood();
+    const gid_t group = tk::otherGroup();
+    const QByteArray native = QFile::encodeName(file("good"));
+    ASSERT_EQ(::chown(native.constData(), uid_t(-1), group), 0);
+    const struct group* named = ::getgrgid(group);
+    const QString groupName = named ? QString::fromLocal8Bit(named->gr_name) : QString::number(group);
+    const QByteArray good = tk::fileBytes(file("good"));
+    TextBox& box = GetParam().box(editor());
+    box.setText(box.Text() + " more");
+    const QString typed = box.Text();
+
+    rt::setGroupChangeRefused(true);
+    if (!GetParam().saveNotice.isEmpty())
+        tk::msgBox().answer(vbOK, GetParam().saveNotice);
+    tk::msgBox().answer(vbOK, QStringLiteral("good%1 could not be saved.\r\r%2 belongs to the group %3, which this "
+                                             "account may not give the file, so the other members of that group "
+                                             "could no longer open it. It has been left as it was: please use Save "
+                                             "As to save the exercise somewhere else.")
+                                  .arg(GetParam().extension, QDir::toNativeSeparators(file("good")), groupName));
+    tk::clickMenu(item("save"));
+    rt::setGroupChangeRefused(false);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot save exercise."));
+    EXPECT_EQ(tk::fileBytes(file("good")), good);
+    struct stat st;
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(GetParam().box(editor()).Text(), typed);
+    EXPECT_TRUE(editor().Visible());
 }
 
 TEST_P(FileCommandsTest, TheSaveChangesQuestionComesOnlyWhenTheContentDiffersFromTheFile)

@@ -646,6 +646,64 @@ TEST(Services, ASettingsFileThatCannotBeReadWholeIsToldApartFromAMissingKey)
     }
 }
 
+// A machine's setting comes from the system's settings folder first, then from the folders of
+// XDG_CONFIG_DIRS; an account's own settings never give one, and no folder an account names
+// comes before the system's. A file that cannot be read before the one that sets it fails closed.
+TEST(Services, AMachineSettingComesFromTheSystemsFoldersFirstAndFailsClosed)
+{
+    using L = rt::SettingLookup;
+    QTemporaryDir system, listed, user;
+    ASSERT_TRUE(system.isValid() && listed.isValid() && user.isValid());
+    const auto conf = [](const QTemporaryDir& d) { return d.filePath("Corvandel/Corvandel.conf"); };
+    const auto put = [&](const QTemporaryDir& d, const QByteArray& bytes) {
+        QDir().mkpath(d.filePath("Corvandel"));
+        tk::putFileBytes(conf(d), bytes);
+    };
+    const QByteArray systems = "[Access]\nPasswordFile=/srv/school/Zrc.dat\n";
+    const QByteArray accounts = "[Access]\nPasswordFile=/home/p1/mine.dat\n";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        L::State state;
+        QString value, store;
+    } cases[] = {
+        {"none", [] {}, L::NotSet, "", ""},
+        {"the system's", [&] { put(system, systems); }, L::Set, "/srv/school/Zrc.dat", conf(system)},
+        {"the system's before a listed folder's",
+         [&] {
+             put(system, systems);
+             put(listed, accounts);
+         },
+         L::Set, "/srv/school/Zrc.dat", conf(system)},
+        {"a listed folder's where the system's has none",
+         [&] {
+             put(system, "[Run]\nThird=/x\n");
+             put(listed, systems);
+         },
+         L::Set, "/srv/school/Zrc.dat", conf(listed)},
+        {"the system's unreadable", [&] {
+             QDir().mkpath(conf(system));   // a folder in its place
+             put(listed, accounts);
+         },
+         L::Unreadable, "", conf(system)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QTemporaryDir* d : {&system, &listed})
+            QDir(d->filePath("Corvandel")).removeRecursively();
+        c.make();
+        put(user, accounts);   // the account's own settings
+        rt::services().settings = rt::makeRealSettings(user.path());
+        rt::setSystemConfigFolder(system.path());
+        const EnvOverride dirs("XDG_CONFIG_DIRS", QFile::encodeName("relative:" + listed.path() + ":" + system.path()));
+        const L l = rt::LookUpMachineSetting("Corvandel", "Access", "PasswordFile");
+        EXPECT_EQ(l.state, c.state);
+        EXPECT_EQ(l.asWritten, c.value);
+        EXPECT_EQ(l.store, c.store);
+    }
+    tk::reset();
+}
+
 TEST(Services, ASaveKeepsTheByteOrderMarkAndTheSectionOnTheFirstLine)
 {
     QTemporaryDir dir;

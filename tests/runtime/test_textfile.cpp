@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/TextFile.h"
+#include "testkit/TestKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,12 +9,17 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <ctime>
+#include <functional>
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -53,10 +59,40 @@ int errorOf(F action)
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { clearWriteFailure(); }
+    void TearDown() override
+    {
+        clearWriteFailure();
+        setGroupChangeRefused(false);
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
 };
+
+// A file's access control list as text, one entry a line.
+QByteArray aclOf(const QString& path)
+{
+    acl_t acl = ::acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return "no list: " + QByteArray(std::strerror(errno));
+    char* text = ::acl_to_text(acl, nullptr);
+    const QByteArray result(text);
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+// A teachers' file of `group` with one more account in its list, mode 0660 (rw for the group
+// means a mask of rw).
+void makeSharedFile(const QString& path, gid_t group)
+{
+    writeBytes(path, "old\r\n");
+    const QByteArray p = QFile::encodeName(path);
+    ASSERT_EQ(::chown(p.constData(), uid_t(-1), group), 0) << std::strerror(errno);
+    acl_t acl = ::acl_from_text("u::rw-,u:4243:rw-,g::r--,m::rw-,o::---");
+    ASSERT_NE(acl, nullptr);
+    ASSERT_EQ(::acl_set_file(p.constData(), ACL_TYPE_ACCESS, acl), 0) << std::strerror(errno);
+    ::acl_free(acl);
+}
 
 }  // namespace
 
@@ -627,6 +663,74 @@ TEST_F(TextFileTest, ASaveThatFailsRemovesWhatItMadeAndNothingElse)
     save(true);
     for (const char* made : {"new_pics/red.png", "shared/red.png", "shared/blue.png", "new.QXP"})
         EXPECT_TRUE(QFileInfo::exists(path(made))) << made;
+}
+
+// A file shared by group and by its access list (a class folder's exercise, the teachers'
+// password file) is replaced by a file that keeps both, and the mode after them: every way a
+// file is replaced, also where a link leads.
+TEST_F(TextFileTest, AReplacedFileKeepsItsGroupItsAccessListAndThenItsMode)
+{
+    const gid_t group = tk::otherGroup();
+    ASSERT_NE(group, ::getegid());
+    writeBytes(path("clip"), "new\r\n");
+    ASSERT_EQ(::symlink("linked.QXL", QFile::encodeName(path("link.QXL")).constData()), 0);
+    const struct {
+        const char* what;
+        QString file;   // the file that is replaced
+        std::function<void()> replace;
+    } cases[] = {
+        {"written", path("ex.QXL"), [&] { writeTextFile(path("ex.QXL"), {"new"}); }},
+        {"copied", path("pic.png"), [&] { copyFile(path("clip"), path("pic.png"), AtLink::Replace); }},
+        {"written where a link leads", path("linked.QXL"), [&] { writeTextFile(path("link.QXL"), {"new"}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeSharedFile(c.file, group);
+        struct stat before;
+        ASSERT_EQ(::stat(QFile::encodeName(c.file).constData(), &before), 0);
+        const QByteArray list = aclOf(c.file);
+        ASSERT_TRUE(list.contains("user:4243:rw-")) << list.constData();
+
+        c.replace();
+        struct stat after;
+        ASSERT_EQ(::stat(QFile::encodeName(c.file).constData(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino);   // a new file
+        EXPECT_EQ(readBytes(c.file), QByteArray("new\r\n"));
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(aclOf(c.file), list);
+        EXPECT_EQ(after.st_mode & 07777, 0660u);
+    }
+}
+
+// Where this account may not give the new file the old one's group, nothing is replaced: the
+// old file stays as it was, no temporary is left, and the error names the file and the group.
+// A file of the account's own group is replaced as ever.
+TEST_F(TextFileTest, AFileWhoseGroupCannotBeKeptIsNotReplaced)
+{
+    const gid_t group = tk::otherGroup();
+    makeSharedFile(path("shared.QXL"), group);
+    writeBytes(path("own.QXL"), "old\r\n");
+    const QByteArray list = aclOf(path("shared.QXL"));
+    setGroupChangeRefused(true);
+    try {
+        writeTextFile(path("shared.QXL"), {"new"});
+        ADD_FAILURE() << "replaced";
+    } catch (const GroupNotKept& e) {
+        EXPECT_EQ(e.number(), err::PathFileAccessError);
+        EXPECT_EQ(e.path(), path("shared.QXL"));
+        const struct group* named = ::getgrgid(group);
+        EXPECT_EQ(e.group(), named ? QString::fromLocal8Bit(named->gr_name) : QString::number(group));
+    }
+    EXPECT_EQ(errorOf([&] { copyFile(path("own.QXL"), path("shared.QXL")); }), err::PathFileAccessError);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path("shared.QXL")).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(aclOf(path("shared.QXL")), list);
+    EXPECT_EQ(readBytes(path("shared.QXL")), QByteArray("old\r\n"));
+
+    writeTextFile(path("own.QXL"), {"new"});
+    EXPECT_EQ(readBytes(path("own.QXL")), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"own.QXL", "shared.QXL"}));
 }
 
 TEST_F(TextFileTest, ACopyThatReplacesLinksWritesTheLinkNotWhereItLeads)

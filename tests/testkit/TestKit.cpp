@@ -19,10 +19,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+
+#include <grp.h>
+#include <unistd.h>
 
 namespace tk {
 
@@ -32,8 +36,21 @@ std::vector<QString> g_modalFailures;
 QString g_startTitle;
 } // namespace
 
+namespace {
+
+// No settings of the machine the tests run on count: an empty folder stands in for the system's.
+void ignoreMachineSettings()
+{
+    static const QTemporaryDir none;
+    rt::setSystemConfigFolder(none.path());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(none.path()));
+}
+
+} // namespace
+
 void installTestServices()
 {
+    ignoreMachineSettings();
     rt::App::setTestMode(true);
     rt::App::init();
     g_startTitle = rt::App::Title();
@@ -65,6 +82,8 @@ void reset()
     rt::setScreenMousePointer(0);
     rt::setLastMouseGlobal(QPoint());
     rt::clearWriteFailure();
+    rt::setGroupChangeRefused(false);
+    ignoreMachineSettings();
     rt::forgetPictures();
     // Cheap hashes: the real cost has a test of its own, which sets it itself.
     TeacherPasswords::setCost(1, 8192);
@@ -531,6 +550,21 @@ void putFileBytes(const QString& path, const QByteArray& data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(data);
+}
+
+gid_t otherGroup()
+{
+    if (::geteuid() == 0) {
+        const struct group* users = ::getgrnam("users");
+        return users && users->gr_gid != ::getegid() ? users->gr_gid : gid_t(4242);
+    }
+    gid_t groups[256];
+    const int n = ::getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] != ::getegid())
+            return groups[i];
+    ADD_FAILURE() << "needs root, or an account in a second group";
+    return ::getegid();
 }
 
 bool onScreen(const rt::Control& c) { return rt::Seam::shown(c); }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 namespace tk {
 
 void installTestServices();
@@ -91,6 +93,10 @@ QImage capture(rt::Form& f);
 // A file's bytes, and writing them (a test fails when the file cannot be written).
 QByteArray fileBytes(const QString& path);
 void putFileBytes(const QString& path, const QByteArray& data);
+// A group this process may give a file, other than the one its new files take (a class folder
+// the teachers share): any group for root ("users", else 4242), else another of its own groups;
+// the test fails when it has none.
+gid_t otherGroup();
 // A picture that shows something: not null and of more than one colour.
 bool showsSomething(const QImage& image);
 // How many pixels of the picture have exactly the colour.

@@ -1,0 +1,221 @@
+// One teacher password file for every account of a machine, named in the machine's settings:
+// no account's own settings or own file stands in for it, and what cannot be read lets nobody in.
+#include "testkit/TestKit.h"
+
+#include "runtime/Services.h"
+#include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "shell/TeacherPasswords.h"
+#include "shell/frmCVCreateStart.h"
+#include "shell/frmPassEnter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace rt;
+
+namespace {
+
+class MachinePasswordFileTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        tk::ScreenTest::SetUp();
+        ASSERT_TRUE(system.isValid() && share.isValid() && own.isValid());
+        QDir().mkpath(system.filePath("Corvandel"));
+        setSystemConfigFolder(system.path());
+        shared = share.filePath("Zrc.dat");
+    }
+
+    // The machine's settings file holding `bytes`.
+    QString setMachine(const QByteArray& bytes) const
+    {
+        const QString conf = system.filePath("Corvandel/Corvandel.conf");
+        tk::putFileBytes(conf, bytes);
+        return conf;
+    }
+
+    // An account's own file in its data folder, passwords in the clear ("own0" ... "own9").
+    static void writeOwnFile()
+    {
+        QStringList lines;
+        for (int i = 0; i < TeacherPasswords::SlotCount; ++i) {
+            const QByteArray text = "own" + QByteArray::number(i);
+            lines << QString::number(text.size());
+            for (const char c : text)
+                lines << QString::number(uchar(c));
+        }
+        writeTextFile(rt::joinPath(System().programFolder(), "Zrc.dat"), lines);
+    }
+
+    static void startUp()
+    {
+        dispatch([] { F<frmCVCreateStart>().Load(); });
+    }
+
+    static void enter(const QString& password)
+    {
+        tk::typeText(F<frmPassEnter>().Text1, password);
+        tk::click(F<frmPassEnter>().Command1);
+    }
+
+    static bool admitted() { return F<frmCVCreateStart>().Visible() && RORozoModule.PasswordAccepted == -1; }
+
+    static mode_t modeOf(const QString& path)
+    {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    }
+
+    QTemporaryDir system, share, own;
+    QString shared;
+};
+
+// Runs `act` as an account that may not read what mode 000 keeps from it: root, which reads
+// anything, takes another account's rights meanwhile.
+void asAccountThatCannotRead(const QString& file, const std::function<void()>& act)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::setegid(65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    act();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+        ASSERT_EQ(::setegid(0), 0);
+    }
+}
+
+} // namespace
+
+// The file the machine's settings name is the one every account uses: the defaults are made
+// there (for the teachers' group to change too), and a change keeps it so. Neither the account's
+// own settings, nor a settings folder it lists, nor its own file in the data folder count.
+TEST_F(MachinePasswordFileTest, TheFileTheMachineNamesIsUsedAndNoAccountsOwnSettingOrFileCounts)
+{
+    setMachine("[Access]\r\nPasswordFile=" + QFile::encodeName(shared) + "\r\n");
+    const QString mine = own.filePath("mine.dat");
+    QDir().mkpath(own.filePath("Corvandel"));
+    tk::putFileBytes(own.filePath("Corvandel/Corvandel.conf"), "[Access]\nPasswordFile=" + QFile::encodeName(mine) + "\n");
+    services().settings = makeRealSettings(own.path());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(own.path()));
+    writeOwnFile();
+    EXPECT_EQ(TeacherPasswords::filePath(), shared);
+
+    startUp();
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    enter("own3");
+    EXPECT_FALSE(admitted());
+    enter("rubyfox3");
+    EXPECT_TRUE(admitted());
+    EXPECT_TRUE(isRegularFile(shared));
+    EXPECT_EQ(modeOf(shared), 0660u);
+    EXPECT_FALSE(entryExists(mine));
+
+    TeacherPasswords(RORozoModule.TeacherPasswords).store(4, "newpass");
+    EXPECT_EQ(modeOf(shared), 0660u);
+    TeacherPasswords::Slots held{};
+    TeacherPasswords again(held, shared);
+    ASSERT_TRUE(again.read());
+    EXPECT_EQ(again.find("newpass"), 4);
+}
+
+// A machine's settings file that is there but cannot be read, or names no file from the root,
+// lets nobody in and says so; the account's own file, which would admit, is never read instead.
+TEST_F(MachinePasswordFileTest, MachineSettingsThatGiveNoFileLetNobodyIn)
+{
+    const QString conf = QDir::toNativeSeparators(system.filePath("Corvandel/Corvandel.conf"));
+    const QString unreadable =
+        "The settings file " + conf +
+        " cannot be read, so the teacher password file that it may name for every account of this computer "
+        "(PasswordFile under [Access]) is not known.\rPlease ask whoever looks after this computer to let every "
+        "account read that file.";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString says;
+    } cases[] = {
+        {"a folder in its place", [&] { ASSERT_TRUE(QDir().mkpath(system.filePath("Corvandel/Corvandel.conf"))); },
+         unreadable},
+        {"far too large", [&] { setMachine("[Access]\nPasswordFile=/srv/Zrc.dat\n" + QByteArray(2 << 20, ';')); },
+         unreadable},
+        {"a name from no root", [&] { setMachine("[Access]\nPasswordFile=Zrc.dat\n"); },
+         "The setting PasswordFile under [Access] in " + conf +
+             " is \"Zrc.dat\", which does not name a file from the root folder.\rPlease ask whoever looks after this "
+             "computer to name the teachers' password file in full, for example /srv/school/Zrc.dat."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        setSystemConfigFolder(system.path());
+        QDir(system.filePath("Corvandel")).removeRecursively();
+        QDir().mkpath(system.filePath("Corvandel"));
+        c.make();
+        writeOwnFile();
+        tk::msgBox().answer(vbOK, c.says);
+        startUp();
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, c.says);
+        EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+        EXPECT_TRUE(tk::ended());
+        EXPECT_NE(RORozoModule.PasswordAccepted, -1);
+        EXPECT_FALSE(TeacherPasswords(RORozoModule.TeacherPasswords).createIfMissing());
+    }
+}
+
+// An account that may not read the file the machine names (a pupil's) is let in by nobody, and
+// the message names the file; nothing is made in its place.
+TEST_F(MachinePasswordFileTest, AnAccountThatCannotReadTheNamedFileIsRefusedWithItsName)
+{
+    setMachine("[Access]\nPasswordFile=" + QFile::encodeName(shared) + "\n");
+    TeacherPasswords::Slots held{};
+    TeacherPasswords(held, shared).load();
+    // Every account may look into the folders; only the file itself is kept from it.
+    for (const QString& folder : {system.path(), system.filePath("Corvandel"), share.path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(system.filePath("Corvandel/Corvandel.conf")).constData(), 0644), 0);
+    writeOwnFile();
+    const QString says = "The teacher password file " + QDir::toNativeSeparators(shared) +
+                         " cannot be read: this account may not read it.\rPlease ask whoever looks after this "
+                         "computer to let this account read the file.";
+    tk::msgBox().answer(vbOK, says);
+    asAccountThatCannotRead(shared, [] { startUp(); });
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt, says);
+    EXPECT_TRUE(tk::ended());
+    EXPECT_NE(RORozoModule.PasswordAccepted, -1);
+    EXPECT_EQ(QDir(share.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Zrc.dat"}));
+}
+
+// The shared file of a group this account may not give a new file: a change is written into
+// the file where it stands, which keeps its group, and admits with the new password.
+TEST_F(MachinePasswordFileTest, AChangeToAFileWhoseGroupCannotBeKeptIsWrittenWhereItStands)
+{
+    setMachine("[Access]\nPasswordFile=" + QFile::encodeName(shared) + "\n");
+    TeacherPasswords(RORozoModule.TeacherPasswords).load();
+    const QByteArray native = QFile::encodeName(shared);
+    ASSERT_EQ(::chown(native.constData(), uid_t(-1), tk::otherGroup()), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+
+    setGroupChangeRefused(true);
+    TeacherPasswords(RORozoModule.TeacherPasswords).store(4, "newpass");
+    struct stat after;
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    TeacherPasswords::Slots held{};
+    TeacherPasswords again(held, shared);
+    ASSERT_TRUE(again.read());
+    EXPECT_EQ(again.find("newpass"), 4);
+}
