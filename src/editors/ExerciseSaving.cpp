@@ -169,10 +169,25 @@ void ExerciseSaving::reportUnopenedMedia(const QStringList& names)
     const QString prompt =
         names.size() == 1
             ? names.first() +
-                  " could not be opened as a picture or a sound clip, so it was not copied into the exercise's "
-                  "media folder."
-            : "These files could not be opened as pictures or sound clips, so they were not copied into the "
-              "exercise's media folder:\r\r" +
+                  " could not be opened as a picture or a sound clip. It was copied into the exercise's media "
+                  "folder as it is."
+            : "These files could not be opened as pictures or sound clips. They were copied into the exercise's "
+              "media folder as they are:\r\r" +
                   names.join(u'\r');
-    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Copied");
+    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Opened");
+}
+
+void ExerciseSaving::reportUncheckedMedia(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    const QString prompt =
+        names.size() == 1
+            ? names.first() +
+                  " could not be checked as a sound clip: it took too long to open. It was copied into the "
+                  "exercise's media folder; please play it to make sure it works."
+            : "These files could not be checked as sound clips: they took too long to open. They were copied "
+              "into the exercise's media folder; please play them to make sure they work:\r\r" +
+                  names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Checked");
 }

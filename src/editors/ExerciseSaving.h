@@ -48,9 +48,12 @@ public:
     // After a save: the media that could not be found, and so were not copied into the media
     // folder, named in one message (nothing when `names` is empty).
     static void reportMissingMedia(const QStringList& names);
-    // After a save: the media that do not open as the picture or clip they stand for, and so
-    // were not copied into the media folder, named in one message (nothing when empty).
+    // After a save: the media that do not open as the picture or clip they stand for, copied
+    // into the media folder as they are, named in one message (nothing when empty).
     static void reportUnopenedMedia(const QStringList& names);
+    // After a save: the clips the media library gave no answer on in time, copied into the
+    // media folder all the same, named in one message (nothing when empty).
+    static void reportUncheckedMedia(const QStringList& names);
     // After a save that failed: "<fileName> could not be saved." and, after a blank line, why
     // (the disk is full, another program is using the file ...), titled "Cannot save
     // exercise.", as an Open that fails says it. A file whose group this account may not give

@@ -127,6 +127,7 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
             missing << r.name;
     ExerciseSaving::reportMissingMedia(missing);
     ExerciseSaving::reportUnopenedMedia(MatchMedia::unopenedNames(copied));
+    ExerciseSaving::reportUncheckedMedia(MatchMedia::uncheckedNames(copied));
     return true;
 }
 

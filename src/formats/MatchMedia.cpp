@@ -62,17 +62,20 @@ QString bare(const QString& folder)
     return f;
 }
 
-// Whether the file at `path` opens as what it stands for: a picture this program shows, or a
-// clip with a length.
-bool opensAs(const QString& path, MatchMedia::Kind kind)
+// Marks `r` with what the file at `path` opens as: the picture this program shows, or a clip
+// with a length, that it stands for; or a clip the media library gave no answer on in time.
+void noteWhatItOpensAs(MatchMedia::Result& r, const QString& path, MatchMedia::Kind kind)
 {
-    if (kind == MatchMedia::Kind::Clip)
-        return rt::ClipPlays(path);
+    if (kind == MatchMedia::Kind::Clip) {
+        const rt::ClipCheck check = rt::CheckClip(path);
+        r.unopened = check == rt::ClipCheck::DoesNotPlay;
+        r.unchecked = check == rt::ClipCheck::NotChecked;
+        return;
+    }
     try {
         rt::LoadPicture(path, QSize(32, 32));
-        return true;
     } catch (const rt::RuntimeError&) {
-        return false;
+        r.unopened = true;
     }
 }
 
@@ -212,10 +215,7 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
             r.missing = true;
             continue;
         }
-        if (!opensAs(r.path, media[i].kind)) {
-            r.unopened = true;
-            continue;
-        }
+        noteWhatItOpensAs(r, r.path, media[i].kind);
         // The first of its names that this copy gives no other medium and that is free in the
         // folder or holds the same bytes there already (a regular file, links followed):
         // nothing in the folder is replaced, and the same medium is not copied twice.
@@ -247,6 +247,15 @@ QStringList MatchMedia::unopenedNames(const std::vector<Result>& results)
     QStringList names;
     for (const Result& r : results)
         if (r.unopened)
+            names << r.name;
+    return names;
+}
+
+QStringList MatchMedia::uncheckedNames(const std::vector<Result>& results)
+{
+    QStringList names;
+    for (const Result& r : results)
+        if (r.unchecked)
             names << r.name;
     return names;
 }

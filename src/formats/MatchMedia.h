@@ -26,7 +26,8 @@ public:
         QString name;   // the name to store (a free name when the first one was taken)
         QString path;   // the copy in the media folder; unchanged when nothing was copied
         bool missing = false;    // the source no longer exists, or is no regular file: not copied
-        bool unopened = false;   // the source opens as no picture or clip of its kind: not copied
+        bool unopened = false;   // the source opens as no picture or clip of its kind: copied as it is
+        bool unchecked = false;  // the media library gave no answer on the clip in time: copied
     };
 
     // The name a medium is stored under, in its file and its media folder alike: `name`,
@@ -54,14 +55,16 @@ public:
     // the folder is removed or replaced, a link there included. Each medium is stored under
     // its storedName, so nothing is written outside the folder, and one lying in the folder
     // under a name the file cannot keep is copied there under its plain name. A source is read through links; one that is no regular file counts
-    // as missing, and one that does not open as the picture or clip it stands for is not
-    // copied either, so that nothing else (a link to a private file named like a picture)
-    // goes into an exercise that a teacher may pass on. Throws rt::RuntimeError when the
-    // folder cannot be made or a copy fails; a folder made by this copy is then removed again
-    // when it is empty.
+    // as missing and is not copied. A regular file is copied whatever it holds: one that does
+    // not open as the picture or clip it stands for is marked `unopened`, a clip the media
+    // library gave no answer on within its safety net `unchecked`, for the teacher to be told
+    // which. Throws rt::RuntimeError when the folder cannot be made or a copy fails; a folder
+    // made by this copy is then removed again when it is empty.
     static std::vector<Result> copyInto(const QString& folder, const std::vector<Medium>& media);
-    // The names of the media a copy left out because they open as no picture or clip.
+    // The names of the media a copy took that open as no picture or clip.
     static QStringList unopenedNames(const std::vector<Result>& results);
+    // The names of the clips a copy took that could not be checked.
+    static QStringList uncheckedNames(const std::vector<Result>& results);
 
 private:
     static void copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,

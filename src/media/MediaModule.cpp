@@ -2,7 +2,7 @@
 // module of its own that the runtime loads the first time a clip is made (runtime/Media.cpp),
 // so that Qt Multimedia and what it brings (sound server, codecs, network) are not loaded
 // while a program starts.
-#include "runtime/Services.h"
+#include "runtime/MediaModule.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -10,18 +10,15 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace rt {
 namespace {
-
-// How long duration() waits at most for a clip to load.
-constexpr int kLoadWaitMs = 3000;
 
 // Gives `player` the clip at `path` (an absolute path) to read through `file`, opened here:
 // the ffmpeg backend of Qt 6.4 spoils a local file's URL whose name holds a letter outside
@@ -38,48 +35,51 @@ void giveClip(QMediaPlayer& player, QFile& file, const QString& path)
         player.setSource(url);
 }
 
-// The length in milliseconds of the clip at `source`, asked of a player of its own on a thread
-// of its own, with that thread's own event loop, while the caller waits: the program's event
-// loop does not run meanwhile, so no timer, posted event or other screen's handler can fire in
-// the middle of the handler that asked. 0 when the clip does not load within kLoadWaitMs or
-// has no length.
-qint64 probeLength(const QString& path)
+bool stillLoading(const QMediaPlayer& player)
 {
-    qint64 length = 0;
-    std::unique_ptr<QThread> thread(QThread::create([&length, path] {
-        QFile file;            // outlives the player that reads it
-        QMediaPlayer player;   // no audio output: it only loads
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
-            if (d > 0)
-                loop.quit();
-        });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&loop](QMediaPlayer::MediaStatus s) {
-            if (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia)
-                loop.quit();
-        });
-        giveClip(player, file, path);
-        guard.start(kLoadWaitMs);
-        if (player.duration() <= 0 && (player.mediaStatus() == QMediaPlayer::NoMedia ||
-                                       player.mediaStatus() == QMediaPlayer::LoadingMedia))
-            loop.exec();
-        length = std::max<qint64>(0, player.duration());
-    }));
-    thread->start();
-    thread->wait();
-    return length;
+    const auto s = player.mediaStatus();
+    return s == QMediaPlayer::NoMedia || s == QMediaPlayer::LoadingMedia;
 }
 
-class RealClip : public MediaClip {
+// The length in milliseconds of the clip at `path`, asked of a player of its own that runs an
+// event loop of its own on the calling thread until the library answers, however long that
+// takes; nothing when `stop` ends the wait first.
+std::optional<qint64> probeLength(const QString& path, ProbeStop& stop)
+{
+    QFile file;            // outlives the player that reads it
+    QMediaPlayer player;   // no audio output: it only loads
+    QEventLoop loop;
+    QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
+        if (d > 0)
+            loop.quit();
+    });
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&loop](QMediaPlayer::MediaStatus s) {
+        if (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia)
+            loop.quit();
+    });
+    giveClip(player, file, path);
+    if (player.duration() <= 0 && stillLoading(player)) {
+        if (!stop.whileWaiting([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); }))
+            return std::nullopt;
+        loop.exec();
+        stop.clear();
+        if (player.duration() <= 0 && stillLoading(player))
+            return std::nullopt;
+    }
+    return std::max<qint64>(0, player.duration());
+}
+
+class RealClip : public ModuleClip {
 public:
     RealClip()
     {
         player_.setAudioOutput(&audio_);
         QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &context_,
                          [this](QMediaPlayer::MediaStatus status) {
+                             if (silentWaiting_ && !loading()) {
+                                 silentWaiting_ = false;
+                                 silent_.start(static_cast<int>(duration() * 1000));
+                             }
                              if (status != QMediaPlayer::EndOfMedia)
                                  return;
                              playing_ = false;
@@ -107,16 +107,15 @@ public:
 
     void open(const QString& path) override
     {
-        probedMs_ = -1;
         playing_ = false;
         paused_ = false;
         silentLeftMs_ = -1;
+        silentWaiting_ = false;
         silent_.stop();
         player_.stop();
         // The player lets go of the file it read before the file is closed.
         player_.setSource(QUrl());
         file_.close();
-        path_ = path;
         if (path.isEmpty())
             return;
         // The program has found the file: `path` is its absolute path.
@@ -131,10 +130,15 @@ public:
             if (playing_)
                 return;
             playing_ = true;
-            const int left = paused_ && silentLeftMs_ >= 0 ? silentLeftMs_ : static_cast<int>(duration() * 1000);
+            const bool resumed = paused_ && silentLeftMs_ >= 0;
+            const int left = resumed ? silentLeftMs_ : static_cast<int>(duration() * 1000);
             paused_ = false;
             silentLeftMs_ = -1;
-            silent_.start(left);
+            // A clip that still loads plays for its length once it is known.
+            if (!resumed && loading())
+                silentWaiting_ = true;
+            else
+                silent_.start(left);
             return;
         }
         paused_ = false;
@@ -149,6 +153,7 @@ public:
         playing_ = false;
         paused_ = false;
         silentLeftMs_ = -1;
+        silentWaiting_ = false;
         silent_.stop();
         player_.stop();
     }
@@ -159,6 +164,7 @@ public:
             return;
         playing_ = false;
         paused_ = true;
+        silentWaiting_ = false;
         if (silent_.isActive()) {
             silentLeftMs_ = std::max(0, silent_.remainingTime());
             silent_.stop();
@@ -171,19 +177,18 @@ public:
 
     void setAutoRewind(bool on) override { autoRewind_ = on; }
 
-    double duration() override
+    std::optional<qint64> loadedLength() override
     {
         if (player_.source().isEmpty())
             return 0;
-        // While the clip still loads, its length is asked of a player on a thread of its own
-        // (once per clip), never by running the program's event loop here.
-        if (player_.duration() <= 0 && loading()) {
-            if (probedMs_ < 0)
-                probedMs_ = probeLength(path_);
-            return probedMs_ / 1000.0;
-        }
-        return std::max<qint64>(0, player_.duration()) / 1000.0;
+        if (player_.duration() <= 0 && loading())
+            return std::nullopt;
+        return std::max<qint64>(0, player_.duration());
     }
+
+    // What the player knows now, without waiting: the program asks a loading clip's length
+    // of a player on a thread of its own (MediaModule::probe).
+    double duration() override { return loadedLength().value_or(0) / 1000.0; }
 
     bool playing() const override { return playing_; }
 
@@ -194,35 +199,31 @@ private:
             handler();
     }
 
-    bool loading() const
-    {
-        const auto s = player_.mediaStatus();
-        return s == QMediaPlayer::NoMedia || s == QMediaPlayer::LoadingMedia;
-    }
+    bool loading() const { return stillLoading(player_); }
 
     QObject context_;
     QTimer silent_;
     QAudioOutput audio_;
-    QString path_;
     QFile file_;            // the clip the player reads; outlives the player
     QMediaPlayer player_;
     bool playing_ = false;
     bool paused_ = false;
     bool autoRewind_ = false;
-    int silentLeftMs_ = -1;   // what a paused silent clip has left to play
-    qint64 probedMs_ = -1;    // the length asked on a thread while the clip loaded; -1 not asked
+    int silentLeftMs_ = -1;        // what a paused silent clip has left to play
+    bool silentWaiting_ = false;   // a silent clip plays once its length is known
 };
 
-class RealMedia : public MediaService {
+class RealMedia : public MediaModule {
 public:
-    std::unique_ptr<MediaClip> createClip() override { return std::make_unique<RealClip>(); }
+    std::unique_ptr<ModuleClip> createClip() override { return std::make_unique<RealClip>(); }
+    std::optional<qint64> probe(const QString& path, ProbeStop& stop) override { return probeLength(path, stop); }
 };
 
 } // namespace
 } // namespace rt
 
 // What the program looks up once it has loaded this module.
-extern "C" Q_DECL_EXPORT rt::MediaService* corvandel_media_service()
+extern "C" Q_DECL_EXPORT rt::MediaModule* corvandel_media_module()
 {
     return new rt::RealMedia;
 }

@@ -178,6 +178,71 @@ void runOnPool(const std::function<void()>& job)
     one.wait();
 }
 
+namespace {
+
+// The threads of the jobs that run an event loop of their own. Never destroyed: a job given up
+// on may still run when the program ends.
+QThreadPool& apartPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+bool runApart(std::function<void()> job, const std::function<bool()>& giveUp)
+{
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        std::exception_ptr failure;
+    };
+    const auto state = std::make_shared<State>();
+    apartPool().start([state, job = std::move(job)]() mutable {
+        std::exception_ptr failed;
+        try {
+            job();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        job = nullptr;
+        std::lock_guard lock(state->mutex);
+        state->done = true;
+        state->failure = failed;
+        state->changed.notify_all();
+    });
+    const bool screen = onScreensThread();
+    std::exception_ptr drawFailure;
+    std::unique_lock lock(state->mutex);
+    while (!state->changed.wait_for(lock, kRound, [&] { return state->done; })) {
+        lock.unlock();
+        if (screen && !drawFailure && windowsShown()) {
+            try {
+                drawWhileBusy();
+            } catch (...) {
+                drawFailure = std::current_exception();   // thrown once the wait is over
+            }
+        }
+        const bool stop = giveUp();
+        lock.lock();
+        if (stop && !state->done)
+            break;
+    }
+    const bool done = state->done;
+    const std::exception_ptr failure = state->failure;
+    lock.unlock();
+    if (drawFailure)
+        std::rethrow_exception(drawFailure);
+    if (failure)
+        std::rethrow_exception(failure);
+    return done;
+}
+
 void startInBackground(std::function<void()> job)
 {
     if (QThreadPool* pool = QThreadPool::globalInstance())

@@ -2,7 +2,8 @@
 // Work off the screen's thread: the one way the program runs anything on another thread.
 // Jobs run on the threads of Qt's shared pool (where the painter and the image scaler keep
 // their work on the thread that asks for it), or on the thread that waits for them when no
-// thread of the pool takes them.
+// thread of the pool takes them. A job that runs an event loop of its own (runApart) has a
+// pool of its own, and never runs on the thread that waits for it.
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,14 @@ private:
 // Runs `job` on a thread of the pool: here when this is one, else on one while this thread
 // waits as Jobs::wait does (and throws what it threw).
 void runOnPool(const std::function<void()>& job);
+
+// Runs `job`, which runs an event loop of its own (a player of the media library answers
+// through one), on a thread of the pool kept for such jobs, never on the calling thread, which
+// waits as Jobs::wait does: in rounds of 50 ms, the screen's thread drawing the windows shown
+// after each. After each round `giveUp` is asked: once it says so the wait ends, false is
+// returned and the job runs on to its end on its own, so it must own all it touches. True
+// when the job is done; what it threw is then thrown here.
+bool runApart(std::function<void()> job, const std::function<bool()>& giveUp);
 
 // Starts `job` on the pool with nothing waiting for it: work done ahead of its need, which is
 // done when needed if no thread took it.

@@ -4,6 +4,7 @@
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
 #include "runtime/Installed.h"
+#include "runtime/Jobs.h"
 #include "runtime/MediaModule.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,10 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace rt {
 namespace {
@@ -25,7 +28,7 @@ constexpr char kModule[] = "corvandel_media.so";
 
 // The clips of the module, or why it could not be loaded. Loaded once; never unloaded.
 struct Module {
-    MediaService* service = nullptr;
+    std::shared_ptr<MediaModule> module;
     QString failure;
 };
 
@@ -50,21 +53,58 @@ const Module& module()
             loaded.failure = QString::fromLocal8Bit(dlerror());
             return;
         }
-        using Factory = MediaService* (*)();
-        auto factory = reinterpret_cast<Factory>(dlsym(handle, "corvandel_media_service"));
+        using Factory = MediaModule* (*)();
+        auto factory = reinterpret_cast<Factory>(dlsym(handle, "corvandel_media_module"));
         if (!factory) {
             loaded.failure = QString::fromLocal8Bit(dlerror());
             return;
         }
-        loaded.service = factory();
+        // The module stays loaded while the program runs: what it made is never deleted.
+        loaded.module = std::shared_ptr<MediaModule>(factory(), [](MediaModule*) {});
     });
     return loaded;
+}
+
+std::function<qint64()>& answerClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+qint64 answerClockNow()
+{
+    if (const auto& clock = answerClock())
+        return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// What the library of `module` says of the clip at `path` (an absolute path): its length in
+// milliseconds, 0 when it does not load or has none; nothing when it gave no answer within the
+// safety net. Asked on a thread of the job layer while this one waits as for a job.
+std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, const QString& path)
+{
+    // What the probe touches is its own: it runs on when the wait is given up.
+    struct Asked {
+        ProbeStop stop;
+        std::optional<qint64> length;
+    };
+    const auto asked = std::make_shared<Asked>();
+    const qint64 start = answerClockNow();
+    const bool done = runApart([asked, module, path] { asked->length = module->probe(path, asked->stop); },
+                               [start] { return answerClockNow() - start >= kMediaAnswerNetMs; });
+    if (!done) {
+        asked->stop.request();
+        return std::nullopt;
+    }
+    return asked->length;
 }
 
 // A clip of the module, given only files that are there, by their absolute path.
 class FoundClip : public MediaClip {
 public:
-    explicit FoundClip(std::unique_ptr<MediaClip> clip) : clip_(std::move(clip))
+    FoundClip(std::shared_ptr<MediaModule> module, std::unique_ptr<ModuleClip> clip)
+        : module_(std::move(module)), clip_(std::move(clip))
     {
         clip_->onEnd = [this] {
             if (auto handler = onEnd)
@@ -74,6 +114,8 @@ public:
 
     void open(const QString& path) override
     {
+        askedMs_.reset();
+        path_.clear();
         if (path.isEmpty()) {
             clip_->open(QString());
             return;
@@ -82,17 +124,55 @@ public:
         if (!info.isFile())
             throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
         clip_->open(info.absoluteFilePath());
+        path_ = info.absoluteFilePath();
     }
     void play() override { clip_->play(); }
     void stop() override { clip_->stop(); }
-    double duration() override { return clip_->duration(); }
+    double duration() override
+    {
+        if (path_.isEmpty())
+            return 0;
+        if (const std::optional<qint64> loaded = clip_->loadedLength())
+            return *loaded / 1000.0;
+        // While the clip still loads, its length is asked of a player of the module's own (once
+        // per clip); one whose answer passes the safety net has none.
+        if (!askedMs_)
+            askedMs_ = askLibrary(module_, path_).value_or(0);
+        return *askedMs_ / 1000.0;
+    }
     bool playing() const override { return clip_->playing(); }
     void pause() override { clip_->pause(); }
     bool paused() const override { return clip_->paused(); }
     void setAutoRewind(bool on) override { clip_->setAutoRewind(on); }
 
 private:
-    std::unique_ptr<MediaClip> clip_;
+    std::shared_ptr<MediaModule> module_;
+    std::unique_ptr<ModuleClip> clip_;
+    QString path_;                    // the clip opened, by its absolute path
+    std::optional<qint64> askedMs_;   // its length asked while it loaded
+};
+
+// The clips of a module.
+class ModuleMedia : public MediaService {
+public:
+    explicit ModuleMedia(std::shared_ptr<MediaModule> module) : module_(std::move(module)) {}
+    std::unique_ptr<MediaClip> createClip() override
+    {
+        return std::make_unique<FoundClip>(module_, module_->createClip());
+    }
+    ClipCheck check(const QString& path) override
+    {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            return ClipCheck::DoesNotPlay;
+        const std::optional<qint64> length = askLibrary(module_, info.absoluteFilePath());
+        if (!length)
+            return ClipCheck::NotChecked;
+        return *length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay;
+    }
+
+private:
+    std::shared_ptr<MediaModule> module_;
 };
 
 // Without the module no clip plays: opening one says why.
@@ -113,15 +193,29 @@ private:
     QString why_;
 };
 
+// The clips of the module loaded the first time they are asked for.
 class RealMedia : public MediaService {
 public:
     std::unique_ptr<MediaClip> createClip() override
     {
-        const Module& m = module();
-        if (!m.service)
-            return std::make_unique<UnplayableClip>(m.failure);
-        return std::make_unique<FoundClip>(m.service->createClip());
+        if (MediaService* media = loaded())
+            return media->createClip();
+        return std::make_unique<UnplayableClip>(module().failure);
     }
+    ClipCheck check(const QString& path) override
+    {
+        MediaService* media = loaded();
+        return media ? media->check(path) : ClipCheck::DoesNotPlay;
+    }
+
+private:
+    MediaService* loaded()
+    {
+        if (!media_ && module().module)
+            media_ = std::make_unique<ModuleMedia>(module().module);
+        return media_.get();
+    }
+    std::unique_ptr<MediaService> media_;
 };
 
 } // namespace
@@ -129,6 +223,16 @@ public:
 std::unique_ptr<MediaService> makeRealMedia()
 {
     return std::make_unique<RealMedia>();
+}
+
+std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module)
+{
+    return std::make_unique<ModuleMedia>(std::move(module));
+}
+
+void setMediaAnswerClock(std::function<qint64()> clock)
+{
+    answerClock() = std::move(clock);
 }
 
 void setMediaModuleFolder(const QString& folder)

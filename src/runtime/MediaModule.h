@@ -3,10 +3,89 @@
 // real media service (makeRealMedia), from the program's own folder or, installed, from its
 // module folder (runtime/Installed.h). A test or benchmark, which lies elsewhere in the build
 // folder, names the module's folder before that.
+//
+// The module answers what the media library says; the program decides how long to wait for
+// it. Whether a file is a clip is asked of a player of the module's own (MediaModule::probe),
+// on a thread of the job layer (runApart, runtime/Jobs.h), the windows drawing meanwhile, for
+// as long as the library takes, up to a safety net far above any real answer
+// (kMediaAnswerNetMs): past it the file is taken as not checked, never as no clip.
+#include "runtime/Services.h"
+
 #include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace rt {
 
 void setMediaModuleFolder(const QString& folder);
+
+// How long the program waits at most for the media library to say what a file is: a safety
+// net only, far above what a clip on a busy machine or a slow shared folder takes.
+constexpr qint64 kMediaAnswerNetMs = 120'000;
+
+// Ends a probe (MediaModule::probe) from the thread that waits for it.
+class ProbeStop {
+public:
+    // The probe ends as soon as it can: at once while it waits for the library's answer.
+    void request()
+    {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+        if (end_)
+            end_();
+    }
+    // The probe's side: `end` ends its wait (called from another thread) until clear(); false
+    // when the stop was requested already.
+    bool whileWaiting(std::function<void()> end)
+    {
+        std::lock_guard lock(mutex_);
+        if (requested_)
+            return false;
+        end_ = std::move(end);
+        return true;
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        end_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    bool requested_ = false;
+    std::function<void()> end_;
+};
+
+// A clip of the module.
+class ModuleClip : public MediaClip {
+public:
+    // The clip's length in milliseconds once the library has loaded it (0 when it has none or
+    // does not load); nothing while it still loads. duration() gives this, 0 while it loads.
+    virtual std::optional<qint64> loadedLength() = 0;
+};
+
+// What the module gives the program.
+class MediaModule {
+public:
+    virtual ~MediaModule() = default;
+    virtual std::unique_ptr<ModuleClip> createClip() = 0;
+    // What the library makes of the clip at `path` (the absolute path of a regular file): its
+    // length in milliseconds, 0 when it does not load or has no length. Asked of a player of
+    // its own that runs an event loop on the calling thread, which is therefore never the
+    // screen's thread; it waits for the library's answer however long it takes. Only `stop`
+    // ends the wait sooner, and then nothing is returned.
+    virtual std::optional<qint64> probe(const QString& path, ProbeStop& stop) = 0;
+};
+
+// The program's media as made of the module it loads (makeRealMedia), here of `module`: a
+// test gives a stand-in.
+std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module);
+
+// The clock the safety net on the library's answer is measured by (milliseconds, steady); a
+// test gives its own. An empty one gives the steady clock back.
+void setMediaAnswerClock(std::function<qint64()> clock);
 
 } // namespace rt

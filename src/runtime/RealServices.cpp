@@ -751,18 +751,23 @@ SettingLookup LookUpMachineSetting(const QString& app, const QString& section, c
 
 void Beep() { services().system->beep(); }
 
-bool ClipPlays(const QString& path)
+ClipCheck MediaService::check(const QString& path)
 {
-    if (!isRegularFile(path))
-        return false;
     try {
-        const std::unique_ptr<MediaClip> clip = services().media->createClip();
+        const std::unique_ptr<MediaClip> clip = createClip();
         clip->open(path);
         const double seconds = clip->duration();
-        return std::isfinite(seconds) && seconds > 0;
+        return std::isfinite(seconds) && seconds > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay;
     } catch (const RuntimeError&) {
-        return false;
+        return ClipCheck::DoesNotPlay;
     }
+}
+
+ClipCheck CheckClip(const QString& path)
+{
+    if (!isRegularFile(path))
+        return ClipCheck::DoesNotPlay;
+    return services().media->check(path);
 }
 
 double Rnd() { return services().random->next(); }

@@ -120,9 +120,9 @@ public:
     virtual void open(const QString& path) = 0;
     virtual void play() = 0;
     virtual void stop() = 0;
-    // Length in seconds, known right after open without playing; 0 when none. Asking it runs
-    // no event handler of the program (no timer fires meanwhile), however long the clip takes
-    // to load.
+    // Length in seconds, known right after open without playing; 0 when none. However long
+    // the clip takes to load, no timer fires and no click or key is taken meanwhile: the
+    // windows only draw, as while the screen's thread waits for a job (runtime/Jobs.h).
     virtual double duration() = 0;
     virtual bool playing() const = 0;
     // Holds a playing clip where it is; play() goes on from there. A clip that cannot hold
@@ -134,10 +134,19 @@ public:
     // Called when a clip has played to its end.
     std::function<void()> onEnd;
 };
+// What the media library says of a file.
+enum class ClipCheck {
+    Plays,         // it loads, with a length
+    DoesNotPlay,   // it does not load, or has no length
+    NotChecked,    // no answer within the safety net (a stalled shared folder, say)
+};
 class MediaService {
 public:
     virtual ~MediaService() = default;
     virtual std::unique_ptr<MediaClip> createClip() = 0;
+    // Whether the regular file at `path` is a clip, as duration() tells it: however long the
+    // answer takes, up to a safety net far above any real clip's.
+    virtual ClipCheck check(const QString& path);
 };
 
 // ---- Settings, registration, system --------------------------------------------------
@@ -281,9 +290,9 @@ void Randomize(double seed);
 double TimerSeconds();            // the Timer function: seconds since midnight
 SystemService& System();
 // Whether the file at `path` holds a clip that can be played: a regular file (links
-// followed) that the media service loads with a length. A missing file, a pipe, a device, a
-// folder, and a file with no sound the service can decode (noise, a header with no samples, a
-// text) cannot.
-bool ClipPlays(const QString& path);
+// followed) that the media service loads with a length (MediaService::check). A missing file,
+// a pipe, a device, a folder, and a file with no sound the service can decode (noise, a header
+// with no samples, a text) cannot; one whose answer passes the safety net is not checked.
+ClipCheck CheckClip(const QString& path);
 
 } // namespace rt

@@ -24,7 +24,7 @@ public:
     // Loads each clip into `player` with its automatic start off and adds its length
     // (addSeconds). A clip that cannot be loaded adds 0. The total is held at
     // kMaxSeconds. `form` shows the hourglass meanwhile; the player is cleared afterwards
-    // and gets its automatic start back. No other handler of the program runs meanwhile
-    // (MediaClip::duration asks a loading clip's length on a thread of its own).
+    // and gets its automatic start back. No other handler of the program runs meanwhile: the
+    // windows only draw while a loading clip's length is asked (MediaClip::duration).
     static int totalSeconds(rt::MediaPlayer& player, const QStringList& paths, rt::Form& form);
 };

@@ -232,7 +232,10 @@ TEST_F(MediaCopyTest, ALinkedMediaFolderIsKeptAndTheCopiesGoWhereItLeads)
     EXPECT_EQ(bytes("file_sounds"), "a file");
 }
 
-TEST_F(MediaCopyTest, ASourceIsReadThroughLinksButOnlyAPictureOrAClipIsCopied)
+// Every chosen medium that is a regular file is copied, read through links: one that does not
+// open as the picture or clip it stands for too, marked for the teacher to be told; a pipe or a
+// folder in a medium's place is missing and nothing is copied of it.
+TEST_F(MediaCopyTest, EveryRegularFileIsCopiedThroughLinksAndOneThatDoesNotOpenIsMarked)
 {
     QDir(dir.path()).mkpath("old_pics");
     QDir(dir.path()).mkpath("pictures");
@@ -243,22 +246,33 @@ TEST_F(MediaCopyTest, ASourceIsReadThroughLinksButOnlyAPictureOrAClipIsCopied)
     tk::media().setDuration(path("old_pics/x.wav"), 0);   // the player finds no sound in it
     link("../pictures", "old_pics/folder.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("old_pics/pipe.png")).constData(), 0600), 0);
+    write("chosen/slow.wav", "slow clip");
+    tk::media().unanswered.insert("slow.wav");   // the library gives no answer on it in time
     const auto r = MatchMedia::copyInto(path("new_pics/"), {{"cat.png", path("old_pics/cat.png"), kPicture},
                                                             {"x.jpg", path("old_pics/x.jpg"), kPicture},
                                                             {"x.wav", path("old_pics/x.wav"), kClip},
                                                             {"folder.png", path("old_pics/folder.png"), kPicture},
                                                             {"pipe.png", path("old_pics/pipe.png"), kPicture},
-                                                            {"clip.wav", path("chosen/clip.wav"), kClip}});
+                                                            {"clip.wav", path("chosen/clip.wav"), kClip},
+                                                            {"slow.wav", path("chosen/slow.wav"), kClip}});
     EXPECT_EQ(r[0].path, path("new_pics/cat.png"));
     EXPECT_FALSE(QFileInfo(path("new_pics/cat.png")).isSymLink());
     EXPECT_TRUE(!r[0].missing && !r[0].unopened);
-    EXPECT_TRUE(r[1].unopened);
-    EXPECT_TRUE(r[2].unopened);
-    EXPECT_EQ(r[1].path, path("old_pics/x.jpg"));
+    EXPECT_TRUE(r[1].unopened && !r[1].missing);
+    EXPECT_TRUE(r[2].unopened && !r[2].missing);
+    EXPECT_EQ(r[1].path, path("new_pics/x.jpg"));
+    EXPECT_EQ(r[2].path, path("new_pics/x.wav"));
+    EXPECT_EQ(bytes("new_pics/x.jpg"), "secret");
     EXPECT_TRUE(r[3].missing);
     EXPECT_TRUE(r[4].missing);
-    EXPECT_TRUE(!r[5].missing && !r[5].unopened);
-    EXPECT_EQ(QDir(path("new_pics")).entryList(QDir::Files | QDir::System), QStringList({"cat.png", "clip.wav"}));
+    EXPECT_EQ(r[4].path, path("old_pics/pipe.png"));
+    EXPECT_TRUE(!r[5].missing && !r[5].unopened && !r[5].unchecked);
+    EXPECT_TRUE(r[6].unchecked && !r[6].unopened);
+    EXPECT_EQ(bytes("new_pics/slow.wav"), "slow clip");
+    EXPECT_EQ(QDir(path("new_pics")).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"cat.png", "clip.wav", "slow.wav", "x.jpg", "x.wav"}));
+    EXPECT_EQ(MatchMedia::unopenedNames(r), QStringList({"x.jpg", "x.wav"}));
+    EXPECT_EQ(MatchMedia::uncheckedNames(r), QStringList({"slow.wav"}));
 }
 
 TEST_F(MediaCopyTest, AFailedCopyRemovesTheFolderThatSaveMadeButNotOneThatWasThere)

@@ -4,6 +4,7 @@
 #include "runtime/Jobs.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 #include <QThreadPool>
 #include <QWidget>
@@ -149,6 +150,80 @@ TEST(JobsTest, TheScreensThreadDrawsWhileItWaits)
         handledWhileWaiting = receiver.handled.wait_for(lock, std::chrono::seconds(60), [&] { return receiver.got; });
     });
     EXPECT_TRUE(handledWhileWaiting);
+}
+
+// A job that runs an event loop of its own never runs on the thread that waits for it, even
+// with every thread of the shared pool busy: an event loop there would run the program's
+// handlers. The screen's thread draws meanwhile; a wait given up leaves the job running on.
+TEST(JobsTest, AJobApartRunsOnAThreadOfItsOwnAndAWaitGivenUpLeavesItRunning)
+{
+    QWidget window;
+    window.resize(100, 100);
+    window.show();
+    BusyPool busy(QThreadPool::globalInstance()->maxThreadCount());
+
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool posted = false, handled = false, released = false, finished = false;
+        QThread* ranOn = nullptr;
+    };
+    const auto shared = std::make_shared<Shared>();
+    struct Receiver : QObject {
+        std::shared_ptr<Shared> shared;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            std::lock_guard lock(shared->mutex);
+            shared->handled = true;
+            shared->changed.notify_all();
+            return true;
+        }
+    } receiver;
+    receiver.shared = shared;
+
+    // Done: it ran apart, with an event loop of its own, while the screen's thread drew.
+    bool loopRan = false;
+    EXPECT_TRUE(rt::runApart(
+        [&] {
+            QEventLoop loop;
+            QMetaObject::invokeMethod(&loop, [&] { loopRan = true; loop.quit(); }, Qt::QueuedConnection);
+            loop.exec();
+            QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+            std::unique_lock lock(shared->mutex);
+            shared->ranOn = QThread::currentThread();
+            // A safety net only: the event is handled within a round of the wait.
+            shared->changed.wait_for(lock, std::chrono::seconds(60), [&] { return shared->handled; });
+        },
+        [] { return false; }));
+    EXPECT_TRUE(loopRan);
+    EXPECT_TRUE(shared->handled);
+    EXPECT_NE(shared->ranOn, nullptr);
+    EXPECT_NE(shared->ranOn, QThread::currentThread());
+    EXPECT_FALSE(QThreadPool::globalInstance()->contains(shared->ranOn));
+
+    // Given up after the third round: the job is still at work, and ends once released.
+    int looks = 0;
+    EXPECT_FALSE(rt::runApart(
+        [shared] {
+            std::unique_lock lock(shared->mutex);
+            shared->changed.wait(lock, [&] { return shared->released; });
+            shared->finished = true;
+            shared->changed.notify_all();
+        },
+        [&looks] { return ++looks == 3; }));
+    EXPECT_EQ(looks, 3);
+    std::unique_lock lock(shared->mutex);
+    EXPECT_FALSE(shared->finished);
+    shared->released = true;
+    shared->changed.notify_all();
+    EXPECT_TRUE(shared->changed.wait_for(lock, std::chrono::seconds(60), [&] { return shared->finished; }));
+
+    // What the job threw is thrown to the thread that waits.
+    lock.unlock();
+    EXPECT_THROW(rt::runApart([] { throw rt::RuntimeError(53, "File not found"); }, [] { return false; }),
+                 rt::RuntimeError);
 }
 
 } // namespace

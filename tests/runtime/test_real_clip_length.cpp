@@ -92,6 +92,34 @@ TEST(RealClipLengthTest, AClipOpensWhateverLettersAndBlanksItsFileNameHolds)
     }
 }
 
+// What the library says decides whether a file is a clip: a clip with a length plays; a text
+// under a clip's name, and a WAV header with no samples, do not.
+TEST(RealClipLengthTest, TheLibrarySaysWhetherAFileIsAClip)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QTemporaryDir dir;
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        rt::ClipCheck check;
+    } cases[] = {
+        {"b\u0175.wav", silentWav(1.5), rt::ClipCheck::Plays},
+        {"apple.mp3", "Apples are red or green.\r\n", rt::ClipCheck::DoesNotPlay},
+        {"empty.wav", silentWav(0), rt::ClipCheck::DoesNotPlay},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(media->check(path), c.check) << c.name;
+    }
+}
+
 // The demo course's clip lengths are those the editors measure and add up: saving a demo
 // exercise unchanged writes its file as it ships.
 TEST(RealClipLengthTest, TheDemoCoursesClipSecondsAreWhatTheEditorsWouldSave)

@@ -392,6 +392,13 @@ std::unique_ptr<rt::MediaClip> FakeMedia::createClip()
     return std::make_unique<FakeClip>(this, ++created);
 }
 
+rt::ClipCheck FakeMedia::check(const QString& path)
+{
+    if (unanswered.count(path) || unanswered.count(QFileInfo(path).fileName()))
+        return rt::ClipCheck::NotChecked;
+    return MediaService::check(path);
+}
+
 double FakeMedia::durationOf(const QString& path) const
 {
     auto it = durations.find(path);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace tk {
@@ -179,6 +180,9 @@ class FakeMedia : public rt::MediaService {
 public:
     ~FakeMedia() override;
     std::unique_ptr<rt::MediaClip> createClip() override;
+    // NotChecked for a file named in `unanswered` (by full path or by file name), as when the
+    // library gives no answer within the safety net; otherwise by the clip's length.
+    rt::ClipCheck check(const QString& path) override;
 
     // Lengths by full path or by file name; others last defaultDuration seconds.
     void setDuration(const QString& pathOrName, double seconds) { durations[pathOrName] = seconds; }
@@ -194,6 +198,7 @@ public:
     // "autoRewind(<0|1>)" over all clips.
     std::vector<QString> log;
     std::map<QString, double> durations;
+    std::set<QString> unanswered;
     double defaultDuration = 2.0;
     int created = 0;
 };

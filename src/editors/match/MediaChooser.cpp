@@ -141,10 +141,19 @@ void ShowPictureFile(Image& box, const QString& path)
 
 bool playableChoice(const QString& chosenPath, const QString& title)
 {
-    if (rt::ClipPlays(ExerciseMedia::editorMediaFile(chosenPath)))
+    const QString name = QFileInfo(chosenPath).fileName();
+    switch (rt::CheckClip(ExerciseMedia::editorMediaFile(chosenPath))) {
+    case rt::ClipCheck::Plays:
         return true;
-    MsgBox(QFileInfo(chosenPath).fileName() + " cannot be played as a sound clip. Please choose another.",
-           vbOKOnly + vbExclamation, title);
+    case rt::ClipCheck::NotChecked:
+        MsgBox(name + " could not be checked as a sound clip: it took too long to open. It is kept; please play it "
+                      "to make sure it works.",
+               vbOKOnly + vbExclamation, title);
+        return true;
+    case rt::ClipCheck::DoesNotPlay:
+        break;
+    }
+    MsgBox(name + " cannot be played as a sound clip. Please choose another.", vbOKOnly + vbExclamation, title);
     return false;
 }
 
@@ -152,7 +161,7 @@ void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips)
 {
     QStringList names;
     for (const auto& [name, path] : clips)
-        if (!path.isEmpty() && !rt::ClipPlays(ExerciseMedia::editorMediaFile(path)))
+        if (!path.isEmpty() && rt::CheckClip(ExerciseMedia::editorMediaFile(path)) == rt::ClipCheck::DoesNotPlay)
             names << name;
     if (names.isEmpty())
         return;

@@ -118,11 +118,13 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
 }
 
 // A chooser's OK with a new clip: true when the clip at `chosenPath` can be played (it has a
-// length, ClipLength); otherwise says so, naming it, under `title`, and the chooser stays open.
+// length, rt::CheckClip) and, saying so under `title`, when the media library gave no answer on
+// it in time; otherwise says it cannot be played, naming it, and the chooser stays open.
 bool playableChoice(const QString& chosenPath, const QString& title);
 
 // An exercise just opened in an editor: the clips among `clips` (the name it shows, the path it
-// holds) that cannot be played, named in one message; nothing when all can.
+// holds) that cannot be played, named in one message; nothing when all can. A clip the media
+// library gave no answer on in time is not named: it may play.
 void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips);
 
 // The tooltip of a sound chooser's name box.

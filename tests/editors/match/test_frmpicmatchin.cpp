@@ -682,9 +682,9 @@ TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThis
     check("a save");
 }
 
-// Save As takes into the new media folder only what opens as a picture: a link to a private
-// file under a picture's name stays behind, and the teacher is told so.
-TEST_F(PicMatchOpenTest, SaveAsCopiesOnlyPicturesAndNamesALinkedFileThatIsNone)
+// Save As takes into the new media folder every medium that is a file: one that opens as no
+// picture (a link to a text under a picture's name) goes too, and the teacher is told which.
+TEST_F(PicMatchOpenTest, SaveAsCopiesEveryFileAndNamesOneThatIsNoPicture)
 {
     writeExercise("lesson.QXP", {"a.jpg", "x.jpg"}, {"a.jpg"});
     tk::putFileBytes(path("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
@@ -694,10 +694,12 @@ TEST_F(PicMatchOpenTest, SaveAsCopiesOnlyPicturesAndNamesALinkedFileThatIsNone)
     openFile(path("lesson.QXP"));
 
     QDir(dir.path()).mkpath("out");
-    tk::msgBox().answer(vbOK, "x.jpg could not be opened as a picture or a sound clip, so it was not copied");
+    tk::msgBox().answer(vbOK, "x.jpg could not be opened as a picture or a sound clip. It was copied into the "
+                              "exercise's media folder as it is.");
     saveAs(path("out/copy.QXP"));
-    EXPECT_EQ(files("out/copy_pics"), QStringList({"a.jpg"}));
-    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+    EXPECT_EQ(files("out/copy_pics"), QStringList({"a.jpg", "x.jpg"}));
+    EXPECT_EQ(tk::fileBytes(path("out/copy_pics/x.jpg")), tk::fileBytes(path("passwd")));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Opened"));
     EXPECT_EQ(PictureMatchFile::read(path("out/copy.QXP")).pictureNames, QStringList({"a.jpg", "x.jpg"}));
 }
 

@@ -9,6 +9,7 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/frmSoundFront.h"
+#include "testkit/SlowMedia.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
@@ -328,7 +329,7 @@ TEST_F(SoundMatchEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndHeldA
         for (size_t i = 0; i < c.lengths.size(); ++i)
             tk::media().setDuration(QStringLiteral("c%1.wav").arg(i), c.lengths[i]);
         tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
-        // A clip that has no length is no clip: it is not copied, and adds nothing.
+        // A clip that has no length is no clip: it is copied as it is, named, and adds nothing.
         if (std::count(c.lengths.begin(), c.lengths.end(), 0.0) > 0)
             tk::msgBox().answer(vbOK, "c1.wav could not be opened as a picture or a sound clip");
         tk::fileDialog().answer(path(folder + ".QXS"));
@@ -351,6 +352,43 @@ TEST_F(SoundMatchEditorTest, AClipThatCannotBeMeasuredAddsNothingAndIsReported)
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(fileLines(path("t.QXS")).value(10), "6");
     EXPECT_EQ(SoundMatchFile::read(path("t.QXS")).soundNames, QStringList({"c0.wav", "c1.wav", "c2.wav"}));
+}
+
+// Whether a clip plays is the media library's answer however late it comes: a clip it answers
+// on ten times later than it once had to is taken by the chooser and copied by a save with
+// nothing said; one it gives no answer on within the safety net is kept and copied too, and
+// named as not checked each time.
+TEST_F(SoundMatchEditorTest, ASlowClipIsKeptAndCopiedAndOneNotCheckedIsNamed)
+{
+    tk::SlowMedia slow;
+    slow.install();
+    slow.answer("late.wav", 2'500, tk::SlowMedia::kStepMs);
+    slow.neverAnswer("silent.wav");
+    shown();
+    setClip(0, makeClip("clips", "late.wav", "LATE"));
+    EXPECT_FALSE(tk::isLoaded("frmSoundInput"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    tk::msgBox().answer(vbOK, "silent.wav could not be checked as a sound clip: it took too long to open. It is "
+                              "kept; please play it to make sure it works.");
+    setClip(1, makeClip("clips", "silent.wav", "SILENT"));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Input Sound Clip"));
+    EXPECT_FALSE(tk::isLoaded("frmSoundInput"));
+    EXPECT_EQ(editor().Label2(1).Caption(), "silent.wav");
+    tk::typeText(editor().Text1(0), "owl");
+    tk::typeText(editor().Text1(1), "wren");
+
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::fileDialog().answer(path("birds.QXS"));
+    tk::msgBox().answer(vbOK, "silent.wav could not be checked as a sound clip: it took too long to open. It was "
+                              "copied into the exercise's media folder; please play it to make sure it works.");
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Checked"));
+    const SoundMatchExercise ex = SoundMatchFile::read(path("birds.QXS"));
+    EXPECT_EQ(ex.soundNames, QStringList({"late.wav", "silent.wav"}));
+    EXPECT_EQ(ex.soundSeconds, 2);   // 2.5 made whole; the clip not checked adds nothing
+    EXPECT_EQ(tk::fileBytes(path("birds_sounds/late.wav")), "LATE");
+    EXPECT_EQ(tk::fileBytes(path("birds_sounds/silent.wav")), "SILENT");
+    EXPECT_EQ(slow.givenUp(), 3);   // the chooser, the length and the copy
 }
 
 TEST_F(SoundMatchEditorTest, SameNamedClipsFromTwoFoldersEndAsTwoFiles)

@@ -1,0 +1,115 @@
+#include "testkit/SlowMedia.h"
+
+#include <QFileInfo>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace tk {
+
+namespace {
+
+// A clip that is never loaded in place: its length is always asked of the library.
+class LoadingClip : public rt::ModuleClip {
+public:
+    void open(const QString& path) override { path_ = path; }
+    void play() override {}
+    void stop() override {}
+    double duration() override { return 0; }
+    bool playing() const override { return false; }
+    std::optional<qint64> loadedLength() override
+    {
+        return path_.isEmpty() ? std::optional<qint64>(0) : std::nullopt;
+    }
+
+private:
+    QString path_;
+};
+
+} // namespace
+
+struct SlowMedia::Library : rt::MediaModule {
+    struct Answer {
+        qint64 lengthMs = 2'000;
+        qint64 afterMs = 0;   // < 0: never
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 now = 0;
+    std::map<QString, Answer> answers;
+    int probes = 0;
+    int givenUp = 0;
+
+    qint64 look()
+    {
+        std::lock_guard lock(mutex);
+        now += kStepMs;
+        changed.notify_all();
+        return now;
+    }
+
+    std::unique_ptr<rt::ModuleClip> createClip() override { return std::make_unique<LoadingClip>(); }
+
+    std::optional<qint64> probe(const QString& path, rt::ProbeStop& stop) override
+    {
+        Answer answer;
+        qint64 asked;
+        {
+            std::lock_guard lock(mutex);
+            ++probes;
+            asked = now;
+            if (const auto it = answers.find(QFileInfo(path).fileName()); it != answers.end())
+                answer = it->second;
+        }
+        // The stop is told how to end the wait with no lock of the library held.
+        bool stopped = false;
+        if (!stop.whileWaiting([this, &stopped] {
+                std::lock_guard lock(mutex);
+                stopped = true;
+                ++givenUp;
+                changed.notify_all();
+            }))
+            return std::nullopt;
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopped || (answer.afterMs >= 0 && now - asked >= answer.afterMs); });
+        const bool answered = !stopped;
+        lock.unlock();
+        stop.clear();
+        return answered ? std::optional<qint64>(answer.lengthMs) : std::nullopt;
+    }
+};
+
+SlowMedia::SlowMedia() : library_(std::make_shared<Library>())
+{
+    rt::setMediaAnswerClock([library = library_] { return library->look(); });
+}
+
+SlowMedia::~SlowMedia() { rt::setMediaAnswerClock({}); }
+
+void SlowMedia::answer(const QString& fileName, qint64 lengthMs, qint64 afterMs)
+{
+    std::lock_guard lock(library_->mutex);
+    library_->answers[fileName] = {lengthMs, afterMs};
+}
+
+void SlowMedia::neverAnswer(const QString& fileName) { answer(fileName, 0, -1); }
+
+std::unique_ptr<rt::MediaService> SlowMedia::media() const { return rt::makeMediaOf(library_); }
+
+void SlowMedia::install() const { rt::services().media = media(); }
+
+int SlowMedia::probes() const
+{
+    std::lock_guard lock(library_->mutex);
+    return library_->probes;
+}
+
+int SlowMedia::givenUp() const
+{
+    std::lock_guard lock(library_->mutex);
+    return library_->givenUp;
+}
+
+} // namespace tk

@@ -1,0 +1,46 @@
+#pragma once
+// A stand-in for the media module whose library takes its time: what it says of a file comes
+// only once the clock the program measures that wait by (rt::setMediaAnswerClock) has moved on
+// as far as the test asks. That clock moves on kStepMs each time the waiting program looks at it
+// (after each round of its wait), so a wait of minutes takes a few rounds and no test waits on
+// the wall clock.
+#include "runtime/MediaModule.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tk {
+
+class SlowMedia {
+public:
+    static constexpr qint64 kStepMs = 30'000;
+
+    // Installs its clock; the steady clock is given back when it goes.
+    SlowMedia();
+    ~SlowMedia();
+    SlowMedia(const SlowMedia&) = delete;
+    SlowMedia& operator=(const SlowMedia&) = delete;
+
+    // The file named `fileName` is a clip of `lengthMs` (0: none), said `afterMs` after the
+    // library is asked. Other files are clips of 2 seconds, said at once.
+    void answer(const QString& fileName, qint64 lengthMs, qint64 afterMs);
+    // The library never says what the file named `fileName` is.
+    void neverAnswer(const QString& fileName);
+
+    // The program's media made of this module (rt::makeMediaOf).
+    std::unique_ptr<rt::MediaService> media() const;
+    // Puts media() in the place of the media double until the test's doubles are installed
+    // again (tk::reset).
+    void install() const;
+
+    // How often the library was asked, and how often a wait for it was given up.
+    int probes() const;
+    int givenUp() const;
+
+private:
+    struct Library;
+    std::shared_ptr<Library> library_;
+};
+
+} // namespace tk
