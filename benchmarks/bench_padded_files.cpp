@@ -4,10 +4,11 @@
 // the exercise alone costs: well under 0.3 s of CPU and 64 MB. The kinds: 0 Mix & Gap,
 // 1 Multi-Choice, 2 Dialogue, 3 Text Match, 4 Picture Match, 5 Sound Match, 6 Pic-Sound. The
 // paddings: 0 CR LF lines, 1 LF lines (the file then comes as one line: the text readers cut
-// it at every LF, the other three refuse it).
+// it at every LF, the other three refuse it), 2 CR LF lines of Welsh letters in UTF-8 without
+// the byte-order mark (the whole file is checked as UTF-8 before the first field is read).
 //
 // peak_MB is the program's largest resident size so far, start_MB the same before the first
-// case: run one case per program (--benchmark_filter='PaddedFileIsRead/kind:3/lf:0$') and the
+// case: run one case per program (--benchmark_filter='PaddedFileIsRead/kind:3/padding:0$') and the
 // difference is what the reads took at most.
 #include "formats/DialogueFile.h"
 #include "formats/MixGapFile.h"
@@ -79,13 +80,14 @@ void PaddedFileIsRead(benchmark::State& state)
     // The program's size before any case ran (a case runs more than once).
     static const double before = peakMegabytes();
     const Reader& reader = kReaders[state.range(0)];
-    const bool lf = state.range(1) != 0;
+    const int padding = int(state.range(1));
+    const bool lf = padding == 1;
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(reader.file));
     QByteArray bytes = reader.exercise;
     if (lf)
         bytes.replace("\r\n", "\n");
-    const QByteArray line = lf ? "\n" : "\r\n";
+    const QByteArray line = lf ? "\n" : padding == 2 ? "t\xC5\xB7 d\xC5\xB5r\r\n" : "\r\n";
     // Written a piece at a time, so that the file is never held whole here.
     const QByteArray piece = line.repeated(32 * 1024);
     qint64 size = bytes.size() + (reader.cap - 1 - bytes.size()) / line.size() * line.size();
@@ -106,8 +108,8 @@ void PaddedFileIsRead(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(PaddedFileIsRead)
-    ->ArgNames({"kind", "lf"})
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0, 1}})
+    ->ArgNames({"kind", "padding"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

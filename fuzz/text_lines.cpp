@@ -1,6 +1,7 @@
 // Feeds any bytes to the Windows-1252 codec, the two forms of a text file and the two line
-// splitters: every byte reads back unchanged in Windows-1252, the lines of either form are
-// written as a file that reads as the same lines, and no line keeps a break it was cut at.
+// splitters: every byte reads back unchanged in Windows-1252, UTF-8 without the mark is taken
+// only for valid UTF-8, the lines of either form are written as a file that reads as the same
+// lines, and no line keeps a break it was cut at.
 #include "runtime/TextFile.h"
 
 #include <cstddef>
@@ -15,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     const QString text = rt::fileText(bytes);
-    if (rt::textFormOf(bytes) == rt::TextForm::Cp1252 && text != latin)
+    const rt::TextForm form = rt::textFormOf(bytes);
+    if (form == rt::TextForm::Cp1252 && text != latin)
+        std::abort();
+    // UTF-8 without the mark is taken only for bytes that are UTF-8 whole: they read without
+    // loss, and hold a character beyond ASCII.
+    if (form == rt::TextForm::Utf8 && rt::textStart(bytes) == 0 &&
+        (text.toUtf8() != bytes || text.size() == bytes.size()))
         std::abort();
     qsizetype kept = 0;
     const QStringList lines = rt::splitTextLines(text);
@@ -27,12 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Only the breaks go: each CR, and the LF right after one.
     if (kept != text.size() - text.count(u'\r') - text.count(QLatin1String("\r\n")))
         std::abort();
-    // Read, write, read again; a text that fits Windows-1252 is written in it.
+    // Read, write, read again; a text that fits Windows-1252 is written in it, unless those
+    // bytes would read as UTF-8.
     const QByteArray written = rt::textFileBytes(lines);
-    if (rt::splitTextLines(rt::fileText(written)) != lines)
+    if (rt::splitTextLines(rt::fileText(written)) != lines || rt::textFileBytes(rt::splitTextLines(rt::fileText(written))) != written)
         std::abort();
-    if (rt::fitsCp1252(text) && !text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")) &&
-        rt::textFormOf(written) != rt::TextForm::Cp1252)
+    QByteArray cp1252;
+    for (const QString& line : lines)
+        cp1252 += rt::toCp1252(line) + "\r\n";
+    const bool plain = rt::fitsCp1252(text) && rt::textFormOf(cp1252) == rt::TextForm::Cp1252;
+    if (plain != (rt::textFormOf(written) == rt::TextForm::Cp1252) || (plain && written != cp1252))
         std::abort();
 
     for (const QString& field : rt::splitAtLineBreaks(text))

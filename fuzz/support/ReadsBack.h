@@ -44,26 +44,41 @@ T readsBack(const T& first, Write write, Read read, Same same)
 // of both (every field the file stores, as the writer puts it; the media paths, rebuilt on
 // each read, are no part of a file). `parse(bytes)` is the format's reader.
 // When they differ, the first line that differs is shown on stderr, as each read writes it.
+// A file written in UTF-8 must read the same without its byte-order mark (as a Linux text
+// editor saves it), unless its text itself begins with U+FEFF, which would then stand where
+// the mark stood.
 template <class Format, class T, class Parse>
 T exerciseReadsBack(const T& first, Parse parse)
 {
-    return readsBack(
-        first, [](const T& fields) { return rt::textFileBytes(Format::lines(fields)); }, parse,
-        [](const T& a, const T& b) {
-            const QStringList one = Format::lines(a), two = Format::lines(b);
-            if (one == two)
-                return true;
-            qsizetype at = 0;
-            while (at < one.size() && at < two.size() && one[at] == two[at])
-                ++at;
-            const auto shown = [](const QStringList& lines, qsizetype i) {
-                return i < lines.size() ? QByteArray("\"" + lines[i].left(80).toUtf8().toPercentEncoding(" ") + "\"")
-                                        : QByteArray("(none)");
-            };
-            std::fprintf(stderr, "line %lld: first read %s, second read %s\n", static_cast<long long>(at + 1),
-                         shown(one, at).constData(), shown(two, at).constData());
-            return false;
-        });
+    const auto write = [](const T& fields) { return rt::textFileBytes(Format::lines(fields)); };
+    const auto same = [](const T& a, const T& b) {
+        const QStringList one = Format::lines(a), two = Format::lines(b);
+        if (one == two)
+            return true;
+        qsizetype at = 0;
+        while (at < one.size() && at < two.size() && one[at] == two[at])
+            ++at;
+        const auto shown = [](const QStringList& lines, qsizetype i) {
+            return i < lines.size() ? QByteArray("\"" + lines[i].left(80).toUtf8().toPercentEncoding(" ") + "\"")
+                                    : QByteArray("(none)");
+        };
+        std::fprintf(stderr, "line %lld: first read %s, second read %s\n", static_cast<long long>(at + 1),
+                     shown(one, at).constData(), shown(two, at).constData());
+        return false;
+    };
+    T second = readsBack(first, write, parse, same);
+
+    const QByteArray written = write(first);
+    const QByteArray unmarked = written.sliced(rt::textStart(written));
+    if (unmarked.size() != written.size() && !unmarked.startsWith(rt::kUtf8Bom)) {
+        try {
+            if (!same(first, parse(unmarked)))
+                readBackFailed("the UTF-8 file without its byte-order mark reads as something else", unmarked);
+        } catch (...) {
+            readBackFailed("the reader refuses the UTF-8 file without its byte-order mark", unmarked);
+        }
+    }
+    return second;
 }
 
 } // namespace fuzzsupport

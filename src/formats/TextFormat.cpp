@@ -85,10 +85,10 @@ QByteArray readExerciseBytes(const QString& path, qint64 maxBytes, int refusal)
 
 FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine) : bytes_(bytes), end_(bytes.size())
 {
-    // A file in UTF-8 begins with the byte-order mark, which is no part of its first field.
+    // A UTF-8 file's byte-order mark, when it has one, is no part of its first field.
     form_ = rt::textFormOf(bytes_);
-    if (form_ == rt::TextForm::Utf8) {
-        bytes_ = bytes_.sliced(rt::kUtf8Bom.size());
+    if (const qsizetype start = rt::textStart(bytes_)) {
+        bytes_ = bytes_.sliced(start);
         end_ = bytes_.size();
     }
     if (bytes_.isEmpty())

@@ -106,7 +106,7 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
 
 // The fields of an exercise file, read one after the other from its bytes, each only when
 // it is asked for: a field is cut out and converted from the file's form (Windows-1252, or
-// UTF-8 behind a byte-order mark: rt::textFormOf) only then, and one far longer than its
+// UTF-8 behind a byte-order mark or without one: rt::textFormOf) only then, and one far longer than its
 // limit is refused before it is converted, so that what lies after the last field a format needs
 // (a padded file) costs nothing. Limits count characters, not bytes.
 //

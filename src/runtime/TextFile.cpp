@@ -544,7 +544,17 @@ bool fitsCp1252(QStringView text)
 
 TextForm textFormOf(QByteArrayView bytes)
 {
-    return bytes.startsWith(kUtf8Bom) ? TextForm::Utf8 : TextForm::Cp1252;
+    if (bytes.startsWith(kUtf8Bom))
+        return TextForm::Utf8;
+    // Pure ASCII reads the same in both; valid UTF-8 with any other byte holds a character
+    // of two to four bytes. The ASCII before the first such byte is valid UTF-8 whole.
+    const auto* high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    return high != bytes.end() && QByteArrayView(high, bytes.end()).isValidUtf8() ? TextForm::Utf8 : TextForm::Cp1252;
+}
+
+qsizetype textStart(QByteArrayView bytes)
+{
+    return bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
 }
 
 QString decodeText(QByteArrayView bytes, TextForm form)
@@ -562,7 +572,7 @@ QString decodeText(QByteArrayView bytes, TextForm form)
 QString fileText(const QByteArray& bytes)
 {
     const TextForm form = textFormOf(bytes);
-    return form == TextForm::Utf8 ? decodeText(QByteArrayView(bytes).sliced(kUtf8Bom.size()), form) : fromCp1252(bytes);
+    return form == TextForm::Utf8 ? decodeText(QByteArrayView(bytes).sliced(textStart(bytes)), form) : fromCp1252(bytes);
 }
 
 // ---- Text files ---------------------------------------------------------------------
@@ -667,21 +677,23 @@ QByteArray textFileBytes(const QStringList& lines)
         most += line.size() + 2;
         fits = fits && fitsCp1252(line);
     }
-    // Windows-1252 bytes that began as the mark does would be read as UTF-8 ("ï»¿" at the start).
-    if (!fits || (!lines.isEmpty() && lines.first().startsWith(QStringView(u"\u00EF\u00BB\u00BF")))) {
-        QByteArray data(kUtf8Bom.data(), kUtf8Bom.size());
-        for (const QString& line : lines)
-            data += line.toUtf8() + "\r\n";
-        return data;
+    if (fits) {
+        QByteArray data(most, Qt::Uninitialized);
+        char* out = data.data();
+        for (const QString& line : lines) {
+            out = putCp1252(line, out);
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        data.truncate(out - data.constData());
+        // Windows-1252 bytes that begin as the mark does ("ï»¿"), or that are valid UTF-8
+        // ("Ã©"), would be read as UTF-8: such a text goes in UTF-8 behind the mark.
+        if (textFormOf(data) == TextForm::Cp1252)
+            return data;
     }
-    QByteArray data(most, Qt::Uninitialized);
-    char* out = data.data();
-    for (const QString& line : lines) {
-        out = putCp1252(line, out);
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    data.truncate(out - data.constData());
+    QByteArray data(kUtf8Bom.data(), kUtf8Bom.size());
+    for (const QString& line : lines)
+        data += line.toUtf8() + "\r\n";
     return data;
 }
 

@@ -26,14 +26,20 @@ bool fitsCp1252(QStringView text);
 
 // ---- The two forms of a text file ---------------------------------------------------
 
-// A text file is in Windows-1252, unless it begins with the UTF-8 byte-order mark: then what
-// follows the mark is UTF-8. A writer takes Windows-1252 whenever every character fits (older
-// files stay byte for byte as they were) and UTF-8 behind the mark only for a text that holds
-// characters Windows-1252 lacks (Welsh ŵ and ŷ).
+// A text file is in UTF-8 when it begins with the UTF-8 byte-order mark (its text follows the
+// mark), or when, without the mark, its bytes are valid UTF-8 holding at least one character
+// beyond ASCII (what most Linux text editors save; text in Windows-1252 of real letters is
+// practically never valid UTF-8). Any other file is in Windows-1252.
+// A writer takes Windows-1252 whenever every character fits (older files stay byte for byte as
+// they were) and the bytes read back as Windows-1252; else UTF-8 behind the mark: for a text
+// that holds characters Windows-1252 lacks (Welsh ŵ and ŷ), and for one whose Windows-1252
+// bytes would read as UTF-8 ("ï»¿" at the start, "Ã©").
 inline constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 enum class TextForm { Cp1252, Utf8 };
-// The form of a file's bytes; a UTF-8 file's text begins after the mark.
+// The form of a file's bytes.
 TextForm textFormOf(QByteArrayView bytes);
+// Where a file's text begins: after the mark when it has one, else at its first byte.
+qsizetype textStart(QByteArrayView bytes);
 // The characters of `bytes` (no mark) in `form`; a byte sequence that is no UTF-8 reads as
 // U+FFFD.
 QString decodeText(QByteArrayView bytes, TextForm form);
@@ -146,7 +152,7 @@ private:
 };
 
 // The bytes of a text file of `lines`, each line followed by CR LF: in Windows-1252 when every
-// character fits and the bytes do not begin as the mark does, else the mark and UTF-8.
+// character fits and those bytes read back in that form (textFormOf), else the mark and UTF-8.
 QByteArray textFileBytes(const QStringList& lines);
 // Writes textFileBytes(lines), replacing the file atomically.
 void writeTextFile(const QString& path, const QStringList& lines);

@@ -257,8 +257,9 @@ TEST(FieldLimitsTest, EachFieldIsReadAtItsLimitAndRefusedOneCharacterBeyond)
         }
 }
 
-// Every reader takes a file in UTF-8 behind the byte-order mark as the same exercise: each text
-// and media name of it with its Welsh letters, each number as in Windows-1252.
+// Every reader takes a file in UTF-8 as the same exercise: each text and media name of it with
+// its Welsh letters, each number as in Windows-1252. Without the byte-order mark (as a Linux
+// text editor saves it) it is the same exercise as behind the mark, with LF line ends too.
 TEST(FieldLimitsTest, EveryReaderReadsTheUtf8FormAsTheSameExerciseWithItsLetters)
 {
     const QString w = QString::fromUtf8("ŵŷ");
@@ -279,6 +280,18 @@ TEST(FieldLimitsTest, EveryReaderReadsTheUtf8FormAsTheSameExerciseWithItsLetters
         ASSERT_FALSE(read.refused) << read.message.toStdString();
         EXPECT_EQ(read.fields.join(u'|').count(w), texts);
         EXPECT_EQ(read.fields.join(u'|').remove(w), plain.fields.join(u'|'));
+
+        const QByteArray unmarked = bytes.sliced(3);
+        const Outcome readUnmarked = format->outcome(unmarked);
+        EXPECT_FALSE(readUnmarked.refused) << readUnmarked.message.toStdString();
+        EXPECT_EQ(readUnmarked.fields, read.fields);
+        // LF line ends: the text formats cut the one line at every LF, the others refuse it,
+        // with the mark or without.
+        const Outcome lf = format->outcome(QByteArray(bytes).replace("\r\n", "\n"));
+        const Outcome lfUnmarked = format->outcome(QByteArray(unmarked).replace("\r\n", "\n"));
+        EXPECT_EQ(lfUnmarked.refused, lf.refused);
+        EXPECT_EQ(lfUnmarked.message, lf.message);
+        EXPECT_EQ(lfUnmarked.fields, lf.fields);
     }
 }
 

@@ -202,9 +202,12 @@ TEST(TextForms, AWriterTakesWindows1252WhenEveryCharacterFitsElseUtf8BehindTheMa
         // One such character anywhere: the whole file is UTF-8, é and the lines before it too.
         {{QString::fromUtf8("é"), QString::fromUtf8("Llŷn")}, "\xEF\xBB\xBF\xC3\xA9\r\nLl\xC5\xB7n\r\n"},
         {{QString::fromUtf8("x\U0001F600")}, "\xEF\xBB\xBFx\xF0\x9F\x98\x80\r\n"},
-        // Windows-1252 bytes that began as the mark does would read as UTF-8.
+        // Windows-1252 bytes that began as the mark does, or that are valid UTF-8 as a whole,
+        // would read as UTF-8.
         {{QString::fromUtf8("ï»¿x")}, "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBFx\r\n"},
         {{QString::fromUtf8("ï»x")}, "\xEF\xBB" "x\r\n"},
+        {{QString::fromUtf8("Ã©t"), "x"}, "\xEF\xBB\xBF\xC3\x83\xC2\xA9t\r\nx\r\n"},
+        {{QString::fromUtf8("Ã©t"), QString::fromUtf8("é")}, "\xC3\xA9t\r\n\xE9\r\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textFileBytes(c.lines), c.bytes) << c.lines.join('|').toStdString();
@@ -212,7 +215,9 @@ TEST(TextForms, AWriterTakesWindows1252WhenEveryCharacterFitsElseUtf8BehindTheMa
     }
 }
 
-TEST(TextForms, AReaderTakesUtf8OnlyBehindTheMarkAndWindows1252Otherwise)
+// A file is UTF-8 behind the mark, or without it when its bytes are valid UTF-8 holding a
+// character beyond ASCII (as Linux text editors save it); any other file is Windows-1252.
+TEST(TextForms, AReaderTakesUtf8BehindTheMarkOrWhenTheBytesAreValidUtf8)
 {
     struct Case {
         QByteArray bytes;
@@ -221,18 +226,47 @@ TEST(TextForms, AReaderTakesUtf8OnlyBehindTheMarkAndWindows1252Otherwise)
     };
     const std::vector<Case> cases{
         {"", TextForm::Cp1252, ""},
+        {"Llan 300\r\n", TextForm::Cp1252, "Llan 300\r\n"},
         {"\xEF\xBB\xBF", TextForm::Utf8, ""},
         {"\xEF\xBB", TextForm::Cp1252, QString::fromUtf8("ï»")},
-        // UTF-8 bytes without the mark are Windows-1252 letters, as an older program reads them.
-        {"t\xC5\xB7", TextForm::Cp1252, QString::fromUtf8("tÅ·")},
         {"\xEF\xBB\xBFt\xC5\xB7", TextForm::Utf8, QString::fromUtf8("tŷ")},
-        // A second mark is a character of the text; bytes that are no UTF-8 read as U+FFFD.
+        // Without the mark: valid UTF-8 of two, three and four bytes a character.
+        {"t\xC5\xB7\r\n\xC3\xA9", TextForm::Utf8, QString::fromUtf8("tŷ\r\né")},
+        {"\xE2\x82\xAC 5", TextForm::Utf8, QString::fromUtf8("€ 5")},
+        {"x\xF0\x9F\x98\x80", TextForm::Utf8, QString::fromUtf8("x\U0001F600")},
+        // Bytes that are no UTF-8 anywhere in the file make it Windows-1252 whole.
+        {"caf\xE9 t\xC5\xB7", TextForm::Cp1252, QString::fromUtf8("café tÅ·")},
+        {"t\xC5\xB7 \xC5", TextForm::Cp1252, QString::fromUtf8("tÅ· Å")},
+        {"\xC0\xAF", TextForm::Cp1252, QString::fromUtf8("À¯")},               // too long a form
+        {"\xED\xA0\x80", TextForm::Cp1252, QString::fromUtf8("í\u00A0€")},   // a surrogate
+        {"\xF4\x90\x80\x80", TextForm::Cp1252, QString::fromUtf8("ô\u0090€€")},   // beyond U+10FFFF
+        // Behind the mark a second mark is a character of the text, and bytes that are no
+        // UTF-8 read as U+FFFD.
         {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", TextForm::Utf8, QChar(0xFEFF) + QStringLiteral("a")},
         {"\xEF\xBB\xBF" "a\xFF" "b", TextForm::Utf8, QString::fromUtf8("a\uFFFDb")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textFormOf(c.bytes), c.form) << c.bytes.toHex().toStdString();
         EXPECT_EQ(fileText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+    }
+}
+
+// What the writer makes reads back as the same lines, and writes again as the same bytes:
+// Windows-1252 text whose bytes would be valid UTF-8 included.
+TEST(TextForms, EveryTextReadsBackAsWrittenAndWritesAgainTheSame)
+{
+    const std::vector<QStringList> texts{
+        {QString::fromUtf8("Ã©"), QString::fromUtf8("Â« oui Â»")},
+        {QString::fromUtf8("caf\u00C3\u00A9"), " 300 "},
+        {QString::fromUtf8("\u00E2\u20AC\u2122")},   // the bytes of "’" in UTF-8
+        {QString::fromUtf8("ï»¿")},
+        {QString::fromUtf8("café"), QString::fromUtf8("Ã")},
+        {QString::fromUtf8("tŷ"), QString::fromUtf8("Ã©")},
+    };
+    for (const QStringList& lines : texts) {
+        const QByteArray written = textFileBytes(lines);
+        EXPECT_EQ(splitTextLines(fileText(written)), lines) << written.toHex().toStdString();
+        EXPECT_EQ(textFileBytes(splitTextLines(fileText(written))), written) << written.toHex().toStdString();
     }
 }
 
