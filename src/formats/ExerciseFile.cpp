@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace rt;
 
 // ---- Names ----------------------------------------------------------------------------------
@@ -82,6 +84,20 @@ QString ExerciseFile::mediaName(const QString& line, bool* rejected)
     if (rejected)
         *rejected = bad;
     return bad ? QString() : line;
+}
+
+bool ExerciseFile::holdsControlCharacter(const QString& name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QString ExerciseFile::shownName(const QString& name)
+{
+    QString shown = name;
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return u'"' + shown + u'"';
 }
 
 // ---- The language line ----------------------------------------------------------------------

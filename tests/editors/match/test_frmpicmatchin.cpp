@@ -394,6 +394,32 @@ TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
     EXPECT_TRUE(near(colourOf(editor().Image1(1).Picture()), Qt::blue));
 }
 
+// Pictures whose names keep no letter all become "_": each is kept under a name of its own,
+// and one that is not copied names none that another holds.
+TEST_F(PicMatchEditorTest, PicturesOfOnePlainNameAreKeptApartAndOneNotCopiedTakesNoneOfTheirNames)
+{
+    const QString sun = QString::fromUtf8("太阳.jpg"), moon = QString::fromUtf8("月亮.jpg");
+    const QString star = QString::fromUtf8("星星.jpg");
+    shown();
+    choose(0, picture("src", star, Qt::green));
+    choose(1, picture("src", sun, Qt::red));
+    choose(2, picture("src", moon, Qt::blue));
+    for (int i = 0; i < 3; ++i)
+        tk::typeText(editor().Text1(i), QString::number(i));
+    QFile::remove(path("src/" + star));
+    tk::fileDialog().answer(path("sky.QXP"));
+    tk::msgBox().answer(vbOK, star + "  as  __3.jpg\r" + sun + "  as  __.jpg\r" + moon + "  as  __2.jpg");
+    tk::msgBox().answer(vbOK, "__3.jpg could not be found");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(PictureMatchFile::read(path("sky.QXP")).pictureNames, QStringList({"__3.jpg", "__.jpg", "__2.jpg"}));
+    EXPECT_EQ(files("sky_pics"), QStringList({"__.jpg", "__2.jpg"}));
+
+    tk::msgBox().answer(vbOK, "The picture file __3.jpg attached to this exercise could not be opened.");
+    openFile(path("sky.QXP"));
+    EXPECT_TRUE(near(colourOf(editor().Image1(1).Picture()), Qt::red));
+    EXPECT_TRUE(near(colourOf(editor().Image1(2).Picture()), Qt::blue));
+}
+
 TEST_F(PicMatchEditorTest, AMissingSourceAtSaveIsReportedAndTheRestIsSaved)
 {
     shown();
