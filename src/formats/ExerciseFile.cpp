@@ -100,6 +100,14 @@ QString ExerciseFile::shownName(const QString& name)
     return u'"' + shown + u'"';
 }
 
+QString ExerciseFile::unkeptNameMessage(bool picture, const QString& name)
+{
+    QString text = QString::fromLatin1(picture ? kUnkeptPictureName : kUnkeptSoundName);
+    if (name.isEmpty())
+        return text.replace(QLatin1String(" %1 attached"), QLatin1String(" attached"));
+    return text.arg(shownName(name));
+}
+
 // ---- The language line ----------------------------------------------------------------------
 
 rt::Variant ExerciseFile::languageLine(const QString& line) { return Variant(line); }

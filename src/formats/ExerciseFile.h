@@ -87,6 +87,16 @@ public:
     // Why such a name cannot be used, the end of a sentence after "cannot be used: ".
     static constexpr const char* kControlCharacterReason =
         "its name holds a line break or another control character, which an exercise file cannot keep.";
+    // What the editors and the player say of a medium a file names with such a name, %1 the
+    // name (shownName), or without it where the file's name is not told.
+    static constexpr const char* kUnkeptSoundName =
+        "The sound file %1 attached to this exercise cannot be used: its name holds a line break or another "
+        "control character, which an exercise file cannot keep.";
+    static constexpr const char* kUnkeptPictureName =
+        "The picture file %1 attached to this exercise cannot be used: its name holds a line break or another "
+        "control character, which an exercise file cannot keep.";
+    // That message of a picture or a sound file named `name` ("" leaves the name out).
+    static QString unkeptNameMessage(bool picture, const QString& name);
 
     // ---- The language line ----
     // Every exercise file may end with a line naming the output language of its activities
