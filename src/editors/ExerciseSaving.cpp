@@ -59,15 +59,19 @@ QString ExerciseSaving::chooseSaveFile(CommonDialog& dialog, const QString& filt
 
 // ---- Before and after a save ----------------------------------------------------------------
 
-bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media)
+bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media, const QString& mediaFolder)
 {
     constexpr qsizetype kShown = 20;   // named one by one, at most this many
     QStringList renamed;
-    for (const MatchMedia::Medium& m : media) {
+    const QStringList written = MatchMedia::namesIn(mediaFolder, media);
+    for (size_t i = 0; i < media.size(); ++i) {
+        const MatchMedia::Medium& m = media[i];
         // A name that only needs composing (an accent typed apart) shows as it was typed.
-        if (m.path.isEmpty() || ExerciseFile::unkeptCharacters({m.name.normalized(QString::NormalizationForm_C)}).isEmpty())
+        const QString composed = m.name.normalized(QString::NormalizationForm_C);
+        if (m.path.isEmpty() || MatchMedia::plainName(composed) == composed)
             continue;
-        const QString line = m.name + QStringLiteral("  as  ") + MatchMedia::storedName(m);
+        const QString shown = ExerciseFile::holdsControlCharacter(m.name) ? ExerciseFile::shownName(m.name) : m.name;
+        const QString line = shown + QStringLiteral("  as  ") + written.value(qsizetype(i));
         if (!renamed.contains(line))
             renamed << line;
     }

@@ -24,9 +24,10 @@ public:
     static QString chooseSaveFile(rt::CommonDialog& dialog, const QString& filter, const QString& initDir);
 
     // Before a save: when some of `media` will be stored under plain names
-    // (MatchMedia::storedName), names them with their new names and lets the teacher go on or
-    // cancel. True when the save may go on.
-    static bool confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media);
+    // (MatchMedia::storedName), names them with the names they will have in `mediaFolder`
+    // (MatchMedia::namesIn: "_.ogg", "_2.ogg") and lets the teacher go on or cancel. True when
+    // the save may go on.
+    static bool confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media, const QString& mediaFolder);
 
     // ---- What a save leaves out ----
     // What the teacher typed that an exercise file cannot hold, as an editor names it.

@@ -105,9 +105,9 @@ void FileCommands::reportFileError(const RuntimeError& e, const QString& fileNam
 
 bool FileCommands::writeTo(const QString& path, const QString& fileName, bool pointAt)
 {
-    if (!ExerciseSaving::confirmUnkeptCharacters(savedMedia()))
-        return false;
     const QString folder = path.left(path.size() - fileName.size());
+    if (!ExerciseSaving::confirmUnkeptCharacters(savedMedia(), mediaFolderOf(folder, fileName)))
+        return false;
     std::vector<MatchMedia::Result> copied;
     // What killed saves left in the media folder goes, as in the exercise's folder when its
     // file is written.

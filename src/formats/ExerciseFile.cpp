@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace rt;
 
 // ---- Names ----------------------------------------------------------------------------------
@@ -82,6 +84,28 @@ QString ExerciseFile::mediaName(const QString& line, bool* rejected)
     if (rejected)
         *rejected = bad;
     return bad ? QString() : line;
+}
+
+bool ExerciseFile::holdsControlCharacter(const QString& name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QString ExerciseFile::shownName(const QString& name)
+{
+    QString shown = name;
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return u'"' + shown + u'"';
+}
+
+QString ExerciseFile::unkeptNameMessage(bool picture, const QString& name)
+{
+    QString text = QString::fromLatin1(picture ? kUnkeptPictureName : kUnkeptSoundName);
+    if (name.isEmpty())
+        return text.replace(QLatin1String(" %1 attached"), QLatin1String(" attached"));
+    return text.arg(shownName(name));
 }
 
 // ---- The language line ----------------------------------------------------------------------

@@ -77,6 +77,27 @@ public:
     // "" with *rejected set, so that no reader looks for media outside the media folder.
     static QString mediaName(const QString& line, bool* rejected = nullptr);
 
+    // ---- Media names that cannot be kept ----
+    // Whether `name` holds a line break or another control character: a line of a file cannot
+    // keep it as part of a name (a desktop allows one in a file's name), so a chooser refuses
+    // such a file and a name read with one is told as one that cannot be kept, not as missing.
+    static bool holdsControlCharacter(const QString& name);
+    // `name` as a message shows it: in double quotes, each control character a blank.
+    static QString shownName(const QString& name);
+    // Why such a name cannot be used, the end of a sentence after "cannot be used: ".
+    static constexpr const char* kControlCharacterReason =
+        "its name holds a line break or another control character, which an exercise file cannot keep.";
+    // What the editors and the player say of a medium a file names with such a name, %1 the
+    // name (shownName), or without it where the file's name is not told.
+    static constexpr const char* kUnkeptSoundName =
+        "The sound file %1 attached to this exercise cannot be used: its name holds a line break or another "
+        "control character, which an exercise file cannot keep.";
+    static constexpr const char* kUnkeptPictureName =
+        "The picture file %1 attached to this exercise cannot be used: its name holds a line break or another "
+        "control character, which an exercise file cannot keep.";
+    // That message of a picture or a sound file named `name` ("" leaves the name out).
+    static QString unkeptNameMessage(bool picture, const QString& name);
+
     // ---- The language line ----
     // Every exercise file may end with a line naming the output language of its activities
     // (0 English, 300 Welsh, 600 French, 900 Italian). Every reader, the player's and the

@@ -42,7 +42,8 @@ QString fittedName(QString stem, QString tail)
 }
 
 // The k-th name a medium may take in the folder: its own, then "name_2.ext", ..., its stem
-// shortened when the number would make the name too long.
+// shortened when the number would make the name too long. A stem of nothing but "_" (what
+// is left of a name with no letter a file keeps) takes the number as it is: "_2.ogg".
 QString numberedName(const QString& name, int k)
 {
     if (k == 1)
@@ -50,7 +51,8 @@ QString numberedName(const QString& name, int k)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
-    return fittedName(stem, QStringLiteral("_%1%2").arg(k).arg(ext));
+    const bool placeholder = !stem.isEmpty() && stem.count(u'_') == stem.size();
+    return fittedName(stem, QStringLiteral("%1%2%3").arg(placeholder ? QString() : QStringLiteral("_")).arg(k).arg(ext));
 }
 
 // The folder without its trailing separators, as an entry of that name is seen.
@@ -83,8 +85,12 @@ void noteWhatItOpensAs(MatchMedia::Result& r, const QString& path, MatchMedia::K
 
 namespace {
 
-// Whether an exercise file keeps the character `ch` (one code point) as it is.
-bool kept(const QString& ch) { return ExerciseFile::unkeptCharacters({ch}).isEmpty(); }
+// Whether an exercise file keeps the character `ch` (one code point) as it is in a media name:
+// a character of Windows-1252 other than a control character (a line break would end the line).
+bool kept(const QString& ch)
+{
+    return ExerciseFile::unkeptCharacters({ch}).isEmpty() && !ExerciseFile::holdsControlCharacter(ch);
+}
 
 // Calls `each` with every character (code point) of `text`, a surrogate pair as one.
 template <typename Each>
@@ -136,7 +142,7 @@ QString MatchMedia::plainName(const QString& typed)
 {
     // Composed first: an accent typed as a mark of its own joins its letter (e + ́ as é).
     const QString name = typed.normalized(QString::NormalizationForm_C);
-    if (ExerciseFile::unkeptCharacters({name}).isEmpty())
+    if (ExerciseFile::unkeptCharacters({name}).isEmpty() && !ExerciseFile::holdsControlCharacter(name))
         return name;
     const qsizetype dot = name.lastIndexOf(u'.');
     QString stem, ext;
@@ -156,33 +162,80 @@ QString MatchMedia::storedName(const Medium& medium)
     return plainName(rt::isBareFileName(medium.name) ? medium.name : QFileInfo(medium.path).fileName());
 }
 
-std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, const std::vector<Medium>& media)
+std::vector<QString> MatchMedia::placeNames(const QString& folder, const std::vector<Medium>& media,
+                                           std::vector<bool>& inPlace)
 {
-    std::vector<Result> results;
-    std::vector<bool> inPlace(media.size(), false);
-    std::map<QString, QString> taken;   // name in the folder -> the source it holds
-
-    for (const Medium& m : media) {
-        Result r;
-        r.name = storedName(m);
-        r.path = m.path;
-        results.push_back(r);
-    }
+    std::vector<QString> names;
+    names.reserve(media.size());
+    for (const Medium& m : media)
+        names.push_back(storedName(m));
+    inPlace.assign(media.size(), false);
+    std::map<QString, QString> taken;   // name in the folder -> the source that holds it
 
     // Media already in the folder keep their names; the others must not take them.
+    for (size_t i = 0; i < media.size(); ++i) {
+        if (media[i].path.isEmpty() || !rt::isBareFileName(names[i]))
+            continue;
+        const QString target = ExerciseFile::mediaPath(folder, names[i]);
+        if (!target.isEmpty() && rt::sameFile(media[i].path, target) && !taken.count(names[i])) {
+            inPlace[i] = true;
+            taken[names[i]] = target;
+        }
+    }
+    // The media to copy, in their order: the first of its names that no other medium holds and
+    // that is free in the folder or holds the same bytes there already (a regular file, links
+    // followed), so that nothing in the folder is replaced and the same medium is not copied
+    // twice. Then the media whose source is gone (isRegularFile is false): each the first of
+    // its names that no other medium holds and no entry in the folder holds but its own source
+    // (the teacher's link there that leads nowhere now), so that its line never names another
+    // medium's file.
+    for (const bool copying : {true, false}) {
+        for (size_t i = 0; i < media.size(); ++i) {
+            const QString& source = media[i].path;
+            if (inPlace[i] || source.isEmpty() || !rt::isBareFileName(names[i]) || rt::isRegularFile(source) != copying)
+                continue;
+            for (int k = 1;; ++k) {
+                const QString name = numberedName(names[i], k);
+                const QString target = rt::joinPath(folder, name);
+                const auto held = taken.find(name);
+                if (held != taken.end()) {
+                    if (!sameSource(held->second, source))
+                        continue;
+                } else if (rt::entryExists(target)) {
+                    const QString there = ExerciseFile::mediaPath(folder, name);
+                    if (copying ? there.isEmpty() || !rt::sameContent(source, there) : target != source)
+                        continue;
+                    taken[name] = copying ? there : source;
+                } else {
+                    taken[name] = source;
+                }
+                names[i] = name;
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+QStringList MatchMedia::namesIn(const QString& folder, const std::vector<Medium>& media)
+{
+    std::vector<bool> inPlace;
+    const std::vector<QString> names = placeNames(folder, media, inPlace);
+    return QStringList(names.begin(), names.end());
+}
+
+std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, const std::vector<Medium>& media)
+{
+    std::vector<bool> inPlace;
+    const std::vector<QString> names = placeNames(folder, media, inPlace);
+    std::vector<Result> results;
     bool anyToCopy = false;
     for (size_t i = 0; i < media.size(); ++i) {
-        Result& r = results[i];
-        if (r.path.isEmpty() || !rt::isBareFileName(r.name))
-            continue;
-        const QString target = ExerciseFile::mediaPath(folder, r.name);
-        if (!target.isEmpty() && rt::sameFile(r.path, target) && !taken.count(r.name)) {
-            inPlace[i] = true;
-            taken[r.name] = target;
-            r.path = target;
-        } else {
-            anyToCopy = true;
-        }
+        Result r;
+        r.name = names[i];
+        r.path = inPlace[i] ? ExerciseFile::mediaPath(folder, r.name) : media[i].path;
+        anyToCopy = anyToCopy || (!inPlace[i] && !r.path.isEmpty() && rt::isBareFileName(r.name));
+        results.push_back(r);
     }
     bool madeFolder = false;
     if (anyToCopy && !rt::dirExists(folder)) {
@@ -194,7 +247,7 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
         madeFolder = true;
     }
     try {
-        copyMissing(folder, media, inPlace, results, taken);
+        copyMissing(folder, media, inPlace, results);
     } catch (...) {
         if (madeFolder)
             rt::removeEmptyDir(folder);
@@ -204,7 +257,7 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
 }
 
 void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,
-                             std::vector<Result>& results, std::map<QString, QString>& taken)
+                             std::vector<Result>& results)
 {
     for (size_t i = 0; i < media.size(); ++i) {
         Result& r = results[i];
@@ -216,29 +269,12 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
             continue;
         }
         noteWhatItOpensAs(r, r.path, media[i].kind);
-        // The first of its names that this copy gives no other medium and that is free in the
-        // folder or holds the same bytes there already (a regular file, links followed):
-        // nothing in the folder is replaced, and the same medium is not copied twice.
-        for (int k = 1;; ++k) {
-            const QString name = numberedName(r.name, k);
-            const QString target = rt::joinPath(folder, name);
-            const auto held = taken.find(name);
-            if (held != taken.end()) {
-                if (!sameSource(held->second, r.path))
-                    continue;
-            } else if (rt::entryExists(target)) {
-                const QString there = ExerciseFile::mediaPath(folder, name);
-                if (there.isEmpty() || !rt::sameContent(r.path, there))
-                    continue;
-                taken[name] = there;
-            } else {
-                rt::copyFile(r.path, target, rt::AtLink::Replace);
-                taken[name] = r.path;
-            }
-            r.name = name;
-            r.path = target;
-            break;
-        }
+        // Its name is its own (placeNames): what lies there already holds the same bytes, or
+        // was copied there by a medium of this copy from the same source.
+        const QString target = rt::joinPath(folder, r.name);
+        if (!rt::entryExists(target))
+            rt::copyFile(r.path, target, rt::AtLink::Replace);
+        r.path = target;
     }
 }
 

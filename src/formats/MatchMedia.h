@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <vector>
 
 class MatchMedia {
@@ -32,7 +31,8 @@ public:
 
     // The name a medium is stored under, in its file and its media folder alike: `name`,
     // composed (an accent typed as a mark of its own joins its letter: e + ́ as é), with each
-    // character an exercise file cannot keep (ExerciseFile::unkeptCharacters) written as
+    // character an exercise file cannot keep in a name (ExerciseFile::unkeptCharacters, and a
+    // line break or another control character, ExerciseFile::holdsControlCharacter) written as
     // its nearest plain letters, the letters it is made of without their accents (ŵ as w, ŷ as
     // y, ǆ as dz, ﬁ as fi, ł as l); one with no such letter (a Chinese character, a symbol)
     // becomes "_". A bare file name stays one, of at most ExerciseFile::kMaxNameChars
@@ -44,6 +44,12 @@ public:
     // with nothing attached keeps its name.
     static QString storedName(const Medium& medium);
 
+    // The names copyInto would store `media` under in `folder` as it stands now, nothing
+    // written: every attached medium has a name of its own ("_.ogg", "_2.ogg"), one lying in
+    // the folder already keeps its name, and one whose source is gone never takes a name
+    // another medium holds. The question before a save names these.
+    static QStringList namesIn(const QString& folder, const std::vector<Medium>& media);
+
     // Copies every attached medium into `folder`, making the folder when it is missing. A
     // folder that is a link (to a folder shared by several exercises) is kept and written
     // into; a link or a file in its place that leads to no folder ends the copy with 75
@@ -53,13 +59,15 @@ public:
     // another medium of this copy, or a different file already in the folder, holds is copied
     // under a free name ("name_2.ext", ...; one holding the same bytes is used): nothing in
     // the folder is removed or replaced, a link there included. Each medium is stored under
-    // its storedName, so nothing is written outside the folder, and one lying in the folder
-    // under a name the file cannot keep is copied there under its plain name. A source is read through links; one that is no regular file counts
-    // as missing and is not copied. A regular file is copied whatever it holds: one that does
-    // not open as the picture or clip it stands for is marked `unopened`, a clip the media
-    // library gave no answer on within its safety net `unchecked`, for the teacher to be told
-    // which. Throws rt::RuntimeError when the folder cannot be made or a copy fails; a folder
-    // made by this copy is then removed again when it is empty.
+    // the name namesIn gives it, its storedName or a numbered one, so nothing is written
+    // outside the folder, and one lying in the folder under a name the file cannot keep is
+    // copied there under its plain name; a medium that is not copied keeps that name too,
+    // which no other medium holds. A source is read through links; one that is no regular
+    // file counts as missing and is not copied. A regular file is copied whatever it holds:
+    // one that does not open as the picture or clip it stands for is marked `unopened`, a clip
+    // the media library gave no answer on within its safety net `unchecked`, for the teacher
+    // to be told which. Throws rt::RuntimeError when the folder cannot be made or a copy
+    // fails; a folder made by this copy is then removed again when it is empty.
     static std::vector<Result> copyInto(const QString& folder, const std::vector<Medium>& media);
     // The names of the media a copy took that open as no picture or clip.
     static QStringList unopenedNames(const std::vector<Result>& results);
@@ -67,6 +75,9 @@ public:
     static QStringList uncheckedNames(const std::vector<Result>& results);
 
 private:
+    // The name of every medium (namesIn) and which of them lie in the folder already.
+    static std::vector<QString> placeNames(const QString& folder, const std::vector<Medium>& media,
+                                           std::vector<bool>& inPlace);
     static void copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,
-                            std::vector<Result>& results, std::map<QString, QString>& taken);
+                            std::vector<Result>& results);
 };

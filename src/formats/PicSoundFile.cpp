@@ -26,7 +26,7 @@ QString nameOf(textfmt::FieldReader& r, const What& what)
     bool rejected = false;
     const QString name = ExerciseFile::mediaName(line, &rejected);
     if (rejected)
-        damaged(rt::err::TypeMismatch, QStringLiteral("%1 is not a bare file name (%2).").arg(what.text(), quoted(line)));
+        textfmt::refuseMediaName(what, line);
     return name;
 }
 

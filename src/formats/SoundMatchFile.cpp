@@ -87,8 +87,7 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
         bool rejected = false;
         F::mediaName(name, &rejected);
         if (rejected)
-            damaged(rt::err::TypeMismatch,
-                    QStringLiteral("%1 is not a bare file name (%2).").arg(what.text(), quoted(name)));
+            textfmt::refuseMediaName(what, name);
         if (name.isEmpty())
             damaged(rt::err::TypeMismatch, QStringLiteral("%1 names no file.").arg(what.text()));
         ex.soundNames << name;

@@ -60,6 +60,15 @@ void damaged(int number, const QString& reason)
     throw DamagedFile(number, kDamaged + reason);
 }
 
+void refuseMediaName(const What& what, const QString& name)
+{
+    if (ExerciseFile::holdsControlCharacter(name))
+        damaged(rt::err::TypeMismatch, QStringLiteral("%1 has a name holding a line break or another control "
+                                                      "character, which an exercise file cannot keep (%2).")
+                                           .arg(what.text(), quoted(name)));
+    damaged(rt::err::TypeMismatch, QStringLiteral("%1 is not a bare file name (%2).").arg(what.text(), quoted(name)));
+}
+
 QString quoted(const QString& text)
 {
     QString shownText = text.left(kMaxQuotedChars);
@@ -254,7 +263,7 @@ void attachMedium(QString& name, QString& path, const QString& mediaFolder, bool
     if (name.isEmpty())
         return;
     if (ExerciseFile::mediaName(name).isEmpty()) {
-        dropped.push_back({kind, name});
+        dropped.push_back({kind, name, ExerciseFile::holdsControlCharacter(name)});
         name.clear();
         return;
     }

@@ -32,6 +32,9 @@ struct DroppedMedium {
     enum Kind { Sound, Picture };
     Kind kind = Sound;
     QString name;   // as the file gave it
+    // The name holds a line break or another control character
+    // (ExerciseFile::holdsControlCharacter): told as a name that cannot be kept, not as missing.
+    bool unkept = false;
     bool operator==(const DroppedMedium&) const = default;
 };
 
@@ -81,6 +84,11 @@ struct What {
     const char* format;   // with %1 standing for a and %2 for b
     int a, b;
 };
+
+// Throws the DamagedFile (13) of a format that refuses a media name `name` that is not a bare
+// file name, at the field `what`: "<what> is not a bare file name (...)", or for a name holding
+// a line break or another control character, that it cannot be kept.
+[[noreturn]] void refuseMediaName(const What& what, const QString& name);
 
 // Reads a whole exercise file, the one way every format opens its file: a regular file of at
 // most `maxBytes` (the format's limit), the teacher's link followed; a pipe or a device is

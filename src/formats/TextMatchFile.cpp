@@ -81,7 +81,9 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes)
         ex.jumbledItems << r.next(What("item %1 of %2 of the second column", i, n), kMaxItemChars);
     ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
     ex.jumbledWordsAvailable = flagOf(r.next("the jumbled-words flag", F::kMaxNumberChars));
-    ex.soundName = F::mediaName(r.name("the sound file line"), &ex.soundNameRejected);
+    const QString soundLine = r.name("the sound file line");
+    ex.soundName = F::mediaName(soundLine, &ex.soundNameRejected);
+    ex.soundNameUnkept = F::holdsControlCharacter(soundLine);
     // Lines after the language are not read.
     ex.languageOffset = r.language();
     return ex;

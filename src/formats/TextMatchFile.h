@@ -37,6 +37,7 @@ struct TextMatchExercise {
     int jumbledWordsAvailable = 0;
     QString soundName;              // empty when the line holds no bare file name
     bool soundNameRejected = false; // the line named something other than a bare file name
+    bool soundNameUnkept = false;   // ... one holding a control character (ExerciseFile::holdsControlCharacter)
     rt::Variant languageOffset;     // 0 when the file has no language line
     // The file arrived as one line: its line ends were turned into LF alone (as some
     // downloads do), or it was cut after its first line. It was read with LF

@@ -42,6 +42,18 @@ void takeIdentity(const ExerciseToRead& f, const QString& name)
     m.ExerciseBaseName = ExerciseFile::baseName(f.exerciseFileName);
 }
 
+// A medium a read dropped: `message` with its name, or, for a name holding a line break or
+// another control character, that the name cannot be kept.
+void showDropped(const textfmt::DroppedMedium& d, PlayerMessage message)
+{
+    if (!d.unkept)
+        showPlayerMessage(message, d.name);
+    else
+        showPlayerMessage(d.kind == textfmt::DroppedMedium::Sound ? PlayerMessage::SoundNameNotKept
+                                                                  : PlayerMessage::PictureNameNotKept,
+                          ExerciseFile::shownName(d.name));
+}
+
 // A refused file: from a label its message, from the command line its message and the end.
 bool refuse(const ExerciseToRead& f, PlayerMessage overWeb)
 {
@@ -62,8 +74,9 @@ bool readTextMatch(const ExerciseToRead& f)
     // The clip of an LF-only file, or a name that is no bare file name, is dropped.
     if ((ex.arrivedAsOneLine && !ex.soundName.isEmpty()) || ex.soundNameRejected) {
         m.TextMatchSoundPath.clear();
-        showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCouldNotBeAccessed
-                                            : PlayerMessage::SoundCouldNotBeOpened,
+        showPlayerMessage(ex.soundNameUnkept      ? PlayerMessage::SoundNameNotKept
+                          : f.fromCommandLine ? PlayerMessage::SoundCouldNotBeAccessed
+                                              : PlayerMessage::SoundCouldNotBeOpened,
                           ex.soundName);
     }
     return true;
@@ -109,9 +122,8 @@ bool readMixGap(const ExerciseToRead& f)
     takeIdentity(f, f.nameAfterReading);
     ExerciseState::store(read.fields, RORozoModule);
     if (!read.dropped.empty())
-        showPlayerMessage(f.fromCommandLine ? PlayerMessage::SoundCannotBeAccessed
-                                            : PlayerMessage::SoundCouldNotBeAccessed,
-                          read.dropped.front().name);
+        showDropped(read.dropped.front(), f.fromCommandLine ? PlayerMessage::SoundCannotBeAccessed
+                                                            : PlayerMessage::SoundCouldNotBeAccessed);
     return true;
 }
 
@@ -121,7 +133,7 @@ bool readDialogue(const ExerciseToRead& f)
     takeIdentity(f, f.nameAfterReading);
     ExerciseState::store(read.fields, RORozoModule);
     if (!read.dropped.empty())
-        showPlayerMessage(PlayerMessage::SoundCouldNotBeAccessed, read.dropped.front().name);
+        showDropped(read.dropped.front(), PlayerMessage::SoundCouldNotBeAccessed);
     return true;
 }
 
@@ -140,9 +152,8 @@ bool readMultiChoice(const ExerciseToRead& f)
     takeIdentity(f, f.nameAfterReading);
     ExerciseState::store(read.fields, RORozoModule);
     for (const DroppedMedium& d : read.dropped)
-        showPlayerMessage(d.kind == DroppedMedium::Sound ? PlayerMessage::SoundCouldNotBeAccessed
-                                                         : PlayerMessage::PictureCouldNotBeAccessed,
-                          d.name);
+        showDropped(d, d.kind == DroppedMedium::Sound ? PlayerMessage::SoundCouldNotBeAccessed
+                                                      : PlayerMessage::PictureCouldNotBeAccessed);
     return true;
 }
 

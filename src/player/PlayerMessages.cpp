@@ -41,6 +41,8 @@ const Entry kMessages[] = {
     {PlayerMessage::SoundCannotBeAccessed, "The sound file %1 attached to this exercise cannot be accessed.", nullptr},
     {PlayerMessage::PictureCouldNotBeAccessed, "The picture file %1 attached to this exercise could not be accessed.",
      nullptr},
+    {PlayerMessage::SoundNameNotKept, ExerciseFile::kUnkeptSoundName, nullptr},
+    {PlayerMessage::PictureNameNotKept, ExerciseFile::kUnkeptPictureName, nullptr},
     {PlayerMessage::QuizSoundOverWeb,
      "The file could not be opened over the Web because it contains a link to a sound file which cannot be "
      "accessed over the Web",

@@ -16,6 +16,8 @@ enum class PlayerMessage {
     SoundCouldNotBeAccessed,
     SoundCannotBeAccessed,  // Mix & Gap from the command line
     PictureCouldNotBeAccessed,
+    SoundNameNotKept,       // a name holding a control character (ExerciseFile::kUnkeptSoundName)
+    PictureNameNotKept,
     QuizSoundOverWeb,       // an LF-only Multi-Choice file naming media, from the command line
     QuizPictureOverWeb,
     RunTimeError,           // %1: number, %2: description

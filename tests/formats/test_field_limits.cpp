@@ -527,4 +527,34 @@ TEST(FieldLimitsTest, EveryReaderNamesWhatIsDamagedQuotingAtMostFortyCharactersO
     }
 }
 
+// A media name holding a line break (a lone LF inside a CR LF line, as a desktop allows in a
+// file's name) or another control character is read as a name that cannot be kept, never as a
+// missing file: dropped and told so, or, where every row stands on its medium, the file refused
+// for that reason.
+TEST(FieldLimitsTest, AMediaNameHoldingAControlCharacterIsReadAsOneThatCannotBeKept)
+{
+    const auto with = [](const Format& format, int at, const QString& name) {
+        QStringList lines = format.lines;
+        lines[at] = name;
+        return crlf(lines);
+    };
+    for (const QString name : {"new\nline.wav", "tab\there.wav"}) {
+        SCOPED_TRACE(name.toStdString());
+        const textfmt::DroppedMedium unkept{textfmt::DroppedMedium::Sound, name, true};
+        EXPECT_EQ(MixGapFile::parse(with(kMixGap, 6, name), "/m/").dropped, std::vector{unkept});
+        EXPECT_EQ(DialogueFile::parse(with(kDialogue, 9, name), "/m/").dropped, std::vector{unkept});
+        EXPECT_EQ(MultiChoiceFile::parse(with(kMultiChoice, 12, name), "/m/").dropped, std::vector{unkept});
+        const TextMatchExercise textMatch = TextMatchFile::parse(with(kTextMatch, 8, name));
+        EXPECT_TRUE(textMatch.soundNameRejected && textMatch.soundNameUnkept);
+        const QString shown = ExerciseFile::shownName(name);
+        EXPECT_EQ(kSoundMatch.outcome(with(kSoundMatch, 3, name)).message,
+                  "This exercise file is damaged: clip 2 of 2 has a name holding a line break or another control "
+                  "character, which an exercise file cannot keep (" + shown + ").");
+        EXPECT_TRUE(kPicSound.outcome(with(kPicSound, 1, name)).message.contains("holding a line break"));
+    }
+    // A name that leads out of the media folder is no such name.
+    EXPECT_FALSE(MixGapFile::parse(with(kMixGap, 6, "../x.wav"), "/m/").dropped.front().unkept);
+    EXPECT_FALSE(TextMatchFile::parse(with(kTextMatch, 8, "../x.wav")).soundNameUnkept);
+}
+
 } // namespace

@@ -88,6 +88,8 @@ TEST(MediaNameTest, AMediaNameKeepsWhatTheFileHoldsAndWritesTheRestAsPlainLetter
         {"e\u0301.png", "\u00e9.png"},                          // an accent typed apart joins its letter
         {"w\u0302 y\u0302 e\u0301.wav", "w y \u00e9.wav"},         // then goes where the file cannot keep it
         {"a\\b.png", "a\\b.png"},                                // a backslash is a letter
+        {"new\nline.png", "new_line.png"},                      // a line break a desktop allows
+        {"\r\t.wav", "__.wav"},                                  // and other control characters
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchMedia::plainName(QString::fromUtf8(c.name)), QString::fromUtf8(c.kept)) << c.name;
@@ -176,6 +178,30 @@ TEST_F(MediaCopyTest, ANameTheFileCannotKeepIsCopiedUnderItsPlainNameBesideWhatI
     EXPECT_EQ(again[0].name, "ty_2.wav");
     EXPECT_EQ(again[1].name, "bw.wav");
     EXPECT_EQ(QDir(path("lesson_sounds")).entryList(QDir::Files).size(), 4);
+}
+
+// A medium whose source is gone is not copied: its line keeps its name unless another medium of
+// the copy or a different file of the folder holds it, and then names a free one.
+TEST_F(MediaCopyTest, AMediumNotCopiedNamesNoFileOfAnotherMedium)
+{
+    QDir(dir.path()).mkpath("lesson_sounds");
+    write("lesson_sounds/other.wav", "another exercise's clip");
+    link("nowhere", "lesson_sounds/mine.wav");   // the teacher's link, its drive away
+    write("chosen/a.wav", "a");
+    const std::vector<MatchMedia::Medium> media{{"other.wav", path("gone/other.wav"), kClip},
+                                                {"mine.wav", path("lesson_sounds/mine.wav"), kClip},
+                                                {"a.wav", path("gone/a.wav"), kClip},
+                                                {"a.wav", path("chosen/a.wav"), kClip}};
+    const QStringList names{"other_2.wav", "mine.wav", "a_2.wav", "a.wav"};
+    EXPECT_EQ(MatchMedia::namesIn(path("lesson_sounds/"), media), names);
+    const auto r = MatchMedia::copyInto(path("lesson_sounds/"), media);
+    ASSERT_EQ(r.size(), 4u);
+    for (size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].name, names[qsizetype(i)]);
+        EXPECT_EQ(r[i].missing, i < 3) << i;
+    }
+    EXPECT_EQ(QDir(path("lesson_sounds")).entryList(QDir::Files | QDir::System),
+              QStringList({"a.wav", "mine.wav", "other.wav"}));
 }
 
 TEST_F(MediaCopyTest, AFileThereWithTheSameBytesIsTheSameMediumAlsoThroughALink)

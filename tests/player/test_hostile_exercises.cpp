@@ -136,6 +136,36 @@ TEST_F(HostileExerciseTest, AMediumThatLeadsToARegularFileIsOpenedByTheFrontPage
     }
 }
 
+// A media name holding a line break (which a desktop allows in a file's name) or another control
+// character is told as a name that cannot be kept, not as a file that cannot be reached.
+TEST_F(HostileExerciseTest, AMediaNameHoldingALineBreakIsToldAsOneThatCannotBeKept)
+{
+    const QString notKept = "cannot be used: its name holds a line break or another control character, which an "
+                            "exercise file cannot keep.";
+    const struct {
+        QString file;
+        QStringList lines;
+        QString says;
+    } cases[] = {
+        {"Text.QTX", {"3", "The", "cat", "sat", "Tiles.", "Mix.", "new\nline.wav", "1", "\"cat\",2", "Fill.", " 0 "},
+         "The sound file \"new line.wav\" attached to this exercise " + notKept},
+        {"Quiz.QXM",
+         {"Quiz", "Choose.", " 1 ", "Which?", " 2 ", "this", "Yes!", "True", "that", "", "False", "", "", "q\tpic.png",
+          " 0 "},
+         "The picture file \"q pic.png\" attached to this exercise " + notKept},
+        {"Pairs.QXL", {" 2 ", "Match them.", "cat", "dog", "chat", "chien", "", "1", "new\nline.wav", " 0 "},
+         "The sound file attached to this exercise " + notKept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        tk::reset();
+        tk::msgBox().answer(vbOK, c.says);
+        startWith(writeExercise(c.file, c.lines));
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, c.says);
+    }
+}
+
 TEST_F(HostileExerciseTest, AFileOfOneHugeWordOrLineIsRefusedAsDamagedAndNoFrontPageLoads)
 {
     const QByteArray huge(textfmt::kMaxFileBytes - 64, 'w');

@@ -139,6 +139,17 @@ void ShowPictureFile(Image& box, const QString& path)
 
 // ---- Clips ------------------------------------------------------------------------------------
 
+bool keepableChoice(const QString& chosenPath, const QString& title)
+{
+    const QString name = QFileInfo(chosenPath).fileName();
+    if (!ExerciseFile::holdsControlCharacter(name))
+        return true;
+    MsgBox(ExerciseFile::shownName(name) + " cannot be used: " + ExerciseFile::kControlCharacterReason +
+               " Please rename it or choose another.",
+           vbOKOnly + vbExclamation, title);
+    return false;
+}
+
 bool playableChoice(const QString& chosenPath, const QString& title)
 {
     const QString name = QFileInfo(chosenPath).fileName();

@@ -117,6 +117,11 @@ void designPictureChooser(Chooser& f, double headingTop, double headingWidth, do
     wireChooserEvents(f);
 }
 
+// A chooser's OK with a new file: true when an exercise file can keep its name. A name holding a
+// line break or another control character (ExerciseFile::holdsControlCharacter) is refused,
+// saying why, under `title`, and the chooser stays open.
+bool keepableChoice(const QString& chosenPath, const QString& title);
+
 // A chooser's OK with a new clip: true when the clip at `chosenPath` can be played (it has a
 // length, rt::CheckClip) and, saying so under `title`, when the media library gave no answer on
 // it in time; otherwise says it cannot be played, naming it, and the chooser stays open.

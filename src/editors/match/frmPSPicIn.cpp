@@ -51,6 +51,8 @@ void frmPSPicIn::Command1_Click()
     }
     frmPicSoundIn* editor = frmPicSoundIn::loaded();
     if (pending_ != m.PSPicturePaths[row_]) {
+        if (!keepableChoice(pending_, Caption()))
+            return;
         // The question takes a new picture only when it can be shown.
         Picture picture;
         try {

@@ -77,7 +77,8 @@ void frmPSSoundIn::Command1_Click()
         return;
     }
     // A new clip is taken only when it can be played.
-    if (!pending_.isEmpty() && pending_ != m.PSSoundPaths[row_] && !playableChoice(pending_, Caption()))
+    if (!pending_.isEmpty() && pending_ != m.PSSoundPaths[row_] &&
+        (!keepableChoice(pending_, Caption()) || !playableChoice(pending_, Caption())))
         return;
     // The name is always the last part of the path it names.
     const QString name = pending_.isEmpty() ? QString() : QFileInfo(pending_).fileName();

@@ -98,6 +98,8 @@ void frmPicInput::Command1_Click()
     }
     frmPicMatchIn* e = editor();
     if (!chosenPath_.isEmpty() && e) {
+        if (!keepableChoice(chosenPath_, "Picture input"))
+            return;
         // The row changes only when its new picture can be shown.
         Picture picture;
         try {

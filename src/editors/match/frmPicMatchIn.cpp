@@ -1,6 +1,7 @@
 #include "editors/match/frmPicMatchIn.h"
 
 #include "editors/ExerciseSaving.h"
+#include "formats/ExerciseFile.h"
 #include "formats/PictureMatchFile.h"
 #include "editors/match/frmPicInput.h"
 #include "runtime/Errors.h"
@@ -182,23 +183,30 @@ void frmPicMatchIn::fillRows()
     const auto& m = RORozoModule;
     const int n = m.itemCount();
     const QString folder = mediaFolder();
-    QStringList missing;
+    QStringList missing, unkept;
     for (int i = 0; i < n; ++i) {
         // A picture that is gone, is no picture or lies outside the media folder shows empty;
-        // the row keeps its place.
+        // the row keeps its place. So does one whose name holds a line break or another
+        // control character, which is told as a name that cannot be kept.
         Picture picture;
+        const QString name = m.PictureNames[i].toString();
         try {
-            if (!PictureMatchFile::mayRead(folder, m.PictureNames[i].toString()))
+            if (ExerciseFile::holdsControlCharacter(name))
+                unkept << name;
+            else if (!PictureMatchFile::mayRead(folder, name))
                 throw RuntimeError(err::FileNotFound);
-            picture = LoadPictureFile(m.PicturePaths[i].toString(), Image1(i));
+            else
+                picture = LoadPictureFile(m.PicturePaths[i].toString(), Image1(i));
         } catch (const RuntimeError&) {
-            missing << m.PictureNames[i].toString();
+            missing << name;
         }
         Image1(i).setPicture(picture);
         Image1(i).setTag(kUsed);
         Text1(i).setText(m.JumbledItems.value(i).toString());
     }
     Text2.setText(m.MatchInstructions.toString());
+    for (const QString& name : unkept)
+        MsgBox(ExerciseFile::unkeptNameMessage(true, name), vbOKOnly + vbExclamation);
     // Each picture by its name, all in one message.
     if (missing.size() == 1)
         MsgBox("The picture file " + missing.first() + " attached to this exercise could not be opened.",

@@ -130,7 +130,7 @@ void frmSoundInput::Command1_Click()
     const Caller caller = callerOf(tag);
     // A new clip is taken only when it can be played.
     if (!chosenPath_.isEmpty() && (!caller.path || chosenPath_ != *caller.path) &&
-        !playableChoice(chosenPath_, Caption()))
+        (!keepableChoice(chosenPath_, Caption()) || !playableChoice(chosenPath_, Caption())))
         return;
     QString newPath, newName;
     if (!chosenPath_.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "editors/match/frmSoundMatchIn.h"
 
 #include "editors/ExerciseSaving.h"
+#include "formats/ExerciseFile.h"
 #include "formats/TextMatchFile.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Services.h"
@@ -229,10 +230,13 @@ std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
     const TextMatchExercise ex = TextMatchFile::read(path);
     return [this, ex] {
         ExerciseState::store(ex, mediaFolder(), RORozoModule);
-        // A clip line that names no bare file name counts as a clip that cannot be found; the
+        // A clip line that names no bare file name counts as a clip that cannot be found, one
+        // holding a line break or another control character as a name that cannot be kept; the
         // clip of an LF-only file is still looked for in the media folder.
         clipToldAtRead_ = (ex.arrivedAsOneLine && !ex.soundName.isEmpty()) || ex.soundNameRejected;
-        if (clipToldAtRead_)
+        if (ex.soundNameUnkept)
+            MsgBox(ExerciseFile::unkeptNameMessage(false, QString()));
+        else if (clipToldAtRead_)
             MsgBox("The soundfile attached to this exercise could not be located.");
     };
 }

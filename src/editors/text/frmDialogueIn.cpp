@@ -2,6 +2,7 @@
 
 #include "editors/ExerciseSaving.h"
 #include "editors/match/frmSoundInput.h"
+#include "formats/ExerciseFile.h"
 #include "formats/DialogueFile.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
@@ -272,7 +273,9 @@ std::function<void()> frmDialogueIn::readExercise(const QString& path, const QSt
     const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
-        if (!read.dropped.empty())
+        if (!read.dropped.empty() && read.dropped.front().unkept)
+            MsgBox(ExerciseFile::unkeptNameMessage(false, read.dropped.front().name));
+        else if (!read.dropped.empty())
             MsgBox("The sound file attached to this exercise could not be accessed.");
     };
 }

@@ -3,6 +3,7 @@
 #include "activities/reconstruction/GapText.h"
 #include "activities/reconstruction/frmMixSingle.h"
 #include "editors/match/frmSoundInput.h"
+#include "formats/ExerciseFile.h"
 #include "formats/ExerciseTypes.h"
 #include "formats/MixGapFile.h"
 #include "editors/text/WordSplit.h"
@@ -244,7 +245,9 @@ std::function<void()> frmLongTextIn::readExercise(const QString& path, const QSt
     const MixGapFile::Read read = MixGapFile::read(path, mediaFolder);
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
-        if (!read.dropped.empty())
+        if (!read.dropped.empty() && read.dropped.front().unkept)
+            MsgBox(ExerciseFile::unkeptNameMessage(false, read.dropped.front().name));
+        else if (!read.dropped.empty())
             MsgBox("The sound file attached to this exercise could not be accessed.");
     };
 }

@@ -68,6 +68,8 @@ void frmMChPicIn::Command1_Click()
         return;
     }
     if (!chosenPath_.isEmpty()) {
+        if (!keepableChoice(chosenPath_, "Picture input"))
+            return;
         frmMultiInput* e = editor();
         // The question changes only when its new picture can be shown.
         Picture picture;

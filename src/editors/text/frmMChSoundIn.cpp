@@ -81,7 +81,8 @@ void frmMChSoundIn::Command1_Click()
     }
     // A new clip is taken only when it can be played.
     const QString current = wholeQuiz() ? m.QuizSoundPath : m.QuestionSoundPaths[frmMultiInput::question()];
-    if (!chosenPath_.isEmpty() && chosenPath_ != current && !playableChoice(chosenPath_, Caption()))
+    if (!chosenPath_.isEmpty() && chosenPath_ != current &&
+        (!keepableChoice(chosenPath_, Caption()) || !playableChoice(chosenPath_, Caption())))
         return;
     // The name is always the last part of the path it names.
     const QString name = chosenPath_.isEmpty() ? QString() : QFileInfo(chosenPath_).fileName();

@@ -398,9 +398,13 @@ std::function<void()> frmMultiInput::readExercise(const QString& path, const QSt
     const MultiChoiceFile::Read read = MultiChoiceFile::read(path, mediaFolder);
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
-        for (const textfmt::DroppedMedium& d : read.dropped)
-            MsgBox((d.kind == textfmt::DroppedMedium::Sound ? "The sound file " : "The picture file ") + d.name +
-                   " attached to this exercise could not be opened.");
+        for (const textfmt::DroppedMedium& d : read.dropped) {
+            if (d.unkept)
+                MsgBox(ExerciseFile::unkeptNameMessage(d.kind == textfmt::DroppedMedium::Picture, d.name));
+            else
+                MsgBox((d.kind == textfmt::DroppedMedium::Sound ? "The sound file " : "The picture file ") + d.name +
+                       " attached to this exercise could not be opened.");
+        }
     };
 }
 

@@ -205,7 +205,6 @@ TEST_F(PicInputTest, APictureThatCannotBeLoadedEmptiesThePreviewAndLeavesTheRowA
     const QString cat = picture("pics", "cat.jpg", Qt::red);
     tk::putFileBytes(dir.filePath("pics/plan.wmf"), QByteArray::fromHex("d7cdc69a0000") + QByteArray(40, '\0'));
     tk::putFileBytes(dir.filePath("pics/broken.gif"), "GIF89a broken");
-    RORozoModule.MediaFolder = dir.filePath("pics");
     tk::click(editor().Image1(0));
     chooser().Dir1.setPath(dir.filePath("pics"));
     pick("cat.jpg");
@@ -230,6 +229,23 @@ TEST_F(PicInputTest, APictureThatCannotBeLoadedEmptiesThePreviewAndLeavesTheRowA
     EXPECT_FALSE(near(colourOf(editor().Image1(0).Picture()), Qt::red));
     tk::click(chooser().Command2);
     EXPECT_FALSE(chooser().loaded());
+}
+
+// A desktop allows a line break in a file's name; no line of an exercise file can keep it.
+TEST_F(PicInputTest, APictureWhoseNameHoldsALineBreakIsRefusedForThatReason)
+{
+    fillRows(1);
+    picture("pics", "new\nline.bmp", Qt::red);
+    tk::click(editor().Image1(0));
+    chooser().Dir1.setPath(dir.filePath("pics"));
+    pick("new\nline.bmp");
+    EXPECT_FALSE(chooser().Image1.Picture().isNull());   // listed and previewed
+    tk::msgBox().answer(vbOK, "\"new line.bmp\" cannot be used: its name holds a line break");
+    tk::click(chooser().Command1);
+    EXPECT_TRUE(chooser().Visible());
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Picture input"));
+    EXPECT_EQ(RORozoModule.PictureNames[0].toString(), "r0.bmp");
+    EXPECT_EQ(RORozoModule.PicturePaths[0].toString(), dir.filePath("rows/r0.bmp"));
 }
 
 TEST_F(PicInputTest, DeletePicMovesTheRowsBelowUpWithTheirTexts)

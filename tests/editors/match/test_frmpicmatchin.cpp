@@ -394,6 +394,32 @@ TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
     EXPECT_TRUE(near(colourOf(editor().Image1(1).Picture()), Qt::blue));
 }
 
+// Pictures whose names keep no letter all become "_": each is kept under a name of its own,
+// and one that is not copied names none that another holds.
+TEST_F(PicMatchEditorTest, PicturesOfOnePlainNameAreKeptApartAndOneNotCopiedTakesNoneOfTheirNames)
+{
+    const QString sun = QString::fromUtf8("太阳.jpg"), moon = QString::fromUtf8("月亮.jpg");
+    const QString star = QString::fromUtf8("星星.jpg");
+    shown();
+    choose(0, picture("src", star, Qt::green));
+    choose(1, picture("src", sun, Qt::red));
+    choose(2, picture("src", moon, Qt::blue));
+    for (int i = 0; i < 3; ++i)
+        tk::typeText(editor().Text1(i), QString::number(i));
+    QFile::remove(path("src/" + star));
+    tk::fileDialog().answer(path("sky.QXP"));
+    tk::msgBox().answer(vbOK, star + "  as  __3.jpg\r" + sun + "  as  __.jpg\r" + moon + "  as  __2.jpg");
+    tk::msgBox().answer(vbOK, "__3.jpg could not be found");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(PictureMatchFile::read(path("sky.QXP")).pictureNames, QStringList({"__3.jpg", "__.jpg", "__2.jpg"}));
+    EXPECT_EQ(files("sky_pics"), QStringList({"__.jpg", "__2.jpg"}));
+
+    tk::msgBox().answer(vbOK, "The picture file __3.jpg attached to this exercise could not be opened.");
+    openFile(path("sky.QXP"));
+    EXPECT_TRUE(near(colourOf(editor().Image1(1).Picture()), Qt::red));
+    EXPECT_TRUE(near(colourOf(editor().Image1(2).Picture()), Qt::blue));
+}
+
 TEST_F(PicMatchEditorTest, AMissingSourceAtSaveIsReportedAndTheRestIsSaved)
 {
     shown();
@@ -614,6 +640,30 @@ TEST_F(PicMatchOpenTest, MissingOrCraftedPicturesShowEmptyWithOneMessageAndALink
 }
 
 // A teacher keeps the pictures in one shared folder and makes the media folder a link to it.
+// A file an older save wrote with a picture whose name holds a line break: the name is told as
+// one that cannot be kept, not as a missing picture, and a save keeps the picture under its
+// plain name, so that the file holds no line break in a name again.
+TEST_F(PicMatchOpenTest, APictureNameHoldingALineBreakIsToldAsNotKeptAndSavedUnderItsPlainName)
+{
+    writeExercise("lesson.QXP", {"a.jpg", "new\nline.jpg"}, {"a.jpg", "new\nline.jpg"});
+    shown();
+    tk::msgBox().answer(vbOK, "The picture file \"new line.jpg\" attached to this exercise cannot be used: its name "
+                              "holds a line break or another control character, which an exercise file cannot keep.");
+    openFile(path("lesson.QXP"));
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_TRUE(editor().Image1(1).Picture().isNull());
+    EXPECT_EQ(editor().Text1(1).Text(), "T1");
+
+    tk::msgBox().answer(vbOK, "\"new line.jpg\"  as  new_line.jpg");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
+    EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({"a.jpg", "new_line.jpg"}));
+    EXPECT_FALSE(tk::fileBytes(path("lesson.QXP")).contains("new\n"));
+    openFile(path("lesson.QXP"));
+    EXPECT_EQ(tk::msgBox().history.size(), 2u);
+    EXPECT_TRUE(near(colourOf(editor().Image1(1).Picture()), Qt::green));
+}
+
 TEST_F(PicMatchOpenTest, ALinkedMediaFolderOpensWithItsPicturesAndASaveWritesIntoWhereItLeads)
 {
     const QStringList fruit{"apple.jpg", "banana.jpg", "cherry.jpg", "grape.jpg", "lemon.jpg", "pear.jpg"};

@@ -90,6 +90,18 @@ TEST_F(PicSoundChooserTest, ThePictureChooserStoresTheChosenFileAndRemembersItsF
     EXPECT_EQ(m.MediaFolder, path("pics"));
 }
 
+TEST_F(PicSoundChooserTest, ThePictureChooserRefusesAPictureWhoseNameHoldsALineBreak)
+{
+    tk::writePicture(path("pics/new\nline.bmp"), Qt::red);
+    RORozoModule.MediaFolder = path("pics");
+    tk::click(editor().Image1(0));
+    pick(F<frmPSPicIn>().File1, "new\nline.bmp");
+    tk::msgBox().answer(vbOK, "\"new line.bmp\" cannot be used: its name holds a line break");
+    tk::click(F<frmPSPicIn>().Command1);
+    EXPECT_TRUE(F<frmPSPicIn>().Visible());
+    EXPECT_TRUE(RORozoModule.PSPicturePaths[0].isEmpty());
+}
+
 TEST_F(PicSoundChooserTest, TheSoundChooserKeepsItsOwnFolderAndPlaysOnlyAClickedClip)
 {
     auto& m = RORozoModule;

@@ -632,3 +632,56 @@ TEST_F(SoundMatchEditorTest, CloseAndReturnClearsTheExerciseAndShowsTheStartPage
 }
 
 } // namespace
+
+TEST_F(SoundMatchEditorTest, TwoClipsOfOnePlainNameAreBothKeptUnderNamesOfTheirOwn)
+{
+    const QString cat = QString::fromUtf8("猫.ogg"), dog = QString::fromUtf8("犬.ogg");
+    shown();
+    setClip(0, makeClip("x", cat, "CAT"));
+    setClip(1, makeClip("x", dog, "DOG"));
+    tk::typeText(editor().Text1(0), "cat");
+    tk::typeText(editor().Text1(1), "dog");
+    // The total is measured on the copies.
+    tk::media().setDuration("_.ogg", 4);
+    tk::media().setDuration("_2.ogg", 7);
+    // The message names the names really written.
+    tk::msgBox().answer(vbOK, cat + "  as  _.ogg\r" + dog + "  as  _2.ogg");
+    save(editor().mnuSaveAsItem, path("pets.QXS"));
+
+    EXPECT_EQ(SoundMatchFile::read(path("pets.QXS")).soundNames, QStringList({"_.ogg", "_2.ogg"}));
+    EXPECT_EQ(tk::fileBytes(path("pets_sounds/_.ogg")), "CAT");
+    EXPECT_EQ(tk::fileBytes(path("pets_sounds/_2.ogg")), "DOG");
+    EXPECT_EQ(RORozoModule.SoundSeconds, 11);
+    EXPECT_EQ(editor().Label2(1).Caption(), "_2.ogg");
+}
+
+TEST_F(SoundMatchEditorTest, ASaveAfterAnEarlierOneKeepsItsNamesAndNoOtherClipTakesThem)
+{
+    const QString cat = QString::fromUtf8("猫.ogg"), dog = QString::fromUtf8("犬.ogg");
+    const QString fish = QString::fromUtf8("鱼.ogg"), bird = QString::fromUtf8("鸟.ogg");
+    shown();
+    setClip(0, makeClip("x", cat, "CAT"));
+    setClip(1, makeClip("x", dog, "DOG"));
+    tk::typeText(editor().Text1(0), "cat");
+    tk::typeText(editor().Text1(1), "dog");
+    tk::msgBox().answer(vbOK, cat + "  as  _.ogg\r" + dog + "  as  _2.ogg");
+    save(editor().mnuSaveAsItem, path("pets.QXS"));
+
+    // Row 1 holds the first save's _2.ogg and keeps it; a different clip on row 0 does not take
+    // the _.ogg lying there, nor does a clip whose file is gone by the save (row 2) keep a name
+    // a file there holds.
+    setClip(0, makeClip("y", fish, "FISH"));
+    setClip(2, makeClip("y", bird, "BIRD"));
+    tk::typeText(editor().Text1(2), "bird");
+    QFile::remove(path("y/" + bird));
+    tk::msgBox().answer(vbOK, fish + "  as  _3.ogg\r" + bird + "  as  _4.ogg");
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::msgBox().answer(vbOK, "_4.ogg could not be found");
+    tk::clickMenu(editor().mnuSaveItem);
+
+    EXPECT_EQ(SoundMatchFile::read(path("pets.QXS")).soundNames, QStringList({"_3.ogg", "_2.ogg", "_4.ogg"}));
+    EXPECT_EQ(files("pets_sounds"), QStringList({"_.ogg", "_2.ogg", "_3.ogg"}));
+    EXPECT_EQ(tk::fileBytes(path("pets_sounds/_.ogg")), "CAT");
+    EXPECT_EQ(tk::fileBytes(path("pets_sounds/_2.ogg")), "DOG");
+    EXPECT_EQ(tk::fileBytes(path("pets_sounds/_3.ogg")), "FISH");
+}

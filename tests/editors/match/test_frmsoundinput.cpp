@@ -322,6 +322,7 @@ TEST_F(SoundInputTest, CancelChangesNothing)
 
 // Random bytes, a header with no sound, a text and a file gone before OK: every sound chooser
 // names the clip and stays open, the clip it stood on kept; a clip that plays is taken.
+// ... and a clip whose name holds a line break, which no exercise file can keep, for that reason.
 TEST_F(SoundInputTest, EverySoundChooserRefusesAClipThatCannotBePlayed)
 {
     auto& m = RORozoModule;
@@ -349,6 +350,7 @@ TEST_F(SoundInputTest, EverySoundChooserRefusesAClipThatCannotBePlayed)
         tk::writeUnplayableClips(dir.filePath("bad"));
         const QString bell = clip("bad", "bell.wav");
         clip("bad", "gone.wav");
+        clip("bad", "new\nline.wav");
         m.MediaFolder = dir.filePath("bad");
         m.PSSoundFolder = dir.filePath("bad");
         c.open();
@@ -371,6 +373,13 @@ TEST_F(SoundInputTest, EverySoundChooserRefusesAClipThatCannotBePlayed)
             EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>(chooser.Caption()));
             EXPECT_TRUE(c.stored().isEmpty()) << name.toStdString();
         }
+        pickFile("new\nline.wav");
+        tk::msgBox().answer(vbOK, "\"new line.wav\" cannot be used: its name holds a line break or another control "
+                                  "character, which an exercise file cannot keep. Please rename it or choose another.");
+        tk::click(ok);
+        EXPECT_TRUE(Forms::get(c.name).Visible());
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>(chooser.Caption()));
+        EXPECT_TRUE(c.stored().isEmpty());
         pickFile("bell.wav");
         tk::click(ok);
         EXPECT_FALSE(Forms::get(c.name).loaded());
