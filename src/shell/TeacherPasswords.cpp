@@ -202,10 +202,22 @@ using SlotBytes = std::array<QByteArray, TeacherPasswords::SlotCount>;
 QByteArray slotText(const SlotBytes& held)
 {
     QByteArray text;
+    text.reserve(6 * 1024);
+    const auto line = [&text](int number) {
+        char digits[8];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        while (n > 0)
+            text += digits[--n];
+        text += "\r\n";
+    };
     for (const QByteArray& bytes : held) {
-        text += QByteArray::number(bytes.size()) + "\r\n";
+        line(int(bytes.size()));
         for (const char c : bytes)
-            text += QByteArray::number(uchar(c)) + "\r\n";
+            line(uchar(c));
     }
     return text;
 }
