@@ -1,7 +1,8 @@
 // Signing in at the real cost of the teacher passwords (Argon2id, 19 MiB, 2 passes, a salt
-// of its own for each of the ten slots): the password of slot 0, of slot 9, and one that
-// matches none, against one key derivation alone. The slots are tried side by side, so each
-// sign-in should take about as long as one derivation, not ten; wall-clock time.
+// of its own for each of the ten slots) as the access screen does it, the file read as it
+// stands and then each slot tried: the password of slot 0, of slot 9, and one that matches
+// none, against one key derivation alone. The slots are tried side by side, so each sign-in
+// should take about as long as one derivation, not ten; wall-clock time.
 #include "shell/TeacherPasswords.h"
 
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ void SignIn(benchmark::State& state)
     const QString typed = slot < 0 ? QStringLiteral("wrongpass") : QStringLiteral("rubyfox%1").arg(slot);
     TenSlots& ten = tenSlots();
     for (auto _ : state) {
+        ten.passwords.read();
         const int found = ten.passwords.find(typed);
         if (found != slot)
             state.SkipWithError("the wrong slot");

@@ -1,17 +1,15 @@
 // Feeds any bytes to the teacher password file reader: it gives ten slots of at most 1000
 // characters, whose hashes are of a bounded cost, or throws its damaged-file error; which
 // slots share a salt is told without any key derivation. What it reads, written as the
-// program writes the file (every slot hashed, each hash read kept), reads again as the same
-// passwords: each hash as it was, each password kept in the clear now hashed. Written where it
-// stands over the bytes read (a shared file in a folder that takes no new file) and stopped
-// before some piece of its writing, as a kill stops it, the file reads as what was read or as
-// those same passwords written.
+// program writes a new file (every slot hashed, each hash read kept), reads again as the same
+// passwords: each hash as it was, each password kept in the clear now hashed. Changed where it
+// stands (the bytes read being the file) and stopped before some piece of its writing, as a
+// kill stops it, the file reads as what was read or as those same passwords written.
 #include "shell/TeacherPasswords.h"
 #include "support/ReadsBack.h"
 
+#include <QFile>
 #include <QTemporaryDir>
-
-#include <cerrno>
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         read,
         [&](const Slots& toWrite) {
             Slots written = toWrite;
+            QFile::remove(path);   // made new from the slots
             TeacherPasswords(written, path).store(-1, QString());
             return rt::readFileBytes(path);
         },
@@ -70,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString shared = dir.filePath(QStringLiteral("shared"));
     rt::writeFileAtomically(shared, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    rt::setWriteFailure(0, EACCES);
     int pieces = 0;
     const int stopAt = int(size % 160);   // 0: never
     TeacherPasswords::setInPlacePieces(64, [&] { return ++pieces != stopAt; });
@@ -79,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TeacherPasswords(written, shared).store(-1, QString());
     } catch (const rt::RuntimeError&) {
     }
-    rt::clearWriteFailure();
     TeacherPasswords::setInPlacePieces(0, nullptr);
     fuzzsupport::readsBack(
         read, [&](const Slots&) { return rt::readFileBytes(shared); },

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -18,8 +19,12 @@
 #include <cerrno>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,40 +184,59 @@ std::vector<QString> hashedAll(const std::vector<QString>& passwords)
 
 // A record: the ten slots in the slot layout, then the line "Check " and the BLAKE2b-256 of the
 // slot lines' bytes in hex, which shows that every slot is whole. A change written where the
-// file stands puts a whole copy of the new record after all the file holds, on the line after
-// "Copy", before it writes over the start: the last copy whose check holds is in force.
+// file stands first cuts off whatever follows the record in force (no part of it), then puts a
+// line of blanks (room for the new record at the start), a line "Copy" and a whole copy of the
+// new record after it, then the new record over the start, and cuts the file to it. Readers so
+// meet one record; or a record, then a copy cut off as it was written; or whatever a start torn
+// while it was written over holds, then whole copies, the last of them perhaps cut off. The last
+// whole copy is in force.
 const QString kCheck = QStringLiteral("Check ");
 const QString kCopy = QStringLiteral("Copy");
+const QByteArray kCopyHeader = QByteArrayLiteral("\r\nCopy\r\n");
+// How every hash this program or an earlier version wrote begins.
+const QString kHashStart = QStringLiteral("$argon2");
 
 using SlotBytes = std::array<QByteArray, TeacherPasswords::SlotCount>;
 
-QStringList slotLines(const SlotBytes& held)
+// The slot lines' bytes: each slot's length, then its codes, a line each, ending CR LF.
+QByteArray slotText(const SlotBytes& held)
 {
-    QStringList lines;
+    QByteArray text;
+    text.reserve(6 * 1024);
+    const auto line = [&text](int number) {
+        char digits[8];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        while (n > 0)
+            text += digits[--n];
+        text += "\r\n";
+    };
     for (const QByteArray& bytes : held) {
-        lines << QString::number(bytes.size());
+        line(int(bytes.size()));
         for (const char c : bytes)
-            lines << QString::number(uchar(c));
+            line(uchar(c));
     }
-    return lines;
+    return text;
 }
 
-QString checkLine(const QStringList& slotLines)
+QString checkLine(const QByteArray& slotText)
 {
     startSodium();
-    const QByteArray bytes = rt::textFileBytes(slotLines);
     QByteArray sum(32, '\0');
     crypto_generichash(reinterpret_cast<unsigned char*>(sum.data()), size_t(sum.size()),
-                       reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), nullptr, 0);
+                       reinterpret_cast<const unsigned char*>(slotText.constData()), size_t(slotText.size()), nullptr,
+                       0);
     return kCheck + QString::fromLatin1(sum.toHex());
 }
 
 // The bytes of a record of the slots.
 QByteArray recordBytes(const SlotBytes& held)
 {
-    QStringList lines = slotLines(held);
-    lines << checkLine(lines);
-    return rt::textFileBytes(lines);
+    const QByteArray text = slotText(held);
+    return text + checkLine(text).toLatin1() + "\r\n";
 }
 
 // A file's lines as splitTextLines splits them, with where each ends (past its line break);
@@ -220,11 +244,12 @@ QByteArray recordBytes(const SlotBytes& held)
 struct Lines {
     QStringList text;
     std::vector<qsizetype> ends;
+    bool lastEnded = false;   // the last line has its line break
 };
 
 Lines linesOf(const QString& text)
 {
-    Lines lines{rt::splitTextLines(text), {}};
+    Lines lines{rt::splitTextLines(text), {}, text.endsWith(u'\r') || text.endsWith(QLatin1String("\r\n"))};
     qsizetype at = 0;
     for (const QString& line : lines.text) {
         at += line.size();
@@ -235,130 +260,219 @@ Lines linesOf(const QString& text)
     return lines;
 }
 
-// Ten slots read from line `at`; `next` is the line after them. Nothing when the lines are
-// no ten slots: too few, not numbers, too long, or a hash of a form this program never writes.
+bool blankLine(const QString& line) { return QStringView(line).trimmed().isEmpty(); }
+
 struct Record {
     SlotBytes bytes;
     TeacherPasswords::Slots held;
-    int next = 0;
+    int next = 0;     // the line after the slots
+    int hashed = 0;   // how many slots hold a hash
 };
 
-std::optional<Record> readRecord(const QStringList& lines, int at)
+enum class Scan {
+    Whole,    // ten slots
+    CutOff,   // the lines end before ten slots, each line so far fitting: a write cut off
+    Bad,
+};
+
+// Ten slots read from line `at`, before line `to`. Bad: a line that is no number, or one out of
+// range, or a slot that begins like a hash but is no whole one of a form this program writes.
+Scan readRecord(const QStringList& lines, int at, int to, Record& r)
 {
-    Record r;
-    bool bad = false;
-    auto number = [&](int max) {
-        if (at >= lines.size()) {
-            bad = true;
-            return 0;
-        }
-        const QString t = lines[at++].trimmed();
-        bad = bad || t.isEmpty() || t.size() > 6 ||
-              std::any_of(t.begin(), t.end(), [](QChar c) { return c < u'0' || c > u'9'; });
-        const int v = bad ? 0 : t.toInt();
-        bad = bad || v > max;
-        return v;
+    const auto number = [&](int max, int& value) {
+        if (at >= to)
+            return Scan::CutOff;
+        const QStringView t = QStringView(lines[at++]).trimmed();
+        if (t.isEmpty() || t.size() > 6 || std::any_of(t.begin(), t.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+            return Scan::Bad;
+        value = t.toInt();
+        return value > max ? Scan::Bad : Scan::Whole;
     };
-    for (int i = 0; i < TeacherPasswords::SlotCount && !bad; ++i) {
-        const int length = number(kMaxSlotLength);
-        for (int k = 0; k < length && !bad; ++k)
-            r.bytes[size_t(i)] += char(number(255));
-        r.held[i] = rt::fromCp1252(r.bytes[size_t(i)]);
-        bad = bad || (r.held[i].startsWith(kPrefix) && !parseHash(r.held[i]));
+    for (int i = 0; i < TeacherPasswords::SlotCount; ++i) {
+        int length = 0;
+        if (const Scan s = number(kMaxSlotLength, length); s != Scan::Whole)
+            return s;
+        QByteArray& bytes = r.bytes[size_t(i)];
+        for (int k = 0; k < length; ++k) {
+            int code = 0;
+            if (const Scan s = number(255, code); s != Scan::Whole)
+                return s;
+            bytes += char(code);
+        }
+        r.held[i] = rt::fromCp1252(bytes);
+        if (r.held[i].startsWith(kHashStart)) {
+            if (!parseHash(r.held[i]))
+                return Scan::Bad;
+            ++r.hashed;
+        }
     }
-    if (bad)
-        return std::nullopt;
     r.next = at;
-    return r;
+    return Scan::Whole;
 }
 
-bool checkHolds(const QStringList& lines, const Record& r)
-{
-    return r.next < lines.size() && lines[r.next].trimmed() == checkLine(slotLines(r.bytes));
-}
-
-// The record in force of a file and where it ends in the file: the last whole copy, else the
-// record at the start. A record at the start with a check line is whole only when the check
-// holds; one without is a file of an older version. Throws DamagedFile.
+// The record in force of a file: where it begins and ends in the file (past its last line
+// break), and where the line "Copy" before it begins (-1: the record at the start).
 struct InForce {
-    TeacherPasswords::Slots held;
-    qsizetype end = 0;
+    Record record;
+    qsizetype begin = 0, end = 0, header = -1;
 };
 
 InForce inForce(const QByteArray& file, const QString& path)
 {
     const Lines lines = linesOf(rt::fromCp1252(file));
-    for (int i = int(lines.text.size()) - 1; i >= 0; --i) {
-        if (lines.text[i] != kCopy)
-            continue;
-        const std::optional<Record> r = readRecord(lines.text, i + 1);
-        if (r && checkHolds(lines.text, *r))
-            return {r->held, lines.ends[size_t(r->next)]};
+    const QStringList& text = lines.text;
+    const int count = int(text.size());
+    const auto offset = [&](int line) { return line == 0 ? qsizetype(0) : lines.ends[size_t(line - 1)]; };
+
+    // The record from line `from` that ends, blank lines aside, before line `to`: with its check
+    // line holding and every slot hashed; or, when it may be `older`, without a check line, its
+    // slots all in the clear or all hashed.
+    const auto recordUpTo = [&](int from, int to, bool older) -> std::optional<InForce> {
+        InForce f;
+        Record& r = f.record;
+        if (readRecord(text, from, to, r) != Scan::Whole)
+            return std::nullopt;
+        int rest = r.next;
+        const QStringView check = r.next < to ? QStringView(text[r.next]).trimmed() : QStringView();
+        if (check.startsWith(kCheck) && check == checkLine(slotText(r.bytes))) {
+            if (r.hashed != TeacherPasswords::SlotCount)
+                return std::nullopt;
+            ++rest;
+        } else if (!older || (r.hashed != 0 && r.hashed != TeacherPasswords::SlotCount)) {
+            return std::nullopt;
+        }
+        for (int i = rest; i < to; ++i)
+            if (!blankLine(text[i]))
+                return std::nullopt;
+        f.begin = offset(from);
+        f.end = lines.ends[size_t(rest - 1)];
+        return f;
+    };
+    // From line `from` to the end, a record as its writing leaves it when cut off.
+    const auto cutOff = [&](int from) {
+        Record r;
+        switch (readRecord(text, from, count, r)) {
+        case Scan::CutOff:
+            return true;
+        case Scan::Bad:
+            return false;
+        case Scan::Whole:
+            break;
+        }
+        // Its check line not begun, or begun and not ended.
+        return r.next == count ||
+               (r.next == count - 1 && !lines.lastEnded && checkLine(slotText(r.bytes)).startsWith(text[r.next]));
+    };
+
+    std::vector<int> copies;
+    for (int i = 0; i < count; ++i)
+        if (text[i] == kCopy)
+            copies.push_back(i);
+    // A last line that begins "Copy" without its line break: a copy's first line cut off.
+    const bool headerCut = count > 0 && !lines.lastEnded && !text.back().isEmpty() && text.back() != kCopy &&
+                           kCopy.startsWith(text.back());
+    if (copies.empty() && !headerCut) {
+        // One record: of today, or (no line of the checked layout anywhere) of an older version.
+        const bool marked = std::any_of(text.begin(), text.end(), [](const QString& line) {
+            const QStringView t = QStringView(line).trimmed();
+            return t.startsWith(QStringView(kCheck).trimmed()) || t.startsWith(kCopy);
+        });
+        if (const auto f = recordUpTo(0, count, !marked))
+            return *f;
+        throw TeacherPasswords::DamagedFile(path);
     }
-    const std::optional<Record> r = readRecord(lines.text, 0);
-    if (!r)
-        throw TeacherPasswords::DamagedFile(path);
-    const bool checked = r->next < lines.text.size() && lines.text[r->next].trimmed().startsWith(kCheck.trimmed());
-    if (checked && !checkHolds(lines.text, *r))
-        throw TeacherPasswords::DamagedFile(path);
-    return {r->held, lines.ends[size_t(checked ? r->next : r->next - 1)]};
+    const int last = headerCut ? count - 1 : copies.back();
+    if (!headerCut) {
+        if (auto f = recordUpTo(last + 1, count, false)) {
+            f->header = offset(last);
+            return *f;
+        }
+        if (!cutOff(last + 1))
+            throw TeacherPasswords::DamagedFile(path);
+    }
+    // The last copy was cut off as it was written: the record before it is in force, whole and
+    // followed only by the line of blanks before the copy. An older file's record may be
+    // followed by a copy so cut off: that is how a change of it is cut off.
+    const qsizetype earlier = qsizetype(copies.size()) - (headerCut ? 1 : 2);
+    if (earlier >= 0) {
+        if (auto f = recordUpTo(copies[size_t(earlier)] + 1, last, false)) {
+            f->header = offset(copies[size_t(earlier)]);
+            return *f;
+        }
+    } else if (const auto f = recordUpTo(0, last, true)) {
+        return *f;
+    }
+    throw TeacherPasswords::DamagedFile(path);
 }
 
-// Tests: writes where the file stands go in pieces, each asked for first.
+// Tests: the steps of writes where the file stands, failing or in pieces, each asked for first.
 int g_inPlaceFailure = 0;
+int g_failAfter = 0;
+int g_failSteps = -1;
 qsizetype g_pieceBytes = 0;
 std::function<bool()> g_nextPiece;
 
-// Writes `record` over the regular file at `path` (a link followed) where it stands, so that
-// the file reads as its old record or the new one whenever the writing stops (a kill, a crash,
-// a share that drops): a copy of the new record goes past all the record in force and past
-// where the new one will end, then the new record over the start, then the file is cut to it.
-// Its mode, owner and links stay. When a write fails, the old bytes are put back as far as
-// they can be, and the error is thrown.
-void writeInPlace(const QString& path, const QByteArray& record)
+// A write stopped as a kill stops it (tests): nothing more is done.
+struct Stopped {};
+
+// The record in force of a file's bytes; nothing when they hold none.
+std::optional<TeacherPasswords::Slots> slotsOf(const QByteArray& file)
 {
-    if (g_inPlaceFailure)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(g_inPlaceFailure));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    const auto fail = [](int e) { throw rt::RuntimeError(rt::fileErrorFromErrno(e)); };
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        fail(errno);
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
-        fail(EACCES);
-    QByteArray old(qsizetype(st.st_size), '\0');
-    for (qsizetype got = 0; got < old.size();) {
-        const ssize_t n = ::pread(fd, old.data() + got, size_t(old.size() - got), got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(errno);
-        if (n == 0) {
-            old.truncate(got);
-            break;
-        }
-        got += n;
-    }
-    // What follows the record in force is no whole copy: the copy may go over it.
-    qsizetype kept = old.size();
     try {
-        kept = inForce(old, path).end;
+        return inForce(file, QString()).record.held;
     } catch (const TeacherPasswords::DamagedFile&) {
+        return std::nullopt;
     }
+}
+
+// The whole of the open file `fd`, read to its end; DamagedFile past the size a passwords file
+// may have.
+QByteArray readAll(int fd, const QString& path)
+{
+    QByteArray bytes;
+    for (;;) {
+        const qsizetype got = bytes.size();
+        bytes.resize(std::min<qsizetype>(got + 64 * 1024, kMaxFileBytes + 1));
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), got);
+        if (n < 0 && errno == EINTR) {
+            bytes.truncate(got);
+            continue;
+        }
+        if (n < 0)
+            throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+        bytes.truncate(got + n);
+        if (bytes.size() > kMaxFileBytes)
+            throw TeacherPasswords::DamagedFile(path);
+        if (n == 0)
+            return bytes;
+    }
+}
+
+// Writes `record`, whose slots are `next`, over the locked regular file `fd` whose bytes are
+// `old` and whose record in force is `was`, where it stands, so that the file reads as the old
+// slots or the new whenever the writing stops (a kill, a crash, a share that drops); it never
+// grows past what the reader takes. Its owner, group, mode and links stay. Throws
+// rt::RuntimeError when the old slots are left in force, ChangedDespite when the new ones are.
+void writeInPlace(int fd, const QByteArray& old, const InForce& was, const QByteArray& record,
+                  const TeacherPasswords::Slots& next)
+{
+    int steps = 0;
+    const auto failing = [&steps] {
+        const int step = steps++;
+        const bool fails = g_inPlaceFailure != 0 && step >= g_failAfter &&
+                           (g_failSteps < 0 || step < g_failAfter + g_failSteps);
+        return fails ? g_inPlaceFailure : 0;
+    };
     // 0 when `bytes` stand whole in the file from `offset` and are on the disk, else the error.
-    const auto put = [fd](const QByteArray& bytes, qsizetype offset) {
+    const auto put = [&](const QByteArray& bytes, qsizetype offset) {
+        if (const int e = failing())
+            return e;
         for (qsizetype done = 0; done < bytes.size();) {
             qsizetype piece = bytes.size() - done;
             if (g_pieceBytes > 0) {
                 piece = std::min(piece, g_pieceBytes);
                 if (g_nextPiece && !g_nextPiece())
-                    throw rt::RuntimeError(rt::err::DeviceIOError);   // stopped as a kill stops it
+                    throw Stopped();
             }
             const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(piece), offset + done);
             if (n < 0 && errno == EINTR)
@@ -369,23 +483,125 @@ void writeInPlace(const QString& path, const QByteArray& record)
         }
         return ::fsync(fd) != 0 ? errno : 0;
     };
-    const auto cut = [fd](qsizetype size) { return ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0 ? errno : 0; };
+    const auto cut = [&](qsizetype size) {
+        if (const int e = failing())
+            return e;
+        return ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0 ? errno : 0;
+    };
+    const auto fail = [](int e) { throw rt::RuntimeError(rt::fileErrorFromErrno(e)); };
+    // Which slots a failed write leaves in force, read back from the file.
+    const auto settle = [&](int e, bool copyWritten) {
+        std::optional<TeacherPasswords::Slots> now;
+        try {
+            now = slotsOf(readAll(fd, QString()));
+        } catch (const std::exception&) {
+        }
+        if (now ? *now == next : copyWritten)
+            throw TeacherPasswords::ChangedDespite(rt::RuntimeError(rt::fileErrorFromErrno(e)));
+        fail(e);
+    };
+
+    // What follows the record in force is no part of it (a copy cut off, what a torn write left).
+    qsizetype kept = was.end;
+    if (const int e = kept < old.size() ? cut(kept) : failing())
+        fail(e);
+    const auto reaches = [&](qsizetype from) { return std::max(from, record.size()) + kCopyHeader.size() + record.size(); };
+    if (reaches(kept) > kMaxFileBytes) {
+        // The copy in force stands far into the file (changes cut off one after another): it is
+        // put at the start first and the file cut to it, the copy in force meanwhile.
+        const QByteArray first = recordBytes(was.record.bytes);
+        if (was.header < first.size() || reaches(first.size()) > kMaxFileBytes)
+            throw rt::RuntimeError(rt::err::Overflow, QStringLiteral("it would grow larger than a password file may be"));
+        if (int e = put(first, 0); e != 0 || (e = cut(first.size())) != 0)
+            fail(e);
+        kept = first.size();
+    }
+    // The copy begins past the new record's end, so that writing the start leaves it whole.
     const qsizetype at = std::max(kept, record.size());
-    const QByteArray copy = QByteArray(at - kept, ' ') + "\r\n" + kCopy.toLatin1() + "\r\n" + record;
-    if (const int e = put(copy, kept)) {
-        (void)cut(old.size());
-        fail(e);
+    if (const int e = put(QByteArray(at - kept, ' ') + kCopyHeader + record, kept)) {
+        (void)cut(kept);
+        settle(e, false);
     }
-    int e = put(record, 0);
-    if (e == 0)
-        e = cut(record.size());
-    if (e != 0) {
-        // The old bytes back, then the copy cut off; the copy stays while the start is torn.
-        if (put(old, 0) == 0)
-            (void)cut(old.size());
-        fail(e);
-    }
+    if (int e = put(record, 0); e != 0 || (e = cut(record.size())) != 0)
+        settle(e, true);
 }
+
+// A change waits this long at most for another program's lock: far longer than a change holds
+// it, counted in tries.
+constexpr int kLockTries = 1200;
+constexpr std::chrono::milliseconds kLockPause{25};
+int g_lockTries = 0;   // 0: kLockTries
+std::function<void()> g_lockPause;
+
+// The file opened for reading (a shared lock) or for a change (an exclusive one), locked whole
+// with an advisory record lock, per open file where the system has those: a lock that network
+// file systems pass on to the server. A file system that keeps no locks is used as it is.
+// The lock goes with the file's closing.
+class LockedFile {
+public:
+    LockedFile(const QString& path, bool change)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(),
+                     (change ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0)
+            throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+        try {
+            struct stat st;
+            if (::fstat(fd_, &st) != 0)
+                throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+            if (!S_ISREG(st.st_mode))   // a folder, a pipe or a device: never waited on
+                throw rt::RuntimeError(rt::err::PathFileAccessError);
+            lock(change ? F_WRLCK : F_RDLCK);
+        } catch (...) {
+            ::close(fd_);
+            throw;
+        }
+    }
+    ~LockedFile() { ::close(fd_); }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    int fd() const { return fd_; }
+
+private:
+    // False while another program holds a lock that keeps this one out.
+    bool tryLock(short type)
+    {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        if (::fcntl(fd_, perFile_ ? F_OFD_SETLK : F_SETLK, &fl) == 0)
+            return true;
+        if (errno == EINVAL && perFile_) {   // a system without locks per open file
+            perFile_ = false;
+            return tryLock(type);
+        }
+        return errno != EAGAIN && errno != EACCES;
+    }
+
+    void lock(short type)
+    {
+        if (tryLock(type))
+            return;
+        // Waited for off the screen's thread, which draws meanwhile.
+        bool locked = false;
+        rt::runOnPool([&] {
+            const int tries = g_lockTries > 0 ? g_lockTries : kLockTries;
+            for (int t = 1; t < tries && !locked; ++t) {
+                if (g_lockPause)
+                    g_lockPause();
+                else
+                    std::this_thread::sleep_for(kLockPause);
+                locked = tryLock(type);
+            }
+        });
+        if (!locked)
+            throw TeacherPasswords::FileLocked();
+    }
+
+    int fd_ = -1;
+    bool perFile_ = true;
+};
 
 // New files get owner-only permissions (a file the whole machine shares: its owner's group's
 // too); the temporary file of the atomic write too.
@@ -477,6 +693,10 @@ struct Diagnosis {
 
 Diagnosis diagnose(const QString& path, const rt::RuntimeError& e, bool writing)
 {
+    if (dynamic_cast<const TeacherPasswords::FileLocked*>(&e))
+        return {QStringLiteral("another program has kept it locked for a long time"),
+                QStringLiteral("Please try again in a moment. If this goes on, please ask whoever looks after this "
+                               "computer to close the other programs that use the file.")};
     const QString leads = rt::whereLinkLeads(path);
     const QString target = leads.isEmpty() ? path : leads;
     const QString folder = folderOf(target);
@@ -582,6 +802,8 @@ QString TeacherPasswords::stemRefusal()
 
 bool TeacherPasswords::createIfMissing()
 {
+    if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
+        throw rt::RuntimeError(rt::err::PathFileAccessError);
     // Only a name with no entry at all is missing: a link that leads nowhere, or to what
     // cannot be read, never brings the defaults back.
     if (!rt::entryAbsent(path_))
@@ -597,9 +819,12 @@ bool TeacherPasswords::createIfMissing()
     Slots fresh{};
     for (int i = 0; i < SlotCount; ++i)
         fresh[i] = hashes[size_t(i)];
-    write(fresh);
-    slots_ = fresh;
-    return true;
+    if (create(fresh)) {
+        slots_ = fresh;
+        return true;
+    }
+    read();   // another program made the file meanwhile: its defaults are the ones in force
+    return false;
 }
 
 void TeacherPasswords::load()
@@ -610,6 +835,8 @@ void TeacherPasswords::load()
 
 bool TeacherPasswords::read()
 {
+    if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
+        throw rt::RuntimeError(rt::err::PathFileAccessError);
     if (rt::entryAbsent(path_))
         return false;   // no file yet
     // Something is there: a link followed to nothing, or a folder that may not be searched,
@@ -619,19 +846,15 @@ bool TeacherPasswords::read()
         throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
     if (!S_ISREG(st.st_mode))   // a folder, a pipe or a device: never waited on
         throw rt::RuntimeError(rt::err::PathFileAccessError);
-    QByteArray bytes;
-    try {
-        bytes = rt::readFileBytes(path_, kMaxFileBytes);
-    } catch (const rt::RefusedFile&) {
-        throw DamagedFile(path_);
-    }
-    slots_ = parse(bytes, path_);
+    // Read under a shared lock: never in the middle of another program's change.
+    const LockedFile file(path_, false);
+    slots_ = parse(readAll(file.fd(), path_), path_);
     return true;
 }
 
 TeacherPasswords::Slots TeacherPasswords::parse(const QByteArray& file, const QString& path)
 {
-    return inForce(file, path).held;
+    return inForce(file, path).record.held;
 }
 
 int TeacherPasswords::find(const QString& typed) const
@@ -706,51 +929,129 @@ bool TeacherPasswords::sharesSalt(int slot) const
 
 void TeacherPasswords::store(int slot, const QString& password)
 {
-    Slots next = slots_;
-    std::vector<int> fresh;
-    std::vector<QString> passwords;
-    for (int i = 0; i < SlotCount; ++i) {
-        if (i == slot || !parseHash(next[i])) {
-            fresh.push_back(i);
-            passwords.push_back(i == slot ? password : next[i]);
+    const bool sets = slot >= 0 && slot < SlotCount;
+    const QString matched = sets ? slots_[slot] : QString();
+    // The hashes are made before the lock is taken: the new password's, and one for each slot
+    // in the clear, kept with the password it was made of.
+    std::optional<QString> fresh;
+    std::array<std::optional<std::pair<QString, QString>>, SlotCount> made;
+    const auto hashFor = [&](const Slots& held) {
+        std::vector<QString> passwords;
+        std::vector<int> of;
+        if (sets && !fresh) {
+            passwords.push_back(password);
+            of.push_back(-1);
         }
+        for (int i = 0; i < SlotCount; ++i) {
+            const auto& m = made[size_t(i)];
+            if (i != slot && !parseHash(held[i]) && !(m && m->first == held[i])) {
+                passwords.push_back(held[i]);
+                of.push_back(i);
+            }
+        }
+        if (passwords.empty())
+            return;
+        const std::vector<QString> hashes = hashedAll(passwords);
+        for (size_t k = 0; k < hashes.size(); ++k) {
+            if (of[k] < 0)
+                fresh = hashes[k];
+            else
+                made[size_t(of[k])] = std::make_pair(passwords[k], hashes[k]);
+        }
+    };
+    // `held` with the slot set and every slot in the clear hashed; nothing when a hash is missing.
+    const auto replaced = [&](Slots held) -> std::optional<Slots> {
+        for (int i = 0; i < SlotCount; ++i) {
+            const auto& m = made[size_t(i)];
+            if (i == slot) {
+                held[i] = *fresh;
+            } else if (!parseHash(held[i])) {
+                if (!m || m->first != held[i])
+                    return std::nullopt;
+                held[i] = m->second;
+            }
+        }
+        return held;
+    };
+
+    Slots view = slots_;
+    for (int round = 0;; ++round) {
+        hashFor(view);
+        if (rt::entryAbsent(path_)) {
+            const Slots next = *replaced(view);
+            if (create(next)) {
+                slots_ = next;
+                return;
+            }
+            continue;   // another program made it meanwhile: changed as it stands
+        }
+        const LockedFile file(path_, true);
+        const QByteArray old = readAll(file.fd(), path_);
+        const InForce was = inForce(old, path_);
+        const Slots& held = was.record.held;
+        if (sets && held[slot] != matched)
+            throw SlotChanged();
+        std::optional<Slots> next = replaced(held);
+        if (!next && round < 2) {
+            view = held;   // slots in the clear that another program wrote: hashed, then again
+            continue;
+        }
+        if (!next) {
+            hashFor(held);
+            next = replaced(held);
+        }
+        SlotBytes bytes;
+        for (int i = 0; i < SlotCount; ++i)
+            bytes[size_t(i)] = rt::toCp1252((*next)[i]);
+        try {
+            writeInPlace(file.fd(), old, was, recordBytes(bytes), *next);
+        } catch (const Stopped&) {
+            throw rt::RuntimeError(rt::err::DeviceIOError);
+        } catch (const ChangedDespite&) {
+            slots_ = *next;
+            throw;
+        }
+        slots_ = *next;
+        return;
     }
-    const std::vector<QString> hashes = hashedAll(passwords);
-    for (size_t k = 0; k < fresh.size(); ++k)
-        next[fresh[k]] = hashes[k];
-    write(next);
-    slots_ = next;
 }
 
-void TeacherPasswords::write(const Slots& passwords) const
+bool TeacherPasswords::create(const Slots& passwords) const
 {
     SlotBytes bytes;
     for (int i = 0; i < SlotCount; ++i)
         bytes[size_t(i)] = rt::toCp1252(passwords[i]);
-    const QByteArray record = recordBytes(bytes);
     if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
         throw rt::RuntimeError(rt::err::PathFileAccessError);
-    const QByteArray native = QFile::encodeName(path_);
     // The file the machine's settings name is shared by the teachers' group: made, it is theirs
     // to read and change too.
-    const bool machineWide = path_ == machineFile(machineFileSetting());
-    OwnerOnly guard(machineWide ? 007 : 077);
-    // The replacement copies the old file's mode. A file of the data folder is kept to its
-    // owner; one that a link leads to, or the machine's settings name (a school's shared file),
-    // keeps the mode it has, so that the other accounts that share it still read it. The file
-    // is written where a link leads.
-    struct stat st;
-    if (!machineWide && ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ::chmod(native.constData(), 0600);
-    try {
-        rt::writeFileAtomically(path_, record);
-    } catch (const rt::RuntimeError& e) {
-        // A shared file may be one this account may change in a folder where it may make
-        // nothing: it is then written where it stands.
-        if (e.number() != rt::err::PathFileAccessError || !rt::isRegularFile(path_))
-            throw;
-        writeInPlace(path_, record);
+    OwnerOnly guard(path_ == machineFile(machineFileSetting()) ? 007 : 077);
+    // Written whole beside it, then linked into place: a link is never made over a file, so of
+    // two programs making the file at once one puts its own in place and the other sees it.
+    const qsizetype cut = path_.lastIndexOf(u'/');
+    const QString beside = path_.left(cut + 1) + u'.' + path_.mid(cut + 1) +
+                           QStringLiteral(".new-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+    rt::writeFileAtomically(beside, recordBytes(bytes));
+    const QByteArray from = QFile::encodeName(beside), to = QFile::encodeName(path_);
+    int e = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+    if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
+        // A file system without hard links: renamed into place, over nothing.
+        e = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        if (e == EINVAL || e == ENOSYS)
+            e = !rt::entryAbsent(path_) ? EEXIST : ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     }
+    ::unlink(from.constData());
+    if (e == EEXIST)
+        return false;
+    if (e != 0)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(e));
+    const int folder = ::open(cut > 0 ? QFile::encodeName(path_.left(cut)).constData() : cut == 0 ? "/" : ".",
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 void TeacherPasswords::setCost(unsigned long long opsLimit, size_t memLimitBytes)
@@ -767,7 +1068,18 @@ void TeacherPasswords::resetCost()
 
 int TeacherPasswords::derivations() { return g_derivations; }
 
-void TeacherPasswords::setInPlaceWriteFailure(int error) { g_inPlaceFailure = error; }
+void TeacherPasswords::setInPlaceWriteFailure(int error, int afterSteps, int steps)
+{
+    g_inPlaceFailure = error;
+    g_failAfter = afterSteps;
+    g_failSteps = steps;
+}
+
+void TeacherPasswords::setLockPatience(int tries, std::function<void()> pause)
+{
+    g_lockTries = tries;
+    g_lockPause = std::move(pause);
+}
 
 void TeacherPasswords::setInPlacePieces(qsizetype bytes, std::function<bool()> next)
 {

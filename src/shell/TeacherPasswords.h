@@ -3,15 +3,24 @@
 //
 // The file keeps its slot layout: for slot 0 to 9 a line with the slot's length, then one
 // line per character with the character's code (0 to 255); a line "Check <hex>" follows,
-// whose BLAKE2b-256 of the slot lines shows that the file is whole (an older file has none
-// and is read as it is). A change written where the file stands leaves, until it is done, a
-// whole copy of the new slots at the end after a line "Copy", which is then in force. A slot holds an Argon2id string
-// ("$argon2id$v=19$m=...,t=...,p=1$salt$hash") rather than the password, each with its own
-// random salt, so that one derivation tests a guess against one slot only and equal
-// passwords show different strings. An older file whose slots share one salt is read as it
-// is; a slot of it gets a salt of its own when its password is next typed (the others'
-// passwords are not known until then). A slot that is not such a string is a password kept
-// in the clear by an older file; it is accepted and hashed at the next write.
+// whose BLAKE2b-256 of the slot lines shows that the file is whole. A slot holds an Argon2id
+// string ("$argon2id$v=19$m=...,t=...,p=1$salt$hash") rather than the password, each with its
+// own random salt, so that one derivation tests a guess against one slot only and equal
+// passwords show different strings.
+//
+// Several programs may share the file (a school's shared drive), so it is read afresh for
+// every check and every change, and a change takes an advisory lock on the file itself, reads
+// it under the lock, replaces its one slot and writes the file where it stands: until that
+// is done a whole copy of the new slots stands at the end after a line "Copy", and the last
+// whole copy is in force. So the file reads as the old slots or the new, every slot, wherever
+// the writing is cut off.
+//
+// A file is read exactly or not at all. Files of older versions have no check line: their
+// slots hold the passwords in the clear, or hashes that may share one salt; such a file is
+// read only when its ten slots end it (blank lines aside), all in the clear or all hashed, and
+// is hashed at the next write (a slot of a shared salt gets a salt of its own when its password
+// is next typed, the others' passwords being unknown until then). A slot that begins like a
+// hash is one, whole.
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
 
@@ -27,7 +36,8 @@ public:
     static constexpr int MaxPasswordLength = 10;
     using Slots = RORozoModule_t::Fixed<QString, 10>;   // slots 0..9 used
 
-    // The file cannot be read as ten slots (too short, not numbers, a broken hash).
+    // The file cannot be read as ten slots (too short, not numbers, a broken hash, a check that
+    // does not hold, lines where none belong).
     struct DamagedFile : std::exception {
         explicit DamagedFile(QString p) : path(std::move(p)) {}
         const char* what() const noexcept override { return "damaged password file"; }
@@ -42,22 +52,43 @@ public:
         QString message;
     };
 
+    // store() finds the slot it changes no longer holding what it held when its password was
+    // matched: another program has changed it meanwhile, and the password typed is retired.
+    struct SlotChanged : std::exception {
+        const char* what() const noexcept override { return "slot changed meanwhile"; }
+    };
+
+    // store() failed once the new slots were in force: the file reads as them, and they are
+    // held. `error` says what failed; the next change tidies what it left.
+    struct ChangedDespite : std::exception {
+        explicit ChangedDespite(rt::RuntimeError e) : error(std::move(e)) {}
+        const char* what() const noexcept override { return "changed, but the write failed"; }
+        rt::RuntimeError error;
+    };
+
+    // Another program has held the file's lock far longer than any change takes.
+    struct FileLocked : rt::RuntimeError {
+        FileLocked() : rt::RuntimeError(rt::err::PermissionDenied) {}
+    };
+
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
 
-    // Reads the file into the slots; false, with the slots left alone, when there is no
-    // file yet: no entry of that name at all. Throws rt::RuntimeError for file errors (a link
-    // that leads nowhere or to what cannot be read among them, and 75 for something that is no
-    // regular file, a folder or a pipe) and DamagedFile for a file that is far larger than the
-    // format can be or does not hold it. A link is followed.
+    // Reads the file into the slots, as it stands now (never in the middle of another
+    // program's change); false, with the slots left alone, when there is no file yet: no
+    // entry of that name at all. Throws rt::RuntimeError for file errors (a link that leads
+    // nowhere or to what cannot be read among them, 75 for something that is no regular file,
+    // a folder or a pipe, and FileLocked), and DamagedFile for a file that is far larger than
+    // the format can be or does not hold it exactly. A link is followed.
     bool read();
-    // The slots of a file's bytes. A hash must be one this program could have written: its
-    // cost at most a little above today's. Throws DamagedFile (naming `path`).
+    // The slots in force of a file's bytes. A hash must be one this program could have
+    // written: its cost at most a little above today's. Throws DamagedFile (naming `path`).
     static Slots parse(const QByteArray& file, const QString& path = QString());
     // Creates a missing file (no entry of that name at all, not even a link) with the default
     // passwords (the stem followed by the slot's digit), which the slots then hold; true when
-    // it did. Ten key derivations, so it is
-    // left until a password is first checked. Throws rt::RuntimeError, and StemRefused
-    // when stemRefusal() says why the defaults cannot be made.
+    // it did. Ten key derivations, so it is left until a password is first checked. When
+    // another program makes the file meanwhile, only one set of defaults is put in place and
+    // the slots hold what that file holds. Throws rt::RuntimeError, DamagedFile, and
+    // StemRefused when stemRefusal() says why the defaults cannot be made.
     bool createIfMissing();
     // read(), or createIfMissing() when there is no file.
     void load();
@@ -69,12 +100,14 @@ public:
     bool hasPlainSlots() const;
     // The slot's hash has a salt that another slot's hash has too (an older file).
     bool sharesSalt(int slot) const;
-    // Writes every slot hashed, slot `slot` (-1: none) set to `password`; each hash made
-    // takes a fresh salt, and every other hash is kept as it stands. The file is
-    // replaced only when complete and the slots change only then; a failure throws
-    // rt::RuntimeError and leaves file and slots as they were. A file in a folder that lets
-    // this account make no file (a school's shared file) is written where it stands, so that
-    // it reads as the old slots or the new, every slot, wherever the writing is cut off.
+    // Sets slot `slot` (-1: none) to `password`, hashed, and hashes every slot still in the
+    // clear. The hashes are made first; then, under the file's lock, the file is read as it
+    // stands, those slots of it are replaced (a slot's own salt for each hash made) and it is
+    // written where it stands. Slot `slot` of the file must still hold what the slots held
+    // (what the password was matched against): else SlotChanged, and nothing is written. The
+    // slots then hold the file as written. A missing file is made from the slots held.
+    // Throws rt::RuntimeError (FileLocked among them) and DamagedFile with the file and the
+    // slots as they were, or ChangedDespite once the new slots are in force.
     void store(int slot, const QString& password);
 
     // True when `hash` is an Argon2id string of the form kept here and `typed` derives to it,
@@ -114,16 +147,20 @@ public:
     // Tests: runs on the calling thread each time derivations are about to start, with how
     // many run side by side.
     static void setTryWatch(std::function<void(int sideBySide)> watch);
-    // Tests: a write of the file where it stands fails with errno `error` before it writes a
-    // byte (0: it does not).
-    static void setInPlaceWriteFailure(int error);
+    // Tests: the steps of a write of the file where it stands (each a write of bytes, or a
+    // cut) fail with errno `error` (0: none does): the first `afterSteps` go through, then
+    // `steps` fail (-1: every one after them).
+    static void setInPlaceWriteFailure(int error, int afterSteps = 0, int steps = -1);
     // Tests: a write of the file where it stands goes in pieces of `bytes` bytes (0: whole),
     // `next` asked before each; when it says false the write stops there, as a kill stops it,
     // and throws rt::RuntimeError.
     static void setInPlacePieces(qsizetype bytes, std::function<bool()> next);
+    // Tests: a change waiting for the file's lock tries `tries` times in all, running `pause`
+    // between tries instead of sleeping; (0, nullptr): as the program does.
+    static void setLockPatience(int tries, std::function<void()> pause);
 
 private:
-    void write(const Slots& passwords) const;
+    bool create(const Slots& passwords) const;
     Slots& slots_;
     QString path_;
 };

@@ -59,7 +59,8 @@ frmPassChange::frmPassChange() : Form(FormName)
 
 void frmPassChange::Command1_Click()
 {
-    frmPassEnter::EnsurePasswordFile();
+    if (!frmPassEnter::EnsurePasswordFile())
+        return;
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     // Every attempt checks the old password afresh: a match in an earlier attempt on this
     // screen admits nothing now.
@@ -93,6 +94,19 @@ void frmPassChange::Command1_Click()
     try {
         const BusyPointer busy;
         passwords.store(slot, fresh);
+    } catch (const TeacherPasswords::SlotChanged&) {
+        // Another program has changed that slot since the old password was checked: the old
+        // password is retired, as if it had been wrong.
+        RORozoModule.PasswordAccepted = 0;
+        MsgBox("Incorrect Password", vbOKOnly, "Access Denied");
+        Unload();
+        F<frmPassChange>().Show();
+        return;
+    } catch (const TeacherPasswords::ChangedDespite&) {
+        // The new password is in force (the file reads as it); the next change tidies what the
+        // writing left.
+    } catch (const TeacherPasswords::DamagedFile& e) {
+        frmPassEnter::RefuseDamagedFile(e.path);
     } catch (const RuntimeError& e) {
         // The old file and the passwords in memory are kept.
         const int n = e.number();
@@ -104,7 +118,7 @@ void frmPassChange::Command1_Click()
             RORozoModule.PasswordAccepted = 0;
             F<frmPassEnter>().Show();
         } else {
-            // Something passing, such as a full disk: the teacher may try again.
+            // Something passing, such as a full disk or a lock held: the teacher may try again.
             MsgBox(passwords.failure(e, true) + "\rYour password has not been changed.", vbExclamation,
                    "Cannot Change Password.");
             Unload();

@@ -49,6 +49,13 @@ namespace {
     End();
 }
 
+// Another program has kept the file locked far too long: the message says so, and the teacher
+// may try again.
+void lockedTooLong(const TeacherPasswords& passwords, const RuntimeError& e, bool writing)
+{
+    MsgBox(passwords.failure(e, writing), vbExclamation, "Cannot Access Corvandel Create.");
+}
+
 // The default passwords cannot be made: the message says why, and the program ends.
 [[noreturn]] void refuseStem(const QString& why)
 {
@@ -71,32 +78,49 @@ void frmPassEnter::Form_Load()
                 refuseStem(refusal);
         }
     } catch (const TeacherPasswords::DamagedFile& e) {
-        MsgBox("The teacher password file " + TeacherPasswords::named(e.path) + " is damaged and cannot be read.",
-               vbExclamation, "Cannot Access Corvandel Create.");
-        End();
+        RefuseDamagedFile(e.path);
+    } catch (const TeacherPasswords::FileLocked& e) {
+        lockedTooLong(passwords, e, false);   // read again when a password is checked
     } catch (const RuntimeError& e) {
         cannotAccess(passwords, e, false);
     }
 }
 
-void frmPassEnter::EnsurePasswordFile()
+void frmPassEnter::RefuseDamagedFile(const QString& path)
 {
+    MsgBox("The teacher password file " + TeacherPasswords::named(path) + " is damaged and cannot be read.",
+           vbExclamation, "Cannot Access Corvandel Create.");
+    End();
+}
+
+bool frmPassEnter::EnsurePasswordFile()
+{
+    // Another program may have made or changed the file since this screen was loaded: what it
+    // holds now decides.
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
+    bool making = false;
     try {
         const BusyPointer busy;   // ten hashes when the defaults are made
-        passwords.createIfMissing();
+        making = !passwords.read();
+        if (making)
+            passwords.createIfMissing();
     } catch (const TeacherPasswords::StemRefused& e) {
         refuseStem(e.message);
+    } catch (const TeacherPasswords::DamagedFile& e) {
+        RefuseDamagedFile(e.path);
+    } catch (const TeacherPasswords::FileLocked& e) {
+        lockedTooLong(passwords, e, making);
+        return false;
     } catch (const RuntimeError& e) {
-        cannotAccess(passwords, e, true);
+        cannotAccess(passwords, e, making);
     }
+    return true;
 }
 
 void frmPassEnter::Command1_Click()
 {
-    if (Text1.Text().isEmpty())
+    if (Text1.Text().isEmpty() || !EnsurePasswordFile())
         return;
-    EnsurePasswordFile();
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     // Every attempt is judged by its own password alone.
     const int slot = FindPassword(passwords, Text1.Text());
@@ -119,6 +143,12 @@ void frmPassEnter::Command1_Click()
                 passwords.store(slot, Text1.Text());
             else
                 passwords.store(-1, QString());
+        } catch (const TeacherPasswords::SlotChanged&) {
+            // Another program has changed that slot meanwhile: nothing of it is left to hash.
+        } catch (const TeacherPasswords::ChangedDespite&) {
+            // Hashed and in force; the next change tidies what the writing left.
+        } catch (const TeacherPasswords::DamagedFile& e) {
+            RefuseDamagedFile(e.path);
         } catch (const RuntimeError& e) {
             MsgBox(passwords.failure(e, true), vbExclamation);
         }

@@ -19,9 +19,13 @@ public:
     void Command2_Click();
     void Command3_Click();
 
-    // Before a password is checked: a missing password file is created with the default
-    // passwords. A failure says which file and why, then ends the program.
-    static void EnsurePasswordFile();
+    // Before a password is checked: the password file is read as it stands now, or, when there
+    // is none, created with the default passwords. A failure says which file and why, then
+    // ends the program; false, once the teacher is told, while another program keeps the
+    // file locked far too long (the teacher may try again).
+    static bool EnsurePasswordFile();
+    // The password file is damaged: the message names it, nobody is admitted, and the program ends.
+    [[noreturn]] static void RefuseDamagedFile(const QString& path);
     // The slot whose password is `typed` (TeacherPasswords::find), under the busy pointer.
     static int FindPassword(const TeacherPasswords& passwords, const QString& typed);
 };

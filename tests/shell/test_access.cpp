@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <functional>
 #include <optional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include <sodium.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -383,9 +386,9 @@ TEST_F(AccessTest, AFailedWriteKeepsTheOldFileAndThePasswordsInMemory)
     const QByteArray file = bytes();
     const auto memory = RORozoModule.TeacherPasswords;
 
-    setWriteFailure(10);
+    TeacherPasswords::setInPlaceWriteFailure(ENOSPC, 1);   // the copy of the new slots fails
     EXPECT_THROW(passwords().store(4, "secret"), RuntimeError);
-    clearWriteFailure();
+    TeacherPasswords::setInPlaceWriteFailure(0);
 
     EXPECT_EQ(bytes(), file);
     EXPECT_EQ(RORozoModule.TeacherPasswords, memory);
@@ -457,7 +460,7 @@ TEST_F(AccessTest, AHashMayCostOnlyALittleMoreThanTheProgramWrites)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cost);
-        QStringList file = defaults();
+        QStringList file(10, "$argon2id$v=19$m=8,t=1,p=1" + rest);
         file[3] = QString("$argon2id$v=19$%1,p=1").arg(c.cost) + rest;
         writePlainFile(file);
         RORozoModule.TeacherPasswords = {};
@@ -696,7 +699,7 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              passwords().load();
              startUp();
              tk::click(F<frmPassEnter>().Command3);
-             setWriteFailure(10, ENOSPC);
+             TeacherPasswords::setInPlaceWriteFailure(ENOSPC, 1);
              change("rubyfox4", "newpass", "newpass");
          },
          "cannot be written: Disk full.", "Cannot Change Password.", "frmPassChange"},
@@ -717,7 +720,7 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
          [] {
              writePlainFile(defaults());
              startUp();
-             setWriteFailure(0, ENOSPC);
+             TeacherPasswords::setInPlaceWriteFailure(ENOSPC, 1);
              enter("rubyfox6");
          },
          "cannot be written: Disk full.", std::nullopt, "frmCVCreateStart"},
@@ -1088,6 +1091,168 @@ TEST_F(AccessTest, AFailedChangeKeepsTheOldPasswordsAndGoesBackToTheAccessScreen
 
     enter("rubyfox4");
     EXPECT_TRUE(admitted());
+}
+
+// Another program makes the file, or changes it, while this one's screens are open: every
+// password is judged by the file as it stands then, and a change keeps the other's changes.
+TEST_F(AccessTest, TheScreensJudgeEachPasswordByTheFileAsItStandsNow)
+{
+    // Started before there was a file; the other program makes it meanwhile.
+    {
+        TeacherPasswords::Slots theirs{};
+        startUp();
+        TeacherPasswords(theirs, path()).load();
+        enter("rubyfox3");
+        EXPECT_TRUE(admitted());
+        EXPECT_EQ(RORozoModule.TeacherPasswords, theirs);   // its defaults, not made again
+    }
+
+    // The access screen open while the other changes slot 3.
+    tk::reset();
+    TeacherPasswords::Slots theirs{};
+    TeacherPasswords other(theirs, path());
+    other.load();
+    startUp();
+    other.load();
+    other.store(other.find("rubyfox3"), "Bnew3");
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    enter("rubyfox3");
+    EXPECT_FALSE(admitted());
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+
+    // The change screen open while the other changes slot 7: its old password is retired.
+    tk::click(F<frmPassEnter>().Command3);
+    other.load();
+    other.store(other.find("rubyfox7"), "Bnew7");
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    change("rubyfox7", "mine7", "mine7");
+    EXPECT_EQ(tk::msgBox().history.back().title, QString("Access Denied"));
+    EXPECT_TRUE(F<frmPassChange>().Visible());
+
+    // ... and changed between the check of the old password and the writing.
+    bool changedThere = false;
+    TeacherPasswords::setTryWatch([&](int sideBySide) {
+        if (sideBySide != 1 || changedThere)
+            return;   // the new password's hash, once the old one has been checked
+        changedThere = true;
+        other.load();
+        other.store(4, "Bnew4");
+    });
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    change("rubyfox4", "mine4", "mine4");
+    TeacherPasswords::setTryWatch(nullptr);
+    EXPECT_TRUE(changedThere);
+    EXPECT_TRUE(F<frmPassChange>().Visible());
+
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    change("rubyfox5", "mine5", "mine5");
+    EXPECT_TRUE(admitted());
+    other.load();
+    const struct {
+        const char* typed;
+        int slot;
+    } now[] = {{"Bnew3", 3}, {"Bnew7", 7}, {"Bnew4", 4}, {"mine5", 5}, {"rubyfox6", 6},
+               {"rubyfox3", -1}, {"rubyfox7", -1}, {"mine7", -1}, {"rubyfox4", -1}, {"mine4", -1}, {"rubyfox5", -1}};
+    for (const auto& n : now)
+        EXPECT_EQ(other.find(n.typed), n.slot) << n.typed;
+}
+
+// Another program keeps the file locked: signing in and changing wait for it off the screen's
+// thread, go on once it lets go, and after far too long say so and let the teacher try again.
+TEST_F(AccessTest, AFileLockedByAnotherProgramIsWaitedForThenReported)
+{
+    passwords().load();
+    startUp();
+    const QString file = QDir::toNativeSeparators(path());
+    const QString locked = "another program has kept it locked for a long time.\rPlease try again in a moment. If "
+                           "this goes on, please ask whoever looks after this computer to close the other programs "
+                           "that use the file.";
+    int held = ::open(QFile::encodeName(path()).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    const auto lock = [&](short type) {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0);
+    };
+    std::vector<bool> offScreen;   // each pause between tries: on a thread of the pool
+    TeacherPasswords::setLockPatience(3, [&] {
+        offScreen.push_back(QThreadPool::globalInstance()->contains(QThread::currentThread()));
+    });
+
+    // Changing it: reading is not kept out (another program reads it).
+    lock(F_RDLCK);
+    tk::click(F<frmPassEnter>().Command3);
+    const QByteArray before = bytes();
+    tk::msgBox().answer(vbOK, "locked");
+    change("rubyfox4", "newpass", "newpass");
+    const tk::MsgBoxCall changing = tk::msgBox().history.back();
+    EXPECT_EQ(changing.prompt, "The teacher password file " + file + " cannot be written: " + locked +
+                                   "\rYour password has not been changed.");
+    EXPECT_EQ(changing.title, QString("Cannot Change Password."));
+    EXPECT_TRUE(F<frmPassChange>().Visible());
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(offScreen, std::vector<bool>({true, true}));
+
+    // Signing in while it is changed.
+    tk::click(F<frmPassChange>().Command2);
+    lock(F_WRLCK);
+    tk::msgBox().answer(vbOK, "locked");
+    enter("rubyfox4");
+    EXPECT_EQ(tk::msgBox().history.back().prompt, "The teacher password file " + file + " cannot be read: " + locked);
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_FALSE(admitted());
+    EXPECT_FALSE(tk::ended());
+
+    // It lets go while the change waits.
+    TeacherPasswords::setLockPatience(0, [&] {
+        if (held >= 0)
+            ::close(held);
+        held = -1;
+    });
+    tk::click(F<frmPassEnter>().Command3);
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    change("rubyfox4", "newpass", "newpass");
+    EXPECT_TRUE(admitted());
+    EXPECT_EQ(held, -1);
+    EXPECT_EQ(passwords().find("newpass"), 4);
+}
+
+// A change whose writing fails says what is in force: the old password while the copy of the
+// new one is not whole, the new one once it is.
+TEST_F(AccessTest, AFailedChangeSaysTheNewPasswordIsInForceOnlyWhenItIs)
+{
+    const struct {
+        const char* what;
+        int stepsThrough, stepsFailing;
+        bool inForce;
+    } cases[] = {
+        {"writing the copy fails", 1, 1, false},
+        {"the copy written, all that follows fails", 2, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        passwords().load();
+        startUp();
+        tk::click(F<frmPassEnter>().Command3);
+        TeacherPasswords::setInPlaceWriteFailure(EIO, c.stepsThrough, c.stepsFailing);
+        tk::msgBox().answer(vbOK, c.inForce ? "Your password has been changed." : "Your password has not been changed.");
+        change("rubyfox4", "newpass", "newpass");
+        TeacherPasswords::setInPlaceWriteFailure(0);
+        const tk::MsgBoxCall& box = tk::msgBox().history.back();
+        if (c.inForce) {
+            EXPECT_EQ(box.prompt, "Your password has been changed.");
+            EXPECT_TRUE(admitted());
+        } else {
+            EXPECT_TRUE(box.prompt.endsWith("\rYour password has not been changed.")) << box.prompt.toStdString();
+            EXPECT_TRUE(F<frmPassChange>().Visible());
+        }
+        RORozoModule.TeacherPasswords = {};
+        passwords().load();
+        EXPECT_EQ(passwords().find("newpass"), c.inForce ? 4 : -1);
+        EXPECT_EQ(passwords().find("rubyfox4"), c.inForce ? -1 : 4);
+    }
 }
 
 } // namespace

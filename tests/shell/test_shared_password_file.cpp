@@ -1,8 +1,10 @@
-// A school's shared passwords file, written where it stands, whose change is cut off by a
-// kill: a real writer, in a process of its own, killed before each piece of its writing in turn.
+// A school's shared passwords file: several programs, each in a process of its own, changing
+// it at once, in turns and through links; a change cut off by a kill before each piece of its
+// writing in turn; what the reader takes of files whole, torn, cut off or damaged.
 #include "runtime/TextFile.h"
 #include "shell/TeacherPasswords.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -10,7 +12,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -55,12 +60,12 @@ Slots readSlots(const QString& file)
     return held;
 }
 
-// An older file: the passwords themselves in the slot layout, without a check line.
-QByteArray plainFile()
+// The slot layout of `texts`, without a check line, as older versions wrote it.
+QByteArray olderFile(const QStringList& texts)
 {
     QStringList lines;
-    for (int i = 0; i < TeacherPasswords::SlotCount; ++i) {
-        const QByteArray text = "plain" + QByteArray::number(i);
+    for (const QString& t : texts) {
+        const QByteArray text = rt::toCp1252(t);
         lines << QString::number(text.size());
         for (const char c : text)
             lines << QString::number(uchar(c));
@@ -68,11 +73,222 @@ QByteArray plainFile()
     return rt::textFileBytes(lines);
 }
 
+// An older file: the passwords themselves in the slot layout, without a check line.
+QByteArray plainFile()
+{
+    QStringList texts;
+    for (int i = 0; i < TeacherPasswords::SlotCount; ++i)
+        texts << QStringLiteral("plain%1").arg(i);
+    return olderFile(texts);
+}
+
+// Another program: `body` runs in a process of its own, which exits with what it returns (1
+// for an exception).
+pid_t program(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    return pid;
+}
+
+// How a program ended: its exit code, or 128 and the signal that ended it.
+int ended(pid_t pid)
+{
+    int status = -1;
+    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Letters from one program to another, in order; each end closed by the program that does not
+// use it, so that a reader learns when the writer has gone.
+struct Pipe {
+    Pipe() { EXPECT_EQ(::pipe(fds), 0); }
+    ~Pipe()
+    {
+        closeEnd(0);
+        closeEnd(1);
+    }
+    void send(char c)
+    {
+        EXPECT_EQ(::write(fds[1], &c, 1), 1);
+    }
+    // The next letter; 0 once the writer has gone.
+    char receive()
+    {
+        char c = 0;
+        ssize_t n;
+        while ((n = ::read(fds[0], &c, 1)) < 0 && errno == EINTR) {
+        }
+        return n == 1 ? c : 0;
+    }
+    void closeEnd(int end)
+    {
+        if (fds[end] >= 0)
+            ::close(fds[end]);
+        fds[end] = -1;
+    }
+    int fds[2] = {-1, -1};
+};
+
+// The slot of `typed` as the screens find it: the file read as it stands, then each slot tried.
+int slotOf(const QString& file, const QString& typed)
+{
+    TeacherPasswords::Slots held{};
+    TeacherPasswords passwords(held, file);
+    passwords.load();
+    return passwords.find(typed);
+}
+
 class SharedPasswordFileTest : public ::testing::Test {
 protected:
     void SetUp() override { TeacherPasswords::setCost(1, 8192); }
-    void TearDown() override { TeacherPasswords::resetCost(); }
+    void TearDown() override
+    {
+        TeacherPasswords::resetCost();
+        TeacherPasswords::setInPlacePieces(0, nullptr);
+    }
 };
+
+// Three programs change their own slots of one file at once, three times each: first on a
+// file that none of them finds there (each makes it, one set of defaults is kept), then
+// through links, two of them. Every change is kept, and each password retired admits nobody,
+// also in a program that read the file before them all.
+TEST_F(SharedPasswordFileTest, ThreeProgramsChangingTheirOwnSlotsAtOnceKeepEveryChange)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("Zrc.dat");
+    ASSERT_TRUE(QFile::link(file, dir.filePath("link1")));
+    ASSERT_TRUE(QFile::link(file, dir.filePath("link2")));
+    constexpr int kChanges = 6;
+    const auto slotOfChange = [](int program, int k) { return program + 3 * (k % 3); };
+    const auto passwordOf = [](int program, int k) { return QStringLiteral("p%1-%2").arg(program).arg(k); };
+    const auto passwordBefore = [&](int program, int k) {
+        return k >= 3 ? passwordOf(program, k - 3) : QStringLiteral("rubyfox%1").arg(slotOfChange(program, k));
+    };
+
+    // Changes `from` to `from` + 2 of each program, through `paths`, all three at once.
+    const auto changeAtOnce = [&](const QStringList& paths, int from) {
+        Pipe start;   // closed to start them all
+        std::vector<pid_t> programs;
+        for (int p = 0; p < 3; ++p) {
+            programs.push_back(program([&, p] {
+                start.closeEnd(1);
+                start.receive();
+                for (int k = from; k < from + 3; ++k) {
+                    TeacherPasswords::Slots held{};
+                    TeacherPasswords passwords(held, paths[p]);
+                    passwords.load();
+                    if (passwords.find(passwordBefore(p, k)) != slotOfChange(p, k))
+                        return 10 + k;   // a change was lost
+                    passwords.store(slotOfChange(p, k), passwordOf(p, k));
+                }
+                return 0;
+            }));
+        }
+        start.closeEnd(1);
+        for (const pid_t pid : programs)
+            EXPECT_EQ(ended(pid), 0);
+    };
+    changeAtOnce({file, file, file}, 0);
+    TeacherPasswords::Slots before{};
+    TeacherPasswords opened(before, file);
+    opened.load();   // its access screen open before the changes
+    changeAtOnce({file, dir.filePath("link1"), dir.filePath("link2")}, 3);
+
+    opened.load();   // as its next check reads it
+    for (int p = 0; p < 3; ++p) {
+        for (int k = 0; k < kChanges; ++k) {
+            SCOPED_TRACE(passwordOf(p, k).toStdString());
+            EXPECT_EQ(opened.find(passwordOf(p, k)), k + 3 < kChanges ? -1 : slotOfChange(p, k));
+        }
+    }
+    for (int slot = 0; slot < TeacherPasswords::SlotCount; ++slot)
+        EXPECT_EQ(opened.find(QStringLiteral("rubyfox%1").arg(slot)), slot == 9 ? 9 : -1) << slot;
+}
+
+// Program B reads the file (its access screen open) and checks its old password; then program
+// A changes another slot, and is held in the middle of its writing while B changes its own,
+// through a link: B waits for A, then reads what A wrote, so that both changes are kept and
+// both retired passwords admit nobody.
+TEST_F(SharedPasswordFileTest, AChangeWaitsForAnotherProgramsChangeAndKeepsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("Zrc.dat");
+    const QString link = dir.filePath("link");
+    TeacherPasswords::Slots made{};
+    TeacherPasswords(made, file).createIfMissing();
+    ASSERT_TRUE(QFile::link(file, link));
+
+    Pipe fromB, toB;
+    const pid_t b = program([&] {
+        fromB.closeEnd(0);
+        toB.closeEnd(1);
+        TeacherPasswords::Slots held{};
+        TeacherPasswords passwords(held, link);
+        passwords.load();
+        const int slot = passwords.find("rubyfox5");
+        fromB.send('r');   // read, its old password matched
+        toB.receive();
+        bool told = false;
+        TeacherPasswords::setLockPatience(0, [&] {
+            if (!told)
+                fromB.send('w');   // waiting for the lock
+            told = true;
+            toB.receive();
+        });
+        passwords.store(slot, "B5");
+        return 0;
+    });
+    fromB.closeEnd(1);
+    toB.closeEnd(0);
+    ASSERT_EQ(fromB.receive(), 'r');
+
+    Pipe fromA, toA;
+    const pid_t a = program([&] {
+        fromA.closeEnd(0);
+        toA.closeEnd(1);
+        TeacherPasswords::Slots held{};
+        TeacherPasswords passwords(held, file);
+        passwords.load();
+        const int slot = passwords.find("rubyfox3");
+        bool told = false;
+        TeacherPasswords::setInPlacePieces(64, [&] {
+            if (!told) {
+                fromA.send('h');   // holding the file, its writing begun
+                toA.receive();
+            }
+            told = true;
+            return true;
+        });
+        passwords.store(slot, "A3");
+        return 0;
+    });
+    fromA.closeEnd(1);
+    toA.closeEnd(0);
+    ASSERT_EQ(fromA.receive(), 'h');
+    toB.send('g');
+    EXPECT_EQ(fromB.receive(), 'w');   // B waits for A
+    toA.send('g');
+    EXPECT_EQ(ended(a), 0);
+    toB.send('g');
+    EXPECT_EQ(ended(b), 0);
+
+    EXPECT_EQ(slotOf(file, "A3"), 3);
+    EXPECT_EQ(slotOf(file, "B5"), 5);
+    EXPECT_EQ(slotOf(link, "rubyfox3"), -1);
+    EXPECT_EQ(slotOf(link, "rubyfox5"), -1);
+    EXPECT_EQ(slotOf(file, "rubyfox4"), 4);
+}
 
 // Killed before every third piece of 64 bytes in turn, until a writer gets through: the file
 // reads, every time, as the passwords before the change or after it, every slot, and a wrong
@@ -154,6 +370,10 @@ TEST_F(SharedPasswordFileTest, TheReaderTakesAWholeRecordAndRefusesATornOne)
     const QByteArray torn = other.left(tear) + whole.mid(tear);
     QByteArray changed = whole;
     changed[whole.indexOf("\r\n", whole.indexOf("\r\n") + 2) - 1] ^= 1;   // a digit of slot 0's first code
+    QStringList mixed(first.begin(), first.begin() + TeacherPasswords::SlotCount);
+    mixed[6] = "plain6";
+    QStringList begun = mixed;
+    begun[6] = "$argon2";
     const struct {
         const char* what;
         QByteArray file;
@@ -167,7 +387,17 @@ TEST_F(SharedPasswordFileTest, TheReaderTakesAWholeRecordAndRefusesATornOne)
         {"torn, with the whole copy after it", torn + copy, second},
         {"whole, with the copy begun", whole + copy.left(copy.size() - 3), first},
         {"whole, with the copy whole", whole + copy, second},
-        {"whole, with the copy's check not holding", whole + "\r\nCopy\r\n" + changed, first},
+        {"whole, with the copy's check not holding", whole + "\r\nCopy\r\n" + changed, std::nullopt},
+        {"torn, a whole copy, then a copy begun", torn + copy + "\r\nCopy\r\n" + whole.left(300), second},
+        {"whole, then a copy begun and lines after it", whole + copy.left(300) + "\r\nx\r\n", std::nullopt},
+        {"whole, then a line of its own", whole + "7\r\n", std::nullopt},
+        {"an older file, then blank lines", whole.left(checkAt) + "\r\n  \r\n", first},
+        {"an older file, then a line of its own", whole.left(checkAt) + "7\r\n", std::nullopt},
+        {"an older file, then a copy begun", whole.left(checkAt) + copy.left(300), first},
+        {"an older file, a slot in the clear among hashes", olderFile(mixed), std::nullopt},
+        {"an older file, a slot only begun like a hash", olderFile(begun), std::nullopt},
+        {"an older file, its check line gone but a copy's left", whole.left(checkAt) + "\r\n" + whole.mid(checkAt),
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +405,120 @@ TEST_F(SharedPasswordFileTest, TheReaderTakesAWholeRecordAndRefusesATornOne)
             EXPECT_EQ(TeacherPasswords::parse(c.file), *c.reads);
         else
             EXPECT_THROW(TeacherPasswords::parse(c.file), TeacherPasswords::DamagedFile);
+    }
+}
+
+// Every small damage of a file the program made: each byte replaced by a digit, a line break
+// or a letter, or deleted; each line deleted or repeated; each slot's lines repeated. The
+// reader takes the same ten slots or refuses the file, never other slots.
+TEST_F(SharedPasswordFileTest, NoSmallDamageReadsAsOtherSlots)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Slots made{};
+    TeacherPasswords(made, dir.filePath("Zrc.dat")).createIfMissing();
+    const QByteArray file = rt::readFileBytes(dir.filePath("Zrc.dat"));
+    ASSERT_EQ(TeacherPasswords::parse(file), made);
+
+    int cases = 0, readAsOther = 0;
+    std::string firstOther;
+    const auto judge = [&](const QByteArray& bytes, const std::string& what) {
+        ++cases;
+        try {
+            if (TeacherPasswords::parse(bytes) == made)
+                return;
+        } catch (const TeacherPasswords::DamagedFile&) {
+            return;
+        }
+        if (readAsOther++ == 0)
+            firstOther = what;
+    };
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        const char was = file[i];
+        const char digit = was >= '0' && was < '9' ? char(was + 1) : '0';
+        for (const char by : {digit, '\r', '\n', 'a'}) {
+            if (by == was)
+                continue;
+            QByteArray changed = file;
+            changed[i] = by;
+            judge(changed, "byte " + std::to_string(i) + " replaced by " + std::to_string(int(by)));
+        }
+        judge(QByteArray(file).remove(i, 1), "byte " + std::to_string(i) + " deleted");
+    }
+    QList<QByteArray> lines = file.split('\n');   // each but the last with its CR
+    lines.removeLast();
+    const auto joined = [](const QList<QByteArray>& ls) {
+        QByteArray bytes;
+        for (const QByteArray& l : ls)
+            bytes += l + '\n';
+        return bytes;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QList<QByteArray> without = lines, twice = lines;
+        without.removeAt(i);
+        twice.insert(i, lines[i]);
+        judge(joined(without), "line " + std::to_string(i) + " deleted");
+        judge(joined(twice), "line " + std::to_string(i) + " repeated");
+    }
+    for (qsizetype at = 0, slot = 0; slot < TeacherPasswords::SlotCount; ++slot) {
+        const qsizetype length = lines[at].trimmed().toInt();
+        QList<QByteArray> twice = lines;
+        for (qsizetype k = 0; k <= length; ++k)
+            twice.insert(at + length + 1 + k, lines[at + k]);
+        judge(joined(twice), "slot " + std::to_string(slot) + " repeated");
+        at += length + 1;
+    }
+    EXPECT_EQ(readAsOther, 0) << "the first: " << firstOther;
+    EXPECT_GT(cases, 20000);
+}
+
+// A file whose copy in force stands at its end, close to 1 MiB in (changes cut off one after
+// another leave such a file): a change first puts that copy at the start, so that the file
+// never grows past what the reader takes. Stopped before any piece of its writing, as a kill
+// stops it, the file reads as the old slots or the new.
+TEST_F(SharedPasswordFileTest, AChangeOfAFileNearTheSizeLimitNeverLeavesOneTooLarge)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("Zrc.dat");
+    Slots first{};
+    TeacherPasswords(first, dir.filePath("first")).createIfMissing();
+    const QByteArray whole = rt::readFileBytes(dir.filePath("first"));
+    Slots second = first;
+    TeacherPasswords(second, dir.filePath("first")).store(4, "other");
+    const QByteArray last = "\r\nCopy\r\n" + rt::readFileBytes(dir.filePath("first"));
+    QByteArray big = whole;
+    while (big.size() + whole.size() + 8 + last.size() <= 1024 * 1024)
+        big += "\r\nCopy\r\n" + whole;
+    big += last;
+    ASSERT_EQ(TeacherPasswords::parse(big), second);
+
+    for (int stopAt = 1;; stopAt += 5) {
+        SCOPED_TRACE(stopAt);
+        rt::writeFileAtomically(file, big);
+        int pieces = 0;
+        TeacherPasswords::setInPlacePieces(64, [&] { return ++pieces != stopAt; });
+        Slots held{};
+        TeacherPasswords writer(held, file);
+        writer.read();
+        bool through = true;
+        try {
+            writer.store(7, "new7");
+        } catch (const rt::RuntimeError&) {
+            through = false;
+        }
+        TeacherPasswords::setInPlacePieces(0, nullptr);
+        Slots after{};
+        ASSERT_NO_THROW(after = readSlots(file));
+        if (after != second) {
+            for (int i = 0; i < TeacherPasswords::SlotCount; ++i)
+                EXPECT_TRUE(i == 7 ? TeacherPasswords::matchesHash(after[i], "new7") : after[i] == second[i]) << i;
+        }
+        if (through) {
+            EXPECT_NE(after, second);
+            EXPECT_LT(rt::readFileBytes(file).size(), 64 * 1024);
+            break;
+        }
     }
 }
 

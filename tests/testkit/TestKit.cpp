@@ -87,6 +87,9 @@ void reset()
     rt::forgetPictures();
     // Cheap hashes: the real cost has a test of its own, which sets it itself.
     TeacherPasswords::setCost(1, 8192);
+    TeacherPasswords::setInPlaceWriteFailure(0);
+    TeacherPasswords::setInPlacePieces(0, nullptr);
+    TeacherPasswords::setLockPatience(0, nullptr);
     installDoubles();
 }
 
