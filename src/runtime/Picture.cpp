@@ -401,6 +401,9 @@ JpegLayout jpegLayout(const QByteArray& data)
 
 // A PNG stored interlaced is decoded whole before it is made smaller.
 bool interlacedPng(const QByteArray& data) { return data.size() > 28 && data.startsWith("\x89PNG") && data[28] != 0; }
+// A PNG of a colour table: its decoder reads it whole and makes it smaller through a path that
+// drops the transparency its table holds, so it is decoded whole and made smaller here.
+bool palettePng(const QByteArray& data) { return data.size() > 25 && data.startsWith("\x89PNG") && data[25] == 3; }
 
 // The size of the picture the GIF decoder makes of a GIF's first frame: the screen the file
 // gives, whatever the size of the frame, which is the size the reader's header gives (a frame
@@ -473,7 +476,8 @@ Decoded decodeBitmap(const QByteArray& data, QSize box, DecodeBudget& budget)
         unreadable();
     const bool jpeg = format == "jpeg" || format == "jpg";
     const JpegLayout layout = jpeg ? jpegLayout(data) : JpegLayout{};
-    const bool whole = !jpeg && (!reader.supportsOption(QImageIOHandler::ScaledSize) || interlacedPng(data));
+    const bool whole =
+        !jpeg && (!reader.supportsOption(QImageIOHandler::ScaledSize) || interlacedPng(data) || palettePng(data));
     if ((!jpeg || layout.progressive) && qint64(stored.width()) * stored.height() > kMaxWholeDecodePixels)
         unreadable();
     const QImageIOHandler::Transformations turn = jpeg ? reader.transformation() : QImageIOHandler::TransformationNone;
@@ -497,6 +501,12 @@ Decoded decodeBitmap(const QByteArray& data, QSize box, DecodeBudget& budget)
     ++g_decodes;
     for (qint64 most = g_largestDecode; pixels > most && !g_largestDecode.compare_exchange_weak(most, pixels);) {
     }
+    // A picture of a colour table (a GIF, a palette PNG, a BMP of 256 colours) in true colour,
+    // with the transparency its table gives each colour: scaled as it is, the colours of a
+    // table lose their transparency.
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+        image.format() == QImage::Format_MonoLSB)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     // The rest of the way (all of it for a format that decodes only whole) averages the
     // pixels each pixel of the result covers; then it is turned upright.
     const QSize want = halved(stored, times);

@@ -57,7 +57,9 @@ private:
 // A bitmap whose file says it has more pixels than this is refused unread (as one that cannot
 // be read): far above any photo (a 48-megapixel phone photo is 8000 x 6000). Below it, a
 // bitmap is decoded at no more pixels than its box needs (a JPEG down to an eighth of its
-// size, a PNG row by row at any size), turned upright as its file says.
+// size, a PNG row by row at any size, one of a colour table whole), turned upright as its file
+// says. A bitmap of a colour table is made smaller in true colour, keeping the transparency its
+// table gives.
 constexpr qint64 kMaxPicturePixels = 100'000'000;
 // A bitmap whose decoder goes through all its pixels whatever size it is shown at (a BMP, a
 // GIF, a PNG) or keeps all of it until the end (a progressive JPEG) is refused unread above

@@ -1,6 +1,7 @@
 #include "activities/arcade/TowerScreen.h"
 
 #include "activities/arcade/TowerPictures.h"
+#include "runtime/ContrastRatio.h"
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/Launch.h"
@@ -24,6 +25,8 @@ constexpr OleColor kFrameOrange = 0x0080FF;
 constexpr OleColor kGreen = 0x008A00;
 constexpr OleColor kRed = 0x0000ED;
 constexpr OleColor kCrane = 0xFFC0C0;
+// "Question n" over the sky: navy by day, white once the sky has darkened under it.
+constexpr OleColor kHeadingNavy = 0x800000;
 constexpr double kHookTop = 600;
 
 // The lefts and tops of the four alternatives (A, B, C, D) of the text windows.
@@ -210,7 +213,7 @@ void TowerScreen::design(const Parts& parts)
     }
     Label5.Move(1560, 330, 3300, 495);
     Label5.setBackStyle(0);
-    Label5.setForeColor(0x800000);
+    Label5.setForeColor(kHeadingNavy);
     Label5.setFont(font("Arial", 18, true));
 
     if (Label* prompt = parts.prompt) {
@@ -770,6 +773,9 @@ void TowerScreen::Timer5_Timer()
         setBackColor(sky);
         for (Shape& puff : Shape5)
             puff.setFillColor(cloud);
+        const QColor behind = toQColor(sky);
+        Label5.setForeColor(contrastRatio(toQColor(kHeadingNavy), behind) >= contrastRatio(Qt::white, behind) ? kHeadingNavy
+                                                                                                           : vbWhite);
     };
     if (Shape13.Left() <= -1200) {
         paintSky(0x404040, 0x808080);

@@ -274,6 +274,13 @@ void frmGapOutput::Command2_Click()
         MsgBox(QStringLiteral("%1 = %2%").arg(LangString(118)).arg(score), vbOKOnly, QString());
     else
         MsgBox(LangString(144) + "\r\r" + LangString(176) + QString::number(score) + "%", vbOKOnly, LangString(140));
+    // The keyboard goes back to the first gap still to fill (Check emptied the wrong ones), so
+    // that the next word typed goes into it.
+    for (int k = 1; k <= gaps; ++k)
+        if (Text1(k).Visible()) {
+            Text1(k).SetFocus();
+            break;
+        }
 }
 
 void frmGapOutput::Command1_Click() { Forms::get("frmAccents").Show(); }

@@ -363,11 +363,15 @@ TEST_F(TowerTest, AWrongFirstAnswerDropsTheStoreyIntoRubbleAndTheSunSets)
     tk::advance(500);   // the 11th tick
     EXPECT_EQ(f.BackColor(), 0xC0C000);
     EXPECT_EQ(f.Shape5(0).FillColor(), 0xE0E0E0);
+    // Every text on the darkening sky reads, the question's heading too.
+    EXPECT_EQ(tk::contrastFaults(f).join(u'\n').toStdString(), "");
     tk::advance(33 * 500);
     EXPECT_EQ(f.BackColor(), 0x808000);
+    EXPECT_EQ(tk::contrastFaults(f).join(u'\n').toStdString(), "");
     tk::advance(500);   // the 45th
     EXPECT_EQ(f.BackColor(), 0x404040);
     EXPECT_EQ(f.Shape5(19).FillColor(), 0x808080);
+    EXPECT_EQ(tk::contrastFaults(f).join(u'\n').toStdString(), "");
 
     tk::click(f.Label2(right));   // the game is over
     EXPECT_FALSE(f.Shape2(right).Visible());

@@ -148,6 +148,34 @@ TEST_F(PictureMatchTest, AMetafileFillsItsFrameAndADamagedOneShowsEmpty)
     EXPECT_TRUE(f.Image1(1).Visible());
 }
 
+// A picture's transparency shows what lies behind it, as on paper: a palette PNG of a red
+// circle at half opacity, read at a quarter of its size for its frame, shows pink on the white
+// panel and the panel's own white round it.
+TEST_F(PictureMatchTest, APalettePicturesHalfTransparentRedShowsPinkOnThePanel)
+{
+    QImage circle(400, 400, QImage::Format_Indexed8);
+    circle.setColorTable({qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 128)});
+    circle.fill(0);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            if ((x - 200) * (x - 200) + (y - 200) * (y - 200) < 180 * 180)
+                circle.setPixel(x, y, 1);
+    const QString path = tk::mediaPath("circle.png");
+    ASSERT_TRUE(circle.save(path, "PNG"));
+    RORozoModule.PicturePaths[0] = path;
+    frmNewPicOut& f = open();
+    const QImage shown = tk::capture(f);
+    const Image& picture = f.Image1(0);
+    const auto at = [&](double x, double y) {
+        return shown.pixelColor(int(px(picture.Left() + x * picture.Width())), int(px(picture.Top() + y * picture.Height())));
+    };
+    const QColor middle = at(0.5, 0.5), corner = at(0.97, 0.97);
+    EXPECT_EQ(middle.red(), 255) << middle.name().toStdString();
+    EXPECT_NEAR(middle.green(), 127, 2) << middle.name().toStdString();
+    EXPECT_NEAR(middle.blue(), 127, 2) << middle.name().toStdString();
+    EXPECT_EQ(corner.name(), "#ffffff");
+}
+
 TEST_F(PictureMatchTest, RestartReturnAndHelp)
 {
     frmNewPicOut* before = &open();

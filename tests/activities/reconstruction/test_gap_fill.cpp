@@ -298,6 +298,32 @@ TEST_F(GapFillTest, TheKeyboardStartsInTheFirstGap)
     EXPECT_EQ(again.Text1(1).Text(), "t");
 }
 
+// After Check the keyboard is back in the first gap still to fill, past the solved ones: what
+// the pupil types next goes into it, not onto the Check button.
+TEST_F(GapFillTest, AfterCheckTheKeyboardIsInTheFirstGapLeftToFill)
+{
+    const struct {
+        QStringList typed;
+        int expected;
+    } cases[] = {
+        {{"one", "too", ""}, 2},     // the first wrong one, with an empty one after it
+        {{"", "two", "thre"}, 1},    // an empty one before a wrong one
+        {{"one", "two", ""}, 3},     // only an empty one left
+    };
+    for (const auto& c : cases) {
+        auto& w = open("one two three four", {1, 2, 3});
+        for (int k = 1; k <= 3; ++k)
+            w.Text1(k).setText(c.typed[k - 1]);
+        tk::msgBox().answer(vbOK);
+        w.Command2.SetFocus();   // where a pupil's click leaves the keyboard
+        tk::click(w.Command2);
+        tk::typeCharacter(w, "x");
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(w.Text1(k).Text() == "x", k == c.expected) << c.expected << " " << k;
+        w.Unload();
+    }
+}
+
 // Its messages' buttons speak the exercise's language, as the screen does.
 TEST_F(GapFillTest, ItsMessagesButtonsSpeakTheExercisesLanguage)
 {
