@@ -308,6 +308,20 @@ double fitInBox(Label& label, const QString& text, Shrink how)
     return label.FontSize();
 }
 
+double fitRising(Label& label, const QString& text, double top, double bottom, double highest)
+{
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    label.setAutoSize(false);
+    label.setWordWrap(true);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const QSizeF room(label.Width() - border, bottom - highest - border);
+    const double need = wrappedWithin(label.Font(), shown, room.width(), room).height() + border;
+    const double from = std::clamp(bottom - need, std::min(highest, top), top);
+    label.Move(label.Left(), from, label.Width(), bottom - from);
+    return fitInBox(label, text);
+}
+
 bool growInto(Label& label, const QString& text, const QRectF& box, double start, bool boldBelow15)
 {
     const double reached = label.FontSize();

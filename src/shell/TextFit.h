@@ -87,6 +87,13 @@ double fitInBox(rt::Label& label, const QString& text, double start = 0);
 // The same, bold below 15 points when `how` says so.
 double fitInBox(rt::Label& label, const QString& text, Shrink how);
 
+// Shows `text` whole in the label, broken at blanks, in the room from `top` down to `bottom` (in
+// its container's twips; its left and width kept): at the label's present size where its lines
+// stand there, the label rising towards `highest` as far as they need where they do not, and
+// smaller (as fitInBox) only where even that room does not hold them. For a teacher's
+// instructions above an activity. Returns the size reached.
+double fitRising(rt::Label& label, const QString& text, double top, double bottom, double highest);
+
 // After a fit on one line has shrunk a label's text below `start` (or cut it), the label, now in
 // its own box, shows it at the largest size from `start` down at which it shows whole there
 // broken at blanks, when that is larger (bold below 15 points when `boldBelow15`).
