@@ -279,16 +279,47 @@ double fitInBox(Label& label, const QString& text, Shrink how)
     const double width = label.Width() - border, height = label.AutoSize() ? 1e9 : label.Height() - border;
     auto lines = [](QString t) { return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'); };
     const QString shown = lines(text);
-    largestFitting(label.FontSize(), [&](double size) {
+    const double start = label.FontSize();
+    largestFitting(start, [&](double size) {
         setSize(size);
         return fitsBox(label.Font(), shown, width, height);
     });
-    const bool whole = fitsBox(label.Font(), shown, width, height);
+    bool whole = fitsBox(label.Font(), shown, width, height);
+    if (!whole && label.FontBold()) {
+        // Bold letters too wide for the box even at the smallest size: regular ones, narrower,
+        // at the largest size that shows the text whole, rather than a cut.
+        Font regular = label.Font();
+        regular.Bold = false;
+        const double size = largestFitting(start, [&](double s) {
+            regular.Size = s;
+            return fitsBox(regular, shown, width, height);
+        });
+        regular.Size = size;
+        if (fitsBox(regular, shown, width, height)) {
+            label.setFontBold(false);
+            label.setFontSize(size);
+            whole = true;
+        }
+    }
     // Still too long at the floor: the longest start that shows whole in the box with "…".
     setShown(label, text,
              whole ? text : cutToFit(text, [&](const QString& cut) { return fitsBox(label.Font(), lines(cut), width, height); }),
              wasCut);
     return label.FontSize();
+}
+
+double fitRising(Label& label, const QString& text, double top, double bottom, double highest)
+{
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    label.setAutoSize(false);
+    label.setWordWrap(true);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const QSizeF room(label.Width() - border, bottom - highest - border);
+    const double need = wrappedWithin(label.Font(), shown, room.width(), room).height() + border;
+    const double from = std::clamp(bottom - need, std::min(highest, top), top);
+    label.Move(label.Left(), from, label.Width(), bottom - from);
+    return fitInBox(label, text);
 }
 
 bool growInto(Label& label, const QString& text, const QRectF& box, double start, bool boldBelow15)

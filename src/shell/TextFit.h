@@ -77,14 +77,22 @@ void showOnOneLine(rt::Label& label, const QString& text, double limit);
 
 // Shows `text` whole in the label's own box (its size, alignment and wrapping at blanks kept;
 // inside a border, a pixel clear of it): the largest size from `start` points (0: the label's
-// present size) down, one point at a time, at which it fits, never below 6 points; a text that
-// does not fit even then shows its longest start that fits with "…" and whole as the label's
-// tooltip. For string-table texts, which differ in length from one output language to the next,
-// and for every answer, card and caption a screen gives a box of its own. Returns the size
-// reached.
+// present size) down, one point at a time, at which it fits, never below 6 points; a bold text
+// that does not fit even then takes regular letters at the largest size that shows it whole; a
+// text that does not fit at all shows its longest start that fits with "…" and whole as the
+// label's tooltip. For string-table texts, which differ in length from one output language to
+// the next, and for every answer, card and caption a screen gives a box of its own. Returns the
+// size reached.
 double fitInBox(rt::Label& label, const QString& text, double start = 0);
 // The same, bold below 15 points when `how` says so.
 double fitInBox(rt::Label& label, const QString& text, Shrink how);
+
+// Shows `text` whole in the label, broken at blanks, in the room from `top` down to `bottom` (in
+// its container's twips; its left and width kept): at the label's present size where its lines
+// stand there, the label rising towards `highest` as far as they need where they do not, and
+// smaller (as fitInBox) only where even that room does not hold them. For a teacher's
+// instructions above an activity. Returns the size reached.
+double fitRising(rt::Label& label, const QString& text, double top, double bottom, double highest);
 
 // After a fit on one line has shrunk a label's text below `start` (or cut it), the label, now in
 // its own box, shows it at the largest size from `start` down at which it shows whole there

@@ -1,5 +1,6 @@
 // Fitting texts: the size the one-point steps reach (Arial measures as Liberation Sans), the
-// 6-point floor with its "…" and tooltip, and long items on the front pages' lists.
+// 6-point floor with its regular letters, "…" and tooltip, and long items on the front pages'
+// lists.
 #include "testkit/Captions.h"
 #include "testkit/TestKit.h"
 #include "testkit/TextSizes.h"
@@ -267,6 +268,28 @@ TEST_F(TextFitTest, ABoxFitTurnsBoldBelowFifteenWhenAskedAndCutsOnEveryLineTheBo
     EXPECT_GT(l.Caption().size(), kEndless.size());
     EXPECT_TRUE(textfit::fitsBox(l.Font(), l.Caption(), 2415, 1095));
     EXPECT_EQ(l.ToolTipText(), endless.trimmed());
+}
+
+TEST_F(TextFitTest, ABoldTextTooWideEvenAtSixPointsTakesRegularLettersBeforeItIsCut)
+{
+    // Twenty French words: bold letters need a third line even at 6 points, regular ones do not.
+    const QString text = tk::longestItems(600)[15];
+    ASSERT_FALSE(textfit::fitsBox(font("Arial", 6, true), text, 3495, 345));
+    Label& l = label(font("Arial", 14, true));
+    l.setHeight(345);
+    const double size = textfit::fitInBox(l, text);
+    EXPECT_EQ(l.Caption(), text);
+    EXPECT_TRUE(l.ToolTipText().isEmpty());
+    EXPECT_FALSE(l.FontBold());
+    EXPECT_TRUE(textfit::fitsBox(l.Font(), text, 3495, 345));
+    EXPECT_FALSE(textfit::fitsBox(font("Arial", size + 1, false), text, 3495, 345));
+    // What regular letters do not hold either stays bold and is cut.
+    Label& cut = label(font("Arial", 14, true));
+    cut.setHeight(345);
+    textfit::fitInBox(cut, text + u' ' + text);
+    EXPECT_TRUE(cut.FontBold());
+    EXPECT_EQ(cut.FontSize(), 6);
+    EXPECT_TRUE(cut.Caption().endsWith(QChar(0x2026)));
 }
 
 TEST_F(TextFitTest, AWholeTextKeepsTheTailsOfItsLastLineInsideTheBox)

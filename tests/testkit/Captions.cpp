@@ -649,4 +649,25 @@ void everyExerciseKindInLongItems(int languageOffset)
                         runsOfWords(languageOffset, 14, 20), languageOffset);
 }
 
+QStringList longestItems(int languageOffset)
+{
+    const QStringList all = sentences(languageOffset);
+    QStringList out;
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        QStringList words;
+        for (qsizetype j = k; words.size() < 20; ++j)
+            words << all[j % all.size()].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        out << words.mid(0, 20).join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+void everyExerciseKindInLongestItems(int languageOffset)
+{
+    everyExerciseKindOf(longestItems(languageOffset), longestItems(languageOffset == 0 ? 600 : 0),
+                        longestItems(languageOffset).mid(0, 14), languageOffset);
+    mixGapText(sentences(languageOffset).join(QLatin1Char(' ')),
+               {4, 11, 19, 27, 36, 48, 60, 75, 90, 105, 120, 135});
+}
+
 } // namespace tk

@@ -60,4 +60,13 @@ QStringList runsOfWords(int languageOffset, int count, int words);
 // 20 words.
 void everyExerciseKindInLongItems(int languageOffset);
 
+// Sixteen items of 20 words in the language at `languageOffset`, the most a word activity takes
+// from a pair's side or a dialogue line: item k is sentence k of the sixteen and the sentences
+// after it (round again from the first), cut after its twentieth word.
+QStringList longestItems(int languageOffset);
+// The universal exercise of the longest items: answers and prompts of 20 words (the prompts in
+// another language), the match instructions and every activity's one of them, a dialogue of
+// fourteen lines of 20 words, the quiz's answers; the Mix & Gap text of the sixteen sentences.
+void everyExerciseKindInLongestItems(int languageOffset);
+
 } // namespace tk

@@ -3,6 +3,7 @@
 #include "testkit/TextSizes.h"
 
 #include "runtime/Seam.h"
+#include "shell/FrontPage.h"
 #include "testkit/ShownControls.h"
 
 #include <QAbstractButton>
@@ -135,5 +136,20 @@ QStringList smallTextFaults(rt::Form& form)
 }
 
 QStringList smallTextFaultsOnScreen() { return faultsOnScreen(smallTextFaults); }
+
+QStringList cutTextFaults(rt::Form& form)
+{
+    QStringList faults;
+    if (!form.loaded() || !form.Visible() || dynamic_cast<FrontPage*>(&form))
+        return faults;
+    forEachShownControl(form, [&](rt::Control& c) {
+        auto* l = dynamic_cast<rt::Label*>(&c);
+        if (l && l->Caption() != wholeText(*l))
+            faults << QStringLiteral("%1 %2: \"%3\" is cut from \"%4\" (%5pt)")
+                          .arg(form.Name(), nameOf(*l), l->Caption(), wholeText(*l))
+                          .arg(l->Font().Size);
+    });
+    return faults;
+}
 
 } // namespace tk

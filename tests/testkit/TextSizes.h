@@ -21,4 +21,10 @@ QStringList smallTextFaults(rt::Form& form);
 // The small texts of every form on screen now.
 QStringList smallTextFaultsOnScreen();
 
+// One line per text on the shown form cut with "…" (its whole text the label's tooltip), which
+// a pupil would have to rest the pointer on to read. A front page's list of pairs is a glimpse
+// of the exercise, one line a pair, and is passed over: each item is read whole in the
+// activities.
+QStringList cutTextFaults(rt::Form& form);
+
 } // namespace tk

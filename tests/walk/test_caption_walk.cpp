@@ -1,9 +1,10 @@
 // Every screen of both programs, shown with an exercise of every kind in each output
-// language, once with short items, once with ordinary sentences of 20 to 100 characters and
-// once with long items (answers of 12 words, dialogue lines of 20):
-// each caption on screen shows whole, every line inside its control and its window, no
-// control lies over its text, no text is drawn below 8 points where its control holds it
-// larger, and every text stands out from what lies behind it.
+// language, once with short items, once with ordinary sentences of 20 to 100 characters, once
+// with long items (answers of 12 words, dialogue lines of 20) and once with the longest (items
+// and instructions of 20 words): each caption on screen shows whole, every line inside its
+// control and its window, none cut with "…", no control lies over its text, no text is drawn
+// below 8 points where its control holds it larger, and every text stands out from what lies
+// behind it.
 #include "testkit/TestKit.h"
 #include "testkit/TextFaults.h"
 
@@ -95,6 +96,13 @@ TEST_P(CaptionWalk, LongItemsShowWholeAndLargeEnoughOnEveryScreen)
     tk::everyExerciseKindInLongItems(GetParam().offset);
     // Mix - Single takes fewer words in all than the text holds.
     walkEveryScreen(GetParam().name, {"frmMixSingle"});
+}
+
+TEST_P(CaptionWalk, TheLongestItemsShowWholeOnEveryScreen)
+{
+    tk::everyExerciseKindInLongestItems(GetParam().offset);
+    // Jumbled Words takes 20 words a pair, Mix - Single fewer words in all than the text holds.
+    walkEveryScreen(GetParam().name, {"frmTMatchMix", "frmSMatchMix", "frmMixSingle"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionWalk, ::testing::ValuesIn(kLanguages),

@@ -2,9 +2,10 @@
 // one on every Picture Match item, pelmanism card and claimed square, tiles checked wrong and
 // then all right, dialogue halves solved, the clock run out, the quiz answered, an arcade game
 // played to its end), each state in the four output languages with short items, with
-// sentences and with long items, and every text on screen whole, not too small and standing
-// out from the pixels around its letters; and the picture screens again with photographs for
-// the teacher's pictures, every text over a picture on the backing that keeps it readable.
+// sentences, with long items and with the longest, and every text on screen whole, uncut, not
+// too small and standing out from the pixels around its letters; and the picture screens again
+// with photographs for the teacher's pictures, every text over a picture on the backing that
+// keeps it readable.
 #include "testkit/TestKit.h"
 #include "testkit/TextFaults.h"
 
@@ -222,6 +223,15 @@ TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithLongIt
 {
     int looks = 0;
     const QStringList faults = playEverything([](int language) { tk::everyExerciseKindInLongItems(language); }, looks);
+    EXPECT_GT(looks, 250);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
+}
+
+TEST_F(PlayStates, EveryTextReadsWholeAndLargeEnoughInEveryStateOfPlayWithTheLongestItems)
+{
+    int looks = 0;
+    const QStringList faults =
+        playEverything([](int language) { tk::everyExerciseKindInLongestItems(language); }, looks);
     EXPECT_GT(looks, 250);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " fault(s):\n" << faults.join(u'\n').toStdString();
 }

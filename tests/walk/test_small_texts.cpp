@@ -1,7 +1,7 @@
 // Texts take the room their place gives them: Restart in French on every screen that drew it at
 // 6 points, the maze's key hints, long Pool and Drag & Match answers, a long line on the
-// Dialogue front page; the walk's check for texts drawn below 8 points where their control
-// holds them larger.
+// Dialogue front page; the walk's checks for texts drawn below 8 points where their control
+// holds them larger and for texts cut with "…".
 #include "testkit/Captions.h"
 #include "testkit/ShownControls.h"
 #include "testkit/TestKit.h"
@@ -14,7 +14,10 @@
 #include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 #include "shell/frmDialFront2.h"
+#include "shell/frmTextFront.h"
+#include "testkit/TextFaults.h"
 
 #include <QAbstractButton>
 
@@ -229,6 +232,27 @@ TEST_F(SmallTexts, TheWalkFindsATextDrawnBelowEightPointsOnlyWhereItsControlHold
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty());
     f.Label1.setFont(font("Arial", 8));
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty());
+}
+
+TEST_F(SmallTexts, TheWalkFindsATextCutWithAnEllipsisButNotAFrontPagesGlimpseOfThePairs)
+{
+    Trial f;
+    f.Show();
+    f.Command1.setVisible(false);
+    f.Label1.Move(240, 240, 1500, 255);
+    f.Label1.setFont(font("Arial", 10));
+    textfit::fitInBox(f.Label1, tk::longestItems(0)[0]);
+    ASSERT_TRUE(f.Label1.Caption().endsWith(QChar(0x2026)));
+    EXPECT_EQ(tk::cutTextFaults(f).size(), 1);
+    EXPECT_EQ(tk::textFaults(f).size(), 1);
+    textfit::fitInBox(f.Label1, "a pair", 10);
+    EXPECT_TRUE(tk::textFaults(f).isEmpty());
+    // The front page lists the pairs one line each; the activities show them whole.
+    tk::everyExerciseKindInLongestItems(0);
+    auto& front = F<frmTextFront>();
+    front.Show();
+    ASSERT_TRUE(front.Label3(0).Caption().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(tk::cutTextFaults(front).isEmpty());
 }
 
 } // namespace

@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kLineLeft = 1200, kLineEnd = 11200;
 constexpr double kFirstTop = 720, kLineStep = 480, kTagHeight = 330;
+// The highest a long instruction rises.
+constexpr double kTopMargin = 60;
 constexpr OleColor kInk = 0x000080;
 constexpr OleColor kRevealed = 0x0000C0;
 
@@ -159,7 +161,9 @@ void frmDialogueDDStart::Form_Load()
     for (int k = 0; k < lineCount(); ++k)
         layoutLine(k);
 
-    Label16.setCaption(m.GapDialogueInstructions);
+    // The instructions stand above the first line's boxes, rising towards the window's top for
+    // the lines a long one needs.
+    textfit::fitRising(Label16, m.GapDialogueInstructions, 240, kFirstTop - 50 - kTwipsPerPixel, kTopMargin);
     setCaption(ActivityCaption(228));
     Command1.setCaption(LangString(201));
     Command2.setCaption(returnCaption());

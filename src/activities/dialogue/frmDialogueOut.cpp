@@ -98,7 +98,8 @@ void frmDialogueOut::Form_Load()
             sizes_.insert(lines_.shown(p), r.FontSize());
         }
 
-    Label5.setCaption(m.LineJumbleInstructions);
+    // Above the first row, rising towards the window's top for the lines a long one needs.
+    textfit::fitRising(Label5, m.LineJumbleInstructions, 240, 720 - kTwipsPerPixel, 60);
     setCaption(ActivityCaption(225));
     Command2.setCaption(LangString(101));
     Command3.setCaption(LangString(102));

@@ -6,6 +6,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -64,7 +65,8 @@ void frmDialogueSepMix::Form_Load()
         Label15(k).setCaption(turns[size_t(k)].name() + QLatin1Char(':'));
     for (int k = int(lines.size()); k < 14; ++k)
         Label15(k).setVisible(false);
-    Label16.setCaption(m.WordJumbleInstructions);
+    // Above the first row, rising towards the window's top for the lines a long one needs.
+    textfit::fitRising(Label16, m.WordJumbleInstructions, 240, 720 - kTwipsPerPixel, 60);
     setCaption(ActivityCaption(227));
     Command2.setCaption(returnCaption());
     Command3.setCaption(LangString(101));

@@ -104,6 +104,7 @@ void DragMatchScreen::dropIntoSlot(Control& source, int i)
         const int k = homeIndex(*tile);
         target.setCaption(tile->Caption());
         target.setFontSize(tile->FontSize());
+        target.setFontBold(tile->FontBold());
         target.setTag(tile->Tag());
         // A cut answer keeps its whole text as the tooltip wherever it stands.
         target.setToolTipText(tile->ToolTipText());
@@ -126,8 +127,10 @@ void DragMatchScreen::sendHome(Label& from, bool copyFontSize)
     const int k = homeIndex(from);
     Label& to = home(k);
     to.setCaption(from.Caption());
-    if (copyFontSize)
+    if (copyFontSize) {
         to.setFontSize(from.FontSize());
+        to.setFontBold(from.FontBold());
+    }
     to.setTag(from.Tag());
     to.setToolTipText(from.ToolTipText());
     from.setToolTipText(QString());

@@ -17,7 +17,7 @@ const ClockLayout kLayout{
     .panel = 0xC0E0FF,
     .frontPage = windowOf(ExerciseType::PictureMatch),
     .matchScreen = "frmNewPicOut",
-    .entryWidth = 3975, .entryHeight = 255, .number = number, .entryOffset = 480, .boxWidth = 4500,
+    .entryWidth = 3975, .number = number, .entryOffset = 480, .boxWidth = 4500,
     .numberFore = 0x0040C0,
     .pictureSize = 1455, .picture = picture,
     .timeBox = {9720, 360},

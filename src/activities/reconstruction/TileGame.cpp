@@ -132,7 +132,9 @@ void TileGame::Form_Load()
         square.setFontName("Arial");
         textfit::fitInBox(square, square.Caption(), textfit::Shrink{.start = 20, .boldBelow15 = true});
     }
-    Label3.setCaption(m.TileInstructions);
+    // Above the squares' numbers, rising towards the window's top for the lines a long one needs.
+    textfit::fitRising(Label3, m.TileInstructions, size_.instructions[1], size_.tops[0] - kTwipsPerPixel,
+                       std::min(size_.instructions[1], 60.0));
     Label2.setBackStyle(0);
 }
 

@@ -6,6 +6,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -58,7 +59,8 @@ void frmTextMix::Form_Load()
     for (int r = 1; r < m.MixedWords.size(); ++r)
         loadBank_ += m.MixedWords[r] + QStringLiteral("   ");
     Text1.setText(loadBank_);
-    Label5.setCaption(m.MixInstructions);
+    // Between the two boxes: a long instruction takes the lines it needs in the room there.
+    textfit::fitRising(Label5, m.MixInstructions, Label5.Top(), Text1.Top() - kTwipsPerPixel, Label5.Top());
 }
 
 void frmTextMix::Command2_Click()

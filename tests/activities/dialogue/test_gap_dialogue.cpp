@@ -1,5 +1,6 @@
 // Gap Dialogue: the word split with its marks, the gaps of each level, the flow of labels and
-// boxes with its per-line shrink, the refusal, Check, Free word and the level steps.
+// boxes with its per-line shrink, the instructions above them, the refusal, Check, Free word and
+// the level steps.
 #include "testkit/TestKit.h"
 
 #include "activities/dialogue/GapDialogue.h"
@@ -7,6 +8,8 @@
 #include "runtime/Errors.h"
 #include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
+#include "testkit/Captions.h"
 
 #include <QApplication>
 
@@ -177,6 +180,44 @@ TEST_F(GapDialogueTest, ALineShowsItsGapsAsBoxesHoldingTheFirstLetter)
     for (int k = 0; k < 14; ++k)
         EXPECT_EQ(w.Label15(k).Visible(), k < 2) << k;
     tk::saveCapture(w, "gap_dialogue_level1");
+}
+
+// The instructions show whole above the first line's boxes: on their own line at their own
+// size, rising towards the window's top for the second line a long one needs, and smaller only
+// where even that room does not hold them.
+TEST_F(GapDialogueTest, TheInstructionsShowWholeAboveTheFirstLine)
+{
+    const QString twoLines = QString::fromUtf8("Lis le dialogue, puis écris dans chaque case le mot qui manque : la "
+                                               "première lettre de chaque mot est déjà donnée !");
+    ASSERT_EQ(twoLines.size(), 115);
+    const struct {
+        QString text;
+        bool rises, smaller;
+    } cases[] = {
+        {"Type the missing words.", false, false},
+        {twoLines, true, false},
+        {QStringList(4, twoLines).join(' '), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        tk::dialogue({"Le week-end, j'aide mes parents au magasin et je promène le chien au parc près de la "
+                      "rivière."},
+                     {"Bonjour !"});
+        RORozoModule.GapDialogueInstructions = c.text;
+        auto& w = F<frmDialogueDDStart>();
+        w.Show();
+        const Label& l = w.Label16;
+        EXPECT_EQ(l.Caption(), c.text);
+        EXPECT_TRUE(l.ToolTipText().isEmpty());
+        EXPECT_EQ(l.Top() < 240, c.rises);
+        EXPECT_GE(l.Top(), 60);
+        EXPECT_EQ(l.FontSize() < 11.25, c.smaller);
+        EXPECT_TRUE(l.Font().Bold && l.Font().Italic);
+        EXPECT_LE(l.Top() + l.Height(), w.Text1(1).Top());
+        EXPECT_TRUE(textfit::fitsBox(l.Font(), c.text, l.Width(), l.Height()));
+        EXPECT_TRUE(tk::captionFaults(w).isEmpty()) << tk::captionFaults(w).join(u'\n').toStdString();
+        w.Unload();
+    }
 }
 
 TEST_F(GapDialogueTest, ABoxStandsOneBlankFromTheWordsOnEachSide)

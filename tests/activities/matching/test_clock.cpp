@@ -1,7 +1,7 @@
 // The four against-the-clock screens: the text load with its letters and numbers, the
 // countdown to "Time Up!", the finish with the seconds to spare, the clips measured once,
-// the sound square first, Help that restarts with the full time, Return, and a game played
-// from the Text Match page.
+// the sound square first, Help that restarts with the full time, Return, a game played from
+// the Text Match page, and items of 20 words on the lists.
 #include "MatchFixture.h"
 
 #include "activities/matching/frmPSClock.h"
@@ -10,6 +10,10 @@
 #include "activities/matching/frmTextClock.h"
 #include "shell/FrontPage.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
+#include "testkit/TextFaults.h"
+
+#include <functional>
 
 using namespace rt;
 using namespace matchtest;
@@ -294,6 +298,49 @@ TEST_F(ClockTest, EveryScreenShowsItsHeadingAndCountAgainstWhatLiesBehindThem)
             const QRect box(int(px(l->Left())), int(px(l->Top())), int(px(l->Width())), int(px(l->Height())));
             EXPECT_TRUE(tk::showsSomething(shown.copy(box))) << screen << " " << name << " cannot be read";
         }
+    }
+}
+
+// Items of 20 words, the most a word activity takes: each list item takes the lines its row
+// holds before it shrinks, at the size the box fit gives it there, and shows whole.
+TEST_F(ClockTest, TwentyWordItemsTakeTheLinesTheirRowHoldsAndShowWhole)
+{
+    const QStringList items = tk::longestItems(600);
+    struct Case {
+        const char* screen;
+        std::function<void()> fill;
+        double width;
+    } cases[] = {
+        {"frmTextClock", [&] { tk::matchPairs(items, tk::longestItems(0), tk::longestItems(0)); }, 3975},
+        {"frmPicClock", [&] { tk::pictureMatch(items, items); }, 3975},
+        {"frmSoundClock", [&] { tk::soundMatch(items, items); }, 4450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        tk::reset();
+        c.fill();
+        RORozoModule.SoundSeconds = 6;
+        Form& f = Forms::get(c.screen);
+        f.Show();
+        for (int i = 0; i < 16; ++i) {
+            const Label* found = f.find<Label>("Label2", i);
+            ASSERT_TRUE(found);
+            const Label& entry = *found;
+            const QString text = entry.Caption();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(items.contains(text));
+            EXPECT_TRUE(entry.ToolTipText().isEmpty());
+            EXPECT_EQ(entry.Width(), c.width);
+            EXPECT_EQ(entry.Height(), 375);
+            const double size = textfit::largestFitting(
+                15, [&](double s) { return textfit::fitsBox(font("Arial", s, s < 15), text, c.width, 375); });
+            EXPECT_EQ(entry.FontSize(), size);
+            EXPECT_TRUE(entry.FontBold());
+            // On the row's lines: longer than one, whole in the row.
+            EXPECT_GT(textWidthTwips(entry.Font(), text), c.width);
+            EXPECT_TRUE(textfit::fitsBox(entry.Font(), text, c.width, 375));
+        }
+        EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
     }
 }
 

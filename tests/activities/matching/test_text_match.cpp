@@ -1,7 +1,9 @@
-// The Text Match screen: tiles dragged into slots, Check, Restart, Return, Help, the clip.
+// The Text Match screen: tiles dragged into slots, Check, Restart, Return, Help, the clip, items
+// of 20 words.
 #include "MatchFixture.h"
 
 #include "activities/matching/frmSoundMatchOut.h"
+#include "testkit/Captions.h"
 #include "shell/TextFit.h"
 
 using namespace rt;
@@ -85,6 +87,48 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndALongPromptTakesTwoLinesOfItsBox
     EXPECT_TRUE(textfit::fitsBox(prompt.Font(), prompt.Caption(), prompt.Width(), prompt.Height()));
     EXPECT_EQ(prompt.Width(), 3495);
     EXPECT_EQ(prompt.Height(), 345);
+}
+
+// Prompts and answers of 20 words, the most a word activity takes: each shows whole on the lines
+// its box holds, at the size the box fit gives it, in regular letters only where bold ones do
+// not fit even at 6 points; a tile keeps its letters in whichever slot it is dropped.
+TEST_F(TextMatchTest, TwentyWordItemsShowWholeAtTheSizeTheirBoxHoldsThem)
+{
+    const QStringList prompts = tk::longestItems(600), answers = tk::longestItems(900);
+    // The longest French prompt is too wide for the box in bold at 6 points.
+    ASSERT_FALSE(textfit::fitsBox(font("Arial", 6, true), prompts[15], 3495, 345));
+    tk::matchPairs(prompts, answers, answers);
+    frmSoundMatchOut& f = open();
+    auto sizeIn = [](const QString& text, bool bold) {
+        return textfit::largestFitting(
+            14, [&](double s) { return textfit::fitsBox(font("Arial", s, bold), text, 3495, 345); });
+    };
+    int regular = 0;
+    for (int i = 0; i < 16; ++i)
+        for (Label* l : {&f.Label1(i), &f.Label3(i)}) {
+            const QString text = l->Caption();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(text, (l == &f.Label1(i) ? prompts : answers)[i]);
+            EXPECT_TRUE(l->ToolTipText().isEmpty());
+            const bool bold = textfit::fitsBox(font("Arial", 6, true), text, 3495, 345);
+            EXPECT_EQ(l->FontBold(), bold);
+            EXPECT_EQ(l->FontSize(), sizeIn(text, bold));
+            EXPECT_GT(textWidthTwips(l->Font(), text), 3495);
+            EXPECT_TRUE(textfit::fitsBox(l->Font(), text, 3495, 345));
+            regular += !bold;
+        }
+    EXPECT_FALSE(f.Label1(15).FontBold());
+    EXPECT_GT(regular, 0);
+    // A tile in regular letters dropped into a slot, then into another, keeps them.
+    int k = 0;
+    while (k < 16 && f.Label3(k).FontBold())
+        ++k;
+    ASSERT_LT(k, 16);
+    tk::drag(f.Label3(k), f.Label2(0));
+    tk::drag(f.Label2(0), f.Label2(1));
+    EXPECT_FALSE(f.Label2(1).FontBold());
+    EXPECT_EQ(f.Label2(1).Caption(), answers[k]);
+    EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join(u'\n').toStdString();
 }
 
 // An answer too long for its tile even at 6 points shows cut with "…"; its whole text is the
