@@ -350,10 +350,17 @@ InForce inForce(const QByteArray& file, const QString& path)
     };
     // From line `from` to the end, a record as its writing leaves it when cut off.
     const auto cutOff = [&](int from) {
+        // A last line without its line break is a piece of a line: a code cut short there may
+        // end a slot early, so only the lines before it are read as numbers, and it is a piece
+        // of a number or of the check line.
+        const int whole = lines.lastEnded || count == 0 ? count : count - 1;
+        const bool digits = whole == count || whole < from || std::all_of(text.back().begin(), text.back().end(), [](QChar c) {
+                                return c >= u'0' && c <= u'9';
+                            });
         Record r;
-        switch (readRecord(text, from, count, r)) {
+        switch (readRecord(text, from, whole, r)) {
         case Scan::CutOff:
-            return true;
+            return digits;
         case Scan::Bad:
             return false;
         case Scan::Whole:
@@ -368,9 +375,10 @@ InForce inForce(const QByteArray& file, const QString& path)
     for (int i = 0; i < count; ++i)
         if (text[i] == kCopy)
             copies.push_back(i);
-    // A last line that begins "Copy" without its line break: a copy's first line cut off.
-    const bool headerCut = count > 0 && !lines.lastEnded && !text.back().isEmpty() && text.back() != kCopy &&
-                           kCopy.startsWith(text.back());
+    // A last line that begins "Copy" without its line break, after the blank line a copy begins
+    // with: a copy's first line cut off (after the slots it is a check line cut off).
+    const bool headerCut = count > 1 && !lines.lastEnded && !text.back().isEmpty() && text.back() != kCopy &&
+                           kCopy.startsWith(text.back()) && blankLine(text[count - 2]);
     if (copies.empty() && !headerCut) {
         // One record: of today, or (no line of the checked layout anywhere) of an older version.
         const bool marked = std::any_of(text.begin(), text.end(), [](const QString& line) {
@@ -802,8 +810,6 @@ QString TeacherPasswords::stemRefusal()
 
 bool TeacherPasswords::createIfMissing()
 {
-    if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
-        throw rt::RuntimeError(rt::err::PathFileAccessError);
     // Only a name with no entry at all is missing: a link that leads nowhere, or to what
     // cannot be read, never brings the defaults back.
     if (!rt::entryAbsent(path_))

@@ -406,6 +406,22 @@ TEST_F(SharedPasswordFileTest, TheReaderTakesAWholeRecordAndRefusesATornOne)
         else
             EXPECT_THROW(TeacherPasswords::parse(c.file), TeacherPasswords::DamagedFile);
     }
+    // A copy cut off after any byte (a piece of a code may end a slot early) leaves the record
+    // before it in force, after a file of today and an older one alike; once its check line is
+    // whole, the copy is.
+    for (const QByteArray& before : {whole, whole.left(checkAt)}) {
+        std::vector<qsizetype> wrong;
+        for (qsizetype n = 0; n <= copy.size(); ++n) {
+            const Slots expected = n >= copy.size() - 2 ? second : first;
+            try {
+                if (TeacherPasswords::parse(before + copy.left(n)) != expected)
+                    wrong.push_back(n);
+            } catch (const TeacherPasswords::DamagedFile&) {
+                wrong.push_back(n);
+            }
+        }
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " cuts read wrongly, the first after " << wrong.front() << " bytes";
+    }
 }
 
 // Every small damage of a file the program made: each byte replaced by a digit, a line break
