@@ -166,32 +166,35 @@ void ExerciseSaving::reportSaveFailure(const QString& fileName, const RuntimeErr
     MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot save exercise.");
 }
 
-void ExerciseSaving::reportUnopenedMedia(const QStringList& names)
+namespace {
+
+// One medium named after `one`, or several listed after `many`.
+void reportMedia(const QStringList& names, const QString& one, const QString& many, const QString& title)
 {
     if (names.isEmpty())
         return;
-    const QString prompt =
-        names.size() == 1
-            ? names.first() +
-                  " could not be opened as a picture or a sound clip. It was copied into the exercise's media "
-                  "folder as it is."
-            : "These files could not be opened as pictures or sound clips. They were copied into the exercise's "
-              "media folder as they are:\r\r" +
-                  names.join(u'\r');
-    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Opened");
+    const QString prompt = names.size() == 1 ? names.first() + one : many + "\r\r" + names.join(u'\r');
+    MsgBox(prompt, vbOKOnly + vbExclamation, title);
+}
+
+} // namespace
+
+void ExerciseSaving::reportUnopenedMedia(const QStringList& names)
+{
+    reportMedia(names,
+                " could not be opened as a picture or a sound clip. It was copied into the exercise's media "
+                "folder as it is.",
+                "These files could not be opened as pictures or sound clips. They were copied into the exercise's "
+                "media folder as they are:",
+                "File Not Opened");
 }
 
 void ExerciseSaving::reportUncheckedMedia(const QStringList& names)
 {
-    if (names.isEmpty())
-        return;
-    const QString prompt =
-        names.size() == 1
-            ? names.first() +
-                  " could not be checked as a sound clip: it took too long to open. It was copied into the "
-                  "exercise's media folder; please play it to make sure it works."
-            : "These files could not be checked as sound clips: they took too long to open. They were copied "
-              "into the exercise's media folder; please play them to make sure they work:\r\r" +
-                  names.join(u'\r');
-    MsgBox(prompt, vbOKOnly + vbExclamation, "File Not Checked");
+    reportMedia(names,
+                " could not be checked as a sound clip: it took too long to open. It was copied into the "
+                "exercise's media folder; please play it to make sure it works.",
+                "These files could not be checked as sound clips: they took too long to open. They were copied "
+                "into the exercise's media folder; please play them to make sure they work:",
+                "File Not Checked");
 }

@@ -278,20 +278,26 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
     }
 }
 
-QStringList MatchMedia::unopenedNames(const std::vector<Result>& results)
+namespace {
+
+// The names of the media a copy marked so.
+QStringList namesMarked(const std::vector<MatchMedia::Result>& results, bool MatchMedia::Result::*mark)
 {
     QStringList names;
-    for (const Result& r : results)
-        if (r.unopened)
+    for (const MatchMedia::Result& r : results)
+        if (r.*mark)
             names << r.name;
     return names;
 }
 
+} // namespace
+
+QStringList MatchMedia::unopenedNames(const std::vector<Result>& results)
+{
+    return namesMarked(results, &Result::unopened);
+}
+
 QStringList MatchMedia::uncheckedNames(const std::vector<Result>& results)
 {
-    QStringList names;
-    for (const Result& r : results)
-        if (r.unchecked)
-            names << r.name;
-    return names;
+    return namesMarked(results, &Result::unchecked);
 }
