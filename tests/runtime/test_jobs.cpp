@@ -1,6 +1,7 @@
 // Jobs off the screen's thread: run once each, on the pool or, when no thread of the pool takes
 // them, on the thread that waits; the screen's thread draws while it waits.
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Jobs.h"
 
 #include <QCoreApplication>
@@ -224,6 +225,39 @@ TEST(JobsTest, AJobApartRunsOnAThreadOfItsOwnAndAWaitGivenUpLeavesItRunning)
     lock.unlock();
     EXPECT_THROW(rt::runApart([] { throw rt::RuntimeError(53, "File not found"); }, [] { return false; }),
                  rt::RuntimeError);
+}
+
+// A look at a file that never answers ends at the safety net, measured by the file clock: the
+// job runs on to its end on its own, and a job that answers in time is done.
+TEST(FileWaits, AStalledLookEndsAtTheSafetyNetAndAnAnsweredOneIsDone)
+{
+    auto now = std::make_shared<std::atomic<qint64>>(0);
+    rt::setFileWaitClock([now] { return now->fetch_add(30'000); });
+    struct Stall {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        bool finished = false;
+    };
+    const auto stall = std::make_shared<Stall>();
+    EXPECT_FALSE(rt::runOnFiles([stall] {
+        std::unique_lock lock(stall->mutex);
+        stall->changed.wait(lock, [&] { return stall->released; });
+        stall->finished = true;
+        stall->changed.notify_all();
+    }));
+    EXPECT_GE(now->load(), rt::kFileWaitNetMs);
+    {
+        std::unique_lock lock(stall->mutex);
+        EXPECT_FALSE(stall->finished);
+        stall->released = true;
+        stall->changed.notify_all();
+        EXPECT_TRUE(stall->changed.wait_for(lock, std::chrono::seconds(60), [&] { return stall->finished; }));
+    }
+    int answer = 0;
+    EXPECT_TRUE(rt::runOnFiles([&answer] { answer = 42; }));
+    EXPECT_EQ(answer, 42);
+    rt::setFileWaitClock({});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <deque>
 #include <algorithm>
 
+#include "runtime/FileAccess.h"
 #include "runtime/ContrastRatio.h"
 #include "runtime/Seam.h"
 #include "runtime/Surface.h"
@@ -85,6 +86,7 @@ void reset()
     rt::setGroupChangeRefused(false);
     ignoreMachineSettings();
     rt::forgetPictures();
+    rt::setFileWaitClock({});
     // Cheap hashes: the real cost has a test of its own, which sets it itself.
     TeacherPasswords::setCost(1, 8192);
     TeacherPasswords::setInPlaceWriteFailure(0);
