@@ -85,6 +85,29 @@ QString quoteExecArgument(const QString& arg)
 
 namespace {
 
+// The values of `key` in the group `group` ("[Desktop Entry]") of a key file's text, in the
+// order of their lines, each as written after the '='.
+QList<QStringView> keyValues(const QString& text, QStringView group, QStringView key)
+{
+    QList<QStringView> values;
+    bool inGroup = false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
+            continue;
+        if (trimmed.startsWith(u'[')) {
+            inGroup = trimmed == group;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inGroup && equals >= 0 && line.left(equals).trimmed() == key)
+            values << line.mid(equals + 1);
+    }
+    return values;
+}
+
 // One argument of an Exec value whose string escapes are undone, from `i` on: in double quotes,
 // with '"', '`', '$' and '\' escaped inside, or plain, holding none of the letters that would
 // need the quotes; "%%" left as written. Nullopt for one that cannot be read plainly; `i` ends
@@ -142,28 +165,10 @@ ExecProgram execProgram(const QByteArray& entry)
 {
     // The Exec line of the [Desktop Entry] group; two of them leave it unclear which serves.
     const QString text = QString::fromUtf8(entry);
-    bool inEntryGroup = false;
-    std::optional<QStringView> exec;
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
-            continue;
-        if (trimmed.startsWith(u'[')) {
-            inEntryGroup = trimmed == u"[Desktop Entry]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inEntryGroup || equals < 0 || line.left(equals).trimmed() != u"Exec")
-            continue;
-        if (exec)
-            return {};
-        exec = line.mid(equals + 1);
-    }
-    if (!exec)
+    const QList<QStringView> execs = keyValues(text, u"[Desktop Entry]", u"Exec");
+    if (execs.size() != 1)
         return {};
-    const std::optional<QString> value = unescapedValue(*exec);
+    const std::optional<QString> value = unescapedValue(execs.front());
     if (!value)
         return {};
 
@@ -327,25 +332,15 @@ QString mimeCacheSuffixType(const QByteArray& cache, const QString& suffix)
 
 bool mimeInfoCacheLists(const QByteArray& index, const QString& type, const QString& desktopFile)
 {
+    // The last line of a type is the one read.
     const QString text = QString::fromUtf8(index);
-    bool inCacheGroup = false, lists = false;
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
-            continue;
-        if (trimmed.startsWith(u'[')) {
-            inCacheGroup = trimmed == u"[MIME Cache]";
-            continue;
-        }
-        const qsizetype equals = trimmed.indexOf(u'=');
-        if (!inCacheGroup || equals < 0 || trimmed.left(equals).trimmed() != type)
-            continue;
-        // The last line of a key is the one read.
-        lists = false;
-        for (QStringView entry : trimmed.mid(equals + 1).split(u';'))
-            lists = lists || entry.trimmed() == desktopFile;
-    }
-    return lists;
+    const QList<QStringView> lines = keyValues(text, u"[MIME Cache]", type);
+    if (lines.isEmpty())
+        return false;
+    for (QStringView entry : lines.back().split(u';'))
+        if (entry.trimmed() == desktopFile)
+            return true;
+    return false;
 }
 
 bool indexesOpenIn(const QString& dataFolder, const QStringList& suffixes, const QStringList& types,
