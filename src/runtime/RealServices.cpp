@@ -420,42 +420,55 @@ QString seenInstalledDataFolder(const QString& program)
 }
 
 // True when the entry the desktop takes for the player once the user's own is gone, the first
-// of its name in the system's data folders, starts `program`. One that names the player by a
-// name not on PATH would leave the exercises opening nothing; one that names the player of
-// another tree (where this one was installed before it moved, or another installation found
-// first), opening in another player.
-bool systemEntryStarts(const QString& program)
+// of its name in the system's data folders, starts `program` and that folder's indexes open the
+// exercises in it: its MIME cache knows each of `extensions` as its type, and its index of
+// entries lists this entry for each type. An entry that names the player by a name not on
+// PATH, or in a way the desktop does not take, would leave the exercises opening nothing; one
+// that names the player of another tree (where this one was installed before it moved, or
+// another installation found first), opening in another player; one without the indexes (a
+// staged installation copied into place), as text.
+bool systemEntryServes(const QString& program, const QStringList& extensions)
 {
     const QStringList folders = xdgDataFolders();
     for (qsizetype i = 1; i < folders.size(); ++i) {
         const QString entry = folders[i] + QStringLiteral("/applications/") + QLatin1String(kDesktopFile);
-        if (entryExists(entry))
-            return desktopEntryStarts(entry, program);
+        if (!entryExists(entry))
+            continue;
+        QStringList suffixes, types;
+        for (const QString& e : extensions) {
+            suffixes << QStringLiteral(".") + e.toLower();
+            types << mimeTypeForExtension(e);
+        }
+        return desktopEntryStarts(entry, program) &&
+               indexesOpenIn(folders[i], suffixes, types, QLatin1String(kDesktopFile));
     }
     return false;
+}
+
+// True when the file at `path` is one the registration writes: an entry of its own seven lines,
+// or a package declaring only exercise types, each with its own comment. A file of the same
+// name that the user made is never taken away.
+bool writtenByRegistration(const QString& path, bool entry)
+{
+    QByteArray bytes;
+    try {
+        bytes = readFileBytes(path, 1 << 20);
+    } catch (const RuntimeError&) {
+        return false;
+    }
+    if (entry)
+        return bytes.startsWith("[Desktop Entry]\nType=Application\nName=Corvandel Play\nExec=") &&
+               bytes.endsWith("\nTerminal=false\nNoDisplay=true\n") && bytes.count('\n') == 7;
+    const qsizetype types = bytes.count("<mime-type ");
+    return bytes.contains("<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">") && types > 0 &&
+           bytes.count("<mime-type type=\"application/x-corvandel-") == types &&
+           bytes.count("<comment>Corvandel exercise (.") == types;
 }
 
 class RealRegistration : public RegistrationService {
 public:
     void registerFileTypes(const QString& program, const QStringList& extensions) override
     {
-        // An installed program's own entry and file types serve as they are when that entry
-        // starts this player. A per-user copy, of the same names, would stand in their place:
-        // one that an earlier start from a build folder wrote goes.
-        const QString data = xdgDataHome();
-        const QString installed = seenInstalledDataFolder(program);
-        if (!installed.isEmpty() && QFileInfo(data).canonicalFilePath() == installed)
-            return;   // installed into the user's own data folder: its files are those
-        if (!installed.isEmpty() && systemEntryStarts(program)) {
-            const QString mimeDir = data + QStringLiteral("/mime");
-            const QString appsDir = data + QStringLiteral("/applications");
-            if (QFile::remove(mimeDir + QStringLiteral("/packages/") + QLatin1String(kMimePackageFile)))
-                runDetached(QStringLiteral("update-mime-database"), mimeDir);
-            if (QFile::remove(appsDir + u'/' + QLatin1String(kDesktopFile)))
-                runDetached(QStringLiteral("update-desktop-database"), appsDir);
-            return;
-        }
-
         QStringList exts;
         for (QString e : extensions) {
             if (e.startsWith(QLatin1Char('.')))
@@ -467,6 +480,25 @@ public:
                 dup = dup || x.compare(e, Qt::CaseInsensitive) == 0;
             if (!dup)
                 exts << e;
+        }
+
+        // An installed program's own entry and file types serve as they are when the desktop
+        // opens the exercises in this player through them. A per-user copy, of the same names,
+        // would stand in their place: one that an earlier start from a build folder wrote goes.
+        const QString data = xdgDataHome();
+        const QString installed = seenInstalledDataFolder(program);
+        if (!installed.isEmpty() && QFileInfo(data).canonicalFilePath() == installed)
+            return;   // installed into the user's own data folder: its files are those
+        if (!installed.isEmpty() && systemEntryServes(program, exts)) {
+            const QString mimeDir = data + QStringLiteral("/mime");
+            const QString appsDir = data + QStringLiteral("/applications");
+            const QString package = mimeDir + QStringLiteral("/packages/") + QLatin1String(kMimePackageFile);
+            const QString entry = appsDir + u'/' + QLatin1String(kDesktopFile);
+            if (writtenByRegistration(package, false) && QFile::remove(package))
+                runDetached(QStringLiteral("update-mime-database"), mimeDir);
+            if (writtenByRegistration(entry, true) && QFile::remove(entry))
+                runDetached(QStringLiteral("update-desktop-database"), appsDir);
+            return;
         }
 
         const QString mimeDir = data + QStringLiteral("/mime");
@@ -511,7 +543,7 @@ public:
             entry += QStringLiteral("[Desktop Entry]\n");
             entry += QStringLiteral("Type=Application\n");
             entry += QStringLiteral("Name=Corvandel Play\n");
-            entry += QStringLiteral("Exec=") + quoteExecArgument(program) + QStringLiteral(" %f\n");
+            entry += QStringLiteral("Exec=") + execStart(program) + QStringLiteral(" %f\n");
             entry += QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n");
             entry += QStringLiteral("Terminal=false\n");
             entry += QStringLiteral("NoDisplay=true\n");

@@ -189,6 +189,40 @@ grep -qxF "Exec=\"$moved/bin/CorvandelPlay\" %f" "$user_entry" || fail "the move
 opens_in "$moved/bin/CorvandelPlay" "$moved/share:/usr/share"
 rm -rf "$moved"
 
+# An installed entry the desktop cannot use does not serve the player: the user's working
+# entry and file types, which the tree's authoring program registered, stay. Two such trees:
+# one staged (DESTDIR) and then copied into place, without the desktop's indexes, and one in a
+# folder whose name holds a '%', which the desktop does not find the program by.
+keeps_users_entry() {
+    local tree=$1 inode named
+    named="${tree//%/%%}/bin/CorvandelPlay"   # as an entry writes it
+    start /usr/share "$tree/bin/CorvandelCreate"
+    await "CorvandelCreate of $tree registers the player" grep -qsF "$named" "$user_entry"
+    stop CorvandelCreate
+    opens_in "$tree/bin/CorvandelPlay" /usr/share
+    inode=$(stat -c %i "$user_entry")
+    rewritten_or_gone() { [ ! -e "$user_entry" ] || [ "$(stat -c %i "$user_entry")" != "$inode" ]; }
+    start "$tree/share:/usr/share" "$tree/bin/CorvandelPlay"
+    await "CorvandelPlay of $tree registers the player" rewritten_or_gone
+    stop CorvandelPlay
+    [ -f "$user_entry" ] && [ -f "$user_package" ] || fail "the player of $tree took the user's entry away"
+    grep -qsF "$named" "$user_entry" || fail "the user's entry opens another player"
+    opens_in "$tree/bin/CorvandelPlay" "$tree/share:/usr/share"
+}
+staged="$work/staged tree"
+DESTDIR=$work/stage cmake --install "$build" --prefix "$staged" >/dev/null
+mv "$work/stage$staged" "$staged"
+rm -rf "$work/stage"
+[ ! -e "$staged/share/mime/mime.cache" ] || fail "a staged install made a MIME database"
+keeps_users_entry "$staged"
+rm -rf "$staged"
+percent="$work/corvandel%1"
+cmake --install "$build" --prefix "$percent" >/dev/null
+grep -qxF "Exec=${percent//%/%%}/bin/CorvandelPlay %f" "$percent/share/applications/corvandel-play.desktop" ||
+    fail "the entry in $percent starts $(grep ^Exec= "$percent/share/applications/corvandel-play.desktop")"
+keeps_users_entry "$percent"
+rm -rf "$percent"
+
 # Where the desktop reads the installed entry, which starts the player, the player takes the
 # user's copies away once its first window shows: they would hide the installed ones.
 start "$share:/usr/share" "$prefix/bin/CorvandelPlay"

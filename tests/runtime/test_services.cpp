@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QThread>
@@ -108,6 +109,17 @@ void putFile(const QString& path, const QByteArray& bytes = "")
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
     tk::putFileBytes(path, bytes);
 }
+
+// The desktop's indexes of an installed tree, as update-mime-database and
+// update-desktop-database make them: the MIME cache of the installed file types (made from
+// resources/desktop/corvandel-play.xml) and the entries that open each type.
+QByteArray installedMimeCache()
+{
+    QFile f(QStringLiteral(CORVANDEL_SOURCE_DIR "/tests/runtime/data/mime/mime.cache"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+const QByteArray kEntriesIndex = "[MIME Cache]\napplication/x-corvandel-qtx=corvandel-play.desktop;\n"
+                                 "application/x-corvandel-qxl=other.desktop;corvandel-play.desktop;\n";
 
 } // namespace
 
@@ -302,6 +314,9 @@ TEST(Services, TheProgramOfADesktopEntryIsReadAsTheDesktopReadsIt)
         {"[Desktop Entry]\nExec=\"/opt/a\\\\\"b\\\\$c\\\\\\\\d%%e/P\" %f\n", "/opt/a\"b$c\\d%e/P"},
         {"[Desktop Entry]\nExec=\t/opt/my\\sapps/P\n", "/opt/my"},
         {"[Desktop Entry]\nExec[de]=/opt/de/P\nExec=/opt/P\n[Desktop Action New]\nExec=/opt/new/P\n", "/opt/P"},
+        {"[Desktop Entry]\nExec=env \"/opt/corvandel%%1/bin/P\" %f\n", "/opt/corvandel%1/bin/P"},
+        {"[Desktop Entry]\nExec=env\t /opt/P %f\n", "/opt/P"},
+        {"[Desktop Entry]\nExec=\"env\" %f\n", "env"},
         // None.
         {"[Desktop Action New]\nExec=/opt/P\n", ""},
         {"Exec=/opt/P\n[Desktop Entry]\nName=Play\n", ""},
@@ -314,6 +329,9 @@ TEST(Services, TheProgramOfADesktopEntryIsReadAsTheDesktopReadsIt)
         {"[Desktop Entry]\nExec=/opt/$HOME/P\n", ""},
         {"[Desktop Entry]\nExec=~/P\n", ""},
         {"[Desktop Entry]\nExec=\n", ""},
+        {"[Desktop Entry]\nExec=env A=1 /opt/P %f\n", ""},
+        {"[Desktop Entry]\nExec=env -i /opt/P %f\n", ""},
+        {"[Desktop Entry]\nExec=env %f\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -334,75 +352,143 @@ TEST(Services, TheUsersEntryNamesThePlayerInAnyFolder)
         const QString entry = readAll(user.data.path() + "/applications/" + rt::kDesktopFile);
         EXPECT_EQ(rt::desktopEntryProgram(entry.toUtf8()), program);
         EXPECT_EQ(entry.count(u'\n'), 7) << entry.toStdString();   // one line each
+        // GIO looks for the first word with "%%" as written: a '%' goes through env.
+        EXPECT_EQ(entry.contains("\nExec=env \""), program.contains(u'%')) << entry.toStdString();
     }
+}
+
+// The desktop's indexes are read as its own tools read them: the MIME cache that
+// update-mime-database made from the installed file types gives each exercise ending its
+// type, whatever the letter case of the glob; a cache cut short or damaged, or of another
+// version, knows nothing. The index of entries lists an entry for a type in its own group.
+TEST(Services, TheDesktopsIndexesAreReadAsItsToolsReadThem)
+{
+    const QByteArray cache = installedMimeCache();
+    ASSERT_FALSE(cache.isEmpty());
+    for (const char* e : {"QXL", "QXP", "QXS", "QSS", "QXM", "QTX", "QXD", "_XL", "_XP", "_XS", "_SS", "_XM", "_TX", "_XD"}) {
+        const QString extension = QString::fromLatin1(e);
+        EXPECT_EQ(rt::mimeCacheSuffixType(cache, "." + extension.toLower()), rt::mimeTypeForExtension(extension)) << e;
+    }
+    for (const char* suffix : {".QXL", "qxl", ".txt", "xl", ".qxlx", ""})
+        EXPECT_EQ(rt::mimeCacheSuffixType(cache, suffix), QString()) << suffix;
+    for (const qsizetype cut : {qsizetype(0), qsizetype(3), qsizetype(19), cache.size() / 2})
+        EXPECT_EQ(rt::mimeCacheSuffixType(cache.left(cut), ".qxl"), QString()) << cut;
+    QByteArray otherVersion = cache;
+    otherVersion[1] = 2;
+    EXPECT_EQ(rt::mimeCacheSuffixType(otherVersion, ".qxl"), QString());
+    // The tree's offset, or its number of roots, out of the file.
+    const qsizetype tree = qsizetype(quint8(cache[18])) << 8 | quint8(cache[19]);
+    for (const qsizetype at : {qsizetype(16), tree}) {
+        QByteArray damaged = cache;
+        damaged[at] = char(0x7f);
+        EXPECT_EQ(rt::mimeCacheSuffixType(damaged, ".qxl"), QString()) << at;
+    }
+
+    const QByteArray index = "# made by update-desktop-database\r\n[Other]\napplication/x-corvandel-qxp=corvandel-play.desktop;\n"
+                             "[MIME Cache]\r\napplication/x-corvandel-qxl = other.desktop;corvandel-play.desktop;\r\n"
+                             "application/x-corvandel-qtx=corvandel-play.desktop;\napplication/x-corvandel-qtx=other.desktop;\n";
+    EXPECT_TRUE(rt::mimeInfoCacheLists(index, "application/x-corvandel-qxl", rt::kDesktopFile));
+    EXPECT_FALSE(rt::mimeInfoCacheLists(index, "application/x-corvandel-qxp", rt::kDesktopFile));   // another group
+    EXPECT_FALSE(rt::mimeInfoCacheLists(index, "application/x-corvandel-qtx", rt::kDesktopFile));   // the last line
+    EXPECT_FALSE(rt::mimeInfoCacheLists(index, "application/x-corvandel-qxl", "corvandel-play"));
 }
 
 // A player installed where the desktop reads its own entry and file types registers nothing
 // for the user, and takes away the user's copies that would hide the installed ones, when the
-// entry the desktop takes in their place starts this very player. Otherwise (the entry names a
-// program the desktop does not find or another one, another installation's comes first, the
-// desktop does not see it, or the player is in a build folder) it registers for the user.
-TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServeOnlyWhenItStartsThePlayer)
+// desktop opens the exercises in this very player through the entry it takes in their place:
+// the entry starts the player in a way the desktop takes, and the desktop's indexes beside it
+// know the exercise types and the entry. Otherwise (the entry names a program the desktop does
+// not find or another one, or names it through a '%' the desktop keeps, another installation's
+// comes first, the indexes are missing or know neither, the desktop does not see it, or the
+// player is in a build folder) it registers for the user.
+TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServeOnlyWhenItOpensTheExercises)
 {
     QTemporaryDir root;
     QTemporaryDir emptyPath;
     ASSERT_TRUE(root.isValid() && emptyPath.isValid());
     EnvOverride path("PATH", emptyPath.path().toUtf8());
-    const QString bin = root.path() + "/prefix/bin";
-    const QString installedPlayer = bin + "/CorvandelPlay";
-    const QString share = rt::installedDataFolder(bin);
+    const QByteArray cache = installedMimeCache();
+    ASSERT_FALSE(cache.isEmpty());
+    const QString bin = root.path() + "/prefix/bin", percentBin = root.path() + "/corvandel%1/bin";
+    const QString installedPlayer = bin + "/CorvandelPlay", percentPlayer = percentBin + "/CorvandelPlay";
+    const QString share = rt::installedDataFolder(bin), percentShare = rt::installedDataFolder(percentBin);
     const QString user = root.path() + "/home/share";
-    const QString installedEntry = share + "/applications/" + rt::kDesktopFile;
-    const QString installedPackage = share + "/mime/packages/" + rt::kMimePackageFile;
     const QString other = root.path() + "/other/share";
-    putFile(installedPackage);
-    for (const QString& program : {installedPlayer, root.path() + "/other/bin/CorvandelPlay"}) {
+    for (const QString& program : {installedPlayer, percentPlayer, root.path() + "/other/bin/CorvandelPlay"}) {
         putFile(program);
         ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
+    for (const QString& tree : {share, percentShare, other})
+        putFile(tree + "/mime/packages/" + rt::kMimePackageFile);
     ASSERT_TRUE(QDir().mkpath(root.path() + "/link"));
     ASSERT_TRUE(QFile::link(bin, root.path() + "/link/bin"));
     putFile(other + "/applications/" + rt::kDesktopFile,
             "[Desktop Entry]\nExec=" + root.path().toUtf8() + "/other/bin/CorvandelPlay %f\n");
 
     const QByteArray starts = "[Desktop Entry]\nExec=" + installedPlayer.toUtf8() + " %f\n";
+    const QByteArray percentEntry = "[Desktop Entry]\nExec=" + root.path().toUtf8() + "/corvandel%%1/bin/CorvandelPlay %f\n";
+    const QByteArray throughEnv = "[Desktop Entry]\nExec=env \"" + root.path().toUtf8() + "/corvandel%%1/bin/CorvandelPlay\" %f\n";
+    const QByteArray envPath = emptyPath.path().toUtf8() + ":" + QFileInfo(QStandardPaths::findExecutable("env", {"/usr/bin", "/bin"})).absolutePath().toUtf8();
     const struct {
         const char* what;
         QString program, dataHome, dataDirs;
         QByteArray entry, path = QByteArray();
-        bool registered;
+        bool registered = true;
+        QByteArray index = kEntriesIndex;
+        QByteArray mimeCache = QByteArray("same");
     } cases[] = {
         {"installed where the desktop looks", installedPlayer, user, share + ":/usr/share", starts, {}, false},
         {"named through a link", installedPlayer, user, share,
          "[Desktop Entry]\nExec=\"" + root.path().toUtf8() + "/link/bin/CorvandelPlay\" %f\n", {}, false},
         {"named by a name on PATH", installedPlayer, user, share, "[Desktop Entry]\nExec=CorvandelPlay %f\n",
          emptyPath.path().toUtf8() + ":" + bin.toUtf8(), false},
-        {"named by a name not on PATH", installedPlayer, user, share, "[Desktop Entry]\nExec=CorvandelPlay %f\n", {},
-         true},
+        {"named by a name not on PATH", installedPlayer, user, share, "[Desktop Entry]\nExec=CorvandelPlay %f\n"},
         {"naming the player of a tree moved from there", installedPlayer, user, share,
-         "[Desktop Entry]\nExec=/opt/corvandel/bin/CorvandelPlay %f\n", {}, true},
-        {"naming no program", installedPlayer, user, share, "", {}, true},
-        {"after another installation's", installedPlayer, user, other + ":" + share, starts, {}, true},
-        {"installed elsewhere", installedPlayer, user, "/usr/share", starts, {}, true},
-        {"the desktop's default folders", installedPlayer, user, "", starts, {}, true},
-        {"in a build folder", root.path() + "/build/apps/CorvandelPlay", user, share, starts, {}, true},
+         "[Desktop Entry]\nExec=/opt/corvandel/bin/CorvandelPlay %f\n"},
+        {"naming no program", installedPlayer, user, share, ""},
+        {"after another installation's", installedPlayer, user, other + ":" + share, starts},
+        {"installed elsewhere", installedPlayer, user, "/usr/share", starts},
+        {"the desktop's default folders", installedPlayer, user, "", starts},
+        {"in a build folder", root.path() + "/build/apps/CorvandelPlay", user, share, starts},
         {"installed into the user's data folder", installedPlayer, share, "/usr/share", starts, {}, false},
+        // The desktop's indexes.
+        {"staged and copied into place, without indexes", installedPlayer, user, share, starts, {}, true, "", ""},
+        {"without the MIME cache", installedPlayer, user, share, starts, {}, true, kEntriesIndex, ""},
+        {"without the index of entries", installedPlayer, user, share, starts, {}, true, "", "same"},
+        {"the index of entries lists another for a type", installedPlayer, user, share, starts, {}, true,
+         "[MIME Cache]\napplication/x-corvandel-qxl=other.desktop;\napplication/x-corvandel-qtx=corvandel-play.desktop;\n"},
+        {"a MIME cache cut short", installedPlayer, user, share, starts, {}, true, kEntriesIndex,
+         cache.left(cache.size() / 2)},
+        // A '%' in the prefix: GIO looks for "%%" as written and takes no such entry; through
+        // env it does.
+        {"a '%' in the prefix", percentPlayer, user, percentShare, percentEntry},
+        {"a '%' in the prefix, through env", percentPlayer, user, percentShare, throughEnv, envPath, false},
+        {"a '%' in the prefix, through env not on PATH", percentPlayer, user, percentShare, throughEnv},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const QString installed = c.program == percentPlayer ? percentShare : share;
+        const QString installedEntry = installed + "/applications/" + rt::kDesktopFile;
+        const QString installedPackage = installed + "/mime/packages/" + rt::kMimePackageFile;
         putFile(installedEntry, c.entry);
+        for (const QString& tree : {share, percentShare}) {
+            QFile::remove(tree + "/mime/mime.cache");
+            QFile::remove(tree + "/applications/mimeinfo.cache");
+        }
+        if (!c.mimeCache.isEmpty())
+            putFile(installed + "/mime/mime.cache", c.mimeCache == "same" ? cache : c.mimeCache);
+        if (!c.index.isEmpty())
+            putFile(installed + "/applications/mimeinfo.cache", c.index);
         EnvOverride home("XDG_DATA_HOME", c.dataHome.toUtf8());
         EnvOverride dirs("XDG_DATA_DIRS", c.dataDirs.toUtf8());
-        EnvOverride searched("PATH", c.path.isEmpty() ? emptyPath.path().toUtf8() : c.path);
         const QString userEntry = c.dataHome + "/applications/" + rt::kDesktopFile;
         const QString userPackage = c.dataHome + "/mime/packages/" + rt::kMimePackageFile;
-        if (c.dataHome != share) {   // the copies an earlier start wrote
-            putFile(userEntry);
-            putFile(userPackage);
-        }
-        rt::makeRealRegistration()->registerFileTypes(c.program, {"QXL"});
+        if (c.dataHome != share)   // the copies an earlier start from a build folder wrote
+            rt::makeRealRegistration()->registerFileTypes(root.path() + "/build/apps/CorvandelPlay", {"QXL", "QTX"});
+        EnvOverride searched("PATH", c.path.isEmpty() ? emptyPath.path().toUtf8() : c.path);
+        rt::makeRealRegistration()->registerFileTypes(c.program, {"QXL", "QTX"});
         if (c.registered) {
-            EXPECT_TRUE(readAll(userEntry).contains("\nExec=\"" + c.program + "\" %f\n"));
+            EXPECT_EQ(rt::desktopEntryProgram(readAll(userEntry).toUtf8()), c.program);
             EXPECT_TRUE(readAll(userPackage).contains("application/x-corvandel-qxl"));
         } else if (c.dataHome != share) {
             EXPECT_FALSE(QFileInfo::exists(userEntry));
@@ -412,6 +498,47 @@ TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServeOnlyWhenItStartsTh
         EXPECT_EQ(readAll(installedEntry).toUtf8(), c.entry);
         EXPECT_TRUE(QFileInfo::exists(installedPackage));
         EXPECT_TRUE(readAll(installedPackage).isEmpty());
+    }
+}
+
+// Where the installed entry serves, only the registration's own copies go: a file of the same
+// name that the user made stays.
+TEST(Services, AnInstalledPlayerTakesAwayOnlyTheUsersCopiesItWrote)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString bin = root.path() + "/prefix/bin", share = rt::installedDataFolder(bin);
+    const QString program = bin + "/CorvandelPlay", user = root.path() + "/home/share";
+    putFile(program);
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    putFile(share + "/applications/" + rt::kDesktopFile, "[Desktop Entry]\nExec=" + program.toUtf8() + " %f\n");
+    putFile(share + "/applications/mimeinfo.cache", kEntriesIndex);
+    putFile(share + "/mime/packages/" + rt::kMimePackageFile);
+    putFile(share + "/mime/mime.cache", installedMimeCache());
+    const QString userEntry = user + "/applications/" + rt::kDesktopFile;
+    const QString userPackage = user + "/mime/packages/" + rt::kMimePackageFile;
+    EnvOverride home("XDG_DATA_HOME", user.toUtf8());
+    EnvOverride dirs("XDG_DATA_DIRS", share.toUtf8());
+    QTemporaryDir emptyPath;
+    EnvOverride path("PATH", emptyPath.path().toUtf8());
+
+    const QByteArray own = "[Desktop Entry]\nType=Application\nName=Corvandel Play\nExec=/home/me/P %f\nTerminal=false\n";
+    const QByteArray ownPackage = "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                  "<mime-type type=\"application/x-corvandel-qxl\"><comment>Mine</comment></mime-type>\n"
+                                  "</mime-info>\n";
+    putFile(userEntry, own);
+    putFile(userPackage, ownPackage);
+    rt::makeRealRegistration()->registerFileTypes(program, {"QXL", "QTX"});
+    EXPECT_EQ(readAll(userEntry).toUtf8(), own);
+    EXPECT_EQ(readAll(userPackage).toUtf8(), ownPackage);
+
+    // The registration's own go, each on its own.
+    for (const bool entryIsOwn : {true, false}) {
+        rt::makeRealRegistration()->registerFileTypes(root.path() + "/build/CorvandelPlay", {"QXL", "QTX"});
+        putFile(entryIsOwn ? userEntry : userPackage, entryIsOwn ? own : ownPackage);
+        rt::makeRealRegistration()->registerFileTypes(program, {"QXL", "QTX"});
+        EXPECT_EQ(QFileInfo::exists(userEntry), entryIsOwn);
+        EXPECT_EQ(QFileInfo::exists(userPackage), !entryIsOwn);
     }
 }
 
