@@ -21,7 +21,6 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cmath>
 #include <map>
@@ -234,18 +233,10 @@ TEST_F(FrontPagesTest, SoundPageDrawsWhileAClipLoadsAndAClipThatNeverComesPlaysN
     frmSoundFront& page = F<frmSoundFront>();
     page.Show();
     {
-        QTimer drawing;
-        int firedWhileHeld = 0;
-        drawing.callOnTimeout([&] {
-            if (slow.readsHeld() > 0) {
-                ++firedWhileHeld;
-                slow.releaseReads("clip0.wav");
-            }
-        });
-        drawing.start(0);
+        tk::ReleasedWhileDrawing drawing(slow, "clip0.wav");
         tk::click(page.Command4(0));
         EXPECT_EQ(slow.readsHeld(), 1);
-        EXPECT_GE(firedWhileHeld, 1);
+        EXPECT_GE(drawing.fired(), 1);
     }
     EXPECT_EQ(page.MediaPlayer1.FileName(), RORozoModule.SoundPaths[0]);
     EXPECT_TRUE(page.MediaPlayer1.playing());

@@ -156,6 +156,17 @@ std::unique_ptr<rt::MediaService> SlowMedia::media() const
     });
 }
 
+ReleasedWhileDrawing::ReleasedWhileDrawing(SlowMedia& slow, const QString& fileName)
+{
+    timer_.callOnTimeout([this, &slow, fileName] {
+        if (slow.readsHeld() > 0) {
+            ++fired_;
+            slow.releaseReads(fileName);
+        }
+    });
+    timer_.start(0);
+}
+
 void SlowMedia::install() const { rt::services().media = media(); }
 
 int SlowMedia::probes() const

@@ -8,6 +8,7 @@
 #include "runtime/MediaModule.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,6 +52,20 @@ public:
 private:
     struct Library;
     std::shared_ptr<Library> library_;
+};
+
+// A timer of the screen's thread that, while it lives, lets the held reads of `fileName` go on
+// once one of them waits: it fires only while the screen's thread handles its events, so a
+// read it lets go on was waited for with the windows drawing.
+class ReleasedWhileDrawing {
+public:
+    ReleasedWhileDrawing(SlowMedia& slow, const QString& fileName);
+    // How often it fired with a read waiting.
+    int fired() const { return fired_; }
+
+private:
+    QTimer timer_;
+    int fired_ = 0;
 };
 
 } // namespace tk

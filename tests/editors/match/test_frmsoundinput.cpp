@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -405,18 +404,10 @@ TEST_F(SoundInputTest, TheWindowDrawsWhileAClipLoadsAndOneThatNeverComesIsNotLoa
     tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
     frmSoundInput& d = dialog();
     {
-        QTimer drawing;
-        int firedWhileHeld = 0;
-        drawing.callOnTimeout([&] {
-            if (slow.readsHeld() > 0) {
-                ++firedWhileHeld;
-                slow.releaseReads("owl.wav");
-            }
-        });
-        drawing.start(0);
+        tk::ReleasedWhileDrawing drawing(slow, "owl.wav");
         pick("owl.wav");
         EXPECT_EQ(slow.readsHeld(), 1);
-        EXPECT_GE(firedWhileHeld, 1);
+        EXPECT_GE(drawing.fired(), 1);
     }
     EXPECT_EQ(d.Label2.Caption(), "owl.wav");
     EXPECT_EQ(d.MediaPlayer1.FileName(), dir.filePath("clips/owl.wav"));
