@@ -6,6 +6,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaDevices>
@@ -105,7 +106,7 @@ public:
         player_.stop();
     }
 
-    void open(const QString& path) override
+    void give(const QString& path, QByteArray bytes) override
     {
         playing_ = false;
         paused_ = false;
@@ -113,13 +114,20 @@ public:
         silentWaiting_ = false;
         silent_.stop();
         player_.stop();
-        // The player lets go of the file it read before the file is closed.
+        // The player lets go of the bytes it read before they go.
         player_.setSource(QUrl());
-        file_.close();
+        clip_.close();
+        clip_.setData(QByteArray());
         if (path.isEmpty())
             return;
-        // The program has found the file: `path` is its absolute path.
-        giveClip(player_, file_, path);
+        // The program has read the file whole: the player reads its bytes, never the file,
+        // and so never waits for a slow shared folder on the screen's thread. The ffmpeg
+        // backend of Qt 6.4 reads a device by any file name (a local file's URL whose name
+        // holds a letter outside ASCII it spoils); the URL goes with it as the hint of the
+        // clip's format.
+        clip_.setData(std::move(bytes));
+        clip_.open(QIODevice::ReadOnly);
+        player_.setSourceDevice(&clip_, QUrl::fromLocalFile(path));
     }
 
     void play() override
@@ -204,7 +212,7 @@ private:
     QObject context_;
     QTimer silent_;
     QAudioOutput audio_;
-    QFile file_;            // the clip the player reads; outlives the player
+    QBuffer clip_;          // the clip's bytes the player reads; outlives the player
     QMediaPlayer player_;
     bool playing_ = false;
     bool paused_ = false;

@@ -3,9 +3,11 @@
 // network) take a fifth of a program's start, and most screens play nothing.
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/MediaModule.h"
+#include "runtime/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,11 +102,11 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
     return asked->length;
 }
 
-// A clip of the module, given only files that are there, by their absolute path.
+// A clip of the module, given the bytes of files that are there, read whole on the job layer.
 class FoundClip : public MediaClip {
 public:
-    FoundClip(std::shared_ptr<MediaModule> module, std::unique_ptr<ModuleClip> clip)
-        : module_(std::move(module)), clip_(std::move(clip))
+    FoundClip(std::shared_ptr<MediaModule> module, std::unique_ptr<ModuleClip> clip, ClipReader read)
+        : module_(std::move(module)), clip_(std::move(clip)), read_(std::move(read))
     {
         clip_->onEnd = [this] {
             if (auto handler = onEnd)
@@ -116,15 +118,17 @@ public:
     {
         askedMs_.reset();
         path_.clear();
-        if (path.isEmpty()) {
-            clip_->open(QString());
+        clip_->give(QString(), QByteArray());
+        if (path.isEmpty())
             return;
-        }
-        const QFileInfo info(path);
-        if (!info.isFile())
-            throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
-        clip_->open(info.absoluteFilePath());
-        path_ = info.absoluteFilePath();
+        // The file is read while the windows draw; one that does not come within the safety
+        // net does not play, and what goes on reading it is dropped when it ends.
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        const auto bytes = std::make_shared<QByteArray>();
+        if (!runOnFiles([bytes, read = read_, absolute] { *bytes = read(absolute); }))
+            throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable"));
+        clip_->give(absolute, std::move(*bytes));
+        path_ = absolute;
     }
     void play() override { clip_->play(); }
     void stop() override { clip_->stop(); }
@@ -148,6 +152,7 @@ public:
 private:
     std::shared_ptr<MediaModule> module_;
     std::unique_ptr<ModuleClip> clip_;
+    ClipReader read_;
     QString path_;                    // the clip opened, by its absolute path
     std::optional<qint64> askedMs_;   // its length asked while it loaded
 };
@@ -155,10 +160,10 @@ private:
 // The clips of a module.
 class ModuleMedia : public MediaService {
 public:
-    explicit ModuleMedia(std::shared_ptr<MediaModule> module) : module_(std::move(module)) {}
+    ModuleMedia(std::shared_ptr<MediaModule> module, ClipReader read) : module_(std::move(module)), read_(std::move(read)) {}
     std::unique_ptr<MediaClip> createClip() override
     {
-        return std::make_unique<FoundClip>(module_, module_->createClip());
+        return std::make_unique<FoundClip>(module_, module_->createClip(), read_);
     }
     ClipCheck check(const QString& path) override
     {
@@ -173,6 +178,7 @@ public:
 
 private:
     std::shared_ptr<MediaModule> module_;
+    ClipReader read_;
 };
 
 // Without the module no clip plays: opening one says why.
@@ -212,7 +218,7 @@ private:
     MediaService* loaded()
     {
         if (!media_ && module().module)
-            media_ = std::make_unique<ModuleMedia>(module().module);
+            media_ = std::make_unique<ModuleMedia>(module().module, readClipFile);
         return media_.get();
     }
     std::unique_ptr<MediaService> media_;
@@ -225,9 +231,20 @@ std::unique_ptr<MediaService> makeRealMedia()
     return std::make_unique<RealMedia>();
 }
 
-std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module)
+QByteArray readClipFile(const QString& path)
 {
-    return std::make_unique<ModuleMedia>(std::move(module));
+    try {
+        return readFileBytes(path, kLargestClipBytes);
+    } catch (const RefusedFile& e) {
+        if (e.why() != RefusedFile::NotRegular)
+            throw;
+    }
+    throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+}
+
+std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipReader read)
+{
+    return std::make_unique<ModuleMedia>(std::move(module), std::move(read));
 }
 
 void setMediaAnswerClock(std::function<qint64()> clock)

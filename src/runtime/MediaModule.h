@@ -9,8 +9,14 @@
 // on a thread of the job layer (runApart, runtime/Jobs.h), the windows drawing meanwhile, for
 // as long as the library takes, up to a safety net far above any real answer
 // (kMediaAnswerNetMs): past it the file is taken as not checked, never as no clip.
+//
+// A clip to play is read whole by the program on the job layer (runOnFiles, runtime/
+// FileAccess.h), the windows drawing, and given to the module as its bytes: the library never
+// waits for a file on the screen's thread. A clip whose file does not come within the safety
+// net does not play.
 #include "runtime/Services.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -59,9 +65,19 @@ private:
     std::function<void()> end_;
 };
 
+// The largest file a clip is read from: far above any sound clip of an exercise (an hour of
+// CD sound as WAV is 600 MB). A larger one does not play.
+constexpr qint64 kLargestClipBytes = qint64(1) << 30;
+
 // A clip of the module.
 class ModuleClip : public MediaClip {
 public:
+    // Lets go of the clip: the program gives a clip its file's bytes (give), never a file to
+    // open.
+    void open(const QString&) final { give(QString(), QByteArray()); }
+    // The clip of the file at `path` (its absolute path, the hint of the clip's format) whose
+    // bytes are `bytes`, read whole; an empty path lets go of the clip held.
+    virtual void give(const QString& path, QByteArray bytes) = 0;
     // The clip's length in milliseconds once the library has loaded it (0 when it has none or
     // does not load); nothing while it still loads. duration() gives this, 0 while it loads.
     virtual std::optional<qint64> loadedLength() = 0;
@@ -80,9 +96,15 @@ public:
     virtual std::optional<qint64> probe(const QString& path, ProbeStop& stop) = 0;
 };
 
-// The program's media as made of the module it loads (makeRealMedia), here of `module`: a
-// test gives a stand-in.
-std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module);
+// The bytes a clip plays from: the regular file at `path` read whole. A missing file, or
+// anything but a regular file, is error 53; one larger than kLargestClipBytes is refused
+// (RefusedFile). Run on the job layer: it waits for the file however long it takes.
+QByteArray readClipFile(const QString& path);
+using ClipReader = std::function<QByteArray(const QString& path)>;
+
+// The program's media as made of the module it loads (makeRealMedia), here of `module`, its
+// clips read by `read`: a test gives stand-ins.
+std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipReader read = readClipFile);
 
 // The clock the safety net on the library's answer is measured by (milliseconds, steady); a
 // test gives its own. An empty one gives the steady clock back.

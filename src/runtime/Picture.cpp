@@ -5,6 +5,7 @@
 #include "runtime/TextFile.h"
 
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Form.h"
 
 #include <QBuffer>
@@ -884,7 +885,10 @@ struct ReadAhead {
 
 } // namespace
 
-void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
+namespace {
+
+// The files of `pictures` not read yet: each once, for its box in device pixels.
+std::vector<ReadAhead> toReadAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
     std::vector<ReadAhead> reads;
     for (const auto& picture : pictures) {
@@ -902,15 +906,13 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
         r.box = box;
         r.stamp = *stamp;
     }
-    if (reads.size() < 2)
-        return;   // nothing to gain: the screen reads it itself
-    // The biggest files first, so that the longest decodes do not start last.
-    std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
-    slowLoadStep();
-    // Read on the threads of Qt's shared pool, where the painter and the image scaler keep
-    // their work on the thread that asks for it (Metafile::read), while the windows draw.
-    SameReads same;
-    runWhileDrawing(reads.size(), [&] { return [&](size_t i) { reads[i].read(same); }; });
+    return reads;
+}
+
+// Keeps what was read ahead of `pictures` (`reads`, their drawings read by `same`), as a read
+// of the screen's own would.
+void keepReadAhead(std::vector<ReadAhead>& reads, SameReads& same, const std::vector<std::pair<QString, QSize>>& pictures)
+{
     // One picture for each drawing read; the files of its bytes show it.
     std::vector<Picture> made;
     for (const SameReads::Pending& p : same.reads()) {
@@ -944,6 +946,42 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
     for (const auto& picture : pictures)
         shown << picture.first;
     keptBitmaps().keepAhead(std::move(drawings), shown);
+}
+
+} // namespace
+
+void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
+{
+    std::vector<ReadAhead> reads = toReadAhead(pictures);
+    if (reads.size() < 2)
+        return;   // nothing to gain: the screen reads it itself
+    // The biggest files first, so that the longest decodes do not start last.
+    std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
+    slowLoadStep();
+    // Read on the threads of Qt's shared pool, where the painter and the image scaler keep
+    // their work on the thread that asks for it (Metafile::read), while the windows draw.
+    SameReads same;
+    runWhileDrawing(reads.size(), [&] { return [&](size_t i) { reads[i].read(same); }; });
+    keepReadAhead(reads, same, pictures);
+}
+
+bool readPictureAhead(const QString& path, QSize shownAt)
+{
+    const std::vector<std::pair<QString, QSize>> pictures{{path, shownAt}};
+    // What the read touches is its own: it runs on when the wait is given up.
+    struct One {
+        std::vector<ReadAhead> reads;
+        SameReads same;
+    };
+    const auto one = std::make_shared<One>();
+    one->reads = toReadAhead(pictures);
+    if (one->reads.empty())
+        return true;
+    slowLoadStep();
+    if (!runOnFiles([one] { one->reads.front().read(one->same); }))
+        return false;
+    keepReadAhead(one->reads, one->same, pictures);
+    return true;
 }
 
 // Metafiles of the same bytes (however many files hold them) are one picture, read once and

@@ -93,6 +93,11 @@ void keepPicturesFor(const QString& exercise);
 // LoadPicture calls find them read and drawn. A failure of any kind while one is read
 // refuses that picture only.
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
+// Reads the one picture of `path` for a box of `shownAt` as readPicturesAhead does, its file
+// looked at on the job layer (runOnFiles, runtime/FileAccess.h) while the windows draw: true
+// once LoadPicture(path, shownAt) finds it read, or refused, or a file that is not there;
+// false when the file did not come within the safety net, and LoadPicture would wait for it.
+bool readPictureAhead(const QString& path, QSize shownAt);
 void forgetPictures();
 // How many bitmaps were decoded from files since the program started (tests).
 int bitmapDecodes();

@@ -1,6 +1,7 @@
 // The Picture, Sound, Pic-Sound, Mix & Gap and Dialogue front pages, and captures of all six.
 #include "testkit/Contrast.h"
 #include "testkit/Metafiles.h"
+#include "testkit/SlowMedia.h"
 #include "testkit/TestKit.h"
 #include "testkit/TextFaults.h"
 
@@ -214,6 +215,37 @@ TEST_F(FrontPagesTest, SoundPageWithTwoItemsHidesTheLowerRowsAndAMissingClipPlay
     EXPECT_FALSE(page.Shape1.Visible());
     tk::click(page.Command4(0));
     EXPECT_FALSE(page.MediaPlayer1.playing());
+    EXPECT_TRUE(page.Visible());
+}
+
+// A clip on a shared folder that stalls: the page draws while its play button loads the clip
+// (a timer of the page's fires, and lets the read go on), and a clip whose file does not come
+// within the safety net plays nothing.
+TEST_F(FrontPagesTest, SoundPageDrawsWhileAClipLoadsAndAClipThatNeverComesPlaysNothing)
+{
+    tk::SlowMedia slow;
+    slow.install();
+    matchItems(2);
+    for (int i = 0; i < 2; ++i) {
+        RORozoModule.SoundPaths[i] = clip(i);
+        slow.holdReads(QStringLiteral("clip%1.wav").arg(i));
+    }
+    frmSoundFront& page = F<frmSoundFront>();
+    page.Show();
+    {
+        tk::ReleasedWhileDrawing drawing(slow, "clip0.wav");
+        tk::click(page.Command4(0));
+        EXPECT_EQ(slow.readsHeld(), 1);
+        EXPECT_GE(drawing.fired(), 1);
+    }
+    EXPECT_EQ(page.MediaPlayer1.FileName(), RORozoModule.SoundPaths[0]);
+    EXPECT_TRUE(page.MediaPlayer1.playing());
+
+    tk::click(page.Command4(1));
+    EXPECT_EQ(slow.readsHeld(), 2);
+    EXPECT_TRUE(page.MediaPlayer1.FileName().isEmpty());
+    EXPECT_FALSE(page.MediaPlayer1.playing());
+    EXPECT_EQ(page.Label4(1).BackColor(), vbYellow);
     EXPECT_TRUE(page.Visible());
 }
 

@@ -1,10 +1,13 @@
 #include "testkit/SlowMedia.h"
 
+#include "runtime/FileAccess.h"
+
 #include <QFileInfo>
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace tk {
 
@@ -13,11 +16,15 @@ namespace {
 // A clip that is never loaded in place: its length is always asked of the library.
 class LoadingClip : public rt::ModuleClip {
 public:
-    void open(const QString& path) override { path_ = path; }
-    void play() override {}
-    void stop() override {}
+    void give(const QString& path, QByteArray) override
+    {
+        path_ = path;
+        playing_ = false;
+    }
+    void play() override { playing_ = !path_.isEmpty(); }
+    void stop() override { playing_ = false; }
     double duration() override { return 0; }
-    bool playing() const override { return false; }
+    bool playing() const override { return playing_; }
     std::optional<qint64> loadedLength() override
     {
         return path_.isEmpty() ? std::optional<qint64>(0) : std::nullopt;
@@ -25,6 +32,7 @@ public:
 
 private:
     QString path_;
+    bool playing_ = false;
 };
 
 } // namespace
@@ -41,6 +49,9 @@ struct SlowMedia::Library : rt::MediaModule {
     std::map<QString, Answer> answers;
     int probes = 0;
     int givenUp = 0;
+    std::set<QString> held;   // files whose reads wait
+    bool ending = false;
+    int readsHeld = 0;
 
     qint64 look()
     {
@@ -51,6 +62,18 @@ struct SlowMedia::Library : rt::MediaModule {
     }
 
     std::unique_ptr<rt::ModuleClip> createClip() override { return std::make_unique<LoadingClip>(); }
+
+    // Lets the clip at `path` be read, once the test lets it when it holds its reads.
+    void waitToRead(const QString& path)
+    {
+        const QString name = QFileInfo(path).fileName();
+        std::unique_lock lock(mutex);
+        if (!held.count(name) || ending)
+            return;
+        ++readsHeld;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !held.count(name) || ending; });
+    }
 
     std::optional<qint64> probe(const QString& path, rt::ProbeStop& stop) override
     {
@@ -84,9 +107,19 @@ struct SlowMedia::Library : rt::MediaModule {
 SlowMedia::SlowMedia() : library_(std::make_shared<Library>())
 {
     rt::setMediaAnswerClock([library = library_] { return library->look(); });
+    rt::setFileWaitClock([library = library_] { return library->look(); });
 }
 
-SlowMedia::~SlowMedia() { rt::setMediaAnswerClock({}); }
+SlowMedia::~SlowMedia()
+{
+    {
+        std::lock_guard lock(library_->mutex);
+        library_->ending = true;
+        library_->changed.notify_all();
+    }
+    rt::setMediaAnswerClock({});
+    rt::setFileWaitClock({});
+}
 
 void SlowMedia::answer(const QString& fileName, qint64 lengthMs, qint64 afterMs)
 {
@@ -96,7 +129,43 @@ void SlowMedia::answer(const QString& fileName, qint64 lengthMs, qint64 afterMs)
 
 void SlowMedia::neverAnswer(const QString& fileName) { answer(fileName, 0, -1); }
 
-std::unique_ptr<rt::MediaService> SlowMedia::media() const { return rt::makeMediaOf(library_); }
+void SlowMedia::holdReads(const QString& fileName)
+{
+    std::lock_guard lock(library_->mutex);
+    library_->held.insert(fileName);
+}
+
+void SlowMedia::releaseReads(const QString& fileName)
+{
+    std::lock_guard lock(library_->mutex);
+    library_->held.erase(fileName);
+    library_->changed.notify_all();
+}
+
+int SlowMedia::readsHeld() const
+{
+    std::lock_guard lock(library_->mutex);
+    return library_->readsHeld;
+}
+
+std::unique_ptr<rt::MediaService> SlowMedia::media() const
+{
+    return rt::makeMediaOf(library_, [library = library_](const QString& path) {
+        library->waitToRead(path);
+        return rt::readClipFile(path);
+    });
+}
+
+ReleasedWhileDrawing::ReleasedWhileDrawing(SlowMedia& slow, const QString& fileName)
+{
+    timer_.callOnTimeout([this, &slow, fileName] {
+        if (slow.readsHeld() > 0) {
+            ++fired_;
+            slow.releaseReads(fileName);
+        }
+    });
+    timer_.start(0);
+}
 
 void SlowMedia::install() const { rt::services().media = media(); }
 

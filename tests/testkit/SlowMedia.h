@@ -3,10 +3,12 @@
 // only once the clock the program measures that wait by (rt::setMediaAnswerClock) has moved on
 // as far as the test asks. That clock moves on kStepMs each time the waiting program looks at it
 // (after each round of its wait), so a wait of minutes takes a few rounds and no test waits on
-// the wall clock.
+// the wall clock. It is the clock of the program's waits for files too (rt::setFileWaitClock),
+// and the reads of a clip's file that the test holds wait until it lets them go on.
 #include "runtime/MediaModule.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -16,7 +18,8 @@ class SlowMedia {
 public:
     static constexpr qint64 kStepMs = 30'000;
 
-    // Installs its clock; the steady clock is given back when it goes.
+    // Installs its clock as the media answer clock and the file wait clock; the steady clock
+    // is given back when it goes, and the reads it holds go on.
     SlowMedia();
     ~SlowMedia();
     SlowMedia(const SlowMedia&) = delete;
@@ -28,7 +31,15 @@ public:
     // The library never says what the file named `fileName` is.
     void neverAnswer(const QString& fileName);
 
-    // The program's media made of this module (rt::makeMediaOf).
+    // The reads of the clip files named `fileName` wait until releaseReads(fileName), or
+    // until this goes: as on a shared folder that stalls.
+    void holdReads(const QString& fileName);
+    void releaseReads(const QString& fileName);
+    // How many reads have waited.
+    int readsHeld() const;
+
+    // The program's media made of this module (rt::makeMediaOf), reading its clips' files
+    // with the reads held as asked.
     std::unique_ptr<rt::MediaService> media() const;
     // Puts media() in the place of the media double until the test's doubles are installed
     // again (tk::reset).
@@ -41,6 +52,20 @@ public:
 private:
     struct Library;
     std::shared_ptr<Library> library_;
+};
+
+// A timer of the screen's thread that, while it lives, lets the held reads of `fileName` go on
+// once one of them waits: it fires only while the screen's thread handles its events, so a
+// read it lets go on was waited for with the windows drawing.
+class ReleasedWhileDrawing {
+public:
+    ReleasedWhileDrawing(SlowMedia& slow, const QString& fileName);
+    // How often it fired with a read waiting.
+    int fired() const { return fired_; }
+
+private:
+    QTimer timer_;
+    int fired_ = 0;
 };
 
 } // namespace tk

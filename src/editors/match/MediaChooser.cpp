@@ -125,6 +125,10 @@ void MediaLists::folderChanged()
 Picture LoadPictureFile(const QString& path, const Image& shownIn)
 {
     const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
+    // Read off the screen's thread, the window drawing: the file may lie on a slow shared
+    // folder. One that does not come within the safety net is not shown.
+    if (!readPictureAhead(path, box))
+        throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable"));
     return LoadPicture(path, box);
 }
 

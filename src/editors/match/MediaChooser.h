@@ -53,7 +53,8 @@ private:
 // A picture from a regular file: anything else (a folder, a pipe, a device) counts as a
 // missing file (53); a file that is no readable picture, a metafile among them, is 50003.
 // A picture larger than twice the box it is stretched into is read at that size, which
-// keeps sixteen photographs quick to open and small in memory.
+// keeps sixteen photographs quick to open and small in memory. The file is read on the job
+// layer while the windows draw; one that does not come within its safety net is 68.
 rt::Picture LoadPictureFile(const QString& path, const rt::Image& shownIn);
 
 // Shows the picture of `path` in `box`; an empty path, a missing file or one that is no

@@ -3,6 +3,7 @@
 #include "editors/match/frmPicInput.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/RORozoModule.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
@@ -12,6 +13,13 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using namespace rt;
 
@@ -232,6 +240,74 @@ TEST_F(PicInputTest, APictureThatCannotBeLoadedEmptiesThePreviewAndLeavesTheRowA
 }
 
 // A desktop allows a line break in a file's name; no line of an exercise file can keep it.
+// A picture on a shared folder that is slow: the chooser's window draws while the picture is
+// read (a timer of its fires while the read waits for it), and the picture shows; one whose
+// read does not end within the safety net shows nothing, and OK refuses it.
+TEST_F(PicInputTest, TheWindowDrawsWhileAPictureIsReadAndOneThatNeverComesIsRefused)
+{
+    picture("pics", "cat.bmp", Qt::red);
+    picture("pics", "dog.bmp", Qt::blue);
+    struct Reads {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int waiting = 0;
+        bool drawn = false, stalled = false;
+        int onScreensThread = 0;
+    };
+    const auto reads = std::make_shared<Reads>();
+    setBeforeDecode([reads](QSize) {
+        std::unique_lock lock(reads->mutex);
+        if (QThread::currentThread() == qApp->thread()) {
+            ++reads->onScreensThread;   // waiting here, the window could never draw
+            return;
+        }
+        ++reads->waiting;
+        reads->changed.notify_all();
+        // A safety net only: a round of the screen's wait lets it go on.
+        reads->changed.wait_for(lock, std::chrono::seconds(60), [&] { return reads->drawn && !reads->stalled; });
+        --reads->waiting;
+        reads->changed.notify_all();
+    });
+    QTimer drawing;
+    drawing.callOnTimeout([reads] {
+        std::lock_guard lock(reads->mutex);
+        if (reads->waiting > 0) {
+            reads->drawn = true;
+            reads->changed.notify_all();
+        }
+    });
+    drawing.start(0);
+    RORozoModule.MediaFolder = dir.filePath("pics");
+    tk::click(editor().Image1(0));
+    pick("cat.bmp");
+    EXPECT_TRUE(reads->drawn);
+    EXPECT_EQ(reads->onScreensThread, 0);
+    EXPECT_TRUE(near(colourOf(chooser().Image1.Picture()), Qt::red));
+
+    {
+        std::lock_guard lock(reads->mutex);
+        reads->stalled = true;
+    }
+    auto now = std::make_shared<std::atomic<qint64>>(0);
+    rt::setFileWaitClock([now] { return now->fetch_add(30'000); });
+    pick("dog.bmp");
+    EXPECT_EQ(chooser().Label2.Caption(), "dog.bmp");
+    EXPECT_TRUE(chooser().Image1.Picture().isNull());
+    tk::msgBox().answer(vbOK, "dog.bmp could not be opened as a picture. Please choose another.");
+    tk::click(chooser().Command1);
+    EXPECT_TRUE(chooser().Visible());
+    EXPECT_TRUE(RORozoModule.PictureNames[0].toString().isEmpty());
+    EXPECT_GE(now->load(), rt::kFileWaitNetMs);
+
+    // The reads given up end before the hook goes.
+    std::unique_lock lock(reads->mutex);
+    reads->stalled = false;
+    reads->changed.notify_all();
+    EXPECT_TRUE(reads->changed.wait_for(lock, std::chrono::seconds(60), [&] { return reads->waiting == 0; }));
+    lock.unlock();
+    setBeforeDecode(nullptr);
+}
+
 TEST_F(PicInputTest, APictureWhoseNameHoldsALineBreakIsRefusedForThatReason)
 {
     fillRows(1);

@@ -7,6 +7,7 @@
 #include "editors/text/frmMChSoundIn.h"
 #include "runtime/Errors.h"
 #include "shell/RORozoModule.h"
+#include "testkit/SlowMedia.h"
 #include "testkit/TestKit.h"
 
 #include <QFile>
@@ -385,6 +386,44 @@ TEST_F(SoundInputTest, EverySoundChooserRefusesAClipThatCannotBePlayed)
         EXPECT_FALSE(Forms::get(c.name).loaded());
         EXPECT_EQ(c.stored(), bell);
     }
+}
+
+// A clip on a shared folder that stalls: the chooser's window draws while the clip loads (a
+// timer of its fires, and lets the read go on), and a clip whose file does not come within the
+// safety net is not loaded, in the chooser nor, once OK takes it, in the editor.
+TEST_F(SoundInputTest, TheWindowDrawsWhileAClipLoadsAndOneThatNeverComesIsNotLoaded)
+{
+    tk::SlowMedia slow;
+    slow.install();
+    clip("clips", "owl.wav");
+    clip("clips", "wren.wav");
+    slow.holdReads("owl.wav");
+    slow.holdReads("wren.wav");
+    F<frmSoundMatchIn>().Show();
+    RORozoModule.MediaFolder = dir.filePath("clips");
+    tk::clickMenu(F<frmSoundMatchIn>().mnuAddSoundItem);
+    frmSoundInput& d = dialog();
+    {
+        tk::ReleasedWhileDrawing drawing(slow, "owl.wav");
+        pick("owl.wav");
+        EXPECT_EQ(slow.readsHeld(), 1);
+        EXPECT_GE(drawing.fired(), 1);
+    }
+    EXPECT_EQ(d.Label2.Caption(), "owl.wav");
+    EXPECT_EQ(d.MediaPlayer1.FileName(), dir.filePath("clips/owl.wav"));
+    d.MediaPlayer1.Play();
+    EXPECT_TRUE(d.MediaPlayer1.playing());
+
+    pick("wren.wav");
+    EXPECT_EQ(slow.readsHeld(), 2);
+    EXPECT_EQ(d.Label2.Caption(), "wren.wav");
+    EXPECT_TRUE(d.MediaPlayer1.FileName().isEmpty());
+    EXPECT_FALSE(d.MediaPlayer1.playing());
+    tk::click(d.Command1);   // the library says it is a clip
+    EXPECT_FALSE(dialog().loaded());
+    EXPECT_EQ(RORozoModule.TextMatchSoundName, "wren.wav");
+    EXPECT_EQ(slow.readsHeld(), 3);
+    EXPECT_TRUE(F<frmSoundMatchIn>().MediaPlayer1.FileName().isEmpty());
 }
 
 TEST_F(SoundInputTest, EscapeCancelsEverySoundAndPictureChooser)
