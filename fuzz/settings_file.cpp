@@ -1,7 +1,7 @@
 // Feeds any bytes to the settings file reader and writer: each value read, written back into
 // its key, reads back as it was, and any text set in a key reads back as set, with no other
 // key changed (read, write, read again); a byte-order mark before a file changes nothing that
-// is read.
+// is read; read in any letter case, every key that is set is found.
 #include "runtime/SettingsFile.h"
 #include "support/ReadsBack.h"
 
@@ -72,6 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (raw)
             (void)rt::SettingsFile::asWritten(*raw);
+        // Read in any letter case (the machine's settings), a key that is set is found, and
+        // one written in capitals throughout is the same key.
+        const QString section = QString::fromLatin1(kKeys[k].section), name = QString::fromLatin1(kKeys[k].name);
+        const std::optional<QByteArray> anyCase = rt::SettingsFile::findRaw(file, section, name, Qt::CaseInsensitive);
+        if (raw && !anyCase)
+            std::abort();
+        if (rt::SettingsFile::findRaw(file, section.toUpper(), name.toUpper(), Qt::CaseInsensitive) != anyCase)
+            std::abort();
     }
     return 0;
 }

@@ -17,11 +17,22 @@ const QString kApp = QStringLiteral("Corvandel");
 const QString kSection = QStringLiteral("Test");
 const QString kKey = QStringLiteral("AccessCode");
 
+// Where the code is set: the machine's settings, which no account can change, and only where
+// they set none (one family computer) the account's own. A machine's settings file that cannot
+// be read gives that state: the account's own code never stands in for the school's.
+rt::SettingLookup codeSetting()
+{
+    const rt::SettingLookup machine = rt::LookUpMachineSetting(kApp, kSection, kKey);
+    if (machine.state != rt::SettingLookup::NotSet)
+        return machine;
+    return rt::LookUpSetting(kApp, kSection, kKey);
+}
+
 } // namespace
 
 QString storedHash()
 {
-    const rt::SettingLookup setting = rt::LookUpSetting(kApp, kSection, kKey);
+    const rt::SettingLookup setting = codeSetting();
     switch (setting.state) {
     case rt::SettingLookup::NotSet:
         return QString::fromLatin1(kDefaultHash);
@@ -44,7 +55,7 @@ bool matches(const QString& typed)
 
 QString unusableMessage()
 {
-    const rt::SettingLookup setting = rt::LookUpSetting(kApp, kSection, kKey);
+    const rt::SettingLookup setting = codeSetting();
     if (setting.state == rt::SettingLookup::Unreadable)
         return QStringLiteral("The settings file %1 cannot be read, so the test access code ([Test] AccessCode) "
                               "cannot be used and no test can be started.\rPlease tell your teacher.")

@@ -769,7 +769,9 @@ SettingLookup LookUpMachineSetting(const QString& app, const QString& section, c
     SettingLookup l;
     for (const QString& folder : folders) {
         const SettingsFile f(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
-        const SettingsFile::Lookup read = f.lookup(section, key);
+        // Read as INI files are read on Windows: a section or key in another letter case is the
+        // same one, so that a slip of case never leaves a guard to an account's own settings.
+        const SettingsFile::Lookup read = f.lookup(section, key, Qt::CaseInsensitive);
         if (read.state == SettingsFile::Lookup::NotSet)
             continue;
         l.state = read.state == SettingsFile::Lookup::Set ? SettingLookup::Set : SettingLookup::Unreadable;

@@ -277,7 +277,8 @@ SettingLookup LookUpSetting(const QString& app, const QString& section, const QS
 // system's settings files <folder>/Corvandel/<app>.conf, first in /etc/xdg, then in each
 // folder of XDG_CONFIG_DIRS. The first file that holds the key gives it; a file that is there
 // but cannot be read before it makes the setting Unreadable (`store` names that file). An
-// account can add a folder to XDG_CONFIG_DIRS, but none before /etc/xdg.
+// account can add a folder to XDG_CONFIG_DIRS, but none before /etc/xdg. Sections and keys
+// are matched in any letter case: [access] passwordfile= sets [Access] PasswordFile.
 SettingLookup LookUpMachineSetting(const QString& app, const QString& section, const QString& key);
 // Tests: the folder read in place of /etc/xdg (empty: /etc/xdg itself).
 void setSystemConfigFolder(const QString& folder);

@@ -240,7 +240,8 @@ QByteArray SettingsFile::escaped(const QString& value)
     return out.toUtf8();
 }
 
-std::optional<QByteArray> SettingsFile::findRaw(const QByteArray& file, const QString& section, const QString& key)
+std::optional<QByteArray> SettingsFile::findRaw(const QByteArray& file, const QString& section, const QString& key,
+                                                Qt::CaseSensitivity names)
 {
     std::optional<QByteArray> found;
     QString current = kGeneral;
@@ -248,7 +249,7 @@ std::optional<QByteArray> SettingsFile::findRaw(const QByteArray& file, const QS
         const Parsed p = parse(line.text);
         if (p.kind == Parsed::Header)
             current = p.name;
-        else if (p.kind == Parsed::Entry && current == section && p.name == key)
+        else if (p.kind == Parsed::Entry && current.compare(section, names) == 0 && p.name.compare(key, names) == 0)
             found = p.value;   // a later line of the same key wins
     }
     return found;
@@ -335,7 +336,7 @@ bool SettingsFile::absent() const
     return errno == ENOENT || errno == ENOTDIR;
 }
 
-SettingsFile::Lookup SettingsFile::lookup(const QString& section, const QString& key) const
+SettingsFile::Lookup SettingsFile::lookup(const QString& section, const QString& key, Qt::CaseSensitivity names) const
 {
     Lookup l;
     QByteArray file;
@@ -346,7 +347,7 @@ SettingsFile::Lookup SettingsFile::lookup(const QString& section, const QString&
         l.state = absent() ? Lookup::NotSet : Lookup::Unreadable;
         return l;
     }
-    const std::optional<QByteArray> raw = findRaw(file, section, key);
+    const std::optional<QByteArray> raw = findRaw(file, section, key, names);
     if (raw) {
         l.state = Lookup::Set;
         l.value = unescaped(*raw);

@@ -30,7 +30,9 @@ public:
         QString value;       // as QSettings reads it (see above)
         QString asWritten;   // the text after "=" as it stands, or inside its quotes
     };
-    Lookup lookup(const QString& section, const QString& key) const;
+    // `names` Qt::CaseInsensitive reads the file as INI files are read on Windows: a section
+    // or key written in another letter case ([access], passwordfile=) is the same one.
+    Lookup lookup(const QString& section, const QString& key, Qt::CaseSensitivity names = Qt::CaseSensitive) const;
     // The value of the key; nullopt when it is not set or the file cannot be read.
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Sets the key, making the file and its folder when missing; nothing is written when the
@@ -47,7 +49,8 @@ public:
     // A value's text after the "=" as QSettings reads it, a list's parts joined with ",".
     static QString unescaped(const QByteArray& raw);
     // The text after a key's "=", blanks at both ends removed (a later line of the key wins).
-    static std::optional<QByteArray> findRaw(const QByteArray& file, const QString& section, const QString& key);
+    static std::optional<QByteArray> findRaw(const QByteArray& file, const QString& section, const QString& key,
+                                             Qt::CaseSensitivity names = Qt::CaseSensitive);
     // A value as written: a value in double quotes whole is read as QSettings reads it, any
     // other is taken as it stands, commas, blanks and all.
     static QString asWritten(const QByteArray& raw);

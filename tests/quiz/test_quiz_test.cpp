@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 using namespace rt;
 using namespace quiztest;
@@ -371,9 +372,89 @@ TEST_F(QuizTestModeTest, TheSchoolsCodeCountsPastAByteOrderMarkAndASettingsFileT
     }
 }
 
-// The README's lines that set a school's code, run as written in a fresh home with Debian's
-// argon2 tool.
-QString runReadmeRecipe(const QString& home)
+QByteArray cheapHash(const char* code)
+{
+    char hash[crypto_pwhash_STRBYTES];
+    EXPECT_EQ(crypto_pwhash_str(hash, code, qstrlen(code), 1, 8192), 0);
+    return QByteArray(hash);
+}
+
+// The machine's settings give the code: where they set it, a code of the pupil's own in the
+// account's settings neither replaces it nor, by an empty line, removes it; a key written in
+// another letter case is the key. Where they set none the account's own code counts, else the
+// built-in one. A machine's settings file that cannot be read opens no test with any code.
+TEST_F(QuizTestModeTest, TheMachinesCodeCountsAndAPupilsOwnSettingCountsOnlyWhereTheMachineSetsNone)
+{
+    const QByteArray heron = cheapHash("heron"), mine = cheapHash("mine");
+    QTemporaryDir machine;
+    ASSERT_TRUE(machine.isValid());
+    const QString conf = machine.filePath("Corvandel/Corvandel.conf");
+    const QString unreadable = "The settings file " + QDir::toNativeSeparators(conf) +
+                               " cannot be read, so the test access code ([Test] AccessCode) cannot be used and "
+                               "no test can be started.\rPlease tell your teacher.";
+    const QString unusable = "The test access code set in this computer's settings ([Test] AccessCode) cannot be "
+                             "used, so no test can be started.\rPlease tell your teacher.";
+    const struct {
+        const char* what;
+        std::function<void()> make;           // the machine's settings file
+        std::optional<QByteArray> own;        // the pupil's own setting
+        const char* opens;                    // the one code that opens a test, if any
+        QString refusal;                      // what every other code is told
+    } cases[] = {
+        {"the machine's code over the pupil's own",
+         [&] { tk::putFileBytes(conf, "[Access]\nPasswordFile=/srv/school/Zrc.dat\n\n[Test]\nAccessCode=" + heron + "\n"); },
+         mine, "heron", "Incorrect Password"},
+        {"the machine's code, the pupil's own line empty",
+         [&] { tk::putFileBytes(conf, "[Test]\r\nAccessCode=\"" + heron + "\"\r\n"); }, QByteArray(), "heron",
+         "Incorrect Password"},
+        {"the machine's keys in lower case", [&] { tk::putFileBytes(conf, "[test]\naccesscode=" + heron + "\n"); },
+         mine, "heron", "Incorrect Password"},
+        {"the machine's code no usable hash", [&] { tk::putFileBytes(conf, "[Test]\nAccessCode=heron\n"); }, mine,
+         nullptr, unusable},
+        {"the machine's file a folder", [&] { ASSERT_TRUE(QDir().mkpath(conf)); }, mine, nullptr, unreadable},
+        {"the machine's file far too large",
+         [&] { tk::putFileBytes(conf, "[Test]\nAccessCode=" + heron + "\n" + QByteArray(SettingsFile::kMaxBytes, ';')); },
+         std::nullopt, nullptr, unreadable},
+        {"the machine's file without a code",
+         [&] { tk::putFileBytes(conf, "[Access]\nPasswordFile=/srv/school/Zrc.dat\n"); }, mine, "mine",
+         "Incorrect Password"},
+        {"no file of the machine's, no code of the pupil's", [] {}, std::nullopt, "wobblefrog",
+         "Incorrect Password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* typed : {"heron", "mine", "wobblefrog"}) {
+            SCOPED_TRACE(typed);
+            tk::reset();
+            QDir(machine.filePath("Corvandel")).removeRecursively();
+            QDir().mkpath(machine.filePath("Corvandel"));
+            c.make();
+            setSystemConfigFolder(machine.path());
+            if (c.own)
+                tk::settings().values[tk::FakeSettings::keyOf("Corvandel", "Test", "AccessCode")] =
+                    QString::fromLatin1(*c.own);
+            App::setProgram(App::Program::Play);
+            animals();
+            quiz().Show();
+            const bool opens = c.opens && qstrcmp(typed, c.opens) == 0;
+            if (opens)
+                tk::msgBox().answerInput("Ann");
+            else
+                tk::msgBox().answer(vbOK, c.refusal);
+            tryCode(typed);
+            EXPECT_EQ(RORozoModule.TestMode, opens ? -1 : 0);
+            if (!opens) {
+                EXPECT_EQ(tk::msgBox().history.empty() ? QString() : tk::msgBox().history.back().prompt, c.refusal);
+            }
+        }
+    }
+    tk::reset();
+}
+
+// The README's lines that set a school's code in the machine's settings, run as written in a
+// fresh home with Debian's argon2 tool, with `config` in place of /etc/xdg; the settings file
+// they write.
+QString runReadmeRecipe(const QString& home, const QString& config)
 {
     QFile readme(QStringLiteral(CORVANDEL_SOURCE_DIR "/README.md"));
     if (!readme.open(QIODevice::ReadOnly)) {
@@ -381,14 +462,18 @@ QString runReadmeRecipe(const QString& home)
         return {};
     }
     const QStringList lines = QString::fromUtf8(readme.readAll()).split('\n');
-    qsizetype i = lines.indexOf(QRegularExpression(R"(^\*\*Recorded tests\.\*\*.*)"));
-    while (i >= 0 && i < lines.size() && !lines[i].startsWith("    "))
-        ++i;
+    qsizetype i = lines.indexOf(QRegularExpression(R"(^\*\*One passwords file for every account of a machine\.\*\*.*)"));
     QStringList recipe;
-    for (; i >= 0 && i < lines.size() && lines[i].startsWith("    "); ++i)
-        recipe << lines[i].mid(4);
-    if (recipe.isEmpty() || !recipe.join('\n').contains("'new code'")) {
-        ADD_FAILURE() << "no recipe for 'new code' under Recorded tests";
+    while (i >= 0 && i < lines.size() && !recipe.join('\n').contains("'new code'")) {
+        recipe.clear();
+        while (i < lines.size() && !lines[i].startsWith("    "))
+            ++i;
+        for (; i < lines.size() && lines[i].startsWith("    "); ++i)
+            recipe << lines[i].mid(4);
+    }
+    const QString script = recipe.join('\n');
+    if (!script.contains("'new code'") || !script.contains("/etc/xdg/Corvandel/Corvandel.conf")) {
+        ADD_FAILURE() << "no recipe for 'new code' in the machine's settings in the school set-up";
         return {};
     }
 
@@ -401,54 +486,69 @@ QString runReadmeRecipe(const QString& home)
     }
     QProcess bash;
     bash.setProcessEnvironment(env);
-    bash.start("bash", {"-e", "-c", recipe.join('\n')});
+    bash.start("bash", {"-e", "-c", QString(script).replace("/etc/xdg", config)});
     if (!bash.waitForFinished(60000) || bash.exitCode() != 0) {
         ADD_FAILURE() << "the recipe failed: " << bash.readAllStandardError().toStdString();
         return {};
     }
-    return home + "/.config/Corvandel/Corvandel.conf";
+    return QString(config).replace("~", home) + "/Corvandel/Corvandel.conf";
 }
 
+// Run in the machine's settings, the recipe sets the code for every account, and the player
+// never writes to that file; run as a family computer's account with ~/.config in place of
+// /etc/xdg, as the README says, it sets the account's own code, whose line the player keeps.
 TEST_F(QuizTestModeTest, TheReadmeRecipeSetsTheSchoolsCodeAndThePlayerNeverRewritesIt)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString conf = runReadmeRecipe(home.path());
-    ASSERT_FALSE(conf.isEmpty());
-    const QByteArray written = tk::fileBytes(conf);
-    ASSERT_TRUE(written.contains("\nAccessCode=$argon2id$v=19$m=19456,t=2,p=1$")) << written.toStdString();
+    for (const bool machineWide : {true, false}) {
+        SCOPED_TRACE(machineWide ? "the machine's settings" : "the account's own settings");
+        QTemporaryDir home, machine;
+        ASSERT_TRUE(home.isValid() && machine.isValid());
+        const QString conf = runReadmeRecipe(home.path(), machineWide ? machine.path() : QStringLiteral("~/.config"));
+        ASSERT_FALSE(conf.isEmpty());
+        const QByteArray written = tk::fileBytes(conf);
+        ASSERT_TRUE(written.contains("\nAccessCode=$argon2id$v=19$m=19456,t=2,p=1$")) << written.toStdString();
+        const QString own = home.path() + "/.config/Corvandel/Corvandel.conf";
 
-    const QString quizFile = home.path() + "/quiz/Animals.QXM";
-    QDir().mkpath(home.path() + "/quiz");
-    tk::putFileBytes(quizFile, toCp1252(QStringList{"Animals", "Choose.", " 1 ", "Which?", " 2 ", "cat", "",
-                                                    "True", "crow", "", "False", "", "", "", " 0 "}
-                                            .join("\r\n") +
-                                        "\r\n"));
-    // The player opens the quiz from its command line, tries both codes and closes.
-    auto runPlayer = [&] {
-        tk::reset();
-        services().settings = makeRealSettings(home.path() + "/.config");
-        App::setProgram(App::Program::Play);
-        tk::system().command = quizFile;
-        dispatch([] { F<frmRORozoStart>().Load(); });
-        ASSERT_TRUE(quiz().Visible());
-        tk::msgBox().answer(vbOK, "Incorrect Password");
-        tryCode("wobblefrog");
-        EXPECT_EQ(RORozoModule.TestMode, 0);
-        tk::msgBox().answerInput("Ann");
-        tryCode("new code");
-        EXPECT_EQ(RORozoModule.TestMode, -1);
-        tk::click(quiz().Command2);
-        EXPECT_TRUE(tk::ended());
-    };
-    runPlayer();
-    // The player keeps its last folder in the same file: that line is added, and every line
-    // of the recipe stays as it was written.
-    const QByteArray afterFirst = tk::fileBytes(conf);
-    EXPECT_TRUE(afterFirst.startsWith(written)) << afterFirst.toStdString();
-    EXPECT_TRUE(afterFirst.contains("\n[Run]\nThird=")) << afterFirst.toStdString();
-    runPlayer();
-    EXPECT_EQ(tk::fileBytes(conf), afterFirst);
+        const QString quizFile = home.path() + "/quiz/Animals.QXM";
+        QDir().mkpath(home.path() + "/quiz");
+        tk::putFileBytes(quizFile, toCp1252(QStringList{"Animals", "Choose.", " 1 ", "Which?", " 2 ", "cat", "",
+                                                        "True", "crow", "", "False", "", "", "", " 0 "}
+                                                .join("\r\n") +
+                                            "\r\n"));
+        // The player opens the quiz from its command line, tries both codes and closes.
+        auto runPlayer = [&] {
+            tk::reset();
+            services().settings = makeRealSettings(home.path() + "/.config");
+            if (machineWide)
+                setSystemConfigFolder(machine.path());
+            App::setProgram(App::Program::Play);
+            tk::system().command = quizFile;
+            dispatch([] { F<frmRORozoStart>().Load(); });
+            ASSERT_TRUE(quiz().Visible());
+            tk::msgBox().answer(vbOK, "Incorrect Password");
+            tryCode("wobblefrog");
+            EXPECT_EQ(RORozoModule.TestMode, 0);
+            tk::msgBox().answerInput("Ann");
+            tryCode("new code");
+            EXPECT_EQ(RORozoModule.TestMode, -1);
+            tk::click(quiz().Command2);
+            EXPECT_TRUE(tk::ended());
+        };
+        runPlayer();
+        // The player keeps its last folder in the account's own file: that line is added, and
+        // every line of the recipe stays as it was written.
+        const QByteArray afterFirst = tk::fileBytes(own);
+        if (!machineWide) {
+            EXPECT_TRUE(afterFirst.startsWith(written)) << afterFirst.toStdString();
+        }
+        EXPECT_TRUE(afterFirst.contains("[Run]\nThird=")) << afterFirst.toStdString();
+        runPlayer();
+        EXPECT_EQ(tk::fileBytes(own), afterFirst);
+        if (machineWide) {
+            EXPECT_EQ(tk::fileBytes(conf), written);
+        }
+    }
+    tk::reset();
 }
 
 // The place a result could not be saved in, as the message names it.

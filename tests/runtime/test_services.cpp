@@ -808,6 +808,12 @@ TEST(Services, AMachineSettingComesFromTheSystemsFoldersFirstAndFailsClosed)
              put(listed, systems);
          },
          L::Set, "/srv/school/Zrc.dat", conf(listed)},
+        {"the system's in another letter case before a listed folder's",
+         [&] {
+             put(system, "[access]\nPASSWORDFILE=/srv/school/Zrc.dat\n");
+             put(listed, accounts);
+         },
+         L::Set, "/srv/school/Zrc.dat", conf(system)},
         {"the system's unreadable", [&] {
              QDir().mkpath(conf(system));   // a folder in its place
              put(listed, accounts);

@@ -129,6 +129,29 @@ TEST_F(MachinePasswordFileTest, TheFileTheMachineNamesIsUsedAndNoAccountsOwnSett
     EXPECT_EQ(again.find("newpass"), 4);
 }
 
+// The machine's settings written in another letter case, as INI files are read on Windows,
+// name the file all the same: the account's own file, which would admit, is never used instead.
+TEST_F(MachinePasswordFileTest, TheMachinesKeysInAnotherLetterCaseNameTheFileAllTheSame)
+{
+    for (const QByteArray& lines : {QByteArray("[access]\npasswordfile="), QByteArray("[ACCESS]\r\nPASSWORDFILE = "),
+                                    QByteArray("[Access]\npasswordFile=")}) {
+        SCOPED_TRACE(lines.toStdString());
+        tk::reset();
+        setSystemConfigFolder(system.path());
+        QFile::remove(shared);
+        setMachine(lines + QFile::encodeName(shared) + "\n");
+        writeOwnFile();
+        EXPECT_EQ(TeacherPasswords::filePath(), shared);
+        startUp();
+        tk::msgBox().answer(vbOK, "Incorrect Password");
+        enter("own0");
+        EXPECT_FALSE(admitted());
+        enter("rubyfox0");
+        EXPECT_TRUE(admitted());
+        EXPECT_TRUE(isRegularFile(shared));
+    }
+}
+
 // A machine's settings file that is there but cannot be read, or names no file from the root,
 // lets nobody in and says so; the account's own file, which would admit, is never read instead.
 TEST_F(MachinePasswordFileTest, MachineSettingsThatGiveNoFileLetNobodyIn)
