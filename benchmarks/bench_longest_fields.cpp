@@ -21,6 +21,7 @@
 #include "player/ExerciseReaders.h"
 #include "runtime/Form.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
 #include "testkit/Doubles.h"
 
 #include <QTemporaryDir>
@@ -33,12 +34,16 @@ namespace {
 // wrap, or as one word with no blank, which cannot, or as words that all differ.
 enum Shape { Words = 0, OneWord = 1, DistinctWords = 2 };
 Shape g_shape = Words;
+// Each round of a benchmark writes texts of its own, so that nothing laid out in an earlier
+// round is known when the file is shown again.
+int g_round = 0;
 
 constexpr int kLimit = ExerciseFile::kMaxTextChars;
 
 // A field of `size` characters in the shape chosen: words and blanks, or letters alone.
-QString longText(int size, const QString& start)
+QString longText(int size, const QString& first)
 {
+    const QString start = first + QString::number(g_round);
     if (g_shape == OneWord)
         return (QString(start).remove(u' ') + QString(size, u'x')).left(size);
     if (g_shape == DistinctWords) {
@@ -206,6 +211,8 @@ void PlayerShowsLongestFile(benchmark::State& state)
     kind.write(path);
     rt::App::setProgram(rt::App::Program::Play);
     const QString window = QString::fromLatin1(exerciseType(kind.type).window);
+    // The characters the fits lay out, counted alike on every machine.
+    const qsizetype laidOut = textfit::laidOutCharacters();
     for (auto _ : state) {
         ExerciseReaders::read(kind.type, ExerciseToRead::chosen(kind.type, path, kind.file));
         rt::Form& front = rt::Forms::get(window);
@@ -214,12 +221,16 @@ void PlayerShowsLongestFile(benchmark::State& state)
         const bool shown = front.Visible();
         state.PauseTiming();
         closeAll();
+        ++g_round;
+        kind.write(path);
         state.ResumeTiming();
         if (!shown) {
             state.SkipWithError("the front page did not come up");
             break;
         }
     }
+    state.counters["laid_out"] =
+        benchmark::Counter(double(textfit::laidOutCharacters() - laidOut), benchmark::Counter::kAvgIterations);
     rt::App::setProgram(rt::App::Program::Create);
 }
 BENCHMARK(PlayerShowsLongestFile)

@@ -6,7 +6,9 @@
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
+#include "runtime/TextBoxLine.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <climits>
@@ -334,6 +338,20 @@ void TextBox::syncWidget()
         e->setFrameShape(borderStyle_ ? QFrame::StyledPanel : QFrame::NoFrame);
     }
     syncing_ = false;
+}
+
+double oneLineBoxHeight(const Font& font, int borderStyle)
+{
+    // The frame the style draws around the line of a one-line box, as the box asks for it.
+    const QStyle* style = QApplication::style();
+    QStyleOptionFrame frame;
+    frame.rect = QRect(0, 0, 1000, 1000);
+    frame.lineWidth = borderStyle ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame) : 0;
+    frame.midLineWidth = 0;
+    const QRect inside = style->subElementRect(QStyle::SE_LineEditContents, &frame);
+    // The box centres its line, as high as the font spaces lines, in the room inside.
+    const QFontMetrics fm(font.toQFont(), &measureDevice());
+    return twips(frame.rect.height() - inside.height() + fm.height());
 }
 
 QString TextBox::Text() const { touch(); return text_; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 using namespace rt;
 
@@ -191,32 +192,47 @@ void showOnOneLine(Label& label, const QString& text, double limit)
 }
 
 namespace {
+// The characters laid out on this thread so far.
+thread_local qsizetype g_laidOut = 0;
+
+// A fit asks of one long text in one font more than once (how tall it is, then whether it shows
+// whole in a box that tall): the last long texts and starts of texts laid out are kept, per
+// thread, enough for a page of long texts one under the other (a dialogue's fourteen lines, each
+// measured for its height, then fitted to the box that height gives it, trying larger sizes on
+// starts of it).
+struct Laid {
+    Font font;
+    double width = 0;
+    QString text;
+    QSizeF size;
+};
+constexpr qsizetype kLong = 1024;
+thread_local std::array<Laid, 64> t_laid;
+thread_local std::size_t t_next = 0;
+
+// The size of `text` laid out within `width` when it is one of the long texts kept.
+std::optional<QSizeF> laidBefore(const Font& font, const QString& text, double width)
+{
+    if (text.size() >= kLong)
+        for (const Laid& l : t_laid)
+            if (l.width == width && l.font == font && l.text.size() == text.size() && l.text == text)
+                return l.size;
+    return std::nullopt;
+}
+
 // The lines of `text` broken at blanks within `width` twips: how wide the widest is and how
 // tall they are down to the last line's descent (the tails of g, p and y), in twips.
 QSizeF wrapped(const Font& font, const QString& text, double width)
 {
-    // A fit asks of one long text in one font more than once (how tall it is, then whether it
-    // shows whole in a box that tall): the last few long texts laid out are kept, per thread.
-    struct Laid {
-        Font font;
-        double width = 0;
-        QString text;
-        QSizeF size;
-    };
-    constexpr qsizetype kLong = 1024;
-    thread_local std::array<Laid, 8> laid;
-    thread_local std::size_t next = 0;
-    const bool isLong = text.size() >= kLong;
-    if (isLong)
-        for (const Laid& l : laid)
-            if (l.width == width && l.font == font && l.text.size() == text.size() && l.text == text)
-                return l.size;
+    if (const std::optional<QSizeF> known = laidBefore(font, text, width))
+        return *known;
+    g_laidOut += text.size();
     const QFontMetricsF fm(font.toQFont(), &measureDevice());
     const QRectF r = fm.boundingRect(QRectF(0, 0, px(width), 1e6), Qt::TextWordWrap, text);
     const QSizeF size(twips(r.width()), twips(r.height()));
-    if (isLong) {
-        laid[next] = {font, width, text, size};
-        next = (next + 1) % laid.size();
+    if (text.size() >= kLong) {
+        t_laid[t_next] = {font, width, text, size};
+        t_next = (t_next + 1) % t_laid.size();
     }
     return size;
 }
@@ -227,19 +243,23 @@ QSizeF wrappedWithin(const Font& font, const QString& text, double width, const 
     // A start of the text up to a blank wraps into the same lines as the whole text does, its
     // last line perhaps shorter: when the start is wider or taller than the limit, the whole is
     // too. A start with no blank is the start of one word, which runs on past the box's width
-    // as far as the whole word does. The starts grow from 1,024 characters to the length the
+    // as far as the whole word does. Past 1,024 characters a start of 256 (more than most
+    // boxes hold) is tried first, then starts from 1,024 characters that grow to the length the
     // limit holds at the rate the last start was laid out, and an eighth beyond it, so that a
     // text of many thousand characters far too long for its box is laid out only a little
-    // beyond what the box holds, and one that fits is laid out about once.
+    // beyond what the box holds, and one that fits is laid out about once; a shorter text is
+    // laid out whole at once. A text laid out whole before needs no start.
+    if (const std::optional<QSizeF> known = laidBefore(font, text, width))
+        return *known;
     const qsizetype size = text.size();
-    for (qsizetype n = 1024; n < size;) {
+    for (qsizetype n = 256; size > kLong && n < size;) {
         const qsizetype blank = text.lastIndexOf(u' ', n);
         const qsizetype taken = blank > 0 ? blank : n;
         const QSizeF need = wrapped(font, text.left(taken), width);
         if (need.width() > limit.width() || need.height() > limit.height())
             return need;
         const double holds = need.height() > 0 ? double(taken) * limit.height() / need.height() : double(size);
-        const double next = std::max(2.0 * double(n), holds * 1.125);
+        const double next = n < kLong ? double(kLong) : std::max(2.0 * double(n), holds * 1.125);
         // Close to the whole, the whole is laid out at once.
         if (next >= 0.9 * double(size))
             break;
@@ -255,6 +275,8 @@ bool fitsBox(const Font& font, const QString& text, double width, double height)
 }
 
 double wrappedHeight(const Font& font, const QString& text, double width) { return wrapped(font, text, width).height(); }
+
+qsizetype laidOutCharacters() { return g_laidOut; }
 
 double fitInBox(Label& label, const QString& text, double start) { return fitInBox(label, text, Shrink{.start = start}); }
 

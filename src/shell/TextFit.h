@@ -115,6 +115,9 @@ QSizeF wrappedWithin(const rt::Font& font, const QString& text, double width, co
 // The height in twips of `text` in `font` broken at blanks within `width` twips, down to the
 // last line's descent.
 double wrappedHeight(const rt::Font& font, const QString& text, double width);
+// How many characters the box fits above have laid out on this thread so far: what fitting a
+// long text costs, counted alike on every machine.
+qsizetype laidOutCharacters();
 
 // The limits of a fit in two stages, in twips. Stage one lowers the size one point at a time
 // while the text on one line is `oneLine` wide or wider but narrower than `nearLimit`. A text

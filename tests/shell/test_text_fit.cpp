@@ -356,6 +356,54 @@ TEST_F(TextFitTest, ALongTextFitsItsBoxExactlyWhenTheWholeTextLaidOutDoes)
     }
 }
 
+// A page of long texts one under the other (a dialogue's fourteen lines at their limit) measures
+// each for its height, then fits each to the box that height gives it: what was laid out for
+// the height is not laid out again to see that the text shows whole there.
+TEST_F(TextFitTest, ALongTextMeasuredForItsHeightIsNotLaidOutAgainInThatBox)
+{
+    const Font f = font("Arial", 6, true);
+    constexpr double kWidth = 8235;
+    QStringList texts;
+    std::vector<double> heights;
+    for (int k = 0; k < 14; ++k) {
+        QString text = QStringLiteral("Line %1").arg(k);
+        while (text.size() < 32767)
+            text += QStringLiteral(" and more words");
+        texts << text.left(32767);
+        heights.push_back(textfit::wrappedHeight(f, texts.back(), kWidth));
+    }
+    const qsizetype before = textfit::laidOutCharacters();
+    for (int k = 0; k < 14; ++k) {
+        Label& l = label(f, kWidth);
+        l.setWordWrap(true);
+        l.Move(540, 0, kWidth, heights[size_t(k)]);
+        l.setCaption(texts[k]);
+        textfit::growInBox(l, texts[k], 6);
+        EXPECT_EQ(l.FontSize(), 6) << k;
+        EXPECT_EQ(l.Caption(), texts[k]) << k;
+    }
+    EXPECT_EQ(textfit::laidOutCharacters() - before, 0);
+}
+
+// A text far too long for its box is laid out only a little beyond what the box holds at each
+// size tried and for its cut: all told, less than a quarter of the text.
+TEST_F(TextFitTest, ATextFarTooLongForItsBoxIsNotLaidOutWhole)
+{
+    for (const bool bold : {false, true}) {
+        QString text;
+        while (text.size() < 32767)
+            text += QStringLiteral("words that differ %1 ").arg(text.size());
+        text = text.left(32767);
+        Label& l = label(font("Arial", 12, bold));
+        l.setWordWrap(true);
+        const qsizetype before = textfit::laidOutCharacters();
+        textfit::fitInBox(l, text);
+        EXPECT_EQ(l.FontSize(), 6) << bold;
+        EXPECT_TRUE(l.Caption().endsWith(QChar(0x2026))) << bold;
+        EXPECT_LT(textfit::laidOutCharacters() - before, text.size() / 4) << bold;
+    }
+}
+
 // A text on one line is cut where the whole text is wider than its place, also when its
 // first hundreds of characters fit there.
 TEST_F(TextFitTest, ATextOnOneLineIsCutOnlyWhereTheWholeTextIsTooWide)

@@ -3,6 +3,7 @@
 #include "activities/TypedAnswer.h"
 #include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
+#include "runtime/TextBoxLine.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/Scores.h"
@@ -217,8 +218,9 @@ void frmGapOutput::layoutText(double top, double size)
             }
         }
         // The box stands on the line of words, centred on it and no lower than its words, a
-        // blank after the word or mark before it.
-        const double height = std::max(20 * size, l.Height());
+        // blank after the word or mark before it; tall enough that a typed word shows whole in
+        // it, the tails of its letters and a comma included.
+        const double height = std::max({20 * size, l.Height(), oneLineBoxHeight(box.Font(), box.BorderStyle())});
         box.Move(whole(x + blank), y + (l.Height() - height) / 2, width, height);
         x = box.Left() + width + 40;
     }

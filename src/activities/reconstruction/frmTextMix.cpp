@@ -83,6 +83,10 @@ void frmTextMix::Command2_Click()
     MsgBox(message, vbOKOnly, QString());
     Text1.setText(c.bank);
     Text2.setText(c.answer);
+    // The keyboard goes back to the answer, after the words kept there, so that the next word
+    // typed goes on with the text.
+    Text2.SetFocus();
+    Text2.setSelStart(int(Text2.Text().size()));
 }
 
 void frmTextMix::Command1_Click() { Forms::get("frmAccents").Show(); }

@@ -4,7 +4,12 @@
 
 #include "activities/reconstruction/frmGapOutput.h"
 #include "runtime/Errors.h"
+#include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <map>
@@ -320,6 +325,36 @@ TEST_F(GapFillTest, AfterCheckTheKeyboardIsInTheFirstGapLeftToFill)
         tk::typeCharacter(w, "x");
         for (int k = 1; k <= 3; ++k)
             EXPECT_EQ(w.Text1(k).Text() == "x", k == c.expected) << c.expected << " " << k;
+        w.Unload();
+    }
+}
+
+// A word typed into a gap shows whole in its box at any size the text takes: the box centres its
+// line in the room inside its frame, and every letter, the tails of g and p and a comma
+// included, lies within that room.
+TEST_F(GapFillTest, ATypedWordShowsWholeInItsBox)
+{
+    const QString shortText = "I bambini giocano, poi mangiano.";
+    const QString longText = tk::numbered("parola%1", 190).join(' ') + " giocano, poi.";
+    for (const auto& [text, gap] : {std::pair{shortText, 3}, std::pair{longText, 191}}) {
+        auto& w = open(text, {gap});
+        TextBox& box = w.Text1(1);
+        tk::typeText(box, QStringLiteral("giocano,"));
+        auto* edit = qobject_cast<QLineEdit*>(Seam::widget(box));
+        ASSERT_NE(edit, nullptr);
+        QStyleOptionFrame frame;
+        frame.initFrom(edit);
+        frame.rect = QRect(0, 0, qRound(px(box.Width())), qRound(px(box.Height())));
+        frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit);
+        const QFontMetrics fm(edit->font(), edit);
+        const int baseline = room.top() + (room.height() - fm.height() + 1) / 2 + fm.ascent();
+        const QRectF letters = QFontMetricsF(edit->font(), edit).tightBoundingRect(edit->text());
+        EXPECT_EQ(edit->text(), "giocano,");
+        EXPECT_GE(baseline + letters.top(), room.top()) << box.FontSize();
+        EXPECT_LE(baseline + letters.bottom(), room.bottom() + 1) << box.FontSize();
+        // The box still stands on its line, between the lines above and below.
+        EXPECT_LT(box.Height(), 35 * box.FontSize()) << box.FontSize();
         w.Unload();
     }
 }

@@ -90,6 +90,30 @@ TEST_F(TextMixTest, CheckKeepsTheRightWordsFromTheStartAndTakesThemOutOfTheBank)
     }
 }
 
+// After OK the keyboard is back in the answer, after what Check kept there: the next word typed
+// goes on with the text, not onto the Check button.
+TEST_F(TextMixTest, AfterCheckTheKeyboardGoesOnInTheAnswer)
+{
+    const struct {
+        QString typed, message, after;
+    } cases[] = {
+        {"w1 w2 w5", "2 correct.", "   w1   w2  w3"},
+        {"w2", "Sorry. You have not started correctly.", "  w3"},
+        {"w1 w2 w3 w4 w5 w6", "Well done! All Correct!", "   w1   w2   w3   w4   w5   w6  w3"},
+    };
+    for (const auto& c : cases) {
+        auto& w = open(kText, kReversed);
+        w.Text2.setText(c.typed);
+        tk::msgBox().answer(vbOK, c.message);
+        w.Command2.SetFocus();   // where a pupil's click leaves the keyboard
+        tk::click(w.Command2);
+        for (const QChar ch : QStringLiteral("w3"))
+            tk::typeCharacter(w, QString(ch));
+        EXPECT_EQ(w.Text2.Text(), c.after) << c.message.toStdString();
+        w.Unload();
+    }
+}
+
 TEST_F(TextMixTest, ARepeatedWordLeavesTheBankByItsPlaceInTheText)
 {
     // "the" at places 1 and 3; slots hold: the(3) cat the(1) sat.
