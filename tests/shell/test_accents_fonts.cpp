@@ -47,6 +47,7 @@ TEST_F(ShellTest, ThePaletteOffersTheWelshLettersTheCodePageLacksAfterTheOthers)
         EXPECT_EQ(tk::system().clipboard, QString(welsh[k])) << i;
     }
     EXPECT_EQ(tk::captionFaults(f), QStringList());
+    tk::saveCapture(f, "accents");
 }
 
 TEST_F(ShellTest, EscapeClosesTheAccentsPaletteAndOtherKeysDoNot)
