@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -92,13 +93,23 @@ QByteArray readExerciseBytes(const QString& path, qint64 maxBytes, int refusal)
     }
 }
 
-FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine) : bytes_(bytes), end_(bytes.size())
+FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine, std::optional<rt::TextForm> form)
+    : bytes_(bytes), end_(bytes.size())
 {
     // A UTF-8 file's byte-order mark, when it has one, is no part of its first field.
-    form_ = rt::textFormOf(bytes_);
     if (const qsizetype start = rt::textStart(bytes_)) {
+        form_ = rt::TextForm::Utf8;
         bytes_ = bytes_.sliced(start);
         end_ = bytes_.size();
+    } else if (form) {
+        form_ = *form;
+    } else {
+        // Pure ASCII reads the same in both forms. Otherwise UTF-8 until a field read is no
+        // UTF-8 (checkForm).
+        const auto* high = std::find_if(bytes_.cbegin(), bytes_.cend(), [](char c) { return uchar(c) >= 0x80; });
+        firstHigh_ = high - bytes_.cbegin();
+        formDecided_ = high == bytes_.cend();
+        form_ = formDecided_ ? rt::TextForm::Cp1252 : rt::TextForm::Utf8;
     }
     if (bytes_.isEmpty())
         damaged(rt::err::InputPastEndOfFile, QStringLiteral("it is empty."));
@@ -163,6 +174,7 @@ QString FieldReader::next(const What& what, int maxChars)
     if (next_ >= end_)
         damaged(rt::err::InputPastEndOfFile, QStringLiteral("it ends before %1.").arg(what.text()));
     const qsizetype stop = breakAfter(next_);
+    checkForm(next_, stop);
     // Blanks a text editor left after a field's text count only while they fit its limit.
     qsizetype textEnd = stop;
     if (charsIn(next_, textEnd, maxChars) > maxChars) {
@@ -175,6 +187,18 @@ QString FieldReader::next(const What& what, int maxChars)
     const QString field = rt::decodeText(QByteArrayView(bytes_).sliced(next_, textEnd - next_), form_);
     next_ = startAfter(stop);
     return field;
+}
+
+void FieldReader::checkForm(qsizetype from, qsizetype to)
+{
+    if (formDecided_ || to <= firstHigh_ || QByteArrayView(bytes_).sliced(from, to - from).isValidUtf8())
+        return;
+    // The lines read are no UTF-8: Windows-1252, as they were from the start. The fields read
+    // so far were plain ASCII, or letters beyond it were read as UTF-8 and must be read again.
+    if (firstHigh_ < from)
+        throw NotUtf8{};
+    form_ = rt::TextForm::Cp1252;
+    formDecided_ = true;
 }
 
 qsizetype FieldReader::charsIn(qsizetype from, qsizetype to, int maxChars) const

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -113,10 +114,16 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
 }
 
 // The fields of an exercise file, read one after the other from its bytes, each only when
-// it is asked for: a field is cut out and converted from the file's form (Windows-1252, or
-// UTF-8 behind a byte-order mark or without one: rt::textFormOf) only then, and one far longer than its
-// limit is refused before it is converted, so that what lies after the last field a format needs
-// (a padded file) costs nothing. Limits count characters, not bytes.
+// it is asked for: a field is cut out and converted from the file's form only then, and one far
+// longer than its limit is refused before it is converted, so that what lies after the last
+// field a format needs (a padded file) costs nothing. Limits count characters, not bytes.
+//
+// The form is that of the lines the format reads, as rt::textFormOf tells it of a whole file:
+// UTF-8 behind a byte-order mark, or without one when those lines are valid UTF-8 holding a
+// character beyond ASCII; Windows-1252 otherwise. A line after the last one read (a note a
+// teacher added, a stray byte) has no say. Should a line read late be no UTF-8 after letters
+// beyond ASCII were read as UTF-8, next() throws NotUtf8 and the format reads the file again in
+// Windows-1252 (readFields).
 //
 // A file's lines end with CR LF (a lone CR also ends one; an LF after a CR belongs to it).
 // When the first line reaches the end of the file, its lines ended with LF alone (as after
@@ -141,7 +148,13 @@ public:
         // Pic-Sound.)
         Kept,
     };
-    explicit FieldReader(const QByteArray& bytes, OneLine oneLine = OneLine::Fields);
+    // `form`, when given, is the file's form whatever its lines hold (Windows-1252 for the
+    // second read of readFields; a byte-order mark still makes it UTF-8).
+    explicit FieldReader(const QByteArray& bytes, OneLine oneLine = OneLine::Fields,
+                         std::optional<rt::TextForm> form = std::nullopt);
+
+    // Thrown by next() when the field it reads is no UTF-8 but fields before it were read as UTF-8.
+    struct NotUtf8 {};
 
     // The first line reached the end of the file.
     bool oneLine() const { return oneLine_; }
@@ -177,14 +190,32 @@ private:
     // more than `maxChars`.
     qsizetype charsIn(qsizetype from, qsizetype to, int maxChars) const;
 
+    // Checks the form against the field of bytes from..to before it is read (NotUtf8).
+    void checkForm(qsizetype from, qsizetype to);
+
     QByteArray bytes_;        // without the byte-order mark
     rt::TextForm form_ = rt::TextForm::Cp1252;
+    bool formDecided_ = true;     // no field read later can change the form
+    qsizetype firstHigh_ = 0;     // the first byte beyond ASCII
     qsizetype next_ = 0;    // where the next field starts
     qsizetype end_ = 0;     // where the fields end
     qsizetype contentEnd_ = 0;   // where the lines of nothing but blanks at the end begin
     bool oneLine_ = false;
     bool lfOnly_ = false;
 };
+
+// What `parse(form)` gives, a format reading a file's fields with FieldReader(bytes, oneLine,
+// form): read in the form its lines tell, or again in Windows-1252 when they turn out to be no
+// UTF-8 only after letters beyond ASCII were read as UTF-8 (FieldReader::NotUtf8).
+template <class Parse>
+auto readFields(Parse&& parse) -> decltype(parse(std::optional<rt::TextForm>()))
+{
+    try {
+        return parse(std::optional<rt::TextForm>());
+    } catch (const FieldReader::NotUtf8&) {
+        return parse(std::optional<rt::TextForm>(rt::TextForm::Cp1252));
+    }
+}
 
 // A field's number (blanks skipped, no digits = 0) as a 16-bit whole number; a larger
 // one is a DamagedFile.

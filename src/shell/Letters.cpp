@@ -12,7 +12,7 @@ bool isTypeable(QChar c)
         return u != 198 && u != 208 && u != 215;   // Æ Ð ×
     if (u >= 223 && u <= 255)
         return u != 230 && u != 240 && u != 247 && u != 254;   // æ ð ÷ þ
-    return false;
+    return u >= u'\u0174' && u <= u'\u0177';   // Ŵ ŵ Ŷ ŷ
 }
 
 } // namespace letters

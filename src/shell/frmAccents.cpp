@@ -5,6 +5,8 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
+#include <iterator>
+
 using namespace rt;
 
 namespace {
@@ -12,6 +14,10 @@ namespace {
 constexpr int kCodes[46] = {192, 194, 193, 196, 199, 200, 201, 202, 203, 205, 206, 207, 209, 211, 212,
                             213, 214, 217, 218, 219, 220, 223, 224, 226, 225, 228, 231, 232, 233, 234,
                             235, 237, 238, 239, 241, 243, 244, 245, 246, 249, 250, 251, 252, 252, 191, 161};
+// After them the Welsh Ŵ Ŷ ŵ ŷ, which the code page lacks: their code labels are empty and a
+// click copies the letter itself.
+constexpr char16_t kWelsh[] = {u'\u0174', u'\u0176', u'\u0175', u'\u0177'};
+constexpr int kLetters = 46 + int(std::size(kWelsh));
 constexpr int kColumns = 8;
 constexpr double kCell = 540;
 constexpr double kLeft = 240, kTop = 1080;
@@ -36,8 +42,9 @@ frmAccents::frmAccents() : Form(FormName)
     Line1(0).setPoints(kLeft, 840, kLeft + kColumns * kCell, 840);
 
     int slot = 0;
-    for (int i = 0; i < 46; ++i) {
-        Label2.add(i).setCaption(QStringLiteral("Alt 0%1").arg(kCodes[i]));
+    for (int i = 0; i < kLetters; ++i) {
+        const bool welsh = i >= 46;
+        Label2.add(i).setCaption(welsh ? QString() : QStringLiteral("Alt 0%1").arg(kCodes[i]));
         Label2(i).setVisible(false);
         if (i == 43)
             continue;
@@ -45,7 +52,7 @@ frmAccents::frmAccents() : Form(FormName)
         const int row = slot / kColumns, col = slot % kColumns;
         ++slot;
         l.Move(kLeft + col * kCell + 30, kTop + row * kCell + 30, kCell - 60, kCell - 60);
-        l.setCaption(fromCp1252(QByteArray(1, char(kCodes[i]))));
+        l.setCaption(welsh ? QString(QChar(kWelsh[i - 46])) : fromCp1252(QByteArray(1, char(kCodes[i]))));
         l.setFont(font("Arial", 14.25, true));
         l.setAlignment(vbCenter);
         l.setBorderStyle(1);
@@ -83,8 +90,10 @@ void frmAccents::Form_KeyDown(int& KeyCode, int Shift)
 void frmAccents::Label1_Click(int index)
 {
     System().clearClipboard();
-    const int code = int(val(Label2(index).Caption().right(4)));
-    System().setClipboardText(fromCp1252(QByteArray(1, char(code))));
+    // A letter the code page lacks has no code: its own caption is the letter.
+    const QString code = Label2(index).Caption();
+    System().setClipboardText(code.isEmpty() ? Label1(index).Caption()
+                                             : fromCp1252(QByteArray(1, char(int(val(code.right(4)))))));
 }
 
 RT_REGISTER_FORM(frmAccents)

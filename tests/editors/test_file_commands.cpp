@@ -358,6 +358,25 @@ TEST_P(FileCommandsTest, ASaveKeepsWelshLettersAndTheReopenedFileHoldsThem)
     EXPECT_TRUE(GetParam().state().endsWith(QString::fromUtf8("Ŷ"))) << GetParam().state().toStdString();
 }
 
+TEST_P(FileCommandsTest, AUtf8FileWithAStrayByteAfterItsLastLineOpensWithItsLettersAndASaveKeepsThem)
+{
+    openGood();
+    TextBox& box = GetParam().box(editor());
+    const QString welsh = box.Text() + QString::fromUtf8(" Bore da é ŵ!");
+    box.setText(welsh);
+    save();
+    const QByteArray saved = tk::fileBytes(file("good"));
+    ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF"));
+    // As a Linux text editor leaves it: no mark, and a note or a stray byte after the last line.
+    for (const QByteArray& after : {QByteArray("note: caf\xE9\r\n"), QByteArray("\xFF")}) {
+        tk::putFileBytes(file("good"), saved.sliced(3) + after);
+        open(file("good"));
+        EXPECT_EQ(GetParam().box(editor()).Text(), welsh) << after.toHex().toStdString();
+        save();
+        EXPECT_EQ(tk::fileBytes(file("good")), saved) << after.toHex().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEditor, FileCommandsTest, ::testing::ValuesIn(editorCases()),
                          [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.form); });
 

@@ -295,6 +295,47 @@ TEST(FieldLimitsTest, EveryReaderReadsTheUtf8FormAsTheSameExerciseWithItsLetters
     }
 }
 
+// The lines a reader takes decide the form, as a whole file's bytes would: what follows them (a
+// note a teacher added, a stray byte) has no say, while a byte that is no UTF-8 in a line read
+// makes every line Windows-1252, those read before it too.
+TEST(FieldLimitsTest, OnlyTheLinesAReaderTakesDecideItsLetters)
+{
+    const QString w = QString::fromUtf8("éŵŷ");
+    for (const Format* format : kFormats) {
+        SCOPED_TRACE(format->name);
+        QStringList welsh = format->lines;
+        qsizetype lastText = -1;
+        for (qsizetype i = 0; i < welsh.size(); ++i) {
+            QString& line = welsh[i];
+            if (isNumberLine(line) || line.startsWith(u'"') || line == "True" || line == "False")
+                continue;
+            line.prepend(w);
+            lastText = i;
+        }
+        const QByteArray marked = crlf(welsh);
+        const QByteArray unmarked = marked.sliced(3);
+        const Outcome read = format->outcome(marked);
+        ASSERT_FALSE(read.refused) << read.message.toStdString();
+        for (const QByteArray& after : {QByteArray("note: caf\xE9\r\n"), QByteArray("\xFF"), QByteArray("\r\n\xFF\r\n")}) {
+            const Outcome o = format->outcome(unmarked + after);
+            EXPECT_FALSE(o.refused) << o.message.toStdString();
+            EXPECT_EQ(o.fields, read.fields) << after.toHex().toStdString();
+        }
+
+        // A stray byte at the end of the last text line read.
+        QByteArray stray = unmarked;
+        qsizetype at = -1;
+        for (qsizetype line = 0; line <= lastText; ++line)
+            at = stray.indexOf("\r\n", at + 1);
+        stray.insert(at, '\xE9');
+        const Outcome cp1252 = format->outcome(stray);
+        QByteArray asRead = rt::kUtf8Bom.toByteArray() + rt::fromCp1252(stray).toUtf8();
+        EXPECT_EQ(cp1252.fields, format->outcome(asRead).fields);
+        EXPECT_TRUE(cp1252.fields.join(u'|').contains(QString::fromUtf8("Ã©Åµ")));
+        EXPECT_FALSE(cp1252.fields.join(u'|').contains(w));
+    }
+}
+
 TEST(FieldLimitsTest, LongTextsTeachersWriteAreRead)
 {
     // A 170-word reading passage as a quiz question, 1,244 characters.

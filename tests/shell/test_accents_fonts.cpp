@@ -1,4 +1,5 @@
 // The accents palette, the text-measuring form and the launch shuffle.
+#include "testkit/Captions.h"
 #include "testkit/TestKit.h"
 
 #include "shell/Launch.h"
@@ -27,6 +28,26 @@ TEST_F(ShellTest, ClickingALetterLeavesExactlyThatCharacterOnTheClipboard)
     EXPECT_EQ(tk::system().clipboard, QString::fromUtf8("¡"));
     EXPECT_FALSE(f.Label2(0).Visible());
     EXPECT_FALSE(f.Label1.exists(43));
+}
+
+TEST_F(ShellTest, ThePaletteOffersTheWelshLettersTheCodePageLacksAfterTheOthers)
+{
+    frmAccents& f = F<frmAccents>();
+    f.Show();
+    const QString welsh = QStringLiteral("ŴŶŵŷ");
+    for (int k = 0; k < welsh.size(); ++k) {
+        const int i = 46 + k;
+        ASSERT_TRUE(f.Label1.exists(i)) << i;
+        EXPECT_EQ(f.Label1(i).Caption(), QString(welsh[k])) << i;
+        EXPECT_TRUE(f.Label1(i).Visible()) << i;
+        // Their code labels hold no code, and stay hidden as the others do.
+        EXPECT_EQ(f.Label2(i).Caption(), QString()) << i;
+        EXPECT_FALSE(f.Label2(i).Visible()) << i;
+        tk::click(f.Label1(i));
+        EXPECT_EQ(tk::system().clipboard, QString(welsh[k])) << i;
+    }
+    EXPECT_EQ(tk::captionFaults(f), QStringList());
+    tk::saveCapture(f, "accents");
 }
 
 TEST_F(ShellTest, EscapeClosesTheAccentsPaletteAndOtherKeysDoNot)

@@ -1,6 +1,8 @@
 // The worksheets' text rules: word cuts, dashed patterns, card lines and wrapping.
 #include "worksheets/SheetText.h"
 
+#include "shell/Letters.h"
+
 #include <gtest/gtest.h>
 
 using namespace sheettext;
@@ -25,6 +27,20 @@ TEST(SheetText, TypePatternsDashEveryLetterAndDigitAndKeepEverythingElse)
     };
     for (const auto& [text, pattern] : cases)
         EXPECT_EQ(typePattern(text), pattern) << text.toStdString();
+}
+
+// What the Type game asks a pupil to type, the Type sheet asks them to write: every character
+// the game types is a blank on the sheet (which blanks æ and œ too, which the game shows).
+TEST(SheetText, EveryCharacterTheTypeGameTypesIsABlankOfTheTypeSheet)
+{
+    int typeable = 0;
+    for (char16_t u = 1; u < 0x3000; ++u) {
+        if (!letters::isTypeable(QChar(u)))
+            continue;
+        ++typeable;
+        EXPECT_EQ(typePattern(QString(QChar(u))), "_ ") << int(u);
+    }
+    EXPECT_EQ(typeable, 26 * 2 + 10 + 27 + 29 + 4);
 }
 
 TEST(SheetText, ACardLineFitsOrIsCutNearTheMiddleIntoTwoOrThreeLines)

@@ -3,21 +3,28 @@
 #include "shell/Letters.h"
 #include "shell/Scores.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int kLetterA = 65, kLetterZ = 90;
 constexpr int kDigit0 = 48, kDigit9 = 57;
 constexpr int kPad0 = 96, kPad9 = 105, kPadMultiply = 106;
 constexpr int kAccentFirst = 223;   // ß
-constexpr int kAccentButtons = 33;  // ß to ÿ
+constexpr int kCodePageAccents = 33;   // ß to ÿ; ŵ and ŷ follow
+static_assert(kCodePageAccents + int(std::size(letters::kWelshSmall)) == TypeEngine::kAccentButtons);
 
 bool isLetter(QChar e, int index) { return e.unicode() == kLetterA + index || e.unicode() == kLetterA + 32 + index; }
 bool isDigit(QChar e, int digit) { return e.unicode() == kDigit0 + digit; }
 
 // An accent button types its own small letter and, from à to þ, its capital 32 codes below;
-// ß and ÿ have no capital in the code page.
+// ß and ÿ have no capital in the code page. ŵ and ŷ have theirs one code below.
 bool isAccent(QChar e, int index)
 {
+    if (index >= kCodePageAccents) {
+        const char16_t small = letters::kWelshSmall[index - kCodePageAccents];
+        return e.unicode() == small || e.unicode() == small - 1;
+    }
     return e.unicode() == kAccentFirst + index || (index >= 1 && index <= 31 && e.unicode() == kAccentFirst - 32 + index);
 }
 
@@ -106,8 +113,17 @@ TypeEngine::Button TypeEngine::buttonFor(QChar c)
         return {Board::Letters, u - 'A'};
     if (u >= '0' && u <= '9')
         return {Board::Digits, u - '0'};
+    // Ŵ ŵ Ŷ ŷ: each capital stands one code below its small letter.
+    for (int k = 0; k < int(std::size(letters::kWelshSmall)); ++k)
+        if (u == letters::kWelshSmall[k] || u == letters::kWelshSmall[k] - 1)
+            return {Board::Accents, kCodePageAccents + k};
     // The capitals of codes 192 to 221 stand 32 codes below their small letters.
     return {Board::Accents, (u < kAccentFirst ? u + 32 : u) - kAccentFirst};
+}
+
+QChar TypeEngine::accentLetter(int index)
+{
+    return index >= kCodePageAccents ? QChar(letters::kWelshSmall[index - kCodePageAccents]) : QChar(kAccentFirst + index);
 }
 
 TypeEngine::Result TypeEngine::typed(int item, QChar c)

@@ -13,8 +13,8 @@ public:
     static constexpr QChar kPlaceholder = QChar(u'\u25A1');
 
     // The three button groups of the on-screen keyboard: letters A to Z (index = code - 65),
-    // digits 0 to 9 (index = digit) and the small accented letters of codes 223 to 255
-    // (index = code - 223).
+    // digits 0 to 9 (index = digit) and the small accented letters: those of codes 223 to 255
+    // (index = code - 223), then the Welsh ŵ and ŷ (indexes 33 and 34).
     enum class Board { None, Letters, Digits, Accents };
     struct Button {
         Board board = Board::None;
@@ -56,10 +56,14 @@ public:
     Result button(int item, Button b);
     // A character typed on the keyboard (the character the key made, dead keys and compose
     // included), judged as a click on its button: a letter or digit as its own, an accented
-    // capital as its small letter's. A character that is never typed is ignored, not counted.
+    // capital (Ŵ and Ŷ too) as its small letter's. A character that is never typed is ignored,
+    // not counted.
     Result typed(int item, QChar c);
     // The button of a typeable character; none for the others.
     static Button buttonFor(QChar c);
+    // The number of accent buttons, and the small letter each one types.
+    static constexpr int kAccentButtons = 35;
+    static QChar accentLetter(int index);
 
 private:
     struct Item {

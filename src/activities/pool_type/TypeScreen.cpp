@@ -26,12 +26,17 @@ constexpr OleColor kAccentRestItems = RGB(255, 192, 192);
 constexpr OleColor kNavigation = RGB(224, 224, 224);
 
 constexpr int kRows = 16;
-constexpr int kLetters = 26, kDigits = 10, kAccents = 33;
+constexpr int kLetters = 26, kDigits = 10, kAccents = TypeEngine::kAccentButtons;
+// The finish light runs through the accent buttons of the code page, ß to ÿ.
+constexpr int kLitAccents = 33;
 constexpr double kKey = 495, kKeyStep = 480;
+// The window is one keyboard row taller than the other activities' for ŷ, the last accent
+// button, which stands beneath ŵ: the buttons of the three rows keep their places.
+constexpr double kWindowWidth = 11880, kWindowHeight = 8205 + kKeyStep;
 
 // Where each accent button stands: its keyboard row and its place in the row. The buttons of
 // æ, ð, ÷ and þ (indexes 7, 17, 24 and 31) share the place of the button after them and stay
-// hidden beneath it.
+// hidden beneath it. ŵ ends the bottom row and ŷ stands beneath it.
 struct AccentPlace {
     int row, slot;
 };
@@ -44,6 +49,7 @@ constexpr AccentPlace kAccentPlaces[kAccents] = {
     {2, 1}, {2, 2}, {2, 2},                                   // ö ÷ ø
     {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7},                   // ù ú û ü ý
     {2, 8}, {2, 8},                                           // þ ÿ
+    {2, 9}, {3, 9},                                           // ŵ ŷ
 };
 bool hiddenAccent(int index) { return index == 7 || index == 17 || index == 24 || index == 31; }
 
@@ -103,6 +109,7 @@ TypeScreen::TypeScreen(const char* name, const TypeVariant& variant)
 void TypeScreen::design(const Parts& parts)
 {
     parts_ = parts;
+    setClientSize(kWindowWidth, kWindowHeight);
     setKeyPreview(true);
     designKeyboard();
     rows() ? designRows() : designItems();
@@ -151,7 +158,7 @@ void TypeScreen::designKeyboard()
         b.Move(240 + kKeyStep * at.slot, 6480 + kKeyStep * at.row, kKey, kKey);
         look(b, 18, vbBlack, vbCenter, true);
         b.setBackColor(accentRest);
-        b.setCaption(QString(QChar(223 + i)));
+        b.setCaption(QString(TypeEngine::accentLetter(i)));
         b.setVisible(!hiddenAccent(i));
         b.Click = [this](int index) { Label3_Click(index); };
     }
@@ -196,7 +203,7 @@ void TypeScreen::designItems()
     const bool sound = variant_.media == Media::Sound;
     Shape& oval = *parts_.backdrop;
     oval.setShape(Shape::Oval);
-    paintPanel(oval, 0, 0, 11895, 8295, kNavy);
+    paintPanel(oval, 0, 0, 11895, 8295 + kKeyStep, kNavy);
     oval.setFillStyle(0);
     oval.setFillColor(kNavy);
     oval.ZOrder(1);
@@ -646,8 +653,8 @@ void TypeScreen::rowLights()
 // light starts again, the progress fill and both score texts turn yellow or white in turn.
 void TypeScreen::keyboardLights()
 {
-    accentCursor_ = accentCursor_ == kAccents - 1 ? 0 : accentCursor_ + 1;
-    Label3(accentCursor_ == 0 ? kAccents - 1 : accentCursor_ - 1).setBackColor(kAccentRestItems);
+    accentCursor_ = accentCursor_ == kLitAccents - 1 ? 0 : accentCursor_ + 1;
+    Label3(accentCursor_ == 0 ? kLitAccents - 1 : accentCursor_ - 1).setBackColor(kAccentRestItems);
     Label3(accentCursor_).setBackColor(vbYellow);
 
     letterCursor_ = letterCursor_ == kLetters - 1 ? 0 : letterCursor_ + 1;

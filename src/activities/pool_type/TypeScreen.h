@@ -19,7 +19,7 @@ struct TypeVariant {
 class TypeScreen : public ActivityScreen {
 public:
     // The on-screen keyboard: letters A to Z, the small accented letters of codes 223 to 255
-    // (four of them, æ ð ÷ þ, lie hidden beneath ç ñ ø ÿ) and the digits 0 to 9.
+    // (four of them, æ ð ÷ þ, lie hidden beneath ç ñ ø ÿ) and ŵ ŷ, and the digits 0 to 9.
     rt::ControlArray<rt::Label> Label2{this, "Label2"};
     rt::ControlArray<rt::Label> Label3{this, "Label3"};
     rt::ControlArray<rt::Label> Label4{this, "Label4"};

@@ -8,6 +8,7 @@
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
 #include "shell/TextFit.h"
+#include "testkit/Captions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -51,7 +52,7 @@ TEST_F(TextTypeTest, TheRowsShowEachPromptAndItsAnswerWithPlaceholdersAndTheRest
     int accents = 0;
     for (Label& b : f.Label3)
         accents += b.Visible();
-    EXPECT_EQ(accents, 29);
+    EXPECT_EQ(accents, 31);   // the 29 of the code page, ŵ and ŷ
     EXPECT_EQ(f.Label3(8).Caption(), QStringLiteral("ç"));
     EXPECT_EQ(f.Label3(7).Left(), f.Label3(8).Left());   // æ lies hidden beneath ç
     EXPECT_EQ(f.Command2.Caption(), "Restart");
@@ -210,6 +211,53 @@ TEST_F(TextTypeTest, AccentedLettersFromTheKeyboardCountLikeTheirButtons)
     EXPECT_EQ(f.Label6.Caption(), "Finished!");
     EXPECT_EQ(f.Label7.Caption(), "Score: 88%");
     EXPECT_EQ(tk::system().beeps, 1);
+}
+
+TEST_F(TextTypeTest, WelshAnswersHideTheLettersWithACircumflexWhichTheirOwnButtonsTypeInEitherCase)
+{
+    RORozoModule.LanguageOffset = 300;
+    tk::matchPairs({"water", "names", "letters"}, {QStringLiteral("dŵr"), QStringLiteral("Ŵ Ŷ tŷ"), QStringLiteral("æ œ")});
+    frmTextType& f = F<frmTextType>();
+    f.Show();
+    EXPECT_EQ(f.Label5(0).Caption(), places(3));
+    EXPECT_EQ(f.Label5(1).Caption(), places(1) + " " + places(1) + " " + places(2));
+    EXPECT_EQ(f.Label5(2).Caption(), QStringLiteral("æ œ"));
+    EXPECT_EQ(f.Label6.Caption(), QStringLiteral("0 allan o 7"));
+
+    // ŵ ends the bottom row of accented letters and ŷ stands beneath it, in their colour; every
+    // other button keeps its place, and every caption shows whole and uncovered.
+    const struct {
+        int index;
+        const char* caption;
+        double left, top;
+    } keys[] = {{33, "ŵ", 4560, 7440}, {34, "ŷ", 4560, 7920}, {32, "ÿ", 4080, 7440}, {1, "à", 240, 6480},
+                {0, "ß", 240, 7440}, {11, "ê", 4560, 6480}};
+    for (const auto& k : keys) {
+        const Label& b = f.Label3(k.index);
+        EXPECT_EQ(b.Caption(), QString::fromUtf8(k.caption)) << k.index;
+        EXPECT_EQ(QPointF(b.Left(), b.Top()), QPointF(k.left, k.top)) << k.index;
+        EXPECT_TRUE(b.Visible()) << k.index;
+        EXPECT_EQ(b.BackColor(), RGB(255, 255, 128)) << k.index;
+    }
+    EXPECT_EQ(QPointF(f.Label2(18).Left(), f.Label2(18).Top()), QPointF(5040, 7440));   // S
+    EXPECT_EQ(QPointF(f.HelpPic.Left(), f.HelpPic.Top()), QPointF(9000, 7560));
+    EXPECT_EQ(tk::captionFaults(f), QStringList());
+
+    tk::click(f.Label1(0));
+    tk::click(f.Label2(3));
+    tk::click(f.Label3(34));   // ŷ where ŵ is expected
+    EXPECT_EQ(f.Label3(34).BackColor(), vbRed);
+    tk::pressKey(f, 'W');
+    tk::click(f.Label3(33));
+    EXPECT_EQ(f.Label5(0).Caption(), QStringLiteral("dŵ") + P);
+    EXPECT_EQ(f.Label3(34).BackColor(), RGB(255, 255, 128));
+    tk::click(f.Label1(1));
+    tk::click(f.Label3(33));   // Ŵ
+    tk::typeCharacter(f, QStringLiteral("ŷ"));   // Ŷ, from a Welsh keyboard
+    EXPECT_EQ(f.Label5(1).Caption(), QStringLiteral("Ŵ Ŷ ") + places(2));
+    EXPECT_EQ(f.Label6.Caption(), QStringLiteral("4 allan o 7"));
+    EXPECT_EQ(tk::system().beeps, 2);
+    tk::saveCapture(f, "text_type_welsh");
 }
 
 TEST_F(TextTypeTest, AccentButtonsFillTheirLettersAndTheLastOneGivesTheRowItsCompleteLook)

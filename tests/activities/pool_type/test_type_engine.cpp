@@ -26,6 +26,49 @@ TEST(TypeLetters, TheTypeableSetIsLettersDigitsAndTheAccentedLettersWithTwoCases
         EXPECT_FALSE(letters::isTypeable(c)) << QString(c).toStdString();
 }
 
+TEST(TypeLetters, TheWelshLettersWithACircumflexAreTypeableAsTheCodePagesAreAndOthersOutsideItAreNot)
+{
+    for (QChar c : QStringLiteral("ŵŷŴŶâÂ"))
+        EXPECT_TRUE(letters::isTypeable(c)) << QString(c).toStdString();
+    // Œ œ, the letters around ŵ and ŷ, and w with another accent are shown as they are.
+    for (QChar c : QStringLiteral("œŒųŸẃẁẅỳ"))
+        EXPECT_FALSE(letters::isTypeable(c)) << QString(c).toStdString();
+}
+
+TEST(TypeEngineTexts, WelshAnswersHideTheirCircumflexedLettersAndTheirButtonsTypeThemInEitherCase)
+{
+    TypeEngine e({QStringLiteral("dŵr"), QStringLiteral("Ŵ Ŷ tŷ"), QStringLiteral("æ œ")});
+    EXPECT_EQ(e.display(0), places(3));
+    EXPECT_EQ(e.display(1), places(1) + " " + places(1) + " " + places(2));
+    EXPECT_EQ(e.display(2), QStringLiteral("æ œ"));
+    EXPECT_EQ(e.typeableTotal(), 7);
+
+    const TypeEngine::Button w{Board::Accents, 33}, y{Board::Accents, 34};
+    EXPECT_EQ(TypeEngine::buttonFor(u'ŵ'), w);
+    EXPECT_EQ(TypeEngine::buttonFor(u'Ŵ'), w);
+    EXPECT_EQ(TypeEngine::buttonFor(u'ŷ'), y);
+    EXPECT_EQ(TypeEngine::buttonFor(u'Ŷ'), y);
+    EXPECT_EQ(TypeEngine::accentLetter(33), QChar(u'ŵ'));
+    EXPECT_EQ(TypeEngine::accentLetter(34), QChar(u'ŷ'));
+    EXPECT_EQ(TypeEngine::accentLetter(10), QChar(u'é'));
+
+    e.key(0, 'D');
+    // The W key, the ŷ button and the â button are wrong where ŵ is expected; the ŵ button is right.
+    EXPECT_EQ(e.key(0, 'W').verdict, Verdict::Wrong);
+    EXPECT_EQ(e.button(0, y).lit, y);
+    EXPECT_EQ(e.button(0, {Board::Accents, 3}).verdict, Verdict::Wrong);
+    EXPECT_EQ(e.button(0, w).verdict, Verdict::Right);
+    EXPECT_EQ(e.display(0), QStringLiteral("dŵ") + P);
+    // The capitals by the small letters' buttons, and a ŷ typed on a Welsh keyboard.
+    EXPECT_EQ(e.button(1, w).verdict, Verdict::Right);
+    EXPECT_EQ(e.button(1, y).verdict, Verdict::Right);
+    e.key(1, 'T');
+    EXPECT_EQ(e.typed(1, u'ŷ').verdict, Verdict::Right);
+    EXPECT_EQ(e.display(1), QStringLiteral("Ŵ Ŷ tŷ"));
+    EXPECT_TRUE(e.complete(1));
+    EXPECT_TRUE(e.complete(2));
+}
+
 TEST(TypeEngineTexts, EveryTypeableCharacterStartsAsOnePlaceholderAndTheRestShows)
 {
     TypeEngine e({QStringLiteral("Café au lait!"), QStringLiteral("æ-Þ ÿß"), QString(), QStringLiteral("a") + QChar(0x81)});
@@ -120,7 +163,7 @@ TEST(TypeEngineButtons, AccentButtonsTypeTheirLetterAndItsCapitalButSharpSAndYDi
     }
     // A button that does not exist is no input.
     TypeEngine e({"a"});
-    EXPECT_EQ(e.button(0, {Board::Accents, 33}).verdict, Verdict::Ignored);
+    EXPECT_EQ(e.button(0, {Board::Accents, TypeEngine::kAccentButtons}).verdict, Verdict::Ignored);
     EXPECT_EQ(e.button(0, {Board::Letters, -1}).verdict, Verdict::Ignored);
     EXPECT_EQ(e.attempts(), 0);
 }
