@@ -40,7 +40,6 @@ struct LineFit {
 };
 constexpr LineFit kAnswerFit{16, false, 5000, 360, 5055, 375};
 constexpr LineFit kFeedbackFit{16, false, 4300, 6000, 4335, 375};
-constexpr LineFit kInstructionsFit{11, true, 8265, 1635, 8265, 375};
 
 bool playerProgram() { return App::program() == App::Program::Play; }
 
@@ -165,6 +164,7 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
 
     Label7.Move(1635, 1560, 8265, 375);
     Label7.setBackStyle(0);
+    Label7.setFont(font("Arial", 11, true));
     // Dark red, as the other words on the red ground: white would not read on it.
     Label7.setForeColor(RGB(128, 0, 0));
 
@@ -281,7 +281,9 @@ void frmMultiOutput::Form_Load()
             if (m.AnswerFeedback[q][a].isEmpty())
                 m.AnswerFeedback[q][a] = QuizRun::defaultResponse(m.AnswerCorrect[q][a].toString());
 
-    fitLine(Label7, m.QuizInstructions, kInstructionsFit, Label7.Top());
+    // Between the name box and the question: a long instruction rises to just below the box.
+    textfit::fitRising(Label7, m.QuizInstructions, Label7.Top(), kQuestionTop - kTwipsPerPixel,
+                       Text2.Top() + Text2.Height() + kTwipsPerPixel);
     showQuestion(true);
     if (!m.QuizSoundName.isEmpty()) {
         Label15(0).setWidth(9255);

@@ -413,4 +413,30 @@ double twoStageSize(const QString& text, const TwoStage& limits)
     });
 }
 
+double textBottom(const Label& label)
+{
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    QString shown = label.Caption();
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const double height = shown.isEmpty() ? 0 : wrappedHeight(label.Font(), shown, label.Width() - border);
+    return label.Top() + border / 2 + height;
+}
+
+double fitInstructions(Label& label, const QString& text, double top, double bottom, double highest)
+{
+    constexpr double kReadable = 7;
+    const double start = label.FontSize();
+    const double size = fitRising(label, text, top, bottom, highest);
+    if (size >= kReadable || start < kReadable || label.Caption() != text)
+        return size;
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    Font f = label.Font();
+    f.Size = kReadable;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    if (fitsBox(f, shown, label.Width() - border, label.Height() - border))
+        label.setFontSize(kReadable);
+    return label.FontSize();
+}
+
 } // namespace textfit

@@ -151,4 +151,14 @@ struct TwoStage {
 // below 6 points. Words are the runs between blanks.
 double twoStageSize(const QString& text, const TwoStage& limits);
 
+// Where the text a label shows ends, broken at blanks within its width: its top (inside a
+// border) and the height of its lines down to the last line's descent, in its container's twips.
+// What follows a teacher's instructions starts below it.
+double textBottom(const rt::Label& label);
+
+// fitRising for a teacher's instructions, 7 points tried on the way down as well: a long
+// instruction that the room holds whole at 7 points is not drawn smaller, whatever size the
+// label starts from. Returns the size reached.
+double fitInstructions(rt::Label& label, const QString& text, double top, double bottom, double highest);
+
 } // namespace textfit

@@ -4,6 +4,7 @@
 #include "quiz/ResultsFolder.h"
 #include "runtime/Seam.h"
 #include "runtime/TextFile.h"
+#include "shell/InstructionLimit.h"
 #include "shell/RORozoModule.h"
 #include "testkit/Exercises.h"
 #include "testkit/ShownControls.h"
@@ -668,6 +669,31 @@ void everyExerciseKindInLongestItems(int languageOffset)
                         longestItems(languageOffset).mid(0, 14), languageOffset);
     mixGapText(sentences(languageOffset).join(QLatin1Char(' ')),
                {4, 11, 19, 27, 36, 48, 60, 75, 90, 105, 120, 135});
+    withLongestInstructions(languageOffset);
+}
+
+QString longestInstructions(int languageOffset, int chars)
+{
+    const QStringList all = sentences(languageOffset);
+    QString text;
+    for (qsizetype k = 0; text.size() < chars; ++k)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + all[k % all.size()];
+    return text.left(chars).trimmed();
+}
+
+void withLongestInstructions(int languageOffset)
+{
+    using namespace instructionlimit;
+    auto& m = RORozoModule;
+    m.MatchInstructions = longestInstructions(languageOffset, kMatchChars);
+    m.PSInstructions = longestInstructions(languageOffset, kMatchChars);
+    for (QString* field : {&m.LineJumbleInstructions, &m.HalfLinesInstructions, &m.WordJumbleInstructions,
+                           &m.GapDialogueInstructions})
+        *field = longestInstructions(languageOffset, kDialogueChars);
+    m.GapInstructions = longestInstructions(languageOffset, kGapChars);
+    m.TileInstructions = longestInstructions(languageOffset, kTileMixChars);
+    m.MixInstructions = longestInstructions(languageOffset, kTileMixChars);
+    m.QuizInstructions = longestInstructions(languageOffset, kQuizChars);
 }
 
 } // namespace tk

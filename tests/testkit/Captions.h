@@ -65,8 +65,16 @@ void everyExerciseKindInLongItems(int languageOffset);
 // after it (round again from the first), cut after its twentieth word.
 QStringList longestItems(int languageOffset);
 // The universal exercise of the longest items: answers and prompts of 20 words (the prompts in
-// another language), the match instructions and every activity's one of them, a dialogue of
-// fourteen lines of 20 words, the quiz's answers; the Mix & Gap text of the sixteen sentences.
+// another language), a dialogue of fourteen lines of 20 words, the quiz's answers, the Mix & Gap
+// text of the sixteen sentences, and every activity's instructions as long as its editor lets a
+// teacher type them.
 void everyExerciseKindInLongestItems(int languageOffset);
+
+// The longest instructions a box of `chars` characters takes in the language at
+// `languageOffset`: the words of the sixteen sentences one after another (round again from the
+// first), cut at `chars` characters.
+QString longestInstructions(int languageOffset, int chars);
+// Every activity's instructions in the shared state as long as its editor takes them.
+void withLongestInstructions(int languageOffset);
 
 } // namespace tk

@@ -1,7 +1,7 @@
 // Every screen of both programs, shown with an exercise of every kind in each output
 // language, once with short items, once with ordinary sentences of 20 to 100 characters, once
 // with long items (answers of 12 words, dialogue lines of 20) and once with the longest (items
-// and instructions of 20 words): each caption on screen shows whole, every line inside its
+// of 20 words, instructions as long as the editors take them): each caption on screen shows whole, every line inside its
 // control and its window, none cut with "…", no control lies over its text, no text is drawn
 // below 8 points where its control holds it larger, and every text stands out from what lies
 // behind it.

@@ -9,11 +9,15 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
+#include <algorithm>
+
 using namespace rt;
 
 namespace {
 
 constexpr double kFirstLeft = 1020, kRight = 11000, kBottom = 7600, kGap = 4;
+// The rows start at kRowsTop, or lower, down to kRowsLowest, below a long instruction's last line.
+constexpr double kRowsTop = 540, kRowsLowest = 720;
 constexpr OleColor kYellow = 0x00FFFF;
 constexpr OleColor kHomeBack = 0xFFFFC0;
 constexpr OleColor kSolved = 0x80FFFF;
@@ -87,6 +91,12 @@ void frmDialogueHalves::Form_Load()
         Unload();
         return;
     }
+    // The instructions first, whole above the rows: a long one rises towards the window's top
+    // and takes the band down to kRowsLowest, and the rows start below its last line.
+    textfit::fitInstructions(Label5, m.HalfLinesInstructions, 120, kRowsLowest - kTwipsPerPixel, 60);
+    rowsTop_ = std::max(kRowsTop, textfit::textBottom(Label5) + kTwipsPerPixel);
+    Label5.setHeight(rowsTop_ - kTwipsPerPixel - Label5.Top());
+
     const int n = game_.count();
     const std::vector<DialogueTurn> turns = activitykit::dialogueTurns();
     for (int k = 0; k < n; ++k)
@@ -116,7 +126,6 @@ void frmDialogueHalves::Form_Load()
         Label3(row).setBackColor(kSolved);
     }
 
-    Label5.setCaption(m.HalfLinesInstructions);
     setCaption(ActivityCaption(226));
     Command2.setCaption(returnCaption());
     Command3.setCaption(LangString(102));
@@ -128,7 +137,7 @@ void frmDialogueHalves::Form_Load()
 bool frmDialogueHalves::layout(double size)
 {
     const rt::Font f = font("Arial", size, true);
-    double top = 540;
+    double top = rowsTop_;
     bool fits = true;
     for (int k = 0; k < game_.count(); ++k) {
         if (k > 0)

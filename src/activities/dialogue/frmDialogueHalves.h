@@ -44,4 +44,6 @@ private:
     void placeBeside(int slot, int row);
 
     HalfLines game_;
+    // Where the first row stands: below the instructions.
+    double rowsTop_ = 540;
 };

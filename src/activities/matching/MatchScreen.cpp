@@ -23,18 +23,14 @@ void MatchScreen::fitItem(Label& label, double width, double height, double star
     textfit::fitInBox(label, label.Caption(), start);
 }
 
-void MatchScreen::showInstructions(Label& label, const QString& text, double limit)
+double MatchScreen::showInstructions(Label& label, const QString& text, const Band& band)
 {
-    const bool fixed = !label.AutoSize();
-    const double width = label.Width(), height = label.Height(), start = label.FontSize();
-    textfit::shrinkLabel(label, text, limit);
-    if (fixed) {
-        label.setAutoSize(false);
-        label.setWidth(width);
-        label.setHeight(height);
-        // A box of fixed size shows the text on two lines or more where that keeps it larger.
-        textfit::growInBox(label, text, start);
-    }
+    label.setAutoSize(false);
+    label.Move(band.left, band.top, band.width, band.bottom - band.top);
+    textfit::fitInstructions(label, text, band.top, band.bottom, band.highest);
+    const double end = textfit::textBottom(label);
+    label.setHeight(std::min(label.Height(), end + kTwipsPerPixel - label.Top()));
+    return end;
 }
 
 // ---- The tiles of the drag screens ---------------------------------------------------------

@@ -23,9 +23,15 @@ protected:
     static void fitItem(rt::Label& label, double width, double height, double start);
     // An item's box on the drag screens: two lines of 8 points, a pixel clear of the next row.
     static constexpr double kItemHeight = 345;
-    // The instructions on one line of their label, shrunk (and at last cut) to `limit`;
-    // a label of fixed size keeps it.
-    static void showInstructions(rt::Label& label, const QString& text, double limit);
+    // The instructions whole in a band of the window no control stands in: from `left` over
+    // `width`, from `top` (where a short one stands) down to `bottom`, rising towards `highest`
+    // for the lines a long one needs; broken at blanks, at the label's own size where they fit,
+    // smaller only where even the band does not hold them. The label ends a pixel below its
+    // last line. Returns where that line ends.
+    struct Band {
+        double left, width, top, bottom, highest;
+    };
+    static double showInstructions(rt::Label& label, const QString& text, const Band& band);
 };
 
 // The panel of the sound match screens: dark enough for the white home letters on it.

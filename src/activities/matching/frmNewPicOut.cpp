@@ -20,9 +20,10 @@ constexpr OleColor kSelectedText = 0x000080;
 
 frmNewPicOut::frmNewPicOut() : MatchScreen(FormName, 0xC0C000)
 {
-    paintPanel(Shape4, 120, 120, 11655, 7695, vbWhite);
+    // Near the window's top, for room above the pictures for a long instruction.
+    paintPanel(Shape4, 120, 60, 11655, 7755, vbWhite);
 
-    // Down to just above the pictures' letters, room for the instructions on two lines.
+    // A short instruction's place; the load gives it the band above the pictures.
     Label8.Move(120, 120, 7575, 465);
     Label8.setBackStyle(0);
     Label8.setFont(font("Arial", 9.75, true));
@@ -147,7 +148,11 @@ void frmNewPicOut::Form_Load()
         textfit::growInto(text, whole, QRectF(text.Left(), number.Top(), 3975, number.Height()), 15, true);
     }
 
-    showInstructions(Label8, m.MatchInstructions.toString(), Label8.Width());
+    // Over the pictures' columns and the bars' up to the score, above the pictures' letters;
+    // a long instruction rises to the panel's top.
+    showInstructions(Label8, m.MatchInstructions.toString(),
+                     {.left = 120, .width = Label4.Left() - kTwipsPerPixel - 120, .top = 120,
+                      .bottom = Label3(0).Top() - kTwipsPerPixel, .highest = Shape4.Top() + kTwipsPerPixel});
     Show();
 
     for (int i = n; i < kMaxMatchItems; ++i) {

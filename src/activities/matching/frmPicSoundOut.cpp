@@ -108,11 +108,18 @@ void frmPicSoundOut::Form_Load()
         Label3(j).setCaption(QString(QChar(65 + j)));
     }
 
-    showInstructions(Label4, m.PSInstructions, Shape1.Width() - 240);
-    // A long instruction that would run past the panel moves left to end inside it.
-    const double right = Shape1.Left() + Shape1.Width() - 120;
-    if (Label4.Left() + Label4.Width() > right)
-        Label4.setLeft(std::max(Shape1.Left() + 120, right - Label4.Width()));
+    const double left = Shape1.Left() + 120, right = Shape1.Left() + Shape1.Width() - 120;
+    if (textWidthTwips(Label4.Font(), m.PSInstructions) <= right - left) {
+        // One line grows right from the middle of the panel, moving left to end inside it.
+        Label4.setCaption(m.PSInstructions);
+        if (Label4.Left() + Label4.Width() > right)
+            Label4.setLeft(std::max(left, right - Label4.Width()));
+    } else {
+        // Longer, across the panel above the numbers and the pictures, rising to its top.
+        showInstructions(Label4, m.PSInstructions,
+                         {.left = left, .width = right - left, .top = 240, .bottom = Label1(0).Top() - kTwipsPerPixel,
+                          .highest = Shape1.Top() + kTwipsPerPixel});
+    }
     SelectedItem = -1;
     Command2.setCaption(returnCaption());
     Command3.setCaption(LangString(102));

@@ -16,8 +16,9 @@ constexpr double kRowTop[16] = {600, 1035, 1485, 1920, 2355, 2805, 3240, 3675,
 
 frmSepSoundOut::frmSepSoundOut() : DragMatchScreen(FormName, 0xFFC0C0)
 {
-    // Down to the buttons' row, which stands on the panel.
-    paintPanel(Shape1, 120, 240, 11655, 7845, kSoundPanel);
+    // Down to the buttons' row, which stands on the panel; near the window's top, for room
+    // above the rows for a long instruction.
+    paintPanel(Shape1, 120, 60, 11655, 8025, kSoundPanel);
 
     // The instructions stand on the panel, between its top edge and the first row: white on it.
     Label4.Move(240, 300, 9900, 360);
@@ -98,8 +99,10 @@ void frmSepSoundOut::Form_Load()
         fitItem(Label3(i), 4400, kItemHeight, 14);
         Label6(i).setFontSize(14);
     }
-    // Growing right, it ends inside the window.
-    showInstructions(Label4, m.MatchInstructions.toString(), ScaleWidth() - 2 * Label4.Left());
+    // Across the panel above the first row; a long instruction rises to the panel's top.
+    showInstructions(Label4, m.MatchInstructions.toString(),
+                     {.left = 240, .width = ScaleWidth() - 2 * 240, .top = 300, .bottom = kRowTop[0] - kTwipsPerPixel,
+                      .highest = Shape1.Top() + kTwipsPerPixel});
 }
 
 void frmSepSoundOut::Form_DragDrop(Control& Source, double, double) { dropHome(Source, false); }

@@ -5,7 +5,16 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
+#include <algorithm>
+
 using namespace rt;
+
+namespace {
+// The lowest the panel's top and the player on it go: the player then ends a pixel above the
+// first row.
+constexpr double kFirstRow = 1200, kPlayerHeight = 615;
+constexpr double kLowestPanel = kFirstRow - kPlayerHeight - kTwipsPerPixel;
+} // namespace
 
 frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
 {
@@ -23,7 +32,7 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
     Label6.add(0, 15);
     Label3.add(0, 15);
     for (int i = 0; i < kMaxMatchItems; ++i) {
-        const double top = 1200 + 360 * i;
+        const double top = kFirstRow + 360 * i;
         Label& number = Label5(i);
         // Wide enough for "16." at the 14 points the numbers take once the items are shown.
         number.Move(60, top, 435, 375);
@@ -57,7 +66,7 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
     designHelpPic(HelpPic, 9000, 7320);
     HelpPic.Click = [this] { HelpPic_Click(); };
 
-    MediaPlayer1.Move(3833, 480, 4215, 615);
+    MediaPlayer1.Move(3833, 480, 4215, kPlayerHeight);
     MediaPlayer1.setAutoStart(true);
     MediaPlayer1.DragDrop = [this](Control& s, double, double) { dropHome(s, false); };
 
@@ -88,7 +97,14 @@ void frmSoundMatchOut::Form_Load()
         Label1(i).setCaption(itemText(m.FixedItems, i));
         Label3(i).setCaption(itemText(m.ShuffledItems, i));
     }
-    showInstructions(Label4, m.MatchInstructions.toString(), Label4.Width());
+    // Above the panel, on the window's own colour: a long instruction takes the band down to
+    // where the panel and the player, lowered below its last line, still end above the rows.
+    const double end = showInstructions(Label4, m.MatchInstructions.toString(),
+                                        {.left = 240, .width = ScaleWidth() - 2 * 240, .top = 120, .bottom = kLowestPanel - kTwipsPerPixel,
+                                         .highest = 60});
+    const double panelTop = std::max(Shape1.Top(), end + kTwipsPerPixel);
+    Shape1.Move(Shape1.Left(), panelTop, Shape1.Width(), Shape1.Top() + Shape1.Height() - panelTop);
+    MediaPlayer1.setTop(panelTop);
 
     for (int i = 0; i < n; ++i) {
         fitItem(Label1(i), 3495, kItemHeight, 14);

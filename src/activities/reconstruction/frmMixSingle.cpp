@@ -132,7 +132,9 @@ void frmMixSingle::Form_Load()
     rows_.start(bank);
     layoutRow(Rows::Bank);
     layoutRow(Rows::Answer);
-    Label5.setCaption(m.MixInstructions);
+    // Between the answer box and the word box, clear of both.
+    textfit::fitRising(Label5, m.MixInstructions, Label5.Top(), Label3.Top() - kTwipsPerPixel,
+                       Label4.Top() + Label4.Height() + kTwipsPerPixel);
 }
 
 void frmMixSingle::layoutRow(Rows::Row row)

@@ -2,6 +2,7 @@
 
 #include "formats/ExerciseFile.h"
 #include "runtime/Services.h"
+#include "shell/InstructionLimit.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -50,7 +51,7 @@ void MatchEditorFrame::Form_Load()
     CommonDialog1.setInitDir(startFolder());
     if (instructions().isEmpty())
         setInstructions(LangString(params_.instructionId));
-    instructionBox().setText(instructions());
+    instructionlimit::showInBox(instructionBox(), instructions(), instructionlimit::kMatchChars);
     setCaption(params_.caption + (m.ExerciseFileName.isEmpty() ? QStringLiteral("Untitled") : m.ExerciseFileName));
     loadContent();
     loadLanguageMenu();
@@ -59,7 +60,7 @@ void MatchEditorFrame::Form_Load()
 void MatchEditorFrame::languageChanged()
 {
     setInstructions(LangString(params_.instructionId));
-    instructionBox().setText(instructions());
+    instructionlimit::showInBox(instructionBox(), instructions(), instructionlimit::kMatchChars);
 }
 
 // ---- The File menu's steps -----------------------------------------------------------------

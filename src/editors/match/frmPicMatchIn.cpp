@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseState.h"
+#include "shell/InstructionLimit.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -54,7 +55,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
     Label2.setAlignment(vbRightJustify);
     Label2.setBackStyle(0);
     Text2.Move(2400, 120, 6615, 405);
-    Text2.setMaxLength(PictureMatchFile::kMaxInstructionChars);   // no longer than the file reads
+    Text2.setMaxLength(instructionlimit::kMatchChars);
     Text2.setText("Match the pictures with the text by clicking on them in any order.");
     Text2.setTabIndex(0);   // Tab goes from the instructions through the texts to the buttons
 
@@ -204,7 +205,7 @@ void frmPicMatchIn::fillRows()
         Image1(i).setTag(kUsed);
         Text1(i).setText(m.JumbledItems.value(i).toString());
     }
-    Text2.setText(m.MatchInstructions.toString());
+    instructionlimit::showInBox(Text2, m.MatchInstructions.toString(), instructionlimit::kMatchChars);
     for (const QString& name : unkept)
         MsgBox(ExerciseFile::unkeptNameMessage(true, name), vbOKOnly + vbExclamation);
     // Each picture by its name, all in one message.

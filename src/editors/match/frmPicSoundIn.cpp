@@ -12,6 +12,7 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/ExerciseState.h"
+#include "shell/InstructionLimit.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -81,7 +82,7 @@ frmPicSoundIn::frmPicSoundIn() : MatchEditorFrame(FormName, picSoundParams())
     Label4.setFont(font("Arial", 9.75, true));
     Label4.setBackStyle(0);
     Text1.Move(1440, 240, 8775, 285);
-    Text1.setMaxLength(PicSoundFile::kMaxInstructionChars);   // no longer than the file reads
+    Text1.setMaxLength(instructionlimit::kMatchChars);
     Text1.setFont(font("Arial", 8.25));
     Text1.setText(LoadResString(240));
     Text1.setTabIndex(0);
@@ -364,7 +365,7 @@ std::function<void()> frmPicSoundIn::readExercise(const QString& path)
 void frmPicSoundIn::fillRows()
 {
     const auto& m = RORozoModule;
-    Text1.setText(m.PSInstructions);
+    instructionlimit::showInBox(Text1, m.PSInstructions, instructionlimit::kMatchChars);
     QList<std::pair<QString, QString>> clips;
     for (int i = 0; i < kRows; ++i)
         clips.append({m.PSSoundNames[i], m.PSSoundPaths[i]});

@@ -7,6 +7,7 @@
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/ExerciseState.h"
+#include "shell/InstructionLimit.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -53,7 +54,7 @@ frmSepSoundIn::frmSepSoundIn() : MatchEditorFrame(FormName, soundMatchParams())
     Label6.setBackStyle(0);
     Label6.setFont(font("Arial", 9.75, true));
     Text2.Move(1920, 120, 8175, 315);
-    Text2.setMaxLength(SoundMatchFile::kMaxInstructionChars);   // no longer than the file reads
+    Text2.setMaxLength(instructionlimit::kMatchChars);
     Text2.setText(LoadResString(239));
     Text2.setTabIndex(0);
     Command3.Move(10560, 120, 855, 495);
@@ -262,7 +263,7 @@ void frmSepSoundIn::fillRows()
 {
     const auto& m = RORozoModule;
     showRows();
-    Text2.setText(m.MatchInstructions.toString());
+    instructionlimit::showInBox(Text2, m.MatchInstructions.toString(), instructionlimit::kMatchChars);
     Check1.setValue(m.JumbledWordsAvailable == 1 ? vbChecked : vbUnchecked);
     QList<std::pair<QString, QString>> clips;
     for (int i = 0; i < m.itemCount(); ++i)

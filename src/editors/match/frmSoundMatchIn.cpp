@@ -8,6 +8,7 @@
 #include "runtime/TextFile.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/ExerciseState.h"
+#include "shell/InstructionLimit.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -96,7 +97,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label19.setBackStyle(0);
     Label19.setFont(font("Arial", 9, true));
     Text3.Move(600, 6600, 7695, 285);
-    Text3.setMaxLength(TextMatchFile::kMaxInstructionChars);
+    Text3.setMaxLength(instructionlimit::kMatchChars);
     Text3.setText(LoadResString(237));
     Text3.setTabIndex(32);
 
@@ -249,7 +250,7 @@ void frmSoundMatchIn::fillRows()
         Text1(i).setText(m.FixedItems.value(i).toString());
         Text2(i).setText(m.JumbledItems.value(i).toString());
     }
-    Text3.setText(m.MatchInstructions.toString());
+    instructionlimit::showInBox(Text3, m.MatchInstructions.toString(), instructionlimit::kMatchChars);
     Check1.setValue(m.JumbledWordsAvailable == 1 ? vbChecked : vbUnchecked);
     showClip(m.TextMatchSoundName, m.TextMatchSoundPath);
     if (!std::exchange(clipToldAtRead_, false))

@@ -7,6 +7,7 @@
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/ExerciseState.h"
+#include "shell/InstructionLimit.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -118,7 +119,7 @@ frmDialogueIn::frmDialogueIn() : TextEditorFrame(FormName, dialogueParams())
         box.setScrollBars(2);
         box.Move(8160, 960 + 1200 * i, 3495, 855);
         box.setFont(boxFont);
-        box.setMaxLength(DialogueFile::kMaxInstructionChars);
+        box.setMaxLength(instructionlimit::kDialogueChars);
         box.setToolTipText(QStringLiteral("You can alter the instructions for the %1 exercise here.").arg(activities[i]));
         box.setTabIndex(2 * kRows + i);
     }
@@ -216,7 +217,7 @@ void frmDialogueIn::defaultInstructions()
 {
     TextBox* boxes[] = {&Text3, &Text4, &Text5, &Text6};
     for (int i = 0; i < 4; ++i)
-        boxes[i]->setText(LangString(kFirstInstruction + i));
+        instructionlimit::showInBox(*boxes[i], LangString(kFirstInstruction + i), instructionlimit::kDialogueChars);
 }
 
 void frmDialogueIn::loadContent()
@@ -287,10 +288,12 @@ void frmDialogueIn::showExercise()
         Text1(k).setText(k < m.SpeakerACount ? m.SpeakerALines[k] : QString());
         Text2(k).setText(k < m.SpeakerBCount ? m.SpeakerBLines[k] : QString());
     }
-    Text3.setText(m.LineJumbleInstructions);
-    Text4.setText(m.HalfLinesInstructions);
-    Text5.setText(m.WordJumbleInstructions);
-    Text6.setText(m.GapDialogueInstructions);
+    const std::pair<TextBox*, QString> instructions[] = {{&Text3, m.LineJumbleInstructions},
+                                                         {&Text4, m.HalfLinesInstructions},
+                                                         {&Text5, m.WordJumbleInstructions},
+                                                         {&Text6, m.GapDialogueInstructions}};
+    for (const auto& [box, text] : instructions)
+        instructionlimit::showInBox(*box, text, instructionlimit::kDialogueChars);
     MediaPlayer1.setVisible(true);
     showClip();
 }

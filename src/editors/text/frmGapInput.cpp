@@ -6,6 +6,7 @@
 #include "formats/ExerciseFile.h"
 #include "formats/MixGapFile.h"
 #include "shell/ExerciseMedia.h"
+#include "shell/InstructionLimit.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
@@ -39,7 +40,7 @@ frmGapInput::frmGapInput() : Form(FormName)
     Label7.setCaption("Exercise Instructions:");
     Text1.Move(480, 5640, 7455, 735);
     Text1.setMultiLine(true);
-    Text1.setMaxLength(MixGapFile::kMaxInstructionChars);   // no longer than the file reads
+    Text1.setMaxLength(instructionlimit::kGapChars);
     Text1.setTabIndex(0);
     Label3.Move(9000, 5400, 1095, 255);
     Label3.setBackStyle(0);
@@ -93,7 +94,7 @@ void frmGapInput::Form_Load()
         ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(m.MixGapSoundPath)); });
     if (m.GapInstructions.isEmpty())
         m.GapInstructions = LangString(248);
-    Text1.setText(m.GapInstructions);
+    instructionlimit::showInBox(Text1, m.GapInstructions, instructionlimit::kGapChars);
 
     // The words flow from the top left, a line at a time.
     const int words = qBound(0, m.WordCount, kMaxWords);

@@ -10,6 +10,7 @@
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/ExerciseState.h"
+#include "shell/InstructionLimit.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -125,13 +126,13 @@ frmLongTextIn::frmLongTextIn() : TextEditorFrame(FormName, mixGapParams())
     Label1.Move(360, 4320, 3375, 255);
     Label1.setCaption("Instructions for Tile Exercises:");
     Text2.Move(360, 4560, 8535, 495);
-    Text2.setMaxLength(120);
+    Text2.setMaxLength(instructionlimit::kTileMixChars);
     Text2.setToolTipText("This text will appear as instructions for all Tile exercises.");
     Text2.setTabIndex(1);
     Label2.Move(360, 5160, 3375, 255);
     Label2.setCaption("Instructions for Mix Exercises:");
     Text3.Move(360, 5400, 8535, 495);
-    Text3.setMaxLength(120);
+    Text3.setMaxLength(instructionlimit::kTileMixChars);
     Text3.setToolTipText("This text will appear as instructions for TextMix and MixSingle.");
     Text3.setTabIndex(2);
     for (TextBox* box : {&Text2, &Text3})
@@ -170,8 +171,8 @@ frmLongTextIn::frmLongTextIn() : TextEditorFrame(FormName, mixGapParams())
 
 void frmLongTextIn::defaultInstructions()
 {
-    Text2.setText(LangString(242));
-    Text3.setText(LangString(243));
+    instructionlimit::showInBox(Text2, LangString(242), instructionlimit::kTileMixChars);
+    instructionlimit::showInBox(Text3, LangString(243), instructionlimit::kTileMixChars);
 }
 
 void frmLongTextIn::loadContent()
@@ -262,8 +263,8 @@ void frmLongTextIn::showExercise()
         text += m.TextWords[i];
     }
     Text1.setText(text);
-    Text2.setText(m.TileInstructions);
-    Text3.setText(m.MixInstructions);
+    instructionlimit::showInBox(Text2, m.TileInstructions, instructionlimit::kTileMixChars);
+    instructionlimit::showInBox(Text3, m.MixInstructions, instructionlimit::kTileMixChars);
     showClip(m.MixGapSoundName, m.MixGapSoundPath);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/ExerciseState.h"
+#include "shell/InstructionLimit.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -85,7 +86,7 @@ frmMultiInput::frmMultiInput() : TextEditorFrame(FormName, multiChoiceParams())
     Text5.Move(1740, 120, 6780, 345);
     // No box takes more than the file reads back.
     Text5.setMaxLength(MultiChoiceFile::kMaxTitleChars);
-    Text3.setMaxLength(MultiChoiceFile::kMaxTextChars);
+    Text3.setMaxLength(instructionlimit::kQuizChars);
     Text1.setMaxLength(MultiChoiceFile::kMaxTextChars);
     Text5.setToolTipText("Enter the title for your exercise here.");
     Text5.setTabIndex(0);
@@ -280,7 +281,7 @@ void frmMultiInput::loadContent()
     m.EditorQuestion = 1;
     if (m.QuizInstructions.isEmpty())
         m.QuizInstructions = LangString(kInstructions);
-    Text3.setText(m.QuizInstructions);
+    instructionlimit::showInBox(Text3, m.QuizInstructions, instructionlimit::kQuizChars);
     Label2.setCaption("1");
     if (m.AnswerCounts[0] > 0) {   // the state holds a quiz: its first question
         showQuestion();
@@ -292,7 +293,7 @@ void frmMultiInput::loadContent()
 void frmMultiInput::languageChanged()
 {
     RORozoModule.QuizInstructions = LangString(kInstructions);
-    Text3.setText(RORozoModule.QuizInstructions);
+    instructionlimit::showInBox(Text3, RORozoModule.QuizInstructions, instructionlimit::kQuizChars);
 }
 
 void frmMultiInput::opened()

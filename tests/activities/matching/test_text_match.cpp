@@ -164,7 +164,7 @@ TEST_F(TextMatchTest, ACutAnswerKeepsItsWholeTextAsTheTooltipWhereverItIsDragged
     EXPECT_TRUE(f.Label2(2).ToolTipText().isEmpty());
 }
 
-TEST_F(TextMatchTest, ALongPromptShrinksToTheSizeItFitsAtAndLongInstructionsStayOnTheirLine)
+TEST_F(TextMatchTest, ALongPromptShrinksToTheSizeItFitsAtAndLongInstructionsTakeTwoLinesAtTheirSize)
 {
     setGeneratedData(3);
     RORozoModule.FixedItems[1] = "the small brown dog under the kitchen table";
@@ -174,13 +174,13 @@ TEST_F(TextMatchTest, ALongPromptShrinksToTheSizeItFitsAtAndLongInstructionsStay
     EXPECT_EQ(f.Label1(1).FontSize(), 8);
     EXPECT_EQ(f.Label1(1).Caption(), "the small brown dog under the kitchen table");
     EXPECT_TRUE(f.Label1(1).ToolTipText().isEmpty());
-    // The instructions keep their one line of 10815 x 255 twips, shrunk until they fit: from
-    // 9.75 points, 8 fits before 7.75 is tried.
-    EXPECT_EQ(f.Label4.FontSize(), 8);
+    // The instructions take two lines at their own 9.75 points above the panel rather than
+    // shrinking on one.
+    EXPECT_EQ(f.Label4.FontSize(), 9.75);
     EXPECT_EQ(f.Label4.Caption(), RORozoModule.MatchInstructions.toString());
-    EXPECT_LE(textWidthTwips(f.Label4.Font(), f.Label4.Caption()), 10815);
-    EXPECT_EQ(f.Label4.Width(), 10815);
-    EXPECT_EQ(f.Label4.Height(), 255);
+    EXPECT_GT(textWidthTwips(f.Label4.Font(), f.Label4.Caption()), f.Label4.Width());
+    EXPECT_TRUE(textfit::fitsBox(f.Label4.Font(), f.Label4.Caption(), f.Label4.Width(), f.Label4.Height()));
+    EXPECT_LE(f.Label4.Top() + f.Label4.Height(), f.Shape1.Top());
 }
 
 TEST_F(TextMatchTest, ATileDroppedOnAnEmptySlotMovesThereAndOnAFilledSlotStays)

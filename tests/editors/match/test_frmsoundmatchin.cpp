@@ -10,6 +10,7 @@
 #include "shell/StringTable.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
+#include "shell/InstructionLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,7 +159,8 @@ TEST_F(TextMatchEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedExerciseOp
     const TextMatchExercise read = TextMatchFile::read(path("long.QXL"));
     EXPECT_EQ(read.fixedItems, QStringList(2, QString(TextMatchFile::kMaxItemChars, u'f')));
     EXPECT_EQ(read.jumbledItems, QStringList(2, QString(TextMatchFile::kMaxItemChars, u'j')));
-    EXPECT_EQ(read.instructions, QString(TextMatchFile::kMaxInstructionChars, u'i'));
+    // The instructions, as many as the activities show whole.
+    EXPECT_EQ(read.instructions, QString(instructionlimit::kMatchChars, u'i'));
 }
 
 TEST_F(TextMatchEditorTest, TheReplaceQuestionShowsTheDialogAgainOnNoAndReplacesOnYes)

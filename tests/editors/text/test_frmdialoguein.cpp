@@ -5,6 +5,7 @@
 #include "formats/DialogueFile.h"
 #include "editors/text/frmDialogueIn.h"
 #include "runtime/TextFile.h"
+#include "shell/InstructionLimit.h"
 #include "shell/StringTable.h"
 #include "shell/frmCVCreateStart.h"
 
@@ -170,7 +171,29 @@ TEST_F(DialogueEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedDialogueOpe
     saveAs(path("long.QXD"));
     const DialogueExercise read = DialogueFile::read(path("long.QXD"), QString()).fields;
     EXPECT_EQ(read.speakerB.value(6), QString(DialogueFile::kMaxLineChars, u'b'));
-    EXPECT_EQ(read.gapDialogueInstructions, QString(DialogueFile::kMaxInstructionChars, u'i'));
+    // The instructions, as many as the activities show whole.
+    EXPECT_EQ(read.gapDialogueInstructions, QString(instructionlimit::kDialogueChars, u'i'));
+}
+
+TEST_F(DialogueEditorTest, InstructionsLongerThanTheBoxesTakeReadFromAFileStayWholeThroughOpenAndSave)
+{
+    DialogueExercise ex;
+    ex.speakerA = {"a1", "a2"};
+    ex.speakerB = {"b1", "b2"};
+    const QString longer = QString(3 * instructionlimit::kDialogueChars, u'h');
+    ex.lineJumbleInstructions = "order";
+    ex.halfLinesInstructions = longer;
+    ex.wordJumbleInstructions = "words";
+    ex.gapDialogueInstructions = "gaps";
+    DialogueFile::write(path("long.QXD"), ex);
+    shown();
+    openFile(path("long.QXD"));
+    EXPECT_EQ(editor().Text4.Text(), longer);
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(DialogueFile::read(path("long.QXD"), QString()).fields.halfLinesInstructions, longer);
+    // A new dialogue's boxes take the usual length again.
+    tk::clickMenu(editor().mnuNewItem);
+    EXPECT_EQ(editor().Text4.MaxLength(), instructionlimit::kDialogueChars);
 }
 
 TEST_F(DialogueEditorTest, OpenFillsTheBoxesEmptiesTheRestAndTakesTheClipFromItsFolder)

@@ -10,6 +10,7 @@
 #include "runtime/TextFile.h"
 #include "shell/StringTable.h"
 #include "shell/frmCVCreateStart.h"
+#include "shell/InstructionLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,7 +377,8 @@ TEST_F(MultiEditorTest, ItsBoxesTakeNoMoreThanTheFileReadsSoASavedQuizOpensAgain
     saveAs(path("long.QXM"));
     const MultiChoiceQuiz read = MultiChoiceFile::read(path("long.QXM"), QString()).fields;
     EXPECT_EQ(read.title, QString(MultiChoiceFile::kMaxTitleChars, u't'));
-    EXPECT_EQ(read.instructions, QString(MultiChoiceFile::kMaxTextChars, u'i'));
+    // The instructions, as many as the quiz shows whole.
+    EXPECT_EQ(read.instructions, QString(instructionlimit::kQuizChars, u'i'));
     ASSERT_EQ(read.questions.size(), 1u);
     EXPECT_EQ(read.questions[0].text, QString(MultiChoiceFile::kMaxTextChars, u'q'));
     ASSERT_EQ(read.questions[0].answers.size(), 2u);
