@@ -82,7 +82,8 @@ void FileCommands::reportFileError(const RuntimeError& e, const QString& fileNam
         MsgBox("Device not available", vbOKOnly, "Please Try Again");
         return;
     case err::PathFileAccessError:
-        if (saving && !dynamic_cast<const GroupNotKept*>(&e)) {
+        // A file system mounted read-only is told as such, with the other reasons a save fails.
+        if (saving && !dynamic_cast<const GroupNotKept*>(&e) && e.osError() != EROFS) {
             MsgBox("Cannot save to the specified location.", vbOKOnly, "Path/File Access Error");
             return;
         }

@@ -67,11 +67,13 @@ static int errorNumberFromErrno(int e)
 FileError fileErrorFromErrno(int e)
 {
     const int number = errorNumberFromErrno(e);
-    return FileError{number, errorDescription(number)};
+    return FileError{number, errorDescription(number), e};
 }
 
 QString whyNotSaved(const RuntimeError& e)
 {
+    if (e.osError() == EROFS)
+        return QStringLiteral("It is on a file system that is read-only, where nothing can be changed or made.");
     switch (e.number()) {
     case err::DiskFull:
         return QStringLiteral("The disk is full.");
@@ -94,6 +96,9 @@ RuntimeError::RuntimeError(int number, const QString& description)
 {
 }
 
-RuntimeError::RuntimeError(const FileError& error) : RuntimeError(error.number, error.description) {}
+RuntimeError::RuntimeError(const FileError& error) : RuntimeError(error.number, error.description)
+{
+    osError_ = error.osError;
+}
 
 }  // namespace rt

@@ -37,6 +37,7 @@ constexpr int UnexpectedError = 50003;  // a picture file that cannot be loaded
 struct FileError {
     int number;
     QString description;
+    int osError = 0;   // the errno it was mapped from; 0 when none
 };
 
 // Standard description of an error number ("File not found" for 53, ...).
@@ -62,8 +63,8 @@ FileError fileErrorFromErrno(int e);
 
 class RuntimeError;
 // Why a file could not be written, in words for the user, to follow "<file> could not be
-// saved.": "The disk is full.", "Another program is using it.", ... else the error's own
-// description.
+// saved.": "The disk is full.", "Another program is using it.", "It is on a file system that
+// is read-only ...", ... else the error's own description.
 QString whyNotSaved(const RuntimeError& e);
 
 class RuntimeError : public std::exception {
@@ -74,12 +75,16 @@ public:
 
     int number() const { return number_; }
     const QString& description() const { return description_; }
+    // The errno of the system call that failed, when the error was mapped from one (EROFS
+    // tells a file system mounted read-only from a file this account may not change); else 0.
+    int osError() const { return osError_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     int number_;
     QString description_;
     std::string what_;
+    int osError_ = 0;
 };
 
 // Runs a step whose failure is ignored on purpose: a run-time error ends the step, nothing else.

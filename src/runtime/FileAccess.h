@@ -1,8 +1,17 @@
 #pragma once
-// How the program looks at files that may lie on a share that slows or stalls: every stat,
-// open, read and copy of such a file runs on the job layer while the screen's thread draws, and
-// a safety net far above any real wait ends it.
+// How the program reaches its files, one rule each: a file is opened as a regular file without
+// ever waiting on a pipe or a device, read no further than its reader needs, and locked with
+// one kind of lock that a wait for never holds up the window. A look at a file that may lie on
+// a share that slows or stalls (stat, open, read, copy) runs on the job layer while the
+// screen's thread draws, and a safety net far above any real wait ends it.
+// (The atomic replacement keeping group, access control list and mode, writeFileAtomically,
+// and the two text forms are in runtime/TextFile.h.)
+#include "runtime/Errors.h"
+
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+
 #include <functional>
 
 namespace rt {
@@ -21,5 +30,101 @@ bool runOnFiles(std::function<void()> job);
 // The clock the safety net is measured by (milliseconds, steady); a test gives its own. An empty
 // one gives the steady clock back.
 void setFileWaitClock(std::function<qint64()> clock);
+
+// ---- Opening and reading ------------------------------------------------------------------
+
+// A file a reader refuses before reading it: no regular file (a folder, a pipe, a device) or
+// larger than the reader can need. Numbered 75 and 6, so that callers may show either as a
+// damaged file.
+class RefusedFile : public RuntimeError {
+public:
+    enum Why { NotRegular, TooLarge };
+    explicit RefusedFile(Why why);
+    Why why() const { return why_; }
+
+private:
+    Why why_;
+};
+
+// A regular file opened for reading (or reading and writing), a link followed, closed when it
+// goes. A pipe without a writer, a device or a folder is never waited on: RefusedFile
+// (NotRegular). Throws RuntimeError for a file that cannot be opened (53, 75, 76 for a missing
+// folder ...).
+class RegularFile {
+public:
+    enum Access { Read, ReadWrite };
+    explicit RegularFile(const QString& path, Access access = Read);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    int fd() const { return fd_; }
+    // Its size when it was opened.
+    qint64 size() const { return size_; }
+    // Reads on from where the last read ended; 0 at the end of the file.
+    qint64 read(char* buffer, qint64 size);
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+// The whole of the open regular file `fd` from its start, at most `maxBytes` bytes: RefusedFile
+// (TooLarge) for a larger one, also when it grows while it is read.
+QByteArray readCapped(int fd, qint64 maxBytes);
+
+// ---- Locks --------------------------------------------------------------------------------
+
+// The one lock the programs take on a file: an advisory lock of the whole file, per open file
+// where the system has those (else per program), a lock that network file systems pass on to
+// the server. It goes with the file's closing.
+enum class LockKind { Shared, Exclusive };
+enum class Locked {
+    Held,      // the lock is held
+    NoLocks,   // the file system keeps no locks (a share mounted without them): the file is
+               // used as it is, and a change has to find out for itself whether it was kept
+};
+
+// Another program has held the lock far longer than any change of the file takes. Numbered 70
+// (a file in use).
+class FileLocked : public RuntimeError {
+public:
+    FileLocked();
+};
+
+// Takes the lock on the open file `fd` (opened for writing for an exclusive one). While another
+// program holds one that keeps it out, the lock is tried again on the job layer, the window
+// drawing, for far longer than any change holds one (1200 tries 25 ms apart); FileLocked when
+// it is still held then, or at once when `wait` is false.
+Locked lockWhole(int fd, LockKind kind, bool wait = true);
+// Whether some other open file holds a lock on the file of `fd` that would keep an exclusive
+// one out; false on a file system without locks.
+bool lockedElsewhere(int fd);
+
+// An exclusive lock of `path`, a file kept only to be locked: for a file that is replaced
+// whole, whose own lock would go with the file it replaces. The file is made when it is not
+// there. One that cannot be opened or made, or a file system without locks, leaves the change
+// unlocked (its writing then meets what is wrong). Throws FileLocked as lockWhole does.
+class LockFile {
+public:
+    explicit LockFile(const QString& path);
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// ---- Test seams ---------------------------------------------------------------------------
+
+// A wait for a lock tries `tries` times in all, running `pause` between tries instead of
+// sleeping; (0, nullptr): as the program does.
+void setLockPatience(int tries, std::function<void()> pause);
+// Every lock fails with errno `error` (ENOLCK: a share mounted without locks); 0: none does.
+void setLockFailure(int error);
+// Every RegularFile opened for writing fails with errno `error` (EROFS: a file system mounted
+// read-only); 0: none does.
+void setOpenForWritingFailure(int error);
 
 } // namespace rt

@@ -304,14 +304,6 @@ void dispatch(const std::function<void()>& handler)
     }
 }
 
-void DoEvents()
-{
-    if (!g_testMode)
-        QCoreApplication::processEvents();
-    if (g_ended)
-        throw ProgramEnded{};
-}
-
 void drawWhileBusy()
 {
     QCoreApplication* app = QCoreApplication::instance();

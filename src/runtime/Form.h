@@ -206,8 +206,6 @@ qint64 nextTimerDue();
 // Where the last mouse event happened (drags start there).
 QPoint lastMouseGlobal();
 void setLastMouseGlobal(const QPoint& p);
-// Lets pending window events run (no-op in tests).
-void DoEvents();
 // Between the steps of a long handler (a print's pages): the windows draw what waits to be
 // drawn (a part uncovered, a caption changed) and the handler goes on. No user input is
 // taken: the pointer is busy, clicks and keys made meanwhile are dropped when the handler is

@@ -742,11 +742,6 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
     services().settings->save(app, section, key, value);
 }
 
-bool HasSetting(const QString& app, const QString& section, const QString& key)
-{
-    return services().settings->contains(app, section, key);
-}
-
 SettingLookup LookUpSetting(const QString& app, const QString& section, const QString& key)
 {
     return services().settings->lookup(app, section, key);

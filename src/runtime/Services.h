@@ -271,7 +271,6 @@ int MsgBox(const QString& prompt, int style, const QString& title);
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& deflt = QString());
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& deflt = QString());
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
-bool HasSetting(const QString& app, const QString& section, const QString& key);
 SettingLookup LookUpSetting(const QString& app, const QString& section, const QString& key);
 // A setting of the whole machine, which no account's own settings can change: read from the
 // system's settings files <folder>/Corvandel/<app>.conf, first in /etc/xdg, then in each

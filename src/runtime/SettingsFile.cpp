@@ -1,13 +1,13 @@
 #include "runtime/SettingsFile.h"
 
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QLockFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -365,9 +365,9 @@ std::optional<QString> SettingsFile::value(const QString& section, const QString
 void SettingsFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    // Another program of the pair may be writing the same file.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    lock.tryLock(2000);
+    // Another program of the pair may be writing the same file: one change at a time, each
+    // waited for on the job layer while the window draws (FileLocked after far too long).
+    const LockFile lock(path_ + QStringLiteral(".lock"));
     QByteArray file;
     if (entryExists(path_)) {
         try {

@@ -36,7 +36,10 @@ public:
     // The value of the key; nullopt when it is not set or the file cannot be read.
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Sets the key, making the file and its folder when missing; nothing is written when the
-    // file holds that value already. Throws rt::RuntimeError when the file cannot be written.
+    // file holds that value already. Changes are made one at a time, under the lock of the file
+    // beside it named as it is with ".lock" added (rt::LockFile). Throws rt::RuntimeError when
+    // the file cannot be written, rt::FileLocked when another program holds that lock far too
+    // long.
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // The key's value in a file's bytes ("General" is the part before the first header). A

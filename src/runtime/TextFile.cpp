@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/acl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -171,7 +170,7 @@ void removeIfStale(int dirFd, const char* name, bool marked)
     struct stat opened;
     const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == st.st_dev &&
                       opened.st_ino == st.st_ino && (!marked || markedTemporary(fd));
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool held = lockedElsewhere(fd);
     const qint64 age = qint64(::time(nullptr)) - qint64(opened.st_mtime);
     struct stat now;
     if (same && !held && age >= kStaleAfterSeconds && ::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -273,7 +272,10 @@ public:
         }
         // Held until the file is renamed or dropped: another instance's cleaning sees that
         // this save is going on. A file system without locks leaves it to the age rule.
-        ::flock(fd_, LOCK_EX | LOCK_NB);
+        try {
+            lockWhole(fd_, LockKind::Exclusive, false);
+        } catch (const FileLocked&) {   // a name no other save holds: never so
+        }
     }
 
     AtomicFile(const AtomicFile&) = delete;
@@ -381,58 +383,10 @@ private:
     bool spared_ = false;   // written whole under the write-failure seam
 };
 
-// A file opened for reading, closed when it goes out of scope.
-class ReadFile {
-public:
-    explicit ReadFile(const QString& path)
-    {
-        const QByteArray p = nativePath(path);
-        // Not blocking: a pipe without a writer is refused below instead of waited on.
-        fd_ = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0)
-            fail(errno, p);
-        struct stat st;
-        if (::fstat(fd_, &st) != 0) {
-            const int e = errno;
-            ::close(fd_);
-            throw RuntimeError(fileErrorFromErrno(e));
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(fd_);
-            throw RefusedFile(RefusedFile::NotRegular);
-        }
-        size_ = st.st_size;
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    }
-    ReadFile(const ReadFile&) = delete;
-    ReadFile& operator=(const ReadFile&) = delete;
-    ~ReadFile() { ::close(fd_); }
-
-    // Returns 0 at the end of the file.
-    qint64 read(char* buffer, qint64 size)
-    {
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer, size_t(size));
-            if (n >= 0)
-                return n;
-            if (errno != EINTR)
-                throw RuntimeError(fileErrorFromErrno(errno));
-        }
-    }
-
-    qint64 size() const { return size_; }
-
-private:
-    int fd_ = -1;
-    qint64 size_ = 0;
-};
+// The files copied and compared are opened as every reader opens one.
+using ReadFile = RegularFile;
 
 }  // namespace
-
-RefusedFile::RefusedFile(Why why)
-    : RuntimeError(why == NotRegular ? err::PathFileAccessError : err::Overflow), why_(why)
-{
-}
 
 void setWriteFailure(qint64 afterBytes, int error, int afterFiles)
 {
@@ -612,21 +566,8 @@ QStringList splitAtLineBreaks(const QString& text)
 
 QByteArray readFileBytes(const QString& path, qint64 maxBytes)
 {
-    ReadFile file(path);
-    if (file.size() > maxBytes)
-        throw RefusedFile(RefusedFile::TooLarge);
-    QByteArray data;
-    data.reserve(qsizetype(file.size()));
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (data.size() + n > maxBytes)   // it grew while being read
-            throw RefusedFile(RefusedFile::TooLarge);
-        data.append(buffer, n);
-    }
-    return data;
+    const RegularFile file(path);
+    return readCapped(file.fd(), maxBytes);
 }
 
 QStringList readTextLines(const QString& path, qint64 maxBytes)
@@ -901,14 +842,6 @@ void removeFile(const QString& path)
 {
     const QByteArray p = nativePath(path);
     if (::unlink(p.constData()) != 0)
-        fail(errno, p);
-}
-
-void setHidden(const QString& path, bool)
-{
-    const QByteArray p = nativePath(path);
-    struct stat st;
-    if (::stat(p.constData(), &st) != 0)
         fail(errno, p);
 }
 

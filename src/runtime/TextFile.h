@@ -2,6 +2,7 @@
 // Files: the text files of the exercises (Windows-1252, or UTF-8 behind a byte-order mark) and
 // the file-system helpers, which raise the numbered run-time errors of runtime/Errors.h.
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Numbers.h"
 
 #include <QByteArray>
@@ -59,21 +60,9 @@ QStringList splitAtLineBreaks(const QString& text);
 // The most a text file of the programs may hold; far above any real exercise.
 constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
 
-// A file a reader refuses before reading it: no regular file (a folder, a pipe, a device) or
-// larger than the reader can need. Numbered 75 and 6, so that callers may show either as a
-// damaged file.
-class RefusedFile : public RuntimeError {
-public:
-    enum Why { NotRegular, TooLarge };
-    explicit RefusedFile(Why why);
-    Why why() const { return why_; }
-
-private:
-    Why why_;
-};
-
-// Reads a whole regular file of at most `maxBytes` bytes; a pipe or a device is never
-// waited on. Throws RefusedFile, or RuntimeError (53, 76, ...) for a file that cannot be read.
+// Reads a whole regular file of at most `maxBytes` bytes (RegularFile, readCapped); a pipe or a
+// device is never waited on. Throws RefusedFile, or RuntimeError (53, 76, ...) for a file that
+// cannot be read.
 QByteArray readFileBytes(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
 // The lines of the text file at `path` (fileText, splitTextLines).
 QStringList readTextLines(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
@@ -210,10 +199,6 @@ bool dirExists(const QString& path);
 
 // Deletes a file. Throws 53 when it does not exist.
 void removeFile(const QString& path);
-
-// The hidden attribute: Linux keeps no such attribute on a file, so this only checks
-// that the file exists (53 otherwise).
-void setHidden(const QString& path, bool hidden);
 
 // Last-change date and time (local time). Throws 53 when the file does not exist.
 QDateTime fileDate(const QString& path);

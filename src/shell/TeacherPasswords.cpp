@@ -1,5 +1,6 @@
 #include "shell/TeacherPasswords.h"
 
+#include "runtime/FileAccess.h"
 #include "runtime/Jobs.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
@@ -19,11 +20,9 @@
 #include <cerrno>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -433,26 +432,13 @@ std::optional<TeacherPasswords::Slots> slotsOf(const QByteArray& file)
     }
 }
 
-// The whole of the open file `fd`, read to its end; DamagedFile past the size a passwords file
-// may have.
+// The whole of the open file `fd`; DamagedFile past the size a passwords file may have.
 QByteArray readAll(int fd, const QString& path)
 {
-    QByteArray bytes;
-    for (;;) {
-        const qsizetype got = bytes.size();
-        bytes.resize(std::min<qsizetype>(got + 64 * 1024, kMaxFileBytes + 1));
-        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), got);
-        if (n < 0 && errno == EINTR) {
-            bytes.truncate(got);
-            continue;
-        }
-        if (n < 0)
-            throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-        bytes.truncate(got + n);
-        if (bytes.size() > kMaxFileBytes)
-            throw TeacherPasswords::DamagedFile(path);
-        if (n == 0)
-            return bytes;
+    try {
+        return rt::readCapped(fd, kMaxFileBytes);
+    } catch (const rt::RefusedFile&) {
+        throw TeacherPasswords::DamagedFile(path);
     }
 }
 
@@ -534,82 +520,37 @@ void writeInPlace(int fd, const QByteArray& old, const InForce& was, const QByte
         settle(e, true);
 }
 
-// A change waits this long at most for another program's lock: far longer than a change holds
-// it, counted in tries.
-constexpr int kLockTries = 1200;
-constexpr std::chrono::milliseconds kLockPause{25};
-int g_lockTries = 0;   // 0: kLockTries
-std::function<void()> g_lockPause;
-
-// The file opened for reading (a shared lock) or for a change (an exclusive one), locked whole
-// with an advisory record lock, per open file where the system has those: a lock that network
-// file systems pass on to the server. A file system that keeps no locks is used as it is.
-// The lock goes with the file's closing.
+// The file opened for reading (a shared lock) or for a change (an exclusive one), locked whole.
+// A file system that keeps no locks is used as it is. The lock goes with the file's closing.
 class LockedFile {
 public:
-    LockedFile(const QString& path, bool change)
+    LockedFile(const QString& path, bool change, bool wait = true)
+        : file_(path, change ? rt::RegularFile::ReadWrite : rt::RegularFile::Read),
+          locked_(rt::lockWhole(file_.fd(), change ? rt::LockKind::Exclusive : rt::LockKind::Shared, wait))
     {
-        fd_ = ::open(QFile::encodeName(path).constData(),
-                     (change ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0)
-            throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-        try {
-            struct stat st;
-            if (::fstat(fd_, &st) != 0)
-                throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-            if (!S_ISREG(st.st_mode))   // a folder, a pipe or a device: never waited on
-                throw rt::RuntimeError(rt::err::PathFileAccessError);
-            lock(change ? F_WRLCK : F_RDLCK);
-        } catch (...) {
-            ::close(fd_);
-            throw;
-        }
     }
-    ~LockedFile() { ::close(fd_); }
-    LockedFile(const LockedFile&) = delete;
-    LockedFile& operator=(const LockedFile&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return file_.fd(); }
+    // False on a file system that keeps no locks.
+    bool locked() const { return locked_ == rt::Locked::Held; }
 
 private:
-    // False while another program holds a lock that keeps this one out.
-    bool tryLock(short type)
-    {
-        struct flock fl {};
-        fl.l_type = type;
-        fl.l_whence = SEEK_SET;
-        if (::fcntl(fd_, perFile_ ? F_OFD_SETLK : F_SETLK, &fl) == 0)
-            return true;
-        if (errno == EINVAL && perFile_) {   // a system without locks per open file
-            perFile_ = false;
-            return tryLock(type);
-        }
-        return errno != EAGAIN && errno != EACCES;
-    }
-
-    void lock(short type)
-    {
-        if (tryLock(type))
-            return;
-        // Waited for off the screen's thread, which draws meanwhile.
-        bool locked = false;
-        rt::runOnPool([&] {
-            const int tries = g_lockTries > 0 ? g_lockTries : kLockTries;
-            for (int t = 1; t < tries && !locked; ++t) {
-                if (g_lockPause)
-                    g_lockPause();
-                else
-                    std::this_thread::sleep_for(kLockPause);
-                locked = tryLock(type);
-            }
-        });
-        if (!locked)
-            throw TeacherPasswords::FileLocked();
-    }
-
-    int fd_ = -1;
-    bool perFile_ = true;
+    rt::RegularFile file_;
+    rt::Locked locked_;
 };
+
+// A file that other accounts may read or write is made theirs no longer, before the new slots
+// are written: its owner's and its group's permissions stay (a teachers' group shares the file).
+// An account that does not own the file may not change its mode, and writes it as it is.
+void keepFromOthers(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && (st.st_mode & S_IRWXO) != 0)
+        (void)::fchmod(fd, st.st_mode & 07770);
+}
+
+// Tests: runs after a change is written on a file system without locks, before it is read back.
+std::function<void()> g_written;
 
 // New files get owner-only permissions (a file the whole machine shares: its owner's group's
 // too); the temporary file of the atomic write too.
@@ -705,9 +646,18 @@ Diagnosis diagnose(const QString& path, const rt::RuntimeError& e, bool writing)
         return {QStringLiteral("another program has kept it locked for a long time"),
                 QStringLiteral("Please try again in a moment. If this goes on, please ask whoever looks after this "
                                "computer to close the other programs that use the file.")};
+    if (dynamic_cast<const TeacherPasswords::NotKept*>(&e))
+        return {QStringLiteral("another program wrote it at the same moment, over this change, and the drive it is on "
+                               "keeps no locks that would have made one wait for the other"),
+                QStringLiteral("Please try again.")};
     const QString leads = rt::whereLinkLeads(path);
     const QString target = leads.isEmpty() ? path : leads;
     const QString folder = folderOf(target);
+    if (e.osError() == EROFS)
+        return {writing ? QStringLiteral("the file system it is on is read-only, so nothing there can be changed or made")
+                        : QStringLiteral("the file system it is on is read-only"),
+                QStringLiteral("Please ask whoever looks after this computer to let that file system be written "
+                               "(it is mounted read-only).")};
     const QString ask = QStringLiteral("Please ask whoever looks after this computer to ");
     const QString putBack = QStringLiteral("Please put the teachers' password file there (or make the link lead to "
                                            "it) and start again.");
@@ -839,21 +789,16 @@ void TeacherPasswords::load()
         createIfMissing();
 }
 
-bool TeacherPasswords::read()
+bool TeacherPasswords::read(bool waitForLock)
 {
     if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
         throw rt::RuntimeError(rt::err::PathFileAccessError);
     if (rt::entryAbsent(path_))
         return false;   // no file yet
     // Something is there: a link followed to nothing, or a folder that may not be searched,
-    // is a file that cannot be read.
-    struct stat st;
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    if (!S_ISREG(st.st_mode))   // a folder, a pipe or a device: never waited on
-        throw rt::RuntimeError(rt::err::PathFileAccessError);
-    // Read under a shared lock: never in the middle of another program's change.
-    const LockedFile file(path_, false);
+    // is a file that cannot be read. Read under a shared lock: never in the middle of another
+    // program's change.
+    const LockedFile file(path_, false, waitForLock);
     slots_ = parse(readAll(file.fd(), path_), path_);
     return true;
 }
@@ -992,6 +937,7 @@ void TeacherPasswords::store(int slot, const QString& password)
             continue;   // another program made it meanwhile: changed as it stands
         }
         const LockedFile file(path_, true);
+        keepFromOthers(file.fd());
         const QByteArray old = readAll(file.fd(), path_);
         const InForce was = inForce(old, path_);
         const Slots& held = was.record.held;
@@ -1016,6 +962,20 @@ void TeacherPasswords::store(int slot, const QString& password)
         } catch (const ChangedDespite&) {
             slots_ = *next;
             throw;
+        }
+        if (!file.locked()) {
+            // Nothing kept another program from writing the file meanwhile, over this change:
+            // it is done only when the file, read afresh, holds it.
+            if (g_written)
+                g_written();
+            std::optional<Slots> now;
+            try {
+                const rt::RegularFile again(path_);
+                now = slotsOf(readAll(again.fd(), path_));
+            } catch (const std::exception&) {
+            }
+            if (!now || (sets && (*now)[slot] != (*next)[slot]))
+                throw NotKept();
         }
         slots_ = *next;
         return;
@@ -1083,9 +1043,10 @@ void TeacherPasswords::setInPlaceWriteFailure(int error, int afterSteps, int ste
 
 void TeacherPasswords::setLockPatience(int tries, std::function<void()> pause)
 {
-    g_lockTries = tries;
-    g_lockPause = std::move(pause);
+    rt::setLockPatience(tries, std::move(pause));
 }
+
+void TeacherPasswords::setWrittenWatch(std::function<void()> watch) { g_written = std::move(watch); }
 
 void TeacherPasswords::setInPlacePieces(qsizetype bytes, std::function<bool()> next)
 {

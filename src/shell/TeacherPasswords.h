@@ -22,6 +22,7 @@
 // is next typed, the others' passwords being unknown until then). A slot that begins like a
 // hash is one, whole.
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/RORozoModule.h"
 
 #include <QString>
@@ -67,8 +68,13 @@ public:
     };
 
     // Another program has held the file's lock far longer than any change takes.
-    struct FileLocked : rt::RuntimeError {
-        FileLocked() : rt::RuntimeError(rt::err::PermissionDenied) {}
+    using FileLocked = rt::FileLocked;
+
+    // store() wrote its change on a file system that keeps no locks, and the file read back
+    // afterwards no longer holds it: another program wrote the file at the same moment, over
+    // it. The change is not in force, and may be tried again. Numbered 70, as a file in use.
+    struct NotKept : rt::RuntimeError {
+        NotKept() : rt::RuntimeError(rt::err::PermissionDenied) {}
     };
 
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
@@ -78,8 +84,9 @@ public:
     // entry of that name at all. Throws rt::RuntimeError for file errors (a link that leads
     // nowhere or to what cannot be read among them, 75 for something that is no regular file,
     // a folder or a pipe, and FileLocked), and DamagedFile for a file that is far larger than
-    // the format can be or does not hold it exactly. A link is followed.
-    bool read();
+    // the format can be or does not hold it exactly. A link is followed. With `waitForLock`
+    // false, FileLocked comes at once while another program changes the file.
+    bool read(bool waitForLock = true);
     // The slots in force of a file's bytes. A hash must be one this program could have
     // written: its cost at most a little above today's. Throws DamagedFile (naming `path`).
     static Slots parse(const QByteArray& file, const QString& path = QString());
@@ -105,9 +112,11 @@ public:
     // stands, those slots of it are replaced (a slot's own salt for each hash made) and it is
     // written where it stands. Slot `slot` of the file must still hold what the slots held
     // (what the password was matched against): else SlotChanged, and nothing is written. The
-    // slots then hold the file as written. A missing file is made from the slots held.
-    // Throws rt::RuntimeError (FileLocked among them) and DamagedFile with the file and the
-    // slots as they were, or ChangedDespite once the new slots are in force.
+    // slots then hold the file as written. A missing file is made from the slots held. A file
+    // that other accounts may use is left to its owner and group. On a file system that keeps no
+    // locks the file is read back: a change written over by another program meanwhile is
+    // NotKept. Throws rt::RuntimeError (FileLocked and NotKept among them) and DamagedFile with
+    // the slots as they were, or ChangedDespite once the new slots are in force.
     void store(int slot, const QString& password);
 
     // True when `hash` is an Argon2id string of the form kept here and `typed` derives to it,
@@ -156,8 +165,11 @@ public:
     // and throws rt::RuntimeError.
     static void setInPlacePieces(qsizetype bytes, std::function<bool()> next);
     // Tests: a change waiting for the file's lock tries `tries` times in all, running `pause`
-    // between tries instead of sleeping; (0, nullptr): as the program does.
+    // between tries instead of sleeping; (0, nullptr): as the program does (rt::setLockPatience).
     static void setLockPatience(int tries, std::function<void()> pause);
+    // Tests: runs after a change is written on a file system that keeps no locks, before it is
+    // read back (another program's writing at that moment).
+    static void setWrittenWatch(std::function<void()> watch);
 
 private:
     bool create(const Slots& passwords) const;

@@ -37,6 +37,10 @@ frmPassEnter::frmPassEnter() : Form(FormName)
     Command3.setCaption("Change Password");
     Command3.Click = [this] { Command3_Click(); };
     closeBoxClicks(Command2);
+
+    Timer1.setEnabled(false);
+    Timer1.setInterval(250);   // the window is mapped and painted by then
+    Timer1.TimerEvent = [this] { Timer1_Timer(); };
 }
 
 namespace {
@@ -67,12 +71,26 @@ void lockedTooLong(const TeacherPasswords& passwords, const RuntimeError& e, boo
 
 void frmPassEnter::Form_Load()
 {
+    // While another program changes the file, this screen comes up first, and the file is
+    // read once it shows (Timer1), waited for while the screen draws.
+    if (!ReadPasswordFile(false))
+        Timer1.setEnabled(true);
+}
+
+void frmPassEnter::Timer1_Timer()
+{
+    Timer1.setEnabled(false);
+    ReadPasswordFile(true);
+}
+
+bool frmPassEnter::ReadPasswordFile(bool waitForLock)
+{
     // Reading is cheap; a missing file is created when a password is first checked.
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
     try {
         // With no file yet the defaults will be made: a stem that cannot make them, or a
         // settings file that cannot be read, is told now rather than at the first password.
-        if (!passwords.read()) {
+        if (!passwords.read(waitForLock)) {
             const QString refusal = TeacherPasswords::stemRefusal();
             if (!refusal.isEmpty())
                 refuseStem(refusal);
@@ -80,10 +98,13 @@ void frmPassEnter::Form_Load()
     } catch (const TeacherPasswords::DamagedFile& e) {
         RefuseDamagedFile(e.path);
     } catch (const TeacherPasswords::FileLocked& e) {
+        if (!waitForLock)
+            return false;
         lockedTooLong(passwords, e, false);   // read again when a password is checked
     } catch (const RuntimeError& e) {
         cannotAccess(passwords, e, false);
     }
+    return true;
 }
 
 void frmPassEnter::RefuseDamagedFile(const QString& path)
@@ -119,6 +140,7 @@ bool frmPassEnter::EnsurePasswordFile()
 
 void frmPassEnter::Command1_Click()
 {
+    Timer1.setEnabled(false);   // the file is read now
     if (Text1.Text().isEmpty() || !EnsurePasswordFile())
         return;
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);

@@ -13,12 +13,18 @@ public:
     rt::CommandButton Command1{this, "Command1"};
     rt::CommandButton Command2{this, "Command2"};
     rt::CommandButton Command3{this, "Command3"};
+    rt::Timer Timer1{this, "Timer1"};
 
     void Form_Load() override;
+    void Timer1_Timer();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
 
+    // Reads the password file as the screen opens (a file missing: the defaults' stem checked).
+    // A failure says which file and why, then ends the program; another program's lock is
+    // waited for, or, with `waitForLock` false, false is returned at once.
+    bool ReadPasswordFile(bool waitForLock);
     // Before a password is checked: the password file is read as it stands now, or, when there
     // is none, created with the default passwords. A failure says which file and why, then
     // ends the program; false, once the teacher is told, while another program keeps the

@@ -267,7 +267,9 @@ TEST_P(FileCommandsTest, ASaveThatFailsSaysSoAndWhyAndKeepsTheFile)
     const struct {
         int error;
         QString why;
-    } failures[] = {{ENOSPC, "The disk is full."}, {ETXTBSY, "Another program is using it."}};
+    } failures[] = {{ENOSPC, "The disk is full."},
+                    {ETXTBSY, "Another program is using it."},
+                    {EROFS, "It is on a file system that is read-only, where nothing can be changed or made."}};
     for (const auto& f : failures) {
         rt::setWriteFailure(0, f.error);
         if (!GetParam().saveNotice.isEmpty())

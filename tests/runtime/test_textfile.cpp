@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/acl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -332,7 +331,6 @@ TEST_F(TextFileTest, FileErrorsCarryTheirNumbers)
     EXPECT_EQ(errorOf([&] { makeDir(path("a/b")); }), err::PathNotFound);
     EXPECT_EQ(errorOf([&] { removeFile(path("missing.txt")); }), err::FileNotFound);
     EXPECT_EQ(errorOf([&] { fileDate(path("missing.txt")); }), err::FileNotFound);
-    EXPECT_EQ(errorOf([&] { setHidden(path("missing.txt"), true); }), err::FileNotFound);
     EXPECT_EQ(errorOf([&] { copyFile(path("missing.txt"), path("copy.txt")); }), err::FileNotFound);
     EXPECT_EQ(errorOf([&] { copyFile(path("there.txt"), path("nofolder/copy.txt")); }), err::PathNotFound);
 
@@ -401,8 +399,6 @@ TEST_F(TextFileTest, FileSystemHelpers)
     writeTextFile(path("Test Results/Ann.TRS"), {"x"});
     EXPECT_TRUE(fileExists(path("Test Results/Ann.TRS")));
     EXPECT_FALSE(dirExists(path("Test Results/Ann.TRS")));
-    setHidden(path("Test Results/Ann.TRS"), true);
-    EXPECT_TRUE(fileExists(path("Test Results/Ann.TRS")));
     EXPECT_LE(std::abs(fileDate(path("Test Results/Ann.TRS")).secsTo(QDateTime::currentDateTime())), 60);
     removeFile(path("Test Results/Ann.TRS"));
     EXPECT_FALSE(fileExists(path("Test Results/Ann.TRS")));
@@ -550,9 +546,9 @@ TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
     // Another save going on in the folder: its temporary is old but held locked.
     const QString busyName = ".busy.QXL.corvandel-tmp00000077";
     writeBytes(path(busyName), "being written");
-    const int busy = ::open(QFile::encodeName(path(busyName)).constData(), O_RDONLY | O_CLOEXEC);
+    const int busy = ::open(QFile::encodeName(path(busyName)).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(busy, 0);
-    ASSERT_EQ(::flock(busy, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(lockWhole(busy, LockKind::Exclusive, false), Locked::Held);
     ageBy(path(busyName), 3600);
     const struct {
         const char* name;

@@ -154,6 +154,29 @@ protected:
     {
         return F<frmCVCreateStart>().Visible() && RORozoModule.PasswordAccepted == -1;
     }
+
+    // Locks the file open as `fd` whole (`type`), as another program does.
+    static void lockAsAnother(int fd, short type)
+    {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    }
+
+    // A wait for the lock tries three times; each pause between tries notes whether it ran on a
+    // thread of the pool.
+    static void notePauses(std::vector<bool>& offScreen)
+    {
+        TeacherPasswords::setLockPatience(3, [&offScreen] {
+            offScreen.push_back(QThreadPool::globalInstance()->contains(QThread::currentThread()));
+        });
+    }
+
+    // What a message says of a file locked too long, after "cannot be read: " or "written: ".
+    static constexpr const char* kLockedTooLong =
+        "another program has kept it locked for a long time.\rPlease try again in a moment. If this goes on, please "
+        "ask whoever looks after this computer to close the other programs that use the file.";
 };
 
 // ---- The password file ------------------------------------------------------------------
@@ -626,7 +649,8 @@ TEST_F(AccessTest, AFolderOrAPipeInTheFilesPlaceIsNamedForWhatItIs)
 }
 
 // A school's shared file that this account may change, in a folder where it may make no file:
-// a change writes the file where it stands, keeping the link, the file and its mode.
+// a change writes the file where it stands, keeping the link, the file, and its owner's and
+// group's permissions (the others' go).
 TEST_F(AccessTest, AChangeWhereTheFolderTakesNoNewFileWritesTheSharedFileWhereItStands)
 {
     QTemporaryDir share;
@@ -651,7 +675,7 @@ TEST_F(AccessTest, AChangeWhereTheFolderTakesNoNewFileWritesTheSharedFileWhereIt
     struct stat after;
     ASSERT_EQ(::stat(sharedName.constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode & 0777, 0644u);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
     TeacherPasswords again(sharedSlots, shared);
     ASSERT_TRUE(again.read());
@@ -662,10 +686,13 @@ TEST_F(AccessTest, AChangeWhereTheFolderTakesNoNewFileWritesTheSharedFileWhereIt
 
 TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
 {
+    const QString readOnlyFileSystem =
+        "the file system it is on is read-only, so nothing there can be changed or made.\rPlease ask whoever looks "
+        "after this computer to let that file system be written (it is mounted read-only).";
     const struct {
         const char* what;
         std::function<void()> act;
-        QString problem;   // how the message goes on after the file's name
+        QString problem;   // how the message goes on after the file's name; <folder>: its folder
         std::optional<QString> title;
         const char* shows;   // the screen left on view; "" when the program ended
     } cases[] = {
@@ -681,8 +708,7 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              setWriteFailure(0, ENOSPC);
              enter("rubyfox3");
          },
-         "cannot be written: Disk full.\rPlease make room on the disk that holds " +
-             QDir::toNativeSeparators(QFileInfo(path()).absolutePath()) + " and try again.",
+         "cannot be written: Disk full.\rPlease make room on the disk that holds <folder> and try again.",
          "Cannot Access Corvandel Create.", ""},
         {"creating it in a folder that refuses it",
          [] {
@@ -690,9 +716,8 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              setWriteFailure(0, EACCES);
              enter("rubyfox3");
          },
-         "cannot be written: the folder " + QDir::toNativeSeparators(QFileInfo(path()).absolutePath()) +
-             " does not let this account make files in it.\rPlease ask whoever looks after this computer to let "
-             "this account write in that folder.",
+         "cannot be written: the folder <folder> does not let this account make files in it.\rPlease ask whoever "
+         "looks after this computer to let this account write in that folder.",
          "Cannot Access Corvandel Create.", ""},
         {"changing a password on a full disk",
          [] {
@@ -712,10 +737,26 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
              TeacherPasswords::setInPlaceWriteFailure(EACCES);
              change("rubyfox4", "newpass", "newpass");
          },
-         "cannot be written: the folder " + QDir::toNativeSeparators(QFileInfo(path()).absolutePath()) +
-             " does not let this account make files in it.\rPlease ask whoever looks after this computer to let "
-             "this account write in that folder.\rYour password has not been changed.",
+         "cannot be written: the folder <folder> does not let this account make files in it.\rPlease ask whoever "
+         "looks after this computer to let this account write in that folder.\rYour password has not been changed.",
          "Cannot Change Password.", "frmPassEnter"},
+        {"creating it on a file system mounted read-only",
+         [] {
+             startUp();
+             setWriteFailure(0, EROFS);
+             enter("rubyfox3");
+         },
+         "cannot be written: " + readOnlyFileSystem, "Cannot Access Corvandel Create.", ""},
+        {"changing a password on a file system mounted read-only",
+         [] {
+             passwords().load();
+             startUp();
+             tk::click(F<frmPassEnter>().Command3);
+             setOpenForWritingFailure(EROFS);
+             change("rubyfox4", "newpass", "newpass");
+         },
+         "cannot be written: " + readOnlyFileSystem + "\rYour password has not been changed.", "Cannot Change Password.",
+         "frmPassEnter"},
         {"hashing an older file at sign-in on a full disk",
          [] {
              writePlainFile(defaults());
@@ -729,13 +770,18 @@ TEST_F(AccessTest, EveryFailureOfThePasswordFileSaysWhichFileAndWhatWentWrong)
         SCOPED_TRACE(c.what);
         tk::reset();
         const QString file = QDir::toNativeSeparators(path());
-        tk::msgBox().answer(vbOK, "The teacher password file " + file + " " + c.problem);
+        const QString folder = QDir::toNativeSeparators(QFileInfo(path()).absolutePath());
+        const QString told = "The teacher password file " + file + " " + QString(c.problem).replace("<folder>", folder);
+        tk::msgBox().answer(vbOK, told);
         c.act();
         clearWriteFailure();
+        setOpenForWritingFailure(0);
         TeacherPasswords::setInPlaceWriteFailure(0);
 
         ASSERT_EQ(tk::msgBox().history.size(), 1u);
         const tk::MsgBoxCall& box = tk::msgBox().history[0];
+        // Told here: the next case's reset forgets an answer scripted for another text.
+        EXPECT_TRUE(box.prompt.contains(told)) << box.prompt.toStdString();
         EXPECT_FALSE(box.prompt.contains("hard drive"));
         EXPECT_FALSE(box.prompt.contains("Path/File access error"));
         EXPECT_EQ(box.title, c.title);
@@ -1164,21 +1210,12 @@ TEST_F(AccessTest, AFileLockedByAnotherProgramIsWaitedForThenReported)
     passwords().load();
     startUp();
     const QString file = QDir::toNativeSeparators(path());
-    const QString locked = "another program has kept it locked for a long time.\rPlease try again in a moment. If "
-                           "this goes on, please ask whoever looks after this computer to close the other programs "
-                           "that use the file.";
+    const QString locked = kLockedTooLong;
     int held = ::open(QFile::encodeName(path()).constData(), O_RDWR);
     ASSERT_GE(held, 0);
-    const auto lock = [&](short type) {
-        struct flock fl {};
-        fl.l_type = type;
-        fl.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0);
-    };
+    const auto lock = [&](short type) { lockAsAnother(held, type); };
     std::vector<bool> offScreen;   // each pause between tries: on a thread of the pool
-    TeacherPasswords::setLockPatience(3, [&] {
-        offScreen.push_back(QThreadPool::globalInstance()->contains(QThread::currentThread()));
-    });
+    notePauses(offScreen);
 
     // Changing it: reading is not kept out (another program reads it).
     lock(F_RDLCK);
@@ -1253,6 +1290,84 @@ TEST_F(AccessTest, AFailedChangeSaysTheNewPasswordIsInForceOnlyWhenItIs)
         EXPECT_EQ(passwords().find("newpass"), c.inForce ? 4 : -1);
         EXPECT_EQ(passwords().find("rubyfox4"), c.inForce ? -1 : 4);
     }
+}
+
+// Another program changes the file as the program starts: the access screen comes up first,
+// and once it shows (its timer) the file is waited for off the screen's thread while the screen
+// draws, as at sign-in; after far too long the teacher is told, and may sign in once the other
+// program lets go.
+TEST_F(AccessTest, AFileLockedAtStartUpIsWaitedForWithTheAccessScreenUp)
+{
+    passwords().load();
+    const int held = ::open(QFile::encodeName(path()).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    lockAsAnother(held, F_WRLCK);
+    std::vector<bool> offScreen;   // each pause between tries: on a thread of the pool
+    notePauses(offScreen);
+
+    startUp();
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_TRUE(tk::onScreen(F<frmPassEnter>().Text1));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_TRUE(offScreen.empty());   // nothing waited for before the screen shows
+
+    tk::msgBox().answer(vbOK, "locked");
+    tk::advance(250);
+    EXPECT_EQ(offScreen, std::vector<bool>({true, true}));
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt,
+              "The teacher password file " + QDir::toNativeSeparators(path()) + " cannot be read: " + kLockedTooLong);
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_FALSE(tk::ended());
+
+    ::close(held);
+    enter("rubyfox4");
+    EXPECT_TRUE(admitted());
+}
+
+// On a shared drive that keeps no locks, another program changes slot 2, from the file as it
+// was, and writes it just after this change of slot 1: the teacher is told the password was not
+// changed and why, the old one still admits, and tried again the change is kept with the other.
+TEST_F(AccessTest, AChangeWrittenOverOnADriveWithoutLocksIsNeverReportedAsChanged)
+{
+    passwords().load();
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString copy = other.filePath("Zrc.dat");
+    ASSERT_TRUE(QFile::copy(path(), copy));
+    TeacherPasswords::Slots theirs{};
+    TeacherPasswords them(theirs, copy);
+    them.read();
+    them.store(2, "other2");
+    const QByteArray written = tk::fileBytes(copy);
+
+    startUp();
+    setLockFailure(ENOLCK);
+    TeacherPasswords::setWrittenWatch([&] { tk::putFileBytes(path(), written); });
+    tk::click(F<frmPassEnter>().Command3);
+    tk::msgBox().answer(vbOK, "has not been changed");
+    change("rubyfox1", "mine1", "mine1");
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt,
+              "The teacher password file " + QDir::toNativeSeparators(path()) +
+                  " cannot be written: another program wrote it at the same moment, over this change, and the "
+                  "drive it is on keeps no locks that would have made one wait for the other.\rPlease try again."
+                  "\rYour password has not been changed.");
+    EXPECT_TRUE(F<frmPassChange>().Visible());
+    EXPECT_EQ(passwords().find("mine1"), -1);
+    RORozoModule.TeacherPasswords = {};
+    passwords().load();
+    EXPECT_EQ(passwords().find("rubyfox1"), 1);
+    EXPECT_EQ(passwords().find("other2"), 2);
+
+    TeacherPasswords::setWrittenWatch(nullptr);
+    tk::msgBox().answer(vbOK, "Your password has been changed.");
+    change("rubyfox1", "mine1", "mine1");
+    EXPECT_TRUE(admitted());
+    RORozoModule.TeacherPasswords = {};
+    passwords().load();
+    EXPECT_EQ(passwords().find("mine1"), 1);
+    EXPECT_EQ(passwords().find("other2"), 2);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 #include <unistd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -156,6 +157,35 @@ protected:
         TeacherPasswords::setInPlacePieces(0, nullptr);
     }
 };
+
+// A file that other accounts may read, or write, is theirs no longer once a change is written:
+// the owner's and the group's permissions stay (a teachers' group shares the file), the
+// others' go; a file already kept from them keeps its mode.
+TEST_F(SharedPasswordFileTest, AChangeLeavesTheFileToItsOwnerAndGroupAlone)
+{
+    const struct {
+        mode_t before, after;
+    } cases[] = {{0644, 0640}, {0666, 0660}, {0604, 0600}, {0660, 0660}, {0640, 0640}, {0600, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath("Zrc.dat");
+        const QByteArray native = QFile::encodeName(file);
+        Slots made{};
+        TeacherPasswords(made, file).createIfMissing();
+        ASSERT_EQ(::chmod(native.constData(), c.before), 0);
+        Slots held{};
+        TeacherPasswords passwords(held, file);
+        passwords.read();
+        passwords.store(3, "new3");
+        struct stat st;
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(slotOf(file, "new3"), 3);
+        EXPECT_EQ(slotOf(file, "rubyfox3"), -1);
+    }
+}
 
 // Three programs change their own slots of one file at once, three times each: first on a
 // file that none of them finds there (each makes it, one set of defaults is kept), then

@@ -92,6 +92,9 @@ void reset()
     TeacherPasswords::setInPlaceWriteFailure(0);
     TeacherPasswords::setInPlacePieces(0, nullptr);
     TeacherPasswords::setLockPatience(0, nullptr);
+    TeacherPasswords::setWrittenWatch(nullptr);
+    rt::setLockFailure(0);
+    rt::setOpenForWritingFailure(0);
     installDoubles();
 }
 
