@@ -28,6 +28,9 @@ public:
         bool unopened = false;   // the source opens as no picture or clip of its kind: not copied
         bool unchecked = false;  // the check gave no answer within its safety net: copied unchecked
         bool unreached = false;  // a look at the source or its copy outlasted the safety net: not copied
+        // Where the medium may be measured or shown: nothing for one left out as no picture or
+        // clip, or out of reach (it would only be waited on again).
+        QString usablePath() const { return unopened || unreached ? QString() : path; }
     };
 
     // The name a medium is stored under, in its file and its media folder alike: `name`,
@@ -72,7 +75,7 @@ public:
     // net is copied and marked `unchecked`. Every look at a source and every copy runs on the
     // job layer, the windows drawing, under the safety net of rt::runOnFiles: a source that
     // outlasts it is marked `unreached`, is looked at no more in this copy, and nothing of it
-    // lies in the folder. A copy gives no one more access than its source did. Throws
+    // lies in the folder. No one may read a copy who could not read its source. Throws
     // rt::RuntimeError when the folder cannot be made or a copy fails; a folder made by this
     // copy is then removed again when it is empty.
     static std::vector<Result> copyInto(const QString& folder, const std::vector<Medium>& media);

@@ -336,14 +336,15 @@ public:
         return true;
     }
 
-    // Takes from the file every permission that `mode` lacks (a copy gives no one more access
-    // than its source did). Before anything is written, so that no byte is ever more open.
-    void narrowAccessTo(mode_t mode)
+    // Takes from the file every permission to read it that `mode` lacks (no one may read a
+    // copy who could not read its source; a replaced file's access list loses it through its
+    // mask). Before anything is written, so that no byte is ever more open.
+    void narrowReadingTo(mode_t mode)
     {
         struct stat made;
         if (::fstat(fd_, &made) != 0)
             throw RuntimeError(fileErrorFromErrno(errno));
-        const mode_t narrowed = made.st_mode & 07777 & (mode | ~mode_t(0777));
+        const mode_t narrowed = made.st_mode & 07777 & (mode | ~mode_t(0444));
         // A file system that keeps no modes (a FAT stick) refuses it: it gives no one more either.
         if (narrowed != (made.st_mode & 07777) && ::fchmod(fd_, narrowed) != 0 && errno != EPERM && errno != ENOTSUP)
             throw RuntimeError(fileErrorFromErrno(errno));
@@ -791,7 +792,7 @@ bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomi
     struct stat source;
     if (::fstat(in.descriptor(), &source) != 0)
         throw RuntimeError(fileErrorFromErrno(errno));
-    out.narrowAccessTo(source.st_mode);
+    out.narrowReadingTo(source.st_mode);
     const auto givenUp = [state] { return state && state->load() == GivenUp; };
     char buffer[65536];
     for (;;) {

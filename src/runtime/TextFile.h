@@ -184,8 +184,8 @@ bool sameContent(const QString& a, const QString& b);
 // Copies src to dst, replacing dst atomically as writeFileAtomically does (GroupNotKept among
 // its errors). Throws 70 when both name the same file (the file is left untouched), 53 for a
 // missing source, 76 for a missing folder, RefusedFile when the source is no regular file.
-// The copy takes from dst every permission the source lacks: no one may read the copy who
-// could not read its source.
+// No one may read the copy who could not read its source: the copy loses every permission
+// to read that the source's mode lacks.
 void copyFile(const QString& src, const QString& dst, AtLink atLink = AtLink::Follow);
 // copyFile on the job layer (runOnFiles, FileAccess.h), for a source or a folder that may lie
 // on a share that stalls: the calling thread waits with the windows drawing, and what the copy

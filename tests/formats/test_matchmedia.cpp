@@ -306,9 +306,9 @@ TEST_F(MediaCopyTest, OnlyPicturesAndClipsAreCopiedThroughLinksAndOneNotCheckedI
     EXPECT_EQ(MatchMedia::uncheckedNames(r), QStringList({"slow.wav"}));
 }
 
-// A copy gives no one more access than its source had: a clip only its owner, or its owner's
+// No one may read a copy who could not read its source: a clip only its owner, or its owner's
 // group, may read is copied so.
-TEST_F(MediaCopyTest, ACopyGivesNoOneMoreAccessThanItsSource)
+TEST_F(MediaCopyTest, NoOneMayReadACopyWhoCouldNotReadItsSource)
 {
     const mode_t umask = ::umask(022);
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644), mode_t(0664)}) {

@@ -405,6 +405,10 @@ TEST_F(SoundMatchEditorTest, ACopyFromAStalledShareLeavesTheWindowDrawingAndNoth
     tk::typeText(editor().Text1(0), "owl");
     tk::typeText(editor().Text1(1), "wren");
     tk::StalledShare share(path("share/owl.wav"));
+    const auto opens = [this] {
+        return std::count(tk::media().log.begin(), tk::media().log.end(), "open(" + path("share/owl.wav") + ")");
+    };
+    const auto opensBefore = opens();
     int firedWhileStalled = 0;
     QTimer timer;
     timer.setInterval(0);
@@ -420,6 +424,8 @@ TEST_F(SoundMatchEditorTest, ACopyFromAStalledShareLeavesTheWindowDrawingAndNoth
     EXPECT_GT(firedWhileStalled, 0);
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
     EXPECT_EQ(SoundMatchFile::read(path("birds.QXS")).soundNames, QStringList({"owl.wav", "wren.wav"}));
+    // Checked once before the copy, and not measured after it: that would only wait again.
+    EXPECT_EQ(opens(), opensBefore + 1);
     ASSERT_TRUE(share.back());
     EXPECT_EQ(QDir(path("birds_sounds")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"wren.wav"}));
