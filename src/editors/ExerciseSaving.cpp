@@ -7,7 +7,6 @@
 #include "runtime/TextFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -67,7 +66,7 @@ bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Mediu
     constexpr qsizetype kShown = 20;   // named one by one, at most this many
     // A name that only needs composing (an accent typed apart) is no change.
     const auto chosen = [](const MatchMedia::Medium& m) {
-        return (isBareFileName(m.name) ? m.name : QFileInfo(m.path).fileName()).normalized(QString::NormalizationForm_C);
+        return MatchMedia::chosenName(m).normalized(QString::NormalizationForm_C);
     };
     const bool anyUnkept = std::any_of(media.begin(), media.end(), [&chosen](const MatchMedia::Medium& m) {
         return !m.path.isEmpty() && MatchMedia::plainName(chosen(m)) != chosen(m);
@@ -82,7 +81,7 @@ bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Mediu
         const MatchMedia::Medium& m = media[i];
         if (m.path.isEmpty() || written.value(qsizetype(i)) == chosen(m))
             continue;
-        const QString name = isBareFileName(m.name) ? m.name : QFileInfo(m.path).fileName();
+        const QString name = MatchMedia::chosenName(m);
         const QString shown = ExerciseFile::holdsControlCharacter(name) ? ExerciseFile::shownName(name) : name;
         const QString line = shown + QStringLiteral("  as  ") + written.value(qsizetype(i));
         if (!renamed.contains(line))

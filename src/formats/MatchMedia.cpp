@@ -160,16 +160,10 @@ QString MatchMedia::plainName(const QString& typed)
     return fittedName(stem, ext);
 }
 
-namespace {
-
-// The name the teacher chose for an attached medium: its own when it is a bare file name, else
-// the last part of its path.
-QString chosenName(const MatchMedia::Medium& medium)
+QString MatchMedia::chosenName(const Medium& medium)
 {
     return rt::isBareFileName(medium.name) ? medium.name : QFileInfo(medium.path).fileName();
 }
-
-} // namespace
 
 QString MatchMedia::storedName(const Medium& medium)
 {

@@ -47,6 +47,9 @@ public:
     // characters an exercise file cannot keep written as plain letters (plainName), so that the file names the copy it stands for. A medium
     // with nothing attached keeps its name.
     static QString storedName(const Medium& medium);
+    // The name the teacher chose for an attached medium: its own when it is a bare file name,
+    // else the last part of its path.
+    static QString chosenName(const Medium& medium);
 
     // The names copyInto would store `media` under in `folder` as it stands now, nothing
     // written: every attached medium has a name of its own ("_.ogg", "_2.ogg"), one lying in
