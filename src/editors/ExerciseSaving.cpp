@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 using namespace rt;
 
 namespace {
@@ -62,15 +64,25 @@ QString ExerciseSaving::chooseSaveFile(CommonDialog& dialog, const QString& filt
 bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media, const QString& mediaFolder)
 {
     constexpr qsizetype kShown = 20;   // named one by one, at most this many
+    // A name that only needs composing (an accent typed apart) is no change.
+    const auto chosen = [](const MatchMedia::Medium& m) {
+        return MatchMedia::chosenName(m).normalized(QString::NormalizationForm_C);
+    };
+    const bool anyUnkept = std::any_of(media.begin(), media.end(), [&chosen](const MatchMedia::Medium& m) {
+        return !m.path.isEmpty() && MatchMedia::plainName(chosen(m)) != chosen(m);
+    });
+    if (!anyUnkept)
+        return true;
+    // Every medium that will be written under another name than the one chosen: one made of
+    // plain letters, and one numbered beside it.
     QStringList renamed;
     const QStringList written = MatchMedia::namesIn(mediaFolder, media);
     for (size_t i = 0; i < media.size(); ++i) {
         const MatchMedia::Medium& m = media[i];
-        // A name that only needs composing (an accent typed apart) shows as it was typed.
-        const QString composed = m.name.normalized(QString::NormalizationForm_C);
-        if (m.path.isEmpty() || MatchMedia::plainName(composed) == composed)
+        if (m.path.isEmpty() || written.value(qsizetype(i)) == chosen(m))
             continue;
-        const QString shown = ExerciseFile::holdsControlCharacter(m.name) ? ExerciseFile::shownName(m.name) : m.name;
+        const QString name = MatchMedia::chosenName(m);
+        const QString shown = ExerciseFile::holdsControlCharacter(name) ? ExerciseFile::shownName(name) : name;
         const QString line = shown + QStringLiteral("  as  ") + written.value(qsizetype(i));
         if (!renamed.contains(line))
             renamed << line;
@@ -182,11 +194,21 @@ void reportMedia(const QStringList& names, const QString& one, const QString& ma
 void ExerciseSaving::reportUnopenedMedia(const QStringList& names)
 {
     reportMedia(names,
-                " could not be opened as a picture or a sound clip. It was copied into the exercise's media "
-                "folder as it is.",
-                "These files could not be opened as pictures or sound clips. They were copied into the exercise's "
-                "media folder as they are:",
-                "File Not Opened");
+                " could not be opened as a picture or a sound clip, so it was not copied into the exercise's "
+                "media folder.",
+                "These files could not be opened as pictures or sound clips, so they were not copied into the "
+                "exercise's media folder:",
+                "File Not Copied");
+}
+
+void ExerciseSaving::reportUnreachedMedia(const QStringList& names)
+{
+    reportMedia(names,
+                " was not copied into the exercise's media folder: the folder it lies in gave no answer for too "
+                "long. Please save again once it can be reached.",
+                "These files were not copied into the exercise's media folder: the folders they lie in gave no "
+                "answer for too long. Please save again once they can be reached:",
+                "File Not Copied");
 }
 
 void ExerciseSaving::reportUncheckedMedia(const QStringList& names)

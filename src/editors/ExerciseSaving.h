@@ -24,9 +24,10 @@ public:
     static QString chooseSaveFile(rt::CommonDialog& dialog, const QString& filter, const QString& initDir);
 
     // Before a save: when some of `media` will be stored under plain names
-    // (MatchMedia::storedName), names them with the names they will have in `mediaFolder`
-    // (MatchMedia::namesIn: "_.ogg", "_2.ogg") and lets the teacher go on or cancel. True when
-    // the save may go on.
+    // (MatchMedia::storedName), names every medium that will be written under another name
+    // than the one chosen with the name it will have in `mediaFolder` (MatchMedia::namesIn:
+    // "_.ogg", "_2.ogg", "ty_2.png") and lets the teacher go on or cancel. True when the save
+    // may go on.
     static bool confirmUnkeptCharacters(const std::vector<MatchMedia::Medium>& media, const QString& mediaFolder);
 
     // ---- What a save leaves out ----
@@ -49,12 +50,15 @@ public:
     // After a save: the media that could not be found, and so were not copied into the media
     // folder, named in one message (nothing when `names` is empty).
     static void reportMissingMedia(const QStringList& names);
-    // After a save: the media that do not open as the picture or clip they stand for, copied
-    // into the media folder as they are, named in one message (nothing when empty).
+    // After a save: the media that do not open as the picture or clip they stand for, and so
+    // were not copied into the media folder, named in one message (nothing when empty).
     static void reportUnopenedMedia(const QStringList& names);
     // After a save: the clips the media library gave no answer on in time, copied into the
     // media folder all the same, named in one message (nothing when empty).
     static void reportUncheckedMedia(const QStringList& names);
+    // After a save: the media whose folder gave no answer within the safety net, and so were
+    // not copied into the media folder, named in one message (nothing when empty).
+    static void reportUnreachedMedia(const QStringList& names);
     // After a save that failed: "<fileName> could not be saved." and, after a blank line, why
     // (the disk is full, another program is using the file ...), titled "Cannot save
     // exercise.", as an Open that fails says it. A file whose group this account may not give

@@ -129,6 +129,7 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
     ExerciseSaving::reportMissingMedia(missing);
     ExerciseSaving::reportUnopenedMedia(MatchMedia::unopenedNames(copied));
     ExerciseSaving::reportUncheckedMedia(MatchMedia::uncheckedNames(copied));
+    ExerciseSaving::reportUnreachedMedia(MatchMedia::unreachedNames(copied));
     return true;
 }
 

@@ -3,12 +3,17 @@
 #include "formats/ExerciseFile.h"
 #include "runtime/Canvas.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 
 QString MatchMedia::baseName(const QString& fileName) { return ExerciseFile::baseName(fileName); }
 
@@ -155,20 +160,63 @@ QString MatchMedia::plainName(const QString& typed)
     return fittedName(stem, ext);
 }
 
+QString MatchMedia::chosenName(const Medium& medium)
+{
+    return rt::isBareFileName(medium.name) ? medium.name : QFileInfo(medium.path).fileName();
+}
+
 QString MatchMedia::storedName(const Medium& medium)
 {
     if (medium.path.isEmpty())
         return medium.name;
-    return plainName(rt::isBareFileName(medium.name) ? medium.name : QFileInfo(medium.path).fileName());
+    return plainName(chosenName(medium));
 }
 
+// What one copy learns of its sources, each look on the job layer under the safety net of
+// rt::runOnFiles: a source that outlasts it is out of reach for the rest of the copy and is
+// looked at no more, so that a share that stalls costs one wait.
+class MatchMedia::Looks {
+public:
+    // What `look` (which owns all it touches) says of `source`; nothing when it is out of reach.
+    template <typename T>
+    std::optional<T> at(const QString& source, std::function<T()> look)
+    {
+        if (unreached(source))
+            return std::nullopt;
+        const auto answer = std::make_shared<std::optional<T>>();
+        if (rt::runOnFiles([answer, look = std::move(look)] { *answer = look(); }))
+            return *answer;
+        unreached_.insert(source);
+        return std::nullopt;
+    }
+    // Whether `source` leads to a regular file (false when out of reach), asked once.
+    bool regular(const QString& source)
+    {
+        const auto known = regular_.find(source);
+        if (known != regular_.end())
+            return known->second;
+        const bool is = at<bool>(source, [source] { return rt::isRegularFile(source); }).value_or(false);
+        regular_[source] = is;
+        return is;
+    }
+    bool unreached(const QString& source) const { return unreached_.count(source) > 0; }
+    void giveUp(const QString& source) { unreached_.insert(source); }
+
+private:
+    std::set<QString> unreached_;
+    std::map<QString, bool> regular_;
+};
+
 std::vector<QString> MatchMedia::placeNames(const QString& folder, const std::vector<Medium>& media,
-                                           std::vector<bool>& inPlace)
+                                           std::vector<bool>& inPlace, Looks& looks)
 {
     std::vector<QString> names;
+    std::vector<bool> renamed;   // stored under other letters than the name chosen
     names.reserve(media.size());
-    for (const Medium& m : media)
+    for (const Medium& m : media) {
         names.push_back(storedName(m));
+        renamed.push_back(!m.path.isEmpty() && names.back() != chosenName(m).normalized(QString::NormalizationForm_C));
+    }
     inPlace.assign(media.size(), false);
     std::map<QString, QString> taken;   // name in the folder -> the source that holds it
 
@@ -177,40 +225,53 @@ std::vector<QString> MatchMedia::placeNames(const QString& folder, const std::ve
         if (media[i].path.isEmpty() || !rt::isBareFileName(names[i]))
             continue;
         const QString target = ExerciseFile::mediaPath(folder, names[i]);
-        if (!target.isEmpty() && rt::sameFile(media[i].path, target) && !taken.count(names[i])) {
+        if (target.isEmpty() || taken.count(names[i]))
+            continue;
+        const QString source = media[i].path;
+        if (looks.at<bool>(source, [source, target] { return rt::sameFile(source, target); }).value_or(false)) {
             inPlace[i] = true;
             taken[names[i]] = target;
         }
     }
-    // The media to copy, in their order: the first of its names that no other medium holds and
-    // that is free in the folder or holds the same bytes there already (a regular file, links
-    // followed), so that nothing in the folder is replaced and the same medium is not copied
-    // twice. Then the media whose source is gone (isRegularFile is false): each the first of
-    // its names that no other medium holds and no entry in the folder holds but its own source
-    // (the teacher's link there that leads nowhere now), so that its line never names another
-    // medium's file.
+    // The media to copy, in their order, those whose name needs no change first (a plain name
+    // the teacher chose is not taken by one written as plain letters): the first of its names
+    // that no other medium holds and that is free in the folder or holds the same bytes there
+    // already (a regular file, links followed), so that nothing in the folder is replaced and
+    // the same medium is not copied twice. Then, likewise, the media whose source is gone or
+    // out of reach: each the first of its names that no other medium holds and no entry in the
+    // folder holds but its own source (the teacher's link there that leads nowhere now), so
+    // that its line never names another medium's file.
     for (const bool copying : {true, false}) {
-        for (size_t i = 0; i < media.size(); ++i) {
-            const QString& source = media[i].path;
-            if (inPlace[i] || source.isEmpty() || !rt::isBareFileName(names[i]) || rt::isRegularFile(source) != copying)
-                continue;
-            for (int k = 1;; ++k) {
-                const QString name = numberedName(names[i], k);
-                const QString target = rt::joinPath(folder, name);
-                const auto held = taken.find(name);
-                if (held != taken.end()) {
-                    if (!sameSource(held->second, source))
-                        continue;
-                } else if (rt::entryExists(target)) {
-                    const QString there = ExerciseFile::mediaPath(folder, name);
-                    if (copying ? there.isEmpty() || !rt::sameContent(source, there) : target != source)
-                        continue;
-                    taken[name] = copying ? there : source;
-                } else {
-                    taken[name] = source;
+        for (const bool keepsName : {true, false}) {
+            for (size_t i = 0; i < media.size(); ++i) {
+                const QString source = media[i].path;
+                if (inPlace[i] || source.isEmpty() || renamed[i] == keepsName || !rt::isBareFileName(names[i]) ||
+                    looks.regular(source) != copying)
+                    continue;
+                for (int k = 1;; ++k) {
+                    const QString name = numberedName(names[i], k);
+                    const QString target = rt::joinPath(folder, name);
+                    const auto held = taken.find(name);
+                    if (held != taken.end()) {
+                        const QString holder = held->second;
+                        if (holder != source &&
+                            !looks.at<bool>(source, [holder, source] { return sameSource(holder, source); })
+                                 .value_or(false))
+                            continue;
+                    } else if (rt::entryExists(target)) {
+                        const QString there = ExerciseFile::mediaPath(folder, name);
+                        if (copying ? there.isEmpty() || !looks.at<bool>(source, [source, there] {
+                                                                   return rt::sameContent(source, there);
+                                                               }).value_or(false)
+                                    : target != source)
+                            continue;
+                        taken[name] = copying ? there : source;
+                    } else {
+                        taken[name] = source;
+                    }
+                    names[i] = name;
+                    break;
                 }
-                names[i] = name;
-                break;
             }
         }
     }
@@ -220,14 +281,16 @@ std::vector<QString> MatchMedia::placeNames(const QString& folder, const std::ve
 QStringList MatchMedia::namesIn(const QString& folder, const std::vector<Medium>& media)
 {
     std::vector<bool> inPlace;
-    const std::vector<QString> names = placeNames(folder, media, inPlace);
+    Looks looks;
+    const std::vector<QString> names = placeNames(folder, media, inPlace, looks);
     return QStringList(names.begin(), names.end());
 }
 
 std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, const std::vector<Medium>& media)
 {
     std::vector<bool> inPlace;
-    const std::vector<QString> names = placeNames(folder, media, inPlace);
+    Looks looks;
+    const std::vector<QString> names = placeNames(folder, media, inPlace, looks);
     std::vector<Result> results;
     bool anyToCopy = false;
     for (size_t i = 0; i < media.size(); ++i) {
@@ -247,7 +310,7 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
         madeFolder = true;
     }
     try {
-        copyMissing(folder, media, inPlace, results);
+        copyMissing(folder, media, inPlace, looks, results);
     } catch (...) {
         if (madeFolder)
             rt::removeEmptyDir(folder);
@@ -257,23 +320,32 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
 }
 
 void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,
-                             std::vector<Result>& results)
+                             Looks& looks, std::vector<Result>& results)
 {
     for (size_t i = 0; i < media.size(); ++i) {
         Result& r = results[i];
         if (inPlace[i] || r.path.isEmpty())
             continue;
-        // A source is read through links: one that leads to no regular file is missing.
-        if (!rt::isBareFileName(r.name) || !rt::isRegularFile(r.path)) {
-            r.missing = true;
+        // A source is read through links: one that leads to no regular file is missing; one
+        // out of reach is not looked at again.
+        if (!rt::isBareFileName(r.name) || looks.unreached(r.path) || !looks.regular(r.path)) {
+            r.unreached = looks.unreached(r.path);
+            r.missing = !r.unreached;
             continue;
         }
+        // What is no picture or clip stays where it is.
         noteWhatItOpensAs(r, r.path, media[i].kind);
+        if (r.unopened)
+            continue;
         // Its name is its own (placeNames): what lies there already holds the same bytes, or
         // was copied there by a medium of this copy from the same source.
         const QString target = rt::joinPath(folder, r.name);
-        if (!rt::entryExists(target))
-            rt::copyFile(r.path, target, rt::AtLink::Replace);
+        if (!rt::entryExists(target) && !rt::copyFileOnFiles(r.path, target, rt::AtLink::Replace)) {
+            looks.giveUp(r.path);
+            r.unreached = true;
+            r.unchecked = false;
+            continue;
+        }
         r.path = target;
     }
 }
@@ -300,4 +372,9 @@ QStringList MatchMedia::unopenedNames(const std::vector<Result>& results)
 QStringList MatchMedia::uncheckedNames(const std::vector<Result>& results)
 {
     return namesMarked(results, &Result::unchecked);
+}
+
+QStringList MatchMedia::unreachedNames(const std::vector<Result>& results)
+{
+    return namesMarked(results, &Result::unreached);
 }

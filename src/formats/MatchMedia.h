@@ -25,8 +25,12 @@ public:
         QString name;   // the name to store (a free name when the first one was taken)
         QString path;   // the copy in the media folder; unchanged when nothing was copied
         bool missing = false;    // the source no longer exists, or is no regular file: not copied
-        bool unopened = false;   // the source opens as no picture or clip of its kind: copied as it is
-        bool unchecked = false;  // the media library gave no answer on the clip in time: copied
+        bool unopened = false;   // the source opens as no picture or clip of its kind: not copied
+        bool unchecked = false;  // the check gave no answer within its safety net: copied unchecked
+        bool unreached = false;  // a look at the source or its copy outlasted the safety net: not copied
+        // Where the medium may be measured or shown: nothing for one left out as no picture or
+        // clip, or out of reach (it would only be waited on again).
+        QString usablePath() const { return unopened || unreached ? QString() : path; }
     };
 
     // The name a medium is stored under, in its file and its media folder alike: `name`,
@@ -43,11 +47,16 @@ public:
     // characters an exercise file cannot keep written as plain letters (plainName), so that the file names the copy it stands for. A medium
     // with nothing attached keeps its name.
     static QString storedName(const Medium& medium);
+    // The name the teacher chose for an attached medium: its own when it is a bare file name,
+    // else the last part of its path.
+    static QString chosenName(const Medium& medium);
 
     // The names copyInto would store `media` under in `folder` as it stands now, nothing
     // written: every attached medium has a name of its own ("_.ogg", "_2.ogg"), one lying in
-    // the folder already keeps its name, and one whose source is gone never takes a name
-    // another medium holds. The question before a save names these.
+    // the folder already keeps its name, one whose name needs no change keeps it before one
+    // written as plain letters takes it (ty.png before tŷ.png, which becomes ty_2.png), and one
+    // whose source is gone never takes a name another medium holds. The question before a
+    // save names these.
     static QStringList namesIn(const QString& folder, const std::vector<Medium>& media);
 
     // Copies every attached medium into `folder`, making the folder when it is missing. A
@@ -63,21 +72,28 @@ public:
     // outside the folder, and one lying in the folder under a name the file cannot keep is
     // copied there under its plain name; a medium that is not copied keeps that name too,
     // which no other medium holds. A source is read through links; one that is no regular
-    // file counts as missing and is not copied. A regular file is copied whatever it holds:
-    // one that does not open as the picture or clip it stands for is marked `unopened`, a clip
-    // the media library gave no answer on within its safety net `unchecked`, for the teacher
-    // to be told which. Throws rt::RuntimeError when the folder cannot be made or a copy
-    // fails; a folder made by this copy is then removed again when it is empty.
+    // file counts as missing and is not copied. Only what opens as the picture or clip it
+    // stands for is copied: a file the picture reader or the media library says is none is
+    // marked `unopened` and left where it is; one whose check gave no answer within its safety
+    // net is copied and marked `unchecked`. Every look at a source and every copy runs on the
+    // job layer, the windows drawing, under the safety net of rt::runOnFiles: a source that
+    // outlasts it is marked `unreached`, is looked at no more in this copy, and nothing of it
+    // lies in the folder. No one may read a copy who could not read its source. Throws
+    // rt::RuntimeError when the folder cannot be made or a copy fails; a folder made by this
+    // copy is then removed again when it is empty.
     static std::vector<Result> copyInto(const QString& folder, const std::vector<Medium>& media);
-    // The names of the media a copy took that open as no picture or clip.
+    // The names of the media a copy left out as no picture or clip.
     static QStringList unopenedNames(const std::vector<Result>& results);
-    // The names of the clips a copy took that could not be checked.
+    // The names of the media a copy took that could not be checked.
     static QStringList uncheckedNames(const std::vector<Result>& results);
+    // The names of the media a copy left out because their share gave no answer in time.
+    static QStringList unreachedNames(const std::vector<Result>& results);
 
 private:
+    class Looks;
     // The name of every medium (namesIn) and which of them lie in the folder already.
     static std::vector<QString> placeNames(const QString& folder, const std::vector<Medium>& media,
-                                           std::vector<bool>& inPlace);
+                                           std::vector<bool>& inPlace, Looks& looks);
     static void copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,
-                            std::vector<Result>& results);
+                            Looks& looks, std::vector<Result>& results);
 };

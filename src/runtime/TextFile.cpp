@@ -1,20 +1,25 @@
 #include "runtime/TextFile.h"
 
+#include "runtime/FileAccess.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Variant.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <acl/libacl.h>
@@ -306,7 +311,9 @@ public:
             throw RuntimeError(fileErrorFromErrno(errno));
     }
 
-    void commit()
+    // Puts the file in place. `mayPlace`, when given, is asked just before: false drops the
+    // file, its temporary removed, and returns false.
+    bool commit(const std::function<bool()>& mayPlace = {})
     {
         ::fremovexattr(fd_, kTemporaryMark);   // the file put in place is no temporary
         flush();
@@ -316,6 +323,8 @@ public:
             throw RuntimeError(fileErrorFromErrno(errno));
         struct stat st;
         const bool isNew = ::lstat(target_.constData(), &st) != 0 && errno == ENOENT;
+        if (mayPlace && !mayPlace())
+            return false;   // the temporary goes with this
         if (::rename(temp_.constData(), target_.constData()) != 0)
             fail(errno, target_);
         temp_.clear();
@@ -326,6 +335,21 @@ public:
             ::fsync(dirFd);
             ::close(dirFd);
         }
+        return true;
+    }
+
+    // Takes from the file every permission to read it that `mode` lacks (no one may read a
+    // copy who could not read its source; a replaced file's access list loses it through its
+    // mask). Before anything is written, so that no byte is ever more open.
+    void narrowReadingTo(mode_t mode)
+    {
+        struct stat made;
+        if (::fstat(fd_, &made) != 0)
+            throw RuntimeError(fileErrorFromErrno(errno));
+        const mode_t narrowed = made.st_mode & 07777 & (mode | ~mode_t(0444));
+        // A file system that keeps no modes (a FAT stick) refuses it: it gives no one more either.
+        if (narrowed != (made.st_mode & 07777) && ::fchmod(fd_, narrowed) != 0 && errno != EPERM && errno != ENOTSUP)
+            throw RuntimeError(fileErrorFromErrno(errno));
     }
 
 private:
@@ -686,20 +710,87 @@ bool sameContent(const QString& a, const QString& b)
     }
 }
 
-void copyFile(const QString& src, const QString& dst, AtLink atLink)
+namespace {
+
+std::function<void(const QString&, bool)>& copyWatch()
+{
+    static std::function<void(const QString&, bool)> watch;
+    return watch;
+}
+
+// A copy that the thread waiting for it may give up on.
+enum CopyState { Copying, Placing, GivenUp };
+
+// Copies src to dst (copyFile). With `state`, the copy stops once it is GivenUp, and takes
+// dst's name only after turning it from Copying to Placing; false when it was dropped.
+bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomic<int>* state)
 {
     if (sameFile(src, dst))
         throw RuntimeError(err::PermissionDenied);
     ReadFile in(src);
     AtomicFile out(dst, atLink);
+    struct stat source;
+    if (::fstat(in.fd(), &source) != 0)
+        throw RuntimeError(fileErrorFromErrno(errno));
+    out.narrowReadingTo(source.st_mode);
+    const auto givenUp = [state] { return state && state->load() == GivenUp; };
     char buffer[65536];
     for (;;) {
+        if (const auto& watch = copyWatch())
+            watch(src, false);
+        if (givenUp())
+            return false;
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n == 0)
             break;
         out.write(buffer, n);
     }
-    out.commit();
+    if (!state)
+        return out.commit();
+    return out.commit([state] {
+        int copying = Copying;
+        return state->compare_exchange_strong(copying, Placing);
+    });
+}
+
+} // namespace
+
+void copyFile(const QString& src, const QString& dst, AtLink atLink)
+{
+    copyBytes(src, dst, atLink, nullptr);
+}
+
+bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink)
+{
+    struct Shared {
+        std::atomic<int> state{Copying};
+        std::vector<SaveUndo::Made> made;   // what the copy made, for the save's undo
+    };
+    const auto shared = std::make_shared<Shared>();
+    const bool done = runOnFiles([src, dst, atLink, shared] {
+        const auto ended = qScopeGuard([&src] {
+            if (const auto& watch = copyWatch())
+                watch(src, true);
+        });
+        // Noted here, on the thread that waits once it is done: the undo belongs to that thread.
+        SaveUndo undo;
+        copyBytes(src, dst, atLink, &shared->state);
+        shared->made = undo.takeMade();
+    });
+    if (!done) {
+        int copying = Copying;
+        if (shared->state.compare_exchange_strong(copying, GivenUp))
+            return false;
+        // It was taking its name as the wait ended: it is in place, though not noted for undo.
+        return true;
+    }
+    SaveUndo::noteMade(shared->made);
+    return true;
+}
+
+void setCopyWatch(std::function<void(const QString& source, bool ended)> watch)
+{
+    copyWatch() = std::move(watch);
 }
 
 void makeDir(const QString& path)
@@ -738,6 +829,18 @@ void SaveUndo::keep()
     kept_ = true;
     if (outer_)
         outer_->made_.insert(outer_->made_.end(), made_.begin(), made_.end());
+}
+
+std::vector<SaveUndo::Made> SaveUndo::takeMade()
+{
+    kept_ = true;
+    return std::move(made_);
+}
+
+void SaveUndo::noteMade(const std::vector<Made>& made)
+{
+    if (t_saveUndo)
+        t_saveUndo->made_.insert(t_saveUndo->made_.end(), made.begin(), made.end());
 }
 
 void SaveUndo::note(const QByteArray& path, bool folder)

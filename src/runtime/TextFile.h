@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 namespace rt {
@@ -133,6 +134,11 @@ public:
     };
     // Notes what a write made; nothing when no SaveUndo is open.
     static void note(const QByteArray& path, bool folder);
+    // What this one noted, handed over to be noted on another thread (noteMade); it then
+    // removes nothing itself.
+    std::vector<Made> takeMade();
+    // Notes on this thread's SaveUndo what one on another thread made (takeMade).
+    static void noteMade(const std::vector<Made>& made);
 
 private:
     std::vector<Made> made_;
@@ -167,7 +173,20 @@ bool sameContent(const QString& a, const QString& b);
 // Copies src to dst, replacing dst atomically as writeFileAtomically does (GroupNotKept among
 // its errors). Throws 70 when both name the same file (the file is left untouched), 53 for a
 // missing source, 76 for a missing folder, RefusedFile when the source is no regular file.
+// No one may read the copy who could not read its source: the copy loses every permission
+// to read that the source's mode lacks.
 void copyFile(const QString& src, const QString& dst, AtLink atLink = AtLink::Follow);
+// copyFile on the job layer (runOnFiles, FileAccess.h), for a source or a folder that may lie
+// on a share that stalls: the calling thread waits with the windows drawing, and what the copy
+// makes is noted on its SaveUndo. True once the copy is in place (what it threw is thrown
+// here); false when the safety net ended the wait first: the copy then goes on alone, stops at
+// its next read, and is dropped with its temporary before it would take dst's name, so that
+// nothing ever appears there.
+bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink = AtLink::Follow);
+// Test seam: `watch` is called on the thread that copies before each read of a copy's source,
+// where it may wait as a share that stalls does (`ended` false), and once the copy has ended,
+// placed, dropped or failed, its temporary gone (`ended` true). None: nothing.
+void setCopyWatch(std::function<void(const QString& source, bool ended)> watch);
 
 // True when the file at `path` lies, as a regular file, in its own folder: its name is a
 // bare file name, its folder (which may be reached through a link) is a folder, and the file

@@ -5,6 +5,7 @@
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
 #include "testkit/Doubles.h"
+#include "testkit/StalledShare.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,10 +259,11 @@ TEST_F(MediaCopyTest, ALinkedMediaFolderIsKeptAndTheCopiesGoWhereItLeads)
     EXPECT_EQ(bytes("file_sounds"), "a file");
 }
 
-// Every chosen medium that is a regular file is copied, read through links: one that does not
-// open as the picture or clip it stands for too, marked for the teacher to be told; a pipe or a
-// folder in a medium's place is missing and nothing is copied of it.
-TEST_F(MediaCopyTest, EveryRegularFileIsCopiedThroughLinksAndOneThatDoesNotOpenIsMarked)
+// Only what opens as the picture or clip it stands for is copied, read through links: a private
+// file or a text under a picture's or a clip's name stays where it is, marked for the teacher to
+// be told; a clip the library gave no answer on in time is copied and marked; a pipe or a folder
+// in a medium's place is missing and nothing is copied of it.
+TEST_F(MediaCopyTest, OnlyPicturesAndClipsAreCopiedThroughLinksAndOneNotCheckedIsMarked)
 {
     QDir(dir.path()).mkpath("old_pics");
     QDir(dir.path()).mkpath("pictures");
@@ -270,6 +272,8 @@ TEST_F(MediaCopyTest, EveryRegularFileIsCopiedThroughLinksAndOneThatDoesNotOpenI
     link("../private", "old_pics/x.jpg");               // a private text under a picture's name
     link("../private", "old_pics/x.wav");
     tk::media().setDuration(path("old_pics/x.wav"), 0);   // the player finds no sound in it
+    write("old_pics/notes.txt", "notes");
+    link("notes.txt", "old_pics/a.jpg");                // a text of the folder itself
     link("../pictures", "old_pics/folder.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("old_pics/pipe.png")).constData(), 0600), 0);
     write("chosen/slow.wav", "slow clip");
@@ -280,25 +284,95 @@ TEST_F(MediaCopyTest, EveryRegularFileIsCopiedThroughLinksAndOneThatDoesNotOpenI
                                                             {"folder.png", path("old_pics/folder.png"), kPicture},
                                                             {"pipe.png", path("old_pics/pipe.png"), kPicture},
                                                             {"clip.wav", path("chosen/clip.wav"), kClip},
-                                                            {"slow.wav", path("chosen/slow.wav"), kClip}});
+                                                            {"slow.wav", path("chosen/slow.wav"), kClip},
+                                                            {"a.jpg", path("old_pics/a.jpg"), kPicture}});
     EXPECT_EQ(r[0].path, path("new_pics/cat.png"));
     EXPECT_FALSE(QFileInfo(path("new_pics/cat.png")).isSymLink());
     EXPECT_TRUE(!r[0].missing && !r[0].unopened);
-    EXPECT_TRUE(r[1].unopened && !r[1].missing);
-    EXPECT_TRUE(r[2].unopened && !r[2].missing);
-    EXPECT_EQ(r[1].path, path("new_pics/x.jpg"));
-    EXPECT_EQ(r[2].path, path("new_pics/x.wav"));
-    EXPECT_EQ(bytes("new_pics/x.jpg"), "secret");
+    for (const size_t i : {1, 2, 7}) {
+        EXPECT_TRUE(r[i].unopened && !r[i].missing && !r[i].unreached) << i;
+        EXPECT_EQ(r[i].path, path("old_pics/" + r[i].name)) << i;
+    }
     EXPECT_TRUE(r[3].missing);
     EXPECT_TRUE(r[4].missing);
     EXPECT_EQ(r[4].path, path("old_pics/pipe.png"));
     EXPECT_TRUE(!r[5].missing && !r[5].unopened && !r[5].unchecked);
     EXPECT_TRUE(r[6].unchecked && !r[6].unopened);
     EXPECT_EQ(bytes("new_pics/slow.wav"), "slow clip");
-    EXPECT_EQ(QDir(path("new_pics")).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList({"cat.png", "clip.wav", "slow.wav", "x.jpg", "x.wav"}));
-    EXPECT_EQ(MatchMedia::unopenedNames(r), QStringList({"x.jpg", "x.wav"}));
+    EXPECT_EQ(QDir(path("new_pics")).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot |
+                                               QDir::Hidden),
+              QStringList({"cat.png", "clip.wav", "slow.wav"}));
+    EXPECT_EQ(MatchMedia::unopenedNames(r), QStringList({"x.jpg", "x.wav", "a.jpg"}));
     EXPECT_EQ(MatchMedia::uncheckedNames(r), QStringList({"slow.wav"}));
+}
+
+// No one may read a copy who could not read its source: a clip only its owner, or its owner's
+// group, may read is copied so.
+TEST_F(MediaCopyTest, NoOneMayReadACopyWhoCouldNotReadItsSource)
+{
+    const mode_t umask = ::umask(022);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        const QString name = QStringLiteral("m%1.wav").arg(mode, 0, 8);
+        write("chosen/" + name, "clip");
+        ASSERT_EQ(::chmod(QFile::encodeName(path("chosen/" + name)).constData(), mode), 0);
+        MatchMedia::copyInto(path("lesson_sounds/"), {{name, path("chosen/" + name), kClip}});
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path("lesson_sounds/" + name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode & 0644);   // and never more than a new file gets
+    }
+    ::umask(umask);
+}
+
+// A medium whose name needs no change keeps it: one written as plain letters takes the number,
+// whichever comes first.
+TEST_F(MediaCopyTest, APlainNameTheTeacherChoseIsKeptAndTheRenamedMediumTakesTheNumber)
+{
+    const QString ty = QString::fromUtf8("t\u0177.png"), lodz = QString::fromUtf8("\u0142\u00f3d\u017a.ogg");
+    const QString plainLodz = QString::fromUtf8("l\u00f3dz.ogg");
+    for (const auto& [name, colour] : {std::pair(ty, Qt::red), std::pair(QStringLiteral("ty.png"), Qt::blue)}) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(colour);
+        picture.save(path("chosen/" + name));
+    }
+    write("chosen/" + lodz, "LODZ");
+    write("chosen/" + plainLodz, "LODZ PLAIN");
+    const std::vector<MatchMedia::Medium> media{{ty, path("chosen/" + ty), kPicture},
+                                                {"ty.png", path("chosen/ty.png"), kPicture},
+                                                {lodz, path("chosen/" + lodz), kClip},
+                                                {plainLodz, path("chosen/" + plainLodz), kClip}};
+    const QStringList names{"ty_2.png", "ty.png", QString::fromUtf8("l\u00f3dz_2.ogg"), plainLodz};
+    EXPECT_EQ(MatchMedia::namesIn(path("lesson_pics/"), media), names);
+    const auto r = MatchMedia::copyInto(path("lesson_pics/"), media);
+    for (size_t i = 0; i < r.size(); ++i)
+        EXPECT_EQ(r[i].name, names[qsizetype(i)]);
+    EXPECT_EQ(bytes("lesson_pics/ty.png"), bytes("chosen/ty.png"));
+    EXPECT_EQ(bytes("lesson_pics/ty_2.png"), bytes("chosen/" + ty));
+    EXPECT_EQ(bytes("lesson_pics/" + plainLodz), "LODZ PLAIN");
+}
+
+// A copy whose source stalls waits on the job layer until the safety net ends the wait: the
+// medium is not copied, its source is looked at no more in this copy (a second medium of it
+// costs no second wait), and once the share answers the copy left behind ends with nothing
+// under the name or beside it.
+TEST_F(MediaCopyTest, ACopyFromAStalledShareEndsAtTheNetAndNeverAppears)
+{
+    write("chosen/stalled.wav", "stalled clip");
+    tk::StalledShare share(path("chosen/stalled.wav"));
+    const auto r = MatchMedia::copyInto(path("lesson_sounds/"), {{"stalled.wav", path("chosen/stalled.wav"), kClip},
+                                                                 {"clip.wav", path("chosen/clip.wav"), kClip},
+                                                                 {"again.wav", path("chosen/stalled.wav"), kClip}});
+    EXPECT_FALSE(share.readOnScreensThread());
+    EXPECT_TRUE(share.stalled());
+    for (const size_t i : {0, 2}) {
+        EXPECT_TRUE(r[i].unreached && !r[i].missing) << i;
+        EXPECT_EQ(r[i].path, path("chosen/stalled.wav")) << i;
+    }
+    EXPECT_EQ(r[1].path, path("lesson_sounds/clip.wav"));
+    EXPECT_EQ(MatchMedia::unreachedNames(r), QStringList({"stalled.wav", "again.wav"}));
+    ASSERT_TRUE(share.back());
+    EXPECT_EQ(QDir(path("lesson_sounds")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"clip.wav"}));
 }
 
 TEST_F(MediaCopyTest, AFailedCopyRemovesTheFolderThatSaveMadeButNotOneThatWasThere)

@@ -325,7 +325,7 @@ void frmPicSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
         const MatchMedia::Result& picture = media[kRows + i];
         ex.soundNames[i] = clip.path.isEmpty() ? QString() : clip.name;
         ex.pictureNames[i] = picture.path.isEmpty() ? QString() : picture.name;
-        clips << clip.path;
+        clips << clip.usablePath();
     }
     ex.soundSeconds = ClipLength::totalSeconds(MediaPlayer1, clips, *this);
     PicSoundFile::write(path, ex);

@@ -234,7 +234,7 @@ void frmSepSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
     QStringList clips;
     for (qsizetype i = 0; i < ex.soundNames.size() && i < qsizetype(media.size()); ++i) {
         ex.soundNames[i] = media[size_t(i)].name;
-        clips << media[size_t(i)].path;
+        clips << media[size_t(i)].usablePath();
     }
     ex.soundSeconds = ClipLength::totalSeconds(MediaPlayer1, clips, *this);
     SoundMatchFile::write(path, ex);

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace rt;
 
@@ -378,6 +379,29 @@ TEST_F(PicMatchEditorTest, APictureNamedWithAnAccentTypedApartIsSavedComposedWit
     EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({composed, "dog.jpg"}));
 }
 
+// A picture the teacher named plainly keeps its name beside one whose letters the file cannot
+// keep: that one takes the number, and the question names every picture written under a name
+// other than the one chosen.
+TEST_F(PicMatchEditorTest, APlainNameIsKeptBesideOneMadePlainAndTheQuestionNamesEveryRename)
+{
+    const QString welsh = QString::fromUtf8("t\u0177.png");
+    shown();
+    choose(0, picture("src", welsh, Qt::red));
+    choose(1, picture("src", "ty.png", Qt::blue));
+    choose(2, picture("src", "cat.jpg", Qt::green));
+    for (int i = 0; i < 3; ++i)
+        tk::typeText(editor().Text1(i), QString::number(i));
+    // Another exercise's cat.jpg lies in the folder already: the cat takes a number too.
+    picture("house_pics", "cat.jpg", Qt::yellow);
+    tk::fileDialog().answer(path("house.QXP"));
+    tk::msgBox().answer(vbOK, welsh + "  as  ty_2.png\rcat.jpg  as  cat_2.jpg\r\rDo you want to save anyway?");
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(PictureMatchFile::read(path("house.QXP")).pictureNames, QStringList({"ty_2.png", "ty.png", "cat_2.jpg"}));
+    EXPECT_EQ(tk::fileBytes(path("house_pics/ty.png")), tk::fileBytes(path("src/ty.png")));
+    EXPECT_EQ(tk::fileBytes(path("house_pics/ty_2.png")), tk::fileBytes(path("src/" + welsh)));
+}
+
 TEST_F(PicMatchEditorTest, SameNamedPicturesFromTwoFoldersAreKeptApart)
 {
     shown();
@@ -732,25 +756,31 @@ TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThis
     check("a save");
 }
 
-// Save As takes into the new media folder every medium that is a file: one that opens as no
-// picture (a link to a text under a picture's name) goes too, and the teacher is told which.
-TEST_F(PicMatchOpenTest, SaveAsCopiesEveryFileAndNamesOneThatIsNoPicture)
+// Save As takes into the new media folder only what opens as a picture: a link in the media
+// folder to a private file, or to a text of the folder under a picture's name, stays behind,
+// and the teacher is told so; the class folder receives no byte of either.
+TEST_F(PicMatchOpenTest, SaveAsCopiesOnlyPicturesAndNamesLinkedFilesThatAreNone)
 {
-    writeExercise("lesson.QXP", {"a.jpg", "x.jpg"}, {"a.jpg"});
-    tk::putFileBytes(path("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
-    ASSERT_TRUE(QFile::link(path("passwd"), path("lesson_pics/x.jpg")));
+    writeExercise("lesson.QXP", {"a.jpg", "key.jpg", "x.jpg"}, {"a.jpg"});
+    QDir(dir.path()).mkpath("bait");
+    tk::putFileBytes(path("bait/secret"), "-----BEGIN PRIVATE KEY-----\n");
+    ASSERT_TRUE(QFile::setPermissions(path("bait/secret"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_EQ(::symlink("../bait/secret", QFile::encodeName(path("lesson_pics/key.jpg")).constData()), 0);
+    tk::putFileBytes(path("lesson_pics/notes.txt"), "my notes\n");
+    ASSERT_EQ(::symlink("notes.txt", QFile::encodeName(path("lesson_pics/x.jpg")).constData()), 0);
     shown();
-    tk::msgBox().answer(vbOK, "The picture file x.jpg attached to this exercise could not be opened.");
+    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\rkey.jpg\rx.jpg");
     openFile(path("lesson.QXP"));
 
-    QDir(dir.path()).mkpath("out");
-    tk::msgBox().answer(vbOK, "x.jpg could not be opened as a picture or a sound clip. It was copied into the "
-                              "exercise's media folder as it is.");
-    saveAs(path("out/copy.QXP"));
-    EXPECT_EQ(files("out/copy_pics"), QStringList({"a.jpg", "x.jpg"}));
-    EXPECT_EQ(tk::fileBytes(path("out/copy_pics/x.jpg")), tk::fileBytes(path("passwd")));
-    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Opened"));
-    EXPECT_EQ(PictureMatchFile::read(path("out/copy.QXP")).pictureNames, QStringList({"a.jpg", "x.jpg"}));
+    QDir(dir.path()).mkpath("class");
+    tk::msgBox().answer(vbOK, "These files could not be opened as pictures or sound clips, so they were not copied "
+                              "into the exercise's media folder:\r\rkey.jpg\rx.jpg");
+    saveAs(path("class/copy.QXP"));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+    EXPECT_EQ(QDir(path("class/copy_pics")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"a.jpg"}));
+    EXPECT_EQ(QDir(path("class")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"copy.QXP"}));
+    EXPECT_EQ(PictureMatchFile::read(path("class/copy.QXP")).pictureNames, QStringList({"a.jpg", "key.jpg", "x.jpg"}));
 }
 
 TEST_F(PicMatchOpenTest, TheLanguageTravelsInTheFileAndFrenchOpensAsEnglish)

@@ -10,12 +10,14 @@
 #include "shell/StringTable.h"
 #include "shell/frmSoundFront.h"
 #include "testkit/SlowMedia.h"
+#include "testkit/StalledShare.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -329,7 +331,7 @@ TEST_F(SoundMatchEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndHeldA
         for (size_t i = 0; i < c.lengths.size(); ++i)
             tk::media().setDuration(QStringLiteral("c%1.wav").arg(i), c.lengths[i]);
         tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
-        // A clip that has no length is no clip: it is copied as it is, named, and adds nothing.
+        // A clip that has no length is no clip: it is not copied, is named, and adds nothing.
         if (std::count(c.lengths.begin(), c.lengths.end(), 0.0) > 0)
             tk::msgBox().answer(vbOK, "c1.wav could not be opened as a picture or a sound clip");
         tk::fileDialog().answer(path(folder + ".QXS"));
@@ -389,6 +391,44 @@ TEST_F(SoundMatchEditorTest, ASlowClipIsKeptAndCopiedAndOneNotCheckedIsNamed)
     EXPECT_EQ(tk::fileBytes(path("birds_sounds/late.wav")), "LATE");
     EXPECT_EQ(tk::fileBytes(path("birds_sounds/silent.wav")), "SILENT");
     EXPECT_EQ(slow.givenUp(), 3);   // the chooser, the length and the copy
+}
+
+// A clip on a share that stalls while a save copies it: the copy waits on the job layer, the
+// window drawing meanwhile (a timer fires while the read waits), until the safety net ends the
+// wait; the clip is named as not copied, and nothing appears under its name, not even once the
+// share answers again and the copy left behind ends.
+TEST_F(SoundMatchEditorTest, ACopyFromAStalledShareLeavesTheWindowDrawingAndNothingUnderItsName)
+{
+    shown();
+    setClip(0, makeClip("share", "owl.wav", "OWL"));
+    setClip(1, makeClip("clips", "wren.wav", "WREN"));
+    tk::typeText(editor().Text1(0), "owl");
+    tk::typeText(editor().Text1(1), "wren");
+    tk::StalledShare share(path("share/owl.wav"));
+    const auto opens = [this] {
+        return std::count(tk::media().log.begin(), tk::media().log.end(), "open(" + path("share/owl.wav") + ")");
+    };
+    const auto opensBefore = opens();
+    int firedWhileStalled = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { firedWhileStalled += share.stalled() ? 1 : 0; });
+    timer.start();
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::fileDialog().answer(path("birds.QXS"));
+    tk::msgBox().answer(vbOK, "owl.wav was not copied into the exercise's media folder: the folder it lies in gave "
+                              "no answer for too long. Please save again once it can be reached.");
+    tk::clickMenu(editor().mnuSaveAsItem);
+    timer.stop();
+    EXPECT_FALSE(share.readOnScreensThread());
+    EXPECT_GT(firedWhileStalled, 0);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+    EXPECT_EQ(SoundMatchFile::read(path("birds.QXS")).soundNames, QStringList({"owl.wav", "wren.wav"}));
+    // Checked once before the copy, and not measured after it: that would only wait again.
+    EXPECT_EQ(opens(), opensBefore + 1);
+    ASSERT_TRUE(share.back());
+    EXPECT_EQ(QDir(path("birds_sounds")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"wren.wav"}));
 }
 
 TEST_F(SoundMatchEditorTest, SameNamedClipsFromTwoFoldersEndAsTwoFiles)
