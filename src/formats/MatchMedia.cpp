@@ -4,6 +4,7 @@
 #include "runtime/Canvas.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/Picture.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
@@ -77,6 +78,12 @@ void noteWhatItOpensAs(MatchMedia::Result& r, const QString& path, MatchMedia::K
         const rt::ClipCheck check = rt::CheckClip(path);
         r.unopened = check == rt::ClipCheck::DoesNotPlay;
         r.unchecked = check == rt::ClipCheck::NotChecked;
+        return;
+    }
+    // The picture is read on the job layer: it may lie on a shared folder that stalls. One that
+    // does not come within the safety net is not checked.
+    if (!rt::readPictureAhead(path, QSize(32, 32))) {
+        r.unchecked = true;
         return;
     }
     try {

@@ -93,7 +93,9 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
     };
     const auto asked = std::make_shared<Asked>();
     const qint64 start = answerClockNow();
-    const bool done = runApart([asked, module, path] { asked->length = module->probe(path, asked->stop); },
+    const bool done = runApart([asked, module, path] {
+        asked->length = QFileInfo(path).isFile() ? module->probe(path, asked->stop) : 0;
+    },
                                [start] { return answerClockNow() - start >= kMediaAnswerNetMs; });
     if (!done) {
         asked->stop.request();
@@ -167,10 +169,9 @@ public:
     }
     ClipCheck check(const QString& path) override
     {
-        const QFileInfo info(path);
-        if (!info.isFile())
-            return ClipCheck::DoesNotPlay;
-        const std::optional<qint64> length = askLibrary(module_, info.absoluteFilePath());
+        // Whether it is a file at all is asked with the library, off the screen's thread: it
+        // may lie on a shared folder that stalls.
+        const std::optional<qint64> length = askLibrary(module_, QFileInfo(path).absoluteFilePath());
         if (!length)
             return ClipCheck::NotChecked;
         return *length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay;

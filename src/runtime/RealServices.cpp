@@ -6,6 +6,7 @@
 #include "runtime/ServicesImpl.h"
 #include "runtime/Form.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Installed.h"
 #include "runtime/Numbers.h"
 #include "runtime/SettingsFile.h"
@@ -38,6 +39,8 @@
 #include <QTimer>
 #include <QXmlStreamWriter>
 
+#include <atomic>
+#include <memory>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -794,7 +797,11 @@ ClipCheck MediaService::check(const QString& path)
 
 ClipCheck CheckClip(const QString& path)
 {
-    if (!isRegularFile(path))
+    // A look at the file waits on the job layer: it may lie on a shared folder that stalls.
+    const auto regular = std::make_shared<std::atomic<bool>>(false);
+    if (!runOnFiles([path, regular] { *regular = isRegularFile(path); }))
+        return ClipCheck::NotChecked;
+    if (!*regular)
         return ClipCheck::DoesNotPlay;
     return services().media->check(path);
 }
