@@ -49,8 +49,9 @@ constexpr double kLineStart = 13;
 
 // Each line of the dialogue (its number and its text, in speaking order) broken at blanks and
 // as tall as it needs, one under the other: the largest size from 13 points down at which
-// they all stand between the heading and the note box.
-void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines)
+// they all stand between the heading and the note box. Lines that do not all stand there even at
+// the smallest size run on down the page, down to `pageBottom`, where they stop showing.
+void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines, double pageBottom)
 {
     constexpr double room = kLinesBottom - kLinesTop;
     // Each line's height at the size last tried, as far as the lines were measured.
@@ -72,10 +73,17 @@ void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines)
         }
         return kLinesTop + total <= kLinesBottom;
     });
-    // Even at the smallest size they do not all stand there: each line as tall as it is.
+    // Even at the smallest size they do not all stand there: each line as tall as it is. A line
+    // that starts below the page's bottom does not show: it is measured only as far as it takes
+    // to know whether it fills the least box, and a longer one takes the box its start needs.
     const Font f = font("Arial", size, true);
-    for (std::size_t k = tall.size(); k < lines.size(); ++k)
-        tall.push_back(height(*lines[k].second, f, 1e9));
+    double below = kLinesTop;
+    for (const double h : tall)
+        below += h + 15;
+    for (std::size_t k = tall.size(); k < lines.size(); ++k) {
+        tall.push_back(height(*lines[k].second, f, below < pageBottom ? 1e9 : kLineStep - 15));
+        below += tall.back() + 15;
+    }
     double top = kLinesTop;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         auto [number, line] = lines[k];
@@ -84,8 +92,10 @@ void layOutLines(const std::vector<std::pair<Label*, Label*>>& lines)
         line->setFont(font("Arial", size, true));
         line->Move(kLineLeft, top, kLineWidth, tall[k]);
         // Below 8 points, a line whose own box holds it at 8 (one line where the page's size is
-        // set by longer ones) shows so.
-        textfit::growInBox(*line, line->Caption(), std::max(size, kReadableSize));
+        // set by longer ones) shows so. A line that fills its box, as tall as it is at this size,
+        // is taller still at any larger one.
+        if (tall[k] <= kLineStep - 15)
+            textfit::growInBox(*line, line->Caption(), std::max(size, kReadableSize));
         number->setTop(top + 15);
         top += tall[k] + 15;
     }
@@ -191,7 +201,7 @@ void frmDialFront2::Form_Load()
         if (i < countB)
             lines.emplace_back(&Label7(i), &Label2(i));
     }
-    layOutLines(lines);
+    layOutLines(lines, ScaleHeight());
 
     setPageCaption("Dialogues");
     Label8.setCaption(LangString(236));

@@ -5,6 +5,7 @@
 #include "testkit/TestKit.h"
 #include "testkit/TextFaults.h"
 
+#include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 #include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
@@ -429,7 +430,8 @@ TEST_F(FrontPagesTest, DialogueHidesTheUnusedLinesAndEmptiesTheirEntries)
 }
 
 // Longer lines take a smaller size: the largest at which all fourteen stand between the
-// heading and the note box, or 6 points, where lines longer still run on down the page.
+// heading and the note box, or 6 points, where lines longer still run on down the page (each
+// that starts on the page as tall as it is; those that start below its bottom do not show).
 TEST_F(FrontPagesTest, DialogueLinesTakeTheLargestSizeAtWhichTheyAllStandOnThePage)
 {
     constexpr double top = 1425, bottom = 6645, width = 8235;
@@ -456,7 +458,10 @@ TEST_F(FrontPagesTest, DialogueLinesTakeTheLargestSizeAtWhichTheyAllStandOnThePa
             for (const Label* l : {&page.Label1(i), &page.Label2(i)}) {
                 EXPECT_EQ(l->FontSize(), size);
                 EXPECT_EQ(l->Top(), below);
-                EXPECT_EQ(l->Height(), tallAt(size, *l));
+                EXPECT_EQ(l->Caption(), l == &page.Label1(i) ? m.SpeakerALines[i] : m.SpeakerBLines[i]);
+                if (below < page.ScaleHeight()) {
+                    EXPECT_EQ(l->Height(), tallAt(size, *l));
+                }
                 below += l->Height() + 15;
                 atLarger += tallAt(size + 1, *l) + 15;
             }
@@ -471,6 +476,40 @@ TEST_F(FrontPagesTest, DialogueLinesTakeTheLargestSizeAtWhichTheyAllStandOnThePa
         }
         page.Unload();
     }
+}
+
+// Lines at the longest a file holds run far below the page at 6 points: only the lines that
+// start on the page are laid out whole, those below it no further than their start, and none
+// is tried larger in a box it already fills. What shows is the lines whole, in order.
+TEST_F(FrontPagesTest, DialogueAtItsLongestLaysOutLittleMoreThanWhatShows)
+{
+    auto& m = RORozoModule;
+    QString text;
+    while (text.size() < ExerciseFile::kMaxTextChars)
+        text += QStringLiteral("and more words ");
+    m.SpeakerACount = m.SpeakerBCount = 7;
+    for (int i = 0; i < 7; ++i) {
+        m.SpeakerALines[i] = QStringLiteral("A%1 ").arg(i) + text.left(ExerciseFile::kMaxTextChars - 3);
+        m.SpeakerBLines[i] = QStringLiteral("B%1 ").arg(i) + text.left(ExerciseFile::kMaxTextChars - 3);
+    }
+    const qsizetype before = textfit::laidOutCharacters();
+    frmDialFront2& page = F<frmDialFront2>();
+    page.Show();
+    EXPECT_LT(textfit::laidOutCharacters() - before, 3 * ExerciseFile::kMaxTextChars);
+    const Label& first = page.Label1(0);
+    EXPECT_EQ(first.FontSize(), 6);
+    EXPECT_EQ(first.Caption(), m.SpeakerALines[0]);
+    EXPECT_EQ(first.Height(), textfit::wrappedHeight(first.Font(), first.Caption(), first.Width()));
+    EXPECT_TRUE(first.ToolTipText().isEmpty());
+    double below = first.Top();
+    for (int i = 0; i < 7; ++i)
+        for (const Label* l : {&page.Label1(i), &page.Label2(i)}) {
+            EXPECT_EQ(l->Top(), below) << i;
+            EXPECT_EQ(l->FontSize(), 6) << i;
+            EXPECT_EQ(l->Caption(), l == &page.Label1(i) ? m.SpeakerALines[i] : m.SpeakerBLines[i]) << i;
+            below += l->Height() + 15;
+        }
+    EXPECT_GE(page.Label2(0).Top(), page.ScaleHeight());
 }
 
 TEST_F(FrontPagesTest, DialogueWithAClipNarrowsTheDescriptionForThePlayer)
