@@ -15,7 +15,6 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -67,20 +66,6 @@ const Module& module()
     return loaded;
 }
 
-std::function<qint64()>& answerClock()
-{
-    static std::function<qint64()> clock;
-    return clock;
-}
-
-qint64 answerClockNow()
-{
-    if (const auto& clock = answerClock())
-        return clock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // What the library of `module` says of the clip at `path` (an absolute path): its length in
 // milliseconds, 0 when it does not load or has none; nothing when it gave no answer within the
 // safety net. Asked on a thread of the job layer while this one waits as for a job.
@@ -92,11 +77,9 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
         std::optional<qint64> length;
     };
     const auto asked = std::make_shared<Asked>();
-    const qint64 start = answerClockNow();
-    const bool done = runApart([asked, module, path] {
+    const bool done = runOnFiles([asked, module, path] {
         asked->length = QFileInfo(path).isFile() ? module->probe(path, asked->stop) : 0;
-    },
-                               [start] { return answerClockNow() - start >= kMediaAnswerNetMs; });
+    });
     if (!done) {
         asked->stop.request();
         return std::nullopt;
@@ -246,11 +229,6 @@ QByteArray readClipFile(const QString& path)
 std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipReader read)
 {
     return std::make_unique<ModuleMedia>(std::move(module), std::move(read));
-}
-
-void setMediaAnswerClock(std::function<qint64()> clock)
-{
-    answerClock() = std::move(clock);
 }
 
 void setMediaModuleFolder(const QString& folder)

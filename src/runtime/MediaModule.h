@@ -6,9 +6,9 @@
 //
 // The module answers what the media library says; the program decides how long to wait for
 // it. Whether a file is a clip is asked of a player of the module's own (MediaModule::probe),
-// on a thread of the job layer (runApart, runtime/Jobs.h), the windows drawing meanwhile, for
-// as long as the library takes, up to a safety net far above any real answer
-// (kMediaAnswerNetMs): past it the file is taken as not checked, never as no clip.
+// on a thread of the job layer (runOnFiles, runtime/FileAccess.h), the windows drawing
+// meanwhile, for as long as the library takes, up to the safety net of every wait for a file
+// (kFileWaitNetMs): past it the file is taken as not checked, never as no clip.
 //
 // A clip to play is read whole by the program on the job layer (runOnFiles, runtime/
 // FileAccess.h), the windows drawing, and given to the module as its bytes: the library never
@@ -27,10 +27,6 @@
 namespace rt {
 
 void setMediaModuleFolder(const QString& folder);
-
-// How long the program waits at most for the media library to say what a file is: a safety
-// net only, far above what a clip on a busy machine or a slow shared folder takes.
-constexpr qint64 kMediaAnswerNetMs = 120'000;
 
 // Ends a probe (MediaModule::probe) from the thread that waits for it.
 class ProbeStop {
@@ -105,9 +101,5 @@ using ClipReader = std::function<QByteArray(const QString& path)>;
 // The program's media as made of the module it loads (makeRealMedia), here of `module`, its
 // clips read by `read`: a test gives stand-ins.
 std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipReader read = readClipFile);
-
-// The clock the safety net on the library's answer is measured by (milliseconds, steady); a
-// test gives its own. An empty one gives the steady clock back.
-void setMediaAnswerClock(std::function<qint64()> clock);
 
 } // namespace rt

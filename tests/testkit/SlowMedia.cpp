@@ -106,7 +106,6 @@ struct SlowMedia::Library : rt::MediaModule {
 
 SlowMedia::SlowMedia() : library_(std::make_shared<Library>())
 {
-    rt::setMediaAnswerClock([library = library_] { return library->look(); });
     rt::setFileWaitClock([library = library_] { return library->look(); });
 }
 
@@ -117,7 +116,6 @@ SlowMedia::~SlowMedia()
         library_->ending = true;
         library_->changed.notify_all();
     }
-    rt::setMediaAnswerClock({});
     rt::setFileWaitClock({});
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A stand-in for the media module whose library takes its time: what it says of a file comes
-// only once the clock the program measures that wait by (rt::setMediaAnswerClock) has moved on
-// as far as the test asks. That clock moves on kStepMs each time the waiting program looks at it
-// (after each round of its wait), so a wait of minutes takes a few rounds and no test waits on
-// the wall clock. It is the clock of the program's waits for files too (rt::setFileWaitClock),
-// and the reads of a clip's file that the test holds wait until it lets them go on.
+// only once the clock the program measures its waits for files by (rt::setFileWaitClock) has
+// moved on as far as the test asks. That clock moves on kStepMs each time the waiting program
+// looks at it (after each round of its wait), so a wait of minutes takes a few rounds and no test
+// waits on the wall clock. The reads of a clip's file that the test holds wait until it lets
+// them go on.
 #include "runtime/MediaModule.h"
 
 #include <QString>
