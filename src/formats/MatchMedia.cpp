@@ -81,9 +81,9 @@ void noteWhatItOpensAs(MatchMedia::Result& r, const QString& path, MatchMedia::K
         return;
     }
     // The picture is read on the job layer: it may lie on a shared folder that stalls. One that
-    // does not come within the safety net is not checked.
+    // does not come within the safety net is out of reach.
     if (!rt::readPictureAhead(path, QSize(32, 32))) {
-        r.unchecked = true;
+        r.unreached = true;
         return;
     }
     try {
@@ -342,7 +342,9 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
         }
         // What is no picture or clip stays where it is.
         noteWhatItOpensAs(r, r.path, media[i].kind);
-        if (r.unopened)
+        if (r.unreached)
+            looks.giveUp(r.path);
+        if (r.unopened || r.unreached)
             continue;
         // Its name is its own (placeNames): what lies there already holds the same bytes, or
         // was copied there by a medium of this copy from the same source.

@@ -3,6 +3,8 @@
 #include "formats/PictureMatchFile.h"
 #include "editors/match/frmPicInput.h"
 #include "editors/match/frmPicMatchIn.h"
+#include "runtime/FileAccess.h"
+#include "runtime/Picture.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -15,8 +17,14 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <ctime>
 
 #include <fcntl.h>
@@ -781,6 +789,57 @@ TEST_F(PicMatchOpenTest, SaveAsCopiesOnlyPicturesAndNamesLinkedFilesThatAreNone)
               QStringList({"a.jpg"}));
     EXPECT_EQ(QDir(path("class")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"copy.QXP"}));
     EXPECT_EQ(PictureMatchFile::read(path("class/copy.QXP")).pictureNames, QStringList({"a.jpg", "key.jpg", "x.jpg"}));
+}
+
+// A picture whose reading does not come within the safety net (a stalled share) is looked at
+// with the window drawing, named as not copied, and nothing is left under its name.
+TEST_F(PicMatchOpenTest, SaveAsOfPicturesThatDoNotComeWithinTheSafetyNetCopiesNothingUnderTheirNames)
+{
+    writeExercise("lesson.QXP", {"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
+    shown();
+    openFile(path("lesson.QXP"));
+    rt::forgetPictures();
+    struct Held {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        int waiting = 0;
+    };
+    const auto held = std::make_shared<Held>();
+    rt::setBeforeDecode([held](QSize) {
+        std::unique_lock lock(held->mutex);
+        ++held->waiting;
+        held->changed.wait(lock, [&] { return held->released; });
+        --held->waiting;
+        held->changed.notify_all();
+    });
+    auto now = std::make_shared<std::atomic<qint64>>(0);
+    rt::setFileWaitClock([now] { return now->fetch_add(30'000); });
+    int firedWhileHeld = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        std::lock_guard lock(held->mutex);
+        firedWhileHeld += held->waiting > 0 ? 1 : 0;
+    });
+    timer.start();
+    QDir(dir.path()).mkpath("class");
+    tk::msgBox().answer(vbOK, "These files were not copied into the exercise's media folder: the folders they lie in "
+                              "gave no answer for too long. Please save again once they can be reached:\r\ra.jpg\rb.jpg");
+    saveAs(path("class/copy.QXP"));
+    timer.stop();
+    EXPECT_GT(firedWhileHeld, 0);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+    {
+        std::unique_lock lock(held->mutex);
+        held->released = true;
+        held->changed.notify_all();
+        EXPECT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(60), [&] { return held->waiting == 0; }));
+    }
+    rt::setBeforeDecode(nullptr);
+    EXPECT_FALSE(QFileInfo::exists(path("class/copy_pics/a.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(path("class/copy_pics/b.jpg")));
+    EXPECT_EQ(PictureMatchFile::read(path("class/copy.QXP")).pictureNames, QStringList({"a.jpg", "b.jpg"}));
 }
 
 TEST_F(PicMatchOpenTest, TheLanguageTravelsInTheFileAndFrenchOpensAsEnglish)
