@@ -20,6 +20,7 @@ const QString kStartPage = QStringLiteral("frmCVCreateStart");
 const QString kAccents = QStringLiteral("frmAccents");
 
 int g_exercise = 0;
+std::vector<int> g_windowsLines;   // of the file being opened (noteWindowsLines)
 
 // What was last opened or saved, in which editor and as which file.
 struct Kept {
@@ -279,6 +280,7 @@ void FileCommands::openExercise()
     // The whole file is read and checked before anything changes, so a file that fails
     // half-way leaves the editor, its content and its file name as they were.
     std::function<void()> commit;
+    g_windowsLines.clear();
     try {
         commit = readFile(path, mediaFolderOf(folder, fileName));
     } catch (const RuntimeError& e) {
@@ -294,6 +296,8 @@ void FileCommands::openExercise()
         return;
     }
     takeOpened(path, fileName, commit);
+    if (!g_windowsLines.empty())
+        MsgBox(ExerciseFile::windowsLinesMessage(fileName, g_windowsLines), vbOKOnly + vbExclamation);
 }
 
 void FileCommands::closeAndReturn()
@@ -317,6 +321,8 @@ void FileCommands::closeAndReturn()
 // ---- The exercise the editors hold ---------------------------------------------------------
 
 int FileCommands::currentExercise() { return g_exercise; }
+
+void FileCommands::noteWindowsLines(const std::vector<int>& lines) { g_windowsLines = lines; }
 
 void FileCommands::leaveExercise(const QStringList& choosers)
 {
