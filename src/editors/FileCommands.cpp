@@ -297,7 +297,7 @@ void FileCommands::openExercise()
     }
     takeOpened(path, fileName, commit);
     if (!g_windowsLines.empty())
-        MsgBox(ExerciseFile::windowsLinesMessage(fileName, g_windowsLines), vbOKOnly + vbExclamation);
+        MsgBox(windowsLinesMessage(fileName, g_windowsLines), vbOKOnly + vbExclamation);
 }
 
 void FileCommands::closeAndReturn()
@@ -323,6 +323,25 @@ void FileCommands::closeAndReturn()
 int FileCommands::currentExercise() { return g_exercise; }
 
 void FileCommands::noteWindowsLines(const std::vector<int>& lines) { g_windowsLines = lines; }
+
+QString FileCommands::windowsLinesMessage(const QString& fileName, const std::vector<int>& lines)
+{
+    // A file read whole in the wrong form would name every line: the first ten are enough to
+    // look at.
+    constexpr size_t kNamed = 10;
+    QStringList named;
+    for (size_t i = 0; i < lines.size() && i < kNamed; ++i)
+        named << QString::number(lines[i]);
+    QString which = lines.size() == 1 ? QStringLiteral("Line ") + named.front()
+                                      : QStringLiteral("Lines ") + named.join(QStringLiteral(", "));
+    if (lines.size() > kNamed)
+        which += QStringLiteral(" and %1 more").arg(lines.size() - kNamed);
+    return QStringLiteral("%1 of %2 %3 not in the UTF-8 form of the file's other lines, and %4 read as "
+                          "Windows-1252 text. Please check that %5 letters are right before you save.")
+        .arg(which, fileName, lines.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+             lines.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+             lines.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+}
 
 void FileCommands::leaveExercise(const QStringList& choosers)
 {

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 // The most items a match exercise holds (Text, Picture, Sound and Pic-Sound Match), and so the
 // rows of every match screen, editor and game.
 inline constexpr int kMaxMatchItems = 16;
@@ -99,9 +97,6 @@ public:
         "control character, which an exercise file cannot keep.";
     // That message of a picture or a sound file named `name` ("" leaves the name out).
     static QString unkeptNameMessage(bool picture, const QString& name);
-    // What Open says of a file some of whose lines (`lines`, counted from 1) were read as
-    // Windows-1252 while its others were UTF-8: it names them for the teacher to check.
-    static QString windowsLinesMessage(const QString& fileName, const std::vector<int>& lines);
 
     // ---- The language line ----
     // Every exercise file may end with a line naming the output language of its activities

@@ -408,6 +408,23 @@ TEST_P(FileCommandsTest, AStrayByteInOneLineOfAUtf8FileIsNamedAndTheOtherLinesKe
     EXPECT_EQ(GetParam().box(editor()).Text(), welsh);
 }
 
+TEST(FileCommandsMessages, TheLinesReadAsWindows1252AreNamedInOneSentence)
+{
+    const struct {
+        std::vector<int> lines;
+        const char* message;
+    } messages[] = {
+        {{3}, "Line 3 of unit 1.QXL is not in the UTF-8 form of the file's other lines, and was read as "
+              "Windows-1252 text. Please check that its letters are right before you save."},
+        {{3, 6}, "Lines 3, 6 of unit 1.QXL are not in the UTF-8 form of the file's other lines, and were read as "
+                 "Windows-1252 text. Please check that their letters are right before you save."},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "Lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more of unit 1.QXL are"},
+    };
+    for (const auto& m : messages)
+        EXPECT_TRUE(FileCommands::windowsLinesMessage("unit 1.QXL", m.lines).startsWith(QString::fromUtf8(m.message)))
+            << FileCommands::windowsLinesMessage("unit 1.QXL", m.lines).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEditor, FileCommandsTest, ::testing::ValuesIn(editorCases()),
                          [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.form); });
 

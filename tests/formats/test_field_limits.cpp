@@ -358,20 +358,6 @@ TEST(FieldLimitsTest, TheLinesReadAsWindows1252AreNamedInAMixedFileOnly)
     EXPECT_EQ(read.instructions, QString::fromUtf8("Dŵr."));
     EXPECT_EQ(read.fixedItems, (QStringList{QString::fromUtf8("café"), "dog"}));
     EXPECT_EQ(read.jumbledItems, (QStringList{"chat", QString::fromUtf8("bête")}));
-
-    const struct {
-        std::vector<int> lines;
-        const char* message;
-    } messages[] = {
-        {{3}, "Line 3 of unit 1.QXL is not in the UTF-8 form of the file's other lines, and was read as "
-              "Windows-1252 text. Please check that its letters are right before you save."},
-        {{3, 6}, "Lines 3, 6 of unit 1.QXL are not in the UTF-8 form of the file's other lines, and were read as "
-                 "Windows-1252 text. Please check that their letters are right before you save."},
-        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "Lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more of unit 1.QXL are"},
-    };
-    for (const auto& m : messages)
-        EXPECT_TRUE(ExerciseFile::windowsLinesMessage("unit 1.QXL", m.lines).startsWith(QString::fromUtf8(m.message)))
-            << ExerciseFile::windowsLinesMessage("unit 1.QXL", m.lines).toStdString();
 }
 
 TEST(FieldLimitsTest, LongTextsTeachersWriteAreRead)
