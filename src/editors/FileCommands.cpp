@@ -20,6 +20,7 @@ const QString kStartPage = QStringLiteral("frmCVCreateStart");
 const QString kAccents = QStringLiteral("frmAccents");
 
 int g_exercise = 0;
+std::vector<int> g_windowsLines;   // of the file being opened (noteWindowsLines)
 
 // What was last opened or saved, in which editor and as which file.
 struct Kept {
@@ -279,6 +280,7 @@ void FileCommands::openExercise()
     // The whole file is read and checked before anything changes, so a file that fails
     // half-way leaves the editor, its content and its file name as they were.
     std::function<void()> commit;
+    g_windowsLines.clear();
     try {
         commit = readFile(path, mediaFolderOf(folder, fileName));
     } catch (const RuntimeError& e) {
@@ -294,6 +296,8 @@ void FileCommands::openExercise()
         return;
     }
     takeOpened(path, fileName, commit);
+    if (!g_windowsLines.empty())
+        MsgBox(windowsLinesMessage(fileName, g_windowsLines), vbOKOnly + vbExclamation);
 }
 
 void FileCommands::closeAndReturn()
@@ -317,6 +321,27 @@ void FileCommands::closeAndReturn()
 // ---- The exercise the editors hold ---------------------------------------------------------
 
 int FileCommands::currentExercise() { return g_exercise; }
+
+void FileCommands::noteWindowsLines(const std::vector<int>& lines) { g_windowsLines = lines; }
+
+QString FileCommands::windowsLinesMessage(const QString& fileName, const std::vector<int>& lines)
+{
+    // A file read whole in the wrong form would name every line: the first ten are enough to
+    // look at.
+    constexpr size_t kNamed = 10;
+    QStringList named;
+    for (size_t i = 0; i < lines.size() && i < kNamed; ++i)
+        named << QString::number(lines[i]);
+    QString which = lines.size() == 1 ? QStringLiteral("Line ") + named.front()
+                                      : QStringLiteral("Lines ") + named.join(QStringLiteral(", "));
+    if (lines.size() > kNamed)
+        which += QStringLiteral(" and %1 more").arg(lines.size() - kNamed);
+    return QStringLiteral("%1 of %2 %3 not in the UTF-8 form of the file's other lines, and %4 read as "
+                          "Windows-1252 text. Please check that %5 letters are right before you save.")
+        .arg(which, fileName, lines.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+             lines.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+             lines.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+}
 
 void FileCommands::leaveExercise(const QStringList& choosers)
 {

@@ -59,6 +59,11 @@ public:
     // New, Open and Close and Return: the loaded choosers among `choosers` (form names)
     // are unloaded and another exercise begins.
     static void leaveExercise(const QStringList& choosers);
+    // An editor's read of the file being opened: the lines it read as Windows-1252 in a file
+    // whose other lines were UTF-8, which Open then names for the teacher to check.
+    static void noteWindowsLines(const std::vector<int>& lines);
+    // What Open then says of them (`lines`, counted from 1) in the file `fileName`.
+    static QString windowsLinesMessage(const QString& fileName, const std::vector<int>& lines);
 
     // Closing an exercise for the start page: the start page's Open dialog begins in
     // `exerciseFolder` (the default folder for a browser-cache name such as "lesson[1].QXL",

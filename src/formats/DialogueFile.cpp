@@ -43,33 +43,32 @@ void DialogueFile::write(const QString& path, const DialogueExercise& exercise)
 
 DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& mediaFolder)
 {
-    return textfmt::readFields([&](std::optional<rt::TextForm> form) {
-        Read out;
-        DialogueExercise& ex = out.fields;
-        try {
-            textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Fields, form);
-            out.lfOnly = r.lfOnly();
-            const int a = r.count("speaker A's line count", 0, kMaxLines);
-            const int b = r.count("speaker B's line count", 0, kMaxLines);
-            ex.lineJumbleInstructions = r.next("the Line Jumble instructions", kMaxInstructionChars);
-            ex.halfLinesInstructions = r.next("the Half Lines instructions", kMaxInstructionChars);
-            ex.wordJumbleInstructions = r.next("the Word Jumble instructions", kMaxInstructionChars);
-            ex.gapDialogueInstructions = r.next("the Gap Dialogue instructions", kMaxInstructionChars);
-            for (int i = 1; i <= a; ++i)
-                ex.speakerA << r.next(textfmt::What("line %1 of %2 of speaker A", i, a), kMaxLineChars);
-            for (int i = 1; i <= b; ++i)
-                ex.speakerB << r.next(textfmt::What("line %1 of %2 of speaker B", i, b), kMaxLineChars);
-            // Both closing lines are optional; lines after them are not read.
-            ex.languageOffset = r.language();
-            if (!r.atEnd())
-                ex.soundName = r.name("the sound file line");
-        } catch (const textfmt::DamagedFile& e) {
-            throw Damaged(e, ex);
-        }
-        textfmt::attachMedium(ex.soundName, ex.soundPath, mediaFolder, out.lfOnly, textfmt::DroppedMedium::Sound,
-                              out.dropped);
-        return out;
-    });
+    Read out;
+    DialogueExercise& ex = out.fields;
+    try {
+        textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Fields);
+        out.lfOnly = r.lfOnly();
+        const int a = r.count("speaker A's line count", 0, kMaxLines);
+        const int b = r.count("speaker B's line count", 0, kMaxLines);
+        ex.lineJumbleInstructions = r.next("the Line Jumble instructions", kMaxInstructionChars);
+        ex.halfLinesInstructions = r.next("the Half Lines instructions", kMaxInstructionChars);
+        ex.wordJumbleInstructions = r.next("the Word Jumble instructions", kMaxInstructionChars);
+        ex.gapDialogueInstructions = r.next("the Gap Dialogue instructions", kMaxInstructionChars);
+        for (int i = 1; i <= a; ++i)
+            ex.speakerA << r.next(textfmt::What("line %1 of %2 of speaker A", i, a), kMaxLineChars);
+        for (int i = 1; i <= b; ++i)
+            ex.speakerB << r.next(textfmt::What("line %1 of %2 of speaker B", i, b), kMaxLineChars);
+        // Both closing lines are optional; lines after them are not read.
+        ex.languageOffset = r.language();
+        if (!r.atEnd())
+            ex.soundName = r.name("the sound file line");
+        out.windowsLines = r.windowsLines();
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, ex);
+    }
+    textfmt::attachMedium(ex.soundName, ex.soundPath, mediaFolder, out.lfOnly, textfmt::DroppedMedium::Sound,
+                          out.dropped);
+    return out;
 }
 
 DialogueFile::Read DialogueFile::read(const QString& path, const QString& mediaFolder)

@@ -70,47 +70,46 @@ MixGapExercise::Gap gapOf(const QString& field, const textfmt::What& what)
 
 MixGapFile::Read MixGapFile::parse(const QByteArray& bytes, const QString& mediaFolder)
 {
-    return textfmt::readFields([&](std::optional<rt::TextForm> form) {
-        Read out;
-        MixGapExercise& ex = out.fields;
-        try {
-            textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Fields, form);
-            out.lfOnly = r.lfOnly();
-            const int w = r.count("the word count", kMinWords, kMaxWords);
-            ex.words.reserve(w);
-            // The words as the screens show them, one blank between two, make one text: it too
-            // has its limit.
-            qsizetype textChars = -1;
-            for (int i = 1; i <= w; ++i) {
-                const textfmt::What what("word %1 of %2", i, w);
-                ex.words << r.next(what, kMaxWordChars);
-                textChars += ex.words.back().size() + 1;
-                if (textChars > kMaxTextChars)
-                    textfmt::damaged(rt::err::Overflow,
-                                     QStringLiteral("the text is longer than %1 characters at %2.")
-                                         .arg(QLocale(QLocale::English).toString(kMaxTextChars), what.text()));
-            }
-            ex.tileInstructions = r.next("the tile instructions", kMaxInstructionChars);
-            ex.mixInstructions = r.next("the mix instructions", kMaxInstructionChars);
-            ex.soundName = r.name("the sound file line");
-            const int g = r.count("the gap count", 0, kMaxGaps);
-            ex.gaps.reserve(g);
-            for (int i = 1; i <= g; ++i) {
-                const textfmt::What what("gap %1 of %2", i, g);
-                ex.gaps.push_back(gapOf(r.next(what, kMaxGapLineChars), what));
-            }
-            if (g > 0)
-                ex.gapInstructions = r.next("the gap-fill instructions", kMaxInstructionChars);
-            // The language is the next line; of an LF-only file, only when it is the last field.
-            if (!r.lfOnly() || r.oneLeft())
-                ex.languageOffset = r.language();
-        } catch (const textfmt::DamagedFile& e) {
-            throw Damaged(e, ex);
+    Read out;
+    MixGapExercise& ex = out.fields;
+    try {
+        textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Fields);
+        out.lfOnly = r.lfOnly();
+        const int w = r.count("the word count", kMinWords, kMaxWords);
+        ex.words.reserve(w);
+        // The words as the screens show them, one blank between two, make one text: it too
+        // has its limit.
+        qsizetype textChars = -1;
+        for (int i = 1; i <= w; ++i) {
+            const textfmt::What what("word %1 of %2", i, w);
+            ex.words << r.next(what, kMaxWordChars);
+            textChars += ex.words.back().size() + 1;
+            if (textChars > kMaxTextChars)
+                textfmt::damaged(rt::err::Overflow,
+                                 QStringLiteral("the text is longer than %1 characters at %2.")
+                                     .arg(QLocale(QLocale::English).toString(kMaxTextChars), what.text()));
         }
-        textfmt::attachMedium(ex.soundName, ex.soundPath, mediaFolder, out.lfOnly, textfmt::DroppedMedium::Sound,
-                              out.dropped);
-        return out;
-    });
+        ex.tileInstructions = r.next("the tile instructions", kMaxInstructionChars);
+        ex.mixInstructions = r.next("the mix instructions", kMaxInstructionChars);
+        ex.soundName = r.name("the sound file line");
+        const int g = r.count("the gap count", 0, kMaxGaps);
+        ex.gaps.reserve(g);
+        for (int i = 1; i <= g; ++i) {
+            const textfmt::What what("gap %1 of %2", i, g);
+            ex.gaps.push_back(gapOf(r.next(what, kMaxGapLineChars), what));
+        }
+        if (g > 0)
+            ex.gapInstructions = r.next("the gap-fill instructions", kMaxInstructionChars);
+        // The language is the next line; of an LF-only file, only when it is the last field.
+        if (!r.lfOnly() || r.oneLeft())
+            ex.languageOffset = r.language();
+        out.windowsLines = r.windowsLines();
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, ex);
+    }
+    textfmt::attachMedium(ex.soundName, ex.soundPath, mediaFolder, out.lfOnly, textfmt::DroppedMedium::Sound,
+                          out.dropped);
+    return out;
 }
 
 MixGapFile::Read MixGapFile::read(const QString& path, const QString& mediaFolder)

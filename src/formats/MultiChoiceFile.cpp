@@ -36,67 +36,66 @@ void MultiChoiceFile::write(const QString& path, const MultiChoiceQuiz& quiz)
 
 MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QString& mediaFolder)
 {
-    return textfmt::readFields([&](std::optional<rt::TextForm> form) {
-        Read out;
-        MultiChoiceQuiz& quiz = out.fields;
-        try {
-            textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Fields, form);
-            out.lfOnly = r.lfOnly();
-            quiz.title = r.next("the quiz title", kMaxTitleChars);
-            quiz.instructions = r.next("the instructions", kMaxTextChars);
-            const int n = r.count("the question count", 0, kMaxQuestions);
-            quiz.questions.reserve(n);
-            for (int q = 1; q <= n; ++q) {
-                MultiChoiceQuiz::Question question;
-                question.text = r.next(textfmt::What("question %1 of %2", q, n), kMaxTextChars);
-                const int k = r.count(textfmt::What("the answer count of question %1", q), 0, kMaxAnswers);
-                quiz.questions.push_back(question);
-                std::vector<MultiChoiceQuiz::Answer>& answers = quiz.questions.back().answers;
-                answers.reserve(k);
-                for (int a = 1; a <= k; ++a) {
-                    MultiChoiceQuiz::Answer answer;
-                    answer.text = r.next(textfmt::What("answer %1 of question %2", a, q), kMaxAnswerChars);
-                    answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q), kMaxTextChars);
-                    answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q), kMaxMarkChars);
-                    // A mark is a word: blanks a text editor left after it, and the LF of a line
-                    // that ended LF CR, do not make "True" wrong.
-                    while (!answer.correct.isEmpty() && QStringView(u" \t\n").contains(answer.correct.back()))
-                        answer.correct.chop(1);
-                    answers.push_back(answer);
-                }
+    Read out;
+    MultiChoiceQuiz& quiz = out.fields;
+    try {
+        textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Fields);
+        out.lfOnly = r.lfOnly();
+        quiz.title = r.next("the quiz title", kMaxTitleChars);
+        quiz.instructions = r.next("the instructions", kMaxTextChars);
+        const int n = r.count("the question count", 0, kMaxQuestions);
+        quiz.questions.reserve(n);
+        for (int q = 1; q <= n; ++q) {
+            MultiChoiceQuiz::Question question;
+            question.text = r.next(textfmt::What("question %1 of %2", q, n), kMaxTextChars);
+            const int k = r.count(textfmt::What("the answer count of question %1", q), 0, kMaxAnswers);
+            quiz.questions.push_back(question);
+            std::vector<MultiChoiceQuiz::Answer>& answers = quiz.questions.back().answers;
+            answers.reserve(k);
+            for (int a = 1; a <= k; ++a) {
+                MultiChoiceQuiz::Answer answer;
+                answer.text = r.next(textfmt::What("answer %1 of question %2", a, q), kMaxAnswerChars);
+                answer.feedback = r.next(textfmt::What("the response to answer %1 of question %2", a, q), kMaxTextChars);
+                answer.correct = r.next(textfmt::What("the mark of answer %1 of question %2", a, q), kMaxMarkChars);
+                // A mark is a word: blanks a text editor left after it, and the LF of a line
+                // that ended LF CR, do not make "True" wrong.
+                while (!answer.correct.isEmpty() && QStringView(u" \t\n").contains(answer.correct.back()))
+                    answer.correct.chop(1);
+                answers.push_back(answer);
             }
-
-            // The layout shows in the lines after the questions: none but lines of blanks, the
-            // questions-only layout; the media lines of the full layout, blank ones too, where
-            // they all stand (at least two lines); otherwise a single line, the language-line
-            // layout.
-            if (r.atEnd()) {
-                quiz.layout = Layout::QuestionsOnly;
-            } else if (!r.hasFields(std::max(2, 1 + 2 * n)) && r.oneLeft()) {
-                quiz.layout = Layout::LanguageLine;
-                quiz.languageOffset = ExerciseFile::languageLine(r.next("the language", textfmt::kMaxNameChars));
-            } else {
-                quiz.layout = Layout::Full;
-                quiz.soundName = r.name("the quiz sound");
-                for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].soundName = r.name(textfmt::What("the sound of question %1", q));
-                for (int q = 1; q <= n; ++q)
-                    quiz.questions[q - 1].pictureName = r.name(textfmt::What("the picture of question %1", q));
-                quiz.languageOffset = r.language();
-            }
-        } catch (const textfmt::DamagedFile& e) {
-            throw Damaged(e, quiz);
         }
 
-        using textfmt::DroppedMedium;
-        textfmt::attachMedium(quiz.soundName, quiz.soundPath, mediaFolder, out.lfOnly, DroppedMedium::Sound, out.dropped);
-        for (MultiChoiceQuiz::Question& q : quiz.questions)
-            textfmt::attachMedium(q.soundName, q.soundPath, mediaFolder, out.lfOnly, DroppedMedium::Sound, out.dropped);
-        for (MultiChoiceQuiz::Question& q : quiz.questions)
-            textfmt::attachMedium(q.pictureName, q.picturePath, mediaFolder, out.lfOnly, DroppedMedium::Picture,
-                                  out.dropped);
-        return out;
-    });
+        // The layout shows in the lines after the questions: none but lines of blanks, the
+        // questions-only layout; the media lines of the full layout, blank ones too, where
+        // they all stand (at least two lines); otherwise a single line, the language-line
+        // layout.
+        if (r.atEnd()) {
+            quiz.layout = Layout::QuestionsOnly;
+        } else if (!r.hasFields(std::max(2, 1 + 2 * n)) && r.oneLeft()) {
+            quiz.layout = Layout::LanguageLine;
+            quiz.languageOffset = ExerciseFile::languageLine(r.next("the language", textfmt::kMaxNameChars));
+        } else {
+            quiz.layout = Layout::Full;
+            quiz.soundName = r.name("the quiz sound");
+            for (int q = 1; q <= n; ++q)
+                quiz.questions[q - 1].soundName = r.name(textfmt::What("the sound of question %1", q));
+            for (int q = 1; q <= n; ++q)
+                quiz.questions[q - 1].pictureName = r.name(textfmt::What("the picture of question %1", q));
+            quiz.languageOffset = r.language();
+        }
+        out.windowsLines = r.windowsLines();
+    } catch (const textfmt::DamagedFile& e) {
+        throw Damaged(e, quiz);
+    }
+
+    using textfmt::DroppedMedium;
+    textfmt::attachMedium(quiz.soundName, quiz.soundPath, mediaFolder, out.lfOnly, DroppedMedium::Sound, out.dropped);
+    for (MultiChoiceQuiz::Question& q : quiz.questions)
+        textfmt::attachMedium(q.soundName, q.soundPath, mediaFolder, out.lfOnly, DroppedMedium::Sound, out.dropped);
+    for (MultiChoiceQuiz::Question& q : quiz.questions)
+        textfmt::attachMedium(q.pictureName, q.picturePath, mediaFolder, out.lfOnly, DroppedMedium::Picture,
+                              out.dropped);
+    return out;
 }
 
 MultiChoiceFile::Read MultiChoiceFile::read(const QString& path, const QString& mediaFolder)

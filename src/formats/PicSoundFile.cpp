@@ -63,25 +63,24 @@ PicSoundExercise PicSoundFile::parse(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxBytes)
         throw textfmt::DamagedFile(rt::err::TypeMismatch, QStringLiteral("This file is too large to be an exercise file."));
-    return textfmt::readFields([&](std::optional<rt::TextForm> form) {
-        textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept, form);
-        PicSoundExercise ex;
-        if (r.oneLine()) {
-            ex.arrivedAsOneLine = true;
-            return ex;
-        }
-
-        using F = ExerciseFile;
-        ex.instructions = r.next("the instructions", kMaxInstructionChars);
-        for (int i = 0; i < kRows; ++i) {
-            ex.soundNames[size_t(i)] = nameOf(r, What("the clip of question %1 of 16", i + 1));
-            ex.pictureNames[size_t(i)] = nameOf(r, What("the picture of question %1 of 16", i + 1));
-        }
-        ex.soundSeconds = secondsOf(r.next("the clip length", F::kMaxNumberChars));
-        // Lines after the language are not read.
-        ex.languageOffset = r.language();
+    textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
+    PicSoundExercise ex;
+    if (r.oneLine()) {
+        ex.arrivedAsOneLine = true;
         return ex;
-    });
+    }
+
+    using F = ExerciseFile;
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
+    for (int i = 0; i < kRows; ++i) {
+        ex.soundNames[size_t(i)] = nameOf(r, What("the clip of question %1 of 16", i + 1));
+        ex.pictureNames[size_t(i)] = nameOf(r, What("the picture of question %1 of 16", i + 1));
+    }
+    ex.soundSeconds = secondsOf(r.next("the clip length", F::kMaxNumberChars));
+    // Lines after the language are not read.
+    ex.languageOffset = r.language();
+    ex.windowsLines = r.windowsLines();
+    return ex;
 }
 
 PicSoundExercise PicSoundFile::read(const QString& path)

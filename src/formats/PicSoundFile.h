@@ -26,6 +26,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include <array>
 
 struct PicSoundExercise {
@@ -39,6 +41,9 @@ struct PicSoundExercise {
     // downloads do), or it was cut after its first line. Nothing else was read and
     // the file is refused.
     bool arrivedAsOneLine = false;
+    // The lines read as Windows-1252 in a file whose other lines were UTF-8
+    // (textfmt::FieldReader::windowsLines).
+    std::vector<int> windowsLines;
 };
 
 class PicSoundFile {

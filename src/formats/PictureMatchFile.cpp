@@ -53,25 +53,24 @@ int countOf(const QString& line)
 
 PictureMatchExercise PictureMatchFile::parse(const QByteArray& bytes)
 {
-    return textfmt::readFields([&](std::optional<rt::TextForm> form) {
-        using F = ExerciseFile;
-        textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept, form);
-        PictureMatchExercise ex;
-        if (r.oneLine()) {
-            ex.arrivedAsOneLine = true;
-            return ex;
-        }
-        const int n = countOf(r.next("the item count", F::kMaxNumberChars));
-        ex.instructions = r.next("the instructions", kMaxInstructionChars);
-        for (int i = 1; i <= n; ++i)
-            ex.pictureNames << r.name(What("picture %1 of %2", i, n));
-        for (int i = 1; i <= n; ++i)
-            ex.texts << r.next(What("the text of picture %1 of %2", i, n), kMaxTextChars);
-        ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
-        // Lines after the language are not read.
-        ex.languageOffset = r.language();
+    using F = ExerciseFile;
+    textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
+    PictureMatchExercise ex;
+    if (r.oneLine()) {
+        ex.arrivedAsOneLine = true;
         return ex;
-    });
+    }
+    const int n = countOf(r.next("the item count", F::kMaxNumberChars));
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
+    for (int i = 1; i <= n; ++i)
+        ex.pictureNames << r.name(What("picture %1 of %2", i, n));
+    for (int i = 1; i <= n; ++i)
+        ex.texts << r.next(What("the text of picture %1 of %2", i, n), kMaxTextChars);
+    ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
+    // Lines after the language are not read.
+    ex.languageOffset = r.language();
+    ex.windowsLines = r.windowsLines();
+    return ex;
 }
 
 PictureMatchExercise PictureMatchFile::read(const QString& path)

@@ -27,6 +27,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct PictureMatchExercise {
     QString instructions;
     QStringList pictureNames;       // N entries
@@ -37,6 +39,9 @@ struct PictureMatchExercise {
     // downloads do), or it was cut after its first line. Nothing else was read and
     // the file is refused.
     bool arrivedAsOneLine = false;
+    // The lines read as Windows-1252 in a file whose other lines were UTF-8
+    // (textfmt::FieldReader::windowsLines).
+    std::vector<int> windowsLines;
 };
 
 class PictureMatchFile {

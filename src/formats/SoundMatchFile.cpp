@@ -70,39 +70,38 @@ int wholeNumberOf(const QString& line, const What& what, int low, int high)
 
 SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
 {
-    return textfmt::readFields([&](std::optional<rt::TextForm> form) {
-        using F = ExerciseFile;
-        textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept, form);
-        SoundMatchExercise ex;
-        if (r.oneLine()) {
-            ex.arrivedAsOneLine = true;
-            return ex;
-        }
-        const int n = countOf(r.next("the item count", F::kMaxNumberChars));
-        ex.instructions = r.next("the instructions", kMaxInstructionChars);
-        for (int i = 1; i <= n; ++i) {
-            // Clips are looked for in the media folder only: a file naming one elsewhere is
-            // refused whole, since every row stands on its clip.
-            const What what("clip %1 of %2", i, n);
-            const QString name = r.name(what);
-            bool rejected = false;
-            F::mediaName(name, &rejected);
-            if (rejected)
-                textfmt::refuseMediaName(what, name);
-            if (name.isEmpty())
-                damaged(rt::err::TypeMismatch, QStringLiteral("%1 names no file.").arg(what.text()));
-            ex.soundNames << name;
-        }
-        for (int i = 1; i <= n; ++i)
-            ex.texts << r.next(What("the text of clip %1 of %2", i, n), kMaxTextChars);
-        ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
-        const What flag("the jumbled-words flag"), seconds("the clip length");
-        ex.jumbledWordsAvailable = wholeNumberOf(r.next(flag, F::kMaxNumberChars), flag, -32768, 32767);
-        ex.soundSeconds = wholeNumberOf(r.next(seconds, F::kMaxNumberChars), seconds, 0, 32767);
-        // Lines after the language are not read.
-        ex.languageOffset = r.language();
+    using F = ExerciseFile;
+    textfmt::FieldReader r(bytes, textfmt::FieldReader::OneLine::Kept);
+    SoundMatchExercise ex;
+    if (r.oneLine()) {
+        ex.arrivedAsOneLine = true;
         return ex;
-    });
+    }
+    const int n = countOf(r.next("the item count", F::kMaxNumberChars));
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
+    for (int i = 1; i <= n; ++i) {
+        // Clips are looked for in the media folder only: a file naming one elsewhere is
+        // refused whole, since every row stands on its clip.
+        const What what("clip %1 of %2", i, n);
+        const QString name = r.name(what);
+        bool rejected = false;
+        F::mediaName(name, &rejected);
+        if (rejected)
+            textfmt::refuseMediaName(what, name);
+        if (name.isEmpty())
+            damaged(rt::err::TypeMismatch, QStringLiteral("%1 names no file.").arg(what.text()));
+        ex.soundNames << name;
+    }
+    for (int i = 1; i <= n; ++i)
+        ex.texts << r.next(What("the text of clip %1 of %2", i, n), kMaxTextChars);
+    ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
+    const What flag("the jumbled-words flag"), seconds("the clip length");
+    ex.jumbledWordsAvailable = wholeNumberOf(r.next(flag, F::kMaxNumberChars), flag, -32768, 32767);
+    ex.soundSeconds = wholeNumberOf(r.next(seconds, F::kMaxNumberChars), seconds, 0, 32767);
+    // Lines after the language are not read.
+    ex.languageOffset = r.language();
+    ex.windowsLines = r.windowsLines();
+    return ex;
 }
 
 SoundMatchExercise SoundMatchFile::read(const QString& path)

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct SoundMatchExercise {
     QString instructions;
     QStringList soundNames;         // N entries
@@ -41,6 +43,9 @@ struct SoundMatchExercise {
     // downloads do), or it was cut after its first line. Nothing else was read and
     // the file is refused.
     bool arrivedAsOneLine = false;
+    // The lines read as Windows-1252 in a file whose other lines were UTF-8
+    // (textfmt::FieldReader::windowsLines).
+    std::vector<int> windowsLines;
 
     int itemCount() const { return int(soundNames.size()); }
 };

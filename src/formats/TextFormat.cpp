@@ -104,12 +104,7 @@ FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine, std::optional
     } else if (form) {
         form_ = *form;
     } else {
-        // Pure ASCII reads the same in both forms. Otherwise UTF-8 until a field read is no
-        // UTF-8 (checkForm).
-        const auto* high = std::find_if(bytes_.cbegin(), bytes_.cend(), [](char c) { return uchar(c) >= 0x80; });
-        firstHigh_ = high - bytes_.cbegin();
-        formDecided_ = high == bytes_.cend();
-        form_ = formDecided_ ? rt::TextForm::Cp1252 : rt::TextForm::Utf8;
+        formDecided_ = false;   // each line tells its own (formOf)
     }
     if (bytes_.isEmpty())
         damaged(rt::err::InputPastEndOfFile, QStringLiteral("it is empty."));
@@ -174,7 +169,8 @@ QString FieldReader::next(const What& what, int maxChars)
     if (next_ >= end_)
         damaged(rt::err::InputPastEndOfFile, QStringLiteral("it ends before %1.").arg(what.text()));
     const qsizetype stop = breakAfter(next_);
-    checkForm(next_, stop);
+    ++lineNumber_;
+    form_ = formOf(next_, stop);
     // Blanks a text editor left after a field's text count only while they fit its limit.
     qsizetype textEnd = stop;
     if (charsIn(next_, textEnd, maxChars) > maxChars) {
@@ -189,16 +185,20 @@ QString FieldReader::next(const What& what, int maxChars)
     return field;
 }
 
-void FieldReader::checkForm(qsizetype from, qsizetype to)
+rt::TextForm FieldReader::formOf(qsizetype from, qsizetype to)
 {
-    if (formDecided_ || to <= firstHigh_ || QByteArrayView(bytes_).sliced(from, to - from).isValidUtf8())
-        return;
-    // The lines read are no UTF-8: Windows-1252, as they were from the start. The fields read
-    // so far were plain ASCII, or letters beyond it were read as UTF-8 and must be read again.
-    if (firstHigh_ < from)
-        throw NotUtf8{};
-    form_ = rt::TextForm::Cp1252;
-    formDecided_ = true;
+    if (formDecided_)
+        return form_;
+    const QByteArrayView line = QByteArrayView(bytes_).sliced(from, to - from);
+    // Plain ASCII reads the same in both forms.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; }))
+        return rt::TextForm::Cp1252;
+    if (line.isValidUtf8()) {
+        utf8Read_ = true;
+        return rt::TextForm::Utf8;
+    }
+    windowsLines_.push_back(lineNumber_);
+    return rt::TextForm::Cp1252;
 }
 
 qsizetype FieldReader::charsIn(qsizetype from, qsizetype to, int maxChars) const

@@ -39,13 +39,15 @@ struct DroppedMedium {
     bool operator==(const DroppedMedium&) const = default;
 };
 
-// What a read gives: the fields, whether the file had LF-only line ends, and the media
-// names it had to drop, in file order.
+// What a read gives: the fields, whether the file had LF-only line ends, the media names it
+// had to drop, in file order, and the lines read as Windows-1252 in a file whose other lines
+// were UTF-8 (FieldReader::windowsLines).
 template <class Fields>
 struct ReadResult {
     Fields fields;
     bool lfOnly = false;
     std::vector<DroppedMedium> dropped;
+    std::vector<int> windowsLines;
 };
 
 // A file that breaks its format: it ends before a field its counts promise, a count is
@@ -118,12 +120,12 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
 // longer than its limit is refused before it is converted, so that what lies after the last
 // field a format needs (a padded file) costs nothing. Limits count characters, not bytes.
 //
-// The form is that of the lines the format reads, as rt::textFormOf tells it of a whole file:
-// UTF-8 behind a byte-order mark, or without one when those lines are valid UTF-8 holding a
-// character beyond ASCII; Windows-1252 otherwise. A line after the last one read (a note a
-// teacher added, a stray byte) has no say. Should a line read late be no UTF-8 after letters
-// beyond ASCII were read as UTF-8, next() throws NotUtf8 and the format reads the file again in
-// Windows-1252 (readFields).
+// A file behind a UTF-8 byte-order mark is UTF-8 throughout. Without one, each line is read in
+// its own form: UTF-8 where it is valid UTF-8, Windows-1252 where it is not. So a Windows-1252
+// file, none of whose letters beyond ASCII make valid UTF-8, reads as Windows-1252, a UTF-8
+// file as UTF-8, and one stray Windows-1252 byte in a UTF-8 file garbles no letter of the other
+// lines; windowsLines() tells which lines of such a file were read as Windows-1252. A line
+// after the last one read (a note a teacher added) is not looked at.
 //
 // A file's lines end with CR LF (a lone CR also ends one; an LF after a CR belongs to it).
 // When the first line reaches the end of the file, its lines ended with LF alone (as after
@@ -148,13 +150,14 @@ public:
         // Pic-Sound.)
         Kept,
     };
-    // `form`, when given, is the file's form whatever its lines hold (Windows-1252 for the
-    // second read of readFields; a byte-order mark still makes it UTF-8).
+    // `form`, when given, is the form of every line whatever they hold (a byte-order mark
+    // still makes it UTF-8).
     explicit FieldReader(const QByteArray& bytes, OneLine oneLine = OneLine::Fields,
                          std::optional<rt::TextForm> form = std::nullopt);
 
-    // Thrown by next() when the field it reads is no UTF-8 but fields before it were read as UTF-8.
-    struct NotUtf8 {};
+    // The lines (counted from 1) read as Windows-1252 in a file without a byte-order mark of
+    // which other lines read were UTF-8 beyond ASCII; empty for a file of one form.
+    std::vector<int> windowsLines() const { return utf8Read_ ? windowsLines_ : std::vector<int>(); }
 
     // The first line reached the end of the file.
     bool oneLine() const { return oneLine_; }
@@ -190,32 +193,21 @@ private:
     // more than `maxChars`.
     qsizetype charsIn(qsizetype from, qsizetype to, int maxChars) const;
 
-    // Checks the form against the field of bytes from..to before it is read (NotUtf8).
-    void checkForm(qsizetype from, qsizetype to);
+    // The form of the line of bytes from..to (formDecided_: the file's).
+    rt::TextForm formOf(qsizetype from, qsizetype to);
 
     QByteArray bytes_;        // without the byte-order mark
-    rt::TextForm form_ = rt::TextForm::Cp1252;
-    bool formDecided_ = true;     // no field read later can change the form
-    qsizetype firstHigh_ = 0;     // the first byte beyond ASCII
+    rt::TextForm form_ = rt::TextForm::Cp1252;   // the form of the field being read
+    bool formDecided_ = true;     // every line has the form form_
+    int lineNumber_ = 0;          // of the field read last
+    bool utf8Read_ = false;       // a line beyond ASCII was read as UTF-8
+    std::vector<int> windowsLines_;   // lines beyond ASCII read as Windows-1252
     qsizetype next_ = 0;    // where the next field starts
     qsizetype end_ = 0;     // where the fields end
     qsizetype contentEnd_ = 0;   // where the lines of nothing but blanks at the end begin
     bool oneLine_ = false;
     bool lfOnly_ = false;
 };
-
-// What `parse(form)` gives, a format reading a file's fields with FieldReader(bytes, oneLine,
-// form): read in the form its lines tell, or again in Windows-1252 when they turn out to be no
-// UTF-8 only after letters beyond ASCII were read as UTF-8 (FieldReader::NotUtf8).
-template <class Parse>
-auto readFields(Parse&& parse) -> decltype(parse(std::optional<rt::TextForm>()))
-{
-    try {
-        return parse(std::optional<rt::TextForm>());
-    } catch (const FieldReader::NotUtf8&) {
-        return parse(std::optional<rt::TextForm>(rt::TextForm::Cp1252));
-    }
-}
 
 // A field's number (blanks skipped, no digits = 0) as a 16-bit whole number; a larger
 // one is a DamagedFile.

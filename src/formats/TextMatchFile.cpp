@@ -67,28 +67,27 @@ int flagOf(const QString& line)
 
 TextMatchExercise TextMatchFile::parse(const QByteArray& bytes)
 {
-    return textfmt::readFields([&](std::optional<rt::TextForm> form) {
-        using F = ExerciseFile;
-        FieldReader r(bytes, FieldReader::OneLine::Lines, form);
-        TextMatchExercise ex;
-        ex.arrivedAsOneLine = r.oneLine();
-        const QString countLine = r.next("the item count", F::kMaxNumberChars);
-        const int n = countOf(countLine);
-        ex.itemCount = countLine;
-        ex.instructions = r.next("the instructions", kMaxInstructionChars);
-        for (int i = 1; i <= n; ++i)
-            ex.fixedItems << r.next(What("item %1 of %2 of the first column", i, n), kMaxItemChars);
-        for (int i = 1; i <= n; ++i)
-            ex.jumbledItems << r.next(What("item %1 of %2 of the second column", i, n), kMaxItemChars);
-        ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
-        ex.jumbledWordsAvailable = flagOf(r.next("the jumbled-words flag", F::kMaxNumberChars));
-        const QString soundLine = r.name("the sound file line");
-        ex.soundName = F::mediaName(soundLine, &ex.soundNameRejected);
-        ex.soundNameUnkept = F::holdsControlCharacter(soundLine);
-        // Lines after the language are not read.
-        ex.languageOffset = r.language();
-        return ex;
-    });
+    using F = ExerciseFile;
+    FieldReader r(bytes, FieldReader::OneLine::Lines);
+    TextMatchExercise ex;
+    ex.arrivedAsOneLine = r.oneLine();
+    const QString countLine = r.next("the item count", F::kMaxNumberChars);
+    const int n = countOf(countLine);
+    ex.itemCount = countLine;
+    ex.instructions = r.next("the instructions", kMaxInstructionChars);
+    for (int i = 1; i <= n; ++i)
+        ex.fixedItems << r.next(What("item %1 of %2 of the first column", i, n), kMaxItemChars);
+    for (int i = 1; i <= n; ++i)
+        ex.jumbledItems << r.next(What("item %1 of %2 of the second column", i, n), kMaxItemChars);
+    ex.exerciseImage = r.next("the exercise image line", kMaxImageChars);
+    ex.jumbledWordsAvailable = flagOf(r.next("the jumbled-words flag", F::kMaxNumberChars));
+    const QString soundLine = r.name("the sound file line");
+    ex.soundName = F::mediaName(soundLine, &ex.soundNameRejected);
+    ex.soundNameUnkept = F::holdsControlCharacter(soundLine);
+    // Lines after the language are not read.
+    ex.languageOffset = r.language();
+    ex.windowsLines = r.windowsLines();
+    return ex;
 }
 
 TextMatchExercise TextMatchFile::read(const QString& path)

@@ -28,6 +28,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct TextMatchExercise {
     rt::Variant itemCount;          // the text of line 1 after a read
     QString instructions;
@@ -43,6 +45,9 @@ struct TextMatchExercise {
     // downloads do), or it was cut after its first line. It was read with LF
     // line ends.
     bool arrivedAsOneLine = false;
+    // The lines read as Windows-1252 in a file whose other lines were UTF-8
+    // (textfmt::FieldReader::windowsLines).
+    std::vector<int> windowsLines;
 };
 
 class TextMatchFile {

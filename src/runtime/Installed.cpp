@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <optional>
 
 namespace rt {
@@ -203,7 +204,14 @@ QString execStart(const QString& program)
 {
     if (program.contains(u'%') && !program.contains(u'=') && !program.startsWith(u'-'))
         return QStringLiteral("env ") + quoteExecArgument(program);
-    return quoteExecArgument(program);
+    // Plain where it can be: a desktop that takes the first word as it stands (xdg-open's own
+    // reading) finds a program only so.
+    // ("env" alone stays quoted: written plainly it would be read as the start of another.)
+    const bool plain = !program.isEmpty() && program != u"env" &&
+                       std::none_of(program.begin(), program.end(), [](QChar c) {
+                           return c.unicode() <= u' ' || c == u'%' || QStringView(u"\"'\\><~|&;$*?#()`").contains(c);
+                       });
+    return plain ? program : quoteExecArgument(program);
 }
 
 QString desktopEntryProgram(const QByteArray& entry)

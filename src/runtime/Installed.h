@@ -18,8 +18,9 @@ QString folderHolding(const QString& name, const QString& programFolder, const Q
 // then written as a string value ('\' doubled, a line break, tab or carriage return as "\n",
 // "\t", "\r") and '%' as "%%".
 QString quoteExecArgument(const QString& arg);
-// The start of an Exec line that starts `program`, before its field codes: the program as one
-// argument (quoteExecArgument), through "env" when its name holds a '%'. GIO looks for an
+// The start of an Exec line that starts `program`, before its field codes: the program as it
+// stands where no letter of its name needs quotes, else as one argument (quoteExecArgument),
+// through "env" when its name holds a '%'. GIO looks for an
 // entry's program by the name as written, "%%" and all, and takes no entry whose program it
 // does not find, while it does undo "%%" in the arguments of the program it starts. (A name
 // that also holds an '=', or starts with '-', stays the first word: env would take it for a

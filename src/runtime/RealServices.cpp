@@ -43,6 +43,7 @@
 #include <memory>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <cstring>
 #include <random>
@@ -379,6 +380,35 @@ bool writeFile(const QString& folder, const QString& fileName, const QByteArray&
     return f.commit();
 }
 
+// A player whose folder's name holds a '%' cannot be named in an entry that every desktop reads
+// alike: GIO undoes "%%" and xdg-open does not. Such a player is started through a link to it
+// in the user's data folder, `data`/corvandel/<its name>, made or pointed anew here; the link's
+// path, or empty when it holds a '%' too or something other than a link stands in its place.
+QString playerLink(const QString& data, const QString& program)
+{
+    const QString folder = data + QStringLiteral("/corvandel");
+    const QString link = folder + u'/' + QFileInfo(program).fileName();
+    if (link.contains(u'%') || !QDir().mkpath(folder))
+        return QString();
+    const QFileInfo there(link);
+    if (there.exists() || there.isSymLink()) {
+        if (!there.isSymLink())
+            return QString();
+        if (there.symLinkTarget() == program)
+            return link;
+    }
+    // Made beside it under a name of its own, then put in its place in one step.
+    const QString made = link + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
+    QFile::remove(made);
+    if (!QFile::link(program, made))
+        return QString();
+    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(link).constData()) != 0) {
+        QFile::remove(made);
+        return QString();
+    }
+    return link;
+}
+
 void runDetached(const QString& tool, const QString& folder)
 {
     const QString exe = QStandardPaths::findExecutable(tool);
@@ -432,6 +462,10 @@ QString seenInstalledDataFolder(const QString& program)
 // staged installation copied into place), as text.
 bool systemEntryServes(const QString& program, const QStringList& extensions)
 {
+    // An installed entry can name a player in a folder holding a '%' only in a way GIO reads
+    // and xdg-open does not: the user's own entry, through a link, serves both.
+    if (program.contains(u'%'))
+        return false;
     const QStringList folders = xdgDataFolders();
     for (qsizetype i = 1; i < folders.size(); ++i) {
         const QString entry = folders[i] + QStringLiteral("/applications/") + QLatin1String(kDesktopFile);
@@ -546,7 +580,12 @@ public:
             entry += QStringLiteral("[Desktop Entry]\n");
             entry += QStringLiteral("Type=Application\n");
             entry += QStringLiteral("Name=Corvandel Play\n");
-            entry += QStringLiteral("Exec=") + execStart(program) + QStringLiteral(" %f\n");
+            QString started = program;
+            if (program.contains(u'%')) {
+                if (const QString link = playerLink(data, program); !link.isEmpty())
+                    started = link;
+            }
+            entry += QStringLiteral("Exec=") + execStart(started) + QStringLiteral(" %f\n");
             entry += QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n");
             entry += QStringLiteral("Terminal=false\n");
             entry += QStringLiteral("NoDisplay=true\n");

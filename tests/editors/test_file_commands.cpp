@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -377,6 +378,51 @@ TEST_P(FileCommandsTest, AUtf8FileWithAStrayByteAfterItsLastLineOpensWithItsLett
         save();
         EXPECT_EQ(tk::fileBytes(file("good")), saved) << after.toHex().toStdString();
     }
+}
+
+// One stray Windows-1252 byte in a UTF-8 file without the mark garbles no other line: Open
+// shows every Welsh letter and names the line read as Windows-1252 for the teacher to check.
+TEST_P(FileCommandsTest, AStrayByteInOneLineOfAUtf8FileIsNamedAndTheOtherLinesKeepTheirLetters)
+{
+    openGood();
+    TextBox& box = GetParam().box(editor());
+    const QString welsh = box.Text() + QString::fromUtf8(" Bore da é ŵ!");
+    box.setText(welsh);
+    save();
+    QList<QByteArray> fileLines = tk::fileBytes(file("good")).sliced(3).split('\n');
+    // A line of words that is not the one just typed (nor a media name) takes the byte.
+    int stray = 0;
+    for (int i = 0; i < fileLines.size() && !stray; ++i) {
+        const QByteArray& l = fileLines[i];
+        if (std::any_of(l.begin(), l.end(), [](char c) { return c >= 'a' && c <= 'z'; }) && !l.contains("\xC5\xB5") &&
+            !l.contains(".wav") && !l.contains(".png"))
+            stray = i + 1;
+    }
+    ASSERT_GT(stray, 0);
+    fileLines[stray - 1].insert(fileLines[stray - 1].size() - 1, '\xE9');   // before its CR
+    tk::putFileBytes(file("good"), fileLines.join('\n'));
+    tk::msgBox().answer(vbOK, QStringLiteral("Line %1 of good%2 is not in the UTF-8 form").arg(stray).arg(GetParam().extension));
+    open(file("good"));
+    EXPECT_TRUE(tk::msgBox().answers.empty());
+    EXPECT_TRUE(tk::msgBox().failures.empty());
+    EXPECT_EQ(GetParam().box(editor()).Text(), welsh);
+}
+
+TEST(FileCommandsMessages, TheLinesReadAsWindows1252AreNamedInOneSentence)
+{
+    const struct {
+        std::vector<int> lines;
+        const char* message;
+    } messages[] = {
+        {{3}, "Line 3 of unit 1.QXL is not in the UTF-8 form of the file's other lines, and was read as "
+              "Windows-1252 text. Please check that its letters are right before you save."},
+        {{3, 6}, "Lines 3, 6 of unit 1.QXL are not in the UTF-8 form of the file's other lines, and were read as "
+                 "Windows-1252 text. Please check that their letters are right before you save."},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "Lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more of unit 1.QXL are"},
+    };
+    for (const auto& m : messages)
+        EXPECT_TRUE(FileCommands::windowsLinesMessage("unit 1.QXL", m.lines).startsWith(QString::fromUtf8(m.message)))
+            << FileCommands::windowsLinesMessage("unit 1.QXL", m.lines).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, FileCommandsTest, ::testing::ValuesIn(editorCases()),

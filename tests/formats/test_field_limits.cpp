@@ -295,22 +295,24 @@ TEST(FieldLimitsTest, EveryReaderReadsTheUtf8FormAsTheSameExerciseWithItsLetters
     }
 }
 
-// The lines a reader takes decide the form, as a whole file's bytes would: what follows them (a
-// note a teacher added, a stray byte) has no say, while a byte that is no UTF-8 in a line read
-// makes every line Windows-1252, those read before it too.
-TEST(FieldLimitsTest, OnlyTheLinesAReaderTakesDecideItsLetters)
+// Each line a reader takes is read in its own form: what follows them (a note a teacher added,
+// a stray byte) is not looked at, and a byte that is no UTF-8 in a line read makes that line
+// alone Windows-1252, every other line keeping its letters.
+TEST(FieldLimitsTest, EachLineAReaderTakesIsReadInItsOwnForm)
 {
     const QString w = QString::fromUtf8("éŵŷ");
     for (const Format* format : kFormats) {
         SCOPED_TRACE(format->name);
         QStringList welsh = format->lines;
         qsizetype lastText = -1;
+        int texts = 0;
         for (qsizetype i = 0; i < welsh.size(); ++i) {
             QString& line = welsh[i];
             if (isNumberLine(line) || line.startsWith(u'"') || line == "True" || line == "False")
                 continue;
             line.prepend(w);
             lastText = i;
+            ++texts;
         }
         const QByteArray marked = crlf(welsh);
         const QByteArray unmarked = marked.sliced(3);
@@ -328,12 +330,34 @@ TEST(FieldLimitsTest, OnlyTheLinesAReaderTakesDecideItsLetters)
         for (qsizetype line = 0; line <= lastText; ++line)
             at = stray.indexOf("\r\n", at + 1);
         stray.insert(at, '\xE9');
-        const Outcome cp1252 = format->outcome(stray);
-        QByteArray asRead = rt::kUtf8Bom.toByteArray() + rt::fromCp1252(stray).toUtf8();
-        EXPECT_EQ(cp1252.fields, format->outcome(asRead).fields);
-        EXPECT_TRUE(cp1252.fields.join(u'|').contains(QString::fromUtf8("Ã©Åµ")));
-        EXPECT_FALSE(cp1252.fields.join(u'|').contains(w));
+        const Outcome mixed = format->outcome(stray);
+        ASSERT_FALSE(mixed.refused) << mixed.message.toStdString();
+        const QString fields = mixed.fields.join(u'|');
+        EXPECT_EQ(fields.count(w), texts - 1) << fields.toStdString();
+        EXPECT_EQ(fields.count(QString::fromUtf8("Ã©Åµ")), 1) << fields.toStdString();
     }
+}
+
+// A reader names the lines it read as Windows-1252 only in a file whose other lines were
+// UTF-8: a file of one form, whichever, names none.
+TEST(FieldLimitsTest, TheLinesReadAsWindows1252AreNamedInAMixedFileOnly)
+{
+    const auto windowsLines = [](const QStringList& lines) {
+        return TextMatchFile::parse(lines.join("\r\n").toLatin1() + "\r\n").windowsLines;
+    };
+    // " 2 ", instructions, 2 + 2 items, image, flag, clip, language: lines 1 to 10.
+    QStringList file{" 2 ", "Match them.", "cat", "dog", "chat", "chien", "image", "1", "clip.wav", " 300 "};
+    EXPECT_EQ(windowsLines(file), std::vector<int>());
+    file[2] = QString::fromLatin1("caf\xE9");   // Windows-1252 é
+    EXPECT_EQ(windowsLines(file), std::vector<int>());
+    file[1] = QString::fromLatin1(QString::fromUtf8("Dŵr.").toUtf8());   // its UTF-8 bytes
+    EXPECT_EQ(windowsLines(file), std::vector<int>{3});
+    file[5] = QString::fromLatin1("b\xEAte");
+    EXPECT_EQ(windowsLines(file), (std::vector<int>{3, 6}));
+    const TextMatchExercise read = TextMatchFile::parse(file.join("\r\n").toLatin1() + "\r\n");
+    EXPECT_EQ(read.instructions, QString::fromUtf8("Dŵr."));
+    EXPECT_EQ(read.fixedItems, (QStringList{QString::fromUtf8("café"), "dog"}));
+    EXPECT_EQ(read.jumbledItems, (QStringList{"chat", QString::fromUtf8("bête")}));
 }
 
 TEST(FieldLimitsTest, LongTextsTeachersWriteAreRead)

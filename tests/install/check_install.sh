@@ -139,12 +139,14 @@ index() {
     done
     fail "$* does not complete"
 }
-# Opens an exercise as a double-click does, through the desktop's own tool, the desktop reading
-# the system data folders $2; the program it starts, in a session of its own, must be $1.
+# Opens an exercise as a double-click does, the desktop reading the system data folders $2:
+# through GIO's tool (the desktops built on it) and through xdg-open with no desktop named (its
+# own reading of the entries, as under openbox or i3), or through the openers named in $3. The
+# program it starts, in a session of its own, must be $1.
 exercise="$work/unit 1.QXL"
 printf 'an exercise\r\n' >"$exercise"
 opens_in() {
-    local player=$1 data_dirs=$2 deadline=$((SECONDS + 60)) pid found=""
+    local player=$1 data_dirs=$2 openers=${3:-gio xdg-open} opener deadline pid found
     player=$(readlink -f "$player")
     # The user's indexes as the program's detached refresh leaves them.
     if [ -d "$home/.local/share/mime/packages" ]; then
@@ -153,20 +155,36 @@ opens_in() {
     if [ -d "$home/.local/share/applications" ]; then
         index update-desktop-database "$home/.local/share/applications"
     fi
-    "${in_home[@]}" XDG_DATA_DIRS="$data_dirs" setsid gio open "$exercise" >"$work/output" 2>&1 &
-    session=$!
-    wait "$session" || fail "no program opens an exercise: $(cat "$work/output")"
-    until [ -n "$found" ]; do
-        for pid in $(pgrep -s "$session" || true); do
-            if [ "$(readlink "/proc/$pid/exe" || true)" = "$player" ]; then
-                found=$pid
+    for opener in $openers; do
+        deadline=$((SECONDS + 60))
+        found=""
+        case $opener in
+            gio) "${in_home[@]}" XDG_DATA_DIRS="$data_dirs" setsid gio open "$exercise" >"$work/output" 2>&1 &
+                session=$!
+                wait "$session" || fail "gio opens no program for an exercise: $(cat "$work/output")" ;;
+            # xdg-open asks for a display before it looks at the file types; it waits for the
+            # program it starts.
+            xdg-open) "${in_home[@]}" XDG_DATA_DIRS="$data_dirs" DISPLAY=:99 setsid xdg-open "$exercise" \
+                    >"$work/output" 2>&1 &
+                session=$! ;;
+        esac
+        until [ -n "$found" ]; do
+            for pid in $(pgrep -s "$session" || true); do
+                if [ "$(readlink "/proc/$pid/exe" || true)" = "$player" ]; then
+                    found=$pid
+                fi
+            done
+            if [ -z "$found" ] && [ "$opener" = xdg-open ] && ! kill -0 "$session" 2>/dev/null; then
+                wait "$session" || true
+                fail "xdg-open opens no $player for an exercise: $(cat "$work/output")"
             fi
+            [ $SECONDS -lt $deadline ] || fail "$opener opened an exercise, but $player is not running"
+            [ -n "$found" ] || sleep 0.1
         done
-        [ $SECONDS -lt $deadline ] || fail "an exercise opened, but $player is not running"
-        [ -n "$found" ] || sleep 0.1
+        kill -- "-$session" 2>/dev/null || true
+        wait "$session" 2>/dev/null || true
+        session=""
     done
-    kill -- "-$session" 2>/dev/null || true
-    session=""
 }
 
 # Installed where the desktop does not look, the authoring program registers the player for
@@ -175,7 +193,8 @@ start /usr/share "$prefix/bin/CorvandelCreate"
 await "CorvandelCreate registers the player" test -f "$user_entry" -a -f "$user_package"
 stop CorvandelCreate
 grep -qxF "Exec=\"$prefix/bin/CorvandelPlay\" %f" "$user_entry" || fail "the user's entry opens another player"
-opens_in "$prefix/bin/CorvandelPlay" /usr/share
+# (xdg-open takes no program named in quotes: a folder with a blank is for GIO's desktops.)
+opens_in "$prefix/bin/CorvandelPlay" /usr/share gio
 
 # A tree moved elsewhere holds entries that start the programs where it was installed: the
 # moved player keeps a per-user entry, one that starts it.
@@ -186,7 +205,7 @@ start "$moved/share:/usr/share" "$moved/bin/CorvandelPlay"
 await "the moved CorvandelPlay registers the player" registered_or_gone "$moved/bin/CorvandelPlay"
 stop CorvandelPlay
 grep -qxF "Exec=\"$moved/bin/CorvandelPlay\" %f" "$user_entry" || fail "the moved player took the user's entry away"
-opens_in "$moved/bin/CorvandelPlay" "$moved/share:/usr/share"
+opens_in "$moved/bin/CorvandelPlay" "$moved/share:/usr/share" gio
 rm -rf "$moved"
 
 # An installed entry the desktop cannot use does not serve the player: the user's working
@@ -194,8 +213,9 @@ rm -rf "$moved"
 # one staged (DESTDIR) and then copied into place, without the desktop's indexes, and one in a
 # folder whose name holds a '%', which the desktop does not find the program by.
 keeps_users_entry() {
-    local tree=$1 inode named
-    named="${tree//%/%%}/bin/CorvandelPlay"   # as an entry writes it
+    local tree=$1 inode named="$1/bin/CorvandelPlay"
+    # A player in a folder holding a '%' is started through a link in the user's data folder.
+    [[ $tree != *%* ]] || named=$home/.local/share/corvandel/CorvandelPlay
     start /usr/share "$tree/bin/CorvandelCreate"
     await "CorvandelCreate of $tree registers the player" grep -qsF "$named" "$user_entry"
     stop CorvandelCreate
@@ -206,10 +226,11 @@ keeps_users_entry() {
     await "CorvandelPlay of $tree registers the player" rewritten_or_gone
     stop CorvandelPlay
     [ -f "$user_entry" ] && [ -f "$user_package" ] || fail "the player of $tree took the user's entry away"
-    grep -qsF "$named" "$user_entry" || fail "the user's entry opens another player"
+    grep -qsxF "Exec=$named %f" "$user_entry" || fail "the user's entry opens another player: $(grep ^Exec= "$user_entry")"
+    [ "$(readlink -f "$named")" = "$(readlink -f "$tree/bin/CorvandelPlay")" ] || fail "$named is not the player of $tree"
     opens_in "$tree/bin/CorvandelPlay" "$tree/share:/usr/share"
 }
-staged="$work/staged tree"
+staged="$work/staged"
 DESTDIR=$work/stage cmake --install "$build" --prefix "$staged" >/dev/null
 mv "$work/stage$staged" "$staged"
 rm -rf "$work/stage"
@@ -218,9 +239,14 @@ keeps_users_entry "$staged"
 rm -rf "$staged"
 percent="$work/corvandel%1"
 cmake --install "$build" --prefix "$percent" >/dev/null
-grep -qxF "Exec=${percent//%/%%}/bin/CorvandelPlay %f" "$percent/share/applications/corvandel-play.desktop" ||
-    fail "the entry in $percent starts $(grep ^Exec= "$percent/share/applications/corvandel-play.desktop")"
+entry=$percent/share/applications/corvandel-play.desktop
+grep -qxF "Exec=env ${percent//%/%%}/bin/CorvandelPlay %f" "$entry" || fail "the entry in $percent starts $(grep ^Exec= "$entry")"
+out=$(desktop-file-validate "$entry" 2>&1) || fail "$entry is not valid: $out"
 keeps_users_entry "$percent"
+# Its installed entry is one GIO takes and starts the player by.
+mv "$user_entry" "$work/users-entry"
+opens_in "$percent/bin/CorvandelPlay" "$percent/share:/usr/share" gio
+mv "$work/users-entry" "$user_entry"
 rm -rf "$percent"
 
 # Where the desktop reads the installed entry, which starts the player, the player takes the
@@ -229,7 +255,21 @@ start "$share:/usr/share" "$prefix/bin/CorvandelPlay"
 await "CorvandelPlay leaves the installed entry alone" test ! -e "$user_entry" -a ! -e "$user_package"
 stop CorvandelPlay
 [ -f "$share/applications/corvandel-play.desktop" ] || fail "the installed entry went"
-opens_in "$prefix/bin/CorvandelPlay" "$share:/usr/share"
+opens_in "$prefix/bin/CorvandelPlay" "$share:/usr/share" gio
+# The same in a folder whose name needs no quotes, for both openers.
+plain=$work/plain
+cmake --install "$build" --prefix "$plain" >/dev/null
+grep -qxF "Exec=$plain/bin/CorvandelPlay %f" "$plain/share/applications/corvandel-play.desktop" ||
+    fail "the entry in $plain starts $(grep ^Exec= "$plain/share/applications/corvandel-play.desktop")"
+start /usr/share "$plain/bin/CorvandelCreate"
+await "CorvandelCreate of $plain registers the player" grep -qsxF "Exec=$plain/bin/CorvandelPlay %f" "$user_entry"
+stop CorvandelCreate
+opens_in "$plain/bin/CorvandelPlay" /usr/share
+start "$plain/share:/usr/share" "$plain/bin/CorvandelPlay"
+await "CorvandelPlay of $plain leaves the installed entry alone" test ! -e "$user_entry" -a ! -e "$user_package"
+stop CorvandelPlay
+opens_in "$plain/bin/CorvandelPlay" "$plain/share:/usr/share"
+rm -rf "$plain"
 
 # The demo shows its course's index and waits for a click: it is still running a moment later.
 if printf '%s\n' "${programs[@]}" | grep -qx CorvandelDemo; then

@@ -29,6 +29,8 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -350,11 +352,27 @@ TEST(Services, TheUsersEntryNamesThePlayerInAnyFolder)
         SCOPED_TRACE(program.toStdString());
         rt::makeRealRegistration()->registerFileTypes(program, {"QXL"});
         const QString entry = readAll(user.data.path() + "/applications/" + rt::kDesktopFile);
-        EXPECT_EQ(rt::desktopEntryProgram(entry.toUtf8()), program);
         EXPECT_EQ(entry.count(u'\n'), 7) << entry.toStdString();   // one line each
-        // GIO looks for the first word with "%%" as written: a '%' goes through env.
-        EXPECT_EQ(entry.contains("\nExec=env \""), program.contains(u'%')) << entry.toStdString();
+        const QString named = rt::desktopEntryProgram(entry.toUtf8());
+        if (!program.contains(u'%')) {
+            EXPECT_EQ(named, program);
+            continue;
+        }
+        // GIO undoes "%%" in an entry and xdg-open does not: a player in a folder holding a
+        // '%' is started through a link in the user's data folder, named plainly.
+        const QString link = user.data.path() + "/corvandel/CorvandelPlay";
+        EXPECT_EQ(named, link);
+        EXPECT_TRUE(entry.contains("\nExec=" + link + " %f\n")) << entry.toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), program);
     }
+    // Only a name that needs them is quoted: xdg-open takes the first word as it stands.
+    for (const auto& [program, exec] : std::vector<std::pair<QString, QString>>{
+             {"/opt/corvandel/bin/CorvandelPlay", "/opt/corvandel/bin/CorvandelPlay"},
+             {"/opt/my apps/CorvandelPlay", "\"/opt/my apps/CorvandelPlay\""},
+             {"/opt/it's/CorvandelPlay", "\"/opt/it's/CorvandelPlay\""},
+             {"/opt/a=b/CorvandelPlay", "/opt/a=b/CorvandelPlay"},
+             {"env", "\"env\""}})
+        EXPECT_EQ(rt::execStart(program), exec) << program.toStdString();
 }
 
 // The desktop's indexes are read as its own tools read them: the MIME cache that

@@ -174,6 +174,7 @@ void frmPicMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 std::function<void()> frmPicMatchIn::readExercise(const QString& path)
 {
     const PictureMatchExercise ex = PictureMatchFile::read(path);
+    noteWindowsLines(ex.windowsLines);
     if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
     return [this, ex] { ExerciseState::store(ex, mediaFolder(), RORozoModule); };

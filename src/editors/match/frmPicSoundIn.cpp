@@ -353,6 +353,7 @@ void frmPicSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 std::function<void()> frmPicSoundIn::readExercise(const QString& path)
 {
     const PicSoundExercise ex = PicSoundFile::read(path);
+    noteWindowsLines(ex.windowsLines);
     if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
     return [ex] {

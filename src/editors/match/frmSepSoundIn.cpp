@@ -254,6 +254,7 @@ void frmSepSoundIn::pointAtCopies(const std::vector<MatchMedia::Result>& media)
 std::function<void()> frmSepSoundIn::readExercise(const QString& path)
 {
     const SoundMatchExercise ex = SoundMatchFile::read(path);
+    noteWindowsLines(ex.windowsLines);
     if (refusedAsAltered(ex.arrivedAsOneLine))
         return {};
     return [this, ex] { ExerciseState::store(ex, mediaFolder(), RORozoModule); };

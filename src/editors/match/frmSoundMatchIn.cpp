@@ -229,6 +229,7 @@ void frmSoundMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media
 std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
 {
     const TextMatchExercise ex = TextMatchFile::read(path);
+    noteWindowsLines(ex.windowsLines);
     return [this, ex] {
         ExerciseState::store(ex, mediaFolder(), RORozoModule);
         // A clip line that names no bare file name counts as a clip that cannot be found, one

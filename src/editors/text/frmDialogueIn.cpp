@@ -272,6 +272,7 @@ std::vector<MatchMedia::Result> frmDialogueIn::writeExercise(const QString& path
 std::function<void()> frmDialogueIn::readExercise(const QString& path, const QString& mediaFolder)
 {
     const DialogueFile::Read read = DialogueFile::read(path, mediaFolder);
+    noteWindowsLines(read.windowsLines);
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
         if (!read.dropped.empty() && read.dropped.front().unkept)

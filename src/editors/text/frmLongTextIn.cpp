@@ -244,6 +244,7 @@ std::vector<MatchMedia::Result> frmLongTextIn::writeExercise(const QString& path
 std::function<void()> frmLongTextIn::readExercise(const QString& path, const QString& mediaFolder)
 {
     const MixGapFile::Read read = MixGapFile::read(path, mediaFolder);
+    noteWindowsLines(read.windowsLines);
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
         if (!read.dropped.empty() && read.dropped.front().unkept)

@@ -397,6 +397,7 @@ std::vector<MatchMedia::Result> frmMultiInput::writeExercise(const QString& path
 std::function<void()> frmMultiInput::readExercise(const QString& path, const QString& mediaFolder)
 {
     const MultiChoiceFile::Read read = MultiChoiceFile::read(path, mediaFolder);
+    noteWindowsLines(read.windowsLines);
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
         for (const textfmt::DroppedMedium& d : read.dropped) {
