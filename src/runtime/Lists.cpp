@@ -3,6 +3,7 @@
 
 #include "runtime/ControlsImpl.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
@@ -19,10 +20,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <atomic>
 #include <cmath>
+#include <memory>
+
+#include <sys/statvfs.h>
 
 namespace rt {
 
@@ -338,35 +342,55 @@ void ComboBox::setText(const QString& t)
 
 // ---- File system lists ----------------------------------------------------------------
 
+namespace {
+
+// A folder's path as the lists keep it: absolute and clean, worked out from its text alone.
+QString folderPath(const QString& p) { return QDir::cleanPath(QDir(p).absolutePath()); }
+
+// The folder at `path` read on the job layer; a missing one is error 76, one that gave no
+// answer 68.
+FolderListing listedFolder(const QString& path)
+{
+    FolderListing listing = listFolder(path);
+    if (listing.state == FolderListing::NotAFolder)
+        throw RuntimeError(76, QStringLiteral("Path not found"));
+    if (listing.state == FolderListing::OutOfReach)
+        throw RuntimeError(68, QStringLiteral("Device unavailable"));
+    return listing;
+}
+
+} // namespace
+
 FileListBox::FileListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
 
-void FileListBox::reread()
+void FileListBox::reread() { setItems(path_.isEmpty() ? QStringList() : matchingNames(names_, pattern_)); }
+
+void FileListBox::show(const QString& path, const FolderListing& listing)
 {
-    QStringList files;
-    if (!path_.isEmpty()) {
-        QDir dir(path_);
-        QStringList patterns;
-        for (const QString& p : pattern_.split(';', Qt::SkipEmptyParts))
-            patterns << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
-        dir.setNameFilters(patterns);
-        dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-        dir.setSorting(QDir::Name | QDir::IgnoreCase);
-        files = dir.entryList();
-    }
-    setItems(files);
+    const bool differs = path != path_;
+    path_ = path;
+    names_ = listing.files;
+    reread();
+    if (differs)
+        PathChange.fire(index_);
 }
 
 void FileListBox::setPath(const QString& p)
 {
     touch();
-    QString np = QDir::cleanPath(p);
-    if (!QFileInfo(np).isDir())
-        throw RuntimeError(76, QStringLiteral("Path not found"));
-    const bool differs = np != path_;
-    path_ = np;
-    reread();
-    if (differs)
-        PathChange.fire(index_);
+    const QString np = folderPath(p);
+    show(np, listedFolder(np));
+}
+
+void FileListBox::setPath(const QString& p, const FolderListing& listing)
+{
+    touch();
+    const QString np = folderPath(p);
+    if (listing.state != FolderListing::Listed || folderPath(listing.path) != np) {
+        setPath(p);
+        return;
+    }
+    show(np, listing);
 }
 
 void FileListBox::setPattern(const QString& p)
@@ -383,24 +407,27 @@ QString FileListBox::FileName() const { touch(); return Text(); }
 void FileListBox::setFileName(const QString& f)
 {
     touch();
-    QFileInfo fi(f);
-    if (fi.isDir()) {
-        setPath(f);
-        return;
-    }
     if (f.contains('*') || f.contains('?')) {
         setPattern(f);
         return;
     }
     int i = int(items_.indexOf(f));
-    if (i >= 0)
+    if (i >= 0) {
         setListIndex(i);
+        return;
+    }
+    // A path names a folder: whether it is one is asked of the folder itself, off the screen's
+    // thread.
+    if (f.contains(u'/'))
+        setPath(f);
 }
 
 void FileListBox::Refresh()
 {
     touch();
     QString cur = Text();
+    if (!path_.isEmpty())
+        names_ = listedFolder(path_).files;
     reread();
     int i = int(items_.indexOf(cur));
     listIndex_ = i;
@@ -409,29 +436,33 @@ void FileListBox::Refresh()
 
 DirListBox::DirListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
 
-void DirListBox::reread()
+void DirListBox::show(const FolderListing& listing)
 {
+    listing_ = listing;
     parents_.clear();
     subdirs_.clear();
-    QDir d(path_);
-    QString cur = d.absolutePath();
+    // The folders on the way, from the path's text: a folder that was read has every one.
+    const QString cur = path_;
     parents_ << cur;
-    QDir up(cur);
-    while (up.cdUp())
-        parents_ << up.absolutePath();
-    QDir here(cur);
-    here.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-    here.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& s : here.entryList())
-        subdirs_ << here.absoluteFilePath(s);
+    for (QString up = cur; up != u'/';) {
+        const qsizetype cut = up.lastIndexOf(u'/');
+        if (cut < 0)
+            break;
+        up = cut == 0 ? QStringLiteral("/") : up.left(cut);
+        parents_ << up;
+    }
+    const QString prefix = cur.endsWith(u'/') ? cur : cur + u'/';
+    for (const QString& s : listing.folders)
+        subdirs_ << prefix + s;
+    const auto nameOf = [](const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); };
     // The parents from the root down, then the subfolders, each indented one step deeper.
     QStringList shown;
     for (int i = int(parents_.size()) - 1; i >= 0; --i) {
-        QString n = QFileInfo(parents_[i]).fileName();
+        QString n = nameOf(parents_[i]);
         shown << QString(int(parents_.size()) - 1 - i, ' ') + (n.isEmpty() ? parents_[i] : n);
     }
-    for (const QString& s : subdirs_)
-        shown << QString(int(parents_.size()), ' ') + QFileInfo(s).fileName();
+    for (const QString& s : listing.folders)
+        shown << QString(int(parents_.size()), ' ') + s;
     syncing_ = true;
     setItems(shown);
     listIndex_ = int(parents_.size()) - 1;
@@ -453,12 +484,11 @@ void DirListBox::reread()
 void DirListBox::setPath(const QString& p)
 {
     touch();
-    QString np = QDir::cleanPath(p);
-    if (!QFileInfo(np).isDir())
-        throw RuntimeError(76, QStringLiteral("Path not found"));
+    const QString np = folderPath(p);
+    const FolderListing listing = listedFolder(np);
     const bool differs = np != path_;
     path_ = np;
-    reread();
+    show(listing);
     if (differs)
         Change.fire(index_);
 }
@@ -473,7 +503,12 @@ QString DirListBox::DirList(int index) const
     return index < subdirs_.size() ? subdirs_[index] : QString();
 }
 
-void DirListBox::Refresh() { touch(); reread(); }
+void DirListBox::Refresh()
+{
+    touch();
+    if (!path_.isEmpty())
+        show(listedFolder(path_));
+}
 
 DriveListBox::DriveListBox(Container* parent, const QString& name, int index) : ComboBox(parent, name, index)
 {
@@ -506,26 +541,68 @@ QStringList driveRoots(const std::vector<Volume>& volumes, const QString& home)
     return roots;
 }
 
+namespace {
+
+// A field of /proc/self/mountinfo with its escapes (\040 for a blank ...) undone.
+QByteArray unescaped(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && c < 256) {
+                out += char(c);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<Volume> mountedVolumes(const QByteArray& mountInfo)
+{
+    std::vector<Volume> volumes;
+    for (const QByteArray& line : mountInfo.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        const qsizetype dash = f.indexOf("-");
+        if (dash < 6 || dash + 2 >= f.size())
+            continue;
+        const QByteArray root = unescaped(f[3]);
+        volumes.push_back({QFile::decodeName(unescaped(f[4])), unescaped(f[dash + 2]), f[dash + 1], root != "/"});
+    }
+    return volumes;
+}
+
 void DriveListBox::Refresh()
 {
     touch();
-    std::vector<Volume> volumes;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (!s.isValid() || !s.isReady())
-            continue;
-        const QByteArray sub = s.subvolume();
-        volumes.push_back({s.rootPath(), s.device(), s.fileSystemType(), !sub.isEmpty() && sub != "/"});
-    }
-    setItems(driveRoots(volumes, QDir::homePath()));
+    // The mounts as the kernel lists them: nothing here touches a volume, which may be a share
+    // that stalls.
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    const QByteArray mounts = info.open(QIODevice::ReadOnly) ? info.readAll() : QByteArray();
+    setItems(driveRoots(mountedVolumes(mounts), QDir::homePath()));
 }
 
 void DriveListBox::setDrive(const QString& d)
 {
     touch();
-    QString root = d;
-    QStorageInfo si(root);
-    if (!QFileInfo(root).isDir() || !si.isValid() || !si.isReady())
-        throw RuntimeError(68, QStringLiteral("Device unavailable"));
+    const QString root = d;
+    // The drive shown is not looked at again; another is, on the job layer: it may be a share
+    // that stalls.
+    if (root != drive_) {
+        const auto ready = std::make_shared<std::atomic<bool>>(false);
+        const bool answered = runOnFiles([root, ready] {
+            struct statvfs st;
+            *ready = QFileInfo(root).isDir() && ::statvfs(QFile::encodeName(root).constData(), &st) == 0;
+        });
+        if (!answered || !*ready)
+            throw RuntimeError(68, QStringLiteral("Device unavailable"));
+    }
     const bool differs = root != drive_;
     drive_ = root;
     int i = int(items_.indexOf(root));

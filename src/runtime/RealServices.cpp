@@ -271,6 +271,14 @@ void layOutFileDialog(QFileDialog& dlg)
 
 namespace {
 
+// Whether `folder` is a folder, looked at on the job layer: it may lie on a share that stalls.
+// One that gives no answer within the safety net is not opened.
+bool folderAnswers(const QString& folder)
+{
+    const auto isFolder = std::make_shared<std::atomic<bool>>(false);
+    return runOnFiles([folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) && *isFolder;
+}
+
 class RealFileDialog : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override
@@ -295,7 +303,7 @@ public:
             dlg.selectNameFilter(filters[index]);
         }
 
-        if (!request.initDir.isEmpty() && QFileInfo(request.initDir).isDir())
+        if (!request.initDir.isEmpty() && folderAnswers(request.initDir))
             dlg.setDirectory(request.initDir);
         if (!request.fileName.isEmpty())
             dlg.selectFile(request.fileName);

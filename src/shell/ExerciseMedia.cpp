@@ -25,11 +25,15 @@ QString ExerciseMedia::currentMediaFolder()
     return suffix.isEmpty() ? QString() : MatchMedia::folderOf(m.ExerciseFolder.toString(), m.ExerciseFileName, suffix);
 }
 
-QString ExerciseMedia::editorMediaFile(const QString& path) { return ExerciseFile::mediaFile(currentMediaFolder(), path); }
+QString ExerciseMedia::editorMediaFile(const QString& path)
+{
+    return ExerciseFile::mediaFileToOpen(currentMediaFolder(), path);
+}
 
 QString ExerciseMedia::fileToOpen(const QString& path)
 {
-    return rt::App::program() == rt::App::Program::Play ? ExerciseFile::mediaFile(path) : editorMediaFile(path);
+    return rt::App::program() == rt::App::Program::Play ? ExerciseFile::mediaFileToOpen(path)
+                                                        : editorMediaFile(path);
 }
 
 rt::Picture ExerciseMedia::mediaPicture(const QString& path, QSize shownAt)

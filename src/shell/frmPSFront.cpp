@@ -7,6 +7,8 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
+#include <algorithm>
+
 using namespace rt;
 
 namespace {
@@ -103,15 +105,12 @@ void frmPSFront::Form_Load()
 {
     count_ = PicSoundItemCount();
     position_ = 0;
-    if (count_ > 4) {
-        showPictures(5);
-    } else {
+    if (count_ <= 4) {
         hideUnusedRows(count_, 5, [this](int r) {
             Label3(r).setVisible(false);
             Label9(r).setVisible(false);
             Image2(r).setVisible(false);
         });
-        showPictures(count_);
     }
 
     nameTiles();
@@ -127,6 +126,9 @@ void frmPSFront::Form_Load()
     for (auto& l : Label9)
         textfit::fitInBox(l, LangString(274));
     fillHeadingAndShow(LoadResString(9903), LangString(270) + "Pic-Sound", Label7, 272, 291, nullptr);
+    // The pictures come once the page is up: they may lie on a share that is slow to answer.
+    if (loaded())
+        showPictures(std::min(count_, 5));
 }
 
 void frmPSFront::showPictures(int count)

@@ -41,7 +41,7 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
         ignoreFailure([&] { drive_.setDrive(rememberedDrive); });
     if (!rememberedFolder.isEmpty()) {
         ignoreFailure([&] { folder_.setPath(rememberedFolder); });
-        ignoreFailure([&] { files_.setPath(rememberedFolder); });
+        ignoreFailure([&] { files_.setPath(rememberedFolder, folder_.listing()); });
     }
 }
 
@@ -50,7 +50,7 @@ void MediaLists::openOn(const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
     ignoreFailure([&] { folder_.setPath(folder); });
-    ignoreFailure([&] { files_.setPath(folder); });
+    ignoreFailure([&] { files_.setPath(folder, folder_.listing()); });
 }
 
 QString MediaLists::selectedPath() const
@@ -114,7 +114,8 @@ void MediaLists::driveChanged()
 
 void MediaLists::folderChanged()
 {
-    ignoreFailure([&] { files_.setPath(folder_.Path()); });
+    // The folder list has just read the folder: the file list takes its files from that.
+    ignoreFailure([&] { files_.setPath(folder_.Path(), folder_.listing()); });
     followingFolder_ = true;
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, folder_.Path())); });
     followingFolder_ = false;
@@ -126,9 +127,7 @@ Picture LoadPictureFile(const QString& path, const Image& shownIn)
 {
     const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
     // Read off the screen's thread, the window drawing: the file may lie on a slow shared
-    // folder. One that does not come within the safety net is not shown.
-    if (!readPictureAhead(path, box))
-        throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable"));
+    // folder. One that does not come within the safety net is not shown (68).
     return LoadPicture(path, box);
 }
 

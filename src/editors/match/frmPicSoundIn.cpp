@@ -54,11 +54,11 @@ int leadingFilled(const std::array<QString, N>& paths)
     return n;
 }
 
-// Whether a medium of the exercise may be used: one in the exercise's media folder only
-// when it leads to a regular file there, links followed (ExerciseFile::mediaPath).
-bool mayUse(const QString& mediaFolder, const QString& path)
+// The file of a medium of the exercise, named without looking at it: its reader, on the job
+// layer, opens it only when it leads to a regular file, links followed.
+QString fileOf(const QString& mediaFolder, const QString& path)
 {
-    return !ExerciseFile::mediaFile(mediaFolder, path).isEmpty();
+    return ExerciseFile::mediaFileToOpen(mediaFolder, path);
 }
 
 // Opens a chooser afresh: one that is open (for any cell) goes first.
@@ -172,10 +172,7 @@ void frmPicSoundIn::showPicture(int i)
     const auto& m = RORozoModule;
     // A picture that is gone, is no picture or leads to no regular file shows empty; the
     // question keeps it.
-    if (mayUse(mediaFolder(), m.PSPicturePaths[i]))
-        ShowPictureFile(Image1(i), m.PSPicturePaths[i]);
-    else
-        Image1(i).setPicture(Picture());
+    ShowPictureFile(Image1(i), fileOf(mediaFolder(), m.PSPicturePaths[i]));
 }
 
 void frmPicSoundIn::showClip(int i)
@@ -244,10 +241,10 @@ void frmPicSoundIn::Command2_Click(int index)
 void frmPicSoundIn::Command3_Click(int index)
 {
     const auto& m = RORozoModule;
-    const QString& path = m.PSSoundPaths[index];
-    if (!mayUse(mediaFolder(), path))
+    const QString file = fileOf(mediaFolder(), m.PSSoundPaths[index]);
+    if (file.isEmpty())
         return;
-    ignoreFailure([&] { MediaPlayer1.setFileName(path); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(file); });
 }
 
 // ---- Frame parts --------------------------------------------------------------------------
