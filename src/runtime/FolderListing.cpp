@@ -74,7 +74,8 @@ FolderListing listFolder(const QString& path)
 {
     // What the job touches is its own: it runs on when the wait is given up.
     const auto listed = std::make_shared<FolderListing>();
-    if (!runOnFiles([path, listed] { *listed = readFolder(path); })) {
+    const QString folder = path.endsWith(u'/') ? path : path + u'/';
+    if (!runOnFiles(folder, [path, listed] { *listed = readFolder(path); })) {
         FolderListing out;
         out.path = path;
         out.state = FolderListing::OutOfReach;

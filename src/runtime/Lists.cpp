@@ -596,7 +596,7 @@ void DriveListBox::setDrive(const QString& d)
     // that stalls.
     if (root != drive_) {
         const auto ready = std::make_shared<std::atomic<bool>>(false);
-        const bool answered = runOnFiles([root, ready] {
+        const bool answered = runOnFiles(root.endsWith(u'/') ? root : root + u'/', [root, ready] {
             struct statvfs st;
             *ready = QFileInfo(root).isDir() && ::statvfs(QFile::encodeName(root).constData(), &st) == 0;
         });

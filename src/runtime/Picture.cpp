@@ -892,7 +892,10 @@ struct ReadAhead {
 std::optional<std::vector<std::optional<FileStamp>>> stampsOnFiles(const QStringList& paths)
 {
     const auto stamps = std::make_shared<std::vector<std::optional<FileStamp>>>(size_t(paths.size()));
-    if (!runOnFiles([paths, stamps] {
+    const auto named = std::find_if(paths.begin(), paths.end(), [](const QString& p) { return !p.isEmpty(); });
+    if (named == paths.end())
+        return *stamps;
+    if (!runOnFiles(*named, [paths, stamps] {
             for (qsizetype i = 0; i < paths.size(); ++i)
                 (*stamps)[size_t(i)] = stampOf(paths[i]);
         }))
@@ -997,7 +1000,7 @@ struct Reading {
 // draw; false when they did not come within the safety net.
 bool readOnFiles(const std::shared_ptr<Reading>& one)
 {
-    return runOnFiles([one] {
+    return runOnFiles(one->reads.front().path, [one] {
         if (one->reads.size() == 1) {
             one->reads.front().read(one->same);
             return;

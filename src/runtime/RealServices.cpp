@@ -276,7 +276,8 @@ namespace {
 bool folderAnswers(const QString& folder)
 {
     const auto isFolder = std::make_shared<std::atomic<bool>>(false);
-    return runOnFiles([folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) && *isFolder;
+    return runOnFiles(withTrailingSeparator(folder), [folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) &&
+           *isFolder;
 }
 
 class RealFileDialog : public FileDialogService {
@@ -807,7 +808,7 @@ ClipCheck CheckClip(const QString& path)
 {
     // A look at the file waits on the job layer: it may lie on a shared folder that stalls.
     const auto regular = std::make_shared<std::atomic<bool>>(false);
-    if (!runOnFiles([path, regular] { *regular = isRegularFile(path); }))
+    if (!runOnFiles(path, [path, regular] { *regular = isRegularFile(path); }))
         return ClipCheck::NotChecked;
     if (!*regular)
         return ClipCheck::DoesNotPlay;

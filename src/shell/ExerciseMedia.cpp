@@ -4,6 +4,7 @@
 #include "formats/MatchMedia.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Form.h"
 #include "shell/RORozoModule.h"
 
@@ -64,11 +65,14 @@ void ExerciseMedia::readPicturesAhead(const std::vector<std::pair<QString, QSize
             files.emplace_back(fileToOpen(path), shownAt);
     }
     keepExercisePictures();
+    rt::FileAction action;
     rt::readPicturesAhead(files);
 }
 
 void ExerciseMedia::giveClip(rt::MediaPlayer& player, const QString& path)
 {
+    // A play is one action: its clip's share is waited for once.
+    rt::FileAction action;
     const QString file = fileToOpen(path);
     rt::ignoreFailure([&] { player.setFileName(file); });
 }

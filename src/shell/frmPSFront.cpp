@@ -2,6 +2,7 @@
 
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -133,6 +134,14 @@ void frmPSFront::Form_Load()
 
 void frmPSFront::showPictures(int count)
 {
+    // One action: a share that does not answer is waited for once, not once per picture.
+    FileAction action;
+    ExerciseMedia::readPicturesAhead([&] {
+        std::vector<std::pair<QString, QSize>> pictures;
+        for (int r = 0; r < count; ++r)
+            pictures.emplace_back(RORozoModule.PSPicturePaths[position_ + r], Image2(r).pictureBox());
+        return pictures;
+    }());
     for (int r = 0; r < count; ++r) {
         Image& picture = Image2(r);
         picture.setPicture(ExerciseMedia::mediaPicture(RORozoModule.PSPicturePaths[position_ + r], picture.pictureBox()));

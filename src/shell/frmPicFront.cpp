@@ -2,6 +2,7 @@
 
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -125,7 +126,8 @@ void frmPicFront::showItems()
 
 void frmPicFront::showPicture()
 {
-    // A picture that cannot be read leaves the frame empty.
+    // A picture that cannot be read leaves the frame empty; its share is waited for once.
+    FileAction action;
     Image2.setPicture(ExerciseMedia::mediaPicture(RORozoModule.PicturePaths[position_].toString(), Image2.pictureBox()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "shell/ExerciseMedia.h"
@@ -29,8 +30,11 @@ QString MediaLists::driveOf(const DriveListBox& drives, const QString& path)
     return best.isEmpty() ? drives.Drive() : best;
 }
 
+// Each of these is one action: a share that does not answer is waited for once.
+
 void MediaLists::startIn(const QString& rememberedDrive, const QString& rememberedFolder)
 {
+    FileAction action;
     const auto& m = RORozoModule;
     QString start = m.ExerciseFolder.toString();
     if (start.isEmpty())
@@ -47,6 +51,7 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
 
 void MediaLists::openOn(const QString& path)
 {
+    FileAction action;
     const QString folder = QFileInfo(path).absolutePath();
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
     ignoreFailure([&] { folder_.setPath(folder); });
@@ -84,6 +89,7 @@ void MediaLists::pickClip(QString& chosen, rt::Label& name, const QString& tip, 
 
 void MediaLists::driveClicked()
 {
+    FileAction action;
     const QString picked = drive_.Text();
     const QString before = drive_.Drive();
     if (picked.isEmpty() || picked == before)
@@ -100,6 +106,7 @@ void MediaLists::driveClicked()
 
 void MediaLists::driveChanged()
 {
+    FileAction action;
     if (followingFolder_)
         return;
     try {
@@ -114,6 +121,7 @@ void MediaLists::driveChanged()
 
 void MediaLists::folderChanged()
 {
+    FileAction action;
     // The folder list has just read the folder: the file list takes its files from that.
     ignoreFailure([&] { files_.setPath(folder_.Path(), folder_.listing()); });
     followingFolder_ = true;
@@ -133,6 +141,7 @@ Picture LoadPictureFile(const QString& path, const Image& shownIn)
 
 void ShowPictureFile(Image& box, const QString& path)
 {
+    FileAction action;
     try {
         box.setPicture(LoadPictureFile(path, box));
     } catch (const RuntimeError&) {
