@@ -144,33 +144,20 @@ QString ExerciseFile::mediaPath(const QString& mediaFolder, const QString& name)
 
 QString ExerciseFile::mediaFile(const QString& path)
 {
-    const QString file = mediaFileToOpen(path);
-    return rt::isRegularFile(file) ? file : QString();
+    const qsizetype start = nameStart(path);
+    if (start == 0)
+        return QString();
+    return mediaPath(path.left(start), path.mid(start));
 }
 
 QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
-{
-    const QString file = mediaFileToOpen(mediaFolder, path);
-    return rt::isRegularFile(file) ? file : QString();
-}
-
-QString ExerciseFile::mediaFileToOpen(const QString& path)
-{
-    const qsizetype start = nameStart(path);
-    const QString name = path.mid(start);
-    if (start == 0 || !rt::isBareFileName(name))
-        return QString();
-    return rt::joinPath(path.left(start), name);
-}
-
-QString ExerciseFile::mediaFileToOpen(const QString& mediaFolder, const QString& path)
 {
     if (path.isEmpty())
         return QString();
     const qsizetype start = nameStart(path);
     if (!mediaFolder.isEmpty() && QDir::cleanPath(path.left(start)) == QDir::cleanPath(mediaFolder))
-        return mediaFileToOpen(path);
-    return path;
+        return mediaFile(path);
+    return rt::isRegularFile(path) ? path : QString();
 }
 
 QString ExerciseFile::mediaSuffixOf(const QString& fileName)

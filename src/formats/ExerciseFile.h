@@ -58,12 +58,6 @@ public:
     // mediaFile; one elsewhere (chosen by the teacher, not yet copied into the folder) is
     // opened where it lies when it is a regular file. "" when it counts as missing.
     static QString mediaFile(const QString& mediaFolder, const QString& path);
-    // The file mediaFile would give, named without looking at it: the screen's thread never
-    // touches a file that may lie on a share. Its reader, on the job layer, opens regular files
-    // only, so a pipe, a device, a folder or nothing there counts as missing as it does above.
-    // "" for a path that names no medium (no bare name after a folder).
-    static QString mediaFileToOpen(const QString& path);
-    static QString mediaFileToOpen(const QString& mediaFolder, const QString& path);
     // The suffix of an exercise's media folder by its file's extension, in any case
     // ("_pics" for .QXP, "_dialsound" for .QXD ...); "" for no exercise extension.
     static QString mediaSuffixOf(const QString& fileName);

@@ -6,7 +6,6 @@
 // Control.cpp, Windowless.cpp, TextBox.cpp, Buttons.cpp, Lists.cpp, ContainerControls.cpp
 // and Components.cpp (timers, menus, the sound player, the file dialogs).
 #include "runtime/Canvas.h"
-#include "runtime/FolderListing.h"
 #include "runtime/Types.h"
 
 #include <QCursor>
@@ -710,33 +709,22 @@ protected:
     QString text_;
 };
 
-// The file, folder and drive lists read a folder once per change, on the job layer while the
-// windows draw (FolderListing.h): it may lie on a share that stalls. They list folders and
-// regular files only. A folder that gives no answer within the safety net is error 68.
 class FileListBox : public ListBox {
 public:
     FileListBox(Container* parent, const QString& name, int index = -1);
     QString Path() const { touch(); return path_; }
-    // A missing folder is error 76.
     void setPath(const QString& p);
-    // The same with the folder's entries as `listing` gives them, read just now (by a
-    // DirListBox showing the same folder): the folder is not read again.
-    void setPath(const QString& p, const FolderListing& listing);
     QString Pattern() const { touch(); return pattern_; }
-    // ";"-joined patterns, matched without regard to case, in the folder as last read.
+    // ";"-joined patterns, matched without regard to case.
     void setPattern(const QString& p);
     QString FileName() const;
-    // A pattern sets Pattern; a name listed selects it; a path (holding "/") sets Path.
     void setFileName(const QString& f);
-    // Reads the folder again.
     void Refresh();
     Event<> PathChange, PatternChange;
 
 private:
-    void show(const QString& path, const FolderListing& listing);
     void reread();
     QString path_, pattern_ = QStringLiteral("*.*");
-    QStringList names_;   // the regular files of the folder as last read
 };
 
 class DirListBox : public ListBox {
@@ -748,16 +736,12 @@ public:
     // List(-1) is the current folder, List(0..) its subfolders; parents at -2, -3, ...
     QString DirList(int index) const;
     int DirListCount() const { touch(); return int(subdirs_.size()); }
-    // Reads the folder again.
     void Refresh();
-    // The folder shown as it was last read, its files too.
-    const FolderListing& listing() const { return listing_; }
 
 private:
-    void show(const FolderListing& listing);
+    void reread();
     QString path_;
     QStringList parents_, subdirs_;
-    FolderListing listing_;
 };
 
 // A mounted volume as the drive list sees it.
@@ -770,8 +754,6 @@ struct Volume {
 // The drives a person uses: the home folder, the root, then the block devices and network
 // shares mounted whole under /media, /run/media or /mnt.
 QStringList driveRoots(const std::vector<Volume>& volumes, const QString& home);
-// The volumes of `mountInfo`, the text of /proc/self/mountinfo: read without touching any.
-std::vector<Volume> mountedVolumes(const QByteArray& mountInfo);
 
 class DriveListBox : public ComboBox {
 public:

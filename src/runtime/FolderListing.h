@@ -3,10 +3,15 @@
 // the folder, each entry's kind taken from that pass (a link, or an entry whose kind the file
 // system does not say, looked at where it leads). Only folders and regular files are listed: a
 // pipe, a device, a socket or a link to one, or to nothing, is neither.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace rt {
+
+struct Volume;   // runtime/Controls.h
 
 struct FolderListing {
     enum State {
@@ -28,5 +33,9 @@ FolderListing listFolder(const QString& path);
 // The names among `names` that match one of the ";"-joined wildcard patterns of `patterns`,
 // without regard to case ("*.*" matches every name).
 QStringList matchingNames(const QStringList& names, const QString& patterns);
+
+// The volumes of `mountInfo`, the text of /proc/self/mountinfo, as the drive list takes them:
+// read without touching any volume, which may be a share that stalls.
+std::vector<Volume> mountedVolumes(const QByteArray& mountInfo);
 
 } // namespace rt

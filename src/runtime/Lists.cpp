@@ -4,6 +4,7 @@
 #include "runtime/ControlsImpl.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FolderListing.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <sys/statvfs.h>
 
@@ -341,16 +343,37 @@ void ComboBox::setText(const QString& t)
 }
 
 // ---- File system lists ----------------------------------------------------------------
+// The file and folder lists read a folder on the job layer while the windows draw
+// (FolderListing.h): it may lie on a share that stalls. They list folders and regular files
+// only; a folder that gives no answer within the safety net is error 68. A folder is read once
+// per change: while a list that has just read it handles the change (the folder list's Change
+// setting the file list's Path), the other list takes that read instead of reading it again.
 
 namespace {
 
 // A folder's path as the lists keep it: absolute and clean, worked out from its text alone.
 QString folderPath(const QString& p) { return QDir::cleanPath(QDir(p).absolutePath()); }
 
-// The folder at `path` read on the job layer; a missing one is error 76, one that gave no
-// answer 68.
-FolderListing listedFolder(const QString& path)
+// The read of a folder a list has just made, for the lists while it handles the change.
+const FolderListing* g_justRead = nullptr;
+
+class JustRead {
+public:
+    explicit JustRead(const FolderListing& listing) : before_(std::exchange(g_justRead, &listing)) {}
+    ~JustRead() { g_justRead = before_; }
+    JustRead(const JustRead&) = delete;
+    JustRead& operator=(const JustRead&) = delete;
+
+private:
+    const FolderListing* before_;
+};
+
+// The folder at `path`: the read just made of it, or one made now on the job layer. A missing
+// one is error 76, one that gave no answer 68.
+FolderListing readOnce(const QString& path)
 {
+    if (g_justRead && g_justRead->path == path)
+        return *g_justRead;
     FolderListing listing = listFolder(path);
     if (listing.state == FolderListing::NotAFolder)
         throw RuntimeError(76, QStringLiteral("Path not found"));
@@ -363,34 +386,30 @@ FolderListing listedFolder(const QString& path)
 
 FileListBox::FileListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
 
-void FileListBox::reread() { setItems(path_.isEmpty() ? QStringList() : matchingNames(names_, pattern_)); }
-
-void FileListBox::show(const QString& path, const FolderListing& listing)
+void FileListBox::reread()
 {
-    const bool differs = path != path_;
-    path_ = path;
-    names_ = listing.files;
-    reread();
-    if (differs)
-        PathChange.fire(index_);
+    QStringList files;
+    if (!path_.isEmpty()) {
+        try {
+            files = matchingNames(readOnce(path_).files, pattern_);
+        } catch (const RuntimeError&) {
+            // A folder gone or out of reach lists nothing.
+        }
+    }
+    setItems(files);
 }
 
 void FileListBox::setPath(const QString& p)
 {
     touch();
     const QString np = folderPath(p);
-    show(np, listedFolder(np));
-}
-
-void FileListBox::setPath(const QString& p, const FolderListing& listing)
-{
-    touch();
-    const QString np = folderPath(p);
-    if (listing.state != FolderListing::Listed || folderPath(listing.path) != np) {
-        setPath(p);
-        return;
-    }
-    show(np, listing);
+    const FolderListing listing = readOnce(np);
+    const JustRead read(listing);
+    const bool differs = np != path_;
+    path_ = np;
+    reread();
+    if (differs)
+        PathChange.fire(index_);
 }
 
 void FileListBox::setPattern(const QString& p)
@@ -426,8 +445,6 @@ void FileListBox::Refresh()
 {
     touch();
     QString cur = Text();
-    if (!path_.isEmpty())
-        names_ = listedFolder(path_).files;
     reread();
     int i = int(items_.indexOf(cur));
     listIndex_ = i;
@@ -436,15 +453,22 @@ void FileListBox::Refresh()
 
 DirListBox::DirListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
 
-void DirListBox::show(const FolderListing& listing)
+void DirListBox::reread()
 {
-    listing_ = listing;
     parents_.clear();
     subdirs_.clear();
+    QStringList folders;
+    if (!path_.isEmpty()) {
+        try {
+            folders = readOnce(path_).folders;
+        } catch (const RuntimeError&) {
+            // A folder gone or out of reach shows no subfolders.
+        }
+    }
     // The folders on the way, from the path's text: a folder that was read has every one.
     const QString cur = path_;
     parents_ << cur;
-    for (QString up = cur; up != u'/';) {
+    for (QString up = cur; !up.isEmpty() && up != QLatin1String("/");) {
         const qsizetype cut = up.lastIndexOf(u'/');
         if (cut < 0)
             break;
@@ -452,7 +476,7 @@ void DirListBox::show(const FolderListing& listing)
         parents_ << up;
     }
     const QString prefix = cur.endsWith(u'/') ? cur : cur + u'/';
-    for (const QString& s : listing.folders)
+    for (const QString& s : folders)
         subdirs_ << prefix + s;
     const auto nameOf = [](const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); };
     // The parents from the root down, then the subfolders, each indented one step deeper.
@@ -461,7 +485,7 @@ void DirListBox::show(const FolderListing& listing)
         QString n = nameOf(parents_[i]);
         shown << QString(int(parents_.size()) - 1 - i, ' ') + (n.isEmpty() ? parents_[i] : n);
     }
-    for (const QString& s : listing.folders)
+    for (const QString& s : folders)
         shown << QString(int(parents_.size()), ' ') + s;
     syncing_ = true;
     setItems(shown);
@@ -485,10 +509,12 @@ void DirListBox::setPath(const QString& p)
 {
     touch();
     const QString np = folderPath(p);
-    const FolderListing listing = listedFolder(np);
+    const FolderListing listing = readOnce(np);
+    // The file list that follows this one in its Change takes the same read.
+    const JustRead read(listing);
     const bool differs = np != path_;
     path_ = np;
-    show(listing);
+    reread();
     if (differs)
         Change.fire(index_);
 }
@@ -503,12 +529,7 @@ QString DirListBox::DirList(int index) const
     return index < subdirs_.size() ? subdirs_[index] : QString();
 }
 
-void DirListBox::Refresh()
-{
-    touch();
-    if (!path_.isEmpty())
-        show(listedFolder(path_));
-}
+void DirListBox::Refresh() { touch(); reread(); }
 
 DriveListBox::DriveListBox(Container* parent, const QString& name, int index) : ComboBox(parent, name, index)
 {

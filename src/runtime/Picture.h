@@ -78,10 +78,6 @@ constexpr qint64 kMaxWholeDecodePixels = 25'000'000;
 // sizes that still fills it (a JPEG is scaled while it is decoded, at a fraction of the cost
 // of the whole). The picture remembers its file, to be read again when it is drawn bigger
 // or printed. Without `shownAt` the whole bitmap is read.
-// Called on the screen's thread, it makes no look at the file there: the file's stamp, its
-// reading and decoding run on the job layer (runOnFiles, runtime/FileAccess.h) while the
-// windows draw, for the file may lie on a share that stalls; a file that does not come within
-// the safety net is error 68 (Device unavailable). The picture is made and kept here.
 Picture LoadPicture(const QString& path, QSize shownAt);
 
 // Pictures read from files are kept for the exercise that shows them, by file (its path and
@@ -91,15 +87,14 @@ Picture LoadPicture(const QString& path, QSize shownAt);
 // exercise forgets them.
 void keepPicturesFor(const QString& exercise);
 // Reads the pictures a screen is about to show, each (file, shownAt) as LoadPicture would,
-// on the job layer while the windows draw (looks at the files included), side by side on the
-// processor's cores (as many at once as their decoding memory allows:
+// side by side on the processor's cores (as many at once as their decoding memory allows:
 // about 48 MB together; one that needs more is read alone), and keeps the bitmaps and the
 // refusals as above, and the metafiles' drawings with them, so that the screen's own
 // LoadPicture calls find them read and drawn. A failure of any kind while one is read
 // refuses that picture only.
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
-// Reads the one picture of `path` for a box of `shownAt` as LoadPicture does on the screen's
-// thread, its file looked at on the job layer (runOnFiles, runtime/FileAccess.h): true
+// Reads the one picture of `path` for a box of `shownAt` as readPicturesAhead does, its file
+// looked at on the job layer (runOnFiles, runtime/FileAccess.h) while the windows draw: true
 // once LoadPicture(path, shownAt) finds it read, or refused, or a file that is not there;
 // false when the file did not come within the safety net, and LoadPicture would wait for it.
 bool readPictureAhead(const QString& path, QSize shownAt);

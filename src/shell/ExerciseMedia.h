@@ -20,14 +20,11 @@ public:
     // the extension and the suffix its type takes ("_pics" for .QXP ...); "" while it has no
     // file yet.
     static QString currentMediaFolder();
-    // A medium of the exercise the editors hold now: ExerciseFile::mediaFileToOpen(
-    // currentMediaFolder(), path).
-    // Both name the file without looking at it (it may lie on a share that stalls): the picture
-    // reader and the clip's reader open it on the job layer, and refuse, as a missing file, what
-    // is no regular file there.
+    // A medium of the exercise the editors hold now: ExerciseFile::mediaFile(currentMediaFolder(),
+    // path).
     static QString editorMediaFile(const QString& path);
-    // A medium of the exercise a screen shows: in the player ExerciseFile::mediaFileToOpen(path);
-    // in the authoring program editorMediaFile(path), so that a try of an exercise not saved yet
+    // A medium of the exercise a screen shows: in the player ExerciseFile::mediaFile(path); in
+    // the authoring program editorMediaFile(path), so that a try of an exercise not saved yet
     // shows the teacher's files where they lie, as its editor does.
     static QString fileToOpen(const QString& path);
     // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read;

@@ -110,34 +110,23 @@ void frmPicFront::Form_Load()
     Command2.setCaption(QString::fromUtf8("\u25C0  ") + LangString(166));
     Command3.setCaption(LangString(167) + QString::fromUtf8("  \u25B6"));
     position_ = 0;
-    showItemText();
     Label200(14).setCaption(LangString(285));
     fillHeadingAndShow(LoadResString(9901), LangString(269), Label7, 272, 290, &Command4);
-    // The picture comes once the page is up: it may lie on a share that is slow to answer.
+    // The item comes once the page is up: its picture may lie on a share that is slow to answer.
     if (loaded())
-        showPicture();
+        showItems();
 }
 
 void frmPicFront::showItems()
-{
-    showPicture();
-    showItemText();
-}
-
-void frmPicFront::showPicture()
-{
-    // A picture that cannot be read leaves the frame empty; its share is waited for once.
-    FileAction action;
-    Image2.setPicture(ExerciseMedia::mediaPicture(RORozoModule.PicturePaths[position_].toString(), Image2.pictureBox()));
-}
-
-void frmPicFront::showItemText()
 {
     const auto& m = RORozoModule;
     const int p = position_;
     // From 14 points, on two or three lines of the frame where one line would shrink it.
     Label4.setFontSize(14);
     fitOnFrame(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()), Label9);
+    // A picture that cannot be read leaves the frame empty; its share is waited for once.
+    FileAction action;
+    Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString(), Image2.pictureBox()));
 }
 
 bool frmPicFront::atLastItems() const { return position_ >= RORozoModule.ItemCount.toInt() - 1; }

@@ -19,8 +19,4 @@ protected:
     bool prepareLaunch(int index) override;
     bool atLastItems() const override;
     void showItems() override;
-
-private:
-    void showItemText();
-    void showPicture();
 };

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -77,6 +78,13 @@ TEST_F(FolderListsTest, TheListsShowWhatOneReadGaveAndAMissingFolderIsError76)
 {
     frmListsUnderTest& f = F<frmListsUnderTest>();
     f.File1.setPattern("*.png");
+    // The file list that follows the folder list in its Change takes the folder list's read: a
+    // file made meanwhile shows only once the file list reads the folder itself (Refresh).
+    f.Dir1.Change = [&](int) {
+        QFile later(root + "/later.png");
+        ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+        f.File1.setPath(f.Dir1.Path());
+    };
     f.Dir1.setPath(root + "/Sub/..");
     EXPECT_EQ(f.Dir1.Path(), QDir::cleanPath(root));
     ASSERT_EQ(f.Dir1.DirListCount(), 2);
@@ -84,11 +92,6 @@ TEST_F(FolderListsTest, TheListsShowWhatOneReadGaveAndAMissingFolderIsError76)
     EXPECT_EQ(f.Dir1.DirList(1), QDir::cleanPath(root) + "/toSub");
     EXPECT_EQ(f.Dir1.DirList(-1), QDir::cleanPath(root));
     EXPECT_EQ(f.Dir1.DirList(-2), QFileInfo(QDir::cleanPath(root)).absolutePath());
-
-    // The file list takes the folder list's read: a file made since is not seen until Refresh.
-    QFile later(root + "/later.png");
-    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
-    f.File1.setPath(f.Dir1.Path(), f.Dir1.listing());
     QStringList shown;
     for (int i = 0; i < f.File1.ListCount(); ++i)
         shown << f.File1.List(i);

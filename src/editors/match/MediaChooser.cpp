@@ -13,6 +13,18 @@
 
 using namespace rt;
 
+namespace {
+
+// The file list on `folder`, unless the folder list's change has set it there already: a folder
+// is read once.
+void followFolder(FileListBox& files, const QString& folder)
+{
+    if (files.Path() != QDir::cleanPath(QDir(folder).absolutePath()))
+        files.setPath(folder);
+}
+
+} // namespace
+
 MediaLists::MediaLists(DriveListBox& drive, DirListBox& folder, FileListBox& files)
     : drive_(drive), folder_(folder), files_(files)
 {
@@ -45,7 +57,7 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
         ignoreFailure([&] { drive_.setDrive(rememberedDrive); });
     if (!rememberedFolder.isEmpty()) {
         ignoreFailure([&] { folder_.setPath(rememberedFolder); });
-        ignoreFailure([&] { files_.setPath(rememberedFolder, folder_.listing()); });
+        ignoreFailure([&] { followFolder(files_, rememberedFolder); });
     }
 }
 
@@ -55,7 +67,7 @@ void MediaLists::openOn(const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
     ignoreFailure([&] { folder_.setPath(folder); });
-    ignoreFailure([&] { files_.setPath(folder, folder_.listing()); });
+    ignoreFailure([&] { followFolder(files_, folder); });
 }
 
 QString MediaLists::selectedPath() const
@@ -122,8 +134,8 @@ void MediaLists::driveChanged()
 void MediaLists::folderChanged()
 {
     FileAction action;
-    // The folder list has just read the folder: the file list takes its files from that.
-    ignoreFailure([&] { files_.setPath(folder_.Path(), folder_.listing()); });
+    // The folder list has just read the folder: the file list takes its files from that read.
+    ignoreFailure([&] { files_.setPath(folder_.Path()); });
     followingFolder_ = true;
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, folder_.Path())); });
     followingFolder_ = false;

@@ -11,6 +11,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/ExerciseState.h"
 #include "shell/InstructionLimit.h"
 #include "shell/NameBox.h"
@@ -52,13 +53,6 @@ int leadingFilled(const std::array<QString, N>& paths)
     while (n < kRows && !paths[n].isEmpty())
         ++n;
     return n;
-}
-
-// The file of a medium of the exercise, named without looking at it: its reader, on the job
-// layer, opens it only when it leads to a regular file, links followed.
-QString fileOf(const QString& mediaFolder, const QString& path)
-{
-    return ExerciseFile::mediaFileToOpen(mediaFolder, path);
 }
 
 // Opens a chooser afresh: one that is open (for any cell) goes first.
@@ -172,7 +166,7 @@ void frmPicSoundIn::showPicture(int i)
     const auto& m = RORozoModule;
     // A picture that is gone, is no picture or leads to no regular file shows empty; the
     // question keeps it.
-    ShowPictureFile(Image1(i), fileOf(mediaFolder(), m.PSPicturePaths[i]));
+    ShowPictureFile(Image1(i), ExerciseMedia::editorMediaFile(m.PSPicturePaths[i]));
 }
 
 void frmPicSoundIn::showClip(int i)
@@ -241,7 +235,7 @@ void frmPicSoundIn::Command2_Click(int index)
 void frmPicSoundIn::Command3_Click(int index)
 {
     const auto& m = RORozoModule;
-    const QString file = fileOf(mediaFolder(), m.PSSoundPaths[index]);
+    const QString file = ExerciseMedia::editorMediaFile(m.PSSoundPaths[index]);
     if (file.isEmpty())
         return;
     ignoreFailure([&] { MediaPlayer1.setFileName(file); });
