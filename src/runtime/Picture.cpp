@@ -1035,9 +1035,10 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 
 namespace {
 
-// LoadPicture on the screen's thread: every look at the file and its reading run on the job
-// layer while the windows draw; the picture is made and kept here. 68 when the file did not
-// come within the safety net.
+// LoadPicture on the screen's thread makes no look at the file there: the file's stamp, its
+// reading and decoding run on the job layer (runOnFiles) while the windows draw, for the file
+// may lie on a share that stalls; a file that does not come within the safety net is error 68
+// (Device unavailable). The picture is made and kept here.
 Picture loadOnFiles(const QString& path, QSize shownAt)
 {
     const QSize box = devicePixels(shownAt);
