@@ -2,6 +2,7 @@
 // and the volumes a drive list offers.
 #include "testkit/TestKit.h"
 
+#include "runtime/FolderListing.h"
 #include "runtime/Seam.h"
 
 #include <QGuiApplication>
