@@ -4,6 +4,7 @@
 #include "shell/DialogueLimit.h"
 
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseButtons.h"
 #include "shell/ExerciseMedia.h"
@@ -78,6 +79,8 @@ void ActivityScreen::readPicturesAhead(const std::vector<std::pair<Image*, QStri
 
 void ActivityScreen::showPictures(const std::vector<std::pair<Image*, QString>>& shown)
 {
+    // One action: a share that does not answer is waited for once, not once per picture.
+    FileAction action;
     readPicturesAhead(shown);
     for (const auto& [image, path] : shown)
         showPicture(*image, path);

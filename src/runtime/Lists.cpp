@@ -3,6 +3,8 @@
 
 #include "runtime/ControlsImpl.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
+#include "runtime/FolderListing.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
@@ -19,10 +21,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <utility>
+
+#include <sys/statvfs.h>
 
 namespace rt {
 
@@ -337,6 +343,46 @@ void ComboBox::setText(const QString& t)
 }
 
 // ---- File system lists ----------------------------------------------------------------
+// The file and folder lists read a folder on the job layer while the windows draw
+// (FolderListing.h): it may lie on a share that stalls. They list folders and regular files
+// only; a folder that gives no answer within the safety net is error 68. A folder is read once
+// per change: while a list that has just read it handles the change (the folder list's Change
+// setting the file list's Path), the other list takes that read instead of reading it again.
+
+namespace {
+
+// A folder's path as the lists keep it: absolute and clean, worked out from its text alone.
+QString folderPath(const QString& p) { return QDir::cleanPath(QDir(p).absolutePath()); }
+
+// The read of a folder a list has just made, for the lists while it handles the change.
+const FolderListing* g_justRead = nullptr;
+
+class JustRead {
+public:
+    explicit JustRead(const FolderListing& listing) : before_(std::exchange(g_justRead, &listing)) {}
+    ~JustRead() { g_justRead = before_; }
+    JustRead(const JustRead&) = delete;
+    JustRead& operator=(const JustRead&) = delete;
+
+private:
+    const FolderListing* before_;
+};
+
+// The folder at `path`: the read just made of it, or one made now on the job layer. A missing
+// one is error 76, one that gave no answer 68.
+FolderListing readOnce(const QString& path)
+{
+    if (g_justRead && g_justRead->path == path)
+        return *g_justRead;
+    FolderListing listing = listFolder(path);
+    if (listing.state == FolderListing::NotAFolder)
+        throw RuntimeError(76, QStringLiteral("Path not found"));
+    if (listing.state == FolderListing::OutOfReach)
+        throw RuntimeError(68, QStringLiteral("Device unavailable"));
+    return listing;
+}
+
+} // namespace
 
 FileListBox::FileListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
 
@@ -344,14 +390,11 @@ void FileListBox::reread()
 {
     QStringList files;
     if (!path_.isEmpty()) {
-        QDir dir(path_);
-        QStringList patterns;
-        for (const QString& p : pattern_.split(';', Qt::SkipEmptyParts))
-            patterns << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
-        dir.setNameFilters(patterns);
-        dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-        dir.setSorting(QDir::Name | QDir::IgnoreCase);
-        files = dir.entryList();
+        try {
+            files = matchingNames(readOnce(path_).files, pattern_);
+        } catch (const RuntimeError&) {
+            // A folder gone or out of reach lists nothing.
+        }
     }
     setItems(files);
 }
@@ -359,9 +402,9 @@ void FileListBox::reread()
 void FileListBox::setPath(const QString& p)
 {
     touch();
-    QString np = QDir::cleanPath(p);
-    if (!QFileInfo(np).isDir())
-        throw RuntimeError(76, QStringLiteral("Path not found"));
+    const QString np = folderPath(p);
+    const FolderListing listing = readOnce(np);
+    const JustRead read(listing);
     const bool differs = np != path_;
     path_ = np;
     reread();
@@ -383,18 +426,19 @@ QString FileListBox::FileName() const { touch(); return Text(); }
 void FileListBox::setFileName(const QString& f)
 {
     touch();
-    QFileInfo fi(f);
-    if (fi.isDir()) {
-        setPath(f);
-        return;
-    }
     if (f.contains('*') || f.contains('?')) {
         setPattern(f);
         return;
     }
     int i = int(items_.indexOf(f));
-    if (i >= 0)
+    if (i >= 0) {
         setListIndex(i);
+        return;
+    }
+    // A path names a folder: whether it is one is asked of the folder itself, off the screen's
+    // thread.
+    if (f.contains(u'/'))
+        setPath(f);
 }
 
 void FileListBox::Refresh()
@@ -413,25 +457,36 @@ void DirListBox::reread()
 {
     parents_.clear();
     subdirs_.clear();
-    QDir d(path_);
-    QString cur = d.absolutePath();
+    QStringList folders;
+    if (!path_.isEmpty()) {
+        try {
+            folders = readOnce(path_).folders;
+        } catch (const RuntimeError&) {
+            // A folder gone or out of reach shows no subfolders.
+        }
+    }
+    // The folders on the way, from the path's text: a folder that was read has every one.
+    const QString cur = path_;
     parents_ << cur;
-    QDir up(cur);
-    while (up.cdUp())
-        parents_ << up.absolutePath();
-    QDir here(cur);
-    here.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-    here.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& s : here.entryList())
-        subdirs_ << here.absoluteFilePath(s);
+    for (QString up = cur; !up.isEmpty() && up != QLatin1String("/");) {
+        const qsizetype cut = up.lastIndexOf(u'/');
+        if (cut < 0)
+            break;
+        up = cut == 0 ? QStringLiteral("/") : up.left(cut);
+        parents_ << up;
+    }
+    const QString prefix = cur.endsWith(u'/') ? cur : cur + u'/';
+    for (const QString& s : folders)
+        subdirs_ << prefix + s;
+    const auto nameOf = [](const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); };
     // The parents from the root down, then the subfolders, each indented one step deeper.
     QStringList shown;
     for (int i = int(parents_.size()) - 1; i >= 0; --i) {
-        QString n = QFileInfo(parents_[i]).fileName();
+        QString n = nameOf(parents_[i]);
         shown << QString(int(parents_.size()) - 1 - i, ' ') + (n.isEmpty() ? parents_[i] : n);
     }
-    for (const QString& s : subdirs_)
-        shown << QString(int(parents_.size()), ' ') + QFileInfo(s).fileName();
+    for (const QString& s : folders)
+        shown << QString(int(parents_.size()), ' ') + s;
     syncing_ = true;
     setItems(shown);
     listIndex_ = int(parents_.size()) - 1;
@@ -453,9 +508,10 @@ void DirListBox::reread()
 void DirListBox::setPath(const QString& p)
 {
     touch();
-    QString np = QDir::cleanPath(p);
-    if (!QFileInfo(np).isDir())
-        throw RuntimeError(76, QStringLiteral("Path not found"));
+    const QString np = folderPath(p);
+    const FolderListing listing = readOnce(np);
+    // The file list that follows this one in its Change takes the same read.
+    const JustRead read(listing);
     const bool differs = np != path_;
     path_ = np;
     reread();
@@ -506,26 +562,68 @@ QStringList driveRoots(const std::vector<Volume>& volumes, const QString& home)
     return roots;
 }
 
+namespace {
+
+// A field of /proc/self/mountinfo with its escapes (\040 for a blank ...) undone.
+QByteArray unescaped(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && c < 256) {
+                out += char(c);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<Volume> mountedVolumes(const QByteArray& mountInfo)
+{
+    std::vector<Volume> volumes;
+    for (const QByteArray& line : mountInfo.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        const qsizetype dash = f.indexOf("-");
+        if (dash < 6 || dash + 2 >= f.size())
+            continue;
+        const QByteArray root = unescaped(f[3]);
+        volumes.push_back({QFile::decodeName(unescaped(f[4])), unescaped(f[dash + 2]), f[dash + 1], root != "/"});
+    }
+    return volumes;
+}
+
 void DriveListBox::Refresh()
 {
     touch();
-    std::vector<Volume> volumes;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (!s.isValid() || !s.isReady())
-            continue;
-        const QByteArray sub = s.subvolume();
-        volumes.push_back({s.rootPath(), s.device(), s.fileSystemType(), !sub.isEmpty() && sub != "/"});
-    }
-    setItems(driveRoots(volumes, QDir::homePath()));
+    // The mounts as the kernel lists them: nothing here touches a volume, which may be a share
+    // that stalls.
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    const QByteArray mounts = info.open(QIODevice::ReadOnly) ? info.readAll() : QByteArray();
+    setItems(driveRoots(mountedVolumes(mounts), QDir::homePath()));
 }
 
 void DriveListBox::setDrive(const QString& d)
 {
     touch();
-    QString root = d;
-    QStorageInfo si(root);
-    if (!QFileInfo(root).isDir() || !si.isValid() || !si.isReady())
-        throw RuntimeError(68, QStringLiteral("Device unavailable"));
+    const QString root = d;
+    // The drive shown is not looked at again; another is, on the job layer: it may be a share
+    // that stalls.
+    if (root != drive_) {
+        const auto ready = std::make_shared<std::atomic<bool>>(false);
+        const bool answered = runOnFiles(root.endsWith(u'/') ? root : root + u'/', [root, ready] {
+            struct statvfs st;
+            *ready = QFileInfo(root).isDir() && ::statvfs(QFile::encodeName(root).constData(), &st) == 0;
+        });
+        if (!answered || !*ready)
+            throw RuntimeError(68, QStringLiteral("Device unavailable"));
+    }
     const bool differs = root != drive_;
     drive_ = root;
     int i = int(items_.indexOf(root));

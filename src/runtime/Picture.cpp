@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/Form.h"
+#include "runtime/Jobs.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -15,6 +16,7 @@
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
 #include <QtMath>
 
 #include <sys/stat.h>
@@ -849,6 +851,7 @@ struct ReadAhead {
     QString path;
     QSize box;
     FileStamp stamp;
+    std::optional<FileStamp> after;   // its stamp once read: another means it changed meanwhile
     int error = 0;   // the error reading it gave; 0 when it was read
     bool metafile = false;
     Decoded bitmap;
@@ -880,23 +883,49 @@ struct ReadAhead {
             // refuses this picture only: nothing on this thread ends the program.
             error = err::UnexpectedError;
         }
+        after = stampOf(path);
     }
 };
+
+// The stamps of `paths`, looked at on the job layer while the windows draw (they may lie on a
+// share that stalls); none when they did not come within the safety net.
+std::optional<std::vector<std::optional<FileStamp>>> stampsOnFiles(const QStringList& paths)
+{
+    const auto stamps = std::make_shared<std::vector<std::optional<FileStamp>>>(size_t(paths.size()));
+    const auto named = std::find_if(paths.begin(), paths.end(), [](const QString& p) { return !p.isEmpty(); });
+    if (named == paths.end())
+        return *stamps;
+    if (!runOnFiles(*named, [paths, stamps] {
+            for (qsizetype i = 0; i < paths.size(); ++i)
+                (*stamps)[size_t(i)] = stampOf(paths[i]);
+        }))
+        return std::nullopt;
+    return *stamps;
+}
+
+bool onScreensThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+[[noreturn]] void outOfReach() { throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable")); }
 
 } // namespace
 
 namespace {
 
 // The files of `pictures` not read yet: each once, for its box in device pixels.
-std::vector<ReadAhead> toReadAhead(const std::vector<std::pair<QString, QSize>>& pictures)
+std::vector<ReadAhead> toReadAhead(const std::vector<std::pair<QString, QSize>>& pictures,
+                                   const std::vector<std::optional<FileStamp>>& stamps)
 {
     std::vector<ReadAhead> reads;
-    for (const auto& picture : pictures) {
-        const QString& path = picture.first;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const QString& path = pictures[i].first;
         if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
             continue;
-        const QSize box = devicePixels(picture.second);
-        const std::optional<FileStamp> stamp = stampOf(path);
+        const QSize box = devicePixels(pictures[i].second);
+        const std::optional<FileStamp>& stamp = stamps[i];
         if (!stamp || keptBitmaps().refused(path, *stamp) || !keptBitmaps().find(path, *stamp, box).isNull())
             continue;
         if (std::any_of(reads.begin(), reads.end(), [&](const ReadAhead& r) { return r.path == path && r.box == box; }))
@@ -929,7 +958,7 @@ void keepReadAhead(std::vector<ReadAhead>& reads, SameReads& same, const std::ve
     }
     std::vector<std::tuple<QString, FileStamp, Picture>> drawings;
     for (ReadAhead& r : reads) {
-        if (stampOf(r.path) != r.stamp)
+        if (r.after != r.stamp)
             continue;
         if (r.error == err::UnexpectedError) {
             keptBitmaps().refuse(r.path, r.stamp);
@@ -950,37 +979,134 @@ void keepReadAhead(std::vector<ReadAhead>& reads, SameReads& same, const std::ve
 
 } // namespace
 
+namespace {
+
+// The files of `pictures` to look at (a resource or no path is none).
+QStringList filesOf(const std::vector<std::pair<QString, QSize>>& pictures)
+{
+    QStringList paths;
+    for (const auto& picture : pictures)
+        paths << (picture.first.startsWith(QLatin1Char(':')) ? QString() : picture.first);
+    return paths;
+}
+
+// What reads the pictures of a screen owns: it runs on when the wait is given up.
+struct Reading {
+    std::vector<ReadAhead> reads;
+    SameReads same;
+};
+
+// Reads `one->reads` side by side on the processor's cores, on the job layer while the windows
+// draw; false when they did not come within the safety net.
+bool readOnFiles(const std::shared_ptr<Reading>& one)
+{
+    return runOnFiles(one->reads.front().path, [one] {
+        if (one->reads.size() == 1) {
+            one->reads.front().read(one->same);
+            return;
+        }
+        Jobs jobs;
+        for (size_t i = 0; i < one->reads.size(); ++i)
+            jobs.add([one, i] { one->reads[i].read(one->same); });
+        jobs.wait();
+    });
+}
+
+} // namespace
+
 void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
-    std::vector<ReadAhead> reads = toReadAhead(pictures);
-    if (reads.size() < 2)
+    if (pictures.size() < 2)
         return;   // nothing to gain: the screen reads it itself
+    const auto stamps = stampsOnFiles(filesOf(pictures));
+    if (!stamps)
+        return;
+    const auto one = std::make_shared<Reading>();
+    one->reads = toReadAhead(pictures, *stamps);
+    if (one->reads.size() < 2)
+        return;
     // The biggest files first, so that the longest decodes do not start last.
-    std::stable_sort(reads.begin(), reads.end(), [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
+    std::stable_sort(one->reads.begin(), one->reads.end(),
+                     [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
     slowLoadStep();
-    // Read on the threads of Qt's shared pool, where the painter and the image scaler keep
-    // their work on the thread that asks for it (Metafile::read), while the windows draw.
-    SameReads same;
-    runWhileDrawing(reads.size(), [&] { return [&](size_t i) { reads[i].read(same); }; });
-    keepReadAhead(reads, same, pictures);
+    if (readOnFiles(one))
+        keepReadAhead(one->reads, one->same, pictures);
 }
+
+namespace {
+
+// LoadPicture on the screen's thread makes no look at the file there: the file's stamp, its
+// reading and decoding run on the job layer (runOnFiles) while the windows draw, for the file
+// may lie on a share that stalls; a file that does not come within the safety net is error 68
+// (Device unavailable). The picture is made and kept here.
+Picture loadOnFiles(const QString& path, QSize shownAt)
+{
+    const QSize box = devicePixels(shownAt);
+    const auto stamps = stampsOnFiles({path});
+    if (!stamps)
+        outOfReach();
+    const std::optional<FileStamp> stamp = stamps->front();
+    if (!stamp)
+        notFound();
+    if (keptBitmaps().refused(path, *stamp))
+        unreadable();
+    if (Picture kept = keptBitmaps().find(path, *stamp, box); !kept.isNull())
+        return kept;
+    slowLoadStep();
+    const auto one = std::make_shared<Reading>();
+    ReadAhead& r = one->reads.emplace_back();
+    r.path = path;
+    r.box = box;
+    r.stamp = *stamp;
+    if (!readOnFiles(one))
+        outOfReach();
+    // A file changed while it was read is neither kept nor refused.
+    const bool same = r.after == r.stamp;
+    if (r.error == err::FileNotFound)
+        notFound();
+    if (r.error != 0 && r.error != err::UnexpectedError)
+        throw RuntimeError(r.error);
+    Picture picture;
+    if (r.error == 0 && r.metafile) {
+        picture = PictureReading::samePicture(r.drawing.get());
+        for (const SameReads::Pending& p : one->same.reads()) {
+            if (!picture.isNull())
+                break;
+            const SameReads::Read& read = p.read.get();
+            picture = PictureReading::drawing(read.drawing, read.drawn);
+            if (!picture.isNull())
+                PictureReading::keepSame(p.bytes, picture);
+        }
+        if (!picture.isNull()) {
+            PictureReading::drawnFor(picture, box, r.inBox);
+            if (same)
+                keptBitmaps().keep(path, *stamp, picture.size(), picture);
+            return picture;
+        }
+    } else if (r.error == 0) {
+        if (!same)
+            return Picture::fromImage(r.bitmap.image);
+        picture = PictureReading::bitmap(path, *stamp, r.bitmap);
+        keptBitmaps().keep(path, *stamp, r.bitmap.full, picture);
+        return picture;
+    }
+    // No picture this program reads.
+    if (same)
+        keptBitmaps().refuse(path, *stamp);
+    unreadable();
+}
+
+} // namespace
 
 bool readPictureAhead(const QString& path, QSize shownAt)
 {
-    const std::vector<std::pair<QString, QSize>> pictures{{path, shownAt}};
-    // What the read touches is its own: it runs on when the wait is given up.
-    struct One {
-        std::vector<ReadAhead> reads;
-        SameReads same;
-    };
-    const auto one = std::make_shared<One>();
-    one->reads = toReadAhead(pictures);
-    if (one->reads.empty())
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
         return true;
-    slowLoadStep();
-    if (!runOnFiles([one] { one->reads.front().read(one->same); }))
-        return false;
-    keepReadAhead(one->reads, one->same, pictures);
+    try {
+        loadOnFiles(path, shownAt);
+    } catch (const RuntimeError& e) {
+        return e.number() != err::DeviceUnavailable;
+    }
     return true;
 }
 
@@ -1002,6 +1128,8 @@ Picture LoadPicture(const QString& path, QSize shownAt)
             unreadable();
         return p;
     }
+    if (onScreensThread())
+        return loadOnFiles(path, shownAt);
     const QSize box = devicePixels(shownAt);
     const std::optional<FileStamp> stamp = stampOf(path);
     if (stamp) {

@@ -272,6 +272,15 @@ void layOutFileDialog(QFileDialog& dlg)
 
 namespace {
 
+// Whether `folder` is a folder, looked at on the job layer: it may lie on a share that stalls.
+// One that gives no answer within the safety net is not opened.
+bool folderAnswers(const QString& folder)
+{
+    const auto isFolder = std::make_shared<std::atomic<bool>>(false);
+    return runOnFiles(withTrailingSeparator(folder), [folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) &&
+           *isFolder;
+}
+
 class RealFileDialog : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override
@@ -296,7 +305,7 @@ public:
             dlg.selectNameFilter(filters[index]);
         }
 
-        if (!request.initDir.isEmpty() && QFileInfo(request.initDir).isDir())
+        if (!request.initDir.isEmpty() && folderAnswers(request.initDir))
             dlg.setDirectory(request.initDir);
         if (!request.fileName.isEmpty())
             dlg.selectFile(request.fileName);
@@ -838,7 +847,7 @@ ClipCheck CheckClip(const QString& path)
 {
     // A look at the file waits on the job layer: it may lie on a shared folder that stalls.
     const auto regular = std::make_shared<std::atomic<bool>>(false);
-    if (!runOnFiles([path, regular] { *regular = isRegularFile(path); }))
+    if (!runOnFiles(path, [path, regular] { *regular = isRegularFile(path); }))
         return ClipCheck::NotChecked;
     if (!*regular)
         return ClipCheck::DoesNotPlay;

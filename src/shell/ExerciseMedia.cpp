@@ -4,8 +4,12 @@
 #include "formats/MatchMedia.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Form.h"
+#include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
+
+#include <QDir>
 
 namespace {
 
@@ -14,6 +18,33 @@ void keepExercisePictures()
 {
     const auto& m = RORozoModule;
     rt::keepPicturesFor(m.ExerciseFolder.toString() + m.ExerciseFileName);
+}
+
+// The media of an exercise are named without a look at their files, which may lie on a share
+// that stalls: the picture reader and the clip's reader open them on the job layer, and take
+// what is no regular file there (a pipe, a device, a folder, nothing) as a missing file. So
+// these give what ExerciseFile::mediaFile gives, less its look.
+
+// A medium at `path`, a media folder and a bare name; "" for no bare name after a folder.
+QString mediumNamed(const QString& path)
+{
+    const qsizetype start = ExerciseFile::nameStart(path);
+    const QString name = path.mid(start);
+    if (start == 0 || !rt::isBareFileName(name))
+        return QString();
+    return rt::joinPath(path.left(start), name);
+}
+
+// An editor's rule: a medium in the media folder `mediaFolder` as above, one elsewhere (chosen by
+// the teacher, not yet copied) where it lies.
+QString mediumNamed(const QString& mediaFolder, const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const qsizetype start = ExerciseFile::nameStart(path);
+    if (!mediaFolder.isEmpty() && QDir::cleanPath(path.left(start)) == QDir::cleanPath(mediaFolder))
+        return mediumNamed(path);
+    return path;
 }
 
 } // namespace
@@ -25,11 +56,14 @@ QString ExerciseMedia::currentMediaFolder()
     return suffix.isEmpty() ? QString() : MatchMedia::folderOf(m.ExerciseFolder.toString(), m.ExerciseFileName, suffix);
 }
 
-QString ExerciseMedia::editorMediaFile(const QString& path) { return ExerciseFile::mediaFile(currentMediaFolder(), path); }
+QString ExerciseMedia::editorMediaFile(const QString& path)
+{
+    return mediumNamed(currentMediaFolder(), path);
+}
 
 QString ExerciseMedia::fileToOpen(const QString& path)
 {
-    return rt::App::program() == rt::App::Program::Play ? ExerciseFile::mediaFile(path) : editorMediaFile(path);
+    return rt::App::program() == rt::App::Program::Play ? mediumNamed(path) : editorMediaFile(path);
 }
 
 rt::Picture ExerciseMedia::mediaPicture(const QString& path, QSize shownAt)
@@ -60,11 +94,14 @@ void ExerciseMedia::readPicturesAhead(const std::vector<std::pair<QString, QSize
             files.emplace_back(fileToOpen(path), shownAt);
     }
     keepExercisePictures();
+    rt::FileAction action;
     rt::readPicturesAhead(files);
 }
 
 void ExerciseMedia::giveClip(rt::MediaPlayer& player, const QString& path)
 {
+    // A play is one action: its clip's share is waited for once.
+    rt::FileAction action;
     const QString file = fileToOpen(path);
     rt::ignoreFailure([&] { player.setFileName(file); });
 }

@@ -21,11 +21,14 @@ public:
     // file yet.
     static QString currentMediaFolder();
     // A medium of the exercise the editors hold now: ExerciseFile::mediaFile(currentMediaFolder(),
-    // path).
+    // path), less its look at the file.
+    // Both name the file without a look at it (it may lie on a share that stalls): the picture
+    // reader and the clip's reader open it on the job layer, and take what is no regular file
+    // there as a missing file.
     static QString editorMediaFile(const QString& path);
-    // A medium of the exercise a screen shows: in the player ExerciseFile::mediaFile(path); in
-    // the authoring program editorMediaFile(path), so that a try of an exercise not saved yet
-    // shows the teacher's files where they lie, as its editor does.
+    // A medium of the exercise a screen shows: in the player ExerciseFile::mediaFile(path), less
+    // its look; in the authoring program editorMediaFile(path), so that a try of an exercise not
+    // saved yet shows the teacher's files where they lie, as its editor does.
     static QString fileToOpen(const QString& path);
     // The picture at `path` (fileToOpen), or an empty one when it is refused or cannot be read;
     // read at about `shownAt` pixels when given (rt::LoadPicture). The pictures read are kept

@@ -2,10 +2,13 @@
 
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
+
+#include <algorithm>
 
 using namespace rt;
 
@@ -103,15 +106,12 @@ void frmPSFront::Form_Load()
 {
     count_ = PicSoundItemCount();
     position_ = 0;
-    if (count_ > 4) {
-        showPictures(5);
-    } else {
+    if (count_ <= 4) {
         hideUnusedRows(count_, 5, [this](int r) {
             Label3(r).setVisible(false);
             Label9(r).setVisible(false);
             Image2(r).setVisible(false);
         });
-        showPictures(count_);
     }
 
     nameTiles();
@@ -127,10 +127,21 @@ void frmPSFront::Form_Load()
     for (auto& l : Label9)
         textfit::fitInBox(l, LangString(274));
     fillHeadingAndShow(LoadResString(9903), LangString(270) + "Pic-Sound", Label7, 272, 291, nullptr);
+    // The pictures come once the page is up: they may lie on a share that is slow to answer.
+    if (loaded())
+        showPictures(std::min(count_, 5));
 }
 
 void frmPSFront::showPictures(int count)
 {
+    // One action: a share that does not answer is waited for once, not once per picture.
+    FileAction action;
+    ExerciseMedia::readPicturesAhead([&] {
+        std::vector<std::pair<QString, QSize>> pictures;
+        for (int r = 0; r < count; ++r)
+            pictures.emplace_back(RORozoModule.PSPicturePaths[position_ + r], Image2(r).pictureBox());
+        return pictures;
+    }());
     for (int r = 0; r < count; ++r) {
         Image& picture = Image2(r);
         picture.setPicture(ExerciseMedia::mediaPicture(RORozoModule.PSPicturePaths[position_ + r], picture.pictureBox()));

@@ -2,6 +2,7 @@
 
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
@@ -109,20 +110,23 @@ void frmPicFront::Form_Load()
     Command2.setCaption(QString::fromUtf8("\u25C0  ") + LangString(166));
     Command3.setCaption(LangString(167) + QString::fromUtf8("  \u25B6"));
     position_ = 0;
-    showItems();
     Label200(14).setCaption(LangString(285));
     fillHeadingAndShow(LoadResString(9901), LangString(269), Label7, 272, 290, &Command4);
+    // The item comes once the page is up: its picture may lie on a share that is slow to answer.
+    if (loaded())
+        showItems();
 }
 
 void frmPicFront::showItems()
 {
     const auto& m = RORozoModule;
     const int p = position_;
-    // A picture that cannot be read leaves the frame empty.
-    Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString(), Image2.pictureBox()));
     // From 14 points, on two or three lines of the frame where one line would shrink it.
     Label4.setFontSize(14);
     fitOnFrame(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()), Label9);
+    // A picture that cannot be read leaves the frame empty; its share is waited for once.
+    FileAction action;
+    Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString(), Image2.pictureBox()));
 }
 
 bool frmPicFront::atLastItems() const { return position_ >= RORozoModule.ItemCount.toInt() - 1; }

@@ -2,6 +2,7 @@
 // and the volumes a drive list offers.
 #include "testkit/TestKit.h"
 
+#include "runtime/FolderListing.h"
 #include "runtime/Seam.h"
 
 #include <QGuiApplication>
@@ -142,6 +143,26 @@ TEST_F(WindowsTest, TheDriveListOffersHomeRootAndWholeUserVolumesOnly)
     EXPECT_EQ(driveRoots(volumes, QStringLiteral("/home/ann")),
               (QStringList{"/home/ann", "/", "/media/ann/STICK", "/run/media/ann/DISC", "/mnt/share"}));
     EXPECT_EQ(driveRoots({}, QStringLiteral("/home/bob")), (QStringList{"/home/bob", "/"}));
+}
+
+TEST_F(WindowsTest, TheDrivesAreReadFromTheMountTableWithoutTouchingAVolume)
+{
+    // Blanks in a mount point come escaped; a folder of a volume mounted again has a root of
+    // its own; optional fields stand before the "-".
+    const QByteArray table = "22 1 253:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
+                             "40 22 8:17 / /media/ann/MY\\040STICK rw - vfat /dev/sdb1 rw\n"
+                             "41 22 0:50 / /mnt/share rw shared:7 master:2 - nfs4 server:/pupils rw\n"
+                             "42 22 253:1 /srv/work /mnt/work rw - ext4 /dev/vda1 rw\n"
+                             "broken line\n";
+    const std::vector<Volume> volumes = mountedVolumes(table);
+    ASSERT_EQ(volumes.size(), 4u);
+    EXPECT_EQ(volumes[1].root, "/media/ann/MY STICK");
+    EXPECT_EQ(volumes[2].device, "server:/pupils");
+    EXPECT_EQ(volumes[2].fileSystem, "nfs4");
+    EXPECT_FALSE(volumes[2].bindOfFolder);
+    EXPECT_TRUE(volumes[3].bindOfFolder);
+    EXPECT_EQ(driveRoots(volumes, QStringLiteral("/home/ann")),
+              (QStringList{"/home/ann", "/", "/media/ann/MY STICK", "/mnt/share"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "shell/ExerciseMedia.h"
@@ -11,6 +12,18 @@
 #include <QFileInfo>
 
 using namespace rt;
+
+namespace {
+
+// The file list on `folder`, unless the folder list's change has set it there already: a folder
+// is read once.
+void followFolder(FileListBox& files, const QString& folder)
+{
+    if (files.Path() != QDir::cleanPath(QDir(folder).absolutePath()))
+        files.setPath(folder);
+}
+
+} // namespace
 
 MediaLists::MediaLists(DriveListBox& drive, DirListBox& folder, FileListBox& files)
     : drive_(drive), folder_(folder), files_(files)
@@ -29,8 +42,11 @@ QString MediaLists::driveOf(const DriveListBox& drives, const QString& path)
     return best.isEmpty() ? drives.Drive() : best;
 }
 
+// Each of these is one action: a share that does not answer is waited for once.
+
 void MediaLists::startIn(const QString& rememberedDrive, const QString& rememberedFolder)
 {
+    FileAction action;
     const auto& m = RORozoModule;
     QString start = m.ExerciseFolder.toString();
     if (start.isEmpty())
@@ -41,16 +57,17 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
         ignoreFailure([&] { drive_.setDrive(rememberedDrive); });
     if (!rememberedFolder.isEmpty()) {
         ignoreFailure([&] { folder_.setPath(rememberedFolder); });
-        ignoreFailure([&] { files_.setPath(rememberedFolder); });
+        ignoreFailure([&] { followFolder(files_, rememberedFolder); });
     }
 }
 
 void MediaLists::openOn(const QString& path)
 {
+    FileAction action;
     const QString folder = QFileInfo(path).absolutePath();
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
     ignoreFailure([&] { folder_.setPath(folder); });
-    ignoreFailure([&] { files_.setPath(folder); });
+    ignoreFailure([&] { followFolder(files_, folder); });
 }
 
 QString MediaLists::selectedPath() const
@@ -84,6 +101,7 @@ void MediaLists::pickClip(QString& chosen, rt::Label& name, const QString& tip, 
 
 void MediaLists::driveClicked()
 {
+    FileAction action;
     const QString picked = drive_.Text();
     const QString before = drive_.Drive();
     if (picked.isEmpty() || picked == before)
@@ -100,6 +118,7 @@ void MediaLists::driveClicked()
 
 void MediaLists::driveChanged()
 {
+    FileAction action;
     if (followingFolder_)
         return;
     try {
@@ -114,6 +133,8 @@ void MediaLists::driveChanged()
 
 void MediaLists::folderChanged()
 {
+    FileAction action;
+    // The folder list has just read the folder: the file list takes its files from that read.
     ignoreFailure([&] { files_.setPath(folder_.Path()); });
     followingFolder_ = true;
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, folder_.Path())); });
@@ -126,14 +147,13 @@ Picture LoadPictureFile(const QString& path, const Image& shownIn)
 {
     const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
     // Read off the screen's thread, the window drawing: the file may lie on a slow shared
-    // folder. One that does not come within the safety net is not shown.
-    if (!readPictureAhead(path, box))
-        throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable"));
+    // folder. One that does not come within the safety net is not shown (68).
     return LoadPicture(path, box);
 }
 
 void ShowPictureFile(Image& box, const QString& path)
 {
+    FileAction action;
     try {
         box.setPicture(LoadPictureFile(path, box));
     } catch (const RuntimeError&) {

@@ -11,6 +11,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/ExerciseState.h"
 #include "shell/InstructionLimit.h"
 #include "shell/NameBox.h"
@@ -52,13 +53,6 @@ int leadingFilled(const std::array<QString, N>& paths)
     while (n < kRows && !paths[n].isEmpty())
         ++n;
     return n;
-}
-
-// Whether a medium of the exercise may be used: one in the exercise's media folder only
-// when it leads to a regular file there, links followed (ExerciseFile::mediaPath).
-bool mayUse(const QString& mediaFolder, const QString& path)
-{
-    return !ExerciseFile::mediaFile(mediaFolder, path).isEmpty();
 }
 
 // Opens a chooser afresh: one that is open (for any cell) goes first.
@@ -172,10 +166,7 @@ void frmPicSoundIn::showPicture(int i)
     const auto& m = RORozoModule;
     // A picture that is gone, is no picture or leads to no regular file shows empty; the
     // question keeps it.
-    if (mayUse(mediaFolder(), m.PSPicturePaths[i]))
-        ShowPictureFile(Image1(i), m.PSPicturePaths[i]);
-    else
-        Image1(i).setPicture(Picture());
+    ShowPictureFile(Image1(i), ExerciseMedia::editorMediaFile(m.PSPicturePaths[i]));
 }
 
 void frmPicSoundIn::showClip(int i)
@@ -244,10 +235,10 @@ void frmPicSoundIn::Command2_Click(int index)
 void frmPicSoundIn::Command3_Click(int index)
 {
     const auto& m = RORozoModule;
-    const QString& path = m.PSSoundPaths[index];
-    if (!mayUse(mediaFolder(), path))
+    const QString file = ExerciseMedia::editorMediaFile(m.PSSoundPaths[index]);
+    if (file.isEmpty())
         return;
-    ignoreFailure([&] { MediaPlayer1.setFileName(path); });
+    ignoreFailure([&] { MediaPlayer1.setFileName(file); });
 }
 
 // ---- Frame parts --------------------------------------------------------------------------

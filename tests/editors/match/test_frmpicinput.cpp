@@ -20,6 +20,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 using namespace rt;
 
@@ -128,6 +132,32 @@ TEST_F(PicInputTest, TheListShowsEveryKindOfPictureInAnyCase)
     EXPECT_TRUE(near(colourOf(chooser().Image1.Picture()), Qt::red));
     tk::click(chooser().Command1);
     EXPECT_EQ(RORozoModule.PictureNames[0].toString(), "red.png");
+}
+
+// What cannot be chosen is not listed: a link to a pipe or to a device shows neither as a folder
+// nor as a picture (a read of it would never end); a teacher's links to a folder and to a
+// picture are followed.
+TEST_F(PicInputTest, TheListsShowOnlyFoldersAndRegularFilesLinksFollowed)
+{
+    const QString pics = dir.filePath("pics");
+    QDir(dir.path()).mkpath("pics/Animals");
+    tk::writePicture(pics + "/cat.png", Qt::red);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pics + "/pipe.png").constData(), 0600), 0);
+    const std::vector<std::pair<const char*, QString>> links{
+        {"toPipe", pics + "/pipe.png"}, {"toZero", "/dev/zero"},       {"u.png", "/dev/urandom"},
+        {"z.png", "/dev/zero"},         {"toAnimals", pics + "/Animals"}, {"kitten.png", pics + "/cat.png"},
+    };
+    for (const auto& [name, target] : links)
+        ASSERT_TRUE(QFile::link(target, pics + "/" + name)) << name;
+    RORozoModule.MediaFolder = pics;
+    tk::click(editor().Image1(0));
+    QStringList files, folders;
+    for (int i = 0; i < chooser().File1.ListCount(); ++i)
+        files << chooser().File1.List(i);
+    for (int i = 0; i < chooser().Dir1.DirListCount(); ++i)
+        folders << QFileInfo(chooser().Dir1.DirList(i)).fileName();
+    EXPECT_EQ(files, QStringList({"cat.png", "kitten.png"}));
+    EXPECT_EQ(folders, QStringList({"Animals", "toAnimals"}));
 }
 
 TEST_F(PicInputTest, OkPutsTheChosenPictureInTheRowAndTheNextOpeningStartsThere)

@@ -1,0 +1,154 @@
+// An exercise's media and the folders a chooser lists on a share that stops answering: every
+// look at them runs on the job layer, and the screen's thread handles its events (a timer of the
+// window fires) while the share holds its answer.
+#include "activities/matching/frmSoundMatchOut.h"
+#include "editors/match/frmPicInput.h"
+#include "editors/match/frmPicMatchIn.h"
+#include "editors/match/frmSepSoundIn.h"
+#include "runtime/Controls.h"
+#include "runtime/FileAccess.h"
+#include "runtime/Picture.h"
+#include "shell/RORozoModule.h"
+#include "shell/frmPicFront.h"
+#include "shell/frmSoundFront.h"
+#include "testkit/Exercises.h"
+#include "testkit/FuseShare.h"
+#include "testkit/SlowMedia.h"
+#include "testkit/TestKit.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace rt;
+
+namespace {
+
+class MediaOnShareTest : public tk::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        RORozoModule.CaptionBanner = "Corvandel";
+        RORozoModule.ExerciseFileName = "Unit1.QXL";
+        forgetPictures();
+    }
+
+    // While `act` runs, the share holds `ops` on `names` until a timer of the screen's thread
+    // finds one waiting there: then `whileHeld` runs, and the share answers again. The timer
+    // fired, and the screen's thread itself asked nothing of the share.
+    void heldWhile(std::uint32_t ops, const QStringList& names, const std::function<void()>& act,
+                   const std::function<void()>& whileHeld = {})
+    {
+        int fired = 0;
+        QTimer timer;
+        timer.callOnTimeout([&] {
+            if (share.heldCount() == 0)
+                return;
+            ++fired;
+            if (whileHeld)
+                whileHeld();
+            share.release();
+        });
+        timer.start(0);
+        share.hold(ops, names);
+        const int asked = share.callsFrom();
+        act();
+        timer.stop();
+        share.release();
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(share.callsFrom(), asked);
+    }
+
+    tk::FuseShare share;
+};
+
+// ▶ on a clip whose share holds its answer (the player's front page, Drag & Match, the Sound
+// Match editor's row): the clip is looked at and read on the job layer, and plays once the share
+// answers.
+class ClipOnShareTest : public MediaOnShareTest {
+protected:
+    void SetUp() override
+    {
+        MediaOnShareTest::SetUp();
+        slow.install();
+        setFileWaitClock({});
+        tk::putFileBytes(share.folder("clip0.wav"), "RIFF");
+    }
+    void playsHeld(const std::function<void()>& play, MediaPlayer& player)
+    {
+        heldWhile(tk::share::Stat | tk::share::Open | tk::share::Read, {"clip0.wav"}, play);
+        EXPECT_EQ(player.FileName(), clip);
+    }
+
+    tk::SlowMedia slow;
+    const QString clip = share.path("clip0.wav");
+};
+
+TEST_F(ClipOnShareTest, OnThePlayersFrontPage)
+{
+    App::setProgram(App::Program::Play);
+    tk::soundMatch({"a", "b"});
+    RORozoModule.SoundPaths[0] = clip;
+    Forms::get("frmSoundFront").Load();
+    frmSoundFront& page = F<frmSoundFront>();
+    playsHeld([&] { tk::click(page.Command4(0)); }, page.MediaPlayer1);
+}
+
+TEST_F(ClipOnShareTest, InDragAndMatch)
+{
+    App::setProgram(App::Program::Play);
+    tk::matchPairs({"a", "b"}, {"c", "d"});
+    RORozoModule.TextMatchSoundName = "clip0.wav";
+    RORozoModule.TextMatchSoundPath = clip;
+    Forms::get("frmTextFront").Load();   // what the pupil started it from
+    playsHeld([] { F<frmSoundMatchOut>().Show(); }, F<frmSoundMatchOut>().MediaPlayer1);
+}
+
+TEST_F(ClipOnShareTest, InTheSoundMatchEditorsRow)
+{
+    tk::soundMatch({"a", "b"});
+    RORozoModule.SoundPaths[0] = clip;
+    frmSepSoundIn& editor = F<frmSepSoundIn>();
+    editor.Show();
+    playsHeld([&] { tk::click(editor.Command2(0)); }, editor.MediaPlayer1);
+}
+
+// The player opening an exercise whose picture lies on a share that holds its answer: its front
+// page is up while the picture is waited for, and shows it once the share answers.
+TEST_F(MediaOnShareTest, ThePlayersFrontPageIsUpWhileItsPictureIsWaitedFor)
+{
+    App::setProgram(App::Program::Play);
+    tk::pictureMatch({"a", "b"});
+    tk::writePicture(share.folder("picture0.png"), Qt::red);
+    RORozoModule.PicturePaths[0] = share.path("picture0.png");
+    bool upWhileHeld = false;
+    heldWhile(tk::share::Stat | tk::share::Open | tk::share::Read, {"picture0.png"},
+              [] { Forms::get("frmPicFront").Load(); },
+              [&] { upWhileHeld = Forms::get("frmPicFront").Visible(); });
+    EXPECT_TRUE(upWhileHeld);
+    const Picture& shown = F<frmPicFront>().Image2.Picture();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+}
+
+// The picture chooser opening on a folder of the share that holds its listing: the folder is
+// listed on the job layer, once for both lists, and what it holds shows once the share answers.
+TEST_F(MediaOnShareTest, AChoosersListingOfAHeldFolderLeavesTheWindowHandlingItsEvents)
+{
+    QDir(share.folder()).mkpath("pics/Animals");
+    for (const char* name : {"a.png", "b.png"})
+        tk::writePicture(share.folder("pics/" + QString(name)), Qt::blue);
+    RORozoModule.MediaFolder = share.path("pics");
+    F<frmPicMatchIn>().Show();
+    heldWhile(tk::share::Listing, {"pics"}, [] { tk::click(F<frmPicMatchIn>().Image1(0)); });
+    frmPicInput& chooser = F<frmPicInput>();
+    EXPECT_EQ(chooser.Dir1.Path(), share.path("pics"));
+    ASSERT_EQ(chooser.File1.ListCount(), 2);
+    EXPECT_EQ(chooser.File1.List(1), "b.png");
+    ASSERT_EQ(chooser.Dir1.DirListCount(), 1);
+    EXPECT_EQ(chooser.Dir1.DirList(0), share.path("pics/Animals"));
+}
+
+} // namespace
