@@ -31,6 +31,9 @@
 //   every lock call answer ENOLCK, as a share mounted without locks does.
 // - Where the share cannot be mounted (no /dev/fuse, neither root nor fusermount3) the
 //   constructor throws, and the test fails with the reason; it never skips itself.
+// - A held operation that nothing releases goes on after 30 seconds, and the test fails: one
+//   whose program waits on the share where the test cannot release it (on the test's own
+//   thread) fails instead of hanging.
 // - The destructor releases everything, unmounts (lazily where a file is still open on the share)
 //   and ends the share's program, also when the test fails; a test that dies leaves no mount
 //   either: the share's program sees its test end and unmounts.
@@ -83,6 +86,9 @@ public:
     bool waitHeld(int count = 1) const;
     // How many operations the thread `thread` asked of the share (the calling one by default).
     int callsFrom(pid_t thread = ::gettid()) const;
+    // How many held operations went on unreleased after 30 seconds, the share's safety net
+    // against a test that hangs (its end fails the test when any did).
+    int overdue() const;
 
 private:
     std::string ask(const std::string& line, int timeoutMs = 20'000) const;
