@@ -24,6 +24,7 @@
 //   on any file system (the kernel locks the folder for a change of its names).
 // - While the screen's thread itself waits for the program (Jobs::wait, runOnFiles), let it go
 //   on from there: ReleasedWhenHeld below, or a QTimer of the test's own that reads heldCount().
+//   The screen's thread handles its events while it waits only with a window shown: show one.
 //   waitHeld() blocks the calling thread: call it only where the program runs on another one.
 // - callsFrom(thread) counts the operations a thread asked for (a Linux thread id, gettid()):
 //   callsFrom() on the screen's thread after a click tells whether it touched the share itself.
