@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -105,7 +107,18 @@ FuseShare::FuseShare()
     }
 }
 
-FuseShare::~FuseShare() { stop(); }
+FuseShare::~FuseShare()
+{
+    int late = 0;
+    try {
+        late = overdue();
+    } catch (const std::runtime_error& e) {
+        ADD_FAILURE() << e.what();
+    }
+    stop();
+    EXPECT_EQ(late, 0) << "operations held on the share went on unreleased after its safety net: the program "
+                          "waited on the share where its test could not release it";
+}
 
 void FuseShare::stop()
 {
@@ -216,6 +229,8 @@ bool FuseShare::waitHeld(int count) const
 {
     return ask("waitfor " + std::to_string(count) + " 30000", 60'000) == "1";
 }
+
+int FuseShare::overdue() const { return std::stoi(ask("overdue")); }
 
 int FuseShare::callsFrom(pid_t thread) const { return std::stoi(ask("calls " + std::to_string(thread))); }
 

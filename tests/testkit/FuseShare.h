@@ -24,6 +24,7 @@
 //   on any file system (the kernel locks the folder for a change of its names).
 // - While the screen's thread itself waits for the program (Jobs::wait, runOnFiles), let it go
 //   on from there: ReleasedWhenHeld below, or a QTimer of the test's own that reads heldCount().
+//   The screen's thread handles its events while it waits only with a window shown: show one.
 //   waitHeld() blocks the calling thread: call it only where the program runs on another one.
 // - callsFrom(thread) counts the operations a thread asked for (a Linux thread id, gettid()):
 //   callsFrom() on the screen's thread after a click tells whether it touched the share itself.
@@ -31,6 +32,9 @@
 //   every lock call answer ENOLCK, as a share mounted without locks does.
 // - Where the share cannot be mounted (no /dev/fuse, neither root nor fusermount3) the
 //   constructor throws, and the test fails with the reason; it never skips itself.
+// - A held operation that nothing releases goes on after 30 seconds, and the test fails: one
+//   whose program waits on the share where the test cannot release it (on the test's own
+//   thread) fails instead of hanging.
 // - The destructor releases everything, unmounts (lazily where a file is still open on the share)
 //   and ends the share's program, also when the test fails; a test that dies leaves no mount
 //   either: the share's program sees its test end and unmounts.
@@ -83,6 +87,9 @@ public:
     bool waitHeld(int count = 1) const;
     // How many operations the thread `thread` asked of the share (the calling one by default).
     int callsFrom(pid_t thread = ::gettid()) const;
+    // How many held operations went on unreleased after 30 seconds, the share's safety net
+    // against a test that hangs (its end fails the test when any did).
+    int overdue() const;
 
 private:
     std::string ask(const std::string& line, int timeoutMs = 20'000) const;

@@ -17,6 +17,7 @@
 //   nolocks 0|1              lock operations answer ENOLCK (a share mounted without locks)
 //   waiting                  how many operations wait now
 //   held                     how many operations have waited, in all
+//   overdue                  how many held operations went on unreleased, after 30 s
 //   waitfor N MS             waits until N operations wait now, at most MS: 1, or 0 if not
 //   calls TID                how many operations thread TID asked for
 //   quit                     releases everything, unmounts (lazily) and ends
@@ -85,6 +86,7 @@ struct Share {
     std::uint64_t releases = 0;
     int waiting = 0;
     std::uint64_t held = 0;
+    std::uint64_t overdue = 0;   // held operations let go by the safety net
     std::uint32_t slowOps = 0;
     int slowMs = 0;
     bool noLocks = false;
@@ -97,6 +99,11 @@ struct Share {
 };
 
 Share g;
+
+// A held operation nothing releases goes on after this, counted as overdue: a test whose
+// program waits where its test cannot release it (on the thread the test runs on) fails
+// instead of hanging.
+constexpr std::chrono::seconds kHoldNet{30};
 
 Node* nodeOf(fuse_ino_t ino)
 {
@@ -138,7 +145,8 @@ void gate(fuse_req_t req, share::Op op, std::initializer_list<std::string_view> 
         ++g.waiting;
         ++g.held;
         g.changed.notify_all();
-        g.changed.wait(lock, [&] { return g.releases != releases || g.quitting; });
+        if (!g.changed.wait_for(lock, kHoldNet, [&] { return g.releases != releases || g.quitting; }))
+            ++g.overdue;
         --g.waiting;
         g.changed.notify_all();
     }
@@ -652,6 +660,8 @@ std::string command(const std::string& line)
         return std::to_string(g.waiting);
     } else if (word == "held") {
         return std::to_string(g.held);
+    } else if (word == "overdue") {
+        return std::to_string(g.overdue);
     } else if (word == "waitfor") {
         int count = 0;
         long ms = 0;
@@ -731,6 +741,10 @@ void controlLoop()
 
 } // namespace
 
+// The sanitizer build's check for leaks at the end is left out here: it doubles the time a test
+// waits for its share to end, and nobody reads what it would find in the share's log.
+extern "C" __attribute__((visibility("default"), used)) int __lsan_is_turned_off() { return 1; }
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {
@@ -792,6 +806,7 @@ int main(int argc, char** argv)
     char* args[] = {program, option, options.data()};
     fuse_args fuseArgs = FUSE_ARGS_INIT(3, args);
     g.session = fuse_session_new(&fuseArgs, &ops, sizeof ops, nullptr);
+    fuse_opt_free_args(&fuseArgs);
     if (!g.session) {
         say("error no FUSE session could be made (libfuse3; its reason is on standard error)");
         return 1;

@@ -7,13 +7,20 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <dirent.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -71,6 +78,100 @@ TEST(FuseShareTest, WhatIsHeldWaitsOnItsThreadUntilReleasedAndNothingElseDoes)
         EXPECT_EQ(share.heldTotal(), 1);
         // Released is released: the same look goes through now.
         EXPECT_EQ(held.look(share.path("held.txt")), 7);
+    }
+}
+
+// Each kind of operation a test may hold is held where a program meets it, and goes on once
+// released: a kind the share passed on under another name would never hold what it says.
+TEST(FuseShareTest, EachKindOfOperationIsHeldWhereAProgramMeetsIt)
+{
+    using Path = const std::string&;
+    const auto openFile = [](Path path, int flags) { return ::open(path.c_str(), flags | O_CLOEXEC, 0644); };
+    // Opens the file, does `then` with it, closes it: true when each step succeeded.
+    const auto with = [openFile](Path path, int flags, const std::function<bool(int)>& then) {
+        const int fd = openFile(path, flags);
+        const bool done = fd >= 0 && then(fd);
+        return fd >= 0 && ::close(fd) == 0 && done;
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t ops;
+        std::function<bool(Path dir)> act;   // on the file or folder named "it" in `dir`
+    };
+    const Case cases[] = {
+        {"lookup", share::Lookup, [](Path dir) { return ::access((dir + "/it").c_str(), F_OK) == 0; }},
+        {"getattr", share::Getattr, [with](Path dir) {
+             struct stat st;
+             return with(dir + "/it", O_RDONLY, [&](int fd) { return ::fstat(fd, &st) == 0; });
+         }},
+        {"setattr", share::Setattr, [with](Path dir) {
+             return with(dir + "/it", O_WRONLY, [](int fd) { return ::ftruncate(fd, 1) == 0; });
+         }},
+        {"open", share::Open, [with](Path dir) { return with(dir + "/it", O_RDONLY, [](int) { return true; }); }},
+        {"write", share::Write, [with](Path dir) {
+             return with(dir + "/it", O_WRONLY, [](int fd) { return ::write(fd, "w", 1) == 1; });
+         }},
+        {"fsync", share::Fsync, [with](Path dir) { return with(dir + "/it", O_WRONLY, [](int fd) { return ::fsync(fd) == 0; }); }},
+        {"flush and release", share::Flush | share::Release,
+         [with](Path dir) { return with(dir + "/it", O_RDONLY, [](int) { return true; }); }},
+        {"lock", share::Lock, [with](Path dir) {
+             return with(dir + "/it", O_RDWR, [](int fd) {
+                 struct flock lock = {};
+                 lock.l_type = F_WRLCK;
+                 lock.l_whence = SEEK_SET;
+                 return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+             });
+         }},
+        {"create", share::Create, [openFile](Path dir) {
+             const int fd = openFile(dir + "/it", O_WRONLY | O_CREAT | O_EXCL);
+             return fd >= 0 && ::close(fd) == 0;
+         }},
+        {"rename", share::Rename, [](Path dir) { return ::rename((dir + "/it").c_str(), (dir + "/moved").c_str()) == 0; }},
+        {"unlink", share::Unlink, [](Path dir) { return ::unlink((dir + "/it").c_str()) == 0; }},
+        {"mkdir", share::Mkdir, [](Path dir) { return ::mkdir((dir + "/it").c_str(), 0755) == 0; }},
+        {"listing", share::Listing, [](Path dir) {
+             DIR* folder = ::opendir((dir + "/it").c_str());
+             const bool read = folder && ::readdir(folder) != nullptr;
+             return folder && ::closedir(folder) == 0 && read;
+         }},
+        {"setxattr", share::Setxattr, [](Path dir) { return ::setxattr((dir + "/it").c_str(), "user.k", "v", 1, 0) == 0; }},
+        {"getxattr", share::Getxattr, [](Path dir) {
+             char value[4];
+             return ::getxattr((dir + "/it").c_str(), "user.k", value, sizeof value) == 1;
+         }},
+        {"removexattr", share::Removexattr, [](Path dir) { return ::removexattr((dir + "/it").c_str(), "user.k") == 0; }},
+        {"statfs", share::Statfs, [](Path dir) {
+             struct statvfs st;
+             return ::statvfs((dir + "/it").c_str(), &st) == 0;
+         }},
+        {"symlink", share::Symlink, [](Path dir) { return ::symlink("elsewhere", (dir + "/it").c_str()) == 0; }},
+    };
+    tk::FuseShare share;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case in a folder of its own, which holds "it" (a folder for a listing), unless the
+        // case makes it.
+        const QString folder = c.what;
+        ASSERT_TRUE(QDir().mkpath(share.folder(folder)));
+        const QString it = share.folder(folder + "/it");
+        if (c.ops == share::Listing) {
+            ASSERT_TRUE(QDir().mkpath(it + "/inside"));
+        } else if (!(c.ops & (share::Create | share::Mkdir | share::Symlink))) {
+            tk::putFileBytes(it, "it");
+            ASSERT_EQ(::setxattr(QFile::encodeName(it).constData(), "user.k", "v", 1, 0), 0);
+        }
+        share.hold(c.ops, {"it"});
+        std::atomic<bool> done{false};
+        bool succeeded = false;
+        std::thread program([&, dir = QFile::encodeName(share.path(folder)).toStdString()] {
+            succeeded = c.act(dir);
+            done = true;
+        });
+        EXPECT_TRUE(share.waitHeld());
+        EXPECT_FALSE(done);
+        share.release();
+        program.join();
+        EXPECT_TRUE(succeeded);
     }
 }
 
