@@ -836,7 +836,7 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
             beginTestAs(name);
             ASSERT_EQ(RORozoModule.TestMode, -1) << "the test did not begin";
             answerRightWrongRight();
-            quiz().Unload();
+            tk::click(quiz().Command6);   // Restart, for the next pupil
         };
         recordAs(kAnn, "Ann");
         recordAs(kBea, "Bea");
@@ -877,10 +877,15 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
         RORozoModule.ResultFileCount = 0;
         tk::AsAccount teacher(kTeacher, kTeacher, {kTeachers});
         frmTestResultReader& reader = F<frmTestResultReader>();
-        if (!f.classFolder)
+        if (f.classFolder) {
+            reader.Load();
+        } else {
+            // As with no results: the window unloads itself in its load, and the editor shows.
             tk::msgBox().answer(vbOK, "The test results of this exercise cannot be read in\r" + results.chopped(1) +
                                           "\r\rThis account may not see which files that folder holds");
-        reader.Load();
+            EXPECT_THROW(reader.Load(), RuntimeError);
+            EXPECT_TRUE(editor().shown());
+        }
         if (f.classFolder) {
             QStringList rows;
             for (int i = 0; i < reader.List1.ListCount(); ++i)
@@ -888,7 +893,7 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
             EXPECT_EQ(rows, (QStringList{"Ann 66%", "Ann1 66%", "Bea 66%"}));
         } else {
             EXPECT_EQ(lastTitle(), "Path/File Access Error");
-            EXPECT_FALSE(reader.loaded());
+            EXPECT_FALSE(tk::isLoaded("frmTestResultReader"));
         }
     }
 }
