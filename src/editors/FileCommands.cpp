@@ -6,9 +6,12 @@
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
+#include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
+
+#include <QDir>
 
 #include <optional>
 
@@ -29,6 +32,24 @@ struct Kept {
     QStringList content;
 };
 std::optional<Kept> g_kept;
+
+// A save refused its place (error 75): "Cannot save to the specified location."; for a file of
+// another account, in a class folder whose files the teachers do not all may change (set up
+// without its default access list), also whose it is and the way on.
+void reportRefusedLocation(const RuntimeError& e)
+{
+    const QString prompt = QStringLiteral("Cannot save to the specified location.");
+    const QString title = QStringLiteral("Path/File Access Error");
+    if (const auto* other = dynamic_cast<const FileOfAnotherAccount*>(&e)) {
+        MsgBox(prompt + QStringLiteral("\r\r%1 belongs to the account %2, which has not let this account change it. "
+                                       "It has been left as it was: please use Save As to save the exercise "
+                                       "somewhere else.")
+                            .arg(QDir::toNativeSeparators(other->path()), other->owner()),
+               vbOKOnly + vbExclamation, title);
+        return;
+    }
+    MsgBox(prompt, vbOKOnly, title);
+}
 
 } // namespace
 
@@ -85,7 +106,7 @@ void FileCommands::reportFileError(const RuntimeError& e, const QString& fileNam
     case err::PathFileAccessError:
         // A file system mounted read-only is told as such, with the other reasons a save fails.
         if (saving && !dynamic_cast<const GroupNotKept*>(&e) && e.osError() != EROFS) {
-            MsgBox("Cannot save to the specified location.", vbOKOnly, "Path/File Access Error");
+            reportRefusedLocation(e);
             return;
         }
         break;

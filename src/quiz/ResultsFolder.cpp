@@ -1,14 +1,21 @@
 #include "quiz/ResultsFolder.h"
 
 #include "quiz/TestResultFile.h"
+#include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace results {
 
@@ -73,14 +80,36 @@ QStringList chainOf(const QString& exerciseFolder, const QString& exerciseFileNa
     return {rt::joinPath(exerciseFolder, kResultsFolder), target};
 }
 
-// Makes a missing folder; true when this call made it. One that another program (or another
-// pupil's test) made meanwhile is taken as it is.
-bool makeMissing(const QString& folder)
+bool statOf(const QString& path, struct stat& st) { return ::stat(QFile::encodeName(path).constData(), &st) == 0; }
+
+// The mode of a results folder made in `parent`: sticky, and listed by no one but its owner,
+// for each account's results are its own and no one removes or replaces another's. Whoever
+// may write in `parent` may write results in it. A `parent` that passes on its group (set-group
+// bit) is a class folder set up for the teachers' group: that group lists and reads the results
+// too, and every account may record its tests there.
+mode_t resultsFolderMode(const QString& parent)
+{
+    mode_t mode = S_ISVTX | S_IRWXU;
+    struct stat st;
+    if (!statOf(bare(parent), st))
+        return mode;
+    if (st.st_mode & S_ISGID)
+        return mode | S_IRWXG | S_IWOTH | S_IXOTH;
+    if (st.st_mode & S_IWGRP)
+        mode |= S_IWGRP | S_IXGRP;
+    if (st.st_mode & S_IWOTH)
+        mode |= S_IWOTH | S_IXOTH;
+    return mode;
+}
+
+// Makes a missing folder in `parent`; true when this call made it. One that another program
+// (or another pupil's test) made meanwhile is taken as it is.
+bool makeMissing(const QString& folder, const QString& parent)
 {
     if (rt::entryExists(bare(folder)))
         return false;
     try {
-        rt::makeDir(bare(folder));
+        rt::makeDir(bare(folder), resultsFolderMode(parent));
         return true;
     } catch (const rt::RuntimeError& e) {
         if (e.number() != rt::err::FileAlreadyExists)
@@ -153,7 +182,7 @@ std::optional<Unkeepable> inResultsFolder(const QString& exerciseFolder, const Q
     try {
         for (; at < folders.size(); ++at) {
             const QString& folder = folders[at];
-            if (makeMissing(folder))
+            if (makeMissing(folder, folders[at - 1]))
                 made.prepend(folder);
             // Whatever stands in a folder's place is neither removed nor written through; a
             // link to a folder is followed.
@@ -214,7 +243,17 @@ QString resultFile(const QString& folder, const QString& name, const QString& su
 
 bool holdsResultFile(const QString& path)
 {
-    return !path.isEmpty() && !QFileInfo(bare(path)).isSymLink() && rt::isRegularFile(path);
+    struct stat st;
+    return !path.isEmpty() && !QFileInfo(bare(path)).isSymLink() && rt::isRegularFile(path) && statOf(path, st) &&
+           st.st_uid == ::geteuid();
+}
+
+void writeResultFile(const QString& path, const QByteArray& data)
+{
+    struct stat folder;
+    const bool groupReads = statOf(QFileInfo(path).path(), folder) && (folder.st_mode & S_ISGID);
+    // A link that takes the file's name meanwhile is replaced, never followed out of the folder.
+    rt::writeFileAtomically(path, data, rt::AtLink::Replace, groupReads ? 0640 : 0600);
 }
 
 QString resultFileFor(const QString& folder, const QString& name, bool replace)
@@ -226,6 +265,17 @@ QString resultFileFor(const QString& folder, const QString& name, bool replace)
     for (int i = 1; !path.isEmpty() && rt::entryExists(path); ++i)
         path = resultFile(folder, name, QString::number(i));
     return path;
+}
+
+bool mayList(const QString& folder)
+{
+    if (folder.isEmpty() || !rt::dirExists(folder))
+        return true;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return errno != EACCES && errno != EPERM;
+    ::closedir(dir);
+    return true;
 }
 
 QStringList listResultFiles(const QString& folder)

@@ -21,6 +21,10 @@ QString folder();
 QString existingFolder();
 // Makes "Test Results" and the exercise's folder in it when they are missing. Either may be a
 // link (to a folder that several exercises or classes share): it is kept and written into.
+// A folder made is listed by no other account and keeps each account's results from the
+// others (sticky); the accounts that may write in the folder it is made in may record their
+// tests in it, and where that folder passes on its group (a class folder set up for the
+// teachers' group), every account may, and the group lists and reads the results.
 // Throws rt::RuntimeError (75 for a place that cannot be written, or where a file, a pipe, a
 // device or a link that leads to no folder stands; 52 when there is no folder).
 void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName);
@@ -56,12 +60,22 @@ bool usablePupilName(const QString& name);
 // or the joined path would not lie directly inside the folder.
 QString resultFile(const QString& folder, const QString& name, const QString& suffix = QString());
 
-// A result file stands at `path`: a regular file that is no link, as listResultFiles lists.
+// A result file of this account stands at `path`: a regular file that is no link, as
+// listResultFiles lists, that this account wrote (another account's is not its to replace).
 bool holdsResultFile(const QString& path);
+// Writes the result file at `path` whole or not at all (a link there is replaced, never
+// followed), readable by its owner and, in a folder that passes on its group, by that group;
+// by no one else.
+void writeResultFile(const QString& path, const QByteArray& data);
 // Where the result of pupil `name` is written in `folder`: name.TRS when nothing stands there,
-// or when a result file does and `replace`; otherwise the first of name1.TRS, name2.TRS ...
-// where nothing at all stands. Empty when the name gives no result file.
+// or when a result file of this account does and `replace`; otherwise the first of name1.TRS,
+// name2.TRS ... where nothing at all stands. Empty when the name gives no result file. Names
+// are looked up one by one: the folder need not be listed.
 QString resultFileFor(const QString& folder, const QString& name, bool replace);
+
+// This account may list the folder's files (a folder made for the tests lists only to its
+// owner and the teachers' group). A missing folder may be.
+bool mayList(const QString& folder);
 
 // The result files of a folder: every regular file (no link, pipe or device) whose name ends
 // in ".TRS" in any case, sorted by name without regard to case. A missing folder has none.

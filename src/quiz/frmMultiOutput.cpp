@@ -490,9 +490,7 @@ bool frmMultiOutput::keepResult()
                 const QString path = results::resultFileFor(folder, name, replace.value_or(false));
                 if (path.isEmpty())
                     throw RuntimeError(err::BadFileName);
-                // A link that takes the file's name meanwhile is replaced, never followed out
-                // of the folder.
-                writeFileAtomically(path, data, AtLink::Replace);
+                results::writeResultFile(path, data);
             });
         if (!problem)
             return true;

@@ -8,6 +8,7 @@
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
+#include <QDir>
 #include <QLocale>
 
 using namespace rt;
@@ -86,6 +87,16 @@ void frmTestResultReader::Form_Load()
     auto& m = RORozoModule;
     // The results folder, reached through links as the test writes it.
     const QString folder = results::existingFolder();
+    if (!results::mayList(folder)) {
+        // Results this account may not see are not "no results".
+        MsgBox("The test results of this exercise cannot be read in\r" + QDir::toNativeSeparators(folder.chopped(1)) +
+                   "\r\rThis account may not see which files that folder holds: only the account that made it and, "
+                   "in a class folder set up for them, the teachers' group may.",
+               vbOKOnly + vbExclamation, "Path/File Access Error");
+        Unload();
+        showEditor();
+        return;
+    }
     const QStringList files = results::listResultFiles(folder);
     if (files.isEmpty()) {
         MsgBox("No test data has been saved for this exercise.", vbOKOnly, "No Test Data.");

@@ -2,6 +2,7 @@
 
 #include "runtime/FileAccess.h"
 #include "runtime/ServicesImpl.h"
+#include "runtime/SharedFiles.h"
 #include "runtime/Variant.h"
 
 #include <QDir>
@@ -21,11 +22,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
+#include <sched.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -114,73 +118,237 @@ QString groupName(gid_t gid)
     return QString::number(gid);
 }
 
+// The name of account `uid`, or its number when it has none.
+QString accountName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
 // The temporaries this program writes beside a file: "." + the file's name + kTemporaryMarker +
-// 8 lower-case hexadecimal digits, and the extended attribute kTemporaryMark written on them as
-// they are made. Only a file of such a name that carries the mark is ever cleaned: a teacher's
-// file of that name is not (a file system that keeps no such attribute has nothing cleaned).
+// 8 lower-case hexadecimal digits, carrying the extended attribute kTemporaryMark. Only a file
+// of such a name that carries the mark is ever cleaned: a teacher's file of that name is not
+// (a file system that keeps no such attribute has nothing cleaned).
+//
+// A save holds the lock of its temporary from before the mark is on it (where the file system
+// can, the file is made without a name, locked and marked, and only then given its name) until
+// the file is in place or dropped: a marked temporary whose lock no one holds was left by a
+// save that was killed, and goes at once. The file put in place must not keep the mark, which
+// so leaves the temporary before it is flushed and renamed; from just before that, a second,
+// empty file of the same name with kPlacingMarker in place of kTemporaryMarker carries the mark
+// and the lock for it, and is removed once the temporary has its place. A placing file that is
+// left marks the temporary of its name as this program's, marked or not.
 const QByteArray kTemporaryMarker = QByteArrayLiteral(".corvandel-tmp");
+const QByteArray kPlacingMarker = QByteArrayLiteral(".corvandel-put");
 constexpr int kTemporaryDigits = 8;
 constexpr const char* kTemporaryMark = "user.corvandel.temporary";
+// The mark's value on a file that was locked before it was marked. The temporaries of earlier
+// versions carry the mark without a value, put on before their lock: only their age tells
+// that no save holds them.
+const QByteArray kLockedFirst = QByteArrayLiteral("locked");
 
-QByteArray temporaryName(QByteArray base, quint32 number)
+std::function<void(SaveStep)>& saveStepWatch()
+{
+    static std::function<void(SaveStep)> watch;
+    return watch;
+}
+
+void reachStep(SaveStep step)
+{
+    if (const auto& watch = saveStepWatch())
+        watch(step);
+}
+
+QByteArray temporaryName(QByteArray base, quint32 number, const QByteArray& marker)
 {
     // A name may have at most NAME_MAX bytes: a long file name is cut (at a character's start)
     // in its temporary, which stays of the same form.
-    const qsizetype room = NAME_MAX - 1 - kTemporaryMarker.size() - kTemporaryDigits;
+    const qsizetype room = NAME_MAX - 1 - marker.size() - kTemporaryDigits;
     if (base.size() > room) {
         qsizetype cut = room;
         while (cut > 0 && (uchar(base[cut]) & 0xC0) == 0x80)
             --cut;
         base.truncate(cut);
     }
-    return '.' + base + kTemporaryMarker +
-           QByteArray::number(number, 16).rightJustified(kTemporaryDigits, '0');
+    return '.' + base + marker + QByteArray::number(number, 16).rightJustified(kTemporaryDigits, '0');
 }
 
-bool isTemporaryName(const QByteArray& name)
+enum class TemporaryForm { Temporary, Placing };
+
+// Where the marker of a name of either form begins; -1 for a name of neither.
+qsizetype markerAt(const QByteArray& name)
 {
+    static_assert(sizeof ".corvandel-tmp" == sizeof ".corvandel-put", "both forms have one length");
     const qsizetype at = name.size() - kTemporaryDigits - kTemporaryMarker.size();
     // A base of at least one byte, and not "." or "..", between the dot and the marker.
-    if (at < 2 || !name.startsWith('.') || name.mid(at, kTemporaryMarker.size()) != kTemporaryMarker)
-        return false;
+    if (at < 2 || !name.startsWith('.'))
+        return -1;
+    const QByteArray marker = name.mid(at, kTemporaryMarker.size());
+    if (marker != kTemporaryMarker && marker != kPlacingMarker)
+        return -1;
     const QByteArray base = name.mid(1, at - 1);
     if (base == "." || base == "..")
-        return false;
+        return -1;
     for (qsizetype i = name.size() - kTemporaryDigits; i < name.size(); ++i)
         if (!std::isxdigit(uchar(name[i])) || std::isupper(uchar(name[i])))
-            return false;
-    return true;
+            return -1;
+    return at;
 }
 
-// A temporary is stale when no save holds its lock and it has not changed for this long. The
-// lock tells a save going on in another running instance; the age covers the moment between
-// its creation and its lock, and file systems whose locks do not reach other machines: a save
-// writes its file in one go, so a temporary unchanged for two minutes has no writer. Taking
-// one that is still being written fails that save, which then says so and keeps the old file.
+std::optional<TemporaryForm> temporaryFormOf(const QByteArray& name)
+{
+    const qsizetype at = markerAt(name);
+    if (at < 0)
+        return std::nullopt;
+    return name.mid(at, kPlacingMarker.size()) == kPlacingMarker ? TemporaryForm::Placing : TemporaryForm::Temporary;
+}
+
+bool isTemporaryName(const QByteArray& name) { return temporaryFormOf(name).has_value(); }
+
+// The temporary that the placing file `name` stands for.
+QByteArray temporaryOfPlacing(const QByteArray& name)
+{
+    const qsizetype at = markerAt(name);
+    return name.left(at) + kTemporaryMarker + name.mid(at + kPlacingMarker.size());
+}
+
+// Where the lock of a temporary does not tell (a file system without locks, the temporary of
+// an earlier version), it is stale once it has not changed for this long: a save writes its
+// file in one go, so a temporary unchanged for two minutes has no writer. Taking one that is
+// still being written fails that save, which then says so and keeps the old file.
 constexpr qint64 kStaleAfterSeconds = 120;
 
-// Whether the open file carries the mark of this program's temporaries.
-bool markedTemporary(int fd) { return ::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0; }
+// Whether a running save holds the lock of the open file `fd` (or another program a lock of
+// it); nothing on a file system that keeps no locks, where no one can tell. Found out by taking
+// a shared lock of it, which goes when the file is closed.
+std::optional<bool> heldElsewhere(int fd)
+{
+    try {
+        if (lockWhole(fd, LockKind::Shared, false) == Locked::NoLocks)
+            return std::nullopt;
+        return false;
+    } catch (const FileLocked&) {
+        return true;
+    }
+}
 
-// Removes the regular file `name` when it is stale and, if `marked`, carries kTemporaryMark.
-void removeIfStale(int dirFd, const char* name, bool marked)
+enum class Mark { None, Unlocked, LockedFirst };
+
+// The mark the open file carries: none, the mark of an earlier version or one put on under the
+// file's lock.
+Mark markOf(int fd)
+{
+    char value[16];
+    const ssize_t n = ::fgetxattr(fd, kTemporaryMark, value, sizeof value);
+    if (n < 0)
+        return errno == ERANGE ? Mark::Unlocked : Mark::None;
+    return QByteArrayView(value, n) == kLockedFirst ? Mark::LockedFirst : Mark::Unlocked;
+}
+
+// Makes the new regular file `path` in `folder` for writing, as open with O_CREAT | O_EXCL
+// does, holding its lock and carrying the mark (`marked`, false on a file system that keeps no
+// extended attributes) before its name appears: it is made without a name, locked, marked and
+// then linked in where the file system can; elsewhere it is locked and marked as soon as it is
+// made. -1 with errno when it cannot be made (EEXIST: the name is taken).
+int makeMarkedFile(const QByteArray& folder, const QByteArray& path, bool& marked)
+{
+    const auto lockAndMark = [&marked](int fd) {
+        QByteArray value = kLockedFirst;
+        try {
+            lockWhole(fd, LockKind::Exclusive, false);
+        } catch (const FileLocked&) {   // a file that no one else has open: never so, else its age tells
+            value.clear();
+        }
+        marked = ::fsetxattr(fd, kTemporaryMark, value.constData(), size_t(value.size()), 0) == 0;
+    };
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        lockAndMark(fd);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        const int e = errno;
+        ::close(fd);
+        if (e == EEXIST) {
+            errno = e;
+            return -1;
+        }
+        // No /proc to link it through: it is made under its name.
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return -1;
+    }
+    fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        lockAndMark(fd);
+    return fd;
+}
+
+// The regular file `name` of the folder `dirFd`, opened to be looked at; -1 for anything else
+// (no link, pipe or device is opened). `st`: what stood under the name.
+int openRegularAt(int dirFd, const char* name, struct stat& st)
+{
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened;
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+                    opened.st_ino != st.st_ino)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes `name` when it still names the file `st` describes.
+void unlinkIfSame(int dirFd, const char* name, const struct stat& st)
+{
+    struct stat now;
+    if (::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        ::unlinkat(dirFd, name, 0);
+}
+
+// Removes the regular file `name` when it is stale: with `marked`, only one that carries
+// kTemporaryMark (a placing file with the temporary it stands for); without, by its lock and
+// its age alone.
+void removeIfStale(int dirFd, const QByteArray& name, bool marked)
 {
     struct stat st;
-    // No link, pipe or device is opened: only a regular file of that name is looked at.
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-        return;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openRegularAt(dirFd, name.constData(), st);
     if (fd < 0)
         return;
-    struct stat opened;
-    const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == st.st_dev &&
-                      opened.st_ino == st.st_ino && (!marked || markedTemporary(fd));
-    const bool held = lockedElsewhere(fd);
-    const qint64 age = qint64(::time(nullptr)) - qint64(opened.st_mtime);
-    struct stat now;
-    if (same && !held && age >= kStaleAfterSeconds && ::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-        ::unlinkat(dirFd, name, 0);
+    // The mark is read before the lock is looked at (a file without it is never locked here):
+    // a save locks its file before it marks it, so a file so marked that no one holds has lost
+    // its save.
+    const Mark mark = markOf(fd);
+    bool stale = false;
+    if (!marked || mark != Mark::None) {
+        const std::optional<bool> held = heldElsewhere(fd);
+        const qint64 age = qint64(::time(nullptr)) - qint64(st.st_mtime);
+        if (held.value_or(false))
+            stale = false;
+        else if (marked && mark == Mark::LockedFirst && held.has_value())
+            stale = true;
+        else
+            stale = age >= kStaleAfterSeconds;
+    }
+    if (stale && marked && temporaryFormOf(name) == TemporaryForm::Placing) {
+        const QByteArray temporary = temporaryOfPlacing(name);
+        struct stat tst;
+        const int tfd = openRegularAt(dirFd, temporary.constData(), tst);
+        if (tfd >= 0) {
+            // Never held while its placing file is free; if it were, both stay.
+            stale = !heldElsewhere(tfd).value_or(false);
+            if (stale)
+                unlinkIfSame(dirFd, temporary.constData(), tst);
+            ::close(tfd);
+        }
+    }
+    if (stale)
+        unlinkIfSame(dirFd, name.constData(), st);
     ::close(fd);
 }
 
@@ -208,9 +376,11 @@ void removeStaleTemporariesIn(const QByteArray& folder, Ours ours, bool marked)
         ::close(dirFd);
         return;
     }
-    while (const dirent* entry = ::readdir(dir))
-        if (ours(QByteArray(entry->d_name)))
-            removeIfStale(::dirfd(dir), entry->d_name, marked);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (ours(name))
+            removeIfStale(::dirfd(dir), name, marked);
+    }
     ::closedir(dir);
 }
 
@@ -240,15 +410,23 @@ public:
         if (replaces) {
             if (S_ISDIR(old.st_mode))
                 throw RuntimeError(err::PathFileAccessError);
-            if (::access(target_.constData(), W_OK) != 0)
-                fail(errno, target_);
+            if (::access(target_.constData(), W_OK) != 0) {
+                const int e = errno;
+                if (e == EACCES && old.st_uid != ::geteuid())
+                    throw FileOfAnotherAccount(QFile::decodeName(target_), accountName(old.st_uid));
+                fail(e, target_);
+            }
         }
         const QByteArray folder = parentOf(target_);
         QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
         removeStaleTemporariesIn(folder);
+        // Locked and marked from its start: a later cleaning tells it from a teacher's file, and
+        // leaves it alone while this save goes on.
         for (int attempt = 0; attempt < 100; ++attempt) {
-            temp_ = folder + '/' + temporaryName(base, QRandomGenerator::global()->generate());
-            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const quint32 number = QRandomGenerator::global()->generate();
+            temp_ = folder + '/' + temporaryName(base, number, kTemporaryMarker);
+            placing_ = folder + '/' + temporaryName(base, number, kPlacingMarker);
+            fd_ = makeMarkedFile(folder, temp_, marked_);
             if (fd_ >= 0 || errno != EEXIST)
                 break;
         }
@@ -259,8 +437,6 @@ public:
                 throw RuntimeError(err::PathNotFound);
             fail(e, target_);
         }
-        // The mark that lets a later cleaning tell this temporary from a teacher's file.
-        ::fsetxattr(fd_, kTemporaryMark, "", 0, 0);
         if (replaces) {
             try {
                 takeAccessOf(old);
@@ -275,12 +451,7 @@ public:
             --g_writeFailure->filesLeft;
             spared_ = true;
         }
-        // Held until the file is renamed or dropped: another instance's cleaning sees that
-        // this save is going on. A file system without locks leaves it to the age rule.
-        try {
-            lockWhole(fd_, LockKind::Exclusive, false);
-        } catch (const FileLocked&) {   // a name no other save holds: never so
-        }
+        reachStep(SaveStep::Made);
     }
 
     AtomicFile(const AtomicFile&) = delete;
@@ -292,6 +463,7 @@ public:
             ::close(fd_);
         if (!temp_.isEmpty())
             ::unlink(temp_.constData());
+        dropPlacing();
     }
 
     void write(const char* data, qint64 size)
@@ -315,7 +487,14 @@ public:
     // file, its temporary removed, and returns false.
     bool commit(const std::function<bool()>& mayPlace = {})
     {
-        ::fremovexattr(fd_, kTemporaryMark);   // the file put in place is no temporary
+        if (marked_) {
+            // The file put in place is no temporary: the placing file carries the mark for it
+            // from here until it has its place.
+            makePlacing();
+            if (::fremovexattr(fd_, kTemporaryMark) != 0 && errno != ENODATA)
+                throw RuntimeError(fileErrorFromErrno(errno));
+            reachStep(SaveStep::Unmarked);
+        }
         flush();
         const int fd = fd_;
         fd_ = -1;
@@ -325,9 +504,12 @@ public:
         const bool isNew = ::lstat(target_.constData(), &st) != 0 && errno == ENOENT;
         if (mayPlace && !mayPlace())
             return false;   // the temporary goes with this
+        reachStep(SaveStep::Renaming);
         if (::rename(temp_.constData(), target_.constData()) != 0)
             fail(errno, target_);
         temp_.clear();
+        reachStep(SaveStep::Placed);
+        dropPlacing();
         if (isNew)
             SaveUndo::note(target_, false);
         const int dirFd = ::open(parentOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -352,7 +534,35 @@ public:
             throw RuntimeError(fileErrorFromErrno(errno));
     }
 
+    // Gives the file `mode` (its permission bits) before anything is written, whatever the
+    // umask or the file it replaces gave it.
+    void setMode(mode_t mode)
+    {
+        if (::fchmod(fd_, mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
+            throw RuntimeError(fileErrorFromErrno(errno));
+    }
+
 private:
+    // The placing file of the temporary (kPlacingMarker), made, locked and marked as the
+    // temporary was; where it cannot be (a teacher's file of its name), the temporary is put
+    // in place without it.
+    void makePlacing()
+    {
+        bool marked = false;
+        placingFd_ = makeMarkedFile(parentOf(placing_), placing_, marked);
+        if (placingFd_ >= 0 && !marked)
+            dropPlacing();
+    }
+
+    void dropPlacing()
+    {
+        if (placingFd_ < 0)
+            return;
+        ::unlink(placing_.constData());
+        ::close(placingFd_);
+        placingFd_ = -1;
+    }
+
     // Gives the temporary what decides who may use the file it replaces, `old`: its group, its
     // access control list, then its mode (last, since a change of group may clear the set-group
     // bit, and the group bits of the mode are the list's mask). Throws GroupNotKept when this
@@ -402,7 +612,10 @@ private:
 
     QByteArray target_;
     QByteArray temp_;
+    QByteArray placing_;
     int fd_ = -1;
+    int placingFd_ = -1;
+    bool marked_ = false;   // the temporary carries the mark
     qint64 written_ = 0;
     bool spared_ = false;   // written whole under the write-failure seam
 };
@@ -418,6 +631,14 @@ void setWriteFailure(qint64 afterBytes, int error, int afterFiles)
 }
 void clearWriteFailure() { g_writeFailure.reset(); }
 void setGroupChangeRefused(bool refused) { g_groupChangeRefused = refused; }
+
+FileOfAnotherAccount::FileOfAnotherAccount(QString path, QString owner)
+    : RuntimeError(err::PathFileAccessError,
+                   QStringLiteral("%1 belongs to the account %2, which has not let this account change it").arg(path, owner)),
+      path_(std::move(path)),
+      owner_(std::move(owner))
+{
+}
 
 GroupNotKept::GroupNotKept(QString path, QString group)
     : RuntimeError(err::PathFileAccessError,
@@ -605,6 +826,16 @@ void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atL
     file.write(data.constData(), data.size());
     file.commit();
 }
+
+void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink, mode_t mode)
+{
+    AtomicFile file(path, atLink);
+    file.setMode(mode);
+    file.write(data.constData(), data.size());
+    file.commit();
+}
+
+void setSaveStepWatch(std::function<void(SaveStep)> watch) { saveStepWatch() = std::move(watch); }
 
 void removeStaleTemporaries(const QString& folder)
 {
@@ -800,6 +1031,36 @@ void makeDir(const QString& path)
         if (errno == ENOENT)
             throw RuntimeError(err::PathNotFound);
         fail(errno, p);
+    }
+    SaveUndo::note(p, true);
+}
+
+void makeDir(const QString& path, mode_t mode)
+{
+    const QByteArray p = nativePath(path);
+    int made = -1;
+    int error = 0;
+    // The umask belongs to the whole program: it is set aside only on a thread with a file
+    // system context of its own, where no other file is made meanwhile.
+    std::thread([&] {
+        if (::unshare(CLONE_FS) == 0) {
+            ::umask(0);
+            made = ::mkdir(p.constData(), mode & 07777);
+            error = errno;
+            return;
+        }
+        // Where the context cannot be had, the mode follows the making; a change of mode by an
+        // account outside the folder's group may then lose the set-group bit.
+        made = ::mkdir(p.constData(), mode & 07777);
+        error = errno;
+        struct stat st;
+        if (made == 0 && ::stat(p.constData(), &st) == 0)
+            (void)::chmod(p.constData(), (mode & 07777) | (st.st_mode & S_ISGID));
+    }).join();
+    if (made != 0) {
+        if (error == ENOENT)
+            throw RuntimeError(err::PathNotFound);
+        fail(error, p);
     }
     SaveUndo::note(p, true);
 }

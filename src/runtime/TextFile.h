@@ -103,9 +103,12 @@ void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atL
 
 // Removes the temporaries that saves of this program left in `folder` when they were killed.
 // A save writes its file first as "." + the file's name + ".corvandel-tmp" + 8 lower-case
-// hexadecimal digits, a name no other program makes; only regular files named so that no
-// running save holds locked and that have not changed for two minutes are removed. Links,
-// folders, anything else of such a name, and every other name are left alone.
+// hexadecimal digits, a name no other program makes, marked and locked while the save goes on
+// (a ".corvandel-put" file of the same digits carries the mark for it while it takes its
+// place). Only regular files named so that carry the mark (with the temporary of such a placing
+// file) and that no running save holds locked are removed; where the lock tells nothing (a file
+// system without locks, an earlier version's temporary), once they have not changed for two
+// minutes. Links, folders, anything else of such a name, and every other name are left alone.
 void removeStaleTemporaries(const QString& folder);
 
 // Finds out whether `bytes` bytes can be written in `folder` now: writes a temporary file of

@@ -2,6 +2,7 @@
 // leaves the editor as it was, the save-changes question comes only for a changed exercise,
 // and a save keeps every letter the teacher typed.
 #include "editors/match/EditorFixture.h"
+#include "testkit/Accounts.h"
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/match/frmPicMatchIn.h"
 #include "editors/match/frmPicSoundIn.h"
@@ -20,6 +21,7 @@
 #include "worksheets/WorksheetForm.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 #include <cerrno>
 #include <grp.h>
@@ -314,6 +316,46 @@ TEST_P(FileCommandsTest, ASaveThatCannotKeepTheFilesGroupSaysSoAndLeavesTheFile)
     struct stat st;
     ASSERT_EQ(::stat(native.constData(), &st), 0);
     EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(GetParam().box(editor()).Text(), typed);
+    EXPECT_TRUE(editor().Visible());
+}
+
+// A class folder set up without its default access list: the exercise another teacher saved
+// there is that teacher's, 0644. This teacher's Save is refused with the file, whose it is and
+// Save As as the way on; the file stays as it was and the editor keeps what was typed.
+TEST_P(FileCommandsTest, ASaveOfAnotherTeachersFileNamesItsOwnerAndSaveAs)
+{
+    constexpr uid_t kFirst = 4301, kSecond = 4302;
+    constexpr gid_t kTeachers = 4200;
+    openGood();
+    TextBox& box = GetParam().box(editor());
+    box.setText(box.Text() + " more");
+    const QString typed = box.Text();
+    const QByteArray good = tk::fileBytes(file("good"));
+    // Everything in the folder is the second teacher's but the exercise, the first one's.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 02775), 0);
+    QDirIterator all(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (QString p = dir.path(); !p.isEmpty(); p = all.hasNext() ? all.next() : QString())
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), kSecond, kTeachers), 0);
+    const QByteArray native = QFile::encodeName(file("good"));
+    ASSERT_EQ(::chown(native.constData(), kFirst, kTeachers), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0644), 0);
+
+    {
+        tk::AsAccount second(kSecond, kSecond, {kTeachers});
+        if (!GetParam().saveNotice.isEmpty())
+            tk::msgBox().answer(vbOK, GetParam().saveNotice);
+        tk::msgBox().answer(vbOK, QStringLiteral("Cannot save to the specified location.\r\r%1 belongs to the account %2, "
+                                                 "which has not let this account change it. It has been left as it "
+                                                 "was: please use Save As to save the exercise somewhere else.")
+                                      .arg(QDir::toNativeSeparators(file("good")), QString::number(kFirst)));
+        tk::clickMenu(item("save"));
+    }
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Path/File Access Error"));
+    EXPECT_EQ(tk::fileBytes(file("good")), good);
+    struct stat st;
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kFirst);
     EXPECT_EQ(GetParam().box(editor()).Text(), typed);
     EXPECT_TRUE(editor().Visible());
 }

@@ -1,6 +1,7 @@
 // The recorded test: the access page, the pupil's name, the run without feedback, the result
 // file with its replace question, write failures, Review answers, and the player's Close.
 #include "QuizFixture.h"
+#include "testkit/Accounts.h"
 
 #include "player/frmRORozoStart.h"
 #include "quiz/AccessCode.h"
@@ -17,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -785,6 +788,112 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
                 EXPECT_EQ(QFileInfo::exists(results), c.place != Documents);
                 EXPECT_TRUE(QFileInfo(place).isDir());
             }
+        }
+    }
+}
+
+// A test of an exercise in a folder pupils share: one that every account may write in, and a
+// class folder set up for the teachers' group, whose folder for tests an administrator made
+// once. Each pupil, a real account of the pupils' group, records tests there; neither may see,
+// read, remove or replace the other's results; only the teachers' group reads them all.
+TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersReadThem)
+{
+    constexpr gid_t kPupils = 4100, kTeachers = 4200;
+    constexpr uid_t kAnn = 4101, kBea = 4102, kTeacher = 4201;
+    const auto native = [](const QString& p) { return QFile::encodeName(p); };
+    const struct {
+        const char* what;
+        bool classFolder;    // else one every account may write in (1777)
+        mode_t folderMode;   // of the folders the tests make
+        mode_t fileMode;
+    } folders[] = {{"a folder every account may write in", false, 01733, 0600},
+                   {"a class folder of the teachers' group", true, 03773, 0640}};
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.what);
+        tk::reset();
+        QTemporaryDir school;
+        ASSERT_TRUE(school.isValid());
+        ASSERT_EQ(::chmod(native(school.path()).constData(), 0755), 0);
+        const QString classFolder = school.path() + "/class/";
+        const QString testResults = classFolder + "Test Results";
+        ASSERT_TRUE(QDir().mkpath(classFolder));
+        if (f.classFolder) {
+            // As the school set-up makes them.
+            ASSERT_TRUE(QDir().mkpath(testResults));
+            for (const auto& [folder, mode] : {std::pair{classFolder, 02775}, std::pair{testResults, 03773}}) {
+                ASSERT_EQ(::chown(native(folder).constData(), 0, kTeachers), 0);
+                ASSERT_EQ(::chmod(native(folder).constData(), mode_t(mode)), 0);
+            }
+        } else {
+            ASSERT_EQ(::chmod(native(classFolder).constData(), 01777), 0);
+        }
+        const QString results = testResults + "/Animals.QXM/";
+        const auto recordAs = [&](uid_t pupil, const QString& name) {
+            animals();
+            RORozoModule.ExerciseFolder = classFolder;
+            tk::AsAccount as(pupil, kPupils);
+            quiz().Show();
+            beginTestAs(name);
+            ASSERT_EQ(RORozoModule.TestMode, -1) << "the test did not begin";
+            answerRightWrongRight();
+            tk::click(quiz().Command6);   // Restart, for the next pupil
+        };
+        recordAs(kAnn, "Ann");
+        recordAs(kBea, "Bea");
+        recordAs(kBea, "Ann");   // another pupil of that name: the next free one, unasked
+        EXPECT_TRUE(tk::msgBox().history.empty()) << tk::msgBox().history.back().prompt.toStdString();
+
+        const auto expectMade = [&](const QString& path, mode_t mode, uid_t owner) {
+            struct stat st;
+            ASSERT_EQ(::stat(native(path).constData(), &st), 0) << path.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, mode) << path.toStdString();
+            EXPECT_EQ(st.st_uid, owner) << path.toStdString();
+            EXPECT_EQ(st.st_gid, f.classFolder ? kTeachers : kPupils) << path.toStdString();
+        };
+        if (!f.classFolder)
+            expectMade(testResults, f.folderMode, kAnn);
+        expectMade(results, f.folderMode, kAnn);
+        for (const auto& [file, owner] : {std::pair{"Ann.TRS", kAnn}, std::pair{"Bea.TRS", kBea}, std::pair{"Ann1.TRS", kBea}}) {
+            expectMade(results + file, f.fileMode, owner);
+            EXPECT_EQ(tk::fileBytes(results + file), kAnnRightWrongRight);
+        }
+
+        {
+            tk::AsAccount bea(kBea, kPupils);
+            DIR* listed = ::opendir(native(results).constData());
+            EXPECT_EQ(listed, nullptr);
+            if (listed)
+                ::closedir(listed);
+            const QByteArray ann = native(results + "Ann.TRS");
+            EXPECT_LT(::open(ann.constData(), O_RDONLY | O_CLOEXEC), 0);
+            EXPECT_NE(::unlink(ann.constData()), 0);
+            EXPECT_NE(::rename(native(results + "Bea.TRS").constData(), ann.constData()), 0);
+        }
+        EXPECT_EQ(tk::fileBytes(results + "Ann.TRS"), kAnnRightWrongRight);
+
+        // The results reader, as a teacher: of the class folder's group, or of no group there.
+        animals();
+        RORozoModule.ExerciseFolder = classFolder;
+        RORozoModule.ResultFileCount = 0;
+        tk::AsAccount teacher(kTeacher, kTeacher, {kTeachers});
+        frmTestResultReader& reader = F<frmTestResultReader>();
+        if (f.classFolder) {
+            reader.Load();
+        } else {
+            // As with no results: the window unloads itself in its load, and the editor shows.
+            tk::msgBox().answer(vbOK, "The test results of this exercise cannot be read in\r" + results.chopped(1) +
+                                          "\r\rThis account may not see which files that folder holds");
+            EXPECT_THROW(reader.Load(), RuntimeError);
+            EXPECT_TRUE(editor().shown());
+        }
+        if (f.classFolder) {
+            QStringList rows;
+            for (int i = 0; i < reader.List1.ListCount(); ++i)
+                rows << reader.List1.List(i).section(u'\t', 0, 1).simplified();
+            EXPECT_EQ(rows, (QStringList{"Ann 66%", "Ann1 66%", "Bea 66%"}));
+        } else {
+            EXPECT_EQ(lastTitle(), "Path/File Access Error");
+            EXPECT_FALSE(tk::isLoaded("frmTestResultReader"));
         }
     }
 }

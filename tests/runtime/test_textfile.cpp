@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "runtime/SettingsFile.h"
+#include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
 #include "testkit/TestKit.h"
 
@@ -62,6 +64,8 @@ protected:
     {
         clearWriteFailure();
         setGroupChangeRefused(false);
+        setLockFailure(0);
+        setSaveStepWatch({});
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
@@ -650,6 +654,129 @@ TEST_F(TextFileTest, ATemporaryThatAKilledSaveLeftCarriesTheMarkAndALaterSaveRem
             << "the file put in place carries no mark";
         QFile::remove(path(name));
     }
+}
+
+// The files this program's saves write beside the file they put in place: temporaries and the
+// files that stand for them while they take their place.
+QStringList leftoversIn(const QString& folder)
+{
+    return QDir(folder).entryList({"*.corvandel-*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+bool carriesTheMark(const QString& path)
+{
+    return ::getxattr(QFile::encodeName(path).constData(), "user.corvandel.temporary", nullptr, 0) >= 0;
+}
+
+// Runs `save` in a child process that is killed at `step`.
+void killedAt(SaveStep step, const std::function<void()>& save)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setSaveStepWatch([step](SaveStep reached) {
+            if (reached == step)
+                ::raise(SIGKILL);
+        });
+        try {
+            save();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "never reached step " << int(step);
+}
+
+// Killed at any step, a save or a settings change leaves its old file or its new one whole, never
+// marked, and the next save or change in the folder, of any file, removes what it left, at once.
+TEST_F(TextFileTest, WhatAKilledSaveOrChangeLeavesTheNextOneInTheFolderRemoves)
+{
+    const struct {
+        SaveStep step;
+        bool placed;   // the new file had its place
+    } steps[] = {{SaveStep::Made, false}, {SaveStep::Unmarked, false}, {SaveStep::Renaming, false}, {SaveStep::Placed, true}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(int(s.step));
+        writeBytes(path("a.QXL"), "old");
+        killedAt(s.step, [&] { writeFileAtomically(path("a.QXL"), "new"); });
+        EXPECT_FALSE(leftoversIn(dir.path()).isEmpty());
+        EXPECT_EQ(readBytes(path("a.QXL")), s.placed ? "new" : "old");
+        EXPECT_FALSE(carriesTheMark(path("a.QXL")));
+        writeTextFile(path("b.QXL"), {"x"});
+        EXPECT_EQ(leftoversIn(dir.path()), QStringList());
+
+        // The settings the programs change: one change killed, the next one after it.
+        const QString settingsFolder = path("settings");
+        SettingsFile settings(settingsFolder + "/Corvandel.conf");
+        settings.setValue("Run", "First", "1");
+        killedAt(s.step, [&] { settings.setValue("Run", "Second", "2"); });
+        EXPECT_EQ(settings.value("Run", "Second"), s.placed ? std::optional<QString>("2") : std::nullopt);
+        settings.setValue("Run", "Third", "3");
+        EXPECT_EQ(leftoversIn(settingsFolder), QStringList());
+        EXPECT_FALSE(carriesTheMark(settings.path()));
+        QDir(settingsFolder).removeRecursively();
+    }
+}
+
+// A save that another program has going on keeps what it wrote so far through the saves and
+// opens of others in the folder, and then puts its file in place.
+TEST_F(TextFileTest, ASaveGoingOnElsewhereKeepsItsTemporaryThroughTheCleaningOfOthers)
+{
+    for (const SaveStep step : {SaveStep::Made, SaveStep::Unmarked, SaveStep::Renaming}) {
+        SCOPED_TRACE(int(step));
+        int reached[2], goOn[2];
+        ASSERT_EQ(::pipe(reached), 0);
+        ASSERT_EQ(::pipe(goOn), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setSaveStepWatch([&](SaveStep at) {
+                char c = 's';
+                if (at == step && (::write(reached[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1))
+                    ::_exit(2);
+            });
+            try {
+                writeFileAtomically(path("a.QXL"), "theirs");
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(reached[0], &c, 1), 1);   // the other save stands at its step
+        const QStringList during = leftoversIn(dir.path());
+        EXPECT_FALSE(during.isEmpty());
+        writeTextFile(path("b.QXL"), {"mine"});
+        removeStaleTemporaries(dir.path());
+        EXPECT_EQ(leftoversIn(dir.path()), during);
+        ASSERT_EQ(::write(goOn[1], &c, 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(readBytes(path("a.QXL")), "theirs");
+        EXPECT_EQ(leftoversIn(dir.path()), QStringList());
+        for (int fd : {reached[0], reached[1], goOn[0], goOn[1]})
+            ::close(fd);
+    }
+}
+
+// On a file system whose locks tell nothing (a share mounted without them), what a killed save
+// left may be a save still going on elsewhere: it goes only once it has not changed for two
+// minutes.
+TEST_F(TextFileTest, WhereLocksTellNothingAKilledSavesFilesGoOnceTheyAreTwoMinutesOld)
+{
+    setLockFailure(ENOLCK);
+    killedAt(SaveStep::Unmarked, [&] { writeFileAtomically(path("a.QXL"), "new"); });
+    const QStringList left = leftoversIn(dir.path());
+    ASSERT_EQ(left.size(), 2);
+    writeTextFile(path("b.QXL"), {"x"});
+    EXPECT_EQ(leftoversIn(dir.path()), left);
+    for (const QString& name : left)
+        ageBy(path(name), 121);
+    writeTextFile(path("b.QXL"), {"y"});
+    EXPECT_EQ(leftoversIn(dir.path()), QStringList());
 }
 
 TEST_F(TextFileTest, ASaveThatFailsRemovesWhatItMadeAndNothingElse)
