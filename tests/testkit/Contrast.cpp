@@ -479,11 +479,29 @@ std::optional<QString> lineAcross(const QImage& image, const QRect& text, double
         }
         return n;
     };
+    // Whether the rows (or columns) just outside a run of `c`, `k` before it and after it, stand
+    // apart from it along half of it or more on both sides: a line does, a band of a gradient or
+    // a picture does not.
+    auto standsApart = [&](QRgb c, int before, int after, int a0, int a1, bool rows) {
+        for (int k : {before, after}) {
+            if (k < 0 || k >= (rows ? image.height() : image.width()))
+                return false;
+            int apart = 0;
+            for (int a = a0; a < a1; ++a) {
+                const QRgb p = rows ? at(a, k) : at(k, a);
+                apart += std::max({std::abs(qRed(p) - qRed(c)), std::abs(qGreen(p) - qGreen(c)), std::abs(qBlue(p) - qBlue(c))}) >= 48;
+            }
+            if (apart * 2 < a1 - a0)
+                return false;
+        }
+        return true;
+    };
     const int along = int(std::ceil(2 * em));
-    // Along the line, from the height of the capitals down: the room above them for accents
-    // touches what stands just above the line of letters.
+    // Along the line, from the height of the capitals down to above its last row: the room above
+    // them for accents touches what stands just above the line of letters, and its last row what
+    // stands just below.
     if (!ownRules)
-        for (int y = r.top() + std::max(0, aboveCaps); y <= r.bottom(); ++y)
+        for (int y = r.top() + std::max(1, aboveCaps); y < r.bottom(); ++y)
             for (int x = r.left(); x <= r.right();) {
                 const QRgb c = at(x, y);
                 int x0 = x, x1 = x + 1;
@@ -499,11 +517,12 @@ std::optional<QString> lineAcross(const QImage& image, const QRect& text, double
                 if (x1 - x0 < along)
                     continue;
                 const int up = alike(c, y, -1, x0, x1, true), down = alike(c, y, 1, x0, x1, true);
-                if (1 + up + down <= kThickest)
+                if (1 + up + down <= kThickest && standsApart(c, y - up - 1, y + down + 1, x0, x1, true))
                     return QStringLiteral("a line %1 px long at row %2 in %3").arg(x1 - x0).arg(y - r.top()).arg(hex(c));
             }
     const int down = int(std::ceil(1.5 * lineHeight));
-    for (int x = r.left(); x <= r.right(); ++x)
+    // Across the line, inside its ends: an edge a letter stands against is no line across it.
+    for (int x = r.left() + 1; x < r.right(); ++x)
         for (int y = r.top(); y <= r.bottom();) {
             const QRgb c = at(x, y);
             int y0 = y, y1 = y + 1;
@@ -519,7 +538,7 @@ std::optional<QString> lineAcross(const QImage& image, const QRect& text, double
             if (y1 - y0 < down)
                 continue;
             const int left = alike(c, x, -1, y0, y1, false), right = alike(c, x, 1, y0, y1, false);
-            if (1 + left + right <= kThickest)
+            if (1 + left + right <= kThickest && standsApart(c, x - left - 1, x + right + 1, y0, y1, false))
                 return QStringLiteral("a line %1 px long at column %2 in %3").arg(y1 - y0).arg(x - r.left()).arg(hex(c));
         }
     return std::nullopt;
