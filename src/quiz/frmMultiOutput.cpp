@@ -29,6 +29,7 @@ constexpr int kRows = QuizRun::kRows;
 constexpr double kRowTop = 3240;
 constexpr double kRowStep = 480;
 constexpr double kQuestionLeft = 1560, kQuestionTop = 2040, kQuestionHeight = 1095;
+constexpr double kInstructionLeft = 1635, kInstructionTop = 1560, kInstructionWidth = 8265, kInstructionHeight = 375;
 
 // Where a single-line label is fitted: its start font, the width it must keep within, and
 // the place and size it takes afterwards.
@@ -162,7 +163,7 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
     Image1.setStretch(true);
     Image1.setVisible(false);
 
-    Label7.Move(1635, 1560, 8265, 375);
+    Label7.Move(kInstructionLeft, kInstructionTop, kInstructionWidth, kInstructionHeight);
     Label7.setBackStyle(0);
     Label7.setFont(font("Arial", 11, true));
     // Dark red, as the other words on the red ground: white would not read on it.
@@ -281,9 +282,7 @@ void frmMultiOutput::Form_Load()
             if (m.AnswerFeedback[q][a].isEmpty())
                 m.AnswerFeedback[q][a] = QuizRun::defaultResponse(m.AnswerCorrect[q][a].toString());
 
-    // Between the name box and the question: a long instruction rises to just below the box.
-    textfit::fitRising(Label7, m.QuizInstructions, Label7.Top(), kQuestionTop - kTwipsPerPixel,
-                       Text2.Top() + Text2.Height() + kTwipsPerPixel);
+    fitInstructions(m.QuizInstructions);
     showQuestion(true);
     if (!m.QuizSoundName.isEmpty()) {
         Label15(0).setWidth(9255);
@@ -354,6 +353,29 @@ void frmMultiOutput::fitQuestion(int rowsShown)
     Label1.setCaption(text);
     Label1.setAutoSize(false);
     Label1.Move(kQuestionLeft, kQuestionTop, questionfit::kBoxWidth, kQuestionHeight + rowShift_ * kRowStep);
+}
+
+// Between the black rule and the question, never across the rule: a long instruction rises to
+// a pixel below it, and takes the band's whole width, from the question number's left edge to
+// the question's right one, where its own width would show it smaller.
+void frmMultiOutput::fitInstructions(const QString& text)
+{
+    const double rule = std::max(Line1.Y1(), Line1.Y2()) + Line1.BorderWidth() * kTwipsPerPixel;
+    const double highest = rule + kTwipsPerPixel, bottom = kQuestionTop - kTwipsPerPixel;
+    const auto fitAt = [&](double left, double width) {
+        Label7.setFont(font("Arial", 11, true));
+        Label7.setAutoSize(false);
+        Label7.Move(left, kInstructionTop, width, kInstructionHeight);
+        return textfit::fitInstructions(Label7, text, kInstructionTop, bottom, highest);
+    };
+    const double own = fitAt(kInstructionLeft, kInstructionWidth);
+    const bool ownWhole = Label7.Caption() == text;
+    if (own >= 11 && ownWhole)
+        return;
+    const double wide = fitAt(Label4.Left(), kQuestionLeft + questionfit::kBoxWidth - Label4.Left());
+    const bool wideWhole = Label7.Caption() == text;
+    if (wideWhole == ownWhole ? wide <= own : ownWhole)
+        fitAt(kInstructionLeft, kInstructionWidth);
 }
 
 double frmMultiOutput::rowTop(int row) const { return kRowTop + kRowStep * (row + rowShift_); }

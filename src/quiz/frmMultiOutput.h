@@ -64,6 +64,7 @@ private:
     // media; the how-to box follows the question's sound when asked.
     void showQuestion(bool text2FollowsSound);
     void fitQuestion(int rowsShown);
+    void fitInstructions(const QString& text);
     // The top of answer row `row` under the question shown.
     double rowTop(int row) const;
     void fitAnswer(int row, const QString& text);

@@ -1,6 +1,7 @@
 #include "worksheets/SheetText.h"
 
 #include "runtime/Numbers.h"
+#include "shell/Letters.h"
 
 #include <QHash>
 
@@ -21,7 +22,7 @@ int blankFrom(const QString& text, int from, int to)
 QString typePattern(const QString& text)
 {
     QString out;
-    bool blanked = false;   // the last character was a letter or digit
+    bool blanked = false;   // the last character was one the pupil writes
     for (qsizetype i = 0; i < text.size();) {
         const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
                                ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
@@ -31,7 +32,8 @@ QString typePattern(const QString& text)
         // An accent typed after its letter (w and U+0302 for ŵ) is part of the blanked letter.
         if (blanked && QChar::isMark(c))
             continue;
-        blanked = QChar::isLetter(c) || QChar::isDigit(c);
+        // Exactly the characters the Type game asks the pupil to type.
+        blanked = one.size() == 1 && letters::isTypeable(one.front());
         if (blanked)
             out += QStringLiteral("_ ");
         else if (c == U' ')

@@ -12,8 +12,9 @@ namespace sheettext {
 // The first blank at a position from `from` to `to` (clamped to the text), or 0.
 int blankFrom(const QString& text, int from, int to);
 
-// Every letter (of any alphabet: ŵ, œ and æ too) and digit as "_ ", an accent that follows
-// one belonging to it, a blank as two blanks, any other character followed by one blank.
+// Every character the Type game asks a pupil to type (letters::isTypeable: ŵ ŷ Ŵ Ŷ too) as
+// "_ ", an accent that follows one belonging to it, a blank as two blanks, any other character
+// (æ œ ð þ, letters of other scripts, marks) as it is, followed by one blank.
 QString typePattern(const QString& text);
 
 using Measure = std::function<double(const QString&)>;

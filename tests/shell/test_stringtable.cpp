@@ -107,6 +107,20 @@ TEST(StringTable, EveryEnglishTextHasItsTextInEachLanguage)
             EXPECT_NE(LangString(base, offset), LoadResString(base)) << base << " + " << offset;
 }
 
+// A text that tells the pupil which button to click names it by the caption it has in the
+// pupil's language: the message boxes' OK (294) and Gap Dialogue's Next (167).
+TEST(StringTable, ATextNamesAButtonByItsCaptionInEachLanguage)
+{
+    const struct {
+        int text, button;
+    } named[] = {{161, 294}, {247, 167}};
+    for (const auto& n : named)
+        for (int offset : {0, 300, 600, 900})
+            EXPECT_TRUE(LangString(n.text, offset).contains(LangString(n.button, offset)))
+                << n.text << " + " << offset << ": " << LangString(n.text, offset).toStdString();
+    EXPECT_EQ(LangString(161, 300), QString::fromUtf8("Cliciwch ar Iawn i ailgychwyn y cloc."));
+}
+
 TEST(StringTable, UnknownIdsGiveEmptyText)
 {
     for (int id : {0, -1, 100, 134, 5000, 9800, 9870, 9907, 65535})

@@ -9,6 +9,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
 #include <QHashFunctions>
 #include <QPushButton>
 #include <QStyle>
@@ -40,6 +43,13 @@ QString hex(QRgb c) { return QColor(c).name(QColor::HexRgb).toUpper(); }
 struct Shot {
     QImage image;
     QWidget* window = nullptr;
+};
+
+// What is looked for in the shot: texts that stand out too little, lines drawn across texts.
+struct Looks {
+    bool contrast = true;
+    bool crossing = false;
+    bool clipping = false;
 };
 
 // A text's place in the shot (pixels) and the ink its letters are drawn in.
@@ -430,13 +440,220 @@ std::optional<QRgb> measuredInk(const Shot& shot, const QRect& area)
     return ink;
 }
 
+// ---- Lines drawn across a text ---------------------------------------------------------------
+
+// Where a straight line of one colour, a few pixels thick at most, runs into the place of a line
+// of letters (`text`, in the shot): unbroken for two ems or more along it, or down for one and a
+// half times the height of a line of letters. No stroke of a letter is that long and a ground is
+// thicker. A line under the letters is broken where they cover it, so it is found where it runs
+// into their place; a text's own underline or strikeout (`ownRules`) is no line across it.
+// Returns what was found, or nothing.
+std::optional<QString> lineAcross(const QImage& image, const QRect& text, double em, double lineHeight, int aboveCaps,
+                                  bool ownRules)
+{
+    const QRect r = text & image.rect();
+    if (r.isEmpty())
+        return std::nullopt;
+    auto at = [&](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xFF000000u; };
+    // The ground the letters stand on, however thin a strip of it shows between them and
+    // what lies beside them, is no line.
+    std::unordered_map<QRgb, int> seen;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++seen[at(x, y)];
+    const QRgb ground = commonest(seen);
+    constexpr int kThickest = 3;
+    // How many of the rows (or columns) next to a run, going away from it by `step`, show its
+    // colour along a third of it or more: a gap between two letters, open above and below them,
+    // is as wide as the ground beside it there.
+    auto alike = [&](QRgb c, int from, int step, int a0, int a1, bool rows) {
+        int n = 0;
+        for (int k = from + step; n <= kThickest; k += step, ++n) {
+            if (k < 0 || k >= (rows ? image.height() : image.width()))
+                break;
+            int same = 0;
+            for (int a = a0; a < a1; ++a)
+                same += (rows ? at(a, k) : at(k, a)) == c;
+            if (same * 3 < a1 - a0)
+                break;
+        }
+        return n;
+    };
+    // Whether the rows (or columns) just outside a run of `c`, `k` before it and after it, stand
+    // apart from it along half of it or more on both sides: a line does, a band of a gradient or
+    // a picture does not.
+    auto standsApart = [&](QRgb c, int before, int after, int a0, int a1, bool rows) {
+        for (int k : {before, after}) {
+            if (k < 0 || k >= (rows ? image.height() : image.width()))
+                return false;
+            int apart = 0;
+            for (int a = a0; a < a1; ++a) {
+                const QRgb p = rows ? at(a, k) : at(k, a);
+                apart += std::max({std::abs(qRed(p) - qRed(c)), std::abs(qGreen(p) - qGreen(c)), std::abs(qBlue(p) - qBlue(c))}) >= 48;
+            }
+            if (apart * 2 < a1 - a0)
+                return false;
+        }
+        return true;
+    };
+    const int along = int(std::ceil(2 * em));
+    // Along the line, from the height of the capitals down to above its last row: the room above
+    // them for accents touches what stands just above the line of letters, and its last row what
+    // stands just below.
+    if (!ownRules)
+        for (int y = r.top() + std::max(1, aboveCaps); y < r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right();) {
+                const QRgb c = at(x, y);
+                int x0 = x, x1 = x + 1;
+                while (x1 <= r.right() && at(x1, y) == c)
+                    ++x1;
+                x = x1;
+                if (c == ground)
+                    continue;
+                while (x0 > 0 && at(x0 - 1, y) == c)
+                    --x0;
+                while (x1 < image.width() && at(x1, y) == c)
+                    ++x1;
+                if (x1 - x0 < along)
+                    continue;
+                const int up = alike(c, y, -1, x0, x1, true), down = alike(c, y, 1, x0, x1, true);
+                if (1 + up + down <= kThickest && standsApart(c, y - up - 1, y + down + 1, x0, x1, true))
+                    return QStringLiteral("a line %1 px long at row %2 in %3").arg(x1 - x0).arg(y - r.top()).arg(hex(c));
+            }
+    const int down = int(std::ceil(1.5 * lineHeight));
+    // Across the line, inside its ends: an edge a letter stands against is no line across it.
+    for (int x = r.left() + 1; x < r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom();) {
+            const QRgb c = at(x, y);
+            int y0 = y, y1 = y + 1;
+            while (y1 <= r.bottom() && at(x, y1) == c)
+                ++y1;
+            y = y1;
+            if (c == ground)
+                continue;
+            while (y0 > 0 && at(x, y0 - 1) == c)
+                --y0;
+            while (y1 < image.height() && at(x, y1) == c)
+                ++y1;
+            if (y1 - y0 < down)
+                continue;
+            const int left = alike(c, x, -1, y0, y1, false), right = alike(c, x, 1, y0, y1, false);
+            if (1 + left + right <= kThickest && standsApart(c, x - left - 1, x + right + 1, y0, y1, false))
+                return QStringLiteral("a line %1 px long at column %2 in %3").arg(y1 - y0).arg(x - r.left()).arg(hex(c));
+        }
+    return std::nullopt;
+}
+
+// Each line of a label's text as the label lays it out (wrapped at blanks in its box unless it
+// is sized to its one line, top-aligned), in pixels of its container: as wide as its letters
+// and as high as its ascent and descent.
+std::vector<QRectF> linesOf(rt::Label& l)
+{
+    const double border = l.BorderStyle() ? rt::kTwipsPerPixel : 0;
+    const QRectF box(rt::px(l.Left() + border), rt::px(l.Top() + border), rt::px(l.Width() - 2 * border),
+                     rt::px(l.Height() - 2 * border));
+    QString text = l.Caption();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, l.Font().toQFont(), const_cast<QImage*>(&rt::measureDevice()));
+    QTextOption option;
+    option.setWrapMode(!l.AutoSize() || l.WordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    std::vector<QRectF> lines;
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        const double w = line.naturalTextWidth();
+        const double x = l.Alignment() == rt::vbRightJustify ? box.width() - w
+                         : l.Alignment() == rt::vbCenter     ? (box.width() - w) / 2
+                                                             : 0;
+        lines.emplace_back(box.left() + x, box.top() + y, w, line.ascent() + line.descent());
+        y += line.height();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// How many rows of a label's letters its own box cuts off at its bottom edge: the label's text
+// drawn as the label draws it (same font, place, wrapping and alignment) but with nothing to
+// stop it, and the rows below the box where half a pixel of ink or more lands.
+int rowsCutBelow(rt::Label& l)
+{
+    const double border = l.BorderStyle() ? rt::kTwipsPerPixel : 0;
+    const QRectF box(rt::px(l.Left() + border), rt::px(l.Top() + border), rt::px(l.Width() - 2 * border),
+                     rt::px(l.Height() - 2 * border));
+    if (box.width() <= 0 || box.height() <= 0)
+        return 0;
+    const QFont font = l.Font().toQFont();
+    const QFontMetricsF fm(font, &rt::measureDevice());
+    const int left = int(std::floor(box.left())), top = int(std::floor(box.top()));
+    QImage free(int(std::ceil(box.right())) - left + 2, int(std::ceil(box.bottom() + 2 * fm.height())) - top + 2,
+                QImage::Format_ARGB32_Premultiplied);
+    free.fill(Qt::transparent);
+    {
+        QPainter p(&free);
+        p.translate(-left, -top);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const bool wrap = !l.AutoSize() || l.WordWrap();
+        const int align = l.Alignment() == rt::vbRightJustify ? Qt::AlignRight
+                          : l.Alignment() == rt::vbCenter     ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
+        QString text = l.Caption();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        p.drawText(QRectF(box.left(), box.top(), box.width(), box.height() + 2 * fm.height()),
+                   align | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0), text);
+    }
+    // The rows the box's clip leaves out, and the lines that should have shown in it.
+    int cut = 0;
+    for (int y = int(std::round(box.bottom())) - top; y < free.height(); ++y) {
+        if (y < 0)
+            continue;
+        const auto* row = reinterpret_cast<const QRgb*>(free.constScanLine(y));
+        bool ink = false;
+        for (int x = 0; x < free.width() && !ink; ++x)
+            ink = qAlpha(row[x]) >= 128;
+        if (!ink)
+            break;
+        ++cut;
+    }
+    return cut;
+}
+
 // A label's words where its container draws them, in the label's fore colour, with room around the lines for the descents and the background beside them.
-void checkLabel(rt::Label& l, rt::Form& form, const Shot& shot, QStringList& faults)
+void checkLabel(rt::Label& l, rt::Form& form, const Shot& shot, const Looks& looks, QStringList& faults)
 {
     const QRectF text = shownText(l, form);
     rt::Container* in = l.container();
     QWidget* surface = in ? rt::Seam::surface(*in) : nullptr;
     if (text.isEmpty() || !surface)
+        return;
+    if (looks.crossing) {
+        const QRectF shownPx(rt::px(text.left()), rt::px(text.top()), rt::px(text.width()), rt::px(text.height()));
+        const QFontMetricsF fm(l.Font().toQFont(), &rt::measureDevice());
+        for (const QRectF& line : linesOf(l)) {
+            // Each line of letters where it shows, in the pixels it touches.
+            const QRectF part = line & shownPx;
+            if (part.isEmpty())
+                continue;
+            const QRect letters = QRect(QPoint(int(std::floor(part.left())), int(std::floor(part.top()))),
+                                        QPoint(int(std::ceil(part.right())) - 1, int(std::ceil(part.bottom())) - 1)) &
+                                  surface->rect();
+            if (const auto across = lineAcross(shot.image, inShot(shot, surface, letters), l.Font().Size * 96.0 / 72.0,
+                                               fm.ascent() + fm.descent(), int(std::floor(fm.ascent() - fm.capHeight())) - 1,
+                                               l.Font().Underline || l.Font().Strikethrough)) {
+                faults << QStringLiteral("%1 %2: \"%3\" has %4 drawn across its letters")
+                              .arg(form.Name(), nameOf(l), l.Caption(), *across);
+                break;
+            }
+        }
+    }
+    if (looks.clipping)
+        if (const int cut = rowsCutBelow(l); cut > 0)
+            faults << QStringLiteral("%1 %2: \"%3\" has %4 row(s) of its letters cut off by its bottom edge")
+                          .arg(form.Name(), nameOf(l), l.Caption())
+                          .arg(cut);
+    if (!looks.contrast)
         return;
     // The label less its border, in the pixels it covers whole.
     const double border = l.BorderStyle() ? rt::kTwipsPerPixel : 0;
@@ -492,10 +709,12 @@ void checkBox(rt::Control& c, const QString& words, rt::Form& form, const Shot& 
     checkWords(w, area, shot, QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOf(c), words.left(40)), faults);
 }
 
-void check(rt::Control& c, rt::Form& form, const Shot& shot, QStringList& faults)
+void check(rt::Control& c, rt::Form& form, const Shot& shot, const Looks& looks, QStringList& faults)
 {
     if (auto* l = dynamic_cast<rt::Label*>(&c))
-        checkLabel(*l, form, shot, faults);
+        checkLabel(*l, form, shot, looks, faults);
+    else if (!looks.contrast)
+        return;
     else if (auto* b = dynamic_cast<rt::CaptionedControl*>(&c))
         checkButton(*b, form, shot, faults);
     else if (auto* t = dynamic_cast<rt::TextBox*>(&c))
@@ -504,9 +723,7 @@ void check(rt::Control& c, rt::Form& form, const Shot& shot, QStringList& faults
         checkBox(*list, list->ListCount() > 0 ? list->List(0) : QString(), form, shot, faults);
 }
 
-} // namespace
-
-QStringList contrastFaults(rt::Form& form)
+QStringList lookAt(rt::Form& form, const Looks& looks)
 {
     QStringList faults;
     if (!form.loaded() || !form.Visible())
@@ -526,9 +743,19 @@ QStringList contrastFaults(rt::Form& form)
     window->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
     const Shot shot{drawn, window};
     const OneLook look;
-    forEachShownControl(form, [&](rt::Control& c) { check(c, form, shot, faults); });
+    forEachShownControl(form, [&](rt::Control& c) { check(c, form, shot, looks, faults); });
     return faults;
 }
+
+} // namespace
+
+QStringList contrastFaults(rt::Form& form) { return lookAt(form, {.contrast = true, .crossing = false}); }
+
+QStringList crossedTextFaults(rt::Form& form) { return lookAt(form, {.contrast = false, .crossing = true}); }
+
+QStringList drawnTextFaults(rt::Form& form) { return lookAt(form, {.contrast = true, .crossing = true}); }
+
+QStringList clippedLetterFaults(rt::Form& form) { return lookAt(form, {.contrast = false, .crossing = false, .clipping = true}); }
 
 QStringList contrastFaultsOnScreen() { return faultsOnScreen(contrastFaults); }
 

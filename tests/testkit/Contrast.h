@@ -22,6 +22,22 @@ inline constexpr double kReadableContrast = 4.5;
 // stand out less than 4.5:1.
 QStringList contrastFaults(rt::Form& form);
 
+// One line per text on the shown form with a line of another control drawn across its letters,
+// found in what the window shows: "frmX Label7: "text" has a line 545 px long at row 6 in #800000
+// drawn across its letters". A line is a run of one colour a few pixels thick at most, along a
+// line of text for two ems or more, or down across the whole height of a line of text: no
+// letter has a stroke that long, a ground is thicker, and a text's own underline is no line
+// across it.
+QStringList crossedTextFaults(rt::Form& form);
+
+// One line per text on the shown form whose label cuts off the tails of its last line shown
+// (or any part of its letters) at its bottom edge: the text drawn as the label draws it but
+// unclipped puts half a pixel of ink or more below the label's box.
+QStringList clippedLetterFaults(rt::Form& form);
+
+// The contrast and crossing checks, from one drawing of the window.
+QStringList drawnTextFaults(rt::Form& form);
+
 // The faults of every form on screen now.
 QStringList contrastFaultsOnScreen();
 

@@ -1,13 +1,17 @@
 // The walk's contrast check measures each text's letters against the pixels around them: a line
 // straddling the edge of a panel is caught on the side where it fades, one wholly on the panel
 // passes, grey or disabled text is judged by the tone it is drawn in, and a text over a picture
-// or a gradient is judged on the picture's own pixels round its letters.
+// or a gradient is judged on the picture's own pixels round its letters. A line of another
+// control drawn across a text's letters is found in the same pixels.
+#include "testkit/Captions.h"
 #include "testkit/Contrast.h"
 #include "testkit/Exercises.h"
 #include "testkit/TestKit.h"
 
+#include "runtime/ContrastRatio.h"
 #include "runtime/Controls.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -107,6 +111,116 @@ TEST_F(ContrastCheck, ALineIsJudgedOnEveryBackgroundItsLettersStandOn)
         f.Label1.setEnabled(c.enabled);
         const QStringList faults = tk::contrastFaults(f);
         EXPECT_EQ(faults.size(), c.faint ? 1 : 0) << faults.join(u'\n').toStdString();
+    }
+}
+
+// A line of another control drawn across a text is found in what the window shows, whichever
+// control draws it and whether it lies under the label or over it; letters alone, a text's own
+// underline, a line clear of the letters and the edge of a panel under a text are none.
+class Crossed : public Form {
+public:
+    Crossed() : Form("frmCrossedTrial")
+    {
+        setClientSize(9000, 4000);
+        setBackColor(kLavender);
+        Shape1.Move(0, 2400, 9000, 1600);
+        Shape1.setBackStyle(1);
+        Shape1.setBackColor(kPanel);
+        Shape1.setFillStyle(1);
+        Shape1.setBorderStyle(0);
+        Line1.setBorderColor(0x000080);
+        for (Label* l : {&Label1, &Label2}) {
+            l->setBackStyle(0);
+            l->setWordWrap(true);
+            l->setForeColor(0x000080);
+            l->setFont(font("Arial", 9, true));
+            l->Move(240, 1200, 6000, 900);
+        }
+        Label1.setCaption("Read the question and choose the right answer. Use the arrows to move between "
+                          "the questions, quickly, happily and gladly.");
+        Label2.setVisible(false);
+    }
+    Shape Shape1{this, "Shape1"};
+    Label Label2{this, "Label2"};   // under the line
+    rt::Line Line1{this, "Line1"};
+    Label Label1{this, "Label1"};   // over the line
+};
+
+TEST_F(ContrastCheck, ALineDrawnAcrossALinesLettersIsFoundInThePixels)
+{
+    struct Case {
+        const char* what;
+        QLineF line;
+        bool over = false;
+        bool underline = false;
+        double labelTop = 1200;
+        bool found = true;
+    } cases[] = {
+        {"a rule through the first line", QLineF(120, 1290, 8880, 1290)},
+        {"a rule through the second line", QLineF(120, 1560, 8880, 1560)},
+        {"a rule drawn over the letters", QLineF(120, 1290, 8880, 1290), true},
+        {"a short rule across three words", QLineF(1000, 1300, 2000, 1300)},
+        {"an upright line through both lines", QLineF(2000, 1000, 2000, 2200)},
+        {"letters alone", QLineF(), false, false, 1200, false},
+        {"a rule a pixel above the letters", QLineF(120, 1185, 8880, 1185), false, false, 1200, false},
+        {"a rule below the last line", QLineF(120, 2040, 8880, 2040), false, false, 1200, false},
+        {"the text's own underline", QLineF(), false, true, 1200, false},
+        {"a text across the edge of the panel under it", QLineF(), false, false, 2250, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Crossed f;
+        f.Show();
+        f.Line1.setPoints(c.line.x1(), c.line.y1(), c.line.x2(), c.line.y2());
+        Label& text = c.over ? f.Label2 : f.Label1;
+        if (c.over) {
+            f.Label2.setCaption(f.Label1.Caption());
+            f.Label1.setVisible(false);
+            f.Label2.setVisible(true);
+        }
+        text.setFontUnderline(c.underline);
+        text.setTop(c.labelTop);
+        const QStringList faults = tk::crossedTextFaults(f);
+        EXPECT_EQ(faults.size(), c.found ? 1 : 0) << faults.join(u'\n').toStdString();
+        if (c.found && !faults.isEmpty()) {
+            EXPECT_TRUE(faults[0].startsWith(QStringLiteral("frmCrossedTrial %1: ").arg(text.Name()))) << faults[0].toStdString();
+        }
+    }
+}
+
+// The white instructions and letters of the sound screens stand on their panel, as drawn, at
+// 5:1 or more: room to spare over 4.5:1 for letters as small and smoothed as a long
+// instruction's.
+TEST_F(ContrastCheck, TheSoundScreensPanelLeavesWhiteLettersRoomToSpare)
+{
+    tk::everyExerciseKind();
+    for (const char* name : {"frmSepSoundOut", "frmSoundMatchOut"}) {
+        SCOPED_TRACE(name);
+        Form& f = Forms::get(name);
+        f.Show();
+        const Shape* panel = f.find<Shape>("Shape1", -1);
+        ASSERT_NE(panel, nullptr);
+        const QImage shot = f.capture();
+        const QColor drawn = shot.pixelColor(int(px(panel->Left() + 30)), int(px(panel->Top() + 30)));
+        EXPECT_GE(contrastRatio(Qt::white, drawn), 5.0) << drawn.name().toStdString();
+        EXPECT_TRUE(tk::contrastFaults(f).isEmpty()) << tk::contrastFaults(f).join(u'\n').toStdString();
+        f.Unload();
+    }
+}
+
+// The tails of g, p and q cut off by the bottom edge of their own label are found by drawing the
+// text as the label does with nothing to stop it; a label with room for them has none cut.
+TEST_F(ContrastCheck, TailsCutOffAtTheBottomOfTheirLabelAreFoundInThePixels)
+{
+    Crossed f;
+    f.Show();
+    f.Label1.setCaption("quip gypsy quip");
+    f.Label1.setWordWrap(false);
+    f.Label1.setAutoSize(false);
+    const QFontMetricsF fm(f.Label1.Font().toQFont(), &measureDevice());
+    for (const auto& [height, cut] : {std::pair{twips(fm.ascent() + 1), true}, std::pair{twips(fm.height() + 2), false}}) {
+        f.Label1.setHeight(height);
+        EXPECT_EQ(tk::clippedLetterFaults(f).size(), cut ? 1 : 0) << height << " " << tk::clippedLetterFaults(f).join(u'\n').toStdString();
     }
 }
 

@@ -1,9 +1,12 @@
 // A teacher's instructions as long as the editor lets them be typed show whole on every screen
 // that shows them, in each output language: every line inside the label, at 7 points or more,
-// none cut with "…", and no control over or under their lines. A longer text read from a file
-// shows what fits, whole as the tooltip, and still lies under no control. The editors' boxes take
-// no more than that, and that is more than a real teacher's instructions of 48 words.
+// none cut with "…", no control over or under their lines, no line of another control drawn
+// across their letters and no tail of a letter cut off. A longer text read from a file shows
+// what fits, whole as the tooltip and every letter whole, and still lies under no control. The
+// editors' boxes take no more than that, and that is more than a real teacher's instructions of
+// 48 words.
 #include "testkit/Captions.h"
+#include "testkit/Contrast.h"
 #include "testkit/ShownControls.h"
 #include "testkit/TestKit.h"
 #include "testkit/TextSizes.h"
@@ -50,6 +53,13 @@ const std::vector<Screen>& screens()
         {"frmTile4x4", "Label3", kTileMixChars, [&m](const QString& t) { m.TileInstructions = t; }},
         {"frmTile5x5", "Label3", kTileMixChars, [&m](const QString& t) { m.TileInstructions = t; }},
         {"frmMultiOutput", "Label7", kQuizChars, [&m](const QString& t) { m.QuizInstructions = t; }},
+        // The recorded test shows the quiz's instructions as the practice does.
+        {"frmMultiOutput", "Label7", kQuizChars,
+         [&m](const QString& t) {
+             m.QuizInstructions = t;
+             m.TestMode = -1;
+             m.PupilName = QStringLiteral("Ann");
+         }},
     };
     return all;
 }
@@ -97,13 +107,14 @@ QStringList controlsOnLines(Label& label)
     return found;
 }
 
-// Where the label's own checks find a fault: a line outside it, a control over it, a cut.
+// Where the label's own checks find a fault: a line outside it, a control over it, a cut, a
+// line of another control drawn across its letters.
 QStringList faultsOf(Label& label)
 {
     QStringList out;
     const QString name = label.Name() + u':';
     QStringList all = tk::captionFaults(label.form());
-    all << tk::cutTextFaults(label.form());
+    all << tk::cutTextFaults(label.form()) << tk::crossedTextFaults(label.form()) << tk::clippedLetterFaults(label.form());
     for (const QString& fault : all)
         if (fault.startsWith(label.form().Name() + u' ' + name))
             out << fault;
@@ -126,6 +137,9 @@ TEST_P(LongInstructions, TheLongestAnEditorTakesShowsWholeAtSevenPointsOrMoreOnE
         EXPECT_TRUE(textfit::fitsBox(label->Font(), text, label->Width(), label->Height()));
         EXPECT_TRUE(faultsOf(*label).isEmpty()) << faultsOf(*label).join(u'\n').toStdString();
         EXPECT_TRUE(controlsOnLines(*label).isEmpty()) << controlsOnLines(*label).join(u' ').toStdString();
+        tk::saveCapture(label->form(), QStringLiteral("longest_instructions_%1_%2_%3")
+                                           .arg(QString::fromLatin1(GetParam().name), QString::fromLatin1(s.form))
+                                           .arg(&s - screens().data()));
     }
 }
 
@@ -143,8 +157,13 @@ TEST_P(LongInstructions, ALongerTextFromAFileShowsWhatFitsWholeAsTheTooltipAndUn
             EXPECT_TRUE(text.startsWith(shown.chopped(1)));
             EXPECT_EQ(label->ToolTipText(), text);
         }
-        EXPECT_TRUE(tk::captionFaults(label->form()).filter(QString(s.label) + u':').isEmpty());
+        QStringList faults = tk::captionFaults(label->form());
+        faults << tk::crossedTextFaults(label->form()) << tk::clippedLetterFaults(label->form());
+        EXPECT_TRUE(faults.filter(QString(s.label) + u':').isEmpty()) << faults.join(u'\n').toStdString();
         EXPECT_TRUE(controlsOnLines(*label).isEmpty()) << controlsOnLines(*label).join(u' ').toStdString();
+        tk::saveCapture(label->form(), QStringLiteral("file_instructions_%1_%2_%3")
+                                           .arg(QString::fromLatin1(GetParam().name), QString::fromLatin1(s.form))
+                                           .arg(&s - screens().data()));
     }
 }
 

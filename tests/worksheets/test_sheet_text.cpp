@@ -1,6 +1,7 @@
 // The worksheets' text rules: word cuts, dashed patterns, card lines and wrapping.
 #include "worksheets/SheetText.h"
 
+#include "activities/pool_type/TypeEngine.h"
 #include "shell/Letters.h"
 
 #include <gtest/gtest.h>
@@ -9,38 +10,54 @@ using namespace sheettext;
 
 namespace {
 
-TEST(SheetText, TypePatternsDashEveryLetterAndDigitAndKeepEverythingElse)
+TEST(SheetText, TypePatternsDashWhatTheTypeGameAsksAndKeepEverythingElse)
 {
     const std::vector<std::pair<QString, QString>> cases{
         {"l'eau", "_ ' _ _ _ "},
         {"a b", "_   _ "},
         {"?!", "? ! "},
         {"R2", "_ _ "},
-        {QString::fromUtf8("l'œuf"), "_ ' _ _ _ "},
-        {QString::fromUtf8("Æsop æ"), "_ _ _ _   _ "},
+        {QString::fromUtf8("un œuf à la coque"), QString::fromUtf8("_ _   œ _ _   _   _ _   _ _ _ _ _ ")},
+        {QString::fromUtf8("Ægir et Œdipe ex æquo"),
+         QString::fromUtf8("Æ _ _ _   _ _   Œ _ _ _ _   _ _   æ _ _ _ ")},
         {QString::fromUtf8("tŷ dŵr Ŵ Ŷ"), "_ _   _ _ _   _   _ "},
-        {QString::fromUtf8("ð þ ß ñ"), "_   _   _   _ "},
+        {QString::fromUtf8("ð þ Ð Þ ß ñ"), QString::fromUtf8("ð   þ   Ð   Þ   _   _ ")},
+        // Letters of other scripts are shown as they are.
+        {QString::fromUtf8("Ωμέγα я"), QString::fromUtf8("Ω μ έ γ α   я ")},
         // w and a combining circumflex are one letter; a sign that is no letter stays.
         {QString::fromUtf8("w\u0302y"), "_ _ "},
         {QString::fromUtf8("« ½ – 5€ »"), QString::fromUtf8("«   ½   –   _ €   » ")},
-        {QString::fromUtf8("\U0001D400?"), "_ ? "},   // a letter beyond the 16-bit range
+        {QString::fromUtf8("\U0001D400?"), QString::fromUtf8("\U0001D400 ? ")},   // beyond the 16-bit range
     };
     for (const auto& [text, pattern] : cases)
         EXPECT_EQ(typePattern(text), pattern) << text.toStdString();
 }
 
-// What the Type game asks a pupil to type, the Type sheet asks them to write: every character
-// the game types is a blank on the sheet (which blanks æ and œ too, which the game shows).
-TEST(SheetText, EveryCharacterTheTypeGameTypesIsABlankOfTheTypeSheet)
+// What the Type game asks a pupil to type, the Type sheet asks them to write, and nothing else:
+// a character is a blank of the sheet exactly when the game types it.
+TEST(SheetText, TheTypeSheetBlanksExactlyTheCharactersTheTypeGameTypes)
 {
     int typeable = 0;
-    for (char16_t u = 1; u < 0x3000; ++u) {
-        if (!letters::isTypeable(QChar(u)))
+    for (char16_t u = 1; u < 0xD800; ++u) {
+        const QChar c(u);
+        if (u == u' ' || u == u'_' || c.isMark())   // an underscore shows as itself
             continue;
-        ++typeable;
-        EXPECT_EQ(typePattern(QString(QChar(u))), "_ ") << int(u);
+        typeable += letters::isTypeable(c);
+        EXPECT_EQ(typePattern(QString(c)) == "_ ", letters::isTypeable(c)) << int(u);
     }
     EXPECT_EQ(typeable, 26 * 2 + 10 + 27 + 29 + 4);
+
+    // Sentence by sentence, the sheet's blanks stand where the game shows its placeholders.
+    const QStringList answers{QString::fromUtf8("Ma sœur a mangé un œuf à la coque."),
+                              QString::fromUtf8("Mae'r ŵyr yn y tŷ; Þór, Æsir, Ðe."),
+                              QString::fromUtf8("Perché? Sì: l'ex æquo, 3 €.")};
+    const TypeEngine game(answers);
+    for (int i = 0; i < answers.size(); ++i) {
+        QString fromGame;
+        for (const QChar c : game.display(i))
+            fromGame += c == TypeEngine::kPlaceholder ? QStringLiteral("_ ") : c == u' ' ? QStringLiteral("  ") : QString(c) + u' ';
+        EXPECT_EQ(typePattern(answers[i]), fromGame) << answers[i].toStdString();
+    }
 }
 
 TEST(SheetText, ACardLineFitsOrIsCutNearTheMiddleIntoTwoOrThreeLines)

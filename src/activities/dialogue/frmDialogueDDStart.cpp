@@ -179,11 +179,12 @@ void frmDialogueDDStart::Form_Load()
 
 void frmDialogueDDStart::focusFirstGap()
 {
-    // The keyboard starts in the first gap in reading order, after its hint letter, so that
-    // what the pupil types at once goes into it; Check stays first in the tab order.
+    // The keyboard goes into the first gap still to fill in reading order, after its hint
+    // letter, so that what the pupil types at once goes into it; Check stays first in the tab
+    // order. A solved gap's box is hidden under its word.
     for (int k = 0; k < lineCount(); ++k)
         for (int w = 1; w <= lines_[k].wordCount; ++w)
-            if (lines_[k].gaps[w]) {
+            if (lines_[k].gaps[w] && box(k, w).Visible()) {
                 TextBox& b = box(k, w);
                 b.SetFocus();
                 b.setSelStart(int(b.Text().size()));
@@ -305,6 +306,8 @@ void frmDialogueDDStart::Command3_Click()
                vbOKOnly, LangString(141));
     else
         MsgBox("0%  " + LangString(150), vbOKOnly, QString());
+    // Check emptied the wrong gaps down to their hints: the next word typed goes into the first.
+    focusFirstGap();
 }
 
 void frmDialogueDDStart::Command7_Click()

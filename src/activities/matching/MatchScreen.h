@@ -34,8 +34,9 @@ protected:
     static double showInstructions(rt::Label& label, const QString& text, const Band& band);
 };
 
-// The panel of the sound match screens: dark enough for the white home letters on it.
-inline constexpr rt::OleColor kSoundPanel = 0xD46A6A;
+// The panel of the sound match screens: dark enough for the white instructions and home letters
+// on it, small and smoothed as they are drawn, at 5:1 and more.
+inline constexpr rt::OleColor kSoundPanel = 0xD06060;
 
 class DragMatchScreen : public MatchScreen {
 public:

@@ -181,6 +181,20 @@ TEST_F(AsteroidsTest, AWrongHitBlowsUpTheShipAndCostsALifeAndTheLastLifeEndsTheG
     tk::advance(10000);
 }
 
+// In Welsh the lives left are counted as Welsh counts them (a soft mutation after two), and the
+// message names its button by the word the button shows.
+TEST_F(AsteroidsTest, AWelshLostLifeCountsTheLivesAndNamesTheButtonAsItReads)
+{
+    loadTwo();
+    RORozoModule.LanguageOffset = 300;
+    keys('M', 8);
+    keys('Z');
+    tk::msgBox().answer(vbOK, QString::fromUtf8("2 fywyd ar ôl\r\rCliciwch ar Iawn i ailgychwyn y cloc."));
+    tk::advance(7 * 100);
+    ASSERT_FALSE(tk::msgBox().history.empty());
+    EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList{"Iawn"});
+}
+
 TEST_F(AsteroidsTest, SixteenItemsFillTheRingAndTheFirstCountdownIsElevenThousand)
 {
     tk::matchPairs(tk::numbered("prompt %1", 16), tk::numbered("answer %1", 16));

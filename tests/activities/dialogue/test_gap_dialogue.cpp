@@ -432,6 +432,36 @@ TEST_F(GapDialogueTest, TheKeyboardStartsInTheFirstGapAfterItsHint)
     EXPECT_LT(w.Command3.TabIndex(), w.Text1(1).TabIndex());   // Check stays first to Tab to
 }
 
+// After Check and OK the keyboard is back in the first gap still to fill, past the solved ones
+// and after its hint letter, as in Gap Fill: what the pupil types next goes into it.
+TEST_F(GapDialogueTest, AfterCheckTheKeyboardIsInTheFirstGapLeftToFillAfterItsHint)
+{
+    // Gaps: Sorry, the / Go.
+    const struct {
+        QString sorry, the, go;
+        TextBox& (*expected)(frmDialogueDDStart&);
+        QString after;
+    } cases[] = {
+        {"Sorry", "tha", "", [](frmDialogueDDStart& w) -> TextBox& { return w.Text1(4); }, "the"},
+        {"Sorri", "the", "Go", [](frmDialogueDDStart& w) -> TextBox& { return w.Text1(1); }, "Sorry"},
+        {"Sorry", "the", "", [](frmDialogueDDStart& w) -> TextBox& { return w.Text2(1); }, "Go"},
+    };
+    for (const auto& c : cases) {
+        auto& w = open({"Sorry, where is the station?"}, {"Go straight on."}, 1);
+        w.Text1(1).setText(c.sorry);
+        w.Text1(4).setText(c.the);
+        w.Text2(1).setText(c.go);
+        tk::msgBox().answer(vbOK);
+        w.Command3.SetFocus();   // where a pupil's click leaves the keyboard
+        tk::click(w.Command3);
+        TextBox& gap = c.expected(w);
+        for (const QChar ch : c.after.mid(1))
+            tk::typeCharacter(w, QString(ch));
+        EXPECT_EQ(gap.Text(), c.after) << c.after.toStdString();
+        w.Unload();
+    }
+}
+
 // Tab into a gap keeps its hint letter: the word is typed after it. Solved, the words stand
 // a blank apart, as the line was written.
 TEST_F(GapDialogueTest, TabIntoAGapKeepsItsHintAndSolvedWordsStandABlankApart)
