@@ -56,6 +56,12 @@ bool matches(const QString& typed)
 QString unusableMessage()
 {
     const rt::SettingLookup setting = codeSetting();
+    if (setting.state == rt::SettingLookup::Unreadable && setting.line > 0)
+        return QStringLiteral("Line %1 of the settings file %2 (%3) cannot be read as a setting, so the test access "
+                              "code ([Test] AccessCode) cannot be used and no test can be started.\rPlease tell "
+                              "your teacher.")
+            .arg(setting.line)
+            .arg(QDir::toNativeSeparators(setting.store), setting.lineText);
     if (setting.state == rt::SettingLookup::Unreadable)
         return QStringLiteral("The settings file %1 cannot be read, so the test access code ([Test] AccessCode) "
                               "cannot be used and no test can be started.\rPlease tell your teacher.")

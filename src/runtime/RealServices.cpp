@@ -767,15 +767,19 @@ SettingLookup LookUpMachineSetting(const QString& app, const QString& section, c
     SettingLookup l;
     for (const QString& folder : folders) {
         const SettingsFile f(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
-        // Read as INI files are read on Windows: a section or key in another letter case is the
-        // same one, so that a slip of case never leaves a guard to an account's own settings.
-        const SettingsFile::Lookup read = f.lookup(section, key, Qt::CaseInsensitive);
+        // Read as QSettings reads an INI file, and as INI files are read on Windows: a section or
+        // key in another letter case is the same one, so that a slip of case never leaves a guard
+        // to an account's own settings.
+        const SettingsFile::Lookup read = f.lookupIni(section, key);
         if (read.state == SettingsFile::Lookup::NotSet)
             continue;
         l.state = read.state == SettingsFile::Lookup::Set ? SettingLookup::Set : SettingLookup::Unreadable;
         l.value = read.value;
         l.asWritten = read.asWritten;
         l.store = f.path();
+        l.parts = read.parts;
+        l.line = read.line;
+        l.lineText = read.lineText;
         break;
     }
     return l;
