@@ -1,4 +1,5 @@
 #include "FileAccess.h"
+#include "FileLocks.h"
 
 #include "Jobs.h"
 

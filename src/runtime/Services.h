@@ -158,11 +158,6 @@ struct SettingLookup {
     QString value;       // as get() gives it
     QString asWritten;   // the text after "=" as it stands (inside its quotes when quoted whole)
     QString store;       // where the setting is kept, for messages
-    // A machine setting: how many parts its value has (a list, joined with ","), and for a line
-    // of the store that cannot be read (Unreadable), its number from 1 and its text.
-    int parts = 1;
-    int line = 0;
-    QString lineText;
 };
 
 class SettingsService {
@@ -281,11 +276,8 @@ SettingLookup LookUpSetting(const QString& app, const QString& section, const QS
 // system's settings files <folder>/Corvandel/<app>.conf, first in /etc/xdg, then in each
 // folder of XDG_CONFIG_DIRS. The first file that holds the key gives it; a file that is there
 // but cannot be read before it makes the setting Unreadable (`store` names that file). An
-// account can add a folder to XDG_CONFIG_DIRS, but none before /etc/xdg. Each file is read as
-// QSettings reads an INI file (SettingsFile::readIni: [General] with Test\AccessCode= is
-// [Test] AccessCode=, a ";" begins a comment); sections and keys are matched in any letter
-// case: [access] passwordfile= sets [Access] PasswordFile. A line that holds the key but cannot
-// be read so makes it Unreadable, with that line (`line`, `lineText`).
+// account can add a folder to XDG_CONFIG_DIRS, but none before /etc/xdg. Sections and keys
+// are matched in any letter case: [access] passwordfile= sets [Access] PasswordFile.
 SettingLookup LookUpMachineSetting(const QString& app, const QString& section, const QString& key);
 // Tests: the folder read in place of /etc/xdg (empty: /etc/xdg itself).
 void setSystemConfigFolder(const QString& folder);

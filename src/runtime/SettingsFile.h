@@ -87,4 +87,9 @@ private:
     QString path_;
 };
 
+// A setting of the whole machine as rt::LookUpMachineSetting finds it (runtime/Services.h), each
+// file read with SettingsFile::lookupIni: with the parts of its value and, for a line that cannot
+// be read, that line. `store` is set to the file it comes from (empty: NotSet).
+SettingsFile::Lookup machineSetting(const QString& app, const QString& section, const QString& key, QString* store);
+
 } // namespace rt

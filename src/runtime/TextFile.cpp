@@ -219,7 +219,7 @@ void removeStaleTemporariesIn(const QByteArray& folder) { removeStaleTemporaries
 // A file written beside its target and renamed over it by commit(); dropped otherwise.
 class AtomicFile {
 public:
-    AtomicFile(const QString& target, AtLink atLink, int newFileMode = -1)
+    AtomicFile(const QString& target, AtLink atLink)
     {
         target_ = nativePath(target);
         struct stat st;
@@ -248,8 +248,7 @@ public:
         removeStaleTemporariesIn(folder);
         for (int attempt = 0; attempt < 100; ++attempt) {
             temp_ = folder + '/' + temporaryName(base, QRandomGenerator::global()->generate());
-            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         newFileMode >= 0 && !replaces ? mode_t(newFileMode) : 0666);
+            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0 || errno != EEXIST)
                 break;
         }
@@ -260,9 +259,6 @@ public:
                 throw RuntimeError(err::PathNotFound);
             fail(e, target_);
         }
-        // A new file's own mode, whatever the process's umask (which the open narrowed it by).
-        if (newFileMode >= 0 && !replaces)
-            (void)::fchmod(fd_, mode_t(newFileMode));
         // The mark that lets a later cleaning tell this temporary from a teacher's file.
         ::fsetxattr(fd_, kTemporaryMark, "", 0, 0);
         if (replaces) {
@@ -603,9 +599,9 @@ QStringList readTextLines(const QString& path, qint64 maxBytes)
     return splitTextLines(fileText(readFileBytes(path, maxBytes)));
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink, int newFileMode)
+void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink)
 {
-    AtomicFile file(path, atLink, newFileMode);
+    AtomicFile file(path, atLink);
     file.write(data.constData(), data.size());
     file.commit();
 }

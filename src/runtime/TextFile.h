@@ -98,10 +98,8 @@ private:
 // cannot be written (read-only file, folder) gives 75; a missing folder 76; a full disk 61.
 // The new file takes the group, the access control list and then the mode of the file it
 // replaces, so that the other accounts it was shared with keep their access; GroupNotKept
-// when this account may not give it that group. A file made where none stood gets
-// `newFileMode`, when one is given (>= 0), through its own open and fchmod, whatever the umask.
-void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Follow,
-                         int newFileMode = -1);
+// when this account may not give it that group.
+void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Follow);
 
 // Removes the temporaries that saves of this program left in `folder` when they were killed.
 // A save writes its file first as "." + the file's name + ".corvandel-tmp" + 8 lower-case

@@ -1,8 +1,10 @@
 #include "shell/TeacherPasswords.h"
 
 #include "runtime/FileAccess.h"
+#include "runtime/FileLocks.h"
 #include "runtime/Jobs.h"
 #include "runtime/Services.h"
+#include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
@@ -646,15 +648,25 @@ QString readableByAll(const QString& path)
 
 namespace {
 
-rt::SettingLookup machineFileSetting()
+// The machine's setting of the file (rt::LookUpMachineSetting), with what a message needs.
+struct MachineSetting {
+    rt::SettingsFile::Lookup read;
+    QString store;
+};
+
+MachineSetting machineFileSetting()
 {
-    return rt::LookUpMachineSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("PasswordFile"));
+    MachineSetting m;
+    m.read = rt::machineSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("PasswordFile"),
+                                &m.store);
+    return m;
 }
 
 // The file the machine's settings name for every account, as written there.
-QString machineFile(const rt::SettingLookup& setting)
+QString machineFile(const MachineSetting& machine)
 {
-    return setting.state == rt::SettingLookup::Set && setting.parts == 1 && QDir::isAbsolutePath(setting.asWritten)
+    const rt::SettingsFile::Lookup& setting = machine.read;
+    return setting.state == rt::SettingsFile::Lookup::Set && setting.parts == 1 && QDir::isAbsolutePath(setting.asWritten)
                ? setting.asWritten
                : QString();
 }
@@ -663,27 +675,28 @@ QString machineFile(const rt::SettingLookup& setting)
 // setting names no file from the root.
 QString machineRefusal()
 {
-    const rt::SettingLookup setting = machineFileSetting();
-    const QString store = QDir::toNativeSeparators(setting.store);
-    if (setting.state == rt::SettingLookup::Unreadable && setting.line > 0)
+    const MachineSetting machine = machineFileSetting();
+    const rt::SettingsFile::Lookup& setting = machine.read;
+    const QString store = QDir::toNativeSeparators(machine.store);
+    if (setting.state == rt::SettingsFile::Lookup::Unreadable && setting.line > 0)
         return QStringLiteral("Line %1 of the settings file %2 (%3) cannot be read as a setting, so the teacher "
                               "password file that it may name for every account of this computer (PasswordFile "
                               "under [Access]) is not known.\rPlease ask whoever looks after this computer to write "
                               "that line as PasswordFile=/the/full/path under [Access].")
             .arg(setting.line)
             .arg(store, setting.lineText);
-    if (setting.state == rt::SettingLookup::Set && setting.parts > 1)
+    if (setting.state == rt::SettingsFile::Lookup::Set && setting.parts > 1)
         return QStringLiteral("The setting PasswordFile under [Access] in %1 is read as a list of %2 parts (its "
                               "commas outside quotes part it), which names no one file.\rPlease ask whoever looks "
                               "after this computer to put the file's full path in double quotes.")
             .arg(store)
             .arg(setting.parts);
-    if (setting.state == rt::SettingLookup::Unreadable)
+    if (setting.state == rt::SettingsFile::Lookup::Unreadable)
         return QStringLiteral("The settings file %1 cannot be read, so the teacher password file that it may name "
                               "for every account of this computer (PasswordFile under [Access]) is not known.\r"
                               "Please ask whoever looks after this computer to let every account read that file.")
             .arg(store);
-    if (setting.state == rt::SettingLookup::Set && machineFile(setting).isEmpty())
+    if (setting.state == rt::SettingsFile::Lookup::Set && machineFile(machine).isEmpty())
         return QStringLiteral("The setting PasswordFile under [Access] in %1 is \"%2\", which does not name a file "
                               "from the root folder.\rPlease ask whoever looks after this computer to name the "
                               "teachers' password file in full, for example /srv/school/Zrc.dat.")
@@ -695,8 +708,8 @@ QString machineRefusal()
 
 QString TeacherPasswords::filePath()
 {
-    const rt::SettingLookup machine = machineFileSetting();
-    if (machine.state == rt::SettingLookup::NotSet)
+    const MachineSetting machine = machineFileSetting();
+    if (machine.read.state == rt::SettingsFile::Lookup::NotSet)
         return rt::joinPath(rt::System().programFolder(), QStringLiteral("Zrc.dat"));
     // A machine setting that cannot be read or names no file gives no file at all: nothing is
     // read or made, nobody is let in, and failure() says why.
@@ -1110,8 +1123,23 @@ bool TeacherPasswords::create(const Slots& passwords) const
     const qsizetype cut = path_.lastIndexOf(u'/');
     const QString beside = path_.left(cut + 1) + u'.' + path_.mid(cut + 1) +
                            QStringLiteral(".new-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-    rt::writeFileAtomically(beside, recordBytes(bytes), rt::AtLink::Follow, mode);
     const QByteArray from = QFile::encodeName(beside), to = QFile::encodeName(path_);
+    // Made empty first with its mode through its own open (no umask of the whole process): the
+    // atomic write that fills it gives its temporary that mode before a byte is written.
+    const int made = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    if (made < 0)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    const bool moded = ::fchmod(made, mode_t(mode)) == 0 || errno == EPERM || errno == ENOTSUP;
+    const int modeError = errno;
+    ::close(made);
+    try {
+        if (!moded)
+            throw rt::RuntimeError(rt::fileErrorFromErrno(modeError));
+        rt::writeFileAtomically(beside, recordBytes(bytes));
+    } catch (...) {
+        ::unlink(from.constData());
+        throw;
+    }
     int e = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
     if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
         // A file system without hard links: renamed into place, over nothing.
