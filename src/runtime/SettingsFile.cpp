@@ -500,6 +500,12 @@ SettingsFile::Lookup SettingsFile::readIni(const QByteArray& file, const QString
         return l;
     }
     const QSettings ini(copy.fileName(), QSettings::IniFormat);
+    // Every section is taken in first: a key read from another section than its own ([General]
+    // with Test\AccessCode=) is found by value() only once they all are.
+    if (!ini.allKeys().contains(spelling)) {
+        l.state = Lookup::Unreadable;   // written so that the library reads it otherwise
+        return l;
+    }
     const QVariant v = ini.value(spelling);
     l.state = Lookup::Set;
     if (v.typeId() == QMetaType::QStringList) {
