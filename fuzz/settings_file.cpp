@@ -1,7 +1,8 @@
 // Feeds any bytes to the settings file reader and writer: each value read, written back into
 // its key, reads back as it was, and any text set in a key reads back as set, with no other
 // key changed (read, write, read again); a byte-order mark before a file changes nothing that
-// is read; read in any letter case, every key that is set is found.
+// is read; read in any letter case, every key that is set is found; read as the settings library
+// reads an INI file, only a key whose name the file holds is set or refused.
 #include "runtime/SettingsFile.h"
 #include "support/ReadsBack.h"
 
@@ -79,6 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (raw && !anyCase)
             std::abort();
         if (rt::SettingsFile::findRaw(file, section.toUpper(), name.toUpper(), Qt::CaseInsensitive) != anyCase)
+            std::abort();
+        // Read as the settings library reads an INI file (the machine's settings): a key set, or
+        // a line refused, is one that holds the key's name.
+        const rt::SettingsFile::Lookup ini = rt::SettingsFile::readIni(file, section, name);
+        if (ini.state != rt::SettingsFile::Lookup::NotSet && !QString::fromUtf8(file).contains(name, Qt::CaseInsensitive))
+            std::abort();
+        if ((ini.line > 0 && ini.state != rt::SettingsFile::Lookup::Unreadable) || ini.parts < 1)
             std::abort();
     }
     return 0;

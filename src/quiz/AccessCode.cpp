@@ -1,6 +1,7 @@
 #include "quiz/AccessCode.h"
 
 #include "runtime/Services.h"
+#include "runtime/SettingsFile.h"
 #include "shell/TeacherPasswords.h"
 
 #include <QDir>
@@ -56,6 +57,14 @@ bool matches(const QString& typed)
 QString unusableMessage()
 {
     const rt::SettingLookup setting = codeSetting();
+    QString store;
+    const rt::SettingsFile::Lookup machine = rt::machineSetting(kApp, kSection, kKey, &store);
+    if (machine.state == rt::SettingsFile::Lookup::Unreadable && machine.line > 0)
+        return QStringLiteral("Line %1 of the settings file %2 (%3) cannot be read as a setting, so the test access "
+                              "code ([Test] AccessCode) cannot be used and no test can be started.\rPlease tell "
+                              "your teacher.")
+            .arg(machine.line)
+            .arg(QDir::toNativeSeparators(store), machine.lineText);
     if (setting.state == rt::SettingLookup::Unreadable)
         return QStringLiteral("The settings file %1 cannot be read, so the test access code ([Test] AccessCode) "
                               "cannot be used and no test can be started.\rPlease tell your teacher.")

@@ -1,17 +1,26 @@
 #include "FileAccess.h"
+#include "FileLocks.h"
 
 #include "Jobs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <acl/libacl.h>
+#include <sys/acl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -365,6 +374,259 @@ LockFile::~LockFile()
 {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+int patienceTries(int usual) { return g_lockTries > 0 ? g_lockTries : usual; }
+
+void patiencePause()
+{
+    if (g_lockPause)
+        g_lockPause();
+    else
+        std::this_thread::sleep_for(kLockPause);
+}
+
+// ---- The lock beside a file ---------------------------------------------------------------
+
+namespace {
+
+const QByteArray kLockForm = QByteArrayLiteral("corvandel-lock 1");
+
+// Who this program is, as a lock file names it: the computer, the process namespace (a process
+// number means something only within it) and the process.
+QByteArray holderHost()
+{
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    char ns[64] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
+    return QByteArray(host) + ' ' + QByteArray(ns, n > 0 ? qsizetype(n) : 0);
+}
+
+struct LockContent {
+    QByteArray host;
+    qint64 pid = 0;
+    QByteArray token;
+};
+
+QByteArray lockBytes(const QByteArray& token)
+{
+    return kLockForm + '\n' + holderHost() + '\n' + QByteArray::number(qint64(::getpid())) + '\n' + token + '\n';
+}
+
+// A lock file's holder, when it is one of this form; nothing for anything else.
+std::optional<LockContent> parseLock(const QByteArray& bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() != 5 || lines[0] != kLockForm || !lines[4].isEmpty() || lines[3].size() != 32)
+        return std::nullopt;
+    bool ok = false;
+    LockContent c{lines[1], lines[2].toLongLong(&ok), lines[3]};
+    if (!ok || c.pid <= 0)
+        return std::nullopt;
+    return c;
+}
+
+// The lock file at `name` as it stands: its holder (when it is of this form) and its time.
+struct FoundLock {
+    std::optional<LockContent> content;
+    struct stat st {};
+};
+
+std::optional<FoundLock> readLock(const QByteArray& name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    FoundLock found;
+    char buffer[512];
+    ssize_t n = -1;
+    if (::fstat(fd, &found.st) == 0 && S_ISREG(found.st.st_mode) && found.st.st_size < qint64(sizeof buffer))
+        n = ::pread(fd, buffer, sizeof buffer, 0);
+    ::close(fd);
+    if (n > 0)
+        found.content = parseLock(QByteArray(buffer, qsizetype(n)));
+    return found;
+}
+
+// The lock's holder is gone: a process of this computer that no longer runs, or a lock older
+// than the bound by the share's clock (`shareNow`, the time of a file just written there).
+bool holderGone(const FoundLock& lock, qint64 shareNow)
+{
+    if (!lock.content)
+        return false;   // no lock file of ours: never taken away
+    if (lock.content->host == holderHost() && ::kill(pid_t(lock.content->pid), 0) != 0 && errno == ESRCH)
+        return true;
+    return shareNow - qint64(lock.st.st_mtime) > LockBeside::kStaleLockSeconds;
+}
+
+QByteArray freshToken()
+{
+    QByteArray raw(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()), 4);
+    return raw.toHex();
+}
+
+// Takes away the lock file `name` found as `stale`: first renamed to a name of this program's
+// own, so that only that very file goes; a lock another program took meanwhile (a program
+// that took the stale one away first) is put back.
+void takeAway(const QByteArray& name, const FoundLock& stale, const QByteArray& token)
+{
+    const QByteArray aside = name + ".stale-" + token;
+    if (::rename(name.constData(), aside.constData()) != 0)
+        return;
+    const std::optional<FoundLock> moved = readLock(aside);
+    const bool same = moved && moved->content && moved->st.st_ino == stale.st.st_ino &&
+                      moved->content->token == stale.content->token;
+    if (!same)
+        (void)::link(aside.constData(), name.constData());
+    ::unlink(aside.constData());
+}
+
+}  // namespace
+
+LockBeside::LockBeside(const QString& path, bool wait)
+{
+    QByteArray target = QFile::encodeName(path);
+    if (char* real = ::realpath(target.constData(), nullptr)) {
+        target = real;
+        ::free(real);
+    }
+    const QByteArray name = target + ".lock";
+    token_ = freshToken();
+    const QByteArray mine = name + '.' + token_;
+    // Written whole under a name of its own, then linked to the lock's name: a reader of the
+    // lock never meets it half-written.
+    const int fd = ::open(mine.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw RuntimeError(fileErrorFromErrno(errno));
+    const QByteArray bytes = lockBytes(token_);
+    const bool written = ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size() && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const auto done = [&] {
+        ::close(fd);
+        ::unlink(mine.constData());
+    };
+    if (!written) {
+        done();
+        throw RuntimeError(fileErrorFromErrno(writeError));
+    }
+    // One try: true when the lock is this program's.
+    const auto tryOnce = [&]() -> bool {
+        if (::link(mine.constData(), name.constData()) == 0)
+            return true;
+        const int e = errno;
+        struct stat st;
+        // A share may answer a link it made with an error: the count of links tells.
+        if (e != EEXIST && ::fstat(fd, &st) == 0 && st.st_nlink == 2)
+            return true;
+        if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
+            // A file system without links: the lock made exclusively, then written.
+            const int made = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (made >= 0) {
+                const bool ok = ::write(made, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(made) == 0;
+                ::close(made);
+                if (!ok) {
+                    ::unlink(name.constData());
+                    throw RuntimeError(fileErrorFromErrno(errno ? errno : EIO));
+                }
+                return true;
+            }
+            if (errno != EEXIST)
+                throw RuntimeError(fileErrorFromErrno(errno));
+        } else if (e != EEXIST) {
+            throw RuntimeError(fileErrorFromErrno(e));
+        }
+        // Held: by a program that died?
+        const std::optional<FoundLock> found = readLock(name);
+        if (!found)
+            return false;   // gone meanwhile: the next try takes it
+        (void)::futimens(fd, nullptr);   // the share's time now
+        if (::fstat(fd, &st) == 0 && holderGone(*found, qint64(st.st_mtime))) {
+            takeAway(name, *found, token_);
+            return false;
+        }
+        return false;
+    };
+    try {
+        bool held = tryOnce();
+        if (!held && !wait) {
+            // Only a lock taken away just now is tried again at once.
+            held = tryOnce();
+            if (!held)
+                throw FileLocked();
+        }
+        if (!held) {
+            runOnPool([&] {
+                const int tries = patienceTries(kLockTries);
+                for (int t = 1; t < tries && !held; ++t) {
+                    patiencePause();
+                    held = tryOnce();
+                }
+            });
+        }
+        if (!held)
+            throw FileLocked();
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+    lock_ = QFile::decodeName(name);
+}
+
+LockBeside::~LockBeside()
+{
+    const QByteArray name = QFile::encodeName(lock_);
+    const std::optional<FoundLock> found = readLock(name);
+    if (found && found->content && found->content->token == token_)
+        ::unlink(name.constData());
+}
+
+OutsideAccess outsideAccess(int fd)
+{
+    OutsideAccess a;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return a;
+    a.modeWrite = (st.st_mode & S_IWOTH) != 0;
+    a.othersRead = (st.st_mode & S_IROTH) != 0;
+    acl_t acl = ::acl_get_fd(fd);
+    if (!acl)
+        return a;   // a file system without lists: the mode says it all
+    // The mask limits every entry of another user or group; with none, they stand as written.
+    bool maskWrites = true;
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        acl_permset_t perms;
+        if (::acl_get_tag_type(entry, &tag) == 0 && tag == ACL_MASK && ::acl_get_permset(entry, &perms) == 0)
+            maskWrites = ::acl_get_perm(perms, ACL_WRITE) == 1;
+    }
+    for (int which = ACL_FIRST_ENTRY; maskWrites && ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        acl_permset_t perms;
+        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &perms) != 0 ||
+            ::acl_get_perm(perms, ACL_WRITE) != 1)
+            continue;
+        if (tag == ACL_USER) {
+            const auto* uid = static_cast<const uid_t*>(::acl_get_qualifier(entry));
+            if (uid && *uid != st.st_uid) {
+                const struct passwd* pw = ::getpwuid(*uid);
+                a.aclWriters << QStringLiteral("u:") + (pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(*uid));
+            }
+            ::acl_free(const_cast<uid_t*>(uid));
+        } else if (tag == ACL_GROUP) {
+            const auto* gid = static_cast<const gid_t*>(::acl_get_qualifier(entry));
+            if (gid && *gid != st.st_gid) {
+                const struct group* gr = ::getgrgid(*gid);
+                a.aclWriters << QStringLiteral("g:") + (gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(*gid));
+            }
+            ::acl_free(const_cast<gid_t*>(gid));
+        }
+    }
+    ::acl_free(acl);
+    return a;
 }
 
 void setLockPatience(int tries, std::function<void()> pause)

@@ -804,7 +804,7 @@ QString g_systemConfigFolder;
 
 void setSystemConfigFolder(const QString& folder) { g_systemConfigFolder = folder; }
 
-SettingLookup LookUpMachineSetting(const QString& app, const QString& section, const QString& key)
+SettingsFile::Lookup machineSetting(const QString& app, const QString& section, const QString& key, QString* store)
 {
     // The system's own folder first, whatever the environment says: an account could set
     // XDG_CONFIG_DIRS to pass over a folder that names a file for everybody.
@@ -812,20 +812,32 @@ SettingLookup LookUpMachineSetting(const QString& app, const QString& section, c
     for (const QString& dir : qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         if (QDir::isAbsolutePath(dir) && !folders.contains(QDir::cleanPath(dir)))
             folders << QDir::cleanPath(dir);
-    SettingLookup l;
+    if (store)
+        store->clear();
     for (const QString& folder : folders) {
         const SettingsFile f(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
-        // Read as INI files are read on Windows: a section or key in another letter case is the
-        // same one, so that a slip of case never leaves a guard to an account's own settings.
-        const SettingsFile::Lookup read = f.lookup(section, key, Qt::CaseInsensitive);
+        // Read as QSettings reads an INI file, and as INI files are read on Windows: a section or
+        // key in another letter case is the same one, so that a slip of case never leaves a guard
+        // to an account's own settings.
+        const SettingsFile::Lookup read = f.lookupIni(section, key);
         if (read.state == SettingsFile::Lookup::NotSet)
             continue;
-        l.state = read.state == SettingsFile::Lookup::Set ? SettingLookup::Set : SettingLookup::Unreadable;
-        l.value = read.value;
-        l.asWritten = read.asWritten;
-        l.store = f.path();
-        break;
+        if (store)
+            *store = f.path();
+        return read;
     }
+    return {};
+}
+
+SettingLookup LookUpMachineSetting(const QString& app, const QString& section, const QString& key)
+{
+    SettingLookup l;
+    const SettingsFile::Lookup read = machineSetting(app, section, key, &l.store);
+    if (read.state == SettingsFile::Lookup::NotSet)
+        return l;
+    l.state = read.state == SettingsFile::Lookup::Set ? SettingLookup::Set : SettingLookup::Unreadable;
+    l.value = read.value;
+    l.asWritten = read.asWritten;
     return l;
 }
 

@@ -8,12 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSettings>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace rt {
 
@@ -354,6 +358,178 @@ SettingsFile::Lookup SettingsFile::lookup(const QString& section, const QString&
         l.asWritten = asWritten(*raw);
     }
     return l;
+}
+
+namespace {
+
+// One line as QSettings' INI reader takes it: from its first character that is no blank up to
+// a line break outside quotes, or a ";" (a comment follows); a quote runs on over line breaks,
+// and so does a "\" before one.
+struct IniLine {
+    qsizetype begin = 0, end = 0;   // its bytes
+    qsizetype equals = -1;          // its first "=" outside quotes
+    int firstLine = 0, lastLine = 0;   // the lines of the file it lies on, from 1
+};
+
+// Where each line of the file begins; a line ends at "\n", "\r\n" or a lone "\r".
+std::vector<qsizetype> lineStarts(const QByteArray& file, qsizetype from)
+{
+    std::vector<qsizetype> starts{from};
+    for (qsizetype i = from; i < file.size(); ++i) {
+        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')
+            ++i;
+        if (file[i] == '\n' || file[i] == '\r')
+            starts.push_back(i + 1);
+    }
+    return starts;
+}
+
+std::vector<IniLine> iniLines(const QByteArray& file)
+{
+    const qsizetype from = file.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const std::vector<qsizetype> starts = lineStarts(file, from);
+    const auto lineOf = [&](qsizetype at) {
+        return int(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin());
+    };
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const qsizetype n = file.size();
+    std::vector<IniLine> lines;
+    qsizetype i = from;
+    while (i < n) {
+        while (i < n && space(file[i]))
+            ++i;
+        if (i >= n)
+            break;
+        if (file[i] == ';') {   // a comment line
+            while (i < n && file[i] != '\n' && file[i] != '\r')
+                ++i;
+            continue;
+        }
+        IniLine line;
+        line.begin = i;
+        bool quoted = false;
+        bool comment = false;
+        for (; i < n; ++i) {
+            const char c = file[i];
+            if (c == '=' && !quoted && line.equals < 0) {
+                line.equals = i;
+            } else if ((c == '\n' || c == '\r') && !quoted) {
+                break;
+            } else if (c == '\\') {
+                if (i + 1 < n) {
+                    ++i;
+                    if (i + 1 < n && ((file[i] == '\n' && file[i + 1] == '\r') || (file[i] == '\r' && file[i + 1] == '\n')))
+                        ++i;
+                }
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ';' && !quoted) {
+                comment = true;
+                break;
+            }
+        }
+        line.end = i;
+        line.firstLine = lineOf(line.begin);
+        line.lastLine = lineOf(std::max(line.begin, line.end - 1));
+        lines.push_back(line);
+        if (comment)
+            while (i < n && file[i] != '\n' && file[i] != '\r')
+                ++i;
+    }
+    return lines;
+}
+
+// A line of the file by its number, as a message shows it.
+QString lineText(const QByteArray& file, int number)
+{
+    const qsizetype from = file.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const std::vector<qsizetype> starts = lineStarts(file, from);
+    if (number < 1 || size_t(number) > starts.size())
+        return QString();
+    const qsizetype begin = starts[size_t(number - 1)];
+    qsizetype end = size_t(number) < starts.size() ? starts[size_t(number)] : file.size();
+    while (end > begin && (file[end - 1] == '\n' || file[end - 1] == '\r'))
+        --end;
+    return QString::fromUtf8(file.mid(begin, end - begin)).trimmed();
+}
+
+// A section or key name as QSettings makes it a path: "\" is "/".
+QString iniPath(const QByteArray& name)
+{
+    return QString::fromUtf8(name.trimmed()).replace(u'\\', u'/');
+}
+
+} // namespace
+
+SettingsFile::Lookup SettingsFile::readIni(const QByteArray& file, const QString& section, const QString& key)
+{
+    Lookup l;
+    const QString wanted = section.compare(kGeneral, Qt::CaseInsensitive) == 0 ? key : section + u'/' + key;
+    // The lines, in the file's order: the last line of each spelling of the key, and any line that
+    // holds the key's name but cannot be read as a line of its own.
+    QString current;   // the section's path and "/", empty in General
+    QString spelling;  // the key as written on the last line that sets it
+    for (const IniLine& line : iniLines(file)) {
+        const QByteArray text = file.mid(line.begin, line.end - line.begin);
+        if (text.startsWith('[')) {
+            const qsizetype close = text.indexOf(']');
+            const QString name = iniPath(text.mid(1, (close < 0 ? text.size() : close) - 1));
+            current = name.compare(kGeneral, Qt::CaseInsensitive) == 0 ? QString() : name + u'/';
+            continue;
+        }
+        const bool holdsKey = QString::fromUtf8(text).contains(key, Qt::CaseInsensitive);
+        if (holdsKey && (line.equals < 0 || line.lastLine > line.firstLine)) {
+            l.state = Lookup::Unreadable;
+            l.line = line.firstLine;
+            l.lineText = lineText(file, line.firstLine);
+            return l;
+        }
+        if (line.equals < 0)
+            continue;
+        const QString name = current + iniPath(file.mid(line.begin, line.equals - line.begin));
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            spelling = name;
+    }
+    if (spelling.isEmpty())
+        return l;
+    // The value as QSettings itself reads it, from a copy of the bytes already read: the
+    // reader opens nothing but the regular file it was given.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/corvandel-settings-XXXXXX.ini"));
+    if (!copy.open() || copy.write(file) != file.size() || !copy.flush()) {
+        l.state = Lookup::Unreadable;
+        return l;
+    }
+    const QSettings ini(copy.fileName(), QSettings::IniFormat);
+    // Every section is taken in first: a key read from another section than its own ([General]
+    // with Test\AccessCode=) is found by value() only once they all are.
+    if (!ini.allKeys().contains(spelling)) {
+        l.state = Lookup::Unreadable;   // written so that the library reads it otherwise
+        return l;
+    }
+    const QVariant v = ini.value(spelling);
+    l.state = Lookup::Set;
+    if (v.typeId() == QMetaType::QStringList) {
+        const QStringList parts = v.toStringList();
+        l.parts = int(parts.size());
+        l.value = parts.join(u',');
+    } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        l.value = v.toString();
+    }
+    l.asWritten = l.value;
+    return l;
+}
+
+SettingsFile::Lookup SettingsFile::lookupIni(const QString& section, const QString& key) const
+{
+    QByteArray file;
+    try {
+        file = readFileBytes(path_, kMaxBytes);
+    } catch (const RuntimeError&) {
+        Lookup l;
+        l.state = absent() ? Lookup::NotSet : Lookup::Unreadable;
+        return l;
+    }
+    return readIni(file, section, key);
 }
 
 std::optional<QString> SettingsFile::value(const QString& section, const QString& key) const

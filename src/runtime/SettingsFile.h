@@ -29,10 +29,28 @@ public:
         enum State { NotSet, Set, Unreadable } state = NotSet;
         QString value;       // as QSettings reads it (see above)
         QString asWritten;   // the text after "=" as it stands, or inside its quotes
+        // readIni(): how many parts the value has (more than one: a list, joined with ","), and
+        // for a line that cannot be read (Unreadable), its number from 1 and its text.
+        int parts = 1;
+        int line = 0;
+        QString lineText;
     };
     // `names` Qt::CaseInsensitive reads the file as INI files are read on Windows: a section
     // or key written in another letter case ([access], passwordfile=) is the same one.
     Lookup lookup(const QString& section, const QString& key, Qt::CaseSensitivity names = Qt::CaseSensitive) const;
+    // The key as QSettings reads the file as an INI file (QSettings(path, IniFormat)), matched in
+    // any letter case: see readIni(). The file is read as lookup() reads it, a regular file of at
+    // most kMaxBytes, and one that cannot be read is Unreadable.
+    Lookup lookupIni(const QString& section, const QString& key) const;
+    // The key in a file's bytes as QSettings reads an INI file: "[General]" with
+    // "Test\AccessCode=" is the key Test/AccessCode, as "[Test]" with "AccessCode=" is; a ";"
+    // outside quotes begins a comment; quotes, escapes and a list's parts (commas outside quotes)
+    // are read as QSettings reads them, the parts joined with "," (`parts` counts them). Section
+    // and key are matched in any letter case, the one on the later line winning. A line that
+    // holds the key's name but that such a reading cannot take as one line of its own (no "=",
+    // or a quote left open or a "\" at its end, so that it runs on into the lines after it or
+    // swallows the key's line) makes the key Unreadable, with that line's number and text.
+    static Lookup readIni(const QByteArray& file, const QString& section, const QString& key);
     // The value of the key; nullopt when it is not set or the file cannot be read.
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Sets the key, making the file and its folder when missing; nothing is written when the
@@ -68,5 +86,10 @@ private:
     bool absent() const;
     QString path_;
 };
+
+// A setting of the whole machine as rt::LookUpMachineSetting finds it (runtime/Services.h), each
+// file read with SettingsFile::lookupIni: with the parts of its value and, for a line that cannot
+// be read, that line. `store` is set to the file it comes from (empty: NotSet).
+SettingsFile::Lookup machineSetting(const QString& app, const QString& section, const QString& key, QString* store);
 
 } // namespace rt

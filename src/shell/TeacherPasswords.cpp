@@ -1,11 +1,14 @@
 #include "shell/TeacherPasswords.h"
 
 #include "runtime/FileAccess.h"
+#include "runtime/FileLocks.h"
 #include "runtime/Jobs.h"
 #include "runtime/Services.h"
+#include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -521,23 +524,71 @@ void writeInPlace(int fd, const QByteArray& old, const InForce& was, const QByte
 }
 
 // The file opened for reading (a shared lock) or for a change (an exclusive one), locked whole.
-// A file system that keeps no locks is used as it is. The lock goes with the file's closing.
+// On a file system that keeps no locks a reader uses the file as it is, and a change takes the
+// lock file beside it. The locks go with the file's closing.
 class LockedFile {
 public:
     LockedFile(const QString& path, bool change, bool wait = true)
         : file_(path, change ? rt::RegularFile::ReadWrite : rt::RegularFile::Read),
           locked_(rt::lockWhole(file_.fd(), change ? rt::LockKind::Exclusive : rt::LockKind::Shared, wait))
     {
+        if (change && locked_ == rt::Locked::NoLocks) {
+            try {
+                beside_.emplace(path, wait);
+            } catch (const rt::FileLocked&) {
+                throw;
+            } catch (const rt::RuntimeError& e) {
+                throw TeacherPasswords::NoLockFile(e, lockFileOf(path));
+            }
+        }
     }
 
     int fd() const { return file_.fd(); }
-    // False on a file system that keeps no locks.
+    // False on a file system that keeps no record locks.
     bool locked() const { return locked_ == rt::Locked::Held; }
 
 private:
+    static QString lockFileOf(const QString& path)
+    {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        return (real.isEmpty() ? path : real) + QStringLiteral(".lock");
+    }
+
     rt::RegularFile file_;
     rt::Locked locked_;
+    std::optional<rt::LockBeside> beside_;   // let go before the file closes
 };
+
+// How many times a read that finds the file not whole tries, where another program may be
+// writing it (a file system without locks): a change takes a few writes.
+constexpr int kBusyReadTries = 40;
+
+// Tries `read` while it finds the file damaged and another program may be writing it (`busy`):
+// a few times, with the patience seam's pauses between, off the screen's thread.
+template <typename Read>
+auto readWhileWritten(const bool& busy, const Read& read)
+{
+    try {
+        return read();
+    } catch (const TeacherPasswords::DamagedFile&) {
+        if (!busy)
+            throw;
+    }
+    std::optional<decltype(read())> got;
+    rt::runOnPool([&] {
+        const int tries = rt::patienceTries(kBusyReadTries);
+        for (int t = 1; !got; ++t) {
+            rt::patiencePause();
+            try {
+                got = read();
+            } catch (const TeacherPasswords::DamagedFile&) {
+                if (t + 1 >= tries)
+                    throw;
+            }
+        }
+    });
+    return *got;
+}
 
 // A file that other accounts may read or write is made theirs no longer, before the new slots
 // are written: its owner's and its group's permissions stay (a teachers' group shares the file).
@@ -552,49 +603,100 @@ void keepFromOthers(int fd)
 // Tests: runs after a change is written on a file system without locks, before it is read back.
 std::function<void()> g_written;
 
-// New files get owner-only permissions (a file the whole machine shares: its owner's group's
-// too); the temporary file of the atomic write too.
-class OwnerOnly {
-public:
-    explicit OwnerOnly(mode_t mask = 077) : old_(::umask(mask)) {}
-    ~OwnerOnly() { ::umask(old_); }
-    OwnerOnly(const OwnerOnly&) = delete;
-    OwnerOnly& operator=(const OwnerOnly&) = delete;
-
-private:
-    mode_t old_;
-};
-
 } // namespace
 
 TeacherPasswords::TeacherPasswords(Slots& passwords, QString path) : slots_(passwords), path_(std::move(path)) {}
 
 namespace {
 
-rt::SettingLookup machineFileSetting()
+// A path as a shell command takes it: in single quotes unless it needs none.
+QString shellWord(const QString& path)
 {
-    return rt::LookUpMachineSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("PasswordFile"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+:@%,=-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    return u'\'' + QString(path).replace(u'\'', QLatin1String("'\\''")) + u'\'';
+}
+
+QString openToOthers(const QString& path, const rt::OutsideAccess& outside)
+{
+    const QString file = TeacherPasswords::named(path);
+    QStringList who, commands;
+    if (outside.modeWrite) {
+        who << QStringLiteral("its mode lets every account write it");
+        commands << QStringLiteral("chmod o-w %1").arg(shellWord(path));
+    }
+    for (const QString& entry : outside.aclWriters) {
+        who << QStringLiteral("its access control list lets %1 write it").arg(entry);
+        commands << QStringLiteral("setfacl -x %1 %2").arg(entry, shellWord(path));
+    }
+    return QStringLiteral("The teacher password file %1 may be written by accounts outside its owner and its group "
+                          "(%2), so any of them could put a password of their own in it. Nobody is let in while it "
+                          "is so.\rPlease ask whoever looks after this computer to close it: %3")
+        .arg(file, who.join(QStringLiteral("; ")), commands.join(QStringLiteral("; ")));
+}
+
+QString readableByAll(const QString& path)
+{
+    return QStringLiteral("The teacher password file %1 may be read by every account of this computer, so anyone "
+                          "could copy it and try passwords against it at leisure.\rPlease ask whoever looks after "
+                          "this computer to close it: chmod o-r %2")
+        .arg(TeacherPasswords::named(path), shellWord(path));
+}
+
+} // namespace
+
+namespace {
+
+// The machine's setting of the file (rt::LookUpMachineSetting), with what a message needs.
+struct MachineSetting {
+    rt::SettingsFile::Lookup read;
+    QString store;
+};
+
+MachineSetting machineFileSetting()
+{
+    MachineSetting m;
+    m.read = rt::machineSetting(QStringLiteral("Corvandel"), QStringLiteral("Access"), QStringLiteral("PasswordFile"),
+                                &m.store);
+    return m;
 }
 
 // The file the machine's settings name for every account, as written there.
-QString machineFile(const rt::SettingLookup& setting)
+QString machineFile(const MachineSetting& machine)
 {
-    return setting.state == rt::SettingLookup::Set && QDir::isAbsolutePath(setting.asWritten) ? setting.asWritten
-                                                                                            : QString();
+    const rt::SettingsFile::Lookup& setting = machine.read;
+    return setting.state == rt::SettingsFile::Lookup::Set && setting.parts == 1 && QDir::isAbsolutePath(setting.asWritten)
+               ? setting.asWritten
+               : QString();
 }
 
 // Why the machine's settings give no file, or empty: the settings file cannot be read, or the
 // setting names no file from the root.
 QString machineRefusal()
 {
-    const rt::SettingLookup setting = machineFileSetting();
-    const QString store = QDir::toNativeSeparators(setting.store);
-    if (setting.state == rt::SettingLookup::Unreadable)
+    const MachineSetting machine = machineFileSetting();
+    const rt::SettingsFile::Lookup& setting = machine.read;
+    const QString store = QDir::toNativeSeparators(machine.store);
+    if (setting.state == rt::SettingsFile::Lookup::Unreadable && setting.line > 0)
+        return QStringLiteral("Line %1 of the settings file %2 (%3) cannot be read as a setting, so the teacher "
+                              "password file that it may name for every account of this computer (PasswordFile "
+                              "under [Access]) is not known.\rPlease ask whoever looks after this computer to write "
+                              "that line as PasswordFile=/the/full/path under [Access].")
+            .arg(setting.line)
+            .arg(store, setting.lineText);
+    if (setting.state == rt::SettingsFile::Lookup::Set && setting.parts > 1)
+        return QStringLiteral("The setting PasswordFile under [Access] in %1 is read as a list of %2 parts (its "
+                              "commas outside quotes part it), which names no one file.\rPlease ask whoever looks "
+                              "after this computer to put the file's full path in double quotes.")
+            .arg(store)
+            .arg(setting.parts);
+    if (setting.state == rt::SettingsFile::Lookup::Unreadable)
         return QStringLiteral("The settings file %1 cannot be read, so the teacher password file that it may name "
                               "for every account of this computer (PasswordFile under [Access]) is not known.\r"
                               "Please ask whoever looks after this computer to let every account read that file.")
             .arg(store);
-    if (setting.state == rt::SettingLookup::Set && machineFile(setting).isEmpty())
+    if (setting.state == rt::SettingsFile::Lookup::Set && machineFile(machine).isEmpty())
         return QStringLiteral("The setting PasswordFile under [Access] in %1 is \"%2\", which does not name a file "
                               "from the root folder.\rPlease ask whoever looks after this computer to name the "
                               "teachers' password file in full, for example /srv/school/Zrc.dat.")
@@ -606,8 +708,8 @@ QString machineRefusal()
 
 QString TeacherPasswords::filePath()
 {
-    const rt::SettingLookup machine = machineFileSetting();
-    if (machine.state == rt::SettingLookup::NotSet)
+    const MachineSetting machine = machineFileSetting();
+    if (machine.read.state == rt::SettingsFile::Lookup::NotSet)
         return rt::joinPath(rt::System().programFolder(), QStringLiteral("Zrc.dat"));
     // A machine setting that cannot be read or names no file gives no file at all: nothing is
     // read or made, nobody is let in, and failure() says why.
@@ -650,6 +752,17 @@ Diagnosis diagnose(const QString& path, const rt::RuntimeError& e, bool writing)
         return {QStringLiteral("another program wrote it at the same moment, over this change, and the drive it is on "
                                "keeps no locks that would have made one wait for the other"),
                 QStringLiteral("Please try again.")};
+    if (const auto* lock = dynamic_cast<const TeacherPasswords::NoLockFile*>(&e)) {
+        QString cause = lock->cause.description();
+        if (cause.endsWith(u'.'))
+            cause.chop(1);
+        return {QStringLiteral("the drive it is on keeps no locks, and the lock file %1 that makes other programs "
+                               "wait cannot be made beside it (%2)")
+                    .arg(shownPath(lock->lockFile), cause),
+                QStringLiteral("Please ask whoever looks after this computer to let the teachers make files in the "
+                               "folder %1, or to mount the drive with locks.")
+                    .arg(shownPath(folderOf(lock->lockFile)))};
+    }
     const QString leads = rt::whereLinkLeads(path);
     const QString target = leads.isEmpty() ? path : leads;
     const QString folder = folderOf(target);
@@ -797,9 +910,19 @@ bool TeacherPasswords::read(bool waitForLock)
         return false;   // no file yet
     // Something is there: a link followed to nothing, or a folder that may not be searched,
     // is a file that cannot be read. Read under a shared lock: never in the middle of another
-    // program's change.
-    const LockedFile file(path_, false, waitForLock);
-    slots_ = parse(readAll(file.fd(), path_), path_);
+    // program's change; where the file system keeps no locks, read again while it is not whole.
+    bool busy = false;
+    QString notice;
+    slots_ = readWhileWritten(busy, [&] {
+        const LockedFile file(path_, false, waitForLock);
+        busy = !file.locked();
+        const rt::OutsideAccess outside = rt::outsideAccess(file.fd());
+        if (outside.othersWrite())
+            throw OpenToOthers(openToOthers(path_, outside));
+        notice = outside.othersRead ? readableByAll(path_) : QString();
+        return parse(readAll(file.fd(), path_), path_);
+    });
+    readableNotice_ = notice;
     return true;
 }
 
@@ -970,8 +1093,11 @@ void TeacherPasswords::store(int slot, const QString& password)
                 g_written();
             std::optional<Slots> now;
             try {
-                const rt::RegularFile again(path_);
-                now = slotsOf(readAll(again.fd(), path_));
+                const bool busy = true;
+                now = readWhileWritten(busy, [&] {
+                    const rt::RegularFile again(path_);
+                    return inForce(readAll(again.fd(), path_), path_).record.held;
+                });
             } catch (const std::exception&) {
             }
             if (!now || (sets && (*now)[slot] != (*next)[slot]))
@@ -990,15 +1116,30 @@ bool TeacherPasswords::create(const Slots& passwords) const
     if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
         throw rt::RuntimeError(rt::err::PathFileAccessError);
     // The file the machine's settings name is shared by the teachers' group: made, it is theirs
-    // to read and change too.
-    OwnerOnly guard(path_ == machineFile(machineFileSetting()) ? 007 : 077);
+    // to read and change too. Any other is its owner's alone.
+    const int mode = path_ == machineFile(machineFileSetting()) ? 0660 : 0600;
     // Written whole beside it, then linked into place: a link is never made over a file, so of
     // two programs making the file at once one puts its own in place and the other sees it.
     const qsizetype cut = path_.lastIndexOf(u'/');
     const QString beside = path_.left(cut + 1) + u'.' + path_.mid(cut + 1) +
                            QStringLiteral(".new-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-    rt::writeFileAtomically(beside, recordBytes(bytes));
     const QByteArray from = QFile::encodeName(beside), to = QFile::encodeName(path_);
+    // Made empty first with its mode through its own open (no umask of the whole process): the
+    // atomic write that fills it gives its temporary that mode before a byte is written.
+    const int made = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    if (made < 0)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    const bool moded = ::fchmod(made, mode_t(mode)) == 0 || errno == EPERM || errno == ENOTSUP;
+    const int modeError = errno;
+    ::close(made);
+    try {
+        if (!moded)
+            throw rt::RuntimeError(rt::fileErrorFromErrno(modeError));
+        rt::writeFileAtomically(beside, recordBytes(bytes));
+    } catch (...) {
+        ::unlink(from.constData());
+        throw;
+    }
     int e = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
     if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
         // A file system without hard links: renamed into place, over nothing.

@@ -77,6 +77,27 @@ public:
         NotKept() : rt::RuntimeError(rt::err::PermissionDenied) {}
     };
 
+    // store() found the file on a file system that keeps no locks, and cannot make the lock
+    // file beside it that makes other programs wait (its folder takes no new file, ...):
+    // nothing is written. `error` is why; `lockFile` the file it would have made.
+    struct NoLockFile : rt::RuntimeError {
+        NoLockFile(const rt::RuntimeError& error, QString lock)
+            : rt::RuntimeError(error.number()), cause(error), lockFile(std::move(lock))
+        {
+        }
+        rt::RuntimeError cause;
+        QString lockFile;
+    };
+
+    // read() found a file that accounts outside its owner and its group may write: any of them
+    // could put a password of their own in it, so nobody is let in. `message` names the file,
+    // what lets them write it and the command that closes it.
+    struct OpenToOthers : std::exception {
+        explicit OpenToOthers(QString m) : message(std::move(m)) {}
+        const char* what() const noexcept override { return "password file others may write"; }
+        QString message;
+    };
+
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
 
     // Reads the file into the slots, as it stands now (never in the middle of another
@@ -86,7 +107,14 @@ public:
     // a folder or a pipe, and FileLocked), and DamagedFile for a file that is far larger than
     // the format can be or does not hold it exactly. A link is followed. With `waitForLock`
     // false, FileLocked comes at once while another program changes the file.
+    // A file that accounts outside its owner and its group may write is OpenToOthers. On a file
+    // system that keeps no locks, a file that does not read whole (another program may be in
+    // the middle of writing it) is read again, a few times with the patience seam's pauses
+    // between, before it is called damaged.
     bool read(bool waitForLock = true);
+    // The file last read lets every account read it (its mode's o+r): it admits, and this says
+    // so, naming the file and the command that closes it; empty when it does not.
+    QString readableByAllNotice() const { return readableNotice_; }
     // The slots in force of a file's bytes. A hash must be one this program could have
     // written: its cost at most a little above today's. Throws DamagedFile (naming `path`).
     static Slots parse(const QByteArray& file, const QString& path = QString());
@@ -114,9 +142,11 @@ public:
     // (what the password was matched against): else SlotChanged, and nothing is written. The
     // slots then hold the file as written. A missing file is made from the slots held. A file
     // that other accounts may use is left to its owner and group. On a file system that keeps no
-    // locks the file is read back: a change written over by another program meanwhile is
-    // NotKept. Throws rt::RuntimeError (FileLocked and NotKept among them) and DamagedFile with
-    // the slots as they were, or ChangedDespite once the new slots are in force.
+    // locks a lock file beside it (rt::LockBeside) makes other programs wait, NoLockFile when it
+    // cannot be made, and the file is read back: a change written over by another program
+    // meanwhile (one that takes no such lock) is NotKept. Throws rt::RuntimeError (FileLocked,
+    // NoLockFile and NotKept among them) and DamagedFile with the slots as they were, or
+    // ChangedDespite once the new slots are in force.
     void store(int slot, const QString& password);
 
     // True when `hash` is an Argon2id string of the form kept here and `typed` derives to it,
@@ -175,4 +205,5 @@ private:
     bool create(const Slots& passwords) const;
     Slots& slots_;
     QString path_;
+    QString readableNotice_;
 };

@@ -60,8 +60,9 @@ void lockedTooLong(const TeacherPasswords& passwords, const RuntimeError& e, boo
     MsgBox(passwords.failure(e, writing), vbExclamation, "Cannot Access Corvandel Create.");
 }
 
-// The default passwords cannot be made: the message says why, and the program ends.
-[[noreturn]] void refuseStem(const QString& why)
+// Nobody can be let in (the default passwords cannot be made, the file is open to others): the
+// message says why, and the program ends.
+[[noreturn]] void refuse(const QString& why)
 {
     MsgBox(why, vbExclamation, "Cannot Access Corvandel Create.");
     End();
@@ -93,17 +94,24 @@ bool frmPassEnter::ReadPasswordFile(bool waitForLock)
         if (!passwords.read(waitForLock)) {
             const QString refusal = TeacherPasswords::stemRefusal();
             if (!refusal.isEmpty())
-                refuseStem(refusal);
+                refuse(refusal);
         }
     } catch (const TeacherPasswords::DamagedFile& e) {
         RefuseDamagedFile(e.path);
+    } catch (const TeacherPasswords::OpenToOthers& e) {
+        refuse(e.message);
     } catch (const TeacherPasswords::FileLocked& e) {
         if (!waitForLock)
             return false;
         lockedTooLong(passwords, e, false);   // read again when a password is checked
+        return true;
     } catch (const RuntimeError& e) {
         cannotAccess(passwords, e, false);
     }
+    // A file every account may read admits; the teacher is told, and how to close it.
+    const QString notice = passwords.readableByAllNotice();
+    if (!notice.isEmpty())
+        MsgBox(notice, vbExclamation, "Corvandel Create : Access");
     return true;
 }
 
@@ -126,9 +134,11 @@ bool frmPassEnter::EnsurePasswordFile()
         if (making)
             passwords.createIfMissing();
     } catch (const TeacherPasswords::StemRefused& e) {
-        refuseStem(e.message);
+        refuse(e.message);
     } catch (const TeacherPasswords::DamagedFile& e) {
         RefuseDamagedFile(e.path);
+    } catch (const TeacherPasswords::OpenToOthers& e) {
+        refuse(e.message);
     } catch (const TeacherPasswords::FileLocked& e) {
         lockedTooLong(passwords, e, making);
         return false;

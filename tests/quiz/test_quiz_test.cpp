@@ -412,6 +412,17 @@ TEST_F(QuizTestModeTest, TheMachinesCodeCountsAndAPupilsOwnSettingCountsOnlyWher
          "Incorrect Password"},
         {"the machine's keys in lower case", [&] { tk::putFileBytes(conf, "[test]\naccesscode=" + heron + "\n"); },
          mine, "heron", "Incorrect Password"},
+        {"the machine's code in the form the settings library writes, over the pupil's own",
+         [&] { tk::putFileBytes(conf, "[General]\nTest\\AccessCode=" + heron + "\n"); }, mine, "heron",
+         "Incorrect Password"},
+        {"the machine's code with a comment after it",
+         [&] { tk::putFileBytes(conf, "[Test]\nAccessCode=" + heron + " ; the school's code\n"); }, mine, "heron",
+         "Incorrect Password"},
+        {"the machine's code on a line that cannot be read",
+         [&] { tk::putFileBytes(conf, "[Test]\nAccessCode " + heron + "\n"); }, mine, nullptr,
+         "Line 2 of the settings file " + QDir::toNativeSeparators(conf) + " (AccessCode " + QString::fromLatin1(heron) +
+             ") cannot be read as a setting, so the test access code ([Test] AccessCode) cannot be used and no test "
+             "can be started.\rPlease tell your teacher."},
         {"the machine's code no usable hash", [&] { tk::putFileBytes(conf, "[Test]\nAccessCode=heron\n"); }, mine,
          nullptr, unusable},
         {"the machine's file a folder", [&] { ASSERT_TRUE(QDir().mkpath(conf)); }, mine, nullptr, unreadable},

@@ -855,6 +855,63 @@ TEST(Services, AMachineSettingComesFromTheSystemsFoldersFirstAndFailsClosed)
     tk::reset();
 }
 
+// The machine's settings are read as QSettings reads an INI file: its own form of a key in
+// [General], a ";" comment after a value, quotes and lists as it reads them, keys in any letter
+// case (the later line wins); a line that holds the key but cannot be read so names itself.
+TEST(Services, TheMachinesSettingsAreReadAsTheSettingsLibraryReadsAnIniFile)
+{
+    using L = rt::SettingsFile::Lookup;
+    const QByteArray hash = "$argon2id$v=19$m=19456,t=2,p=1$OZnwkbJOGyu+Bt+iONyjFA$IVduNzqrwZNoQIirIlObZ3e6mGvxpNV1+aICfAEqhHk";
+    const struct {
+        const char* what;
+        QByteArray file;
+        const char *section, *key;
+        L::State state;
+        QString value;
+        int parts, line;
+    } cases[] = {
+        {"[General] with the section in the key", "[General]\nTest\\AccessCode=" + hash + "\n", "Test", "AccessCode",
+         L::Set, QString::fromLatin1(hash), 3, 0},
+        {"the same, with no header and a mark", "\xEF\xBB\xBFTest\\AccessCode=abc\r\n", "Test", "AccessCode", L::Set,
+         "abc", 1, 0},
+        {"a comment after the value",
+         "[Access]\nPasswordFile=/srv/school/Zrc.dat ; shared by all teachers\n", "Access", "PasswordFile", L::Set,
+         "/srv/school/Zrc.dat", 1, 0},
+        {"a ; and a comma in quotes", "[Access]\nPasswordFile = \"/srv/a;b, c/Zrc.dat\" ; c\n", "Access",
+         "PasswordFile", L::Set, "/srv/a;b, c/Zrc.dat", 1, 0},
+        {"a path that commas part", "[Access]\nPasswordFile=/srv/a, b/Zrc.dat\n", "Access", "PasswordFile", L::Set,
+         "/srv/a,b/Zrc.dat", 2, 0},
+        {"another letter case, the later line winning",
+         "[access]\npasswordfile=/x\n[ACCESS]\nPASSWORDFILE=/y\n[Access]\nPasswordfile=/z\n", "Access",
+         "PasswordFile", L::Set, "/z", 1, 0},
+        {"a key of another name", "[Access]\nOldPasswordFile=/x\n", "Access", "PasswordFile", L::NotSet, "", 1, 0},
+        {"a commented line", "[Access]\n; PasswordFile /x\n", "Access", "PasswordFile", L::NotSet, "", 1, 0},
+        {"a line without =", "[Access]\nStem=a\nPasswordFile /srv/school/Zrc.dat\n", "Access", "PasswordFile",
+         L::Unreadable, "", 1, 3},
+        {"a quote left open that swallows the key's line",
+         "[Access]\nStem=\"abc\n\n[Test]\nAccessCode=" + hash + "\n", "Test", "AccessCode", L::Unreadable, "", 1, 2},
+        {"a line continued into the key's", "[Test]\nNote=a\\\nAccessCode=x\n", "Test", "AccessCode", L::Unreadable,
+         "", 1, 2},
+        {"a quote left open in the key's own line", "[Access]\nPasswordFile=\"/srv/school/Zrc.dat\n", "Access",
+         "PasswordFile", L::Unreadable, "", 1, 2},
+        {"a quote left open after a comment is a comment", "[Test]\nA=b ; say \"hi\nAccessCode=x\n", "Test",
+         "AccessCode", L::Set, "x", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const L l = rt::SettingsFile::readIni(c.file, c.section, c.key);
+        EXPECT_EQ(l.state, c.state);
+        EXPECT_EQ(l.line, c.line);
+        if (c.state == L::Set) {
+            EXPECT_EQ(l.value, c.value);
+            EXPECT_EQ(l.parts, c.parts);
+        }
+        if (c.state == L::Unreadable) {
+            EXPECT_EQ(l.lineText, QString::fromUtf8(c.file.split('\n').value(c.line - 1)).trimmed());
+        }
+    }
+}
+
 TEST(Services, ASaveKeepsTheByteOrderMarkAndTheSectionOnTheFirstLine)
 {
     QTemporaryDir dir;

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -82,6 +83,8 @@ protected:
                 lines << QString::number(uchar(c));
         }
         writeTextFile(file, lines);
+        // Kept from other accounts, as the program keeps the files it makes.
+        ::chmod(QFile::encodeName(file).constData(), 0600);
     }
 
     static QStringList defaults(const QString& stem = "rubyfox")
@@ -1368,6 +1371,74 @@ TEST_F(AccessTest, AChangeWrittenOverOnADriveWithoutLocksIsNeverReportedAsChange
     passwords().load();
     EXPECT_EQ(passwords().find("mine1"), 1);
     EXPECT_EQ(passwords().find("other2"), 2);
+}
+
+// A file that accounts outside its owner and its group may write lets nobody in, and the message
+// names the file and the command that closes it; one that every account may only read admits,
+// and the access screen says so and how to close it. Judged by the file's mode and access list
+// (the tests run as root, which may use any file), also where this account does not own it.
+TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSignIn)
+{
+    const QString file = QDir::toNativeSeparators(path());
+    const QString writable = "The teacher password file " + file +
+                             " may be written by accounts outside its owner and its group (%1), so any of them could "
+                             "put a password of their own in it. Nobody is let in while it is so.\rPlease ask whoever "
+                             "looks after this computer to close it: %2";
+    const QString readable = "The teacher password file " + file +
+                             " may be read by every account of this computer, so anyone could copy it and try "
+                             "passwords against it at leisure.\rPlease ask whoever looks after this computer to "
+                             "close it: chmod o-r " + file;
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner;            // another account's, or this one's
+        const char* acl;        // setfacl's entry to add, if any
+        QString refusal;        // nobody in, with this; else admitted
+        bool told;              // admitted, and told it is readable by every account
+    } cases[] = {
+        {"0666, root's", 0666, 0, nullptr,
+         writable.arg("its mode lets every account write it", "chmod o-w " + file), false},
+        {"0602, another account's", 0602, 4242, nullptr,
+         writable.arg("its mode lets every account write it", "chmod o-w " + file), false},
+        {"0640 with another user let write", 0640, 0, "u:4242:rw",
+         writable.arg("its access control list lets u:4242 write it", "setfacl -x u:4242 " + file), false},
+        {"0664, another account's", 0664, 4242, nullptr, QString(), true},
+        {"0644", 0644, 0, nullptr, QString(), true},
+        {"0640, another account's", 0640, 4242, nullptr, QString(), false},
+        {"0600 with another user let only read", 0600, 0, "u:4242:r", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        passwords().load();
+        const QByteArray native = QFile::encodeName(path());
+        ASSERT_EQ(::chown(native.constData(), c.owner, uid_t(-1)), 0);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        if (c.acl) {
+            ASSERT_EQ(std::system(("setfacl -m " + QByteArray(c.acl) + " " + native).constData()), 0);
+        }
+        const QByteArray before = bytes();
+        if (!c.refusal.isEmpty())
+            tk::msgBox().answer(vbOK, c.refusal);
+        else if (c.told)
+            tk::msgBox().answer(vbOK, readable);
+        startUp();
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(tk::msgBox().history.size(), 1u);
+            EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+            EXPECT_TRUE(tk::ended());
+            EXPECT_NE(RORozoModule.PasswordAccepted, -1);
+        } else {
+            ASSERT_EQ(tk::msgBox().history.size(), c.told ? 1u : 0u);
+            if (c.told) {
+                EXPECT_EQ(tk::msgBox().history[0].title, QString("Corvandel Create : Access"));
+            }
+            enter("rubyfox3");
+            EXPECT_TRUE(admitted());
+        }
+        EXPECT_EQ(bytes(), before);
+        QFile::remove(path());
+    }
 }
 
 } // namespace

@@ -152,6 +152,39 @@ TEST_F(MachinePasswordFileTest, TheMachinesKeysInAnotherLetterCaseNameTheFileAll
     }
 }
 
+// The machine's settings are read as the settings library reads them: a comment after the path
+// is no part of it, and the file named is the one used (the account's own, which would admit,
+// never is). A line of the key that cannot be read so lets nobody in, and the message names it.
+TEST_F(MachinePasswordFileTest, TheMachinesSettingsAreReadAsTheSettingsLibraryReadsThem)
+{
+    const QString conf = QDir::toNativeSeparators(system.filePath("Corvandel/Corvandel.conf"));
+    setMachine("[Access]\nPasswordFile=" + QFile::encodeName(shared) + " ; shared by all teachers\n");
+    writeOwnFile();
+    EXPECT_EQ(TeacherPasswords::filePath(), shared);
+    startUp();
+    tk::msgBox().answer(vbOK, "Incorrect Password");
+    enter("own3");
+    EXPECT_FALSE(admitted());
+    enter("rubyfox3");
+    EXPECT_TRUE(admitted());
+    EXPECT_TRUE(isRegularFile(shared));
+
+    tk::reset();
+    setSystemConfigFolder(system.path());
+    const QByteArray line = "PasswordFile " + QFile::encodeName(shared);
+    setMachine("[Access]\n" + line + "\n");
+    const QString says = "Line 2 of the settings file " + conf + " (" + QString::fromUtf8(line) +
+                         ") cannot be read as a setting, so the teacher password file that it may name for every "
+                         "account of this computer (PasswordFile under [Access]) is not known.\rPlease ask whoever "
+                         "looks after this computer to write that line as PasswordFile=/the/full/path under [Access].";
+    tk::msgBox().answer(vbOK, says);
+    startUp();
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt, says);
+    EXPECT_TRUE(tk::ended());
+    EXPECT_NE(RORozoModule.PasswordAccepted, -1);
+}
+
 // A machine's settings file that is there but cannot be read, or names no file from the root,
 // lets nobody in and says so; the account's own file, which would admit, is never read instead.
 TEST_F(MachinePasswordFileTest, MachineSettingsThatGiveNoFileLetNobodyIn)

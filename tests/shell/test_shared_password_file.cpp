@@ -1,10 +1,13 @@
 // A school's shared passwords file: several programs, each in a process of its own, changing
 // it at once, in turns and through links; a change cut off by a kill before each piece of its
 // writing in turn; what the reader takes of files whole, torn, cut off or damaged.
+#include "runtime/FileAccess.h"
 #include "runtime/TextFile.h"
 #include "shell/TeacherPasswords.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,6 +21,7 @@
 #include <vector>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 
 namespace {
@@ -155,8 +159,50 @@ protected:
     {
         TeacherPasswords::resetCost();
         TeacherPasswords::setInPlacePieces(0, nullptr);
+        TeacherPasswords::setLockPatience(0, nullptr);
+        rt::setLockFailure(0);
     }
 };
+
+void putBytes(const QString& file, const QByteArray& bytes = "x")
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// How a lock file beside the passwords file names its holder: this computer and process
+// namespace, and the process `pid`.
+QByteArray lockNaming(qint64 pid, const QByteArray& host = QByteArray())
+{
+    QByteArray here = host;
+    if (here.isEmpty()) {
+        char name[256] = {};
+        ::gethostname(name, sizeof name - 1);
+        char ns[64] = {};
+        const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
+        here = QByteArray(name) + ' ' + QByteArray(ns, n > 0 ? qsizetype(n) : 0);
+    }
+    return "corvandel-lock 1\n" + here + "\n" + QByteArray::number(pid) + "\n" + QByteArray(32, 'a') + "\n";
+}
+
+// Sets the time of `file` to `seconds` before the time of a file written just now beside it.
+void ageBy(const QString& file, int seconds)
+{
+    const QString probe = file + ".probe";
+    putBytes(probe);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(probe).constData(), &st), 0);
+    QFile::remove(probe);
+    const struct timeval times[2] = {{st.st_mtime - seconds, 0}, {st.st_mtime - seconds, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(file).constData(), times), 0);
+}
 
 // A file that other accounts may read, or write, is theirs no longer once a change is written:
 // the owner's and the group's permissions stay (a teachers' group shares the file), the
@@ -175,9 +221,14 @@ TEST_F(SharedPasswordFileTest, AChangeLeavesTheFileToItsOwnerAndGroupAlone)
         Slots made{};
         TeacherPasswords(made, file).createIfMissing();
         ASSERT_EQ(::chmod(native.constData(), c.before), 0);
-        Slots held{};
+        Slots held = made;
         TeacherPasswords passwords(held, file);
-        passwords.read();
+        // One that others may write lets nobody in (to sign in is to read it); its owner's
+        // change still closes it.
+        if (c.before & S_IWOTH)
+            EXPECT_THROW(passwords.read(), TeacherPasswords::OpenToOthers);
+        else
+            passwords.read();
         passwords.store(3, "new3");
         struct stat st;
         ASSERT_EQ(::stat(native.constData(), &st), 0);
@@ -377,6 +428,202 @@ TEST_F(SharedPasswordFileTest, AChangeKilledBeforeAnyPieceLeavesTheOldPasswordsO
         }
     }
     EXPECT_GE(kills, 100);
+}
+
+// Two programs change their own slots, round after round, on a share whose lock calls fail
+// (ENOLCK), their work interleaved step by step: each piece of one's writing, each try of a
+// lock and each pause of a read lets one step of the other go. The file always reads, and each
+// change is in force exactly when it was reported made: the next round finds the password last
+// reported made, and one reported not made admits nobody.
+TEST_F(SharedPasswordFileTest, TwoChangesAtOnceOnAShareWithoutLocksNeverTearTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("Zrc.dat");
+    Slots made{};
+    TeacherPasswords(made, file).createIfMissing();
+    constexpr int kRounds = 12;
+    rt::setLockFailure(ENOLCK);   // in both programs
+
+    Pipe toA, toB;
+    const auto writer = [&](int me, Pipe& out, Pipe& in) {
+        return program([&, me] {
+            out.closeEnd(0);
+            in.closeEnd(1);
+            bool alone = false;   // the other has ended
+            const auto step = [&] {
+                if (alone)
+                    return;
+                out.send('s');
+                alone = in.receive() == 0;
+            };
+            TeacherPasswords::setInPlacePieces(64, [&] {
+                step();
+                return true;
+            });
+            TeacherPasswords::setLockPatience(100000, step);
+            const int slot = me == 0 ? 2 : 7;
+            QString current = QStringLiteral("rubyfox%1").arg(slot);
+            for (int round = 0; round < kRounds; ++round) {
+                Slots held{};
+                TeacherPasswords passwords(held, file);
+                try {
+                    passwords.load();
+                } catch (const TeacherPasswords::DamagedFile&) {
+                    return 20;   // read as damaged
+                }
+                if (passwords.find(current) != slot)
+                    return 30 + round;   // reported made, yet not in force
+                const QString next = QStringLiteral("w%1r%2").arg(me).arg(round);
+                try {
+                    passwords.store(slot, next);
+                    current = next;
+                } catch (const TeacherPasswords::NotKept&) {
+                    Slots now{};
+                    TeacherPasswords again(now, file);
+                    again.load();
+                    if (again.find(next) != -1)
+                        return 60 + round;   // reported not made, yet in force
+                } catch (const TeacherPasswords::DamagedFile&) {
+                    return 21;
+                }
+            }
+            return 0;
+        });
+    };
+    const pid_t a = writer(0, toB, toA);
+    const pid_t b = writer(1, toA, toB);
+    for (Pipe* p : {&toA, &toB}) {
+        p->closeEnd(0);
+        p->closeEnd(1);
+    }
+    EXPECT_EQ(ended(a), 0);
+    EXPECT_EQ(ended(b), 0);
+    rt::setLockFailure(0);
+    EXPECT_EQ(slotOf(file, QStringLiteral("w0r%1").arg(kRounds - 1)), 2);
+    EXPECT_EQ(slotOf(file, QStringLiteral("w1r%1").arg(kRounds - 1)), 7);
+    EXPECT_FALSE(QFileInfo::exists(file + ".lock"));
+}
+
+// A lock file beside the passwords file on a share without locks: one left by a change that was
+// killed, or one of a running program's that is five minutes old by the share's clock, is taken
+// away and the change goes on. A younger one of a program that runs, one of another computer,
+// and a file that is not a lock file of this form are waited for, and never taken away.
+TEST_F(SharedPasswordFileTest, ALockFileLeftByAProgramThatDiedIsTakenAwayAndNoOtherFileIs)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& file, const QString& lock)> leave;
+        bool takenAway;
+    } cases[] = {
+        {"a change killed in its writing",
+         [](const QString& file, const QString&) { EXPECT_TRUE(WIFSIGNALED(runWriter(file, 3, "killed", 4))); }, true},
+        {"a running program's, six minutes old",
+         [](const QString&, const QString& lock) {
+             putBytes(lock, lockNaming(::getpid()));
+             ageBy(lock, 360);
+         },
+         true},
+        {"a running program's, four minutes old",
+         [](const QString&, const QString& lock) {
+             putBytes(lock, lockNaming(::getpid()));
+             ageBy(lock, 240);
+         },
+         false},
+        {"another computer's, its process number not running here",
+         [](const QString&, const QString& lock) { putBytes(lock, lockNaming(999999, "elsewhere pid:[1]")); }, false},
+        {"no lock file of this form, an hour old",
+         [](const QString&, const QString& lock) {
+             putBytes(lock, "a teacher's notes\n");
+             ageBy(lock, 3600);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath("Zrc.dat");
+        const QString lock = file + ".lock";
+        Slots made{};
+        TeacherPasswords(made, file).createIfMissing();
+        rt::setLockFailure(ENOLCK);
+        c.leave(file, lock);
+        ASSERT_TRUE(QFileInfo::exists(lock));
+        const QByteArray left = bytesOf(lock);
+        int pauses = 0;
+        TeacherPasswords::setLockPatience(3, [&] { ++pauses; });
+        Slots held{};
+        TeacherPasswords passwords(held, file);
+        passwords.read();
+        if (c.takenAway) {
+            passwords.store(5, "after");
+            EXPECT_EQ(pauses, 0);
+            EXPECT_FALSE(QFileInfo::exists(lock));
+            EXPECT_EQ(slotOf(file, "after"), 5);
+        } else {
+            EXPECT_THROW(passwords.store(5, "after"), rt::FileLocked);
+            EXPECT_EQ(pauses, 2);
+            EXPECT_EQ(bytesOf(lock), left);
+            EXPECT_EQ(slotOf(file, "rubyfox5"), 5);
+        }
+        rt::setLockFailure(0);
+        TeacherPasswords::setLockPatience(0, nullptr);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), c.takenAway ? 1 : 2);
+    }
+}
+
+// A file read in the middle of another program's change (the new start over the old end, as a
+// share may show it) is read again after a pause where the file system keeps no locks, and then
+// read as it stands; one that stays so is damaged after the few tries. Where the file's lock
+// holds, no other program writes while it is read: damaged at once.
+TEST_F(SharedPasswordFileTest, AFileReadInTheMiddleOfAnothersWriteIsReadAgainNotCalledDamaged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("Zrc.dat");
+    Slots first{};
+    TeacherPasswords(first, file).createIfMissing();
+    const QByteArray whole = rt::readFileBytes(file);
+    Slots second = first;
+    TeacherPasswords(second, file).store(4, "other");
+    const QByteArray other = rt::readFileBytes(file);
+    qsizetype tear = 0;
+    while (tear < whole.size() && whole[tear] == other[tear])
+        ++tear;
+    const QByteArray torn = other.left(tear + 8) + whole.mid(tear + 8);
+    const struct {
+        const char* what;
+        int lockError;
+        bool wholeAfterAPause;
+        int pauses;   // -1: damaged
+    } cases[] = {
+        {"no locks, whole at the next try", ENOLCK, true, 1},
+        {"no locks, never whole", ENOLCK, false, -1},
+        {"locks held", 0, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes(file, torn);
+        rt::setLockFailure(c.lockError);
+        int pauses = 0;
+        TeacherPasswords::setLockPatience(5, [&] {
+            if (++pauses == 1 && c.wholeAfterAPause)
+                putBytes(file, other);
+        });
+        Slots held{};
+        TeacherPasswords reader(held, file);
+        if (c.pauses < 0) {
+            EXPECT_THROW(reader.read(), TeacherPasswords::DamagedFile);
+            EXPECT_EQ(pauses, c.lockError ? 4 : 0);
+        } else {
+            EXPECT_TRUE(reader.read());
+            EXPECT_EQ(held, second);
+            EXPECT_EQ(pauses, c.pauses);
+        }
+        rt::setLockFailure(0);
+        TeacherPasswords::setLockPatience(0, nullptr);
+    }
 }
 
 // What the reader takes of a file written whole, cut short or torn: a file whose check does
