@@ -28,6 +28,8 @@ std::vector<const Form*>& shownOrder()
     return *order;
 }
 
+} // namespace
+
 const Form* frontForm()
 {
     if (auto* active = dynamic_cast<FormWindow*>(QApplication::activeWindow()))
@@ -37,8 +39,6 @@ const Form* frontForm()
     const auto last = std::find_if(order.rbegin(), order.rend(), [](const Form* f) { return f->loaded() && f->Visible(); });
     return last == order.rend() ? nullptr : *last;
 }
-
-} // namespace
 
 void setButtonWords(const Form& form, std::function<ButtonWords()> words) { wordsOf()[&form] = std::move(words); }
 

@@ -18,6 +18,8 @@ struct ButtonWords {
     QString abort = QStringLiteral("Abort");
     QString retry = QStringLiteral("Retry");
     QString ignore = QStringLiteral("Ignore");
+    // What a wait for a file on a share shows past a second: %1 is the folder.
+    QString waitingFor = QStringLiteral("Waiting for the folder %1");
 };
 
 // Where the words of the boxes opened over `form` come from, asked as each box opens (a screen
@@ -26,6 +28,9 @@ void setButtonWords(const Form& form, std::function<ButtonWords()> words);
 // The words of a box opened now: those of the form it opens over (the active window's, else
 // the shown form shown last), English when none.
 ButtonWords buttonWords();
+// The form a box opened now opens over: the active window's, else the shown form shown last;
+// null when none is shown.
+const Form* frontForm();
 
 // The buttons a message box of `style` shows, in order: the result each gives and its caption
 // in buttonWords().

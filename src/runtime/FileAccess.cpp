@@ -1,19 +1,36 @@
 #include "FileAccess.h"
 #include "FileLocks.h"
 
+#include "AfterHandler.h"
+#include "ApartJobs.h"
+#include "ButtonWords.h"
+#include "Form.h"
 #include "Jobs.h"
+#include "Seam.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -102,10 +119,12 @@ std::vector<QByteArray> mountPoints()
 
 QString shareOf(const QString& path)
 {
-    const QByteArray p = QFile::encodeName(QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path)));
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+    const QByteArray p = QFile::encodeName(QDir::cleanPath(absolute));
     QByteArray best = QByteArrayLiteral("/");
     for (const QByteArray& point : mountPoints()) {
-        const bool holds = point == "/" || p == point || (p.startsWith(point) && p.size() > point.size() && p[point.size()] == '/');
+        const bool holds =
+            point == "/" || p == point || (p.startsWith(point) && p.size() > point.size() && p[point.size()] == '/');
         if (holds && point.size() > best.size())
             best = point;
     }
@@ -135,9 +154,150 @@ thread_local std::shared_ptr<FileAction::State> t_action;
 // The folder a wait for `path` names: the folder it lists, or the one its file lies in.
 QString waitedFolder(const QString& path)
 {
+    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
     if (path.endsWith(QLatin1Char('/')))
-        return QDir::cleanPath(path);
-    return QFileInfo(path).absolutePath();
+        return absolute;
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+bool onScreensThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// What a wait past kFileWaitShownMs shows along the foot of the window it belongs to: what it
+// waits for, and a Cancel that never takes the keyboard.
+class WaitStrip : public QFrame {
+public:
+    WaitStrip(QWidget* window, const QString& text, const QString& cancel, std::function<void()> onCancel)
+        : QFrame(window)
+    {
+        setObjectName(QStringLiteral("fileWait"));
+        setFrameShape(QFrame::StyledPanel);
+        setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(this);
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("fileWaitText"));
+        label->setTextFormat(Qt::PlainText);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* button = new QPushButton(cancel, this);
+        button->setObjectName(QStringLiteral("fileWaitCancel"));
+        button->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(button, &QPushButton::clicked, std::move(onCancel));
+        layout->addWidget(label, 1);
+        layout->addWidget(button);
+        const int height = sizeHint().height();
+        setGeometry(0, std::max(0, window->height() - height), window->width(), height);
+        raise();
+        show();
+    }
+};
+
+// The screen's thread while it waits for a job on files: it draws, fires the windows' timers
+// and runs what they start, but of the user's input it takes only the wait's own Cancel,
+// Escape in the wait's window once the wait is shown, and a window's closing (which ends the
+// wait, not the window). Keys typed meanwhile are kept and reach their controls, in order,
+// once the handler that waits is done; clicks elsewhere are dropped.
+class WaitingScreen : public QObject {
+public:
+    explicit WaitingScreen(QString folder)
+        : folder_(std::move(folder)), depth_(dispatchDepth()), kept_(std::make_shared<Kept>())
+    {
+        if (const Form* front = frontForm())
+            window_ = Seam::window(*front);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~WaitingScreen() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        delete strip_.data();
+        if (!kept_->empty())
+            whenHandled([kept = kept_] {
+                for (auto& [receiver, event] : *kept)
+                    if (receiver)
+                        QCoreApplication::sendEvent(receiver, event.get());
+            });
+    }
+    WaitingScreen(const WaitingScreen&) = delete;
+    WaitingScreen& operator=(const WaitingScreen&) = delete;
+
+    // One round: shown once the wait has lasted kFileWaitShownMs, the windows drawn and the
+    // input taken. True once the user ended the wait.
+    bool round(qint64 waited)
+    {
+        if (!shown_ && waited >= kFileWaitShownMs) {
+            shown_ = true;
+            if (window_) {
+                const ButtonWords words = buttonWords();
+                strip_ = new WaitStrip(window_, words.waitingFor.arg(QDir::toNativeSeparators(folder_)), words.cancel,
+                                       [this] { cancelled_ = true; });
+            }
+        }
+        if (!cancelled_)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return cancelled_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // A handler that runs meanwhile (a timer's, and a message box it opens) takes its own.
+        if (dispatchDepth() > depth_)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (e->type() == QEvent::Close && widget && widget->isWindow()) {
+            if (widget == window_ || !window_)
+                cancelled_ = true;
+            e->ignore();
+            return true;
+        }
+        if (!isUserInputEvent(e->type()))
+            return false;
+        if (widget && strip_ && (widget == strip_ || strip_->isAncestorOf(widget)))
+            return false;
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (shown_ && key->key() == Qt::Key_Escape && (!window_ || (widget && widget->window() == window_))) {
+                if (e->type() == QEvent::KeyPress)
+                    cancelled_ = true;
+                return true;
+            }
+            kept_->emplace_back(QPointer<QObject>(watched), std::unique_ptr<QEvent>(e->clone()));
+        }
+        return true;
+    }
+
+private:
+    using Kept = std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>>;
+    QString folder_;
+    int depth_;
+    QPointer<QWidget> window_;
+    QPointer<WaitStrip> strip_;
+    bool shown_ = false;
+    bool cancelled_ = false;
+    std::shared_ptr<Kept> kept_;
+};
+
+// Runs `job` apart while this thread waits: on the screen's thread as WaitingScreen shows,
+// elsewhere without a word. Ends at the safety net `netMs` after its start (by the wait
+// clock; none when negative) or when the user ends it.
+FileWait waitApart(const QString& folder, std::function<void()> job, qint64 netMs)
+{
+    const qint64 start = waitClockNow();
+    std::unique_ptr<WaitingScreen> screen;
+    if (onScreensThread() && qobject_cast<QApplication*>(QCoreApplication::instance()) && !App::ended())
+        screen = std::make_unique<WaitingScreen>(folder);
+    bool cancelled = false;
+    const bool done = runApartWaiting(std::move(job), [&] {
+        const qint64 waited = waitClockNow() - start;
+        cancelled = screen && screen->round(waited);
+        return cancelled || (netMs >= 0 && waited >= netMs);
+    });
+    if (done)
+        return FileWait::Done;
+    return cancelled ? FileWait::Cancelled : FileWait::OutOfReach;
 }
 
 } // namespace
@@ -168,12 +328,14 @@ FileWait waitOnFiles(const QString& path, std::function<void()> job)
         if (const FileAction::Unreached* known = action->find(share))
             return known->why;
     }
-    const qint64 start = waitClockNow();
-    if (runApart(std::move(job), [start] { return waitClockNow() - start >= kFileWaitNetMs; }))
-        return FileWait::Done;
-    if (action)
-        action->unreached.push_back({share, waitedFolder(path), FileWait::OutOfReach});
-    return FileWait::OutOfReach;
+    const QString folder = waitedFolder(path);
+    const FileWait wait = waitApart(folder, std::move(job), kFileWaitNetMs);
+    if (action && wait != FileWait::Done) {
+        action->unreached.push_back({share, folder, wait});
+        if (wait == FileWait::Cancelled)
+            action->cancelled = true;
+    }
+    return wait;
 }
 
 bool runOnFiles(const QString& path, std::function<void()> job)
@@ -286,7 +448,11 @@ int g_lockFailure = 0;
 
 enum class Try { Held, KeptOut, NoLocks };
 
+// Whether the lock call's error `e` means a file system that keeps no locks.
+bool noLocksError(int e) { return e == ENOLCK || e == EOPNOTSUPP || e == ENOTSUP || e == ENOSYS; }
+
 // One try, per open file where the system has such locks (`perFile` cleared where it has not).
+// An error that means neither a lock held elsewhere nor a file system without locks is thrown.
 Try tryLock(int fd, short type, bool& perFile)
 {
     struct flock fl {};
@@ -302,8 +468,82 @@ Try tryLock(int fd, short type, bool& perFile)
         perFile = false;
         return tryLock(fd, type, perFile);
     }
-    // Any other failure (ENOLCK above all): a file system that keeps no locks.
-    return e == EAGAIN || e == EACCES ? Try::KeptOut : Try::NoLocks;
+    if (e == EAGAIN || e == EACCES)
+        return Try::KeptOut;
+    if (noLocksError(e))
+        return Try::NoLocks;
+    throw RuntimeError(fileErrorFromErrno(e));
+}
+
+void unlock(int fd, bool perFile)
+{
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    ::fcntl(fd, perFile ? F_OFD_SETLK : F_SETLK, &fl);
+}
+
+// The folder of the file open as `fd`, as the system names it (no look at the file itself).
+QString folderOfOpenFile(int fd)
+{
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    if (n <= 0)
+        return QString();
+    return waitedFolder(QFile::decodeName(QByteArray(target, n)));
+}
+
+// Tries the lock again on a thread of its own, through a descriptor of its own, while the
+// calling thread waits as waitOnFiles does, until it is held, the tries run out, or the user
+// ends the wait: the lock is then let go, also when the thread takes it afterwards.
+Try waitForLock(int fd, short type, bool perFile)
+{
+    struct Tries {
+        std::mutex mutex;
+        int fd = -1;
+        bool perFile = true;
+        bool ended = false;
+        Try result = Try::KeptOut;
+        std::atomic<bool> givenUp{false};
+    };
+    const auto tries = std::make_shared<Tries>();
+    tries->perFile = perFile;
+    tries->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (tries->fd < 0)
+        throw RuntimeError(fileErrorFromErrno(errno));
+    const int count = g_lockTries > 0 ? g_lockTries : kLockTries;
+    const FileWait wait = waitApart(folderOfOpenFile(fd), [tries, type, count, pause = g_lockPause] {
+        Try result = Try::KeptOut;
+        bool perFile = tries->perFile;
+        const auto end = qScopeGuard([&] {
+            std::lock_guard lock(tries->mutex);
+            tries->ended = true;
+            tries->result = result;
+            tries->perFile = perFile;
+            if (result == Try::Held && tries->givenUp)
+                unlock(tries->fd, perFile);
+            // A lock of the whole program goes with any descriptor of the file that closes:
+            // this one stays open while the lock is held (the caller's closing lets it go).
+            if (!(result == Try::Held && !perFile && !tries->givenUp))
+                ::close(tries->fd);
+        });
+        for (int t = 1; t < count && result == Try::KeptOut && !tries->givenUp; ++t) {
+            if (pause)
+                pause();
+            else
+                std::this_thread::sleep_for(kLockPause);
+            result = tryLock(tries->fd, type, perFile);
+        }
+    }, -1);
+    if (wait == FileWait::Done)
+        return tries->result;
+    // Given up: a lock the thread took all the same is let go.
+    std::lock_guard lock(tries->mutex);
+    tries->givenUp = true;
+    if (tries->ended && tries->result == Try::Held)
+        unlock(fd, tries->perFile);
+    return Try::KeptOut;
 }
 
 }  // namespace
@@ -315,19 +555,8 @@ Locked lockWhole(int fd, LockKind kind, bool wait)
     const short type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
     bool perFile = true;
     Try result = tryLock(fd, type, perFile);
-    if (result == Try::KeptOut && wait) {
-        // Waited for off the screen's thread, which draws meanwhile.
-        runOnPool([&] {
-            const int tries = g_lockTries > 0 ? g_lockTries : kLockTries;
-            for (int t = 1; t < tries && result == Try::KeptOut; ++t) {
-                if (g_lockPause)
-                    g_lockPause();
-                else
-                    std::this_thread::sleep_for(kLockPause);
-                result = tryLock(fd, type, perFile);
-            }
-        });
-    }
+    if (result == Try::KeptOut && wait)
+        result = waitForLock(fd, type, perFile);
     if (result == Try::KeptOut)
         throw FileLocked();
     return result == Try::Held ? Locked::Held : Locked::NoLocks;
@@ -338,18 +567,23 @@ bool lockedElsewhere(int fd)
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    if (g_lockFailure != 0)
-        return false;
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) {
-        if (errno != EINVAL)
-            return false;
-        fl = {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_GETLK, &fl) != 0)
-            return false;
+    int e = g_lockFailure;
+    if (e == 0) {
+        if (::fcntl(fd, F_OFD_GETLK, &fl) == 0)
+            return fl.l_type != F_UNLCK;
+        e = errno;
+        if (e == EINVAL) {
+            fl = {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_GETLK, &fl) == 0)
+                return fl.l_type != F_UNLCK;
+            e = errno;
+        }
     }
-    return fl.l_type != F_UNLCK;
+    // Any error but those of a file system without locks: taken as held, so that nothing is
+    // taken from under a lock that could not be asked about.
+    return !noLocksError(e);
 }
 
 LockFile::LockFile(const QString& path)

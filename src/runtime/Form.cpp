@@ -1,5 +1,6 @@
 #include "runtime/Form.h"
 
+#include "runtime/AfterHandler.h"
 #include "runtime/FreedMemory.h"
 #include "runtime/Jobs.h"
 #include "runtime/WarmUp.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace rt {
 
@@ -136,9 +138,23 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override { return g_depth == 0 && isUserInput(e->type()); }
 };
 
-// Run when the outermost event is handled: after a slow load the input made meanwhile is
-// taken from the queue and dropped, then the busy cursor goes.
-void finishSlowLoad()
+// What waits for the outermost handler to be done (whenHandled).
+std::vector<std::function<void()>>& whenHandledQueue()
+{
+    static std::vector<std::function<void()>> queue;
+    return queue;
+}
+
+void runWhenHandled()
+{
+    std::vector<std::function<void()>> queue = std::exchange(whenHandledQueue(), {});
+    for (const std::function<void()>& f : queue)
+        f();
+}
+
+// After a slow load the input made meanwhile is taken from the queue and dropped, then the
+// busy cursor goes.
+void finishSlowLoadInput()
 {
     if (!g_slowLoad)
         return;
@@ -155,6 +171,17 @@ void finishSlowLoad()
         g_busyCursor = false;
         QGuiApplication::restoreOverrideCursor();
     }
+}
+
+// Run when the outermost event is handled: the input of a slow load dropped, then what waited
+// for the handler to be done run.
+void finishSlowLoad()
+{
+    finishSlowLoadInput();
+    if (!g_ended)
+        runWhenHandled();
+    else
+        whenHandledQueue().clear();
 }
 
 // The busy cursor is up until the outermost event is handled, and the input made meanwhile is
@@ -303,6 +330,17 @@ void dispatch(const std::function<void()>& handler)
         finishSlowLoad();
     }
 }
+
+void whenHandled(std::function<void()> f)
+{
+    if (g_depth == 0) {
+        f();
+        return;
+    }
+    whenHandledQueue().push_back(std::move(f));
+}
+
+bool isUserInputEvent(QEvent::Type type) { return isUserInput(type); }
 
 void drawWhileBusy()
 {

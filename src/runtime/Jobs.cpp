@@ -1,6 +1,7 @@
 // Jobs run on Qt's shared pool, waited for by drawing or by taking part.
 #include "runtime/Jobs.h"
 
+#include "runtime/ApartJobs.h"
 #include "runtime/Form.h"
 
 #include <QGuiApplication>
@@ -180,30 +181,44 @@ void runOnPool(const std::function<void()>& job)
 
 namespace {
 
-// The threads of the jobs that run an event loop of their own. Never destroyed: a job given up
-// on may still run when the program ends.
+// The threads of the jobs that run an event loop of their own, one more for each job given up
+// while it runs. Never destroyed: a job given up on may still run when the program ends.
+constexpr int kApartThreads = 4;
 QThreadPool& apartPool()
 {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        p->setMaxThreadCount(std::max(kApartThreads, QThread::idealThreadCount()));
         return p;
     }();
     return *pool;
 }
 
+// Changes the threads of the apart pool by `change` (a job given up, a given-up job ended).
+void growApartPool(int change)
+{
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    QThreadPool& pool = apartPool();
+    pool.setMaxThreadCount(pool.maxThreadCount() + change);
+}
+
 } // namespace
 
-bool runApart(std::function<void()> job, const std::function<bool()>& giveUp)
+bool runApartWaiting(std::function<void()> job, const std::function<bool()>& round)
 {
     struct State {
         std::mutex mutex;
         std::condition_variable changed;
-        bool done = false;
+        bool started = false, done = false, givenUp = false;
         std::exception_ptr failure;
     };
     const auto state = std::make_shared<State>();
-    apartPool().start([state, job = std::move(job)]() mutable {
+    QRunnable* runnable = QRunnable::create([state, job = std::move(job)]() mutable {
+        {
+            std::lock_guard lock(state->mutex);
+            state->started = true;
+        }
         std::exception_ptr failed;
         try {
             job();
@@ -211,35 +226,80 @@ bool runApart(std::function<void()> job, const std::function<bool()>& giveUp)
             failed = std::current_exception();
         }
         job = nullptr;
-        std::lock_guard lock(state->mutex);
-        state->done = true;
-        state->failure = failed;
-        state->changed.notify_all();
+        bool givenUp;
+        {
+            std::lock_guard lock(state->mutex);
+            state->done = true;
+            state->failure = failed;
+            givenUp = state->givenUp;
+            state->changed.notify_all();
+        }
+        if (givenUp)
+            growApartPool(-1);   // its thread is no longer one of the pool's own
     });
-    const bool screen = onScreensThread();
-    std::exception_ptr drawFailure;
+    apartPool().start(runnable);
     std::unique_lock lock(state->mutex);
-    while (!state->changed.wait_for(lock, kRound, [&] { return state->done; })) {
+    for (;;) {
+        if (state->changed.wait_for(lock, kRound, [&] { return state->done; }))
+            break;
         lock.unlock();
-        if (screen && !drawFailure && windowsShown()) {
-            try {
-                drawWhileBusy();
-            } catch (...) {
-                drawFailure = std::current_exception();   // thrown once the wait is over
+        bool stop = true;
+        std::exception_ptr roundFailure;   // the wait ends with it, the job given up
+        try {
+            stop = round();
+        } catch (...) {
+            roundFailure = std::current_exception();
+        }
+        lock.lock();
+        if (state->done && !roundFailure)
+            break;
+        if (!stop)
+            continue;
+        // Given up: a job no thread started yet is dropped; one running gets a thread put
+        // beside it, taken back as it ends.
+        if (!state->done) {
+            state->givenUp = true;
+            if (!state->started && apartPool().tryTake(runnable)) {
+                delete runnable;
+            } else {
+                lock.unlock();
+                growApartPool(1);
             }
         }
-        const bool stop = giveUp();
-        lock.lock();
-        if (stop && !state->done)
-            break;
+        if (roundFailure)
+            std::rethrow_exception(roundFailure);
+        return false;
     }
-    const bool done = state->done;
     const std::exception_ptr failure = state->failure;
     lock.unlock();
-    if (drawFailure)
-        std::rethrow_exception(drawFailure);
     if (failure)
         std::rethrow_exception(failure);
+    return true;
+}
+
+bool runApart(std::function<void()> job, const std::function<bool()>& giveUp)
+{
+    const bool screen = onScreensThread();
+    std::exception_ptr drawFailure;
+    bool done = false;
+    try {
+        done = runApartWaiting(std::move(job), [&] {
+            if (screen && !drawFailure && windowsShown()) {
+                try {
+                    drawWhileBusy();
+                } catch (...) {
+                    drawFailure = std::current_exception();   // thrown once the wait is over
+                }
+            }
+            return giveUp();
+        });
+    } catch (...) {
+        if (drawFailure)
+            std::rethrow_exception(drawFailure);
+        throw;
+    }
+    if (drawFailure)
+        std::rethrow_exception(drawFailure);
     return done;
 }
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -286,18 +287,49 @@ constexpr qint64 kDecodeBytes = 48 * 1024 * 1024;
 
 class DecodeBudget {
 public:
+    // The budget of a read that may be given up (readPictureAhead): given up, its shares go
+    // back at once, and it waits for none again (it throws instead).
+    struct Owner {
+        bool givenUp = false;              // under mutex()
+        std::vector<DecodeBudget*> held;   // under mutex()
+    };
+    // While it lives, the budgets the calling thread takes belong to `owner`.
+    class Owned {
+    public:
+        explicit Owned(std::shared_ptr<Owner> owner) : before_(std::exchange(currentOwner(), std::move(owner))) {}
+        ~Owned() { currentOwner() = std::move(before_); }
+        Owned(const Owned&) = delete;
+        Owned& operator=(const Owned&) = delete;
+
+    private:
+        std::shared_ptr<Owner> before_;
+    };
+    // Gives back every share `owner` holds, and ends every wait of its for more.
+    static void giveUp(Owner& owner)
+    {
+        {
+            std::lock_guard lock(mutex());
+            owner.givenUp = true;
+            for (DecodeBudget* budget : owner.held)
+                budget->uncount();
+        }
+        cv().notify_all();
+    }
+
     // Holds `bytes` of the budget, waiting until they fit or nothing else is held (or this
     // thread holds a share already: a picture read while the windows draw during another's
     // reading, which cannot go on until this one is done).
-    explicit DecodeBudget(qint64 bytes)
+    explicit DecodeBudget(qint64 bytes) : owner_(currentOwner())
     {
         std::unique_lock lock(mutex());
-        cv().wait(lock, [&] { return held() == 0 || held() + bytes <= kDecodeBytes || heldHere() > 0; });
+        waitUntil(lock, [&] { return held() == 0 || held() + bytes <= kDecodeBytes || heldHere() > 0; });
         order_ = nextOrder()++;
         inFlight().insert(order_);
         held() += bytes;
         bytes_ = bytes;
         ++heldHere();
+        if (owner_)
+            owner_->held.push_back(this);
     }
     ~DecodeBudget() { release(); }
     DecodeBudget(const DecodeBudget&) = delete;
@@ -309,9 +341,13 @@ public:
     void grow(qint64 more)
     {
         std::unique_lock lock(mutex());
-        cv().wait(lock, [&] { return held() + more <= kDecodeBytes || *inFlight().begin() == order_ || heldHere() > 1; });
-        held() += more;
-        bytes_ += more;
+        waitUntil(lock, [&] {
+            return held() + more <= kDecodeBytes || (counted_ && *inFlight().begin() == order_) || heldHere() > 1;
+        });
+        if (counted_) {
+            held() += more;
+            bytes_ += more;
+        }
     }
     // Gives back what is held, and waits for no budget again: before waiting for another
     // reading, which may be waiting for this one's share.
@@ -322,8 +358,9 @@ public:
         holding_ = false;
         {
             std::lock_guard lock(mutex());
-            held() -= bytes_;
-            inFlight().erase(order_);
+            uncount();
+            if (owner_)
+                owner_->held.erase(std::remove(owner_->held.begin(), owner_->held.end(), this), owner_->held.end());
             --heldHere();
         }
         cv().notify_all();
@@ -337,9 +374,42 @@ private:
     static std::set<quint64>& inFlight() { static std::set<quint64> s; return s; }
     // The shares the calling thread holds.
     static int& heldHere() { static thread_local int n = 0; return n; }
+    static std::shared_ptr<Owner>& currentOwner() { static thread_local std::shared_ptr<Owner> o; return o; }
+
+    // Waits (under `lock`) until `fits`: on the screen's thread in rounds of 50 ms, the windows
+    // drawing after each. A read given up waits no longer, and throws.
+    template <typename Fits>
+    void waitUntil(std::unique_lock<std::mutex>& lock, Fits fits)
+    {
+        const auto done = [&] { return (owner_ && owner_->givenUp) || fits(); };
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) {
+            cv().wait(lock, done);
+        } else {
+            while (!cv().wait_for(lock, std::chrono::milliseconds(50), done)) {
+                lock.unlock();
+                drawWhileBusy();
+                lock.lock();
+            }
+        }
+        if (owner_ && owner_->givenUp)
+            throw RuntimeError(err::DeviceUnavailable);
+    }
+    // Takes this share off the budget (under mutex()).
+    void uncount()
+    {
+        if (!counted_)
+            return;
+        counted_ = false;
+        held() -= bytes_;
+        inFlight().erase(order_);
+    }
+
+    std::shared_ptr<Owner> owner_;
     quint64 order_ = 0;
     qint64 bytes_ = 0;
-    bool holding_ = true;
+    bool holding_ = true;   // counted in heldHere() of the thread that made it
+    bool counted_ = true;   // its bytes counted in held()
 };
 
 // The largest decode since it was last asked, in pixels made by the decoder (tests).
@@ -1000,16 +1070,25 @@ struct Reading {
 // draw; false when they did not come within the safety net.
 bool readOnFiles(const std::shared_ptr<Reading>& one)
 {
-    return runOnFiles(one->reads.front().path, [one] {
+    // Given up, the reads give their share of the budget back at once, and stop at their next.
+    const auto owner = std::make_shared<DecodeBudget::Owner>();
+    const bool done = runOnFiles(one->reads.front().path, [one, owner] {
         if (one->reads.size() == 1) {
+            const DecodeBudget::Owned owned(owner);
             one->reads.front().read(one->same);
             return;
         }
         Jobs jobs;
         for (size_t i = 0; i < one->reads.size(); ++i)
-            jobs.add([one, i] { one->reads[i].read(one->same); });
+            jobs.add([one, owner, i] {
+                const DecodeBudget::Owned owned(owner);
+                one->reads[i].read(one->same);
+            });
         jobs.wait();
     });
+    if (!done)
+        DecodeBudget::giveUp(*owner);
+    return done;
 }
 
 } // namespace

@@ -949,11 +949,12 @@ std::function<void(const QString&, bool)>& copyWatch()
     return watch;
 }
 
-// A copy that the thread waiting for it may give up on.
-enum CopyState { Copying, Placing, GivenUp };
+// A copy that the thread waiting for it may give up on: it counts as copied only once Placed.
+enum CopyState { Copying, Placing, Placed, GivenUp };
 
 // Copies src to dst (copyFile). With `state`, the copy stops once it is GivenUp, and takes
-// dst's name only after turning it from Copying to Placing; false when it was dropped.
+// dst's name only after turning it from Copying to Placing, then Placing to Placed once the
+// rename is done; false when it was dropped or given up before it was Placed.
 bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomic<int>* state)
 {
     if (sameFile(src, dst))
@@ -978,10 +979,14 @@ bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomi
     }
     if (!state)
         return out.commit();
-    return out.commit([state] {
-        int copying = Copying;
-        return state->compare_exchange_strong(copying, Placing);
-    });
+    if (!out.commit([state] {
+            int copying = Copying;
+            return state->compare_exchange_strong(copying, Placing);
+        }))
+        return false;
+    // Given up while it took its name: not copied (what it made goes with the save's undo).
+    int placing = Placing;
+    return state->compare_exchange_strong(placing, Placed);
 }
 
 } // namespace
@@ -1004,15 +1009,21 @@ bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink)
                 watch(src, true);
         });
         // Noted here, on the thread that waits once it is done: the undo belongs to that thread.
+        // A copy given up while it took its name leaves nothing there: what it put where
+        // nothing stood goes with this undo (a file it replaced holds the copy, whole).
         SaveUndo undo;
-        copyBytes(src, dst, atLink, &shared->state);
-        shared->made = undo.takeMade();
+        if (copyBytes(src, dst, atLink, &shared->state))
+            shared->made = undo.takeMade();
     });
     if (!done) {
-        int copying = Copying;
-        if (shared->state.compare_exchange_strong(copying, GivenUp))
+        // Given up before its rename was known done: not copied, and it leaves nothing under
+        // the name (a copy that took it all the same removes what it put there).
+        int state = shared->state.load();
+        while (state != Placed && !shared->state.compare_exchange_weak(state, GivenUp)) {
+        }
+        if (state != Placed)
             return false;
-        // It was taking its name as the wait ended: it is in place, though not noted for undo.
+        // Placed just as the wait ended: in place, though not noted for undo.
         return true;
     }
     SaveUndo::noteMade(shared->made);

@@ -10,6 +10,7 @@ rt::ButtonWords exerciseButtonWords()
     w.yes = LangString(295);
     w.no = LangString(296);
     w.retry = LangString(297);
+    w.waitingFor = LangString(298);
     return w;
 }
 

@@ -4,14 +4,17 @@
 #include "runtime/SettingsFile.h"
 #include "testkit/TestKit.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -46,7 +49,7 @@ TEST_F(FileLockTest, ASettingsChangeWaitsForTheLockAndNeverWritesWithoutIt)
     int held = holdLock(conf + ".lock");
 
     std::vector<bool> offScreen;
-    rt::setLockPatience(3, [&] { offScreen.push_back(QThreadPool::globalInstance()->contains(QThread::currentThread())); });
+    rt::setLockPatience(3, [&] { offScreen.push_back(QThread::currentThread() != QCoreApplication::instance()->thread()); });
     EXPECT_THROW(settings.setValue("Run", "Third", "locked out"), rt::FileLocked);
     EXPECT_EQ(tk::fileBytes(conf), before);
     EXPECT_EQ(offScreen, std::vector<bool>({true, true}));
@@ -82,6 +85,109 @@ TEST_F(FileLockTest, AFileSystemWithoutLocksIsUsedAsItIs)
     ::close(held);
     EXPECT_FALSE(rt::lockedElsewhere(fd));
     EXPECT_EQ(rt::lockWhole(fd, rt::LockKind::Exclusive, false), rt::Locked::Held);
+    ::close(fd);
+}
+
+// Only the errors of a file system without locks let a file be used unlocked; a lock held
+// elsewhere is told as such, and any other error is thrown as it is: the settings are then
+// not changed, unlocked or otherwise.
+TEST_F(FileLockTest, OnlyAFileSystemWithoutLocksLetsAChangeGoOnUnlocked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("shared.dat");
+    tk::putFileBytes(path, "x");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    enum Outcome { NoLocks, Locked, Error };
+    const struct {
+        int error;
+        Outcome outcome;
+    } cases[] = {
+        {ENOLCK, NoLocks}, {EOPNOTSUPP, NoLocks}, {ENOSYS, NoLocks}, {EAGAIN, Locked},
+        {EACCES, Locked},  {EBADF, Error},        {EIO, Error},      {EINVAL, Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        rt::setLockFailure(c.error);
+        switch (c.outcome) {
+        case NoLocks:
+            EXPECT_EQ(rt::lockWhole(fd, rt::LockKind::Exclusive, false), rt::Locked::NoLocks);
+            EXPECT_FALSE(rt::lockedElsewhere(fd));
+            break;
+        case Locked:
+            EXPECT_THROW(rt::lockWhole(fd, rt::LockKind::Exclusive, false), rt::FileLocked);
+            break;
+        case Error:
+            try {
+                rt::lockWhole(fd, rt::LockKind::Exclusive, false);
+                ADD_FAILURE() << "no error";
+            } catch (const rt::FileLocked&) {
+                ADD_FAILURE() << "taken as locked";
+            } catch (const rt::RuntimeError&) {
+            }
+            // Nothing is taken from under a lock that could not be asked about.
+            EXPECT_TRUE(rt::lockedElsewhere(fd));
+            break;
+        }
+    }
+    ::close(fd);
+
+    const QString conf = dir.filePath("Corvandel.conf");
+    rt::setLockFailure(0);
+    rt::SettingsFile settings(conf);
+    settings.setValue("Run", "Third", "before");
+    const QByteArray before = tk::fileBytes(conf);
+    rt::setLockFailure(EBADF);
+    EXPECT_THROW(settings.setValue("Run", "Third", "unlocked"), rt::RuntimeError);
+    rt::setLockFailure(0);
+    EXPECT_EQ(tk::fileBytes(conf), before);
+}
+
+// A wait for a lock the user ends lets the lock go, also when the try under way takes it.
+TEST_F(FileLockTest, AWaitForALockTheUserEndsLetsTheLockGo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("shared.dat");
+    std::atomic<int> held = holdLock(path);
+    rt::Form& f = tk::standIn("frmLockWaiting").form();
+    f.Show();
+    // The other program lets go once the wait has ended; the try under way then takes the lock.
+    std::atomic<bool> waitEnded{false};
+    rt::setLockPatience(0, [&] {
+        while (!waitEnded)
+            std::this_thread::yield();
+        ::close(held.exchange(-1));
+    });
+    qint64 now = 0;
+    rt::setFileWaitClock([&] {
+        now += 500;
+        if (now == 2000)   // the wait has shown itself
+            tk::pressKey(f, rt::vbKeyEscape);
+        return now;
+    });
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_THROW(rt::lockWhole(fd, rt::LockKind::Exclusive), rt::FileLocked);
+    EXPECT_EQ(now, 2000);
+    waitEnded = true;
+    // No lock is left on the file (looked at for a minute at most).
+    const int other = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    bool taken = false;
+    for (int i = 0; i < 6000 && !taken; ++i) {
+        if (held < 0) {
+            try {
+                taken = rt::lockWhole(other, rt::LockKind::Exclusive, false) == rt::Locked::Held;
+            } catch (const rt::FileLocked&) {
+            }
+        }
+        if (!taken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(taken);
+    ::close(other);
     ::close(fd);
 }
 

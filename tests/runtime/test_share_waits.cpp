@@ -1,169 +1,166 @@
-// The runtime's waits for files on a real share that stalls (tk::FuseShare): a copy waits on the
-// job layer while the screen's thread handles its events and touches nothing on the share; a
-// copy given up at the safety net leaves nothing under its name, nor a temporary, once the share
-// answers again; the settings' lock holds across programs on a share, and a share without locks
-// is used as it is.
+// Waits on a real share that stops answering (the test share, a FUSE folder): the window lives
+// while a look at it waits, the user ends the wait at once, one action waits once for all the
+// files that lie there, and looks given up keep no thread from later ones.
 #include "runtime/FileAccess.h"
-#include "runtime/SettingsFile.h"
-#include "runtime/TextFile.h"
+#include "runtime/Seam.h"
+#include "runtime/Services.h"
 #include "testkit/FuseShare.h"
 #include "testkit/TestKit.h"
 
-#include <QDir>
-#include <QScopeGuard>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QWidget>
+#include <QThread>
 
-#include <fcntl.h>
+#include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+
+using namespace rt;
 
 namespace {
 
 namespace share = tk::share;
 
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Bytes enough for a copy to read in several parts.
-QByteArray clipBytes()
-{
-    QByteArray bytes(150'000, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(i * 7);
-    return bytes;
-}
-
-// Counts the copies that have ended (placed, dropped or failed, their temporary gone), and
-// waits for them; the watch is taken away when it goes.
-class CopyEnds {
+// A window whose timer counts its ticks.
+class frmShareWait : public Form {
+    RT_FORM(frmShareWait)
 public:
-    CopyEnds()
+    frmShareWait() : Form(FormName)
     {
-        rt::setCopyWatch([state = state_](const QString&, bool ended) {
-            if (!ended)
-                return;
-            std::lock_guard lock(state->mutex);
-            ++state->ended;
-            state->changed.notify_all();
-        });
+        setClientSize(6000, 3000);
+        Timer1.setInterval(20);
+        Timer1.setEnabled(false);
+        Timer1.TimerEvent = [this] { ++ticks; };
     }
-    ~CopyEnds() { rt::setCopyWatch({}); }
-    // True once `count` copies have ended (a safety net of a minute for one that never does).
-    bool waitFor(int count)
-    {
-        std::unique_lock lock(state_->mutex);
-        return state_->changed.wait_for(lock, std::chrono::minutes(1), [&] { return state_->ended >= count; });
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        int ended = 0;
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    Timer Timer1{this, "Timer1"};
+    int ticks = 0;
 };
+RT_REGISTER_FORM(frmShareWait)
 
-TEST(ShareWaits, ACopyFromAHeldShareWaitsWithTheScreensThreadFreeAndIsPlacedOnceReleased)
+// A look at `path` on the job layer, owning all it touches: its bytes (a read that fails once
+// the test is over says nothing).
+std::function<void()> readOf(const QString& path)
 {
-    tk::FuseShare share;
+    return [path] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            (void)file.readAll();
+    };
+}
+
+using ShareWaitTest = tk::ScreenTest;
+
+// While a read waits on the held share the window's timer fires (the real clock, as the programs
+// run); past a second the window names the share's folder, and Cancel ends the wait at once.
+TEST_F(ShareWaitTest, TheWindowLivesWhileAReadWaitsOnAHeldShareAndCancelEndsItAtOnce)
+{
+    tk::FuseShare held;
+    tk::putFileBytes(held.folder("one.wav"), "RIFF");
+    held.hold(share::Read, {"one.wav"});
+    services().clock = makeRealClock();
+    frmShareWait& f = F<frmShareWait>();
+    f.Show();
+    f.Timer1.setEnabled(true);
+
+    // The wait clock stands still until the read waits on the share and the timer has fired
+    // twice (a minute of rounds at most), then moves on 100 ms a round.
+    qint64 now = 0, endedAt = -1;
+    int rounds = 0;
+    QString shown;
+    setFileWaitClock([&] {
+        const bool going = held.heldCount() > 0 && f.ticks >= 2;
+        if (!going && ++rounds < 1200)
+            return now;
+        now += 100;
+        if (now == 1200) {
+            const auto* text = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
+            shown = text ? text->text() : QString();
+            auto* cancel = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
+            if (cancel) {
+                const QPointF at = QRectF(cancel->rect()).center();
+                QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(cancel, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(cancel, &release);
+            }
+            endedAt = now;
+        }
+        return now;
+    });
+    EXPECT_EQ(waitOnFiles(held.path("one.wav"), readOf(held.path("one.wav"))), FileWait::Cancelled);
+    EXPECT_EQ(now, endedAt);
+    EXPECT_GE(f.ticks, 2);
+    EXPECT_EQ(shown, QStringLiteral("Waiting for the folder ") + held.path());
+    EXPECT_EQ(held.heldCount(), 1);
+    f.Timer1.setEnabled(false);
+    held.release();
+}
+
+// One action waits once for the held share however many of its files it reads, names the
+// share once, and still reads a file that lies elsewhere.
+TEST_F(ShareWaitTest, OneActionWaitsOnceForSeveralFilesOnAHeldShare)
+{
+    tk::FuseShare held;
+    const QStringList names = {"one.wav", "two.wav", "three.wav"};
+    for (const QString& name : names)
+        tk::putFileBytes(held.folder(name), "RIFF");
+    held.hold(share::Read);
     QTemporaryDir local;
     ASSERT_TRUE(local.isValid());
-    tk::putFileBytes(share.folder("clip.wav"), clipBytes());
-    QWidget window;   // a window shown, which the screen's thread keeps drawing as it waits
-    window.show();
-    share.hold(share::Read, {"clip.wav"});
-    tk::ReleasedWhenHeld released(share);
-    const int screensCalls = share.callsFrom();
+    tk::putFileBytes(local.filePath("four.wav"), "RIFF");
 
-    EXPECT_TRUE(rt::copyFileOnFiles(share.path("clip.wav"), local.filePath("clip.wav")));
-    // The screen's thread handled its events while the copy waited, and asked nothing of the
-    // share itself.
-    EXPECT_EQ(released.fired(), 1);
-    EXPECT_EQ(share.heldTotal(), 1);
-    EXPECT_EQ(share.callsFrom(), screensCalls);
-    EXPECT_EQ(tk::fileBytes(local.filePath("clip.wav")), clipBytes());
+    // The net passes in a few rounds once a read waits on the share.
+    qint64 now = 0;
+    setFileWaitClock([&] { return held.heldCount() > 0 ? now += 30'000 : now; });
+    FileAction action;
+    for (const QString& name : names)
+        EXPECT_EQ(waitOnFiles(held.path(name), readOf(held.path(name))), FileWait::OutOfReach) << name.toStdString();
+    EXPECT_EQ(held.heldTotal(), 1);
+    EXPECT_LE(now, kFileWaitNetMs + 30'000);
+    EXPECT_TRUE(runOnFiles(local.filePath("four.wav"), readOf(local.filePath("four.wav"))));
+    const std::vector<FileAction::Unreached> unreached = action.unreached();
+    ASSERT_EQ(unreached.size(), 1u);
+    EXPECT_EQ(unreached[0].share, held.path());
+    held.release();
 }
 
-// Wherever the share stalls, the source's reads or the destination's making or writing, the wait
-// ends at the safety net with nothing copied; once the share answers the copy stops, and neither
-// the file nor its temporary is ever seen in the destination.
-TEST(ShareWaits, ACopyGivenUpAtTheNetLeavesNothingUnderItsNameOnceTheShareAnswers)
+// Reads given up on the held share, more than the pool has threads, leave a local read its
+// thread: it runs, and brings its bytes.
+TEST_F(ShareWaitTest, AfterSixteenReadsGivenUpALocalReadStillRuns)
 {
-    struct Case {
-        const char* what;
-        bool sourceOnShare;   // else the destination folder lies on the share
-        std::uint32_t held;
-    };
-    const Case cases[] = {
-        {"the source's reads", true, share::Read},
-        {"the temporary's making", false, share::Create},
-        {"the temporary's writing", false, share::Write},
-    };
-    tk::FuseShare share;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir local;
-        ASSERT_TRUE(local.isValid());
-        // Each case in a folder of its own on the share.
-        const QString onShare = QString::number(&c - cases);
-        ASSERT_TRUE(QDir().mkpath(share.folder(onShare)));
-        const QString source = c.sourceOnShare ? share.path(onShare + "/clip.wav") : local.filePath("clip.wav");
-        tk::putFileBytes(c.sourceOnShare ? share.folder(onShare + "/clip.wav") : source, clipBytes());
-        const QString destinationFolder = c.sourceOnShare ? local.path() + "/sounds" : share.path(onShare);
-        const QString seenFolder = c.sourceOnShare ? destinationFolder : share.folder(onShare);
-        ASSERT_TRUE(QDir().mkpath(seenFolder));
-        tk::putFileBytes(seenFolder + "/kept.wav", "kept");
-        const QStringList before = entries(seenFolder);
-
-        CopyEnds ends;
-        auto now = std::make_shared<std::atomic<qint64>>(0);
-        rt::setFileWaitClock([now] { return now->fetch_add(30'000); });
-        const auto steadyAgain = qScopeGuard([] { rt::setFileWaitClock({}); });
-        share.hold(c.held);
-        EXPECT_FALSE(rt::copyFileOnFiles(source, destinationFolder + "/clip.wav"));
-        EXPECT_GE(now->load(), rt::kFileWaitNetMs);
-        EXPECT_GE(share.heldCount(), 1);
-        EXPECT_FALSE(QFile::exists(seenFolder + "/clip.wav"));
-
-        share.release();
-        EXPECT_TRUE(ends.waitFor(1));
-        EXPECT_EQ(entries(seenFolder), before);
+    tk::FuseShare held;
+    held.hold(share::Read);
+    const int givenUp = std::max(16, 2 * QThread::idealThreadCount());
+    for (int i = 0; i < givenUp; ++i) {
+        const QString name = QStringLiteral("%1.wav").arg(i);
+        tk::putFileBytes(held.folder(name), "RIFF");
+        // Each is given up once it waits on the share.
+        qint64 now = 0;
+        setFileWaitClock([&] { return held.heldCount() > i ? now += kFileWaitNetMs : now; });
+        EXPECT_FALSE(runOnFiles(held.path(name), readOf(held.path(name)))) << i;
     }
-}
+    EXPECT_EQ(held.heldCount(), givenUp);
 
-// The settings' lock file on a share: a change waits for another program's lock and never
-// writes without it; on a share mounted without locks the change is made as it is.
-TEST(ShareWaits, SettingsOnAShareKeepTheirLockAndAShareWithoutLocksIsUsedAsItIs)
-{
-    tk::FuseShare share;
-    const QString conf = share.path("Corvandel.conf");
-    rt::SettingsFile settings(conf);
-    settings.setValue("Run", "Third", "before");
-    const QByteArray before = tk::fileBytes(share.folder("Corvandel.conf"));
-
-    // Another program's lock, taken through the share.
-    const int other = ::open(QFile::encodeName(conf + ".lock").constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-    rt::setLockPatience(3, [] {});
-    const auto patientAgain = qScopeGuard([] { rt::setLockPatience(0, nullptr); });
-    EXPECT_THROW(settings.setValue("Run", "Third", "locked out"), rt::FileLocked);
-    EXPECT_EQ(tk::fileBytes(share.folder("Corvandel.conf")), before);
-
-    share.noLocks();
-    settings.setValue("Run", "Third", "no locks");
-    ::close(other);
-    EXPECT_EQ(settings.value("Run", "Third"), std::optional<QString>("no locks"));
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    tk::putFileBytes(local.filePath("clip.wav"), "RIFF local");
+    qint64 now = 0;
+    setFileWaitClock([&] { return now += 1'000; });
+    const auto bytes = std::make_shared<QByteArray>();
+    const QString clip = local.filePath("clip.wav");
+    EXPECT_TRUE(runOnFiles(clip, [bytes, clip] {
+        QFile file(clip);
+        if (file.open(QIODevice::ReadOnly))
+            *bytes = file.readAll();
+    }));
+    EXPECT_EQ(*bytes, QByteArray("RIFF local"));
+    held.release();
 }
 
 } // namespace

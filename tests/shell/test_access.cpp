@@ -9,13 +9,13 @@
 #include "shell/frmPassChange.h"
 #include "shell/frmPassEnter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 
 #include <cstdlib>
 #include <functional>
@@ -172,7 +172,7 @@ protected:
     static void notePauses(std::vector<bool>& offScreen)
     {
         TeacherPasswords::setLockPatience(3, [&offScreen] {
-            offScreen.push_back(QThreadPool::globalInstance()->contains(QThread::currentThread()));
+            offScreen.push_back(QThread::currentThread() != QCoreApplication::instance()->thread());
         });
     }
 
@@ -1217,7 +1217,7 @@ TEST_F(AccessTest, AFileLockedByAnotherProgramIsWaitedForThenReported)
     int held = ::open(QFile::encodeName(path()).constData(), O_RDWR);
     ASSERT_GE(held, 0);
     const auto lock = [&](short type) { lockAsAnother(held, type); };
-    std::vector<bool> offScreen;   // each pause between tries: on a thread of the pool
+    std::vector<bool> offScreen;   // each pause between tries: off the screen's thread
     notePauses(offScreen);
 
     // Changing it: reading is not kept out (another program reads it).
@@ -1305,7 +1305,7 @@ TEST_F(AccessTest, AFileLockedAtStartUpIsWaitedForWithTheAccessScreenUp)
     const int held = ::open(QFile::encodeName(path()).constData(), O_RDWR);
     ASSERT_GE(held, 0);
     lockAsAnother(held, F_WRLCK);
-    std::vector<bool> offScreen;   // each pause between tries: on a thread of the pool
+    std::vector<bool> offScreen;   // each pause between tries: off the screen's thread
     notePauses(offScreen);
 
     startUp();
