@@ -191,7 +191,7 @@ public:
         if (unreached(source))
             return std::nullopt;
         const auto answer = std::make_shared<std::optional<T>>();
-        if (rt::runOnFiles([answer, look = std::move(look)] { *answer = look(); }))
+        if (rt::runOnFiles(source, [answer, look = std::move(look)] { *answer = look(); }))
             return *answer;
         unreached_.insert(source);
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -211,11 +212,15 @@ qint64 ClipSource::readData(char* data, qint64 maxSize)
     if (const auto it = s.parts.find(part); it != s.parts.end()) {
         bytes = it->second;   // shared, not copied
     } else if (screen) {
-        // Read here as every look at a file is, the windows drawing.
+        // Read on the job layer, the windows drawing, up to the safety net. Nothing else runs
+        // meanwhile (no timer, no click): the library is in the middle of a load or a seek.
         lock.unlock();
         const auto read = std::make_shared<QByteArray>();
+        const auto start = std::chrono::steady_clock::now();
         try {
-            if (!runOnFiles([state = state_, part, read] { *read = state->readPart(part); }))
+            if (!runApart([state = state_, part, read] { *read = state->readPart(part); }, [start] {
+                    return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(kFileWaitNetMs);
+                }))
                 return -1;
         } catch (const RuntimeError&) {
             return -1;

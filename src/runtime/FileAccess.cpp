@@ -2,7 +2,9 @@
 
 #include "Jobs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,10 +35,141 @@ qint64 waitClockNow()
 
 } // namespace
 
-bool runOnFiles(std::function<void()> job)
+// ---- Shares --------------------------------------------------------------------------------
+
+namespace {
+
+// A field of /proc/self/mountinfo, its blanks, tabs, line feeds and backslashes given back
+// (they stand there as \ooo).
+QByteArray unescapeMountField(const QByteArray& field)
 {
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '\\' && i + 3 < field.size()) {
+            const QByteArray digits = field.mid(i + 1, 3);
+            bool ok = false;
+            const int value = digits.toInt(&ok, 8);
+            if (ok && digits.size() == 3 && value < 256) {
+                out.append(char(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+// The mount points of the program's mounts, as the system lists them now.
+std::vector<QByteArray> mountPoints()
+{
+    std::vector<QByteArray> points;
+    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return points;
+    QByteArray text;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, n);
+    }
+    ::close(fd);
+    for (const QByteArray& line : text.split('\n')) {
+        // id, parent id, major:minor, root, mount point, ...
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4)
+            points.push_back(unescapeMountField(fields[4]));
+    }
+    return points;
+}
+
+} // namespace
+
+QString shareOf(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path)));
+    QByteArray best = QByteArrayLiteral("/");
+    for (const QByteArray& point : mountPoints()) {
+        const bool holds = point == "/" || p == point || (p.startsWith(point) && p.size() > point.size() && p[point.size()] == '/');
+        if (holds && point.size() > best.size())
+            best = point;
+    }
+    return QFile::decodeName(best);
+}
+
+// ---- Waiting for files ---------------------------------------------------------------------
+
+struct FileAction::State {
+    std::vector<Unreached> unreached;
+    bool cancelled = false;
+
+    const Unreached* find(const QString& share) const
+    {
+        for (const Unreached& u : unreached)
+            if (u.share == share)
+                return &u;
+        return nullptr;
+    }
+};
+
+namespace {
+
+// The action running on this thread, the outermost one's memory; none outside an action.
+thread_local std::shared_ptr<FileAction::State> t_action;
+
+// The folder a wait for `path` names: the folder it lists, or the one its file lies in.
+QString waitedFolder(const QString& path)
+{
+    if (path.endsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+FileAction::FileAction() : state_(t_action ? t_action : std::make_shared<State>()), outermost_(!t_action)
+{
+    if (outermost_)
+        t_action = state_;
+}
+
+FileAction::~FileAction()
+{
+    // The outermost action ends: the thread's memory of shares goes with it.
+    if (outermost_)
+        t_action.reset();
+}
+
+std::vector<FileAction::Unreached> FileAction::unreached() const { return state_->unreached; }
+
+bool FileAction::cancelled() const { return state_->cancelled; }
+
+FileWait waitOnFiles(const QString& path, std::function<void()> job)
+{
+    const std::shared_ptr<FileAction::State> action = t_action;
+    QString share;
+    if (action) {
+        share = shareOf(path);
+        if (const FileAction::Unreached* known = action->find(share))
+            return known->why;
+    }
     const qint64 start = waitClockNow();
-    return runApart(std::move(job), [start] { return waitClockNow() - start >= kFileWaitNetMs; });
+    if (runApart(std::move(job), [start] { return waitClockNow() - start >= kFileWaitNetMs; }))
+        return FileWait::Done;
+    if (action)
+        action->unreached.push_back({share, waitedFolder(path), FileWait::OutOfReach});
+    return FileWait::OutOfReach;
+}
+
+bool runOnFiles(const QString& path, std::function<void()> job)
+{
+    return waitOnFiles(path, std::move(job)) == FileWait::Done;
 }
 
 void setFileWaitClock(std::function<qint64()> clock)

@@ -13,22 +13,86 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace rt {
 
-// The safety net on one look at a file (milliseconds): past it the file is taken as out of
-// reach, never as read or copied.
+// ---- Waiting for files ---------------------------------------------------------------------
+
+// The safety net on one wait for a job on files (milliseconds, by the wait clock): past it the
+// share the job looks at is out of reach, and what the job was to read or copy is taken as not
+// read, never as read or copied.
 constexpr qint64 kFileWaitNetMs = 120'000;
+// How long a wait goes on (by the wait clock) before it shows what it waits for, with a Cancel.
+constexpr qint64 kFileWaitShownMs = 1'000;
 
-// Runs `job` on a thread of the job layer kept for waits (runApart), the calling thread waiting
-// as Jobs::wait does, the screen's thread drawing the windows shown. True once `job` is done
-// (what it threw is thrown here); false when the safety net passed first, and `job` then runs
-// on to its end on its own: it must own everything it touches (capture by value or through a
-// shared_ptr).
-bool runOnFiles(std::function<void()> job);
+// How a wait for a job on files ended.
+enum class FileWait {
+    Done,        // the job ran to its end (what it threw was thrown, and nothing returned)
+    OutOfReach,  // the share gave no answer within the safety net, in this wait or earlier in
+                 // the same FileAction
+    Cancelled,   // the user ended the wait (Cancel, Escape, closing the window), in this wait or
+                 // earlier in the same FileAction
+};
 
-// The clock the safety net is measured by (milliseconds, steady); a test gives its own. An empty
-// one gives the steady clock back.
+// The share `path` lies on: the mount point of the mount that holds it, the longest one whose
+// folder `path` (made absolute and clean, links not followed) lies in, as /proc/self/mountinfo
+// gives them. Found without touching `path` or its folders: no stat, no open.
+QString shareOf(const QString& path);
+
+// Runs `job`, which looks at `path` (a file, or the folder it lists when `path` ends in '/'),
+// on a thread of the job layer kept for waits (runApart), never on the calling thread, which
+// waits: the screen's thread drawing the windows and firing their timers meanwhile. Past
+// kFileWaitShownMs the active form shows what the wait is for (the folder of `path`, in the
+// form's language) with a Cancel; Cancel, Escape or closing that window ends the wait at once.
+// While it waits the screen's thread takes no click but on that Cancel; keys typed meanwhile
+// into the window's other controls are kept and reach them, in order, once the wait is over.
+//   Done: the job is done; what it threw is thrown here.
+//   OutOfReach: the safety net passed first. Cancelled: the user ended the wait.
+// In either the job runs on to its end on its own, so it must own everything it touches
+// (capture by value or through a shared_ptr), and is counted against no later job. Inside a
+// FileAction, a share out of reach or cancelled answers every later wait of the action at once,
+// with the same outcome, without running the job.
+FileWait waitOnFiles(const QString& path, std::function<void()> job);
+// waitOnFiles(path, job) == FileWait::Done: for callers to whom out of reach and cancelled are
+// alike (the file is taken as not read).
+bool runOnFiles(const QString& path, std::function<void()> job);
+
+// A user's action that may reach many files (a save, an editor's Open, a player's front page,
+// a play, a chooser's listing), made on the screen's thread where the action starts, on the
+// stack, for as long as it runs. While it lives, a share that gave no answer within the safety
+// net, or whose wait the user cancelled, is out of reach for the rest of the action: later
+// waits there (waitOnFiles on the same thread) answer at once. So one action waits at most one
+// net per share. Nested, an inner FileAction joins the outer one: one action, one memory.
+class FileAction {
+public:
+    FileAction();
+    ~FileAction();
+    FileAction(const FileAction&) = delete;
+    FileAction& operator=(const FileAction&) = delete;
+
+    struct Unreached {
+        QString share;   // shareOf() the path waited for
+        QString folder;  // the folder the wait named (the first one on that share)
+        FileWait why;    // OutOfReach or Cancelled
+    };
+    // The shares found out of reach in the whole action so far, each once, in the order found:
+    // what its message names.
+    std::vector<Unreached> unreached() const;
+    // Whether the user ended a wait in this action (Cancel, Escape, closing the window).
+    bool cancelled() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+    bool outermost_ = false;
+};
+
+// The clock waits are measured by (milliseconds, steady); a test gives its own, and may act in
+// it (it is asked on the waiting thread in each round of the wait). An empty one gives the
+// steady clock back.
 void setFileWaitClock(std::function<qint64()> clock);
 
 // ---- Opening and reading ------------------------------------------------------------------

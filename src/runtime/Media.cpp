@@ -77,7 +77,7 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
         std::optional<qint64> length;
     };
     const auto asked = std::make_shared<Asked>();
-    const bool done = runOnFiles([asked, module, path] {
+    const bool done = runOnFiles(path, [asked, module, path] {
         asked->length = QFileInfo(path).isFile() ? module->probe(path, asked->stop) : 0;
     });
     if (!done) {
@@ -110,7 +110,7 @@ public:
         // net does not play, and what goes on opening it is dropped when it ends.
         const QString absolute = QFileInfo(path).absoluteFilePath();
         const auto file = std::make_shared<std::unique_ptr<ClipDevice>>();
-        if (!runOnFiles([file, open = open_, absolute] { *file = open(absolute); }))
+        if (!runOnFiles(absolute, [file, open = open_, absolute] { *file = open(absolute); }))
             throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable"));
         clip_->give(absolute, std::move(*file));
         path_ = absolute;

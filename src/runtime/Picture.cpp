@@ -978,7 +978,7 @@ bool readPictureAhead(const QString& path, QSize shownAt)
     if (one->reads.empty())
         return true;
     slowLoadStep();
-    if (!runOnFiles([one] { one->reads.front().read(one->same); }))
+    if (!runOnFiles(path, [one] { one->reads.front().read(one->same); }))
         return false;
     keepReadAhead(one->reads, one->same, pictures);
     return true;

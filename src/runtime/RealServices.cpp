@@ -799,7 +799,7 @@ ClipCheck CheckClip(const QString& path)
 {
     // A look at the file waits on the job layer: it may lie on a shared folder that stalls.
     const auto regular = std::make_shared<std::atomic<bool>>(false);
-    if (!runOnFiles([path, regular] { *regular = isRegularFile(path); }))
+    if (!runOnFiles(path, [path, regular] { *regular = isRegularFile(path); }))
         return ClipCheck::NotChecked;
     if (!*regular)
         return ClipCheck::DoesNotPlay;

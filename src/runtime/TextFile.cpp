@@ -767,7 +767,7 @@ bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink)
         std::vector<SaveUndo::Made> made;   // what the copy made, for the save's undo
     };
     const auto shared = std::make_shared<Shared>();
-    const bool done = runOnFiles([src, dst, atLink, shared] {
+    const bool done = runOnFiles(src, [src, dst, atLink, shared] {
         const auto ended = qScopeGuard([&src] {
             if (const auto& watch = copyWatch())
                 watch(src, true);

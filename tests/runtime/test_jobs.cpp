@@ -240,7 +240,7 @@ TEST(FileWaits, AStalledLookEndsAtTheSafetyNetAndAnAnsweredOneIsDone)
         bool finished = false;
     };
     const auto stall = std::make_shared<Stall>();
-    EXPECT_FALSE(rt::runOnFiles([stall] {
+    EXPECT_FALSE(rt::runOnFiles(QStringLiteral("/share/one.wav"), [stall] {
         std::unique_lock lock(stall->mutex);
         stall->changed.wait(lock, [&] { return stall->released; });
         stall->finished = true;
@@ -255,7 +255,7 @@ TEST(FileWaits, AStalledLookEndsAtTheSafetyNetAndAnAnsweredOneIsDone)
         EXPECT_TRUE(stall->changed.wait_for(lock, std::chrono::seconds(60), [&] { return stall->finished; }));
     }
     int answer = 0;
-    EXPECT_TRUE(rt::runOnFiles([&answer] { answer = 42; }));
+    EXPECT_TRUE(rt::runOnFiles(QStringLiteral("/share/two.wav"), [&answer] { answer = 42; }));
     EXPECT_EQ(answer, 42);
     rt::setFileWaitClock({});
 }
