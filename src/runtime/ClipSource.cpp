@@ -38,7 +38,7 @@ struct ClipSource::State {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<qint64, QByteArray> parts;   // by number, the head's not among them
-    qint64 reading = kHeadParts;          // the part the library read last
+    qint64 reading = 0;                   // the part the library read last
     bool fetching = false;                // a job reads ahead
     int failure = 0;                      // the error of a read of the file
     bool interrupted = false;
@@ -74,7 +74,7 @@ struct ClipSource::State {
     // The first part ahead not held yet (under `mutex`).
     std::optional<qint64> nextToFetch() const
     {
-        for (qint64 n = reading; n <= reading + kPartsAhead && n < partCount(); ++n)
+        for (qint64 n = std::max<qint64>(reading, kHeadParts); n <= reading + kPartsAhead && n < partCount(); ++n)
             if (!parts.count(n))
                 return n;
         return std::nullopt;
@@ -201,13 +201,14 @@ qint64 ClipSource::readData(char* data, qint64 maxSize)
         return -1;
     if (at >= s.size || maxSize <= 0)
         return 0;
+    const qint64 part = at / kPartBytes;
+    // Also in the head: the parts after it are there before the library reaches them.
+    s.readingAt(state_, part);
     if (at < s.head.size()) {
         const qint64 n = std::min<qint64>(maxSize, s.head.size() - at);
         std::memcpy(data, s.head.constData() + at, size_t(n));
         return n;
     }
-    const qint64 part = at / kPartBytes;
-    s.readingAt(state_, part);
     QByteArray bytes;
     if (const auto it = s.parts.find(part); it != s.parts.end()) {
         bytes = it->second;   // shared, not copied
