@@ -6,7 +6,7 @@ packages=(build-essential cmake ninja-build ccache lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libacl1-dev acl fonts-liberation fontconfig
   xvfb xdotool openbox x11-utils poppler-utils dbus-daemon argon2
-  desktop-file-utils appstream shared-mime-info libglib2.0-bin procps)
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin procps libfuse3-dev fuse3)
 for arg in "$@"; do
   case "$arg" in
     --fuzz) packages+=(clang libclang-rt-dev) ;;
