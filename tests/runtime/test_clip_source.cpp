@@ -2,6 +2,8 @@
 // past let go.
 #include "runtime/ClipSource.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
+#include "testkit/FuseShare.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,35 @@ TEST(ClipSourceTest, InterruptedReadsOnAnotherThreadFailUntilResumed)
     EXPECT_EQ(source->read(&byte, 1), 1);
     source->resume();
     EXPECT_TRUE(readsTheFile(*source, 0, 65536));
+}
+
+// The library's own thread waits for a part of a clip on a share that stalls; the screen's
+// thread, which stops the player, ends that read at once while the share is still held.
+TEST(ClipSourceTest, AReadWaitingForAStalledShareEndsAtOnceWhenInterrupted)
+{
+    tk::FuseShare share;
+    QTemporaryDir dir;
+    QFile::copy(writeFile(dir, "clip.wav", 9 * ClipSource::kPartBytes), share.folder("clip.wav"));
+    const QString path = share.path("clip.wav");
+    const auto opened = std::make_shared<std::unique_ptr<ClipSource>>();
+    ASSERT_TRUE(rt::runOnFiles(path, [opened, path] { *opened = ClipSource::openFile(path); }));
+    ClipSource& source = **opened;
+
+    share.hold(tk::share::Read, {"clip.wav"});
+    qint64 got = 0;
+    std::thread reader([&] {
+        char byte;
+        source.seek(8 * ClipSource::kPartBytes);
+        got = source.read(&byte, 1);
+    });
+    ASSERT_TRUE(share.waitHeld());
+    source.interrupt();
+    reader.join();
+    EXPECT_EQ(got, -1);
+    EXPECT_GE(share.heldCount(), 1);   // ended while the share still held its read
+    source.resume();
+    share.release();
+    EXPECT_TRUE(readsTheFile(source, 7 * ClipSource::kPartBytes, 65536));
 }
 
 TEST(ClipSourceTest, WhatIsNoRegularFileIsNoClip)

@@ -2,9 +2,12 @@
 // loop: no timer and no posted event fires in the middle of the handler that asks.
 #include "formats/PicSoundFile.h"
 #include "formats/SoundMatchFile.h"
+#include "runtime/ClipSource.h"
+#include "runtime/FileAccess.h"
 #include "runtime/MediaModule.h"
 #include "runtime/Services.h"
 #include "shell/ClipLength.h"
+#include "testkit/FuseShare.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -13,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +161,48 @@ TEST(RealClipLengthTest, AClipOfHoursHasItsWholeLength)
     EXPECT_TRUE(clip->playing());
     clip->stop();
     EXPECT_EQ(ClipLength::addSeconds(ClipLength::addSeconds(0, 3600), clip->duration()), 3600 + 10905);
+}
+
+// A clip on a share that answers slowly is opened on the job layer and played from its file read
+// in parts: the screen's thread asks nothing of the share, and the library's reading it through
+// holds a few parts at a time.
+TEST(RealClipLengthTest, AClipOnASlowShareIsReadInPartsOffTheScreensThread)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    tk::FuseShare share;
+    const QByteArray wav = silentWav(1200);   // 9.6 MB
+    {
+        QFile file(share.folder("long.wav"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wav);
+    }
+    share.slow(5, tk::share::Read | tk::share::Open | tk::share::Stat);
+    const QString path = share.path("long.wav");
+
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
+    const std::unique_ptr<rt::MediaClip> clip = media->createClip();
+    const int before = share.callsFrom();
+    clip->open(path);
+    EXPECT_NEAR(clip->duration(), 1200, 0.01);
+    clip->play();
+    clip->stop();
+    clip->open(QString());
+    EXPECT_EQ(share.callsFrom(), before);
+
+    // The library reads the clip through on a thread of its own, as it does while it plays.
+    const auto opened = std::make_shared<std::unique_ptr<rt::ClipSource>>();
+    ASSERT_TRUE(rt::runOnFiles(path, [opened, path] { *opened = rt::ClipSource::openFile(path); }));
+    QByteArray read;
+    std::thread library([&] {
+        for (QByteArray part; !(part = (*opened)->read(32768)).isEmpty();)
+            read += part;
+    });
+    library.join();
+    EXPECT_TRUE(read == wav);
+    EXPECT_LE((*opened)->mostHeld(), rt::ClipSource::kMostHeldBytes);
+    EXPECT_EQ(share.callsFrom(), before);
 }
 
 // The demo course's clip lengths are those the editors measure and add up: saving a demo
