@@ -1,4 +1,5 @@
 // A media player's pause and play state, and the rewind setting it hands to its clip.
+#include "runtime/Errors.h"
 #include "runtime/Seam.h"
 #include "testkit/TestKit.h"
 
