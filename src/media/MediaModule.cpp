@@ -8,6 +8,7 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -134,7 +135,9 @@ public:
         // its own.) The ffmpeg backend reads a device by any file name (a local file's URL whose
         // name holds a letter outside ASCII it spoils); the URL goes with it as the hint of the
         // clip's format.
-        player_.setSourceDevice(file_.get(), QUrl::fromLocalFile(path));
+        // The hint is the file's suffix alone: a local file's URL is looked at by the player
+        // (whether it exists) on this thread, and the file may lie on a share that stalls.
+        player_.setSourceDevice(file_.get(), QUrl(QStringLiteral("clip.") + QFileInfo(path).suffix()));
     }
 
     void play() override
