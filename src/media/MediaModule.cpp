@@ -6,9 +6,9 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -81,12 +81,14 @@ public:
                                  silentWaiting_ = false;
                                  silent_.start(static_cast<int>(duration() * 1000));
                              }
-                             if (status != QMediaPlayer::EndOfMedia)
+                             // An end that a stop brought about (a read it interrupted) is
+                             // no end of the clip.
+                             if (status != QMediaPlayer::EndOfMedia || !playing_)
                                  return;
                              playing_ = false;
                              paused_ = false;
                              if (autoRewind_)
-                                 player_.setPosition(0);
+                                 seekStart();
                              // Delivered from the event loop: the handler may delete this clip.
                              QTimer::singleShot(0, &context_, [this] { ended(); });
                          });
@@ -103,31 +105,39 @@ public:
 
     ~RealClip() override
     {
-        player_.stop();
+        interrupted([this] {
+            player_.stop();
+            player_.setSource(QUrl());
+        });
     }
 
-    void give(const QString& path, QByteArray bytes) override
+    void give(const QString& path, std::unique_ptr<ClipDevice> file) override
     {
         playing_ = false;
         paused_ = false;
         silentLeftMs_ = -1;
         silentWaiting_ = false;
         silent_.stop();
-        player_.stop();
-        // The player lets go of the bytes it read before they go.
-        player_.setSource(QUrl());
-        clip_.close();
-        clip_.setData(QByteArray());
-        if (path.isEmpty())
+        // The player lets go of the file it read before it goes.
+        interrupted([this] {
+            player_.stop();
+            player_.setSource(QUrl());
+        });
+        file_ = std::move(file);
+        if (path.isEmpty() || !file_) {
+            file_.reset();
             return;
-        // The program has read the file whole: the player reads its bytes, never the file,
-        // and so never waits for a slow shared folder on the screen's thread. The ffmpeg
-        // backend of Qt 6.4 reads a device by any file name (a local file's URL whose name
-        // holds a letter outside ASCII it spoils); the URL goes with it as the hint of the
+        }
+        // The program opened the file on the job layer; the player reads it through the
+        // device, which reads it in parts and never waits for a share on the screen's thread
+        // without the windows drawing. (Qt 6.4's ffmpeg backend loads the clip, and seeks in it
+        // at a stop or rewind, on the calling thread, and reads on while it plays on a thread of
+        // its own.) The ffmpeg backend reads a device by any file name (a local file's URL whose
+        // name holds a letter outside ASCII it spoils); the URL goes with it as the hint of the
         // clip's format.
-        clip_.setData(std::move(bytes));
-        clip_.open(QIODevice::ReadOnly);
-        player_.setSourceDevice(&clip_, QUrl::fromLocalFile(path));
+        // The hint is the file's suffix alone: a local file's URL is looked at by the player
+        // (whether it exists) on this thread, and the file may lie on a share that stalls.
+        player_.setSourceDevice(file_.get(), QUrl(QStringLiteral("clip.") + QFileInfo(path).suffix()));
     }
 
     void play() override
@@ -151,7 +161,7 @@ public:
         }
         paused_ = false;
         if (player_.mediaStatus() == QMediaPlayer::EndOfMedia)
-            player_.setPosition(0);
+            seekStart();
         playing_ = true;
         player_.play();
     }
@@ -163,7 +173,7 @@ public:
         silentLeftMs_ = -1;
         silentWaiting_ = false;
         silent_.stop();
-        player_.stop();
+        interrupted([this] { player_.stop(); });
     }
 
     void pause() override
@@ -209,10 +219,28 @@ private:
 
     bool loading() const { return stillLoading(player_); }
 
+    // Runs `control`, which takes the lock the player's own thread holds while it reads the
+    // file (a stop, a seek, a new source), with that thread's reads ended at once meanwhile:
+    // one waiting for a share would hold the screen's thread as long.
+    template <class Control>
+    void interrupted(Control control)
+    {
+        if (file_)
+            file_->interrupt();
+        control();
+        if (file_)
+            file_->resume();
+    }
+
+    void seekStart()
+    {
+        interrupted([this] { player_.setPosition(0); });
+    }
+
     QObject context_;
     QTimer silent_;
     QAudioOutput audio_;
-    QBuffer clip_;          // the clip's bytes the player reads; outlives the player
+    std::unique_ptr<ClipDevice> file_;   // the clip's file the player reads; outlives the player
     QMediaPlayer player_;
     bool playing_ = false;
     bool paused_ = false;

@@ -24,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <cmath>
+#include <map>
 
 namespace rt {
 
@@ -100,13 +101,57 @@ void Menu::sync()
 
 // ---- MediaPlayer ---------------------------------------------------------------------
 
+namespace {
+
+constexpr char kCannotPlay[] = "Cannot Play Sound";
+
+// Why the clip at `path` could not be opened (error `number`), as its ▶ says it.
+QString whyUnplayable(const QString& path, int number)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (number) {
+    case err::FileNotFound:
+    case err::PathNotFound:
+        return name + QStringLiteral(" cannot be played: the file is not there.");
+    case err::DeviceUnavailable:
+        return name + QStringLiteral(" cannot be played: the folder it lies in gave no answer.");
+    default:
+        return name + QStringLiteral(" cannot be played: the file cannot be read.");
+    }
+}
+
+// Why the clip last given to a player could not be opened, by player: what its ▶ says.
+std::map<const MediaPlayer*, QString>& unplayable()
+{
+    static std::map<const MediaPlayer*, QString> why;
+    return why;
+}
+
+// A player's ▶ clicked: plays its clip, or says why it cannot.
+void playClicked(MediaPlayer& player)
+{
+    if (const auto it = unplayable().find(&player); it != unplayable().end()) {
+        MsgBox(it->second, vbOKOnly + vbExclamation, QString::fromLatin1(kCannotPlay));
+        return;
+    }
+    const QString file = player.FileName();
+    if (!file.isEmpty() && !(player.Duration() > 0)) {
+        MsgBox(QFileInfo(file).fileName() + QStringLiteral(" cannot be played: it holds no sound that can be played."),
+               vbOKOnly + vbExclamation, QString::fromLatin1(kCannotPlay));
+        return;
+    }
+    player.Play();
+}
+
+} // namespace
+
 MediaPlayer::MediaPlayer(Container* parent, const QString& name, int index) : Control(parent, name, index)
 {
     height_ = 405;
     width_ = 2400;
 }
 
-MediaPlayer::~MediaPlayer() = default;
+MediaPlayer::~MediaPlayer() { unplayable().erase(this); }
 
 MediaClip& MediaPlayer::clip()
 {
@@ -126,6 +171,7 @@ void MediaPlayer::setFileName(const QString& f)
     touch();
     clip().stop();
     fileName_ = f;
+    unplayable().erase(this);
     if (f.isEmpty()) {
         clip().open(QString());
         syncWidget();
@@ -133,6 +179,11 @@ void MediaPlayer::setFileName(const QString& f)
     }
     try {
         clip().open(f);
+    } catch (const RuntimeError& e) {
+        fileName_.clear();
+        unplayable()[this] = whyUnplayable(f, e.number());
+        syncWidget();
+        throw;
     } catch (...) {
         fileName_.clear();
         syncWidget();
@@ -204,7 +255,7 @@ QWidget* MediaPlayer::createWidget(QWidget* parent)
     layout->addWidget(play);
     layout->addWidget(stop);
     layout->addStretch();
-    QObject::connect(play, &QPushButton::clicked, lifetime(), [this] { dispatch([this] { Play(); }); });
+    QObject::connect(play, &QPushButton::clicked, lifetime(), [this] { dispatch([this] { playClicked(*this); }); });
     QObject::connect(stop, &QPushButton::clicked, lifetime(), [this] { dispatch([this] { Stop(); }); });
     return bar;
 }
@@ -213,8 +264,9 @@ void MediaPlayer::syncWidget()
 {
     if (!widget_)
         return;
+    // A clip that could not be opened keeps its ▶, which says why.
     if (auto* play = widget_->findChild<QPushButton*>("play"))
-        play->setEnabled(!fileName_.isEmpty());
+        play->setEnabled(!fileName_.isEmpty() || unplayable().count(this));
     if (auto* stop = widget_->findChild<QPushButton*>("stop"))
         stop->setEnabled(!fileName_.isEmpty());
 }

@@ -303,6 +303,11 @@ bool runApart(std::function<void()> job, const std::function<bool()>& giveUp)
     return done;
 }
 
+void startApart(std::function<void()> job)
+{
+    apartPool().start(std::move(job));
+}
+
 void startInBackground(std::function<void()> job)
 {
     if (QThreadPool* pool = QThreadPool::globalInstance())

@@ -49,4 +49,8 @@ bool runApart(std::function<void()> job, const std::function<bool()>& giveUp);
 // done when needed if no thread took it.
 void startInBackground(std::function<void()> job);
 
+// Starts `job`, which may wait on a file for long, on the pool kept for such jobs (runApart's),
+// with nothing waiting for it: it must own all it touches.
+void startApart(std::function<void()> job);
+
 } // namespace rt

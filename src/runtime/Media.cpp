@@ -2,12 +2,12 @@
 // first time a clip is made: Qt Multimedia and the libraries it brings (sound server, codecs,
 // network) take a fifth of a program's start, and most screens play nothing.
 #include "runtime/Services.h"
+#include "runtime/ClipSource.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/MediaModule.h"
-#include "runtime/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,11 +87,11 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
     return asked->length;
 }
 
-// A clip of the module, given the bytes of files that are there, read whole on the job layer.
+// A clip of the module, given files that are there, opened on the job layer.
 class FoundClip : public MediaClip {
 public:
-    FoundClip(std::shared_ptr<MediaModule> module, std::unique_ptr<ModuleClip> clip, ClipReader read)
-        : module_(std::move(module)), clip_(std::move(clip)), read_(std::move(read))
+    FoundClip(std::shared_ptr<MediaModule> module, std::unique_ptr<ModuleClip> clip, ClipOpener open)
+        : module_(std::move(module)), clip_(std::move(clip)), open_(std::move(open))
     {
         clip_->onEnd = [this] {
             if (auto handler = onEnd)
@@ -103,16 +103,16 @@ public:
     {
         askedMs_.reset();
         path_.clear();
-        clip_->give(QString(), QByteArray());
+        clip_->give(QString(), nullptr);
         if (path.isEmpty())
             return;
-        // The file is read while the windows draw; one that does not come within the safety
-        // net does not play, and what goes on reading it is dropped when it ends.
+        // The file is opened while the windows draw; one that does not come within the safety
+        // net does not play, and what goes on opening it is dropped when it ends.
         const QString absolute = QFileInfo(path).absoluteFilePath();
-        const auto bytes = std::make_shared<QByteArray>();
-        if (!runOnFiles(absolute, [bytes, read = read_, absolute] { *bytes = read(absolute); }))
+        const auto file = std::make_shared<std::unique_ptr<ClipDevice>>();
+        if (!runOnFiles(absolute, [file, open = open_, absolute] { *file = open(absolute); }))
             throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable"));
-        clip_->give(absolute, std::move(*bytes));
+        clip_->give(absolute, std::move(*file));
         path_ = absolute;
     }
     void play() override { clip_->play(); }
@@ -137,7 +137,7 @@ public:
 private:
     std::shared_ptr<MediaModule> module_;
     std::unique_ptr<ModuleClip> clip_;
-    ClipReader read_;
+    ClipOpener open_;
     QString path_;                    // the clip opened, by its absolute path
     std::optional<qint64> askedMs_;   // its length asked while it loaded
 };
@@ -145,10 +145,10 @@ private:
 // The clips of a module.
 class ModuleMedia : public MediaService {
 public:
-    ModuleMedia(std::shared_ptr<MediaModule> module, ClipReader read) : module_(std::move(module)), read_(std::move(read)) {}
+    ModuleMedia(std::shared_ptr<MediaModule> module, ClipOpener open) : module_(std::move(module)), open_(std::move(open)) {}
     std::unique_ptr<MediaClip> createClip() override
     {
-        return std::make_unique<FoundClip>(module_, module_->createClip(), read_);
+        return std::make_unique<FoundClip>(module_, module_->createClip(), open_);
     }
     ClipCheck check(const QString& path) override
     {
@@ -162,7 +162,7 @@ public:
 
 private:
     std::shared_ptr<MediaModule> module_;
-    ClipReader read_;
+    ClipOpener open_;
 };
 
 // Without the module no clip plays: opening one says why.
@@ -202,7 +202,7 @@ private:
     MediaService* loaded()
     {
         if (!media_ && module().module)
-            media_ = std::make_unique<ModuleMedia>(module().module, readClipFile);
+            media_ = std::make_unique<ModuleMedia>(module().module, openClipFile);
         return media_.get();
     }
     std::unique_ptr<MediaService> media_;
@@ -215,20 +215,14 @@ std::unique_ptr<MediaService> makeRealMedia()
     return std::make_unique<RealMedia>();
 }
 
-QByteArray readClipFile(const QString& path)
+std::unique_ptr<ClipDevice> openClipFile(const QString& path)
 {
-    try {
-        return readFileBytes(path, kLargestClipBytes);
-    } catch (const RefusedFile& e) {
-        if (e.why() != RefusedFile::NotRegular)
-            throw;
-    }
-    throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
+    return ClipSource::openFile(path);
 }
 
-std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipReader read)
+std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipOpener open)
 {
-    return std::make_unique<ModuleMedia>(std::move(module), std::move(read));
+    return std::make_unique<ModuleMedia>(std::move(module), std::move(open));
 }
 
 void setMediaModuleFolder(const QString& folder)

@@ -10,13 +10,15 @@
 // meanwhile, for as long as the library takes, up to the safety net of every wait for a file
 // (kFileWaitNetMs): past it the file is taken as not checked, never as no clip.
 //
-// A clip to play is read whole by the program on the job layer (runOnFiles, runtime/
-// FileAccess.h), the windows drawing, and given to the module as its bytes: the library never
-// waits for a file on the screen's thread. A clip whose file does not come within the safety
-// net does not play.
+// A clip to play is opened by the program on the job layer (runOnFiles, runtime/FileAccess.h),
+// the windows drawing, and given to the module as a device that reads the file in parts
+// (ClipSource, runtime/ClipSource.h): a clip of any length holds a few megabytes, and the
+// library never waits for a share on the screen's thread without the windows drawing. A clip
+// whose file does not come within the safety net does not play.
 #include "runtime/Services.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -61,19 +63,28 @@ private:
     std::function<void()> end_;
 };
 
-// The largest file a clip is read from: far above any sound clip of an exercise (an hour of
-// CD sound as WAV is 600 MB). A larger one does not play.
-constexpr qint64 kLargestClipBytes = qint64(1) << 30;
+// The file of a clip as the library reads it: a device that can be read from any thread, one
+// at a time, and sought in.
+class ClipDevice : public QIODevice {
+public:
+    // A read that waits for the file on a thread other than the screen's ends at once, failing,
+    // and so do those that follow on such threads, until resume(): the library's own lock,
+    // which a read holds, is then free for a stop, a seek or the end of the clip, which the
+    // screen's thread asks for.
+    virtual void interrupt() = 0;
+    virtual void resume() = 0;
+};
 
 // A clip of the module.
 class ModuleClip : public MediaClip {
 public:
-    // Lets go of the clip: the program gives a clip its file's bytes (give), never a file to
-    // open.
-    void open(const QString&) final { give(QString(), QByteArray()); }
-    // The clip of the file at `path` (its absolute path, the hint of the clip's format) whose
-    // bytes are `bytes`, read whole; an empty path lets go of the clip held.
-    virtual void give(const QString& path, QByteArray bytes) = 0;
+    // Lets go of the clip: the program gives a clip its file as a device (give), never a file
+    // to open.
+    void open(const QString&) final { give(QString(), nullptr); }
+    // The clip of the file at `path` (its absolute path, the hint of the clip's format) read
+    // through `file`, which the clip keeps until it lets go of it; an empty path lets go of the
+    // clip held.
+    virtual void give(const QString& path, std::unique_ptr<ClipDevice> file) = 0;
     // The clip's length in milliseconds once the library has loaded it (0 when it has none or
     // does not load); nothing while it still loads. duration() gives this, 0 while it loads.
     virtual std::optional<qint64> loadedLength() = 0;
@@ -92,14 +103,14 @@ public:
     virtual std::optional<qint64> probe(const QString& path, ProbeStop& stop) = 0;
 };
 
-// The bytes a clip plays from: the regular file at `path` read whole. A missing file, or
-// anything but a regular file, is error 53; one larger than kLargestClipBytes is refused
-// (RefusedFile). Run on the job layer: it waits for the file however long it takes.
-QByteArray readClipFile(const QString& path);
-using ClipReader = std::function<QByteArray(const QString& path)>;
+// The file a clip plays from: the regular file at `path`, of any size, opened with its head
+// read (ClipSource::open). A missing file, or anything but a regular file, is error 53. Run on
+// the job layer: it waits for the file however long it takes.
+std::unique_ptr<ClipDevice> openClipFile(const QString& path);
+using ClipOpener = std::function<std::unique_ptr<ClipDevice>(const QString& path)>;
 
 // The program's media as made of the module it loads (makeRealMedia), here of `module`, its
-// clips read by `read`: a test gives stand-ins.
-std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipReader read = readClipFile);
+// clips opened by `open`: a test gives stand-ins.
+std::unique_ptr<MediaService> makeMediaOf(std::shared_ptr<MediaModule> module, ClipOpener open = openClipFile);
 
 } // namespace rt

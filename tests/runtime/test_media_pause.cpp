@@ -1,5 +1,9 @@
 // A media player's pause and play state, and the rewind setting it hands to its clip.
+#include "runtime/Errors.h"
+#include "runtime/Seam.h"
 #include "testkit/TestKit.h"
+
+#include <QPushButton>
 
 using namespace rt;
 
@@ -70,6 +74,40 @@ TEST_F(MediaPauseTest, AutoRewindIsOffUntilSetAndReachesTheClip)
     EXPECT_TRUE(player.AutoRewind());
     ASSERT_EQ(tk::media().clips.size(), 1u);
     EXPECT_TRUE(tk::media().clips[0]->autoRewind);
+}
+
+// A clip that cannot be played keeps its ▶, which says why: a file that is gone, one of no
+// length; a clip that plays just plays.
+TEST_F(MediaPauseTest, PlayOnAClipThatCannotBePlayedSaysWhy)
+{
+    frmClipPause& f = F<frmClipPause>();
+    f.Show();
+    MediaPlayer& player = f.MediaPlayer1;
+    auto* play = Seam::window(f)->findChild<QPushButton*>("play");
+    ASSERT_TRUE(play);
+    EXPECT_FALSE(play->isEnabled());
+
+    EXPECT_THROW(player.setFileName(tk::mediaPath("gone.wav")), RuntimeError);
+    EXPECT_TRUE(play->isEnabled());
+    tk::msgBox().answer(vbOK, "gone.wav cannot be played: the file is not there.");
+    play->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.PlayState(), mpStopped);
+
+    tk::media().setDuration("silent.wav", 0);
+    player.setFileName(tk::writeClip("silent.wav"));
+    tk::msgBox().answer(vbOK, "silent.wav cannot be played: it holds no sound that can be played.");
+    play->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.PlayState(), mpStopped);
+
+    player.setFileName(tk::writeClip("song.wav"));
+    play->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.PlayState(), mpPlaying);
+    ASSERT_EQ(tk::msgBox().history.size(), 2u);
+    EXPECT_EQ(tk::msgBox().history[0].title, "Cannot Play Sound");
+    EXPECT_TRUE(tk::msgBox().failures.empty());
 }
 
 } // namespace

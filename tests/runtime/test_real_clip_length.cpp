@@ -2,16 +2,22 @@
 // loop: no timer and no posted event fires in the middle of the handler that asks.
 #include "formats/PicSoundFile.h"
 #include "formats/SoundMatchFile.h"
+#include "runtime/ClipSource.h"
+#include "runtime/FileAccess.h"
 #include "runtime/MediaModule.h"
 #include "runtime/Services.h"
 #include "shell/ClipLength.h"
+#include "testkit/FuseShare.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +124,85 @@ TEST(RealClipLengthTest, TheLibrarySaysWhetherAFileIsAClip)
         file.close();
         EXPECT_EQ(media->check(path), c.check) << c.name;
     }
+}
+
+// A clip of three hours, whose file is larger than a gigabyte, plays and has its whole length:
+// nothing of it is held but a few parts (a WAV of silence whose samples were never written).
+TEST(RealClipLengthTest, AClipOfHoursHasItsWholeLength)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hours.wav");
+    // 16-bit mono at 59,083 samples a second: 118,166 bytes a second, 10,905 s in 1.29 GB.
+    constexpr quint32 rate = 59083, seconds = 10905, data = rate * 2 * seconds;
+    QByteArray header = silentWav(0);
+    auto put32 = [&header](int at, quint32 v) { qToLittleEndian(v, header.data() + at); };
+    put32(4, 36 + data);
+    put32(24, rate);
+    put32(28, rate * 2);
+    qToLittleEndian(quint16(2), header.data() + 32);
+    qToLittleEndian(quint16(16), header.data() + 34);
+    put32(40, data);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(header);
+    ASSERT_TRUE(file.resize(header.size() + data));
+    file.close();
+    ASSERT_GT(QFileInfo(path).size(), qint64(1'288'000'000));
+
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
+    EXPECT_EQ(media->check(path), rt::ClipCheck::Plays);
+    const std::unique_ptr<rt::MediaClip> clip = media->createClip();
+    clip->open(path);
+    EXPECT_NEAR(clip->duration(), seconds, 0.5);
+    clip->play();
+    EXPECT_TRUE(clip->playing());
+    clip->stop();
+    EXPECT_EQ(ClipLength::addSeconds(ClipLength::addSeconds(0, 3600), clip->duration()), 3600 + 10905);
+}
+
+// A clip on a share that answers slowly is opened on the job layer and played from its file read
+// in parts: the screen's thread asks nothing of the share, and the library's reading it through
+// holds a few parts at a time.
+TEST(RealClipLengthTest, AClipOnASlowShareIsReadInPartsOffTheScreensThread)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    tk::FuseShare share;
+    const QByteArray wav = silentWav(1200);   // 9.6 MB
+    {
+        QFile file(share.folder("long.wav"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wav);
+    }
+    share.slow(5, tk::share::Read | tk::share::Open | tk::share::Stat);
+    const QString path = share.path("long.wav");
+
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    const std::unique_ptr<rt::MediaService> media = rt::makeRealMedia();
+    const std::unique_ptr<rt::MediaClip> clip = media->createClip();
+    const int before = share.callsFrom();
+    clip->open(path);
+    EXPECT_NEAR(clip->duration(), 1200, 0.01);
+    clip->play();
+    clip->stop();
+    clip->open(QString());
+    EXPECT_EQ(share.callsFrom(), before);
+
+    // The library reads the clip through on a thread of its own, as it does while it plays.
+    const auto opened = std::make_shared<std::unique_ptr<rt::ClipSource>>();
+    ASSERT_TRUE(rt::runOnFiles(path, [opened, path] { *opened = rt::ClipSource::openFile(path); }));
+    QByteArray read;
+    std::thread library([&] {
+        for (QByteArray part; !(part = (*opened)->read(32768)).isEmpty();)
+            read += part;
+    });
+    library.join();
+    EXPECT_TRUE(read == wav);
+    EXPECT_LE((*opened)->mostHeld(), rt::ClipSource::kMostHeldBytes);
+    EXPECT_EQ(share.callsFrom(), before);
 }
 
 // The demo course's clip lengths are those the editors measure and add up: saving a demo

@@ -16,7 +16,7 @@ namespace {
 // A clip that is never loaded in place: its length is always asked of the library.
 class LoadingClip : public rt::ModuleClip {
 public:
-    void give(const QString& path, QByteArray) override
+    void give(const QString& path, std::unique_ptr<rt::ClipDevice>) override
     {
         path_ = path;
         playing_ = false;
@@ -150,7 +150,7 @@ std::unique_ptr<rt::MediaService> SlowMedia::media() const
 {
     return rt::makeMediaOf(library_, [library = library_](const QString& path) {
         library->waitToRead(path);
-        return rt::readClipFile(path);
+        return rt::openClipFile(path);
     });
 }
 

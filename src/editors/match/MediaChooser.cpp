@@ -4,12 +4,16 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/Services.h"
+#include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <atomic>
+#include <memory>
 
 using namespace rt;
 
@@ -177,7 +181,8 @@ bool keepableChoice(const QString& chosenPath, const QString& title)
 bool playableChoice(const QString& chosenPath, const QString& title)
 {
     const QString name = QFileInfo(chosenPath).fileName();
-    switch (rt::CheckClip(ExerciseMedia::editorMediaFile(chosenPath))) {
+    const QString file = ExerciseMedia::editorMediaFile(chosenPath);
+    switch (rt::CheckClip(file)) {
     case rt::ClipCheck::Plays:
         return true;
     case rt::ClipCheck::NotChecked:
@@ -188,7 +193,14 @@ bool playableChoice(const QString& chosenPath, const QString& title)
     case rt::ClipCheck::DoesNotPlay:
         break;
     }
-    MsgBox(name + " cannot be played as a sound clip. Please choose another.", vbOKOnly + vbExclamation, title);
+    // Why: the file went (or is no file), or the media library finds no sound in it. Looked at
+    // on the job layer, as the check was.
+    const auto there = std::make_shared<std::atomic<bool>>(true);
+    rt::runOnFiles(file, [file, there] { *there = rt::isRegularFile(file); });
+    const QString why = *there ? QStringLiteral("no sound that the programs can play was found in it")
+                               : QStringLiteral("the file is not there");
+    MsgBox(name + " cannot be played as a sound clip: " + why + ". Please choose another.", vbOKOnly + vbExclamation,
+           title);
     return false;
 }
 

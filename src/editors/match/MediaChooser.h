@@ -125,7 +125,8 @@ bool keepableChoice(const QString& chosenPath, const QString& title);
 
 // A chooser's OK with a new clip: true when the clip at `chosenPath` can be played (it has a
 // length, rt::CheckClip) and, saying so under `title`, when the media library gave no answer on
-// it in time; otherwise says it cannot be played, naming it, and the chooser stays open.
+// it in time; otherwise says it cannot be played, naming it and saying why (the file is not
+// there, or holds no sound the programs can play), and the chooser stays open.
 bool playableChoice(const QString& chosenPath, const QString& title);
 
 // An exercise just opened in an editor: the clips among `clips` (the name it shows, the path it

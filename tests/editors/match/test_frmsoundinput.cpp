@@ -368,7 +368,9 @@ TEST_F(SoundInputTest, EverySoundChooserRefusesAClipThatCannotBePlayed)
             pickFile(name);
             if (name == "gone.wav")
                 QFile::remove(dir.filePath("bad/gone.wav"));
-            tk::msgBox().answer(vbOK, name + " cannot be played as a sound clip. Please choose another.");
+            const QString why = name == "gone.wav" ? "the file is not there"
+                                                   : "no sound that the programs can play was found in it";
+            tk::msgBox().answer(vbOK, name + " cannot be played as a sound clip: " + why + ". Please choose another.");
             tk::click(ok);
             EXPECT_TRUE(Forms::get(c.name).Visible()) << name.toStdString();
             EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>(chooser.Caption()));
