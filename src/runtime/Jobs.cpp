@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+
+#include <pthread.h>
 
 namespace rt {
 
@@ -205,8 +208,22 @@ void growApartPool(int change)
 
 } // namespace
 
+namespace {
+
+// A process forked from this one has none of its threads: the pools' threads it believes it has
+// would never take a job. There a job runs on the thread that asks for it.
+std::atomic<bool> g_forkedChild{false};
+const int g_forkWatch = pthread_atfork(nullptr, nullptr, [] { g_forkedChild = true; });
+
+} // namespace
+
 bool runApartWaiting(std::function<void()> job, const std::function<bool()>& round)
 {
+    if (g_forkedChild) {
+        (void)g_forkWatch;
+        job();
+        return true;
+    }
     struct State {
         std::mutex mutex;
         std::condition_variable changed;

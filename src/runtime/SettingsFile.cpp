@@ -369,6 +369,7 @@ struct IniLine {
     qsizetype begin = 0, end = 0;   // its bytes
     qsizetype equals = -1;          // its first "=" outside quotes
     int firstLine = 0, lastLine = 0;   // the lines of the file it lies on, from 1
+    bool openQuote = false;         // a quote left open at the file's end
 };
 
 // Where each line of the file begins; a line ends at "\n", "\r\n" or a lone "\r".
@@ -429,6 +430,7 @@ std::vector<IniLine> iniLines(const QByteArray& file)
             }
         }
         line.end = i;
+        line.openQuote = quoted;
         line.firstLine = lineOf(line.begin);
         line.lastLine = lineOf(std::max(line.begin, line.end - 1));
         lines.push_back(line);
@@ -478,7 +480,13 @@ SettingsFile::Lookup SettingsFile::readIni(const QByteArray& file, const QString
             continue;
         }
         const bool holdsKey = QString::fromUtf8(text).contains(key, Qt::CaseInsensitive);
-        if (holdsKey && (line.equals < 0 || line.lastLine > line.firstLine)) {
+        // The key followed by a blank where its '=' belongs ("AccessCode $argon2id$v=19..."): the
+        // library would read another key of the value's first part.
+        const QString named = line.equals < 0 ? QString() : iniPath(file.mid(line.begin, line.equals - line.begin));
+        const QString last = named.mid(named.lastIndexOf(u'/') + 1);
+        const bool keyThenBlank = last.size() > key.size() && last.startsWith(key, Qt::CaseInsensitive) &&
+                                  (last[key.size()] == u' ' || last[key.size()] == u'\t');
+        if (holdsKey && (line.equals < 0 || line.lastLine > line.firstLine || line.openQuote || keyThenBlank)) {
             l.state = Lookup::Unreadable;
             l.line = line.firstLine;
             l.lineText = lineText(file, line.firstLine);

@@ -108,10 +108,6 @@ bool frmPassEnter::ReadPasswordFile(bool waitForLock)
     } catch (const RuntimeError& e) {
         cannotAccess(passwords, e, false);
     }
-    // A file every account may read admits; the teacher is told, and how to close it.
-    const QString notice = passwords.readableByAllNotice();
-    if (!notice.isEmpty())
-        MsgBox(notice, vbExclamation, "Corvandel Create : Access");
     return true;
 }
 

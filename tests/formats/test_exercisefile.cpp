@@ -103,7 +103,7 @@ TEST(ExerciseFileTest, AMediumOpensWhenItLeadsToARegularFileAlsoThroughTheTeache
     EXPECT_EQ(ExerciseMedia::currentMediaFolder(), d + "quiz_files/");
     struct Case {
         QString path;
-        bool opened;   // by mediaFile(path) and by editorMediaFile(path) alike
+        bool opened;   // by mediaFile(path); editorMediaFile(path) names it unlooked at
     } cases[] = {
         {"quiz_files/cat.png", true},
         {"quiz_files/in.png", true},        // a link within the folder
@@ -125,7 +125,8 @@ TEST(ExerciseFileTest, AMediumOpensWhenItLeadsToARegularFileAlsoThroughTheTeache
         SCOPED_TRACE(c.path.toStdString());
         const QString path = c.path.isEmpty() ? QString() : d + c.path;
         EXPECT_EQ(ExerciseFile::mediaFile(path), c.opened ? path : QString());
-        EXPECT_EQ(ExerciseMedia::editorMediaFile(path), c.opened ? path : QString());
+        // The reader that opens it on the job layer takes what is no regular file as missing.
+        EXPECT_EQ(ExerciseMedia::editorMediaFile(path), path);
     }
     // A name in an exercise file is a bare file name, or nothing is opened.
     for (const char* name : {"../pictures/dog.png", "sub/x.png", "..", ""})
@@ -135,12 +136,13 @@ TEST(ExerciseFileTest, AMediumOpensWhenItLeadsToARegularFileAlsoThroughTheTeache
     // program, where an exercise not saved yet is tried with the teacher's files.
     rt::App::setProgram(rt::App::Program::Play);
     EXPECT_EQ(ExerciseMedia::fileToOpen(d + "linked_files/dog.png"), d + "linked_files/dog.png");
-    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "quiz_files/to_pipe.png"), QString());
+    // Named unlooked at: its reader takes what is no regular file as missing.
+    EXPECT_EQ(ExerciseMedia::fileToOpen(d + "quiz_files/to_pipe.png"), d + "quiz_files/to_pipe.png");
     rt::App::setProgram(rt::App::Program::Create);
     EXPECT_EQ(ExerciseMedia::fileToOpen(d + "quiz_files/out.png"), d + "quiz_files/out.png");
     m.ExerciseFileName.clear();   // a new exercise has no media folder yet
     EXPECT_EQ(ExerciseMedia::currentMediaFolder(), QString());
-    EXPECT_EQ(ExerciseMedia::editorMediaFile(d + "quiz_files/to_folder.png"), QString());
+    EXPECT_EQ(ExerciseMedia::editorMediaFile(d + "quiz_files/to_folder.png"), d + "quiz_files/to_folder.png");
     ResetRORozoModule();
 }
 

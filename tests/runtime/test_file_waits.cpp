@@ -293,12 +293,11 @@ TEST_F(FileWaitTest, APictureReadGivenUpGivesItsMemoryBack)
         bool entered = false, released = false, left = false;
     };
     const auto hold = std::make_shared<Hold>();
-    QThread* screen = QThread::currentThread();
-    bool screenReadWhileHeld = false;
-    setBeforeDecode([hold, screen, &screenReadWhileHeld](QSize) {
+    bool laterReadWhileHeld = false;
+    setBeforeDecode([hold, &laterReadWhileHeld](QSize) {
         std::unique_lock lock(hold->mutex);
-        if (QThread::currentThread() == screen) {
-            screenReadWhileHeld = hold->entered && !hold->released;
+        if (hold->entered) {   // only the first read holds
+            laterReadWhileHeld = !hold->released;
             return;
         }
         hold->entered = true;
@@ -316,8 +315,10 @@ TEST_F(FileWaitTest, APictureReadGivenUpGivesItsMemoryBack)
     });
     EXPECT_FALSE(readPictureAhead(first, QSize(2400, 2400)));
 
+    // The whole budget is there for the next picture while the first read still holds.
+    setFileWaitClock({});
     const Picture loaded = LoadPicture(second, QSize(2400, 2400));
-    EXPECT_TRUE(screenReadWhileHeld);
+    EXPECT_TRUE(laterReadWhileHeld);
     EXPECT_EQ(loaded.toImage().pixelColor(10, 10), QColor(Qt::darkRed));
     {
         std::unique_lock lock(hold->mutex);

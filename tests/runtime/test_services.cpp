@@ -478,9 +478,9 @@ TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServeOnlyWhenItOpensThe
         {"a MIME cache cut short", installedPlayer, user, share, starts, {}, true, kEntriesIndex,
          cache.left(cache.size() / 2)},
         // A '%' in the prefix: GIO looks for "%%" as written and takes no such entry; through
-        // env it does.
+        // env it does, but xdg-open does not: the user's entry, through a link, serves both.
         {"a '%' in the prefix", percentPlayer, user, percentShare, percentEntry},
-        {"a '%' in the prefix, through env", percentPlayer, user, percentShare, throughEnv, envPath, false},
+        {"a '%' in the prefix, through env", percentPlayer, user, percentShare, throughEnv, envPath},
         {"a '%' in the prefix, through env not on PATH", percentPlayer, user, percentShare, throughEnv},
     };
     for (const auto& c : cases) {
@@ -506,7 +506,12 @@ TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServeOnlyWhenItOpensThe
         EnvOverride searched("PATH", c.path.isEmpty() ? emptyPath.path().toUtf8() : c.path);
         rt::makeRealRegistration()->registerFileTypes(c.program, {"QXL", "QTX"});
         if (c.registered) {
-            EXPECT_EQ(rt::desktopEntryProgram(readAll(userEntry).toUtf8()), c.program);
+            const QString link = c.dataHome + "/corvandel/CorvandelPlay";
+            const bool throughLink = c.program.contains(u'%');
+            EXPECT_EQ(rt::desktopEntryProgram(readAll(userEntry).toUtf8()), throughLink ? link : c.program);
+            if (throughLink) {
+                EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.program);
+            }
             EXPECT_TRUE(readAll(userPackage).contains("application/x-corvandel-qxl"));
         } else if (c.dataHome != share) {
             EXPECT_FALSE(QFileInfo::exists(userEntry));

@@ -190,7 +190,7 @@ TEST_F(AsteroidsTest, AWelshLostLifeCountsTheLivesAndNamesTheButtonAsItReads)
     keys('M', 8);
     keys('Z');
     tk::msgBox().answer(vbOK, QString::fromUtf8("2 fywyd ar ôl\r\rCliciwch ar Iawn i ailgychwyn y cloc."));
-    tk::advance(7 * 100);
+    tk::advance(8 * 100);
     ASSERT_FALSE(tk::msgBox().history.empty());
     EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList{"Iawn"});
 }

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace rt;
@@ -413,7 +415,9 @@ TEST_F(PicSoundEditorTest, MissingMediaShowEmptyAndStaySilentAndLinkedOnesShowAn
     EXPECT_EQ(e.Label3(0).Caption(), "gone.wav");
     tk::media().log.clear();
     tk::click(e.Command3(0));
-    EXPECT_TRUE(tk::media().log.empty());
+    // The missing clip is looked for on the job layer, and nothing plays.
+    EXPECT_TRUE(std::none_of(tk::media().log.begin(), tk::media().log.end(),
+                             [](const QString& entry) { return entry.startsWith("play("); }));
     tk::click(e.Command3(1));
     EXPECT_EQ(tk::media().log.back(), "play(" + path("ex_files/link.wav") + ")");
 }
