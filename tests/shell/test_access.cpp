@@ -1384,10 +1384,6 @@ TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSi
                              " may be written by accounts outside its owner and its group (%1), so any of them could "
                              "put a password of their own in it. Nobody is let in while it is so.\rPlease ask whoever "
                              "looks after this computer to close it: %2";
-    const QString readable = "The teacher password file " + file +
-                             " may be read by every account of this computer, so anyone could copy it and try "
-                             "passwords against it at leisure.\rPlease ask whoever looks after this computer to "
-                             "close it: chmod o-r " + file;
     const struct {
         const char* what;
         mode_t mode;
@@ -1427,8 +1423,14 @@ TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSi
             EXPECT_TRUE(tk::ended());
             EXPECT_NE(RORozoModule.PasswordAccepted, -1);
         } else {
-            // A file others may only read admits (the notice is not shown yet).
+            // A file others may only read admits; the store finds it readable by every account
+            // (the access screen does not show that yet).
             ASSERT_EQ(tk::msgBox().history.size(), 0u);
+            TeacherPasswords::Slots held{};
+            TeacherPasswords store(held, path());
+            store.read();
+            EXPECT_EQ(store.readableByAllNotice().contains("may be read by every account of this computer"), c.told);
+            EXPECT_EQ(store.readableByAllNotice().contains("chmod o-r "), c.told);
             enter("rubyfox3");
             EXPECT_TRUE(admitted());
         }
