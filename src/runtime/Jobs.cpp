@@ -28,6 +28,11 @@ namespace {
 // How long a thread waits for jobs before it draws or runs one itself.
 constexpr std::chrono::milliseconds kRound{50};
 
+// A process forked from this one has none of its threads: the pools' threads it believes it has
+// would never take a job. There a job runs on the thread that asks for it.
+std::atomic<bool> g_forkedChild{false};
+const int g_forkWatch = pthread_atfork(nullptr, nullptr, [] { g_forkedChild = true; });
+
 bool onPoolThread(QThreadPool* pool) { return !pool || pool->contains(QThread::currentThread()); }
 
 bool onScreensThread()
@@ -120,6 +125,10 @@ void Jobs::add(std::function<void()> job)
         state_->jobs.push_back({std::move(job), false});
         ++state_->left;
     }
+    if (g_forkedChild) {
+        (void)g_forkWatch;
+        return;   // run by its waiter
+    }
     if (QThreadPool* pool = QThreadPool::globalInstance()) {
         pool->start([state = state_, i] {
             std::unique_lock lock(state->mutex);
@@ -145,9 +154,9 @@ void Jobs::wait()
                 s.changed.wait(lock);
             continue;
         }
-        if (s.changed.wait_for(lock, kRound, [&] { return s.left == 0; }))
+        if (!g_forkedChild && s.changed.wait_for(lock, kRound, [&] { return s.left == 0; }))
             break;
-        if (s.running == 0) {
+        if (s.running == 0 || g_forkedChild) {
             if (const auto i = s.takeUnstarted()) {
                 s.run(*i, lock);
                 continue;
@@ -205,15 +214,6 @@ void growApartPool(int change)
     QThreadPool& pool = apartPool();
     pool.setMaxThreadCount(pool.maxThreadCount() + change);
 }
-
-} // namespace
-
-namespace {
-
-// A process forked from this one has none of its threads: the pools' threads it believes it has
-// would never take a job. There a job runs on the thread that asks for it.
-std::atomic<bool> g_forkedChild{false};
-const int g_forkWatch = pthread_atfork(nullptr, nullptr, [] { g_forkedChild = true; });
 
 } // namespace
 
