@@ -32,6 +32,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <climits>
 #include <cmath>
@@ -304,6 +305,16 @@ private:
     std::function<int()> maxLength_;
 };
 
+// A paragraph the user types or moves in keeps its letters' shapes between keys once it is
+// longer than any one-line box takes whole: laid out afresh, a paragraph of 65,535 characters
+// is shaped again each time the caret is placed and drawn, 50-70 ms a key instead of 25 ms.
+void keepLongLayout(QPlainTextEdit* e)
+{
+    const QTextBlock block = e->textCursor().block();
+    if (block.isValid() && block.length() > 4096 && !block.layout()->cacheEnabled())
+        block.layout()->setCacheEnabled(true);
+}
+
 } // namespace
 
 TextBox::TextBox(Container* parent, const QString& name, int index) : Control(parent, name, index)
@@ -329,9 +340,11 @@ QWidget* TextBox::createWidget(QWidget* parent)
         auto* e = new PlainEdit(parent, [this, alive] { return alive ? maxLength_ : 0; });
         e->setTabChangesFocus(true);
         e->setLineWrapMode(scrollBars_ & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        QObject::connect(e, &QPlainTextEdit::cursorPositionChanged, e, [e] { keepLongLayout(e); });
         QObject::connect(e, &QPlainTextEdit::textChanged, lifetime(), [this, e] {
             if (syncing_)
                 return;
+            keepLongLayout(e);
             QString t = e->toPlainText();
             t.replace('\n', QLatin1String("\r\n"));
             if (maxLength_ > 0 && t.size() > maxLength_) {
