@@ -5,6 +5,18 @@
 // Match, 4 Picture Match, 5 Sound Match, 6 Pic-Sound (their media missing: the names and texts
 // count here). The shapes: 0 every field words and blanks, 1 every field one word, no blank,
 // 2 every field words and blanks, the words all different.
+// A key in the longest box of each editor must be handled and drawn within a frame (16 ms).
+//
+// At load average 14 (eight cores), before a one-line box the user is not in took only the
+// start of a long text and the C library kept the room a key frees: Open of Multi-Choice
+// 3.8-5.7 s, Text Match 2.1-3.7 s, Sound Match 0.7-2.2 s; a key in a one-line box at its limit
+// 78-140 ms. After: Open 1.0-1.3 s (reading the file of 16 MiB, as the player does),
+// 0.10-0.19 s, 0.06-0.11 s; the other editors 0.02-0.12 s; a key in any one-line box 11-13 ms,
+// in the multi-line boxes of Multi-Choice and Dialogue 5-6 ms. A key in the text of Mix & Gap
+// (65,535 characters, one paragraph) took 150 ms; 52-73 ms at load 6-8, and 22-26 ms once the
+// paragraph keeps its layout between keys: the text control still lays the whole paragraph
+// out at each change. At load 6-8: Open of Multi-Choice 0.25-0.32 s, Text Match 0.07-0.08 s,
+// Sound Match 0.03-0.04 s (before: 1.8 s, 1.4 s, 0.8 s); a one-line key 6-11 ms.
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/text/TextEditorFrame.h"
 #include "editors/text/frmDialogueIn.h"
@@ -20,10 +32,15 @@
 #include "formats/TextMatchFile.h"
 #include "player/ExerciseReaders.h"
 #include "runtime/Form.h"
+#include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
 #include "shell/TextFit.h"
 #include "testkit/Doubles.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -273,6 +290,98 @@ void EditorOpensLongestFile(benchmark::State& state)
 BENCHMARK(EditorOpensLongestFile)
     ->ArgNames({"kind", "shape"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {Words, OneWord, DistinctWords}})
+    ->Unit(benchmark::kMillisecond);
+
+// The editor's box of the given kind (0 one-line, 1 multi-line) that holds the longest text,
+// among those shown; null when the editor has none.
+QWidget* longestBox(rt::Form& editor, int multiLine)
+{
+    QWidget* longest = nullptr;
+    qsizetype most = -1;
+    const QWidget* window = rt::Seam::window(editor);
+    if (!window)
+        return nullptr;
+    const auto consider = [&](QWidget* box, qsizetype size) {
+        if (box->isVisible() && box->isEnabled() && size > most) {
+            most = size;
+            longest = box;
+        }
+    };
+    if (multiLine) {
+        for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+            if (!box->isReadOnly())
+                consider(box, box->document()->characterCount());
+    } else {
+        for (QLineEdit* box : window->findChildren<QLineEdit*>())
+            if (!box->isReadOnly())
+                consider(box, box->text().size());
+    }
+    return longest;
+}
+
+void sendKey(QWidget* box, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString());
+    QApplication::sendEvent(box, &release);
+}
+
+// A key in the longest box of an editor that has opened its longest file: the box full, its
+// caret at the end, a letter rubbed out and typed again in turn (the box back at its limit
+// after every second key), each handled and drawn as the program would before the next.
+void KeyInLongestField(benchmark::State& state)
+{
+    const Kind& kind = kKinds[state.range(0)];
+    const int multiLine = int(state.range(1));
+    g_shape = Words;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kind.file);
+    kind.write(path);
+    ResetRORozoModule();
+    RORozoModule.DefaultFolder = dir.path();
+    rt::Form& editor = rt::Forms::get(QString::fromLatin1(kind.editor));
+    editor.Show();
+    tk::fileDialog().answer(path);
+    kind.open(editor);
+    QWidget* box = longestBox(rt::Forms::get(QString::fromLatin1(kind.editor)), multiLine);
+    if (!box) {
+        state.SkipWithError("the editor has no such box");
+        closeAll();
+        return;
+    }
+    box->setFocus();
+    sendKey(box, Qt::Key_End, QString());
+    QCoreApplication::processEvents();
+    const auto length = [box]() -> qsizetype {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            return line->text().size();
+        return qobject_cast<QPlainTextEdit*>(box)->document()->characterCount() - 1;
+    };
+    const qsizetype full = length();
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            sendKey(box, Qt::Key_A, QStringLiteral("a"));
+        else
+            sendKey(box, Qt::Key_Backspace, QStringLiteral("\b"));
+        typed = !typed;
+        box->repaint();
+        QCoreApplication::processEvents();
+        // Each key has changed the text.
+        if (length() != (typed ? full - 1 : full)) {
+            state.SkipWithError("a key did not reach the box");
+            break;
+        }
+    }
+    state.counters["characters"] = double(full);
+    closeAll();
+    ResetRORozoModule();
+}
+BENCHMARK(KeyInLongestField)
+    ->ArgNames({"kind", "multiline"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0}})
+    ->Args({0, 1})->Args({1, 1})->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

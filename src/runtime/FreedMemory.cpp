@@ -1,4 +1,5 @@
-// What becomes of a large block the program frees (the C library's threshold for mapping one).
+// What becomes of a block the program frees (the C library's thresholds for mapping a block by
+// itself and for giving the top of the heap back).
 #include "runtime/FreedMemory.h"
 
 #include <cstdlib>   // says whether this is the GNU C library (__GLIBC__)
@@ -11,8 +12,9 @@ namespace rt {
 void freedMemoryGoesBack()
 {
 #if defined(__GLIBC__)
-    // The library's own default, fixed: set, it is no longer raised.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Both fixed: set, neither is raised any more.
+    mallopt(M_MMAP_THRESHOLD, int(kMappedFrom));
+    mallopt(M_TRIM_THRESHOLD, int(kKeptFree));
 #endif
 }
 

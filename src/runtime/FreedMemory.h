@@ -1,13 +1,25 @@
 #pragma once
-// What becomes of a large block the program frees: it goes back to the system at once.
+// What becomes of a block the program frees: a large one goes back to the system at once, the
+// room a key's work takes and gives back stays for the next key.
+#include <cstddef>
 
 namespace rt {
 
-// Blocks above 128 KiB are mapped by themselves, and so go back to the system as they are
+// Blocks of 2 MiB and more are mapped by themselves, and so go back to the system as they are
 // freed, for the program's life. Left to itself the C library raises that size to the largest
 // block freed, and each thread that reads pictures then keeps room in its heap for the largest
 // it decoded: a Click & Match screen of sixteen costly metafiles peaks at 180-200 MB instead
-// of 130-150 MB. Set once as the program starts (App::init).
+// of 130-150 MB.
+inline constexpr std::size_t kMappedFrom = 2 * 1024 * 1024;
+// Free room up to 4 MiB at the top of a heap stays with it. A key in a box of 32,767
+// characters has the line control lay out the whole text, taking and freeing some 1.5 MB (the
+// letters' shapes and places) several times over: mapped by itself, or given back from the top
+// of the heap (the library's 128 KiB once the mapping size is fixed), and taken again page by
+// page, a key cost 45-73 ms on a quiet machine, 80-140 ms on a busy one, where it now costs
+// 11-12 ms. The screens of sixteen metafiles peak 1.5-4 MB higher (130-131 MB, 75 MB).
+inline constexpr std::size_t kKeptFree = 4 * 1024 * 1024;
+
+// Sets both, once as the program starts (App::init).
 void freedMemoryGoesBack();
 
 } // namespace rt

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <climits>
 #include <cmath>
@@ -72,6 +74,12 @@ QString typedText(const QKeyEvent* e, bool multiLine)
 
 // A one-line box at its maximum length refuses typed characters with a beep, and a paste
 // takes only what fits, its line breaks left out before it is measured.
+//
+// The line control lays out and draws its whole text at each change, some 30 ms for a text of
+// 32,767 characters: an editor that fills thirty such boxes would take a second to show them.
+// A box the user is not in shows the start of its text (its caret at the start), so a text far
+// longer than any box is wide is put in as its start only, and whole as soon as the user or
+// the program reaches into the box.
 class LineEdit : public QLineEdit {
 public:
     LineEdit(QWidget* parent, std::function<bool()> tabKeepsText)
@@ -79,9 +87,60 @@ public:
     {
     }
 
+    // Whether the box holds `text`, whole or as its start.
+    bool holds(const QString& text) const { return text == (partial_ ? whole_ : QLineEdit::text()); }
+
+    // Puts a text in from outside: only its start while the box has no focus and the text is
+    // far wider than the box, else whole.
+    void putText(const QString& text)
+    {
+        const QString start = hasFocus() ? QString() : startShown(text);
+        partial_ = !start.isNull();
+        whole_ = partial_ ? text : QString();
+        startLength_ = int(start.size());
+        setText(partial_ ? start : text);
+    }
+
+    // A change that reached the shown start by a way other than the box's events (an assistive
+    // tool): the text it makes, the rest after the start following it, and the box then holds
+    // that text whole. The caller keeps the box's own signals from answering (syncing_).
+    QString takeChangedStart(const QString& arrived)
+    {
+        const QString text = arrived + whole_.mid(startLength_);
+        const int caret = cursorPosition();
+        partial_ = false;
+        whole_.clear();
+        setText(text);   // no longer than the box's maximum length
+        setCursorPosition(caret);
+        return QLineEdit::text();
+    }
+
+    bool showsStartOnly() const { return partial_; }
+
+    // The whole text in the box, where the caret and the selection stay.
+    void bringWhole()
+    {
+        if (!partial_)
+            return;
+        const int anchor = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int length = int(selectedText().size());
+        const bool caretFirst = hasSelectedText() && cursorPosition() == selectionStart();
+        const QString whole = whole_;
+        partial_ = false;
+        whole_.clear();
+        setText(whole);
+        if (length == 0)
+            setCursorPosition(anchor);
+        else if (caretFirst)
+            setSelection(anchor + length, -length);
+        else
+            setSelection(anchor, length);
+    }
+
 protected:
     void focusInEvent(QFocusEvent* e) override
     {
+        bringWhole();
         const bool tab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
         if (!tab || !tabKeepsText_()) {
             QLineEdit::focusInEvent(e);
@@ -96,6 +155,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
+        bringWhole();
         if (!isReadOnly() && e->matches(QKeySequence::Paste)) {
             QString clip = QGuiApplication::clipboard()->text();
             clip.remove(u'\r');
@@ -112,11 +172,47 @@ protected:
         QLineEdit::keyPressEvent(e);
     }
 
+    // Whatever else the user does in the box finds its whole text there.
+    void inputMethodEvent(QInputMethodEvent* e) override { bringWhole(); QLineEdit::inputMethodEvent(e); }
+    void mousePressEvent(QMouseEvent* e) override { bringWhole(); QLineEdit::mousePressEvent(e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { bringWhole(); QLineEdit::mouseDoubleClickEvent(e); }
+    void dragEnterEvent(QDragEnterEvent* e) override { bringWhole(); QLineEdit::dragEnterEvent(e); }
+    void dropEvent(QDropEvent* e) override { bringWhole(); QLineEdit::dropEvent(e); }
+    void contextMenuEvent(QContextMenuEvent* e) override { bringWhole(); QLineEdit::contextMenuEvent(e); }
+
 private:
+    // Texts up to this length always go in whole; a longer one, while the box has no focus, as
+    // its first kStartChars characters when they are far wider than the box. A text with a
+    // letter of a script written from right to left, or shaped across its letters, goes in
+    // whole, as its start could show otherwise than the whole text's.
+    static constexpr int kWholeUpTo = 4096, kStartChars = 2048;
+
+    // The start of `text` the box shows for it, or a null string when it shows it whole.
+    QString startShown(const QString& text) const
+    {
+        if (text.size() <= kWholeUpTo)
+            return QString();
+        for (const QChar c : text)
+            if (c.unicode() >= 0x0590)
+                return QString();
+        QString start = text.left(kStartChars);
+        // Four times as wide as the box or a screen, however the box scrolls or aligns it.
+        const qreal wide = 4.0 * std::max(width(), 1024);
+        if (QFontMetricsF(font()).horizontalAdvance(start) < wide)
+            return QString();
+        return start;
+    }
+
     int room() const { return int(maxLength() - (text().size() - selectedText().size())); }
 
     std::function<bool()> tabKeepsText_;
+    // While the box shows only the start of a text put in from outside: the whole text.
+    bool partial_ = false;
+    QString whole_;
+    int startLength_ = 0;
 };
+
+LineEdit* lineEditOf(QWidget* w) { return dynamic_cast<LineEdit*>(w); }
 
 // A multi-line box at its maximum length refuses what would not fit, where it would go, as a
 // one-line box does: typing changes nothing but a beep, a paste or a drop takes only what
@@ -209,6 +305,16 @@ private:
     std::function<int()> maxLength_;
 };
 
+// A paragraph the user types or moves in keeps its letters' shapes between keys once it is
+// longer than any one-line box takes whole: laid out afresh, a paragraph of 65,535 characters
+// is shaped again each time the caret is placed and drawn, 50-70 ms a key instead of 25 ms.
+void keepLongLayout(QPlainTextEdit* e)
+{
+    const QTextBlock block = e->textCursor().block();
+    if (block.isValid() && block.length() > 4096 && !block.layout()->cacheEnabled())
+        block.layout()->setCacheEnabled(true);
+}
+
 } // namespace
 
 TextBox::TextBox(Container* parent, const QString& name, int index) : Control(parent, name, index)
@@ -234,9 +340,11 @@ QWidget* TextBox::createWidget(QWidget* parent)
         auto* e = new PlainEdit(parent, [this, alive] { return alive ? maxLength_ : 0; });
         e->setTabChangesFocus(true);
         e->setLineWrapMode(scrollBars_ & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        QObject::connect(e, &QPlainTextEdit::cursorPositionChanged, e, [e] { keepLongLayout(e); });
         QObject::connect(e, &QPlainTextEdit::textChanged, lifetime(), [this, e] {
             if (syncing_)
                 return;
+            keepLongLayout(e);
             QString t = e->toPlainText();
             t.replace('\n', QLatin1String("\r\n"));
             if (maxLength_ > 0 && t.size() > maxLength_) {
@@ -274,6 +382,11 @@ QWidget* TextBox::createWidget(QWidget* parent)
         if (syncing_)
             return;
         QString t = arrived;
+        if (e->showsStartOnly()) {
+            syncing_ = true;
+            t = e->takeChangedStart(arrived);
+            syncing_ = false;
+        }
         if (t.contains(u'\r') || t.contains(u'\n')) {
             // A single-line box never holds a line break, however the text arrives (a paste
             // of several lines): the breaks go, and the cursor stays after what was pasted.
@@ -307,10 +420,10 @@ void TextBox::syncWidget()
     widget_->setContextMenuPolicy(menu);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_))
         area->viewport()->setContextMenuPolicy(menu);
-    if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
-        const bool newText = e->text() != text_;
+    if (auto* e = lineEditOf(widget_)) {
+        const bool newText = !e->holds(text_);
         if (newText)
-            e->setText(text_);
+            e->putText(text_);
         // Setting the length puts the text in again, and the cursor at its end.
         const int maxLength = maxLength_ > 0 ? maxLength_ : 32767;
         if (e->maxLength() != maxLength)
@@ -422,9 +535,11 @@ void TextBox::setSelStart(int s)
     s = std::clamp(s, 0, int(text_.size()));
     selStart_ = s;
     selLength_ = 0;
-    if (auto* e = qobject_cast<QLineEdit*>(widget_))
+    if (auto* e = lineEditOf(widget_)) {
+        if (s > 0)
+            e->bringWhole();
         e->setCursorPosition(s);
-    else if (auto* e = qobject_cast<QPlainTextEdit*>(widget_)) {
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(widget_)) {
         QTextCursor c = e->textCursor();
         c.setPosition(s - int(text_.left(s).count('\n')));
         e->setTextCursor(c);
@@ -438,9 +553,11 @@ void TextBox::setSelLength(int l)
     int start = SelStart();
     selStart_ = start;
     selLength_ = l;
-    if (auto* e = qobject_cast<QLineEdit*>(widget_))
+    if (auto* e = lineEditOf(widget_)) {
+        if (start + l > 0)
+            e->bringWhole();
         e->setSelection(start, l);
-    else if (auto* e = qobject_cast<QPlainTextEdit*>(widget_)) {
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(widget_)) {
         QTextCursor c = e->textCursor();
         int s0 = start - int(text_.left(start).count('\n'));
         int e0 = start + l - int(text_.left(start + l).count('\n'));

@@ -104,6 +104,35 @@ public:
 };
 RT_REGISTER_FORM(frmFullBoxes)
 
+// One-line boxes of the longest length, aligned left, centred and right, and a button.
+class frmLongBoxes : public Form {
+    RT_FORM(frmLongBoxes)
+public:
+    frmLongBoxes() : Form(FormName)
+    {
+        setClientSize(6000, 2400);
+        for (int i = 0; i < 3; ++i) {
+            TextBox& box = Text1.add(i);
+            box.Move(100, 100 + 500 * i, 5000, 400);
+            box.setAlignment(i == 0 ? vbLeftJustify : i == 1 ? vbCenter : vbRightJustify);
+            box.setMaxLength(32767);
+        }
+        Command1.Move(100, 1700, 1200, 400);
+    }
+    ControlArray<TextBox> Text1{this, "Text1"};
+    CommandButton Command1{this, "Command1"};
+};
+RT_REGISTER_FORM(frmLongBoxes)
+
+// A text of 32,767 characters, Welsh words ending in "DIWEDD".
+QString longestText()
+{
+    QString text;
+    while (text.size() < 32767 - 6)
+        text += QStringLiteral("Mae'r dŵr yn oer ac mae'r tŷ yn gynnes. ");
+    return text.left(32767 - 6) + QStringLiteral("DIWEDD");
+}
+
 using ControlsTest = tk::ScreenTest;
 
 TEST_F(ControlsTest, EveryPropertyReadOrSetLoadsTheFormFirst)
@@ -263,6 +292,57 @@ TEST_F(ControlsTest, AFullBoxRefusesTypingAndAPasteTakesOnlyWhatFitsAtTheCaret)
             EXPECT_EQ(tk::system().beeps, beeps + (cut ? 1 : 0));
         }
     }
+}
+
+// A box of the longest text the user is not in shows it as before, and every way into it (a
+// click and keys, the program's caret and selection, a change the box's events do not see)
+// finds the whole text: nothing after the part shown is lost.
+TEST_F(ControlsTest, ABoxAtItsLongestShowsAndEditsItsWholeText)
+{
+    frmLongBoxes& f = F<frmLongBoxes>();
+    f.Show();
+    f.Command1.SetFocus();   // the user is in none of the boxes
+    const QString text = longestText();
+    for (int i = 0; i < 3; ++i)
+        f.Text1(i).setText(text);
+    const QImage shown = tk::capture(f);
+    // Each box with its whole text in it, its caret back at the start, looks the same.
+    for (int i = 0; i < 3; ++i) {
+        f.Text1(i).setSelStart(10);
+        f.Text1(i).setSelStart(0);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(Seam::widget(f.Text1(i)))->text(), text);
+    }
+    EXPECT_EQ(tk::capture(f), shown);
+
+    // Typed at the end of a new text, after a click into the box.
+    const QString other = "Y" + text.mid(1);
+    for (int i = 0; i < 3; ++i)
+        f.Text1(i).setText(other);
+    tk::click(f.Text1(0));
+    f.Text1(0).SetFocus();
+    tk::pressKey(f, vbKeyEnd);
+    EXPECT_EQ(f.Text1(0).SelStart(), 32767);
+    tk::pressKey(f, vbKeyBack);
+    EXPECT_EQ(f.Text1(0).Text(), other.chopped(1));
+    tk::typeText(f.Text1(0), "D");
+    EXPECT_EQ(f.Text1(0).Text(), other);
+    const int beeps = tk::system().beeps;
+    tk::typeText(f.Text1(0), "x");   // the box is full
+    EXPECT_EQ(f.Text1(0).Text(), other);
+    EXPECT_EQ(tk::system().beeps, beeps + 1);
+
+    // A selection the program makes at the end of a box the user is not in.
+    f.Text1(1).setSelStart(32761);
+    f.Text1(1).setSelLength(6);
+    EXPECT_EQ(f.Text1(1).SelText(), "DIWEDD");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Seam::widget(f.Text1(1)))->selectedText(), "DIWEDD");
+
+    // A change made in the box's start by a way other than its events keeps the rest.
+    auto* edit = qobject_cast<QLineEdit*>(Seam::widget(f.Text1(2)));
+    edit->setCursorPosition(0);
+    edit->del();
+    EXPECT_EQ(f.Text1(2).Text(), other.mid(1));
+    EXPECT_EQ(edit->text(), other.mid(1));
 }
 
 TEST_F(ControlsTest, AWidgetAwaitingItsDeletionReachesNoControlOnceItsFormIsUnloaded)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,5 +53,37 @@ TEST(FreedMemoryTest, ALargeBlockFreedGoesBackToTheSystemEveryTime)
     for (const long long back : given)
         EXPECT_GT(back, (long long)(kSize / 2));
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The pages the process has had the system hand it so far.
+long pagesHanded()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// What a key in a box at its longest takes and frees again (the line control's shapes of its
+// 32,767 letters, about 1.5 MB), on the screen's thread: taken again, it takes no new pages
+// from the system. (A sanitizer's allocator keeps freed blocks aside: this holds for the C
+// library's own.)
+TEST(FreedMemoryTest, TheRoomAKeyTakesAndFreesStaysForTheNextKey)
+{
+    rt::freedMemoryGoesBack();
+    constexpr size_t kSize = 1536 * 1024;
+    long handed[3] = {0, 0, 0};
+    for (long& pages : handed) {
+        const long before = pagesHanded();
+        char* volatile block = static_cast<char*>(std::malloc(kSize));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, kSize);
+        std::free(block);
+        pages = pagesHanded() - before;
+    }
+    // The first time the heap grows; then the same room serves (a page or two of other work).
+    EXPECT_LT(handed[1], 16);
+    EXPECT_LT(handed[2], 16);
+}
+#endif
 
 } // namespace
