@@ -745,8 +745,10 @@ LockBeside::LockBeside(const QString& path, bool wait)
         done();
         throw RuntimeError(fileErrorFromErrno(writeError));
     }
+    bool tookAway = false;   // the last try took away a lock whose holder is gone
     // One try: true when the lock is this program's.
     const auto tryOnce = [&]() -> bool {
+        tookAway = false;
         if (::link(mine.constData(), name.constData()) == 0)
             return true;
         const int e = errno;
@@ -778,24 +780,23 @@ LockBeside::LockBeside(const QString& path, bool wait)
         (void)::futimens(fd, nullptr);   // the share's time now
         if (::fstat(fd, &st) == 0 && holderGone(*found, qint64(st.st_mtime))) {
             takeAway(name, *found, token_);
+            tookAway = true;
             return false;
         }
         return false;
     };
+    // A try, and where it took a lock away, another at once: only a held lock is waited for.
+    const auto tryNow = [&] { return tryOnce() || (tookAway && tryOnce()); };
     try {
-        bool held = tryOnce();
-        if (!held && !wait) {
-            // Only a lock taken away just now is tried again at once.
-            held = tryOnce();
-            if (!held)
-                throw FileLocked();
-        }
+        bool held = tryNow();
+        if (!held && !wait)
+            throw FileLocked();
         if (!held) {
             runOnPool([&] {
                 const int tries = patienceTries(kLockTries);
                 for (int t = 1; t < tries && !held; ++t) {
                     patiencePause();
-                    held = tryOnce();
+                    held = tryNow();
                 }
             });
         }

@@ -20,8 +20,8 @@ namespace rt {
 // program that died is taken away: one whose holder on this computer no longer runs, or one
 // older than kStaleLockSeconds by the share's own clock (against the time of the file just
 // written there, never this computer's clock). Nothing that is not a lock file of this form is
-// ever taken away, and the holder takes away only its own. While another program holds it, it is
-// tried again as lockWhole tries (the patience seam's pauses), FileLocked at the end, or at once
+// ever taken away, and the holder takes away only its own; the lock is then tried again at once,
+// without a pause. While another program holds it, it is tried again as lockWhole tries (the patience seam's pauses), FileLocked at the end, or at once
 // when `wait` is false. Throws RuntimeError when no lock file can be made there (a folder that
 // takes no new file: EACCES ...).
 class LockBeside {

@@ -6,6 +6,7 @@
 #include "runtime/Services.h"
 #include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
+#include "shell/StringTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,8 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -609,6 +612,15 @@ TeacherPasswords::TeacherPasswords(Slots& passwords, QString path) : slots_(pass
 
 namespace {
 
+// named(), looked at on this thread (a job on the file).
+QString namedHere(const QString& path)
+{
+    const QString leads = rt::whereLinkLeads(path);
+    if (leads.isEmpty())
+        return QDir::toNativeSeparators(path);
+    return QStringLiteral("%1 (a link to %2)").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(leads));
+}
+
 // A path as a shell command takes it: in single quotes unless it needs none.
 QString shellWord(const QString& path)
 {
@@ -620,7 +632,7 @@ QString shellWord(const QString& path)
 
 QString openToOthers(const QString& path, const rt::OutsideAccess& outside)
 {
-    const QString file = TeacherPasswords::named(path);
+    const QString file = namedHere(path);
     QStringList who, commands;
     if (outside.modeWrite) {
         who << QStringLiteral("its mode lets every account write it");
@@ -634,14 +646,6 @@ QString openToOthers(const QString& path, const rt::OutsideAccess& outside)
                           "(%2), so any of them could put a password of their own in it. Nobody is let in while it "
                           "is so.\rPlease ask whoever looks after this computer to close it: %3")
         .arg(file, who.join(QStringLiteral("; ")), commands.join(QStringLiteral("; ")));
-}
-
-QString readableByAll(const QString& path)
-{
-    return QStringLiteral("The teacher password file %1 may be read by every account of this computer, so anyone "
-                          "could copy it and try passwords against it at leisure.\rPlease ask whoever looks after "
-                          "this computer to close it: chmod o-r %2")
-        .arg(TeacherPasswords::named(path), shellWord(path));
 }
 
 } // namespace
@@ -718,10 +722,11 @@ QString TeacherPasswords::filePath()
 
 QString TeacherPasswords::named(const QString& path)
 {
-    const QString leads = rt::whereLinkLeads(path);
-    if (leads.isEmpty())
-        return QDir::toNativeSeparators(path);
-    return QStringLiteral("%1 (a link to %2)").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(leads));
+    // The file may lie on a share that gives no answer: then it is named as the settings name it.
+    const auto found = std::make_shared<QString>();
+    if (rt::runOnFiles(path, [path, found] { *found = namedHere(path); }))
+        return *found;
+    return QDir::toNativeSeparators(path);
 }
 
 namespace {
@@ -742,27 +747,47 @@ struct Diagnosis {
     QString action;
 };
 
-Diagnosis diagnose(const QString& path, const rt::RuntimeError& e, bool writing)
+// What the error itself says, where it needs no look at the file; nothing where one tells more.
+std::optional<Diagnosis> diagnoseUnlooked(const rt::RuntimeError& e)
 {
     if (dynamic_cast<const TeacherPasswords::FileLocked*>(&e))
-        return {QStringLiteral("another program has kept it locked for a long time"),
-                QStringLiteral("Please try again in a moment. If this goes on, please ask whoever looks after this "
-                               "computer to close the other programs that use the file.")};
+        return Diagnosis{QStringLiteral("another program has kept it locked for a long time"),
+                         QStringLiteral("Please try again in a moment. If this goes on, please ask whoever looks after "
+                                        "this computer to close the other programs that use the file.")};
     if (dynamic_cast<const TeacherPasswords::NotKept*>(&e))
-        return {QStringLiteral("another program wrote it at the same moment, over this change, and the drive it is on "
-                               "keeps no locks that would have made one wait for the other"),
-                QStringLiteral("Please try again.")};
+        return Diagnosis{QStringLiteral("another program wrote it at the same moment, over this change, and the drive "
+                                        "it is on keeps no locks that would have made one wait for the other"),
+                         QStringLiteral("Please try again.")};
     if (const auto* lock = dynamic_cast<const TeacherPasswords::NoLockFile*>(&e)) {
         QString cause = lock->cause.description();
         if (cause.endsWith(u'.'))
             cause.chop(1);
-        return {QStringLiteral("the drive it is on keeps no locks, and the lock file %1 that makes other programs "
-                               "wait cannot be made beside it (%2)")
-                    .arg(shownPath(lock->lockFile), cause),
-                QStringLiteral("Please ask whoever looks after this computer to let the teachers make files in the "
-                               "folder %1, or to mount the drive with locks.")
-                    .arg(shownPath(folderOf(lock->lockFile)))};
+        return Diagnosis{QStringLiteral("the drive it is on keeps no locks, and the lock file %1 that makes other "
+                                        "programs wait cannot be made beside it (%2)")
+                             .arg(shownPath(lock->lockFile), cause),
+                         QStringLiteral("Please ask whoever looks after this computer to let the teachers make files "
+                                        "in the folder %1, or to mount the drive with locks.")
+                             .arg(shownPath(folderOf(lock->lockFile)))};
     }
+    return std::nullopt;
+}
+
+// The error's own words, with the folder of `target` where the disk is full.
+Diagnosis diagnoseByError(const QString& target, const rt::RuntimeError& e)
+{
+    QString cause = e.description();
+    if (cause.endsWith(u'.'))
+        cause.chop(1);
+    return {cause, e.number() == rt::err::DiskFull
+                       ? QStringLiteral("Please make room on the disk that holds %1 and try again.")
+                             .arg(shownPath(folderOf(target)))
+                       : QString()};
+}
+
+// Why the file cannot be read or written, found by looking at the file, its folder and where a
+// link leads (a job on the file); `e` is neither FileLocked, NotKept nor NoLockFile.
+Diagnosis diagnoseByLooking(const QString& path, const rt::RuntimeError& e, bool writing)
+{
     const QString leads = rt::whereLinkLeads(path);
     const QString target = leads.isEmpty() ? path : leads;
     const QString folder = folderOf(target);
@@ -807,12 +832,7 @@ Diagnosis diagnose(const QString& path, const rt::RuntimeError& e, bool writing)
     if (writing && (e.number() == rt::err::PathNotFound || e.number() == rt::err::FileNotFound))
         return {QStringLiteral("its folder %1 is not there").arg(shownPath(folder)),
                 QStringLiteral("Please make the folder (or connect the drive it is on) and try again.")};
-    QString cause = e.description();
-    if (cause.endsWith(u'.'))
-        cause.chop(1);
-    return {cause, e.number() == rt::err::DiskFull
-                       ? QStringLiteral("Please make room on the disk that holds %1 and try again.").arg(shownPath(folder))
-                       : QString()};
+    return diagnoseByError(target, e);
 }
 
 } // namespace
@@ -824,9 +844,30 @@ QString TeacherPasswords::failure(const rt::RuntimeError& e, bool writing) const
         if (!refusal.isEmpty())
             return refusal;
     }
-    const Diagnosis why = diagnose(path_, e, writing);
+    // The file, its folder and where a link leads are looked at on the job layer: they may lie on
+    // a share that gives no answer, and then the error's own words say what went wrong.
+    struct Found {
+        Diagnosis why;
+        QString file;
+    };
+    const auto found = std::make_shared<Found>();
+    Diagnosis why;
+    QString file = shownPath(path_);
+    if (const std::optional<Diagnosis> known = diagnoseUnlooked(e)) {
+        why = *known;
+        if (rt::runOnFiles(path_, [found, path = path_] { found->file = namedHere(path); }))
+            file = found->file;
+    } else if (rt::runOnFiles(path_, [found, path = path_, error = rt::RuntimeError(e), writing] {
+                   found->why = diagnoseByLooking(path, error, writing);
+                   found->file = namedHere(path);
+               })) {
+        why = found->why;
+        file = found->file;
+    } else {
+        why = diagnoseByError(path_, e);
+    }
     QString text = QStringLiteral("The teacher password file %1 cannot be %2: %3.")
-                       .arg(named(path_), writing ? QStringLiteral("written") : QStringLiteral("read"), why.cause);
+                       .arg(file, writing ? QStringLiteral("written") : QStringLiteral("read"), why.cause);
     if (!why.action.isEmpty())
         text += u'\r' + why.action;
     return text;
@@ -871,38 +912,140 @@ QString TeacherPasswords::stemRefusal()
     return QString();
 }
 
+// ---- On the job layer ---------------------------------------------------------------------
+
+// A job on the file: it owns a copy of the slots, which comes back to the screen once the job is
+// done; one given up runs on to its end on its own, and writes nothing once it knows.
+struct TeacherPasswords::FileJob {
+    std::mutex mutex;
+    bool givenUp = false;   // the wait for it ended first
+    bool writing = false;   // it has begun to write
+    Slots held;
+    QString notice;
+    bool result = false;
+    std::exception_ptr failure;
+};
+
+namespace {
+
+// A job given up stops here, before its first write; nobody waits for it any more.
+struct GivenUp {};
+
+QString unreachedMessage(const QString& path, rt::FileWait why)
+{
+    return QStringLiteral("The teacher password file %1 could not be reached: %2.")
+        .arg(shownPath(path), why == rt::FileWait::Cancelled
+                                  ? QStringLiteral("the wait for the drive it is on was ended")
+                                  : QStringLiteral("the drive it is on gave no answer for two minutes"));
+}
+
+} // namespace
+
+TeacherPasswords::Unreached::Unreached(QString p, rt::FileWait w, bool changed)
+    : path(std::move(p)), why(w), mayBeChanged(changed), message(unreachedMessage(path, w))
+{
+}
+
+int TeacherPasswords::fileMode() const
+{
+    // The file the machine's settings name is shared by the teachers' group: made, it is theirs
+    // to read and change too. Any other is its owner's alone.
+    return !path_.isEmpty() && path_ == machineFile(machineFileSetting()) ? 0660 : 0600;
+}
+
+TeacherPasswords::Making TeacherPasswords::making() const
+{
+    return {stemRefusal(), defaultStem(), fileMode()};
+}
+
+bool TeacherPasswords::onFiles(std::function<bool(TeacherPasswords&)> work)
+{
+    const auto job = std::make_shared<FileJob>();
+    job->held = slots_;
+    job->notice = readableByAll_;
+    const QString path = path_;
+    const rt::FileWait wait = rt::waitOnFiles(path, [job, path, work = std::move(work)] {
+        TeacherPasswords here(job->held, path);
+        here.readableByAll_ = job->notice;
+        here.job_ = job;
+        try {
+            job->result = work(here);
+        } catch (...) {
+            job->failure = std::current_exception();
+        }
+        job->notice = here.readableByAll_;
+    });
+    if (wait != rt::FileWait::Done) {
+        std::lock_guard lock(job->mutex);
+        job->givenUp = true;
+        throw Unreached(path_, wait, job->writing);
+    }
+    slots_ = job->held;
+    readableByAll_ = job->notice;
+    if (job->failure)
+        std::rethrow_exception(job->failure);
+    return job->result;
+}
+
+void TeacherPasswords::goOn(bool writing) const
+{
+    if (!job_)
+        return;
+    std::lock_guard lock(job_->mutex);
+    if (job_->givenUp)
+        throw GivenUp();
+    job_->writing = job_->writing || writing;
+}
+
 bool TeacherPasswords::createIfMissing()
+{
+    return onFiles([m = making()](TeacherPasswords& here) { return here.createHere(m); });
+}
+
+void TeacherPasswords::load()
+{
+    onFiles([m = making()](TeacherPasswords& here) { return here.readHere(true) || here.createHere(m); });
+}
+
+bool TeacherPasswords::read(bool waitForLock)
+{
+    return onFiles([waitForLock](TeacherPasswords& here) { return here.readHere(waitForLock); });
+}
+
+void TeacherPasswords::store(int slot, const QString& password)
+{
+    onFiles([slot, password, mode = fileMode()](TeacherPasswords& here) {
+        here.storeHere(slot, password, mode);
+        return true;
+    });
+}
+
+// ---- The work on the file -----------------------------------------------------------------
+
+bool TeacherPasswords::createHere(const Making& making)
 {
     // Only a name with no entry at all is missing: a link that leads nowhere, or to what
     // cannot be read, never brings the defaults back.
     if (!rt::entryAbsent(path_))
         return false;
-    const QString refusal = stemRefusal();
-    if (!refusal.isEmpty())
-        throw StemRefused(refusal);
-    const QString stem = defaultStem();
+    if (!making.refusal.isEmpty())
+        throw StemRefused(making.refusal);
     std::vector<QString> defaults;
     for (int i = 0; i < SlotCount; ++i)
-        defaults.push_back(stem + QString::number(i));
+        defaults.push_back(making.stem + QString::number(i));
     const std::vector<QString> hashes = hashedAll(defaults);
     Slots fresh{};
     for (int i = 0; i < SlotCount; ++i)
         fresh[i] = hashes[size_t(i)];
-    if (create(fresh)) {
+    if (create(fresh, making.mode)) {
         slots_ = fresh;
         return true;
     }
-    read();   // another program made the file meanwhile: its defaults are the ones in force
+    readHere(true);   // another program made the file meanwhile: its defaults are the ones in force
     return false;
 }
 
-void TeacherPasswords::load()
-{
-    if (!read())
-        createIfMissing();
-}
-
-bool TeacherPasswords::read(bool waitForLock)
+bool TeacherPasswords::readHere(bool waitForLock)
 {
     if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
         throw rt::RuntimeError(rt::err::PathFileAccessError);
@@ -919,11 +1062,19 @@ bool TeacherPasswords::read(bool waitForLock)
         const rt::OutsideAccess outside = rt::outsideAccess(file.fd());
         if (outside.othersWrite())
             throw OpenToOthers(openToOthers(path_, outside));
-        notice = outside.othersRead ? readableByAll(path_) : QString();
+        notice = outside.othersRead ? namedHere(path_) : QString();
         return parse(readAll(file.fd(), path_), path_);
     });
-    readableNotice_ = notice;
+    readableByAll_ = notice;
     return true;
+}
+
+QString TeacherPasswords::readableByAllNotice() const
+{
+    if (readableByAll_.isEmpty())
+        return QString();
+    // "The teacher password file %1 may be read by every account of this computer, ... close it: %2"
+    return LangString(299).arg(readableByAll_, QStringLiteral("chmod o-r ") + shellWord(path_));
 }
 
 TeacherPasswords::Slots TeacherPasswords::parse(const QByteArray& file, const QString& path)
@@ -1001,7 +1152,7 @@ bool TeacherPasswords::sharesSalt(int slot) const
     return false;
 }
 
-void TeacherPasswords::store(int slot, const QString& password)
+void TeacherPasswords::storeHere(int slot, const QString& password, int mode)
 {
     const bool sets = slot >= 0 && slot < SlotCount;
     const QString matched = sets ? slots_[slot] : QString();
@@ -1053,13 +1204,14 @@ void TeacherPasswords::store(int slot, const QString& password)
         hashFor(view);
         if (rt::entryAbsent(path_)) {
             const Slots next = *replaced(view);
-            if (create(next)) {
+            if (create(next, mode)) {
                 slots_ = next;
                 return;
             }
             continue;   // another program made it meanwhile: changed as it stands
         }
         const LockedFile file(path_, true);
+        goOn(false);
         keepFromOthers(file.fd());
         const QByteArray old = readAll(file.fd(), path_);
         const InForce was = inForce(old, path_);
@@ -1078,6 +1230,7 @@ void TeacherPasswords::store(int slot, const QString& password)
         SlotBytes bytes;
         for (int i = 0; i < SlotCount; ++i)
             bytes[size_t(i)] = rt::toCp1252((*next)[i]);
+        goOn(true);
         try {
             writeInPlace(file.fd(), old, was, recordBytes(bytes), *next);
         } catch (const Stopped&) {
@@ -1108,16 +1261,14 @@ void TeacherPasswords::store(int slot, const QString& password)
     }
 }
 
-bool TeacherPasswords::create(const Slots& passwords) const
+bool TeacherPasswords::create(const Slots& passwords, int mode) const
 {
     SlotBytes bytes;
     for (int i = 0; i < SlotCount; ++i)
         bytes[size_t(i)] = rt::toCp1252(passwords[i]);
     if (path_.isEmpty())   // the machine's settings give no file (failure() says why)
         throw rt::RuntimeError(rt::err::PathFileAccessError);
-    // The file the machine's settings name is shared by the teachers' group: made, it is theirs
-    // to read and change too. Any other is its owner's alone.
-    const int mode = path_ == machineFile(machineFileSetting()) ? 0660 : 0600;
+    goOn(true);
     // Written whole beside it, then linked into place: a link is never made over a file, so of
     // two programs making the file at once one puts its own in place and the other sees it.
     const qsizetype cut = path_.lastIndexOf(u'/');

@@ -29,6 +29,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class TeacherPasswords {
 public:
@@ -98,6 +99,20 @@ public:
         QString message;
     };
 
+    // A wait for the file gave up before its work was done (rt::waitOnFiles): the drive it lies
+    // on gave no answer within the safety net, or the teacher ended the wait. Nothing of it is
+    // taken as read, so nobody is let in on it. `message` names the file, as it stands in the
+    // settings (nothing is looked at), and why. `mayBeChanged`: store() had begun writing, so once
+    // the drive answers the file holds the old slots or the new; else nothing was written.
+    struct Unreached : std::exception {
+        Unreached(QString path, rt::FileWait why, bool mayBeChanged);
+        const char* what() const noexcept override { return "password file out of reach"; }
+        QString path;
+        rt::FileWait why;
+        bool mayBeChanged;
+        QString message;
+    };
+
     explicit TeacherPasswords(Slots& passwords, QString path = filePath());
 
     // Reads the file into the slots, as it stands now (never in the middle of another
@@ -111,10 +126,14 @@ public:
     // system that keeps no locks, a file that does not read whole (another program may be in
     // the middle of writing it) is read again, a few times with the patience seam's pauses
     // between, before it is called damaged.
+    // Every look at the file, its lock and the lock file beside it (here and in createIfMissing,
+    // load and store) runs on the job layer (rt::waitOnFiles), the window drawing meanwhile; a
+    // wait that gives up or is ended by the teacher throws Unreached, the slots left alone.
     bool read(bool waitForLock = true);
     // The file last read lets every account read it (its mode's o+r): it admits, and this says
-    // so, naming the file and the command that closes it; empty when it does not.
-    QString readableByAllNotice() const { return readableNotice_; }
+    // so in the exercise's language (the string table), naming the file and the command that
+    // closes it; empty when it does not.
+    QString readableByAllNotice() const;
     // The slots in force of a file's bytes. A hash must be one this program could have
     // written: its cost at most a little above today's. Throws DamagedFile (naming `path`).
     static Slots parse(const QByteArray& file, const QString& path = QString());
@@ -162,12 +181,14 @@ public:
     // stands in for the shared one.
     static QString filePath();
     // What a message says of a failed read or write: what is wrong and where (the file, its
-    // folder, where a link leads), found by looking at them, then what the teacher can do:
+    // folder, where a link leads), found by looking at them on the job layer (where they give no
+    // answer, the error alone), then what the teacher can do:
     // "The teacher password file <path> cannot be read: <path> is a folder, not a file.\r
     // Please put ...". With no file (filePath()), why the machine's settings give none.
     QString failure(const rt::RuntimeError& e, bool writing) const;
     // A password file's path as a message names it; a link says where it leads:
-    // "<path> (a link to <where>)".
+    // "<path> (a link to <where>)". The link is looked at on the job layer; the path alone
+    // where it gives no answer.
     static QString named(const QString& path);
     // The stem of the default passwords: setting ("Corvandel", "Access", "Stem") read as
     // written, commas and all; "rubyfox" when it is not set or empty.
@@ -202,8 +223,29 @@ public:
     static void setWrittenWatch(std::function<void()> watch);
 
 private:
-    bool create(const Slots& passwords) const;
+    struct FileJob;
+    // What making the file takes from the settings, read on the calling thread before the job.
+    struct Making {
+        QString refusal;   // stemRefusal()
+        QString stem;      // defaultStem()
+        int mode = 0600;   // the file the machine's settings name is the teachers' group's too
+    };
+    Making making() const;
+    int fileMode() const;
+    // Runs `work` on a TeacherPasswords of the same file on the job layer, holding a copy of the
+    // slots that comes back here once it is done; throws what it threw, or Unreached.
+    bool onFiles(std::function<bool(TeacherPasswords&)> work);
+    // The work itself, on the job's thread.
+    bool readHere(bool waitForLock);
+    bool createHere(const Making& making);
+    void storeHere(int slot, const QString& password, int mode);
+    bool create(const Slots& passwords, int mode) const;
+    // In a job on the file, before a change of it: throws when the wait for the job was given up
+    // (nothing is changed then); `writing`: from here on the new slots may come into force.
+    void goOn(bool writing) const;
+
     Slots& slots_;
     QString path_;
-    QString readableNotice_;
+    QString readableByAll_;   // the file last read as a message names it, when every account may read it
+    std::shared_ptr<FileJob> job_;   // inside a job on the file
 };

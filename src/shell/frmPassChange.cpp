@@ -3,6 +3,7 @@
 #include "runtime/BusyPointer.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 #include "shell/frmPassEnter.h"
@@ -59,6 +60,8 @@ frmPassChange::frmPassChange() : Form(FormName)
 
 void frmPassChange::Command1_Click()
 {
+    // One action: a drive found out of reach is waited for once.
+    FileAction action;
     if (!frmPassEnter::EnsurePasswordFile())
         return;
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
@@ -107,6 +110,17 @@ void frmPassChange::Command1_Click()
         // writing left.
     } catch (const TeacherPasswords::DamagedFile& e) {
         frmPassEnter::RefuseDamagedFile(e.path);
+    } catch (const TeacherPasswords::Unreached& e) {
+        // The file's drive stopped answering: the teacher may try again once it answers. Where
+        // the writing had begun, the file then holds the old password or the new one.
+        MsgBox(e.message + (e.mayBeChanged ? QStringLiteral("\rYour new password was being written when the wait "
+                                                             "ended: once the drive answers, either the old password "
+                                                             "or the new one lets you in.")
+                                           : QStringLiteral("\rYour password has not been changed.")),
+               vbExclamation, "Cannot Change Password.");
+        Unload();
+        F<frmPassChange>().Show();
+        return;
     } catch (const RuntimeError& e) {
         // The old file and the passwords in memory are kept.
         const int n = e.number();

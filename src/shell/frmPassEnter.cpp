@@ -3,6 +3,7 @@
 #include "runtime/BusyPointer.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 #include "shell/frmPassChange.h"
@@ -68,12 +69,23 @@ void lockedTooLong(const TeacherPasswords& passwords, const RuntimeError& e, boo
     End();
 }
 
+// The file's drive gave no answer, or the teacher ended the wait for it: nothing was read, so
+// nobody is let in; the screen stays, and the next OK reads the file again.
+void outOfReach(const TeacherPasswords::Unreached& e)
+{
+    MsgBox(e.message + "\rNobody is let in until it can be read. Please try again once the drive answers.",
+           vbExclamation, "Cannot Access Corvandel Create.");
+}
+
 } // namespace
 
 void frmPassEnter::Form_Load()
 {
-    // While another program changes the file, this screen comes up first, and the file is
-    // read once it shows (Timer1), waited for while the screen draws.
+    // The screen is up before the file is read: it may lie on a share that is slow to answer,
+    // and the wait for it shows on this screen, with a Cancel. While another program changes
+    // the file, it is read once the screen shows (Timer1), waited for while the screen draws.
+    Show();
+    FileAction action;
     if (!ReadPasswordFile(false))
         Timer1.setEnabled(true);
 }
@@ -81,6 +93,7 @@ void frmPassEnter::Form_Load()
 void frmPassEnter::Timer1_Timer()
 {
     Timer1.setEnabled(false);
+    FileAction action;
     ReadPasswordFile(true);
 }
 
@@ -105,9 +118,16 @@ bool frmPassEnter::ReadPasswordFile(bool waitForLock)
             return false;
         lockedTooLong(passwords, e, false);   // read again when a password is checked
         return true;
+    } catch (const TeacherPasswords::Unreached& e) {
+        outOfReach(e);   // read again when a password is checked
+        return true;
     } catch (const RuntimeError& e) {
         cannotAccess(passwords, e, false);
     }
+    // A file every account may read admits; the teacher is told, and how to close it.
+    const QString notice = passwords.readableByAllNotice();
+    if (!notice.isEmpty())
+        MsgBox(notice, vbExclamation, "Corvandel Create : Access");
     return true;
 }
 
@@ -138,6 +158,9 @@ bool frmPassEnter::EnsurePasswordFile()
     } catch (const TeacherPasswords::FileLocked& e) {
         lockedTooLong(passwords, e, making);
         return false;
+    } catch (const TeacherPasswords::Unreached& e) {
+        outOfReach(e);
+        return false;
     } catch (const RuntimeError& e) {
         cannotAccess(passwords, e, making);
     }
@@ -147,6 +170,8 @@ bool frmPassEnter::EnsurePasswordFile()
 void frmPassEnter::Command1_Click()
 {
     Timer1.setEnabled(false);   // the file is read now
+    // One action: a drive found out of reach is waited for once.
+    FileAction action;
     if (Text1.Text().isEmpty() || !EnsurePasswordFile())
         return;
     TeacherPasswords passwords(RORozoModule.TeacherPasswords);
@@ -177,6 +202,11 @@ void frmPassEnter::Command1_Click()
             // Hashed and in force; the next change tidies what the writing left.
         } catch (const TeacherPasswords::DamagedFile& e) {
             RefuseDamagedFile(e.path);
+        } catch (const TeacherPasswords::Unreached& e) {
+            // The file's drive stopped answering: nobody is let in on a file half looked at.
+            RORozoModule.PasswordAccepted = 0;
+            outOfReach(e);
+            return;
         } catch (const RuntimeError& e) {
             MsgBox(passwords.failure(e, true), vbExclamation);
         }

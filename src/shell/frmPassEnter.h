@@ -23,12 +23,15 @@ public:
 
     // Reads the password file as the screen opens (a file missing: the defaults' stem checked).
     // A failure says which file and why, then ends the program; another program's lock is
-    // waited for, or, with `waitForLock` false, false is returned at once.
+    // waited for, or, with `waitForLock` false, false is returned at once. A file every account
+    // may read is told, with the command that closes it. A wait for the file's drive that gives
+    // up or is cancelled says which file could not be reached; the next OK reads it again.
     bool ReadPasswordFile(bool waitForLock);
     // Before a password is checked: the password file is read as it stands now, or, when there
     // is none, created with the default passwords. A failure says which file and why, then
     // ends the program; false, once the teacher is told, while another program keeps the
-    // file locked far too long (the teacher may try again).
+    // file locked far too long, or when the wait for its drive gave up or was cancelled (the
+    // teacher may try again).
     static bool EnsurePasswordFile();
     // The password file is damaged: the message names it, nobody is admitted, and the program ends.
     [[noreturn]] static void RefuseDamagedFile(const QString& path);

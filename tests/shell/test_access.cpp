@@ -1,21 +1,30 @@
 // Teacher access: the password file, the access screen and the change screen.
 #include "testkit/TestKit.h"
 
+#include "runtime/FileAccess.h"
+#include "runtime/Seam.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
 #include "shell/TeacherPasswords.h"
 #include "shell/frmCVCreateStart.h"
 #include "shell/frmPassChange.h"
 #include "shell/frmPassEnter.h"
+#include "testkit/FuseShare.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
@@ -85,6 +94,14 @@ protected:
         writeTextFile(file, lines);
         // Kept from other accounts, as the program keeps the files it makes.
         ::chmod(QFile::encodeName(file).constData(), 0600);
+    }
+
+    // The bytes of a password file as the file at path(), kept from other accounts as the
+    // program keeps the files it makes: a file every account may read is told at sign-in.
+    static void putPasswordFile(const QByteArray& file)
+    {
+        tk::putFileBytes(path(), file);
+        ::chmod(QFile::encodeName(path()).constData(), 0600);
     }
 
     static QStringList defaults(const QString& stem = "rubyfox")
@@ -187,7 +204,9 @@ protected:
 TEST_F(AccessTest, FirstLoadWritesTenHashedDefaultSlotsOwnerOnly)
 {
     ASSERT_FALSE(fileExists(path()));
+    const mode_t umask = ::umask(0);   // the file's own mode, whatever the umask lets through
     passwords().load();
+    ::umask(umask);
 
     const QStringList stored = slotsInFile();
     ASSERT_EQ(stored.size(), 10);
@@ -385,7 +404,7 @@ TEST_F(AccessTest, ASharedSaltFileAdmitsAndEachSlotSignedInWithGetsItsOwnSalt)
     // The next start, with slot 3.
     const QByteArray file = bytes();
     tk::reset();
-    tk::putFileBytes(path(), file);
+    putPasswordFile(file);
     startUp();
     enter("rubyfox3");
     EXPECT_TRUE(admitted());
@@ -399,7 +418,7 @@ TEST_F(AccessTest, ASharedSaltFileAdmitsAndEachSlotSignedInWithGetsItsOwnSalt)
     // A slot of its own salt is not written again at sign-in.
     const QByteArray settled = bytes();
     tk::reset();
-    tk::putFileBytes(path(), settled);
+    putPasswordFile(settled);
     startUp();
     enter("rubyfox3");
     EXPECT_TRUE(admitted());
@@ -667,6 +686,7 @@ TEST_F(AccessTest, AChangeWhereTheFolderTakesNoNewFileWritesTheSharedFileWhereIt
     struct stat before;
     ASSERT_EQ(::stat(sharedName.constData(), &before), 0);
 
+    tk::msgBox().answer(vbOK, "may be read by every account of this computer");   // until the change
     startUp();
     tk::click(F<frmPassEnter>().Command3);
     setWriteFailure(0, EACCES);   // no new file may be made in the folder
@@ -984,7 +1004,7 @@ TEST_F(AccessTest, ANewPasswordLongerThanTenIsRefusedWithTheRuleAndNothingChange
     EXPECT_TRUE(admitted());
     const QByteArray changed = bytes();
     tk::reset();
-    tk::putFileBytes(path(), changed);
+    putPasswordFile(changed);
     startUp();
     enter("LongPass12");
     EXPECT_TRUE(admitted());
@@ -1379,34 +1399,39 @@ TEST_F(AccessTest, AChangeWrittenOverOnADriveWithoutLocksIsNeverReportedAsChange
 // (the tests run as root, which may use any file), also where this account does not own it.
 TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSignIn)
 {
-    const QString file = QDir::toNativeSeparators(path());
-    const QString writable = "The teacher password file " + file +
-                             " may be written by accounts outside its owner and its group (%1), so any of them could "
-                             "put a password of their own in it. Nobody is let in while it is so.\rPlease ask whoever "
-                             "looks after this computer to close it: %2";
     const struct {
         const char* what;
         mode_t mode;
         uid_t owner;            // another account's, or this one's
         const char* acl;        // setfacl's entry to add, if any
-        QString refusal;        // nobody in, with this; else admitted
+        const char* writers;    // who may write it, and the command that closes it, before the
+        const char* closing;    // file's name: nobody in; else admitted
         bool told;              // admitted, and told it is readable by every account
     } cases[] = {
-        {"0666, root's", 0666, 0, nullptr,
-         writable.arg("its mode lets every account write it", "chmod o-w " + file), false},
-        {"0602, another account's", 0602, 4242, nullptr,
-         writable.arg("its mode lets every account write it", "chmod o-w " + file), false},
-        {"0640 with another user let write", 0640, 0, "u:4242:rw",
-         writable.arg("its access control list lets u:4242 write it", "setfacl -x u:4242 " + file), false},
-        {"0664, another account's", 0664, 4242, nullptr, QString(), true},
-        {"0644", 0644, 0, nullptr, QString(), true},
-        {"0640, another account's", 0640, 4242, nullptr, QString(), false},
-        {"0600 with another user let only read", 0600, 0, "u:4242:r", QString(), false},
+        {"0666, root's", 0666, 0, nullptr, "its mode lets every account write it", "chmod o-w ", false},
+        {"0602, another account's", 0602, 4242, nullptr, "its mode lets every account write it", "chmod o-w ", false},
+        {"0640 with another user let write", 0640, 0, "u:4242:rw", "its access control list lets u:4242 write it",
+         "setfacl -x u:4242 ", false},
+        {"0664, another account's", 0664, 4242, nullptr, nullptr, nullptr, true},
+        {"0644", 0644, 0, nullptr, nullptr, nullptr, true},
+        {"0640, another account's", 0640, 4242, nullptr, nullptr, nullptr, false},
+        {"0600 with another user let only read", 0600, 0, "u:4242:r", nullptr, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        tk::reset();
+        tk::reset();   // a data folder of its own, and so a file of another name
         passwords().load();
+        const QString file = QDir::toNativeSeparators(path());
+        const QString refusal =
+            c.writers ? "The teacher password file " + file + " may be written by accounts outside its owner and its "
+                            "group (" + c.writers + "), so any of them could put a password of their own in it. "
+                            "Nobody is let in while it is so.\rPlease ask whoever looks after this computer to close "
+                            "it: " + c.closing + file
+                      : QString();
+        const QString readable = "The teacher password file " + file +
+                                 " may be read by every account of this computer, so anyone could copy it and try "
+                                 "passwords against it at leisure.\rPlease ask whoever looks after this computer to "
+                                 "close it: chmod o-r " + file;
         const QByteArray native = QFile::encodeName(path());
         ASSERT_EQ(::chown(native.constData(), c.owner, uid_t(-1)), 0);
         ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
@@ -1414,28 +1439,228 @@ TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSi
             ASSERT_EQ(std::system(("setfacl -m " + QByteArray(c.acl) + " " + native).constData()), 0);
         }
         const QByteArray before = bytes();
-        if (!c.refusal.isEmpty())
-            tk::msgBox().answer(vbOK, c.refusal);
+        if (!refusal.isEmpty())
+            tk::msgBox().answer(vbOK, refusal);
+        else if (c.told)
+            tk::msgBox().answer(vbOK, readable);
         startUp();
-        if (!c.refusal.isEmpty()) {
+        if (!refusal.isEmpty()) {
             ASSERT_EQ(tk::msgBox().history.size(), 1u);
+            EXPECT_EQ(tk::msgBox().history[0].prompt, refusal);
             EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
             EXPECT_TRUE(tk::ended());
             EXPECT_NE(RORozoModule.PasswordAccepted, -1);
         } else {
-            // A file others may only read admits; the store finds it readable by every account
-            // (the access screen does not show that yet).
-            ASSERT_EQ(tk::msgBox().history.size(), 0u);
-            TeacherPasswords::Slots held{};
-            TeacherPasswords store(held, path());
-            store.read();
-            EXPECT_EQ(store.readableByAllNotice().contains("may be read by every account of this computer"), c.told);
-            EXPECT_EQ(store.readableByAllNotice().contains("chmod o-r "), c.told);
+            // A file others may only read admits; the access screen says it is readable by every
+            // account, and how to close it.
+            ASSERT_EQ(tk::msgBox().history.size(), c.told ? 1u : 0u);
+            if (c.told) {
+                EXPECT_EQ(tk::msgBox().history[0].prompt, readable);
+                EXPECT_EQ(tk::msgBox().history[0].style, vbExclamation);
+                EXPECT_EQ(tk::msgBox().history[0].title, QString("Corvandel Create : Access"));
+            }
             enter("rubyfox3");
             EXPECT_TRUE(admitted());
+            EXPECT_EQ(tk::msgBox().history.size(), c.told ? 1u : 0u);   // told as the screen comes up only
         }
+        EXPECT_TRUE(tk::msgBox().failures.empty());   // a reset below would drop them
         EXPECT_EQ(bytes(), before);
         QFile::remove(path());
+    }
+
+    // The notice in each language of the string table, naming the file and the command alike.
+    tk::reset();
+    passwords().load();
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    for (const int offset : {0, 300, 600, 900}) {
+        SCOPED_TRACE(offset);
+        RORozoModule.LanguageOffset = offset;
+        TeacherPasswords::Slots held{};
+        TeacherPasswords store(held, path());
+        ASSERT_TRUE(store.read());
+        const QString notice = store.readableByAllNotice();
+        EXPECT_EQ(notice, LangString(299, offset).arg(QDir::toNativeSeparators(path()), "chmod o-r " + path()));
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(path())));
+        EXPECT_TRUE(notice.endsWith(": chmod o-r " + path()));
+        EXPECT_EQ(notice == LangString(299, 0).arg(QDir::toNativeSeparators(path()), "chmod o-r " + path()), offset == 0);
+    }
+}
+
+// ---- The file on a share that stops answering --------------------------------------------
+
+// The machine's settings name a passwords file on the test share (a FUSE folder that holds the
+// operations a test names), made there with the default passwords.
+class PasswordsOnShareTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        ASSERT_TRUE(system.isValid());
+        QDir().mkpath(system.filePath("Corvandel"));
+        tk::putFileBytes(system.filePath("Corvandel/Corvandel.conf"),
+                         "[Access]\r\nPasswordFile=" + QFile::encodeName(share.path("Zrc.dat")) + "\r\n");
+        setSystemConfigFolder(system.path());
+        ASSERT_EQ(TeacherPasswords::filePath(), share.path("Zrc.dat"));
+        TeacherPasswords::Slots made{};
+        ASSERT_TRUE(TeacherPasswords(made, share.folder("Zrc.dat")).createIfMissing());
+    }
+    void TearDown() override
+    {
+        setFileWaitClock({});
+        share.release();
+        AccessTest::TearDown();
+    }
+
+    // The wait clock stands still until an operation waits on the share and the window's timer
+    // has fired twice since (a minute of rounds at most), then moves on 100 ms a round; at 1.2 s
+    // what the wait shows is noted and its Cancel clicked.
+    void cancelOnceHeld(const int& ticks)
+    {
+        setFileWaitClock([this, &ticks] {
+            const bool going = share.heldCount() > 0 && ticks >= 2;
+            if (!going && ++rounds < 1200)
+                return now;
+            now += 100;
+            if (now == 1200) {
+                Form& f = F<frmPassEnter>().Visible() ? static_cast<Form&>(F<frmPassEnter>())
+                                                      : static_cast<Form&>(F<frmPassChange>());
+                const auto* text = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
+                shown = text ? text->text() : QString();
+                if (auto* cancel = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
+                    const QPointF at = QRectF(cancel->rect()).center();
+                    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(cancel, &press);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(cancel, &release);
+                }
+                cancelledAt = now;
+            }
+            return now;
+        });
+    }
+
+    QTemporaryDir system;
+    tk::FuseShare share;
+    qint64 now = 0, cancelledAt = -1;
+    int rounds = 0;
+    QString shown;
+};
+
+// Signing in with the passwords file on a share that holds its answers: the file is waited for
+// on the job layer while the window handles its events (a timer fires) and the screen's thread
+// asks nothing of the share itself. Past a second the window names the share's folder, and its
+// Cancel ends the wait at once: nobody is let in, and the message names the file. Once the share
+// answers, signing in goes on.
+TEST_F(PasswordsOnShareTest, SigningInWaitsForTheShareWithTheWindowLiveAndCancelLetsNobodyIn)
+{
+    const int asked = share.callsFrom();
+    startUp();
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_TRUE(tk::msgBox().history.empty());
+
+    int ticks = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] { ++ticks; });
+    timer.start(10);
+    cancelOnceHeld(ticks);
+    share.hold(tk::share::All, {"Zrc.dat"});
+    const QString file = QDir::toNativeSeparators(share.path("Zrc.dat"));
+    tk::msgBox().answer(vbOK, "could not be reached");
+    enter("rubyfox3");
+    EXPECT_EQ(now, cancelledAt);
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(shown, "Waiting for the folder " + share.path());
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt,
+              "The teacher password file " + file +
+                  " could not be reached: the wait for the drive it is on was ended.\rNobody is let in until it can "
+                  "be read. Please try again once the drive answers.");
+    EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
+    EXPECT_FALSE(admitted());
+    EXPECT_FALSE(tk::ended());
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+
+    // The share answers while the next sign-in waits for it.
+    setFileWaitClock({});
+    {
+        const tk::ReleasedWhenHeld released(share);
+        tk::click(F<frmPassEnter>().Command1);   // the password is still in its box
+        EXPECT_GE(released.fired(), 1);
+    }
+    EXPECT_TRUE(admitted());
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(share.callsFrom(), asked);
+}
+
+// A change of password on the share, its wait ended by Cancel: where the change still waited for
+// the file's lock, nothing is written (the old password admits once the share answers, and the new
+// one never); where it had begun writing, the teacher is told that either may admit, and once the
+// share answers the file holds the change, whole.
+TEST_F(PasswordsOnShareTest, AChangeWhoseWaitIsCancelledSaysWhatTheFileWillHold)
+{
+    const struct {
+        const char* what;
+        std::uint32_t held;
+        QString told;
+        bool changed;
+    } cases[] = {
+        {"waiting for the lock", tk::share::Lock, "\rYour password has not been changed.", false},
+        {"writing", tk::share::Write,
+         "\rYour new password was being written when the wait ended: once the drive answers, either the old "
+         "password or the new one lets you in.",
+         true},
+    };
+    const QByteArray before = tk::fileBytes(share.folder("Zrc.dat"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        setSystemConfigFolder(system.path());
+        tk::putFileBytes(share.folder("Zrc.dat"), before);
+        now = 0;
+        cancelledAt = -1;
+        rounds = 0;
+        const int asked = share.callsFrom();
+        startUp();
+        tk::click(F<frmPassEnter>().Command3);
+
+        int ticks = 0;
+        QTimer timer;
+        timer.callOnTimeout([&] { ++ticks; });
+        timer.start(10);
+        cancelOnceHeld(ticks);
+        // Held once the old password has been checked and the new one is hashed.
+        TeacherPasswords::setTryWatch([&](int sideBySide) {
+            if (sideBySide == 1)
+                share.hold(c.held, {"Zrc.dat"});
+        });
+        tk::msgBox().answer(vbOK, "could not be reached");
+        change("rubyfox4", "newpass", "newpass");
+        TeacherPasswords::setTryWatch(nullptr);
+        EXPECT_EQ(now, cancelledAt);
+        EXPECT_GE(ticks, 2);
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt,
+                  "The teacher password file " + QDir::toNativeSeparators(share.path("Zrc.dat")) +
+                      " could not be reached: the wait for the drive it is on was ended." + c.told);
+        EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Change Password."));
+        EXPECT_TRUE(F<frmPassChange>().Visible());
+        EXPECT_FALSE(F<frmCVCreateStart>().Visible());
+
+        // The share answers: the change given up ends on its own, under the file's lock, which
+        // the next sign-in's read waits for.
+        setFileWaitClock({});
+        share.release();
+        tk::click(F<frmPassChange>().Command2);
+        enter(c.changed ? "newpass" : "rubyfox4");
+        EXPECT_TRUE(admitted());
+        EXPECT_EQ(share.callsFrom(), asked);
+        TeacherPasswords::Slots held{};
+        TeacherPasswords again(held, share.folder("Zrc.dat"));
+        again.read();
+        EXPECT_EQ(again.find("newpass"), c.changed ? 4 : -1);
+        EXPECT_EQ(again.find("rubyfox4"), c.changed ? -1 : 4);
     }
 }
 

@@ -558,7 +558,7 @@ TEST_F(SharedPasswordFileTest, ALockFileLeftByAProgramThatDiedIsTakenAwayAndNoOt
         passwords.read();
         if (c.takenAway) {
             passwords.store(5, "after");
-            EXPECT_LE(pauses, 1);   // judged at its first look, or after one pause
+            EXPECT_EQ(pauses, 0);   // judged at the first look, and taken at once
             EXPECT_FALSE(QFileInfo::exists(lock));
             EXPECT_EQ(slotOf(file, "after"), 5);
         } else {

@@ -16,10 +16,10 @@ struct IdRange {
 
 // Every language block holds its whole range except base id 134.
 const IdRange kBlocks[] = {
-    {"English", 101, 298, 134},
-    {"Welsh", 401, 598, 434},
-    {"French", 701, 898, 734},
-    {"Italian", 1001, 1198, 1034},
+    {"English", 101, 299, 134},
+    {"Welsh", 401, 599, 434},
+    {"French", 701, 899, 734},
+    {"Italian", 1001, 1199, 1034},
 };
 
 } // namespace
@@ -36,9 +36,10 @@ TEST(StringTable, LanguageBlocksCoverTheirRanges)
         }
     }
     // Each block stops where its range ends.
-    EXPECT_EQ(LoadResString(899), QString());
-    EXPECT_EQ(LoadResString(1199), QString());
-    EXPECT_EQ(LoadResString(299), QString());
+    EXPECT_EQ(LoadResString(600), QString());
+    EXPECT_EQ(LoadResString(900), QString());
+    EXPECT_EQ(LoadResString(1200), QString());
+    EXPECT_EQ(LoadResString(300), QString());
 }
 
 TEST(StringTable, KnownTextsInEachLanguage)
@@ -94,14 +95,14 @@ TEST(StringTable, KnownTextsInEachLanguage)
 TEST(StringTable, EveryEnglishTextHasItsTextInEachLanguage)
 {
     int english = 0;
-    for (int base = 101; base <= 298; ++base) {
+    for (int base = 101; base <= 299; ++base) {
         if (LoadResString(base).isEmpty())
             continue;
         ++english;
         for (int offset : {300, 600, 900})
             EXPECT_FALSE(LoadResString(base + offset).isEmpty()) << base << " + " << offset;
     }
-    EXPECT_EQ(english, 197);
+    EXPECT_EQ(english, 198);
     for (int base : {258, 268, 269, 275, 276, 279, 285, 287, 293})
         for (int offset : {600, 900})
             EXPECT_NE(LangString(base, offset), LoadResString(base)) << base << " + " << offset;
@@ -139,7 +140,7 @@ TEST(StringTable, TextsKeepTheirBlanks)
 
     // Every translation keeps the blanks the English text has at either end.
     for (int offset : {300, 600, 900}) {
-        for (int base = 101; base <= 298; ++base) {
+        for (int base = 101; base <= 299; ++base) {
             const QString english = LoadResString(base);
             const QString text = LoadResString(base + offset);
             if (english.isEmpty() || text.isEmpty())
