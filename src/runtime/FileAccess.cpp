@@ -255,6 +255,10 @@ protected:
         }
         if (!isUserInputEvent(e->type()))
             return false;
+        // The window system's input reaches a window first and the widget it is for after:
+        // it is judged there.
+        if (!widget && watched->isWindowType())
+            return false;
         if (widget && strip_ && (widget == strip_ || strip_->isAncestorOf(widget)))
             return false;
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {

@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,34 @@ void clickCancel(Form& f)
     QApplication::sendEvent(button, &release);
 }
 
+// Input as the window system gives it: to the window, which passes it on to its widget.
+void sendToWindow(QWidget& widget, QEvent& e)
+{
+    QWindow* window = widget.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QApplication::sendEvent(window, &e);
+}
+
+void clickCancelThroughTheWindow(Form& f)
+{
+    auto* button = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
+    ASSERT_NE(button, nullptr);
+    const QPointF at = QPointF(button->mapTo(button->window(), button->rect().center()));
+    const QPointF global = QPointF(button->mapToGlobal(button->rect().center()));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    sendToWindow(*button, press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    sendToWindow(*button, release);
+}
+
+void pressEscapeThroughTheWindow(Form& f)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    sendToWindow(*Seam::window(f), press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    sendToWindow(*Seam::window(f), release);
+}
+
 // A share that gives no answer: /proc is a mount of its own wherever the tests run.
 const QString kHeldFolder = QStringLiteral("/proc/corvandel-held/class");
 
@@ -125,6 +155,8 @@ TEST_F(FileWaitTest, AWaitPastASecondNamesItsFolderAndEndsAtOnceWhenTheUserSaysS
         {"Cancel", false, [](frmWaiting& f) { clickCancel(f); }},
         {"Escape", true, [](frmWaiting& f) { tk::pressKey(f, vbKeyEscape); }},
         {"closing the window", false, [](frmWaiting& f) { tk::closeWindow(f); }},
+        {"Cancel clicked as the window system gives it", false, [](frmWaiting& f) { clickCancelThroughTheWindow(f); }},
+        {"Escape pressed as the window system gives it", false, [](frmWaiting& f) { pressEscapeThroughTheWindow(f); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
