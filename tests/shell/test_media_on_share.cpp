@@ -50,6 +50,7 @@ protected:
             if (whileHeld)
                 whileHeld();
             share.release();
+            timer.stop();   // the share may still count it held for a moment
         });
         timer.start(0);
         share.hold(ops, names);
@@ -63,6 +64,58 @@ protected:
 
     tk::FuseShare share;
 };
+
+// ▶ on a clip whose share holds its answer (the player's front page, Drag & Match, the Sound
+// Match editor's row): the clip is opened and read on the job layer, and plays once the share
+// answers; the file the player lets go of is closed there too (a close waits for the share).
+class ClipOnShareTest : public MediaOnShareTest {
+protected:
+    void SetUp() override
+    {
+        MediaOnShareTest::SetUp();
+        slow.install();
+        setFileWaitClock({});
+        tk::putFileBytes(share.folder("clip0.wav"), "RIFF");
+    }
+    void playsHeld(const std::function<void()>& play, MediaPlayer& player)
+    {
+        heldWhile(tk::share::Stat | tk::share::Open | tk::share::Read, {"clip0.wav"}, play);
+        EXPECT_EQ(player.FileName(), clip);
+    }
+
+    tk::SlowMedia slow;
+    const QString clip = share.path("clip0.wav");
+};
+
+TEST_F(ClipOnShareTest, OnThePlayersFrontPage)
+{
+    App::setProgram(App::Program::Play);
+    tk::soundMatch({"a", "b"});
+    RORozoModule.SoundPaths[0] = clip;
+    Forms::get("frmSoundFront").Load();
+    frmSoundFront& page = F<frmSoundFront>();
+    playsHeld([&] { tk::click(page.Command4(0)); }, page.MediaPlayer1);
+    EXPECT_TRUE(page.MediaPlayer1.playing());
+}
+
+TEST_F(ClipOnShareTest, InDragAndMatch)
+{
+    App::setProgram(App::Program::Play);
+    tk::matchPairs({"a", "b"}, {"c", "d"});
+    RORozoModule.TextMatchSoundName = "clip0.wav";
+    RORozoModule.TextMatchSoundPath = clip;
+    Forms::get("frmTextFront").Load();   // what the pupil started it from
+    playsHeld([] { F<frmSoundMatchOut>().Show(); }, F<frmSoundMatchOut>().MediaPlayer1);
+}
+
+TEST_F(ClipOnShareTest, InTheSoundMatchEditorsRow)
+{
+    tk::soundMatch({"a", "b"});
+    RORozoModule.SoundPaths[0] = clip;
+    frmSepSoundIn& editor = F<frmSepSoundIn>();
+    editor.Show();
+    playsHeld([&] { tk::click(editor.Command2(0)); }, editor.MediaPlayer1);
+}
 
 // The player opening an exercise whose picture lies on a share that holds its answer: its front
 // page is up while the picture is waited for, and shows it once the share answers.
