@@ -165,7 +165,7 @@ TEST_F(MediaOnShareTest, ASingleGamesWindowIsUpWhileItsPicturesAreWaitedFor)
 
 // A picture read for a smaller box than the one that shows it is read again at the size shown
 // off the screen's thread: while the share holds the file the window paints what it holds and
-// handles its events, and once the file is read it is painted again, whole.
+// handles its events, and once the file is read it shows the picture whole.
 TEST_F(MediaOnShareTest, APictureReadAgainWhileItIsPaintedLeavesTheWindowHandlingItsEvents)
 {
     App::setProgram(App::Program::Play);
@@ -174,8 +174,9 @@ TEST_F(MediaOnShareTest, APictureReadAgainWhileItIsPaintedLeavesTheWindowHandlin
     frmPicFront& page = F<frmPicFront>();
     Image& image = page.Image2;
     const QSize shown = image.pictureBox();
-    // Black and white columns a pixel wide, eight times the size shown: read for a box of an
-    // eighth of that, they average to grey; read again at the size shown, they stay apart.
+    // Black and white columns a pixel wide at the size shown, in a file eight times that size:
+    // read for a box of an eighth of it, they average to grey; read again at the size shown,
+    // they stay apart.
     QImage stripes(shown * 8, QImage::Format_RGB32);
     for (int x = 0; x < stripes.width(); ++x)
         for (int y = 0; y < stripes.height(); ++y)
