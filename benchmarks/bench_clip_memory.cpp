@@ -1,6 +1,8 @@
 // The memory of playing a clip of an hour (CD sound as WAV, 635 MB): at most 64 MB above the
 // program's own, whatever the clip's length. Earlier, the clip read whole before it played:
-// 691 MB at the player's peak.
+// 691 MB at the player's peak. Read in parts, on the 8-core machine under load: 11.8 MB above
+// the program's own (56 MB), 68 MB at its peak, the clip read through in 20-40 s; a clip of
+// five minutes takes as much (11 MB above).
 //
 // OneHourClip runs clip_player on its own (real services) on a WAV of an hour's silence written
 // for it, and reports above_own_MB (the most memory the process held above its own before the

@@ -42,6 +42,19 @@ void closeForm(const QString& name)
         Forms::get(name).Unload();
 }
 
+// A single game the player was started on has no window on screen while its pictures are read
+// (they may lie on a share that is slow to answer): its own window is shown first, and the
+// pictures fill it once read.
+void showFirstWhenNothingShows(Form& screen)
+{
+    const bool singleGame = App::program() == App::Program::Play && !RORozoModule.SingleGameCode.isEmpty();
+    if (!singleGame || screen.Visible())
+        return;
+    const auto forms = Forms::loadedForms();
+    if (std::none_of(forms.begin(), forms.end(), [](const Form* f) { return f->Visible(); }))
+        screen.Show();
+}
+
 } // namespace
 
 ActivityScreen::ActivityScreen(const char* name, OleColor background) : Form(name)
@@ -66,14 +79,19 @@ void ActivityScreen::playClip(MediaPlayer& player, const QString& path)
 
 void ActivityScreen::showPicture(Image& image, const QString& path)
 {
+    if (!path.isEmpty())
+        showFirstWhenNothingShows(image.form());
     image.setPicture(ExerciseMedia::mediaPicture(path, image.pictureBox()));
 }
 
 void ActivityScreen::readPicturesAhead(const std::vector<std::pair<Image*, QString>>& shown)
 {
     std::vector<std::pair<QString, QSize>> files;
-    for (const auto& [image, path] : shown)
+    for (const auto& [image, path] : shown) {
+        if (!path.isEmpty())
+            showFirstWhenNothingShows(image->form());
         files.emplace_back(path, image->pictureBox());
+    }
     ExerciseMedia::readPicturesAhead(files);
 }
 

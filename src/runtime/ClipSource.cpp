@@ -31,6 +31,14 @@ bool onScreensThread()
 } // namespace
 
 struct ClipSource::State {
+    ~State()
+    {
+        // Closing a file on a share may wait for the share: the screen's thread, where the
+        // player lets go of a clip, leaves it to the job layer.
+        if (file && onScreensThread())
+            startApart([closing = std::shared_ptr<RegularFile>(std::move(file))]() mutable { closing.reset(); });
+    }
+
     std::unique_ptr<RegularFile> file;
     qint64 size = 0;
     QByteArray head;   // the first kHeadParts parts, or the whole of a smaller file

@@ -322,7 +322,15 @@ bool runApart(std::function<void()> job, const std::function<bool()>& giveUp)
 
 void startApart(std::function<void()> job)
 {
-    apartPool().start(std::move(job));
+    // It may wait on a share for as long as the share is silent: it gets a thread of its own,
+    // so that the waits of the job layer never queue behind it.
+    growApartPool(1);
+    apartPool().start([job = std::move(job)] {
+        struct Back {
+            ~Back() { growApartPool(-1); }
+        } back;
+        job();
+    });
 }
 
 void startInBackground(std::function<void()> job)

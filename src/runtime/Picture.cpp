@@ -9,6 +9,7 @@
 #include "runtime/Form.h"
 #include "runtime/Jobs.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
+#include <QWidget>
 #include <QtMath>
 
 #include <sys/stat.h>
@@ -64,10 +66,41 @@ struct BitmapFile {
 };
 
 // The bitmap of `file` read again for a box of `box` device pixels (kept with the other
-// bitmaps read when `keep`); null when the file changed, went or cannot be read.
+// bitmaps read when `keep`); null when the file changed, went or cannot be read. On the
+// screen's thread the file is read on the job layer while the windows draw.
 QImage readAgain(const BitmapFile& file, QSize box, bool keep);
 // The size a bitmap of `full` pixels is read at for a box of `box` pixels.
 QSize readSize(QSize full, QSize box);
+
+// A bitmap read again for a bigger box while a window paints it: read off the screen's
+// thread, the picture painted as it was read meanwhile.
+struct ReadingAgain;
+// The bitmap of `file` for `box` as `again` read it, once it is done: kept, and null when it
+// could not be read; none while it still reads, or when `again` was for another box, and then a
+// read for `box` is started (one at a time per picture) and the windows are painted again once
+// it is done. The screen's thread only: it never touches the file.
+std::optional<QImage> readAgainWhilePainting(std::shared_ptr<ReadingAgain>& again, const BitmapFile& file, QSize box);
+// Whether a read of `again` goes on.
+bool stillReading(const std::shared_ptr<ReadingAgain>& again);
+
+// Whether this thread paints a window now (Picture::draw on the screen's thread): a bitmap read
+// smaller than its file is then read again off this thread.
+thread_local bool t_paintingWindow = false;
+bool onScreensThread();
+// While it lives, this thread paints a window when `p` paints one on the screen's thread.
+class PaintingWindow {
+public:
+    explicit PaintingWindow(const QPainter& p)
+        : before_(std::exchange(t_paintingWindow, p.device() && p.device()->devType() == QInternal::Widget && onScreensThread()))
+    {
+    }
+    ~PaintingWindow() { t_paintingWindow = before_; }
+    PaintingWindow(const PaintingWindow&) = delete;
+    PaintingWindow& operator=(const PaintingWindow&) = delete;
+
+private:
+    bool before_;
+};
 
 } // namespace
 
@@ -84,6 +117,8 @@ struct Picture::Shared {
     // The bitmap the scaled copies were made from; a changed bitmap drops them.
     qint64 sourceKey = 0;
     std::vector<std::pair<QSize, QImage>> scaled;
+    // The bitmap read again for a window that paints it bigger.
+    std::shared_ptr<ReadingAgain> again;
 };
 
 namespace {
@@ -125,6 +160,10 @@ QImage Picture::reread(QSize box, bool keep) const
     const QSize more = readSize(shared_->file->full, box);
     if (more.width() <= width() && more.height() <= height())
         return {};
+    // A window never waits for the file while it paints: the picture is painted as it is, and
+    // again once the file is read.
+    if (t_paintingWindow)
+        return readAgainWhilePainting(shared_->again, *shared_->file, box).value_or(QImage());
     return readAgain(*shared_->file, box, keep);
 }
 
@@ -148,6 +187,8 @@ QImage Picture::scaledTo(QSize size) const
     } else {
         // A bitmap read for a smaller box is read again at the size it is now needed.
         QImage from = reread(size, true);
+        if (from.isNull() && stillReading(s.again))
+            return shrunkOrEnlarged(toImage(), size);   // for now: not kept
         if (from.isNull())
             from = toImage();
         image = shrunkOrEnlarged(from, size);
@@ -176,6 +217,7 @@ void Picture::draw(QPainter& p, const QRectF& target) const
         p.save();
         p.setViewTransformEnabled(false);
         p.resetTransform();
+        const PaintingWindow painting(p);
         p.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), scaledTo(pixels.size()));
         p.restore();
         return;
@@ -192,6 +234,7 @@ void Picture::draw(QPainter& p, const QRectF& target) const
     // On paper (or turned) a bitmap read for a smaller box goes as its file has it, up to the
     // size it takes there.
     const QRectF d = t.mapRect(target);
+    const PaintingWindow painting(p);
     const QImage again = reread(QSize(qCeil(d.width()), qCeil(d.height())), false);
     if (!again.isNull())
         p.drawImage(target, again);
@@ -826,25 +869,118 @@ namespace {
 
 void forgetSameDrawings() { PictureReading::forgetSame(); }
 
+// The bitmap of `file` decoded again for `box`; none when the file changed, went or cannot be
+// read (a failure of its own, memory running out). Reads the file: never on the screen's thread.
+std::optional<Decoded> decodeAgain(const BitmapFile& file, QSize box)
+{
+    try {
+        DecodeBudget budget(file.stamp.size);
+        const QByteArray data = readRegularFile(file.path);
+        if (stampOf(file.path) != file.stamp)
+            return std::nullopt;
+        Decoded d = decodeBitmap(data, box, budget);
+        if (d.full != file.full)
+            return std::nullopt;
+        return d;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 QImage readAgain(const BitmapFile& file, QSize box, bool keep)
 {
     try {
         if (const Picture kept = keptBitmaps().find(file.path, file.stamp, box); !kept.isNull())
             return kept.toImage();
-        DecodeBudget budget(file.stamp.size);
-        const QByteArray data = readRegularFile(file.path);
-        if (stampOf(file.path) != file.stamp)
-            return {};
-        const Decoded d = decodeBitmap(data, box, budget);
-        if (d.full != file.full)
+        std::optional<Decoded> d;
+        if (onScreensThread()) {
+            // Given up, the read gives its share of the budget back at once.
+            const auto owner = std::make_shared<DecodeBudget::Owner>();
+            const auto read = std::make_shared<std::optional<Decoded>>();
+            if (!runOnFiles(file.path, [owner, read, file, box] {
+                    const DecodeBudget::Owned owned(owner);
+                    *read = decodeAgain(file, box);
+                })) {
+                DecodeBudget::giveUp(*owner);
+                return {};
+            }
+            d = std::move(*read);
+        } else {
+            d = decodeAgain(file, box);
+        }
+        if (!d)
             return {};
         if (keep)
-            keptBitmaps().keep(file.path, file.stamp, d.full, PictureReading::bitmap(file.path, file.stamp, d));
-        return d.image;
+            keptBitmaps().keep(file.path, file.stamp, d->full, PictureReading::bitmap(file.path, file.stamp, *d));
+        return d->image;
     } catch (const std::exception&) {
         // Not read again (a failure of its own, memory running out): drawn as it was read.
         return {};
     }
+}
+
+struct ReadingAgain {
+    QSize box;
+    std::mutex mutex;
+    bool done = false;             // under mutex
+    std::optional<Decoded> read;   // under mutex: what was read, once done
+    bool kept = false;             // screen's thread: what was read is kept
+};
+
+// Every window painted again (posted to the screen's thread from any thread).
+void paintWindowsAgain()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                window->update();
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<QImage> readAgainWhilePainting(std::shared_ptr<ReadingAgain>& again, const BitmapFile& file, QSize box)
+{
+    if (const Picture kept = keptBitmaps().find(file.path, file.stamp, box); !kept.isNull())
+        return kept.toImage();
+    if (again) {
+        std::lock_guard lock(again->mutex);
+        if (!again->done)
+            return std::nullopt;   // one read at a time: the next box once it is done
+        if (again->box == box) {
+            if (!again->read)
+                return QImage();   // not read again: painted as it was read
+            if (!again->kept) {
+                again->kept = true;
+                keptBitmaps().keep(file.path, file.stamp, again->read->full,
+                                   PictureReading::bitmap(file.path, file.stamp, *again->read));
+            }
+            return again->read->image;
+        }
+    }
+    again = std::make_shared<ReadingAgain>();
+    again->box = box;
+    startApart([again, file, box] {
+        std::optional<Decoded> read = decodeAgain(file, box);
+        {
+            std::lock_guard lock(again->mutex);
+            again->read = std::move(read);
+            again->done = true;
+        }
+        paintWindowsAgain();
+    });
+    return std::nullopt;
+}
+
+bool stillReading(const std::shared_ptr<ReadingAgain>& again)
+{
+    if (!again)
+        return false;
+    std::lock_guard lock(again->mutex);
+    return !again->done;
 }
 
 } // namespace

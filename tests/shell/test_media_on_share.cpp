@@ -1,6 +1,7 @@
 // An exercise's media and the folders a chooser lists on a share that stops answering: every
 // look at them runs on the job layer, and the screen's thread handles its events (a timer of the
 // window fires) while the share holds its answer.
+#include "activities/matching/frmNewPicOut.h"
 #include "activities/matching/frmSoundMatchOut.h"
 #include "editors/match/frmPicInput.h"
 #include "editors/match/frmPicMatchIn.h"
@@ -16,7 +17,9 @@
 #include "testkit/SlowMedia.h"
 #include "testkit/TestKit.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <functional>
@@ -50,6 +53,7 @@ protected:
             if (whileHeld)
                 whileHeld();
             share.release();
+            timer.stop();   // the share may still count it held for a moment
         });
         timer.start(0);
         share.hold(ops, names);
@@ -63,6 +67,58 @@ protected:
 
     tk::FuseShare share;
 };
+
+// ▶ on a clip whose share holds its answer (the player's front page, Drag & Match, the Sound
+// Match editor's row): the clip is opened and read on the job layer, and plays once the share
+// answers; the file the player lets go of is closed there too (a close waits for the share).
+class ClipOnShareTest : public MediaOnShareTest {
+protected:
+    void SetUp() override
+    {
+        MediaOnShareTest::SetUp();
+        slow.install();
+        setFileWaitClock({});
+        tk::putFileBytes(share.folder("clip0.wav"), "RIFF");
+    }
+    void playsHeld(const std::function<void()>& play, MediaPlayer& player)
+    {
+        heldWhile(tk::share::Stat | tk::share::Open | tk::share::Read, {"clip0.wav"}, play);
+        EXPECT_EQ(player.FileName(), clip);
+    }
+
+    tk::SlowMedia slow;
+    const QString clip = share.path("clip0.wav");
+};
+
+TEST_F(ClipOnShareTest, OnThePlayersFrontPage)
+{
+    App::setProgram(App::Program::Play);
+    tk::soundMatch({"a", "b"});
+    RORozoModule.SoundPaths[0] = clip;
+    Forms::get("frmSoundFront").Load();
+    frmSoundFront& page = F<frmSoundFront>();
+    playsHeld([&] { tk::click(page.Command4(0)); }, page.MediaPlayer1);
+    EXPECT_TRUE(page.MediaPlayer1.playing());
+}
+
+TEST_F(ClipOnShareTest, InDragAndMatch)
+{
+    App::setProgram(App::Program::Play);
+    tk::matchPairs({"a", "b"}, {"c", "d"});
+    RORozoModule.TextMatchSoundName = "clip0.wav";
+    RORozoModule.TextMatchSoundPath = clip;
+    Forms::get("frmTextFront").Load();   // what the pupil started it from
+    playsHeld([] { F<frmSoundMatchOut>().Show(); }, F<frmSoundMatchOut>().MediaPlayer1);
+}
+
+TEST_F(ClipOnShareTest, InTheSoundMatchEditorsRow)
+{
+    tk::soundMatch({"a", "b"});
+    RORozoModule.SoundPaths[0] = clip;
+    frmSepSoundIn& editor = F<frmSepSoundIn>();
+    editor.Show();
+    playsHeld([&] { tk::click(editor.Command2(0)); }, editor.MediaPlayer1);
+}
 
 // The player opening an exercise whose picture lies on a share that holds its answer: its front
 // page is up while the picture is waited for, and shows it once the share answers.
@@ -80,6 +136,83 @@ TEST_F(MediaOnShareTest, ThePlayersFrontPageIsUpWhileItsPictureIsWaitedFor)
     const Picture& shown = F<frmPicFront>().Image2.Picture();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+}
+
+// A single game the player was started on, its pictures on a share that holds its answer: the
+// game's window is up while they are waited for (the front page stays hidden), and they fill it
+// once the share answers.
+TEST_F(MediaOnShareTest, ASingleGamesWindowIsUpWhileItsPicturesAreWaitedFor)
+{
+    App::setProgram(App::Program::Play);
+    tk::pictureMatch({"a", "b"});
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("picture%1.png").arg(i);
+        tk::writePicture(share.folder(name), Qt::red);
+        RORozoModule.PicturePaths[i] = share.path(name);
+    }
+    RORozoModule.SingleGameCode = "_mat_";
+    bool upWhileHeld = false;
+    heldWhile(tk::share::Stat | tk::share::Open | tk::share::Read, {"picture0.png", "picture1.png"},
+              [] { Forms::get("frmPicFront").Load(); },
+              [&] { upWhileHeld = tk::isLoaded("frmNewPicOut") && Forms::get("frmNewPicOut").Visible(); });
+    EXPECT_TRUE(upWhileHeld);
+    EXPECT_FALSE(Forms::get("frmPicFront").Visible());
+    frmNewPicOut& game = F<frmNewPicOut>();
+    EXPECT_TRUE(game.Visible());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(game.Image1(i).Picture().isNull()) << i;
+}
+
+// A picture read for a smaller box than the one that shows it is read again at the size shown
+// off the screen's thread: while the share holds the file the window paints what it holds and
+// handles its events, and once the file is read it shows the picture whole.
+TEST_F(MediaOnShareTest, APictureReadAgainWhileItIsPaintedLeavesTheWindowHandlingItsEvents)
+{
+    App::setProgram(App::Program::Play);
+    tk::pictureMatch({"a", "b"});
+    Forms::get("frmPicFront").Load();
+    frmPicFront& page = F<frmPicFront>();
+    Image& image = page.Image2;
+    const QSize shown = image.pictureBox();
+    // Black and white columns a pixel wide at the size shown, in a file eight times that size:
+    // read for a box of an eighth of it, they average to grey; read again at the size shown,
+    // they stay apart.
+    QImage stripes(shown * 8, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, (x / 8) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(stripes.save(share.folder("stripes.png")));
+    image.setPicture(LoadPicture(share.path("stripes.png"), shown / 8));
+    ASSERT_LT(image.Picture().width(), shown.width());
+    // Black and white side by side where the picture is shown.
+    const auto apart = [&](const QImage& window) {
+        bool black = false, white = false;
+        const QRect box(QPoint(qRound(image.Left() / 15), qRound(image.Top() / 15)), shown);
+        for (int x = box.left() + 2; x < box.right() - 2; ++x) {
+            const int grey = qGray(window.pixel(x, box.center().y()));
+            black = black || grey < 40;
+            white = white || grey > 215;
+        }
+        return black && white;
+    };
+    QImage first, last;
+    heldWhile(tk::share::Stat | tk::share::Open | tk::share::Read, {"stripes.png"}, [&] {
+        first = tk::capture(page);
+        // The window handles its events until it shows the picture whole (a safety net against
+        // a read that never ends).
+        QEventLoop loop;
+        QTimer poll;
+        const QDeadlineTimer net(30'000);
+        poll.callOnTimeout([&] {
+            last = tk::capture(page);
+            if (apart(last) || net.hasExpired())
+                loop.quit();
+        });
+        poll.start(0);
+        loop.exec();
+    });
+    EXPECT_FALSE(apart(first));
+    EXPECT_TRUE(apart(last));
 }
 
 // The picture chooser opening on a folder of the share that holds its listing: the folder is
