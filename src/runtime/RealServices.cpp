@@ -351,13 +351,17 @@ public:
     std::shared_ptr<Change> add(Change c, bool& first)
     {
         const auto change = std::make_shared<Change>(std::move(c));
-        std::lock_guard lock(mutex_);
-        first = std::none_of(changes_.begin(), changes_.end(), [](const auto& c) { return !c->waitedFor; });
-        changes_.push_back(change);
-        if (!running_) {
+        bool start = false;
+        {
+            std::lock_guard lock(mutex_);
+            first = std::none_of(changes_.begin(), changes_.end(), [](const auto& c) { return !c->waitedFor; });
+            changes_.push_back(change);
+            start = !running_;
             running_ = true;
-            startInBackground([this] { run(); });
         }
+        // Outside the lock: where no thread of the pool can take it, it runs here.
+        if (start)
+            startInBackground([this] { run(); });
         return change;
     }
 

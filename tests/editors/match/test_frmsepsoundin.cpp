@@ -12,7 +12,6 @@
 #include "shell/frmSoundFront.h"
 #include "testkit/FuseShare.h"
 #include "testkit/SlowMedia.h"
-#include "testkit/StalledShare.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
@@ -25,7 +24,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -399,44 +401,6 @@ TEST_F(SoundMatchEditorTest, ASlowClipIsKeptAndCopiedAndOneNotCheckedIsNamed)
     EXPECT_EQ(slow.givenUp(), 3);   // the chooser, the length and the copy
 }
 
-// A clip on a share that stalls while a save copies it: the copy waits on the job layer, the
-// window drawing meanwhile (a timer fires while the read waits), until the safety net ends the
-// wait; the clip is named as not copied, and nothing appears under its name, not even once the
-// share answers again and the copy left behind ends.
-TEST_F(SoundMatchEditorTest, ACopyFromAStalledShareLeavesTheWindowDrawingAndNothingUnderItsName)
-{
-    shown();
-    setClip(0, makeClip("share", "owl.wav", "OWL"));
-    setClip(1, makeClip("clips", "wren.wav", "WREN"));
-    tk::typeText(editor().Text1(0), "owl");
-    tk::typeText(editor().Text1(1), "wren");
-    tk::StalledShare share(path("share/owl.wav"));
-    const auto opens = [this] {
-        return std::count(tk::media().log.begin(), tk::media().log.end(), "open(" + path("share/owl.wav") + ")");
-    };
-    const auto opensBefore = opens();
-    int firedWhileStalled = 0;
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] { firedWhileStalled += share.stalled() ? 1 : 0; });
-    timer.start();
-    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
-    tk::fileDialog().answer(path("birds.QXS"));
-    tk::msgBox().answer(vbOK, "owl.wav was not copied into the exercise's media folder: the folder it lies in gave "
-                              "no answer for too long. Please save again once it can be reached.");
-    tk::clickMenu(editor().mnuSaveAsItem);
-    timer.stop();
-    EXPECT_FALSE(share.readOnScreensThread());
-    EXPECT_GT(firedWhileStalled, 0);
-    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
-    EXPECT_EQ(SoundMatchFile::read(path("birds.QXS")).soundNames, QStringList({"owl.wav", "wren.wav"}));
-    // Checked once before the copy, and not measured after it: that would only wait again.
-    EXPECT_EQ(opens(), opensBefore + 1);
-    ASSERT_TRUE(share.back());
-    EXPECT_EQ(QDir(path("birds_sounds")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList({"wren.wav"}));
-}
-
 // ---- A class folder on a share that stops answering -------------------------------------------
 
 // Every file under `folder`, hidden ones too, as paths within it.
@@ -468,6 +432,67 @@ struct TimerWhileHeld {
     QTimer timer;
     int fired = 0;
 };
+
+// A clip on a share that stops answering while a save copies it, the exercise's folder on the
+// local disk: the copy waits on the job layer, the window drawing meanwhile and the screen's
+// thread never touching the share, until the safety net ends the wait. The exercise is saved; only
+// the clip is named as not copied, not the folder saved into; and nothing appears under its name,
+// not even once the share answers again and the copy left behind ends.
+TEST_F(SoundMatchEditorTest, ACopyFromAStalledShareLeavesTheWindowDrawingAndNothingUnderItsName)
+{
+    tk::FuseShare share;
+    shown();
+    tk::putFileBytes(share.folder("owl.wav"), "OWL");
+    setClip(0, share.path("owl.wav"));
+    setClip(1, makeClip("clips", "wren.wav", "WREN"));
+    tk::typeText(editor().Text1(0), "owl");
+    tk::typeText(editor().Text1(1), "wren");
+    const auto opens = [&share] {
+        return std::count(tk::media().log.begin(), tk::media().log.end(), "open(" + share.path("owl.wav") + ")");
+    };
+    const auto opensBefore = opens();
+    // The copies of owl.wav that ended, the one left behind included.
+    struct Ends {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int count = 0;
+    };
+    const auto ends = std::make_shared<Ends>();
+    rt::setCopyWatch([ends, source = share.path("owl.wav")](const QString& from, bool ended) {
+        if (!ended || from != source)
+            return;
+        std::lock_guard lock(ends->mutex);
+        ++ends->count;
+        ends->changed.notify_all();
+    });
+
+    shortNet();
+    share.hold(tk::share::Read, {"owl.wav"});
+    TimerWhileHeld timer(share);
+    const int screensCalls = share.callsFrom();
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::fileDialog().answer(path("birds.QXS"));
+    tk::msgBox().answer(vbOK, "owl.wav was not copied into the exercise's media folder: the folder it lies in gave "
+                              "no answer for too long. Please save again once it can be reached.");
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_GT(timer.fired, 0);
+    EXPECT_EQ(share.callsFrom(), screensCalls);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "birds.QXS");
+    EXPECT_EQ(SoundMatchFile::read(path("birds.QXS")).soundNames, QStringList({"owl.wav", "wren.wav"}));
+    // Checked once before the copy, and not measured after it: that would only wait again.
+    EXPECT_EQ(opens(), opensBefore + 1);
+
+    share.release();
+    rt::setFileWaitClock({});
+    {
+        std::unique_lock lock(ends->mutex);
+        EXPECT_TRUE(ends->changed.wait_for(lock, std::chrono::minutes(1), [&] { return ends->count > 0; }));
+    }
+    rt::setCopyWatch({});
+    EXPECT_EQ(QDir(path("birds_sounds")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"wren.wav"}));
+}
 
 // Save As and Save into a class folder on a share that stops answering, whole or for its writes
 // only: the window draws, the screen's thread never touches the share, the message says the
@@ -567,10 +592,12 @@ TEST_F(SoundMatchEditorTest, SixClipsOnAShareThatStopsAnsweringAreWaitedForOnce)
     shortNet();
     share.hold(tk::share::All);
     TimerWhileHeld timer(share);
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::fileDialog().answer(path("birds.QXS"));
     tk::msgBox().answer(vbOK, "These files were not copied into the exercise's media folder: the folders they lie in "
                               "gave no answer for too long. Please save again once they can be reached:\r\r"
                               "s0.wav\rs1.wav\rs2.wav\rs3.wav\rs4.wav\rs5.wav");
-    save(editor().mnuSaveAsItem, path("birds.QXS"));
+    tk::clickMenu(editor().mnuSaveAsItem);
     EXPECT_GT(timer.fired, 0);
     // One look waited on the share: every later one knew it out of reach.
     EXPECT_EQ(share.heldTotal(), share.heldCount());
