@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -550,6 +551,26 @@ TEST_F(SoundMatchEditorTest, ASaveIntoAShareThatStopsAnsweringSaysSoAndLeavesNot
             EXPECT_EQ(tk::fileBytes(share.folder("birds.QXS")), bytesBefore);
         }
     }
+}
+
+// A save into a share that holds its writes for a while, then answers: what it writes is, byte
+// for byte, what a save where nothing stalls writes.
+TEST_F(SoundMatchEditorTest, ASaveIntoAShareThatHeldItsWritesWritesTheBytesOfOneWithoutAStall)
+{
+    tk::FuseShare share;
+    shown();
+    rows({"robin", "wren"});
+    save(editor().mnuSaveAsItem, path("birds.QXS"));
+    share.hold(tk::share::Write | tk::share::Create | tk::share::Rename);
+    {
+        const tk::ReleasedWhenHeld released(share);
+        save(editor().mnuSaveAsItem, share.path("birds.QXS"));
+        EXPECT_EQ(released.fired(), 1);
+    }
+    EXPECT_EQ(RORozoModule.ExercisePath, share.path("birds.QXS"));
+    EXPECT_EQ(filesUnder(share.folder()), filesUnder(dir.path()).filter(QRegularExpression("^birds")));
+    for (const QString& name : {QString("birds.QXS"), QString("birds_sounds/c0.wav"), QString("birds_sounds/c1.wav")})
+        EXPECT_EQ(tk::fileBytes(share.folder(name)), tk::fileBytes(path(name))) << name.toStdString();
 }
 
 // Opening an exercise on a share that stops answering: the window draws, the screen's thread
