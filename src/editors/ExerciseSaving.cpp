@@ -3,12 +3,14 @@
 #include "formats/ExerciseFile.h"
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <memory>
 
 using namespace rt;
 
@@ -37,18 +39,36 @@ QString ExerciseSaving::chooseSaveFile(CommonDialog& dialog, const QString& filt
         if (typed.isEmpty())
             return QString();
         const QString path = ExerciseFile::withSaveExtension(typed, filter, dialog.FilterIndex());
-        // The dialog shows existing folders only: a folder that is not there came from a "/"
-        // typed in the name ("leçon 1/2").
-        const QString folder = path.left(ExerciseFile::nameStart(path));
-        if (!folder.isEmpty() && !dirExists(folder)) {
-            MsgBox(typedName(typed) + " : A file name cannot hold \"/\". Please choose another name.",
+        // The place chosen, looked at on the job layer: the folder may lie on a share that stalls.
+        struct Place {
+            bool folderMissing = false;
+            QString typedName;   // what was typed below the last folder there, when one is missing
+            bool fileThere = false;
+        };
+        const auto place = std::make_shared<Place>();
+        const FileWait wait = waitOnFiles(path, [place, path, typed] {
+            // The dialog shows existing folders only: a folder that is not there came from a "/"
+            // typed in the name ("leçon 1/2").
+            const QString folder = path.left(ExerciseFile::nameStart(path));
+            place->folderMissing = !folder.isEmpty() && !dirExists(folder);
+            if (place->folderMissing)
+                place->typedName = typedName(typed);
+            else
+                place->fileThere = fileExists(path);
+        });
+        if (wait != FileWait::Done) {
+            reportSaveFailure(path.mid(ExerciseFile::nameStart(path)), NotReached(path, wait));
+            return QString();
+        }
+        if (place->folderMissing) {
+            MsgBox(place->typedName + " : A file name cannot hold \"/\". Please choose another name.",
                    vbOKOnly + vbExclamation, "Cannot save exercise.");
             dialog.setFileName(QString());
             continue;
         }
         dialog.setFileName(path);
         dialog.setFileTitle(path.mid(ExerciseFile::nameStart(path)));
-        if (!fileExists(path))
+        if (!place->fileThere)
             return path;
         const int answer = MsgBox(dialog.FileTitle() +
                                       " : This file already exists. Do you want to replace the existing file?",

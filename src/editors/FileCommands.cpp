@@ -5,6 +5,7 @@
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Services.h"
 #include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
@@ -51,6 +52,13 @@ void reportRefusedLocation(const RuntimeError& e)
     MsgBox(prompt, vbOKOnly, title);
 }
 
+// rt::removeStaleTemporaries of `folder` on the job layer: it may lie on a share that stalls. A
+// folder that gives no answer is cleaned another time.
+void removeStaleTemporariesOnFiles(const QString& folder)
+{
+    rt::runOnFiles(withTrailingSeparator(folder), [folder] { rt::removeStaleTemporaries(folder); });
+}
+
 } // namespace
 
 // ---- The steps ---------------------------------------------------------------------------------
@@ -80,7 +88,7 @@ QString FileCommands::mediaFolderOf(const QString& exerciseFolder, const QString
 
 void FileCommands::removeStaleMediaTemporaries(const QString& exerciseFolder, const QString& fileName) const
 {
-    rt::removeStaleTemporaries(mediaFolderOf(exerciseFolder, fileName));
+    removeStaleTemporariesOnFiles(mediaFolderOf(exerciseFolder, fileName));
 }
 
 QString FileCommands::mediaFolder() const
@@ -128,18 +136,23 @@ void FileCommands::reportFileError(const RuntimeError& e, const QString& fileNam
 
 bool FileCommands::writeTo(const QString& path, const QString& fileName, bool pointAt)
 {
+    const rt::FileAction action;
     const QString folder = path.left(path.size() - fileName.size());
-    if (!ExerciseSaving::confirmUnkeptCharacters(savedMedia(), mediaFolderOf(folder, fileName)))
-        return false;
     std::vector<MatchMedia::Result> copied;
-    // What killed saves left in the media folder goes, as in the exercise's folder when its
-    // file is written.
-    removeStaleMediaTemporaries(folder, fileName);
     try {
+        if (!ExerciseSaving::confirmUnkeptCharacters(savedMedia(), mediaFolderOf(folder, fileName)))
+            return false;
+        // What killed saves left in the media folder goes, as in the exercise's folder when its
+        // file is written.
+        removeStaleMediaTemporaries(folder, fileName);
         // A save that fails takes back the media folder and copies it made.
         rt::SaveUndo undo;
         copied = writeFiles(path, mediaFolderOf(folder, fileName), pointAt);
         undo.keep();
+    } catch (const NotReached& e) {
+        // The exercise's own folder is named for its share, whichever of its folders was waited on.
+        reportFileError(shareOf(e.path()) == shareOf(path) ? NotReached(path, e.why()) : e, fileName, path, true);
+        return false;
     } catch (const RuntimeError& e) {
         reportFileError(e, fileName, path, true);
         return false;
@@ -181,6 +194,7 @@ bool FileCommands::confirmLeftOut(int count)
 
 bool FileCommands::askSaveChanges()
 {
+    const rt::FileAction action;
     auto& m = RORozoModule;
     const int count = takeContent();
     if (count == 0 && leftOut(count).isEmpty())   // nothing typed
@@ -247,6 +261,8 @@ void FileCommands::saveExerciseAs() { save(SaveKind::SaveAs); }
 
 void FileCommands::save(SaveKind kind)
 {
+    // One action: a folder that gives no answer is waited for once.
+    const rt::FileAction action;
     beginCommand();
     if (fileParams().emptyNameBeforeCommand)
         fileDialog().setFileName(QString());
@@ -280,6 +296,7 @@ void FileCommands::openExercise()
 {
     const Params& p = fileParams();
     rt::CommonDialog& dialog = fileDialog();
+    const rt::FileAction action;
     beginCommand();
     leaveExercise(p.choosers);
     if (!askSaveChanges())
@@ -295,14 +312,16 @@ void FileCommands::openExercise()
     const QString fileName = dialog.FileTitle();
     const QString folder = path.left(path.size() - fileName.size());
     // What killed saves left beside the exercise and in its media folder goes when it is opened.
-    rt::removeStaleTemporaries(folder);
+    removeStaleTemporariesOnFiles(folder);
     removeStaleMediaTemporaries(folder, fileName);
 
     // The whole file is read and checked before anything changes, so a file that fails
-    // half-way leaves the editor, its content and its file name as they were.
+    // half-way leaves the editor, its content and its file name as they were. It is read on
+    // the job layer, the window drawing: it may lie on a share that stalls.
     std::function<void()> commit;
     g_windowsLines.clear();
     try {
+        const rt::FileReadAhead ahead(path);
         commit = readFile(path, mediaFolderOf(folder, fileName));
     } catch (const RuntimeError& e) {
         // A folder, a pipe, a device, a damaged or huge file, or one that may not be read.

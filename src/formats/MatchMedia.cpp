@@ -4,6 +4,7 @@
 #include "runtime/Canvas.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Picture.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
@@ -68,6 +69,35 @@ QString bare(const QString& folder)
     while (f.size() > 1 && f.endsWith(u'/'))
         f.chop(1);
     return f;
+}
+
+// What `look` (which owns all it touches) says of the media folder `folder`, where the copies
+// go, asked on the job layer (rt::waitOnFiles). A folder out of reach ends the copy: nothing is
+// copied to a folder that gives no answer, and the message names that folder, not the sources.
+template <typename T>
+T atFolder(const QString& folder, std::function<T()> look)
+{
+    const auto answer = std::make_shared<std::optional<T>>();
+    const rt::FileWait wait = rt::waitOnFiles(folder, [answer, look = std::move(look)] { *answer = look(); });
+    if (wait != rt::FileWait::Done)
+        throw rt::NotReached(folder, wait);
+    return **answer;
+}
+
+// Whether something of the name `name` stands in the media folder, and the regular file it
+// leads to when there is one (ExerciseFile::mediaPath).
+struct Entry {
+    bool exists = false;
+    QString regular;
+};
+Entry entryIn(const QString& folder, const QString& name)
+{
+    return atFolder<Entry>(folder, [folder, name] {
+        Entry e;
+        e.exists = rt::entryExists(rt::joinPath(folder, name));
+        e.regular = e.exists ? ExerciseFile::mediaPath(folder, name) : QString();
+        return e;
+    });
 }
 
 // Marks `r` with what the file at `path` opens as: the picture this program shows, or a clip
@@ -191,8 +221,12 @@ public:
         if (unreached(source))
             return std::nullopt;
         const auto answer = std::make_shared<std::optional<T>>();
-        if (rt::runOnFiles(source, [answer, look = std::move(look)] { *answer = look(); }))
+        const rt::FileWait wait = rt::waitOnFiles(source, [answer, look = std::move(look)] { *answer = look(); });
+        if (wait == rt::FileWait::Done)
             return *answer;
+        // The user ended the wait: the save ends.
+        if (wait == rt::FileWait::Cancelled)
+            throw rt::NotReached(source, wait);
         unreached_.insert(source);
         return std::nullopt;
     }
@@ -231,8 +265,10 @@ std::vector<QString> MatchMedia::placeNames(const QString& folder, const std::ve
     for (size_t i = 0; i < media.size(); ++i) {
         if (media[i].path.isEmpty() || !rt::isBareFileName(names[i]))
             continue;
-        const QString target = ExerciseFile::mediaPath(folder, names[i]);
-        if (target.isEmpty() || taken.count(names[i]))
+        if (taken.count(names[i]))
+            continue;
+        const QString target = entryIn(folder, names[i]).regular;
+        if (target.isEmpty())
             continue;
         const QString source = media[i].path;
         if (looks.at<bool>(source, [source, target] { return rt::sameFile(source, target); }).value_or(false)) {
@@ -259,14 +295,15 @@ std::vector<QString> MatchMedia::placeNames(const QString& folder, const std::ve
                     const QString name = numberedName(names[i], k);
                     const QString target = rt::joinPath(folder, name);
                     const auto held = taken.find(name);
+                    const Entry entry = held == taken.end() ? entryIn(folder, name) : Entry{};
                     if (held != taken.end()) {
                         const QString holder = held->second;
                         if (holder != source &&
                             !looks.at<bool>(source, [holder, source] { return sameSource(holder, source); })
                                  .value_or(false))
                             continue;
-                    } else if (rt::entryExists(target)) {
-                        const QString there = ExerciseFile::mediaPath(folder, name);
+                    } else if (entry.exists) {
+                        const QString there = entry.regular;
                         if (copying ? there.isEmpty() || !looks.at<bool>(source, [source, there] {
                                                                    return rt::sameContent(source, there);
                                                                }).value_or(false)
@@ -303,33 +340,65 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
     for (size_t i = 0; i < media.size(); ++i) {
         Result r;
         r.name = names[i];
-        r.path = inPlace[i] ? ExerciseFile::mediaPath(folder, r.name) : media[i].path;
+        r.path = inPlace[i] ? entryIn(folder, r.name).regular : media[i].path;
         anyToCopy = anyToCopy || (!inPlace[i] && !r.path.isEmpty() && rt::isBareFileName(r.name));
         results.push_back(r);
     }
     bool madeFolder = false;
-    if (anyToCopy && !rt::dirExists(folder)) {
-        // Whatever stands in place of the folder (a file, a link that leads to no folder) is
-        // the teacher's: it is neither removed nor written through.
-        if (rt::entryExists(bare(folder)))
-            throw rt::RuntimeError(rt::err::PathFileAccessError);
-        rt::makeDir(folder);
-        madeFolder = true;
+    if (anyToCopy) {
+        struct Made {
+            bool folder = false;
+            std::vector<rt::SaveUndo::Made> undo;   // for the save's undo, on the waiting thread
+        };
+        const Made made = atFolder<Made>(folder, [folder] {
+            Made m;
+            if (rt::dirExists(folder))
+                return m;
+            // Whatever stands in place of the folder (a file, a link that leads to no folder) is
+            // the teacher's: it is neither removed nor written through.
+            if (rt::entryExists(bare(folder)))
+                throw rt::RuntimeError(rt::err::PathFileAccessError);
+            rt::SaveUndo undo;
+            rt::makeDir(folder);
+            m.folder = true;
+            m.undo = undo.takeMade();
+            return m;
+        });
+        rt::SaveUndo::noteMade(made.undo);
+        madeFolder = made.folder;
     }
     try {
         copyMissing(folder, media, inPlace, looks, results);
     } catch (...) {
         if (madeFolder)
-            rt::removeEmptyDir(folder);
+            rt::runOnFiles(folder, [folder] { rt::removeEmptyDir(folder); });
         throw;
     }
     return results;
 }
 
+namespace {
+
+// Ends the copy once the user has ended a wait of it (a clip's check, a picture's reading):
+// rt::NotReached naming the folder that was waited for.
+void endIfCancelled(const rt::FileAction& action)
+{
+    if (!action.cancelled())
+        return;
+    for (const rt::FileAction::Unreached& u : action.unreached())
+        if (u.why == rt::FileWait::Cancelled)
+            throw rt::NotReached(rt::withTrailingSeparator(u.folder), rt::FileWait::Cancelled);
+    throw rt::NotReached(QString(), rt::FileWait::Cancelled);
+}
+
+} // namespace
+
 void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,
                              Looks& looks, std::vector<Result>& results)
 {
+    const rt::FileAction action;   // the save's, when it made one
     for (size_t i = 0; i < media.size(); ++i) {
+        endIfCancelled(action);
         Result& r = results[i];
         if (inPlace[i] || r.path.isEmpty())
             continue;
@@ -342,6 +411,7 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
         }
         // What is no picture or clip stays where it is.
         noteWhatItOpensAs(r, r.path, media[i].kind);
+        endIfCancelled(action);
         if (r.unreached)
             looks.giveUp(r.path);
         if (r.unopened || r.unreached)
@@ -349,7 +419,12 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
         // Its name is its own (placeNames): what lies there already holds the same bytes, or
         // was copied there by a medium of this copy from the same source.
         const QString target = rt::joinPath(folder, r.name);
-        if (!rt::entryExists(target) && !rt::copyFileOnFiles(r.path, target, rt::AtLink::Replace)) {
+        bool atTarget = false;
+        if (!entryIn(folder, r.name).exists && !rt::copyFileOnFiles(r.path, target, rt::AtLink::Replace, &atTarget)) {
+            endIfCancelled(action);
+            // The media folder gave no answer, not the source: nothing more goes there.
+            if (atTarget)
+                throw rt::NotReached(folder, rt::FileWait::OutOfReach);
             looks.giveUp(r.path);
             r.unreached = true;
             r.unchecked = false;

@@ -1,19 +1,33 @@
 #include "formats/OpenFailure.h"
 
 #include "formats/TextFormat.h"
+#include "runtime/FileWaits.h"
 #include "runtime/TextFile.h"
 
 #include <QFileInfo>
+
+#include <functional>
+#include <memory>
 
 namespace openfailure {
 
 namespace {
 
+// What `look` (which owns all it touches) says of `path`, asked on the job layer: the file may
+// lie on a share that stalls. `otherwise` when it gives no answer.
+template <typename T>
+T lookAt(const QString& path, std::function<T()> look, T otherwise)
+{
+    const auto answer = std::make_shared<T>(otherwise);
+    return rt::runOnFiles(path, [answer, look = std::move(look)] { *answer = look(); }) ? *answer : otherwise;
+}
+
 // Something of that name is there, but no regular file (the name of a link's target counts).
 bool isThereButNoFile(const QString& path)
 {
     // fileExists follows a link, so a dangling one counts as nothing there to open.
-    return (rt::fileExists(path) || rt::dirExists(path)) && !rt::isRegularFile(path);
+    return lookAt<bool>(
+        path, [path] { return (rt::fileExists(path) || rt::dirExists(path)) && !rt::isRegularFile(path); }, false);
 }
 
 } // namespace
@@ -34,6 +48,9 @@ bool isRefusal(const rt::RuntimeError& e)
 
 QString reason(const rt::RuntimeError& e, const QString& path)
 {
+    // A share that gave no answer is not asked again.
+    if (dynamic_cast<const rt::NotReached*>(&e))
+        return e.description();
     if (isThereButNoFile(path))
         return QStringLiteral("It is a folder, a pipe or a device, not an exercise file.");
     if (dynamic_cast<const textfmt::DamagedFile*>(&e))
@@ -58,10 +75,19 @@ QString reason(const rt::RuntimeError& e, const QString& path)
 
 QString missingReason(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink())   // the link itself is there, what it points at is not
+    enum Missing { Link, Folder, File };
+    const Missing missing = lookAt<Missing>(
+        path,
+        [path] {
+            const QFileInfo info(path);
+            if (info.isSymLink())   // the link itself is there, what it points at is not
+                return Link;
+            return rt::dirExists(info.path()) ? File : Folder;
+        },
+        File);
+    if (missing == Link)
         return QStringLiteral("It is a link to a file that is not there.");
-    if (!rt::dirExists(info.path()))
+    if (missing == Folder)
         return QStringLiteral("Its folder is not there.");
     return QStringLiteral("There is no file of that name.");
 }

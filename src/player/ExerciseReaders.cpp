@@ -12,6 +12,8 @@
 #include "formats/MultiChoiceFile.h"
 #include "player/PlayerMessages.h"
 #include "runtime/Form.h"
+#include "runtime/FileWaits.h"
+#include "runtime/TextFile.h"
 #include "shell/ExerciseState.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
@@ -161,6 +163,8 @@ bool readMultiChoice(const ExerciseToRead& f)
 
 bool ExerciseReaders::read(ExerciseType type, const ExerciseToRead& file)
 {
+    // The file is read on the job layer, the window drawing: it may lie on a share that stalls.
+    const rt::FileReadAhead ahead(file.path);
     switch (type) {
     case ExerciseType::TextMatch: return readTextMatch(file);
     case ExerciseType::PictureMatch: return readPictureMatch(file);

@@ -342,6 +342,25 @@ FileWait waitOnFiles(const QString& path, std::function<void()> job)
     return wait;
 }
 
+FileWait waitOnWorkAt(const QString& path, std::function<void()> job)
+{
+    const std::shared_ptr<FileAction::State> action = t_action;
+    QString share;
+    if (action) {
+        share = shareOf(path);
+        if (const FileAction::Unreached* known = action->find(share))
+            return known->why;
+    }
+    const QString folder = waitedFolder(path);
+    const FileWait wait = waitApart(folder, std::move(job), kFileWaitNetMs);
+    // Only the user's Cancel ends the action's waits there: a net passed says the work was slow.
+    if (action && wait == FileWait::Cancelled) {
+        action->unreached.push_back({share, folder, wait});
+        action->cancelled = true;
+    }
+    return wait;
+}
+
 bool runOnFiles(const QString& path, std::function<void()> job)
 {
     return waitOnFiles(path, std::move(job)) == FileWait::Done;

@@ -55,6 +55,12 @@ QString shareOf(const QString& path);
 // FileAction, a share out of reach or cancelled answers every later wait of the action at once,
 // with the same outcome, without running the job.
 FileWait waitOnFiles(const QString& path, std::function<void()> job);
+// waitOnFiles for work on the file at `path` that takes more than the share's answer (a media
+// library making out a clip): a share already out of reach in the FileAction answers at once,
+// and a Cancel ends the action's later waits there, but a net that passes tells only that the
+// work was slow, not that the share is out of reach. Look at the file itself with waitOnFiles
+// first, so that a share that stalls is found out there.
+FileWait waitOnWorkAt(const QString& path, std::function<void()> job);
 // waitOnFiles(path, job) == FileWait::Done: for callers to whom out of reach and cancelled are
 // alike (the file is taken as not read).
 bool runOnFiles(const QString& path, std::function<void()> job);

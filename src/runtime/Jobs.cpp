@@ -335,6 +335,11 @@ void startApart(std::function<void()> job)
 
 void startInBackground(std::function<void()> job)
 {
+    // A forked process has no thread of the pool to take it: it is done now.
+    if (g_forkedChild) {
+        job();
+        return;
+    }
     if (QThreadPool* pool = QThreadPool::globalInstance())
         pool->start(std::move(job));
 }

@@ -46,7 +46,8 @@ void runOnPool(const std::function<void()>& job);
 bool runApart(std::function<void()> job, const std::function<bool()>& giveUp);
 
 // Starts `job` on the pool with nothing waiting for it: work done ahead of its need, which is
-// done when needed if no thread took it.
+// done when needed if no thread took it. In a process forked from this one, which has no thread
+// of the pool, it runs here and now: it must not need a lock its caller holds.
 void startInBackground(std::function<void()> job);
 
 // Starts `job`, which may wait on a file for long, on the pool kept for such jobs (runApart's),

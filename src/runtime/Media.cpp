@@ -15,6 +15,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -77,9 +78,15 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
         std::optional<qint64> length;
     };
     const auto asked = std::make_shared<Asked>();
-    const bool done = runOnFiles(path, [asked, module, path] {
-        asked->length = QFileInfo(path).isFile() ? module->probe(path, asked->stop) : 0;
-    });
+    // Whether it is a file is the share's answer; what the library makes of it is not: a library
+    // that takes too long over a clip leaves the folder it lies in within reach.
+    const auto isFile = std::make_shared<std::atomic<bool>>(false);
+    if (!runOnFiles(path, [isFile, path] { *isFile = QFileInfo(path).isFile(); }))
+        return std::nullopt;
+    if (!*isFile)
+        return 0;
+    const bool done = waitOnWorkAt(path, [asked, module, path] { asked->length = module->probe(path, asked->stop); }) ==
+                      FileWait::Done;
     if (!done) {
         asked->stop.request();
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/Installed.h"
+#include "runtime/Jobs.h"
 #include "runtime/Numbers.h"
 #include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
@@ -40,7 +41,11 @@
 #include <QXmlStreamWriter>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -320,6 +325,160 @@ public:
 
 // ---- Settings ------------------------------------------------------------------------------
 
+// The changes of the settings files, written one at a time, in order, off the screen's thread.
+// A change is waited for as any look at a file is (waitOnFiles), so that one that goes through
+// at once is in the file when save() returns; one that finds another program holding the
+// file's lock, or whose wait ends first (a home folder on a share that stalls), is written
+// later, and a word says so when it never could be. Until it is written, what is read of that
+// key is the value saved.
+class SettingsWriter {
+public:
+    struct Change {
+        QString path, section, key, value;
+        enum State { Queued, Writing, Deferred, Done, Failed } state = Queued;
+        bool waitedFor = true;   // the save that made it saw how it ended
+        QString why;             // why it failed
+    };
+
+    static SettingsWriter& instance()
+    {
+        static SettingsWriter* writer = new SettingsWriter;   // the writer may outlive main()
+        return *writer;
+    }
+
+    // Queues the change; `first` tells whether every change ahead of it is one a save waits for
+    // (none is left to be written later).
+    std::shared_ptr<Change> add(Change c, bool& first)
+    {
+        const auto change = std::make_shared<Change>(std::move(c));
+        bool start = false;
+        {
+            std::lock_guard lock(mutex_);
+            first = std::none_of(changes_.begin(), changes_.end(), [](const auto& c) { return !c->waitedFor; });
+            changes_.push_back(change);
+            start = !running_;
+            running_ = true;
+        }
+        // Outside the lock: where no thread of the pool can take it, it runs here.
+        if (start)
+            startInBackground([this] { run(); });
+        return change;
+    }
+
+    // Returns once the change is written, failed or left to wait for the lock.
+    void waitUntilSettled(const std::shared_ptr<Change>& change)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return change->state >= Change::Deferred; });
+    }
+
+    // The save stopped waiting for it: it ends on its own, and says so if it fails.
+    void giveUp(const std::shared_ptr<Change>& change)
+    {
+        std::lock_guard lock(mutex_);
+        change->waitedFor = false;
+    }
+
+    // The value of a change not written yet, the latest saved; nothing when none is pending.
+    std::optional<QString> pending(const QString& path, const QString& section, const QString& key)
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
+            if ((*it)->path == path && (*it)->section == section && (*it)->key == key)
+                return (*it)->value;
+        return std::nullopt;
+    }
+
+    bool idle()
+    {
+        std::lock_guard lock(mutex_);
+        return !running_;
+    }
+
+private:
+    void settle(const std::shared_ptr<Change>& change, Change::State state, const QString& why = QString())
+    {
+        std::lock_guard lock(mutex_);
+        change->state = state;
+        change->why = why;
+        if (state == Change::Deferred)
+            change->waitedFor = false;
+        changed_.notify_all();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::shared_ptr<Change> change;
+            {
+                std::lock_guard lock(mutex_);
+                if (changes_.empty()) {
+                    running_ = false;
+                    return;
+                }
+                change = changes_.front();
+                change->state = Change::Writing;
+            }
+            write(change);
+            bool tell = false;
+            {
+                std::lock_guard lock(mutex_);
+                changes_.pop_front();
+                tell = change->state == Change::Failed && !change->waitedFor;
+                changed_.notify_all();
+            }
+            if (tell)
+                tellNotStored(change->path, change->why);
+        }
+    }
+
+    void write(const std::shared_ptr<Change>& change)
+    {
+        const SettingsFile file(change->path);
+        try {
+            try {
+                file.setValue(change->section, change->key, change->value, false);
+            } catch (const FileLocked&) {
+                // Another program holds the file: the program goes on, and the change waits.
+                settle(change, Change::Deferred);
+                file.setValue(change->section, change->key, change->value);
+            }
+            settle(change, Change::Done);
+        } catch (const FileLocked&) {
+            settle(change, Change::Failed, QStringLiteral("Another program kept the file in use for too long."));
+        } catch (const RuntimeError& e) {
+            settle(change, Change::Failed, whyNotSaved(e));
+        }
+    }
+
+    // Says on the screen's thread, once no handler runs, that a setting was not stored.
+    static void tellNotStored(const QString& path, const QString& why)
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(app, [path, why] { tellWhenIdle(path, why); }, Qt::QueuedConnection);
+    }
+
+    static void tellWhenIdle(const QString& path, const QString& why)
+    {
+        if (dispatchDepth() > 0) {
+            QTimer::singleShot(200, QCoreApplication::instance(), [path, why] { tellWhenIdle(path, why); });
+            return;
+        }
+        dispatch([&] {
+            MsgBox(QStringLiteral("A setting could not be saved in %1, so it will not be remembered next time.%2")
+                       .arg(QDir::toNativeSeparators(path), why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
+                   vbOKOnly + vbExclamation, QStringLiteral("Setting Not Saved"));
+        });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::shared_ptr<Change>> changes_;   // the front one is being written
+    bool running_ = false;
+};
+
 class RealSettings : public SettingsService {
 public:
     explicit RealSettings(QString configFolder) : folder_(std::move(configFolder)) {}
@@ -327,34 +486,59 @@ public:
     QString get(const QString& app, const QString& section, const QString& key,
                 const QString& deflt) override
     {
-        return file(app).value(section, key).value_or(deflt);
+        const SettingLookup l = lookup(app, section, key);
+        return l.state == SettingLookup::Set ? l.value : deflt;
     }
     bool contains(const QString& app, const QString& section, const QString& key) override
     {
-        return file(app).value(section, key).has_value();
+        return lookup(app, section, key).state == SettingLookup::Set;
     }
+    // Read on the job layer: the home folder may lie on a share. One that gives no answer is
+    // taken as a file that cannot be read.
     SettingLookup lookup(const QString& app, const QString& section, const QString& key) override
     {
-        const SettingsFile f = file(app);
-        const SettingsFile::Lookup read = f.lookup(section, key);
+        const QString path = file(app).path();
         SettingLookup l;
-        l.state = read.state == SettingsFile::Lookup::Set          ? SettingLookup::Set
-                  : read.state == SettingsFile::Lookup::Unreadable ? SettingLookup::Unreadable
-                                                                   : SettingLookup::NotSet;
-        l.value = read.value;
-        l.asWritten = read.asWritten;
-        l.store = f.path();
+        l.store = path;
+        if (const std::optional<QString> pending = SettingsWriter::instance().pending(path, section, key)) {
+            l.state = SettingLookup::Set;
+            l.value = l.asWritten = *pending;
+            return l;
+        }
+        const auto read = std::make_shared<SettingsFile::Lookup>();
+        if (!runOnFiles(path, [read, path, section, key] { *read = SettingsFile(path).lookup(section, key); })) {
+            l.state = SettingLookup::Unreadable;
+            return l;
+        }
+        l.state = read->state == SettingsFile::Lookup::Set          ? SettingLookup::Set
+                  : read->state == SettingsFile::Lookup::Unreadable ? SettingLookup::Unreadable
+                                                                    : SettingLookup::NotSet;
+        l.value = read->value;
+        l.asWritten = read->asWritten;
         return l;
     }
-    // A setting that cannot be written is not reported: the program goes on with it in
-    // memory.
+    // Written at once when nothing holds the file up; else later, in order (SettingsWriter).
+    // A setting that cannot be written at once is not reported: the program goes on without
+    // it. One written later that fails is told.
     void save(const QString& app, const QString& section, const QString& key,
               const QString& value) override
     {
-        try {
-            file(app).setValue(section, key, value);
-        } catch (const RuntimeError&) {
+        SettingsWriter& writer = SettingsWriter::instance();
+        bool first = false;
+        SettingsWriter::Change c;
+        c.path = file(app).path();
+        c.section = section;
+        c.key = key;
+        c.value = value;
+        const auto change = writer.add(std::move(c), first);
+        // Behind a change left to be written later: it is written after that one.
+        if (!first) {
+            writer.giveUp(change);
+            return;
         }
+        if (waitOnFiles(change->path, [change] { SettingsWriter::instance().waitUntilSettled(change); }) !=
+            FileWait::Done)
+            writer.giveUp(change);
     }
 
 private:
@@ -737,6 +921,8 @@ Services& services()
 
 std::unique_ptr<MessageBoxService> makeRealMessageBox() { return std::make_unique<RealMessageBox>(); }
 std::unique_ptr<FileDialogService> makeRealFileDialog() { return std::make_unique<RealFileDialog>(); }
+bool settingsWritten() { return SettingsWriter::instance().idle(); }
+
 std::unique_ptr<SettingsService> makeRealSettings(const QString& configFolder)
 {
     return std::make_unique<RealSettings>(configFolder);

@@ -13,10 +13,13 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -106,6 +109,39 @@ Parsed parse(const QByteArray& text)
 }
 
 const QString kGeneral = QStringLiteral("General");
+
+// The lock of a file kept only to be locked, taken as LockFile takes it but at once or not at
+// all: FileLocked while another program holds it.
+class LockNow {
+public:
+    explicit LockNow(const QString& path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        struct stat st;
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0)
+            return;
+        try {
+            lockWhole(fd_, LockKind::Exclusive, false);
+        } catch (...) {
+            ::close(fd_);
+            throw;
+        }
+    }
+    ~LockNow()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    LockNow(const LockNow&) = delete;
+    LockNow& operator=(const LockNow&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // A value's UTF-8 text as it stands: a U+FEFF at its start is part of it (QString::fromUtf8
 // would drop it as a byte-order mark).
@@ -546,12 +582,18 @@ std::optional<QString> SettingsFile::value(const QString& section, const QString
     return l.state == Lookup::Set ? std::optional<QString>(l.value) : std::nullopt;
 }
 
-void SettingsFile::setValue(const QString& section, const QString& key, const QString& value)
+void SettingsFile::setValue(const QString& section, const QString& key, const QString& value, bool waitForLock) const
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     // Another program of the pair may be writing the same file: one change at a time, each
     // waited for on the job layer while the window draws (FileLocked after far too long).
-    const LockFile lock(path_ + QStringLiteral(".lock"));
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    std::optional<LockFile> waited;
+    std::optional<LockNow> now;
+    if (waitForLock)
+        waited.emplace(lockPath);
+    else
+        now.emplace(lockPath);
     QByteArray file;
     if (entryExists(path_)) {
         try {

@@ -57,8 +57,8 @@ public:
     // file holds that value already. Changes are made one at a time, under the lock of the file
     // beside it named as it is with ".lock" added (rt::LockFile). Throws rt::RuntimeError when
     // the file cannot be written, rt::FileLocked when another program holds that lock far too
-    // long.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // long, or at once when `waitForLock` is false.
+    void setValue(const QString& section, const QString& key, const QString& value, bool waitForLock = true) const;
 
     // The key's value in a file's bytes ("General" is the part before the first header). A
     // UTF-8 byte-order mark at the start of the file is no part of its first line.
@@ -91,5 +91,9 @@ private:
 // file read with SettingsFile::lookupIni: with the parts of its value and, for a line that cannot
 // be read, that line. `store` is set to the file it comes from (empty: NotSet).
 SettingsFile::Lookup machineSetting(const QString& app, const QString& section, const QString& key, QString* store);
+
+// Whether every setting the real settings service saved (makeRealSettings) is written, or has
+// failed: none is waiting to be written any more.
+bool settingsWritten();
 
 } // namespace rt

@@ -1,15 +1,19 @@
 #include "runtime/TextFile.h"
 
 #include "runtime/FileAccess.h"
+#include "runtime/FileWaits.h"
+#include "runtime/Jobs.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/SharedFiles.h"
 #include "runtime/Variant.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -106,6 +110,18 @@ std::optional<WriteFailure> g_writeFailure;
 bool g_groupChangeRefused = false;
 
 thread_local SaveUndo* t_saveUndo = nullptr;
+thread_local FileReadAhead* t_readAhead = nullptr;
+
+// Work on a file that may lie on a share goes on the job layer from here.
+bool onScreensThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// A write that the thread waiting for it may give up on (writeFileAtomically, copyFileOnFiles):
+// a copy counts as copied only once Placed.
+enum CopyState { Copying, Placing, Placed, GivenUp };
 
 // The name of group `gid`, or its number when it has none.
 QString groupName(gid_t gid)
@@ -640,6 +656,30 @@ FileOfAnotherAccount::FileOfAnotherAccount(QString path, QString owner)
 {
 }
 
+namespace {
+
+// The folder a wait for `path` names: `path` itself when it ends in '/', else its folder.
+QString folderWaitedFor(const QString& path)
+{
+    return path.endsWith(u'/') ? path : path.left(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+NotReached::NotReached(const QString& path, FileWait why)
+    : RuntimeError(err::DeviceIOError,
+                   (why == FileWait::Cancelled
+                        ? QStringLiteral("The wait for the folder %1 was cancelled.")
+                        : QStringLiteral("The folder %1 gave no answer for too long. Please try again once it can be "
+                                         "reached."))
+                       .arg(QDir::toNativeSeparators(folderWaitedFor(path)))),
+      path_(path),
+      why_(why)
+{
+}
+
+QString NotReached::folder() const { return folderWaitedFor(path_); }
+
 GroupNotKept::GroupNotKept(QString path, QString group)
     : RuntimeError(err::PathFileAccessError,
                    QStringLiteral("%1 belongs to the group %2, which this account may not give a file").arg(path, group)),
@@ -809,8 +849,53 @@ QStringList splitAtLineBreaks(const QString& text)
     return lines;
 }
 
+struct FileReadAhead::Read {
+    QString path;
+    qint64 maxBytes = 0;
+    QByteArray bytes;
+    std::exception_ptr failure;
+};
+
+FileReadAhead::FileReadAhead(const QString& path, qint64 maxBytes)
+{
+    // Owned by the job, which may run on alone.
+    const auto read = std::make_shared<Read>();
+    read->path = path;
+    read->maxBytes = maxBytes;
+    outcome_ = waitOnFiles(path, [read] {
+        try {
+            const RegularFile file(read->path);
+            read->bytes = readCapped(file.fd(), read->maxBytes);
+        } catch (...) {
+            read->failure = std::current_exception();
+        }
+    });
+    read_ = std::make_shared<Read>();
+    read_->path = path;
+    read_->maxBytes = maxBytes;
+    if (outcome_ == FileWait::Done)
+        read_ = read;
+    // Taken from here on, not by what the windows did while the file was read.
+    outer_ = t_readAhead;
+    t_readAhead = this;
+}
+
+FileReadAhead::~FileReadAhead() { t_readAhead = outer_; }
+
 QByteArray readFileBytes(const QString& path, qint64 maxBytes)
 {
+    for (const FileReadAhead* ahead = t_readAhead; ahead; ahead = ahead->outer_) {
+        const FileReadAhead::Read& read = *ahead->read_;
+        if (read.path != path || maxBytes > read.maxBytes)
+            continue;
+        if (ahead->outcome_ != FileWait::Done)
+            throw NotReached(path, ahead->outcome_);
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        if (read.bytes.size() > maxBytes)
+            throw RefusedFile(RefusedFile::TooLarge);
+        return read.bytes;
+    }
     const RegularFile file(path);
     return readCapped(file.fd(), maxBytes);
 }
@@ -820,11 +905,54 @@ QStringList readTextLines(const QString& path, qint64 maxBytes)
     return splitTextLines(fileText(readFileBytes(path, maxBytes)));
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink)
+namespace {
+
+// Writes `data` as the file at `path` (writeFileAtomically). With `state`, the write stops once
+// it is GivenUp, and takes the name only after turning it from Copying to Placing.
+void writeAtomically(const QString& path, const QByteArray& data, AtLink atLink, std::atomic<int>* state)
 {
     AtomicFile file(path, atLink);
+    if (state && state->load() == GivenUp)
+        return;
     file.write(data.constData(), data.size());
-    file.commit();
+    if (!state) {
+        file.commit();
+        return;
+    }
+    file.commit([state] {
+        int copying = Copying;
+        return state->compare_exchange_strong(copying, Placing);
+    });
+}
+
+} // namespace
+
+void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink)
+{
+    if (!onScreensThread()) {
+        writeAtomically(path, data, atLink, nullptr);
+        return;
+    }
+    struct Shared {
+        std::atomic<int> state{Copying};
+        std::vector<SaveUndo::Made> made;   // what the write made, for the save's undo
+    };
+    const auto shared = std::make_shared<Shared>();
+    const FileWait wait = waitOnFiles(path, [path, data, atLink, shared] {
+        // Noted here, on the thread that waits once it is done: the undo belongs to that thread.
+        SaveUndo undo;
+        writeAtomically(path, data, atLink, &shared->state);
+        shared->made = undo.takeMade();
+    });
+    if (wait == FileWait::Done) {
+        SaveUndo::noteMade(shared->made);
+        return;
+    }
+    // Given up before it took the name: it takes none. Given up while it was renaming: whether
+    // the new file stands there is not known, and it is not counted as saved.
+    int copying = Copying;
+    shared->state.compare_exchange_strong(copying, GivenUp);
+    throw NotReached(path, wait);
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink, mode_t mode)
@@ -949,18 +1077,23 @@ std::function<void(const QString&, bool)>& copyWatch()
     return watch;
 }
 
-// A copy that the thread waiting for it may give up on: it counts as copied only once Placed.
-enum CopyState { Copying, Placing, Placed, GivenUp };
-
 // Copies src to dst (copyFile). With `state`, the copy stops once it is GivenUp, and takes
 // dst's name only after turning it from Copying to Placing, then Placing to Placed once the
 // rename is done; false when it was dropped or given up before it was Placed.
-bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomic<int>* state)
+// With `atTarget`, tells there whether it is at dst (true) or at src now.
+bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomic<int>* state,
+               std::atomic<bool>* atTarget = nullptr)
 {
+    const auto at = [atTarget](bool target) {
+        if (atTarget)
+            *atTarget = target;
+    };
     if (sameFile(src, dst))
         throw RuntimeError(err::PermissionDenied);
     ReadFile in(src);
+    at(true);
     AtomicFile out(dst, atLink);
+    at(false);
     struct stat source;
     if (::fstat(in.fd(), &source) != 0)
         throw RuntimeError(fileErrorFromErrno(errno));
@@ -975,8 +1108,11 @@ bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomi
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n == 0)
             break;
+        at(true);
         out.write(buffer, n);
+        at(false);
     }
+    at(true);
     if (!state)
         return out.commit();
     if (!out.commit([state] {
@@ -998,8 +1134,14 @@ void copyFile(const QString& src, const QString& dst, AtLink atLink)
 
 bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink)
 {
+    return copyFileOnFiles(src, dst, atLink, nullptr);
+}
+
+bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink, bool* atTarget)
+{
     struct Shared {
         std::atomic<int> state{Copying};
+        std::atomic<bool> atTarget{false};
         std::vector<SaveUndo::Made> made;   // what the copy made, for the save's undo
     };
     const auto shared = std::make_shared<Shared>();
@@ -1012,10 +1154,12 @@ bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink)
         // A copy given up while it took its name leaves nothing there: what it put where
         // nothing stood goes with this undo (a file it replaced holds the copy, whole).
         SaveUndo undo;
-        if (copyBytes(src, dst, atLink, &shared->state))
+        if (copyBytes(src, dst, atLink, &shared->state, &shared->atTarget))
             shared->made = undo.takeMade();
     });
     if (!done) {
+        if (atTarget)
+            *atTarget = shared->atTarget;
         // Given up before its rename was known done: not copied, and it leaves nothing under
         // the name (a copy that took it all the same removes what it put there).
         int state = shared->state.load();
@@ -1078,12 +1222,12 @@ void makeDir(const QString& path, mode_t mode)
 
 SaveUndo::SaveUndo() : outer_(t_saveUndo) { t_saveUndo = this; }
 
-SaveUndo::~SaveUndo()
+namespace {
+
+// Removes what a save made, the newest first.
+void removeMade(const std::vector<SaveUndo::Made>& made)
 {
-    t_saveUndo = outer_;
-    if (kept_)
-        return;
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
         struct stat st;
         // Only what this save made and left as it made it: a file or folder put in its place
         // since, or a link, is someone else's.
@@ -1094,6 +1238,34 @@ SaveUndo::~SaveUndo()
         else if (!it->folder && S_ISREG(st.st_mode))
             ::unlink(it->path.constData());
     }
+}
+
+} // namespace
+
+SaveUndo::~SaveUndo()
+{
+    t_saveUndo = outer_;
+    if (kept_ || made_.empty())
+        return;
+    if (!onScreensThread()) {
+        removeMade(made_);
+        return;
+    }
+    const auto started = std::make_shared<std::atomic<bool>>(false);
+    const QString newest = QFile::decodeName(made_.back().path);
+    auto remove = [started, made = std::move(made_)] {
+        *started = true;
+        removeMade(made);
+    };
+    try {
+        if (waitOnFiles(newest, remove) == FileWait::Done)
+            return;
+    } catch (...) {   // a destructor throws nothing; what was not removed stays
+        return;
+    }
+    // A share out of reach: the removal waits for it on its own.
+    if (!*started)
+        startInBackground(std::move(remove));
 }
 
 void SaveUndo::keep()

@@ -5,13 +5,20 @@
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
 #include "testkit/Doubles.h"
-#include "testkit/StalledShare.h"
+#include "testkit/FuseShare.h"
+#include "testkit/TestKit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -351,26 +358,53 @@ TEST_F(MediaCopyTest, APlainNameTheTeacherChoseIsKeptAndTheRenamedMediumTakesThe
     EXPECT_EQ(bytes("lesson_pics/" + plainLodz), "LODZ PLAIN");
 }
 
-// A copy whose source stalls waits on the job layer until the safety net ends the wait: the
-// medium is not copied, its source is looked at no more in this copy (a second medium of it
-// costs no second wait), and once the share answers the copy left behind ends with nothing
-// under the name or beside it.
+// A copy whose source lies on a share that stops answering waits on the job layer until the
+// safety net ends the wait: the medium is not copied, the share is looked at no more in this
+// copy (a second medium of it costs no second wait), a medium on the local disk is copied all
+// the same, and once the share answers the copy left behind ends with nothing under the name or
+// beside it.
 TEST_F(MediaCopyTest, ACopyFromAStalledShareEndsAtTheNetAndNeverAppears)
 {
-    write("chosen/stalled.wav", "stalled clip");
-    tk::StalledShare share(path("chosen/stalled.wav"));
-    const auto r = MatchMedia::copyInto(path("lesson_sounds/"), {{"stalled.wav", path("chosen/stalled.wav"), kClip},
+    tk::FuseShare share;
+    tk::putFileBytes(share.folder("stalled.wav"), "stalled clip");
+    const QString stalled = share.path("stalled.wav");
+    // The copies of the stalled clip that ended, the one left behind included.
+    struct Ends {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int count = 0;
+    };
+    const auto ends = std::make_shared<Ends>();
+    rt::setCopyWatch([ends, stalled](const QString& from, bool ended) {
+        if (!ended || from != stalled)
+            return;
+        std::lock_guard lock(ends->mutex);
+        ++ends->count;
+        ends->changed.notify_all();
+    });
+    // The safety net passes in a few rounds of a wait: the wait clock moves on 30 s at each look.
+    const auto now = std::make_shared<std::atomic<qint64>>(0);
+    rt::setFileWaitClock([now] { return now->fetch_add(30'000); });
+    share.hold(tk::share::Read, {"stalled.wav"});
+    const int asked = share.callsFrom();
+    const auto r = MatchMedia::copyInto(path("lesson_sounds/"), {{"stalled.wav", stalled, kClip},
                                                                  {"clip.wav", path("chosen/clip.wav"), kClip},
-                                                                 {"again.wav", path("chosen/stalled.wav"), kClip}});
-    EXPECT_FALSE(share.readOnScreensThread());
-    EXPECT_TRUE(share.stalled());
+                                                                 {"again.wav", stalled, kClip}});
+    EXPECT_EQ(share.callsFrom(), asked);
+    EXPECT_EQ(share.heldTotal(), 1);
     for (const size_t i : {0, 2}) {
         EXPECT_TRUE(r[i].unreached && !r[i].missing) << i;
-        EXPECT_EQ(r[i].path, path("chosen/stalled.wav")) << i;
+        EXPECT_EQ(r[i].path, stalled) << i;
     }
     EXPECT_EQ(r[1].path, path("lesson_sounds/clip.wav"));
     EXPECT_EQ(MatchMedia::unreachedNames(r), QStringList({"stalled.wav", "again.wav"}));
-    ASSERT_TRUE(share.back());
+    share.release();
+    rt::setFileWaitClock({});
+    {
+        std::unique_lock lock(ends->mutex);
+        EXPECT_TRUE(ends->changed.wait_for(lock, std::chrono::minutes(1), [&] { return ends->count > 0; }));
+    }
+    rt::setCopyWatch({});
     EXPECT_EQ(QDir(path("lesson_sounds")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"clip.wav"}));
 }

@@ -1,13 +1,26 @@
 // The authoring program's start-up and start page.
 #include "testkit/TestKit.h"
 
+#include "runtime/FileAccess.h"
+#include "runtime/Services.h"
+#include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 #include "shell/frmCVCreateStart.h"
 #include "shell/frmPassEnter.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace rt;
 
@@ -118,6 +131,74 @@ TEST_F(StartupTest, AMissingLastFolderIsCreatedWithTheDocumentsFolderAndAPresent
     startUp();
     EXPECT_EQ(RORozoModule.DefaultFolder, "/home/teacher/Units/");
     EXPECT_EQ(tk::settings().saves, 0);
+}
+
+// Another program holds the settings file's lock as the program starts: the first window comes
+// at once, and the last folder is stored once the lock is let go or, when it never is, a word
+// says it was not.
+TEST_F(StartupTest, ASettingsLockHeldElsewhereHoldsUpNoWindowAndTheSettingIsStoredLaterOrTold)
+{
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "held on");
+        tk::reset();
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(QDir().mkpath(config.filePath("Corvandel")));
+        const QString conf = config.filePath("Corvandel/Corvandel.conf");
+        services().settings = makeRealSettings(config.path());
+        // The other program's lock: one of another open file, as its lock would be.
+        const int other = ::open(QFile::encodeName(conf + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+        // The writer's tries wait for the test, not the wall clock.
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool open = false;
+            int waiting = 0;
+        };
+        const auto gate = std::make_shared<Gate>();
+        setLockPatience(3, [gate] {
+            std::unique_lock lock(gate->mutex);
+            ++gate->waiting;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->open; });
+        });
+
+        startUp();
+        EXPECT_TRUE(F<frmPassEnter>().Visible());
+        QString documents = tk::system().documentsDir;
+        documents.chop(1);
+        EXPECT_EQ(RORozoModule.DefaultFolder, documents);
+        EXPECT_EQ(GetSetting("Corvandel", "Run", "Third"), documents);   // as saved, while it waits
+        {
+            std::unique_lock lock(gate->mutex);
+            ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->waiting > 0; }));
+            EXPECT_FALSE(QFileInfo::exists(conf));
+            if (letGo)
+                ::close(other);
+            gate->open = true;
+            gate->changed.notify_all();
+        }
+        if (!letGo)
+            tk::msgBox().answer(vbOK, "A setting could not be saved in " + QDir::toNativeSeparators(conf) +
+                                          ", so it will not be remembered next time.\r\rAnother program kept the "
+                                          "file in use for too long.");
+        QElapsedTimer safety;
+        safety.start();
+        while ((!settingsWritten() || (!letGo && tk::msgBox().history.empty())) && safety.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(settingsWritten());
+        EXPECT_EQ(SettingsFile(conf).value("Run", "Third"), letGo ? std::optional<QString>(documents) : std::nullopt);
+        EXPECT_EQ(tk::msgBox().history.size(), letGo ? 0u : 1u);
+        if (!letGo)
+            ::close(other);
+        setLockPatience(0, nullptr);
+    }
+    tk::reset();
 }
 
 TEST_F(StartupTest, EveryStartRegistersThePlayerForTheFourteenExtensionsOnceTheAccessScreenShows)

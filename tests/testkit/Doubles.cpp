@@ -2,6 +2,7 @@
 
 #include "runtime/ButtonWords.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Printer.h"
 
 #include <QDir>
@@ -10,9 +11,11 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace tk {
 namespace {
@@ -331,7 +334,12 @@ void FakeClip::open(const QString& p)
         path.clear();
         return;
     }
-    if (!QFileInfo(p).isFile())
+    // Looked at on the job layer, as the media library's clips are opened: the file may lie on
+    // a share that stalls, and the screen's thread never touches it.
+    const auto isFile = std::make_shared<std::atomic<bool>>(false);
+    if (!rt::runOnFiles(p, [p, isFile] { *isFile = QFileInfo(p).isFile(); }))
+        throw rt::RuntimeError(rt::err::DeviceUnavailable, QStringLiteral("Device unavailable"));
+    if (!*isFile)
         throw rt::RuntimeError(53, QStringLiteral("File not found"));
     path = p;
 }

@@ -8,6 +8,7 @@
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "testkit/FuseShare.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
@@ -791,52 +792,41 @@ TEST_F(PicMatchOpenTest, SaveAsCopiesOnlyPicturesAndNamesLinkedFilesThatAreNone)
     EXPECT_EQ(PictureMatchFile::read(path("class/copy.QXP")).pictureNames, QStringList({"a.jpg", "key.jpg", "x.jpg"}));
 }
 
-// A picture whose reading does not come within the safety net (a stalled share) is looked at
-// with the window drawing, named as not copied, and nothing is left under its name.
+// Pictures on a share that stops answering while a save into a local folder reads them: they
+// are waited for with the window drawing, the screen's thread never touching the share, until
+// the safety net ends the wait; the exercise is saved, the pictures (not the folder saved into)
+// are named as not copied, and nothing is left under their names.
 TEST_F(PicMatchOpenTest, SaveAsOfPicturesThatDoNotComeWithinTheSafetyNetCopiesNothingUnderTheirNames)
 {
+    tk::FuseShare share;
     writeExercise("lesson.QXP", {"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
+    QDir().mkpath(share.folder("lesson_pics"));
+    for (const QString& name : QStringList{"lesson.QXP", "lesson_pics/a.jpg", "lesson_pics/b.jpg"})
+        tk::putFileBytes(share.folder(name), tk::fileBytes(path(name)));
     shown();
-    openFile(path("lesson.QXP"));
+    openFile(share.path("lesson.QXP"));
+    ASSERT_EQ(RORozoModule.ExerciseFileName, "lesson.QXP");
     rt::forgetPictures();
-    struct Held {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool released = false;
-        int waiting = 0;
-    };
-    const auto held = std::make_shared<Held>();
-    rt::setBeforeDecode([held](QSize) {
-        std::unique_lock lock(held->mutex);
-        ++held->waiting;
-        held->changed.wait(lock, [&] { return held->released; });
-        --held->waiting;
-        held->changed.notify_all();
-    });
+    // The safety net passes in a few rounds of a wait: the wait clock moves on 30 s at each look.
     auto now = std::make_shared<std::atomic<qint64>>(0);
     rt::setFileWaitClock([now] { return now->fetch_add(30'000); });
+    share.hold(tk::share::Read, {"a.jpg", "b.jpg"});
     int firedWhileHeld = 0;
     QTimer timer;
     timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        std::lock_guard lock(held->mutex);
-        firedWhileHeld += held->waiting > 0 ? 1 : 0;
-    });
+    QObject::connect(&timer, &QTimer::timeout, [&] { firedWhileHeld += share.heldCount() > 0 ? 1 : 0; });
     timer.start();
     QDir(dir.path()).mkpath("class");
+    const int asked = share.callsFrom();
     tk::msgBox().answer(vbOK, "These files were not copied into the exercise's media folder: the folders they lie in "
                               "gave no answer for too long. Please save again once they can be reached:\r\ra.jpg\rb.jpg");
     saveAs(path("class/copy.QXP"));
     timer.stop();
     EXPECT_GT(firedWhileHeld, 0);
+    EXPECT_EQ(share.callsFrom(), asked);
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
-    {
-        std::unique_lock lock(held->mutex);
-        held->released = true;
-        held->changed.notify_all();
-        EXPECT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(60), [&] { return held->waiting == 0; }));
-    }
-    rt::setBeforeDecode(nullptr);
+    share.release();
+    rt::setFileWaitClock({});
     EXPECT_FALSE(QFileInfo::exists(path("class/copy_pics/a.jpg")));
     EXPECT_FALSE(QFileInfo::exists(path("class/copy_pics/b.jpg")));
     EXPECT_EQ(PictureMatchFile::read(path("class/copy.QXP")).pictureNames, QStringList({"a.jpg", "b.jpg"}));

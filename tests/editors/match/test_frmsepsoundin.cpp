@@ -5,21 +5,30 @@
 #include "editors/match/frmSepSoundIn.h"
 #include "editors/match/frmSoundInput.h"
 #include "runtime/Seam.h"
+#include "runtime/FileWaits.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/frmSoundFront.h"
+#include "testkit/FuseShare.h"
 #include "testkit/SlowMedia.h"
-#include "testkit/StalledShare.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -393,42 +402,231 @@ TEST_F(SoundMatchEditorTest, ASlowClipIsKeptAndCopiedAndOneNotCheckedIsNamed)
     EXPECT_EQ(slow.givenUp(), 3);   // the chooser, the length and the copy
 }
 
-// A clip on a share that stalls while a save copies it: the copy waits on the job layer, the
-// window drawing meanwhile (a timer fires while the read waits), until the safety net ends the
-// wait; the clip is named as not copied, and nothing appears under its name, not even once the
-// share answers again and the copy left behind ends.
+// ---- A class folder on a share that stops answering -------------------------------------------
+
+// Every file under `folder`, hidden ones too, as paths within it.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The safety net passes in a few rounds of a wait: the wait clock moves on 30 s at each look.
+void shortNet()
+{
+    const auto now = std::make_shared<std::atomic<qint64>>(0);
+    rt::setFileWaitClock([now] { return now->fetch_add(30'000); });
+}
+
+// A timer of the window that counts how often it fired while the share held an operation.
+struct TimerWhileHeld {
+    explicit TimerWhileHeld(const tk::FuseShare& share)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &share] { fired += share.heldCount() > 0 ? 1 : 0; });
+        timer.start();
+    }
+    QTimer timer;
+    int fired = 0;
+};
+
+// A clip on a share that stops answering while a save copies it, the exercise's folder on the
+// local disk: the copy waits on the job layer, the window drawing meanwhile and the screen's
+// thread never touching the share, until the safety net ends the wait. The exercise is saved; only
+// the clip is named as not copied, not the folder saved into; and nothing appears under its name,
+// not even once the share answers again and the copy left behind ends.
 TEST_F(SoundMatchEditorTest, ACopyFromAStalledShareLeavesTheWindowDrawingAndNothingUnderItsName)
 {
+    tk::FuseShare share;
     shown();
-    setClip(0, makeClip("share", "owl.wav", "OWL"));
+    tk::putFileBytes(share.folder("owl.wav"), "OWL");
+    setClip(0, share.path("owl.wav"));
     setClip(1, makeClip("clips", "wren.wav", "WREN"));
     tk::typeText(editor().Text1(0), "owl");
     tk::typeText(editor().Text1(1), "wren");
-    tk::StalledShare share(path("share/owl.wav"));
-    const auto opens = [this] {
-        return std::count(tk::media().log.begin(), tk::media().log.end(), "open(" + path("share/owl.wav") + ")");
+    const auto opens = [&share] {
+        return std::count(tk::media().log.begin(), tk::media().log.end(), "open(" + share.path("owl.wav") + ")");
     };
     const auto opensBefore = opens();
-    int firedWhileStalled = 0;
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] { firedWhileStalled += share.stalled() ? 1 : 0; });
-    timer.start();
+    // The copies of owl.wav that ended, the one left behind included.
+    struct Ends {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int count = 0;
+    };
+    const auto ends = std::make_shared<Ends>();
+    rt::setCopyWatch([ends, source = share.path("owl.wav")](const QString& from, bool ended) {
+        if (!ended || from != source)
+            return;
+        std::lock_guard lock(ends->mutex);
+        ++ends->count;
+        ends->changed.notify_all();
+    });
+
+    shortNet();
+    share.hold(tk::share::Read, {"owl.wav"});
+    TimerWhileHeld timer(share);
+    const int screensCalls = share.callsFrom();
     tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
     tk::fileDialog().answer(path("birds.QXS"));
     tk::msgBox().answer(vbOK, "owl.wav was not copied into the exercise's media folder: the folder it lies in gave "
                               "no answer for too long. Please save again once it can be reached.");
     tk::clickMenu(editor().mnuSaveAsItem);
-    timer.stop();
-    EXPECT_FALSE(share.readOnScreensThread());
-    EXPECT_GT(firedWhileStalled, 0);
+    EXPECT_GT(timer.fired, 0);
+    EXPECT_EQ(share.callsFrom(), screensCalls);
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "birds.QXS");
     EXPECT_EQ(SoundMatchFile::read(path("birds.QXS")).soundNames, QStringList({"owl.wav", "wren.wav"}));
     // Checked once before the copy, and not measured after it: that would only wait again.
     EXPECT_EQ(opens(), opensBefore + 1);
-    ASSERT_TRUE(share.back());
+
+    share.release();
+    rt::setFileWaitClock({});
+    {
+        std::unique_lock lock(ends->mutex);
+        EXPECT_TRUE(ends->changed.wait_for(lock, std::chrono::minutes(1), [&] { return ends->count > 0; }));
+    }
+    rt::setCopyWatch({});
     EXPECT_EQ(QDir(path("birds_sounds")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"wren.wav"}));
+}
+
+// Save As and Save into a class folder on a share that stops answering, whole or for its writes
+// only: the window draws, the screen's thread never touches the share, the message says the
+// exercise was not saved and names the share's folder (not the clips, which lie elsewhere), and
+// once the share answers again nothing new stands under the exercise's name or in its folder.
+TEST_F(SoundMatchEditorTest, ASaveIntoAShareThatStopsAnsweringSaysSoAndLeavesNothingNewThere)
+{
+    const struct {
+        const char* what;
+        bool saveAs;
+        std::uint32_t held;
+    } cases[] = {
+        {"Save As, nothing answers", true, tk::share::All},
+        {"Save As, writes wait", true, tk::share::Write},
+        {"Save, nothing answers", false, tk::share::All},
+        {"Save, writes wait", false, tk::share::Write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        tk::FuseShare share;
+        RORozoModule.DefaultFolder = dir.path();
+        shown();
+        rows({"robin", "wren"});
+        if (!c.saveAs)
+            save(editor().mnuSaveAsItem, share.path("birds.QXS"));
+        const QStringList before = filesUnder(share.folder());
+        const QByteArray bytesBefore = c.saveAs ? QByteArray() : tk::fileBytes(share.folder("birds.QXS"));
+        tk::typeText(editor().Text1(1), " and thrush");
+
+        shortNet();
+        share.hold(c.held);
+        TimerWhileHeld timer(share);
+        const int screensCalls = share.callsFrom();
+        // A Save As whose folder does not answer ends before the notice of a slow save.
+        if (!c.saveAs || c.held != tk::share::All)
+            tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+        tk::msgBox().answer(vbOK, "birds.QXS could not be saved.\r\rThe folder " + share.path() +
+                                      "/ gave no answer for too long. Please try again once it can be reached.");
+        if (c.saveAs)
+            tk::fileDialog().answer(share.path("birds.QXS"));
+        tk::clickMenu(c.saveAs ? editor().mnuSaveAsItem : editor().mnuSaveItem);
+        EXPECT_GT(timer.fired, 0);
+        EXPECT_EQ(share.callsFrom(), screensCalls);
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot save exercise."));
+        EXPECT_EQ(RORozoModule.ExerciseFileName, c.saveAs ? "" : "birds.QXS");
+
+        share.release();
+        rt::setFileWaitClock({});
+        // What was left waiting ends on its own: its temporaries go.
+        for (int i = 0; i < 600 && filesUnder(share.folder()) != before; ++i)
+            QThread::msleep(50);
+        EXPECT_EQ(filesUnder(share.folder()), before);
+        if (!c.saveAs) {
+            EXPECT_EQ(tk::fileBytes(share.folder("birds.QXS")), bytesBefore);
+        }
+    }
+}
+
+// A save into a share that holds its writes for a while, then answers: what it writes is, byte
+// for byte, what a save where nothing stalls writes.
+TEST_F(SoundMatchEditorTest, ASaveIntoAShareThatHeldItsWritesWritesTheBytesOfOneWithoutAStall)
+{
+    tk::FuseShare share;
+    shown();
+    rows({"robin", "wren"});
+    save(editor().mnuSaveAsItem, path("birds.QXS"));
+    share.hold(tk::share::Write | tk::share::Create | tk::share::Rename);
+    {
+        const tk::ReleasedWhenHeld released(share);
+        save(editor().mnuSaveAsItem, share.path("birds.QXS"));
+        EXPECT_EQ(released.fired(), 1);
+    }
+    EXPECT_EQ(RORozoModule.ExercisePath, share.path("birds.QXS"));
+    EXPECT_EQ(filesUnder(share.folder()), filesUnder(dir.path()).filter(QRegularExpression("^birds")));
+    for (const QString& name : {QString("birds.QXS"), QString("birds_sounds/c0.wav"), QString("birds_sounds/c1.wav")})
+        EXPECT_EQ(tk::fileBytes(share.folder(name)), tk::fileBytes(path(name))) << name.toStdString();
+}
+
+// Opening an exercise on a share that stops answering: the window draws, the screen's thread
+// never touches the share, and the message names the folder; the editor keeps what it held.
+TEST_F(SoundMatchEditorTest, AnOpenFromAShareThatStopsAnsweringSaysSoAndChangesNothing)
+{
+    tk::FuseShare share;
+    shown();
+    rows({"robin", "wren"});
+    save(editor().mnuSaveAsItem, share.path("birds.QXS"));
+
+    shortNet();
+    share.hold(tk::share::All);
+    TimerWhileHeld timer(share);
+    const int screensCalls = share.callsFrom();
+    tk::msgBox().answer(vbOK, "birds.QXS could not be opened.\r\rThe folder " + share.path() +
+                                  "/ gave no answer for too long. Please try again once it can be reached.");
+    openFile(share.path("birds.QXS"));
+    EXPECT_GT(timer.fired, 0);
+    EXPECT_EQ(share.callsFrom(), screensCalls);
+    EXPECT_EQ(editor().Text1(0).Text(), "robin");
+    EXPECT_EQ(RORozoModule.ExerciseFileName, "birds.QXS");
+    share.release();
+}
+
+// Six clips on a share that stops answering cost one wait, not six: each is named as not copied,
+// and the exercise is saved beside its other clip.
+TEST_F(SoundMatchEditorTest, SixClipsOnAShareThatStopsAnsweringAreWaitedForOnce)
+{
+    tk::FuseShare share;
+    shown();
+    for (int i = 0; i < 6; ++i) {
+        tk::putFileBytes(share.folder(QStringLiteral("s%1.wav").arg(i)), QByteArray::number(i));
+        setClip(i, share.path(QStringLiteral("s%1.wav").arg(i)));
+        tk::typeText(editor().Text1(i), QStringLiteral("bird %1").arg(i));
+    }
+    setClip(6, makeClip("clips", "wren.wav", "WREN"));
+    tk::typeText(editor().Text1(6), "wren");
+
+    shortNet();
+    share.hold(tk::share::All);
+    TimerWhileHeld timer(share);
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::fileDialog().answer(path("birds.QXS"));
+    tk::msgBox().answer(vbOK, "These files were not copied into the exercise's media folder: the folders they lie in "
+                              "gave no answer for too long. Please save again once they can be reached:\r\r"
+                              "s0.wav\rs1.wav\rs2.wav\rs3.wav\rs4.wav\rs5.wav");
+    tk::clickMenu(editor().mnuSaveAsItem);
+    EXPECT_GT(timer.fired, 0);
+    // One look waited on the share: every later one knew it out of reach.
+    EXPECT_EQ(share.heldTotal(), share.heldCount());
+    EXPECT_LE(share.heldTotal(), 2);
+    share.release();
+    rt::setFileWaitClock({});
+    EXPECT_EQ(SoundMatchFile::read(path("birds.QXS")).soundNames.size(), 7);
+    EXPECT_EQ(filesUnder(path("birds_sounds")), QStringList({"wren.wav"}));
 }
 
 TEST_F(SoundMatchEditorTest, SameNamedClipsFromTwoFoldersEndAsTwoFiles)
