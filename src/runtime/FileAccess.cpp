@@ -323,7 +323,12 @@ std::vector<FileAction::Unreached> FileAction::unreached() const { return state_
 
 bool FileAction::cancelled() const { return state_->cancelled; }
 
-FileWait waitOnFiles(const QString& path, std::function<void()> job)
+namespace {
+
+// A wait for `job` on the files at `path` within the action on this thread: a share the action
+// already gave up on answers at once. A wait that did not end in Done puts the share out of
+// reach for the rest of the action, unless `netEndsAction` is false, where only a Cancel does.
+FileWait waitInAction(const QString& path, std::function<void()> job, bool netEndsAction)
 {
     const std::shared_ptr<FileAction::State> action = t_action;
     QString share;
@@ -334,7 +339,7 @@ FileWait waitOnFiles(const QString& path, std::function<void()> job)
     }
     const QString folder = waitedFolder(path);
     const FileWait wait = waitApart(folder, std::move(job), kFileWaitNetMs);
-    if (action && wait != FileWait::Done) {
+    if (action && (wait == FileWait::Cancelled || (netEndsAction && wait != FileWait::Done))) {
         action->unreached.push_back({share, folder, wait});
         if (wait == FileWait::Cancelled)
             action->cancelled = true;
@@ -342,23 +347,17 @@ FileWait waitOnFiles(const QString& path, std::function<void()> job)
     return wait;
 }
 
+} // namespace
+
+FileWait waitOnFiles(const QString& path, std::function<void()> job)
+{
+    return waitInAction(path, std::move(job), true);
+}
+
+// Only the user's Cancel ends the action's waits there: a net passed says the work was slow.
 FileWait waitOnWorkAt(const QString& path, std::function<void()> job)
 {
-    const std::shared_ptr<FileAction::State> action = t_action;
-    QString share;
-    if (action) {
-        share = shareOf(path);
-        if (const FileAction::Unreached* known = action->find(share))
-            return known->why;
-    }
-    const QString folder = waitedFolder(path);
-    const FileWait wait = waitApart(folder, std::move(job), kFileWaitNetMs);
-    // Only the user's Cancel ends the action's waits there: a net passed says the work was slow.
-    if (action && wait == FileWait::Cancelled) {
-        action->unreached.push_back({share, folder, wait});
-        action->cancelled = true;
-    }
-    return wait;
+    return waitInAction(path, std::move(job), false);
 }
 
 bool runOnFiles(const QString& path, std::function<void()> job)
