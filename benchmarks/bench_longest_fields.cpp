@@ -13,10 +13,11 @@
 // 78-140 ms. After: Open 1.0-1.3 s (reading the file of 16 MiB, as the player does),
 // 0.10-0.19 s, 0.06-0.11 s; the other editors 0.02-0.12 s; a key in any one-line box 11-13 ms,
 // in the multi-line boxes of Multi-Choice and Dialogue 5-6 ms. A key in the text of Mix & Gap
-// (65,535 characters, one paragraph) took 150 ms; 52-73 ms at load 6-8, and 22-26 ms once the
-// paragraph keeps its layout between keys: the text control still lays the whole paragraph
-// out at each change. At load 6-8: Open of Multi-Choice 0.25-0.32 s, Text Match 0.07-0.08 s,
-// Sound Match 0.03-0.04 s (before: 1.8 s, 1.4 s, 0.8 s); a one-line key 6-11 ms.
+// (65,535 characters, one paragraph) took 150 ms; 52-73 ms at load 6-8, 22-26 ms once the
+// paragraph keeps its layout between keys, and 8-9 ms (quiet) once the 2.3 MB that layout
+// takes at each change comes from the heap instead of pages mapped afresh. At load 6-8: Open
+// of Multi-Choice 0.25-0.32 s, Text Match 0.07-0.08 s, Sound Match 0.03-0.04 s (before: 1.8 s,
+// 1.4 s, 0.8 s); a one-line key 6-11 ms.
 #include "editors/match/MatchEditorFrame.h"
 #include "editors/text/TextEditorFrame.h"
 #include "editors/text/frmDialogueIn.h"

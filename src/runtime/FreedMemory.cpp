@@ -18,4 +18,31 @@ void freedMemoryGoesBack()
 #endif
 }
 
+namespace {
+int g_roomsHeld = 0;   // on the screen's thread only
+}
+
+RoomForALongLayout::RoomForALongLayout(bool needed)
+{
+    if (!needed)
+        return;
+    held_ = true;
+    if (g_roomsHeld++ > 0)
+        return;
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, int(kMappedFrom));
+    mallopt(M_TRIM_THRESHOLD, int(kKeptFree));
+#endif
+}
+
+RoomForALongLayout::~RoomForALongLayout()
+{
+    if (!held_ || --g_roomsHeld > 0)
+        return;
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, int(rt::kMappedFrom));
+    mallopt(M_TRIM_THRESHOLD, int(rt::kKeptFree));
+#endif
+}
+
 } // namespace rt

@@ -22,4 +22,26 @@ inline constexpr std::size_t kKeptFree = 4 * 1024 * 1024;
 // Sets both, once as the program starts (App::init).
 void freedMemoryGoesBack();
 
+// While one lives, blocks of up to 4 MiB come from the heap too, and up to 8 MiB of free room
+// stays at its top. A multi-line box holds one while it handles an event and holds more than
+// 32,767 characters: laid out, a paragraph of 65,535 characters takes some 2.3 MB for its
+// letters' shapes and places and frees it at the next change. Mapped by itself each time, its
+// pages handed over afresh by the system, a key there cost 22-26 ms; from the heap, 8-9 ms.
+// Set so for the whole program, the threads that read pictures would keep blocks of that size
+// too, and a screen of sixteen photographs would peak some 50 MB higher. For the screen's
+// thread only; one inside another changes nothing.
+class RoomForALongLayout {
+public:
+    static constexpr std::size_t kMappedFrom = 4 * 1024 * 1024;
+    static constexpr std::size_t kKeptFree = 8 * 1024 * 1024;
+
+    explicit RoomForALongLayout(bool needed);
+    ~RoomForALongLayout();
+    RoomForALongLayout(const RoomForALongLayout&) = delete;
+    RoomForALongLayout& operator=(const RoomForALongLayout&) = delete;
+
+private:
+    bool held_ = false;
+};
+
 } // namespace rt

@@ -4,6 +4,7 @@
 #include "runtime/ControlsImpl.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
 #include "runtime/TextBoxLine.h"
@@ -225,6 +226,19 @@ public:
     }
 
 protected:
+    // What an event changes or draws in a text longer than a one-line box takes is laid out
+    // with room for it kept between events.
+    bool event(QEvent* e) override
+    {
+        const RoomForALongLayout room(holdsALongText());
+        return QPlainTextEdit::event(e);
+    }
+    bool viewportEvent(QEvent* e) override
+    {
+        const RoomForALongLayout room(holdsALongText());
+        return QPlainTextEdit::viewportEvent(e);
+    }
+
     void keyPressEvent(QKeyEvent* e) override
     {
         if (!isReadOnly() && !fits(typedText(e, true))) {
@@ -261,6 +275,8 @@ protected:
     }
 
 private:
+    bool holdsALongText() const { return document()->characterCount() > 32768; }
+
     // A text's line breaks as the box holds them.
     static QString plain(const QString& text)
     {

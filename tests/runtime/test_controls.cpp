@@ -3,6 +3,7 @@
 #include "testkit/Captions.h"
 #include "testkit/TestKit.h"
 
+#include "runtime/FreedMemory.h"
 #include "runtime/Printer.h"
 #include "runtime/Seam.h"
 
@@ -15,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <sys/resource.h>
 
 using namespace rt;
 
@@ -123,6 +126,22 @@ public:
     CommandButton Command1{this, "Command1"};
 };
 RT_REGISTER_FORM(frmLongBoxes)
+
+// A box for a text of 65,535 characters on several lines, as Mix & Gap's.
+class frmLongText : public Form {
+    RT_FORM(frmLongText)
+public:
+    frmLongText() : Form(FormName)
+    {
+        setClientSize(6000, 3000);
+        Text1.setMultiLine(true);
+        Text1.setScrollBars(2);   // vertical
+        Text1.setMaxLength(65535);
+        Text1.Move(100, 100, 5000, 2600);
+    }
+    TextBox Text1{this, "Text1"};
+};
+RT_REGISTER_FORM(frmLongText)
 
 // A text of 32,767 characters, Welsh words ending in "DIWEDD".
 QString longestText()
@@ -344,6 +363,42 @@ TEST_F(ControlsTest, ABoxAtItsLongestShowsAndEditsItsWholeText)
     EXPECT_EQ(f.Text1(2).Text(), other.mid(1));
     EXPECT_EQ(edit->text(), other.mid(1));
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A key in one paragraph of 65,535 characters: the room its layout takes (some 2.3 MB) and
+// frees again serves the next key, and no new pages come from the system. (A sanitizer's
+// allocator keeps freed blocks aside: this holds for the C library's own.)
+TEST_F(ControlsTest, AKeyInTheLongestParagraphTakesNoNewPagesFromTheSystem)
+{
+    rt::freedMemoryGoesBack();   // as every program does as it starts
+    frmLongText& f = F<frmLongText>();
+    f.Show();
+    QString text;
+    while (text.size() < 65535)
+        text += QStringLiteral("Mae'r dŵr yn oer ac mae'r tŷ yn gynnes. ");
+    f.Text1.setText(text.left(65535));
+    f.Text1.SetFocus();
+    tk::pressKey(f, vbKeyEnd);
+    const auto pagesHanded = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    long handed = 0;
+    for (int key = 0; key < 8; ++key) {
+        const long before = pagesHanded();
+        if (key % 2 == 0)
+            tk::pressKey(f, vbKeyBack);
+        else
+            tk::typeText(f.Text1, "s");
+        QCoreApplication::processEvents();
+        if (key >= 2)   // the first keys may grow the heap
+            handed += pagesHanded() - before;
+    }
+    EXPECT_EQ(f.Text1.Text().size(), 65535);
+    EXPECT_LT(handed, 6 * 16) << handed << " pages";
+}
+#endif
 
 TEST_F(ControlsTest, AWidgetAwaitingItsDeletionReachesNoControlOnceItsFormIsUnloaded)
 {
