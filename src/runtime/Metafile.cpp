@@ -2391,9 +2391,9 @@ bool drawList(const Metafile::Data& d, QPainter& p, const QRectF& target, double
     p.setTransform(toTarget, true);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    // The device's own pixels to a unit (a high-density screen's ratio included).
     const QTransform device = p.combinedTransform();
-    const double pixels = std::sqrt(qAbs(device.determinant())) *
-                          (p.device() ? p.device()->devicePixelRatio() : 1.0);
+    const double pixels = std::sqrt(qAbs(device.determinant()));
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     bool drawn = true;
     if (pixels > 0 && std::isfinite(pixels)) {

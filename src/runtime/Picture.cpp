@@ -203,10 +203,9 @@ void Picture::draw(QPainter& p, const QRectF& target) const
 {
     if (isNull() || target.isEmpty())
         return;
-    // The box in the device's own pixels (a high-density screen has more than its
-    // coordinates say).
-    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    const QTransform t = p.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    // The box in the device's own pixels: the painter's transform takes a high-density
+    // screen's ratio in (it has more pixels than its coordinates say).
+    const QTransform t = p.combinedTransform();
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     if (raster && t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
         const QRectF d = t.mapRect(target);
@@ -217,8 +216,10 @@ void Picture::draw(QPainter& p, const QRectF& target) const
         p.save();
         p.setViewTransformEnabled(false);
         p.resetTransform();
+        // What is left is the device's ratio alone: undone, a unit is a device pixel.
+        p.setWorldTransform(p.combinedTransform().inverted());
         const PaintingWindow painting(p);
-        p.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), scaledTo(pixels.size()));
+        p.drawImage(pixels, scaledTo(pixels.size()));
         p.restore();
         return;
     }

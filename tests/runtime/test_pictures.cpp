@@ -7,6 +7,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Metafile.h"
 #include "runtime/Printer.h"
+#include "runtime/Seam.h"
 #include "runtime/Services.h"
 
 #include <QBuffer>
@@ -156,6 +157,41 @@ TEST_F(PictureTest, ADrawingFillsItsBoxWithSharpEdges)
     EXPECT_TRUE(red(colourOf(f.Point(15 * 45, 750))));
     EXPECT_TRUE(white(colourOf(f.Point(15 * 55, 750))));
     EXPECT_EQ(f.Point(15 * 150, 750), RGB(0, 0, 255));
+}
+
+// On a screen with more pixels than its coordinates say (a desktop scaled to 125 % or 200 %), a
+// picture fills the same part of its window as on any other screen, no bigger and no further
+// from the window's corner.
+TEST_F(PictureTest, APictureKeepsItsPlaceAndSizeOnAScaledScreen)
+{
+    frmPictures& f = F<frmPictures>();
+    f.Show();
+    f.Image1.Move(1500, 750, 3000, 1500);   // at 100, 50: 200 x 100 pixels, its left half red
+    f.Image1.setPicture(LoadPicture(tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle)));
+    QWidget* window = Seam::window(f);
+    ASSERT_NE(window, nullptr);
+    // Where the red is in the window drawn at `ratio` device pixels to a pixel.
+    const auto redBox = [window](qreal ratio) {
+        QImage image((QSizeF(window->size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        window->render(&image);
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (red(image.pixelColor(x, y)))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect plain = redBox(1);
+    ASSERT_EQ(plain.size(), QSize(100, 100));
+    for (const qreal ratio : {1.25, 2.0}) {
+        const QRect scaled = redBox(ratio);
+        EXPECT_NEAR(scaled.left(), plain.left() * ratio, 2) << ratio;
+        EXPECT_NEAR(scaled.top(), plain.top() * ratio, 2) << ratio;
+        EXPECT_NEAR(scaled.width(), plain.width() * ratio, 2) << ratio;
+        EXPECT_NEAR(scaled.height(), plain.height() * ratio, 2) << ratio;
+    }
 }
 
 // A picture shown much smaller than its file reads as it does on paper: every pixel counts.
