@@ -43,7 +43,7 @@ QByteArray picSound()
     return out + "12\r\n 300 \r\n";
 }
 
-double peakMegabytes()
+double peakMegabytesPaddedFiles()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -78,7 +78,7 @@ const Reader kReaders[] = {
 void PaddedFileIsRead(benchmark::State& state)
 {
     // The program's size before any case ran (a case runs more than once).
-    static const double before = peakMegabytes();
+    static const double before = peakMegabytesPaddedFiles();
     const Reader& reader = kReaders[state.range(0)];
     const int padding = int(state.range(1));
     const bool lf = padding == 1;
@@ -105,7 +105,7 @@ void PaddedFileIsRead(benchmark::State& state)
     state.counters["start_MB"] = before;
     for (auto _ : state)
         readAny(path, reader.read);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakMegabytesPaddedFiles();
 }
 BENCHMARK(PaddedFileIsRead)
     ->ArgNames({"kind", "padding"})

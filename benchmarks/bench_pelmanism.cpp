@@ -7,7 +7,7 @@
 namespace {
 
 // Sixteen pairs of everyday lengths: single words, short phrases and a few that need two lines.
-void fillSixteenPairs()
+void fillSixteenPairsPelmanism()
 {
     const QStringList prompts{"the kitchen", "the bedroom", "the garden", "the bathroom", "the living room",
                               "the garage", "the attic", "the cellar", "the hall", "the dining room", "the study",
@@ -33,7 +33,7 @@ void fillSixteenPairs()
 
 void LoadSixteenPairTextPelmanism(benchmark::State& state)
 {
-    fillSixteenPairs();
+    fillSixteenPairsPelmanism();
     for (auto _ : state) {
         frmTextPel1& f = rt::F<frmTextPel1>();
         f.Load();

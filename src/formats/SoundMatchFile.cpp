@@ -41,7 +41,7 @@ using textfmt::What;
 
 // The count of line 1: its numeric value, which must be a whole number 0..kMaxMatchItems; a line that
 // holds no number counts 0.
-int countOf(const QString& line)
+int countOfSoundMatchFile(const QString& line)
 {
     const double n = rt::val(line);
     if (!std::isfinite(n) || n != std::floor(n) || n < 0 || n > kMaxMatchItems)
@@ -77,7 +77,7 @@ SoundMatchExercise SoundMatchFile::parse(const QByteArray& bytes)
         ex.arrivedAsOneLine = true;
         return ex;
     }
-    const int n = countOf(r.next("the item count", F::kMaxNumberChars));
+    const int n = countOfSoundMatchFile(r.next("the item count", F::kMaxNumberChars));
     ex.instructions = r.next("the instructions", kMaxInstructionChars);
     for (int i = 1; i <= n; ++i) {
         // Clips are looked for in the media folder only: a file naming one elsewhere is

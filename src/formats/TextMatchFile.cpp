@@ -39,7 +39,7 @@ using textfmt::quoted;
 using textfmt::What;
 
 // The count of line 1: a whole number 0..kMaxMatchItems.
-int countOf(const QString& line)
+int countOfTextMatchFile(const QString& line)
 {
     if (!rt::isNumeric(line))
         damaged(rt::err::TypeMismatch, QStringLiteral("the item count is not a number (%1).").arg(quoted(line)));
@@ -72,7 +72,7 @@ TextMatchExercise TextMatchFile::parse(const QByteArray& bytes)
     TextMatchExercise ex;
     ex.arrivedAsOneLine = r.oneLine();
     const QString countLine = r.next("the item count", F::kMaxNumberChars);
-    const int n = countOf(countLine);
+    const int n = countOfTextMatchFile(countLine);
     ex.itemCount = countLine;
     ex.instructions = r.next("the instructions", kMaxInstructionChars);
     for (int i = 1; i <= n; ++i)

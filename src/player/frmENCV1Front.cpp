@@ -20,7 +20,7 @@ namespace {
 constexpr int kObjectUnloaded = 364;
 
 constexpr double kFirstRowTop = 1140, kRowPitch = 1230;
-constexpr OleColor kBackground = RGB(244, 246, 252);
+constexpr OleColor kENCV1FrontBackground = RGB(244, 246, 252);
 constexpr OleColor kInk = RGB(0, 0, 64);
 
 } // namespace
@@ -29,7 +29,7 @@ frmENCV1Front::frmENCV1Front() : Form(FormName)
 {
     setCaption("Corvandel Demo Course");
     setClientSize(11880, 8205);
-    setBackColor(kBackground);
+    setBackColor(kENCV1FrontBackground);
 
     Label5.Move(240, 180, 11400, 600);
     Label5.setAlignment(vbCenter);

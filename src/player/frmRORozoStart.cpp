@@ -18,7 +18,7 @@ using namespace rt;
 namespace {
 
 // What a form's Load raises when the form unloaded itself in its own load.
-constexpr int kObjectUnloaded = 364;
+constexpr int kRORozoStartObjectUnloaded = 364;
 
 
 struct TypeLabel {
@@ -235,7 +235,7 @@ void frmRORozoStart::openWindow(ExerciseType type)
     try {
         Forms::get(window).Load();
     } catch (const RuntimeError& e) {
-        if (e.number() != kObjectUnloaded || !Visible())
+        if (e.number() != kRORozoStartObjectUnloaded || !Visible())
             throw;
     }
 }

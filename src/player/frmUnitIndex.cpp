@@ -13,8 +13,8 @@ namespace {
 constexpr double kMarkerWidth = 1000, kMarkerHeight = 960;
 constexpr double kTitleLimit = 4600;
 constexpr double kTitleStart = 20;
-constexpr OleColor kBackground = RGB(236, 242, 250);
-constexpr OleColor kInk = RGB(0, 0, 64);
+constexpr OleColor kUnitIndexBackground = RGB(236, 242, 250);
+constexpr OleColor kUnitIndexInk = RGB(0, 0, 64);
 
 const char* const kAbout[] = {
     "Welcome to the Corvandel demo course.",
@@ -35,7 +35,7 @@ frmUnitIndex::frmUnitIndex() : Form(FormName)
 {
     setCaption("Corvandel Demo Course");
     setClientSize(11880, 8205);
-    setBackColor(kBackground);
+    setBackColor(kUnitIndexBackground);
 
     Label1.add(0, kMaxUnits - 1);
     Command1.add(0, kMaxUnits - 1);
@@ -56,7 +56,7 @@ frmUnitIndex::frmUnitIndex() : Form(FormName)
         button.Click = [this](int index) { Command1_Click(index); };
         Label& title = Label5(i);
         title.setBackStyle(0);
-        title.setForeColor(kInk);
+        title.setForeColor(kUnitIndexInk);
         title.setFont(font("Arial", kTitleStart, true));
     }
 
@@ -64,7 +64,7 @@ frmUnitIndex::frmUnitIndex() : Form(FormName)
     for (int i = 0; i < 10; ++i) {
         Label& line = Label2(i);
         line.setBackStyle(0);
-        line.setForeColor(kInk);
+        line.setForeColor(kUnitIndexInk);
         line.setWordWrap(true);
         line.setCaption(QString::fromLatin1(kAbout[i]));
         if (i == 0) {

@@ -16,7 +16,7 @@ namespace {
 // Wider than any code a school is likely to set; the README states it.
 constexpr int kCodeLength = 64;
 
-bool playerProgram() { return App::program() == App::Program::Play; }
+bool playerProgramMultiPass() { return App::program() == App::Program::Play; }
 
 // The name box's title: the string table's in French, Welsh and Italian; the English text of
 // the table ("Student Name.") is not what English pupils are asked.
@@ -58,12 +58,12 @@ frmMultiPass::frmMultiPass() : Form(FormName)
     Command2.Click = [this] { Command2_Click(); };
     closeBoxClicks(Command2);
     // In the pupils' program its buttons and boxes speak the exercise's language.
-    setButtonWords(*this, [] { return playerProgram() ? exerciseButtonWords() : ButtonWords{}; });
+    setButtonWords(*this, [] { return playerProgramMultiPass() ? exerciseButtonWords() : ButtonWords{}; });
 }
 
 void frmMultiPass::Form_Load()
 {
-    if (playerProgram()) {
+    if (playerProgramMultiPass()) {
         // The pupils' program speaks the exercise's language.
         setCaption(LangString(279));
         Label1.setCaption(LangString(278));

@@ -13,4 +13,7 @@ namespace rt {
 // here.
 bool runApartWaiting(std::function<void()> job, const std::function<bool()>& round);
 
+// Whether the calling thread is the screen's (the application's) thread.
+bool onScreensThread();
+
 } // namespace rt

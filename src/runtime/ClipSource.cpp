@@ -1,4 +1,5 @@
 #include "runtime/ClipSource.h"
+#include "runtime/ApartJobs.h"
 
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
@@ -19,16 +20,6 @@
 #include <unistd.h>
 
 namespace rt {
-
-namespace {
-
-bool onScreensThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-} // namespace
 
 struct ClipSource::State {
     ~State()

@@ -161,12 +161,6 @@ QString waitedFolder(const QString& path)
     return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
 }
 
-bool onScreensThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 // What a wait past kFileWaitShownMs shows along the foot of the window it belongs to: what it
 // waits for, and a Cancel that never takes the keyboard.
 class WaitStrip : public QFrame {

@@ -35,11 +35,15 @@ const int g_forkWatch = pthread_atfork(nullptr, nullptr, [] { g_forkedChild = tr
 
 bool onPoolThread(QThreadPool* pool) { return !pool || pool->contains(QThread::currentThread()); }
 
+} // namespace
+
 bool onScreensThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+namespace {
 
 // Whether a window is on show, with something to draw (none is while the program starts).
 bool windowsShown()

@@ -121,7 +121,7 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-QString withTrailingSeparator(const QString& path)
+QString withTrailingSlash(const QString& path)
 {
     if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
         return path;
@@ -282,7 +282,7 @@ namespace {
 bool folderAnswers(const QString& folder)
 {
     const auto isFolder = std::make_shared<std::atomic<bool>>(false);
-    return runOnFiles(withTrailingSeparator(folder), [folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) &&
+    return runOnFiles(withTrailingSlash(folder), [folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) &&
            *isFolder;
 }
 
@@ -825,7 +825,7 @@ public:
         if (path.isEmpty())
             path = QCoreApplication::applicationDirPath();
         QDir().mkpath(path);
-        return withTrailingSeparator(QDir::cleanPath(path));
+        return withTrailingSlash(QDir::cleanPath(path));
     }
     QString documentsFolder() override
     {
@@ -835,7 +835,7 @@ public:
             QDir().mkpath(path);
         if (path.isEmpty() || !QFileInfo(path).isDir())
             path = QDir::homePath();
-        return withTrailingSeparator(QDir::cleanPath(path));
+        return withTrailingSlash(QDir::cleanPath(path));
     }
     QString commandLine() override
     {

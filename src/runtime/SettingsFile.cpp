@@ -26,7 +26,7 @@ namespace rt {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 int hexValue(QChar c)
 {
@@ -49,7 +49,7 @@ bool wholePair(const QString& s, qsizetype i)
 }
 
 // One line of the file, without its line end.
-struct Line {
+struct FileLine {
     qsizetype start = 0;   // offset of the line in the file
     QByteArray text;       // without "\n" and a "\r" before it
     bool cr = false;       // the line ended in "\r\n"
@@ -58,16 +58,16 @@ struct Line {
 // How editors on Windows often start a UTF-8 file; it is no part of the first line.
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QList<Line> splitLines(const QByteArray& file)
+QList<FileLine> splitFileLines(const QByteArray& file)
 {
-    QList<Line> lines;
+    QList<FileLine> lines;
     qsizetype start = file.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < file.size()) {
         qsizetype end = file.indexOf('\n', start);
         const bool last = end < 0;
         if (last)
             end = file.size();
-        Line line;
+        FileLine line;
         line.start = start;
         line.text = file.mid(start, end - start);
         if (line.text.endsWith('\r')) {
@@ -165,7 +165,7 @@ QString SettingsFile::unescaped(const QByteArray& raw)
     bool quoted = false;
     qsizetype i = 0;
     auto skipBlanks = [&] {
-        while (i < n && isBlank(s[i]))
+        while (i < n && isSpaceOrTab(s[i]))
             ++i;
     };
     skipBlanks();
@@ -219,7 +219,7 @@ QString SettingsFile::unescaped(const QByteArray& raw)
             break;   // a comment to the end of the line
         } else {
             part += c;
-            blanks = !quoted && isBlank(c) ? blanks + 1 : 0;
+            blanks = !quoted && isSpaceOrTab(c) ? blanks + 1 : 0;
         }
     }
     part.chop(blanks);
@@ -285,7 +285,7 @@ std::optional<QByteArray> SettingsFile::findRaw(const QByteArray& file, const QS
 {
     std::optional<QByteArray> found;
     QString current = kGeneral;
-    for (const Line& line : splitLines(file)) {
+    for (const FileLine& line : splitFileLines(file)) {
         const Parsed p = parse(line.text);
         if (p.kind == Parsed::Header)
             current = p.name;
@@ -312,7 +312,7 @@ QString SettingsFile::asWritten(const QByteArray& raw)
 QByteArray SettingsFile::withValue(const QByteArray& file, const QString& section, const QString& key,
                                    const QString& value)
 {
-    const QList<Line> lines = splitLines(file);
+    const QList<FileLine> lines = splitFileLines(file);
     const QByteArray entry = key.toUtf8() + '=' + escaped(value);
     const QByteArray eol = !lines.isEmpty() && lines.first().cr ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     qsizetype keyLine = -1, lastInSection = -1;
@@ -340,7 +340,7 @@ QByteArray SettingsFile::withValue(const QByteArray& file, const QString& sectio
         return i + 1 < lines.size() ? lines[i + 1].start : file.size();
     };
     if (keyLine >= 0) {
-        const Line& l = lines[keyLine];
+        const FileLine& l = lines[keyLine];
         // The line keeps its indent and its line end.
         qsizetype indent = 0;
         while (indent < l.text.size() && (l.text[indent] == ' ' || l.text[indent] == '\t'))

@@ -8,7 +8,7 @@ namespace {
 constexpr int kMaxLines = DialogueFile::kMaxLines;
 constexpr int kMaxGaps = MixGapFile::kMaxGaps;
 constexpr int kMaxQuestions = MultiChoiceFile::kMaxQuestions, kMaxAnswers = MultiChoiceFile::kMaxAnswers;
-constexpr int kRows = PicSoundExercise::kRows;
+constexpr int kExerciseStateRows = PicSoundExercise::kRows;
 constexpr int kMatchRows = 16;   // the rows of a Text, Picture or Sound Match exercise
 
 } // namespace
@@ -258,10 +258,10 @@ void ExerciseState::store(const PicSoundExercise& ex, const QString& mediaFolder
 {
     m.PSInstructions = ex.instructions;
     auto pathOf = [&](const QString& name) { return name.isEmpty() ? QString() : rt::joinPath(mediaFolder, name); };
-    for (int i = 0; i <= kRows; ++i) {
-        m.PSSoundNames[i] = i < kRows ? ex.soundNames[i] : QString();
+    for (int i = 0; i <= kExerciseStateRows; ++i) {
+        m.PSSoundNames[i] = i < kExerciseStateRows ? ex.soundNames[i] : QString();
         m.PSSoundPaths[i] = pathOf(m.PSSoundNames[i]);
-        m.PSPictureNames[i] = i < kRows ? ex.pictureNames[i] : QString();
+        m.PSPictureNames[i] = i < kExerciseStateRows ? ex.pictureNames[i] : QString();
         m.PSPicturePaths[i] = pathOf(m.PSPictureNames[i]);
     }
     m.SoundSeconds = ex.soundSeconds;
@@ -272,7 +272,7 @@ PicSoundExercise ExerciseState::picSoundOf(const RORozoModule_t& m)
 {
     PicSoundExercise ex;
     ex.instructions = m.PSInstructions;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < kExerciseStateRows; ++i) {
         ex.soundNames[i] = m.PSSoundNames[i];
         ex.pictureNames[i] = m.PSPictureNames[i];
     }

@@ -73,7 +73,7 @@ Form* loadedForm(const char* name)
     return nullptr;
 }
 
-void closeForm(const char* name)
+void closeFormFrontPage(const char* name)
 {
     if (Form* f = loadedForm(name))
         f->Unload();
@@ -810,8 +810,8 @@ void leaveExercise()
 
 void closeQuiz()
 {
-    closeForm(windowOf(ExerciseType::MultiChoice));
-    closeForm("frmMultiPass");
+    closeFormFrontPage(windowOf(ExerciseType::MultiChoice));
+    closeFormFrontPage("frmMultiPass");
     auto& m = RORozoModule;
     for (int q = 0; q <= 100; ++q) {
         m.QuestionPictureNames[q].clear();

@@ -16,9 +16,9 @@ using namespace rt;
 
 namespace {
 
-enum Kind { Tile3x3, Tile4x4, Tile5x5, GapFill, OneInThree };
+enum KindMagWS { Tile3x3, Tile4x4, Tile5x5, GapFill, OneInThree };
 
-const KindChoiceForm::Table& table()
+const KindChoiceForm::Table& tableMagWS()
 {
     static const KindChoiceForm::Table t{
         {"Mix & Gap Worksheets", editorOf(ExerciseType::MixGap), windowOf(ExerciseType::MixGap),
@@ -55,7 +55,7 @@ const KindChoiceForm::Table& table()
 
 } // namespace
 
-frmMagWS::frmMagWS() : KindChoiceForm(FormName, table()) {}
+frmMagWS::frmMagWS() : KindChoiceForm(FormName, tableMagWS()) {}
 
 namespace {
 

@@ -14,9 +14,9 @@ using namespace matchsheets;
 
 namespace {
 
-enum Kind { Matching, MultiMatch, Pelmanism, Type };
+enum KindPicWS { Matching, MultiMatch, Pelmanism, Type };
 
-const KindChoiceForm::Table& table()
+const KindChoiceForm::Table& tablePicWS()
 {
     static const KindChoiceForm::Table t{
         {"Picture Match Worksheets", editorOf(ExerciseType::PictureMatch), windowOf(ExerciseType::PictureMatch),
@@ -46,7 +46,7 @@ QString pictureNumber(int i) { return QString::number(i + 1) + QLatin1Char('.');
 
 } // namespace
 
-frmPicWS::frmPicWS() : KindChoiceForm(FormName, table())
+frmPicWS::frmPicWS() : KindChoiceForm(FormName, tablePicWS())
 {
     Image2.setVisible(false);
     Image2.setStretch(true);

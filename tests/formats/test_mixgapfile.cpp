@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kMedia = QStringLiteral("/m/");
+const QString kMixgapfileMedia = QStringLiteral("/m/");
 
 MixGapExercise catOnTheMat()
 {
@@ -37,7 +37,7 @@ TEST(MixGapFileTest, ThreeGapsAreQuotedLinesFollowedByTheGapInstructionsOnOneLin
              << "\"cat\",5" << "\"sat\",7" << "\"mat\",9" << "a b" << " 300 ";
     EXPECT_EQ(MixGapFile::lines(ex), expected);
 
-    const MixGapFile::Read back = MixGapFile::parse(bytesOf(expected), kMedia);
+    const MixGapFile::Read back = MixGapFile::parse(bytesOf(expected), kMixgapfileMedia);
     EXPECT_EQ(back.fields.words, ex.words);
     EXPECT_EQ(back.fields.gaps, ex.gaps);
     EXPECT_EQ(back.fields.gapInstructions, "a b");
@@ -56,7 +56,7 @@ TEST(MixGapFileTest, WithoutGapsTheCountLineIsZeroAndNoInstructionsAreWrittenOrR
     EXPECT_EQ(lines.size(), 1 + 11 + 3 + 1 + 1);
     EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"0", " 0 "}));
 
-    const MixGapFile::Read back = MixGapFile::parse(bytesOf(lines), kMedia);
+    const MixGapFile::Read back = MixGapFile::parse(bytesOf(lines), kMixgapfileMedia);
     EXPECT_TRUE(back.fields.gaps.empty());
     EXPECT_TRUE(back.fields.gapInstructions.isEmpty());
 }
@@ -80,7 +80,7 @@ TEST(MixGapFileTest, TheLanguageLineIsOptionalAndKeptAsRead)
         {lfBody + " 300 \nmore\n", 0},     // more than one field after the gap block
     };
     for (const Case& c : cases) {
-        const MixGapFile::Read r = MixGapFile::parse(c.bytes, kMedia);
+        const MixGapFile::Read r = MixGapFile::parse(c.bytes, kMixgapfileMedia);
         EXPECT_EQ(r.fields.languageOffset, c.language) << c.bytes.constData();
         EXPECT_EQ(r.fields.words, QStringList({"Hello", "there."}));
         EXPECT_EQ(r.fields.gaps, std::vector<MixGapExercise::Gap>({{"there.", 2}}));
@@ -105,7 +105,7 @@ TEST(MixGapFileTest, GapLinesKeepTheirPunctuationAndTheirPositionsAsWritten)
         for (const QByteArray& lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
             QByteArray file = "2\r\na\r\nb\r\n\r\n\r\n\r\n1\r\n" + c.line + "\r\n\r\n";
             file.replace("\r\n", lineEnd);
-            const MixGapFile::Read r = MixGapFile::parse(file, kMedia);
+            const MixGapFile::Read r = MixGapFile::parse(file, kMixgapfileMedia);
             ASSERT_EQ(r.fields.gaps.size(), 1u) << c.line.constData();
             EXPECT_EQ(r.fields.gaps[0].word, c.word) << c.line.constData();
             EXPECT_EQ(r.fields.gaps[0].position, c.position) << c.line.constData();

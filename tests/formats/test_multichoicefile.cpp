@@ -16,7 +16,7 @@
 namespace {
 
 using Layout = MultiChoiceQuiz::Layout;
-const QString kMedia = QStringLiteral("/m/");
+const QString kMultichoicefileMedia = QStringLiteral("/m/");
 
 MultiChoiceQuiz quizOf(int questions)
 {
@@ -81,7 +81,7 @@ TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
             QByteArray file = body + c.tail;
             if (lf)
                 file.replace("\r\n", "\n");
-            const MultiChoiceFile::Read r = MultiChoiceFile::parse(file, kMedia);
+            const MultiChoiceFile::Read r = MultiChoiceFile::parse(file, kMultichoicefileMedia);
             const MultiChoiceQuiz& quiz = r.fields;
             EXPECT_EQ(quiz.layout, c.layout) << c.what;
             EXPECT_EQ(quiz.languageOffset, c.language) << c.what;
@@ -93,7 +93,7 @@ TEST(MultiChoiceFileTest, TheLayoutIsToldByWhatFollowsTheQuestions)
             EXPECT_TRUE(quiz.questions[0].soundName.isEmpty() && quiz.questions[1].soundName.isEmpty()) << c.what;
             // A blank media line names nothing a program would look for.
             EXPECT_EQ(r.dropped.size(), lf ? size_t(!c.quizSound.isEmpty()) + size_t(!c.picture2.isEmpty()) : 0u) << c.what;
-            const QString path = c.picture2.isEmpty() || lf ? QString() : kMedia + c.picture2;
+            const QString path = c.picture2.isEmpty() || lf ? QString() : kMultichoicefileMedia + c.picture2;
             EXPECT_EQ(quiz.questions[1].picturePath, path) << c.what;
         }
     }
@@ -105,13 +105,13 @@ TEST(MultiChoiceFileTest, AMarkFromLinesEndedLfCrKeepsItsMeaning)
 {
     const QByteArray file = "Quiz\n\rChoose.\n\r 1 \n\rQ1\n\r 2 \n\ra\n\r\n\rTrue\n\rb\n\r\n\rFalse\n\r"
                             "\n\r\n\r\n\r 300 \n\r";
-    const MultiChoiceQuiz quiz = MultiChoiceFile::parse(file, kMedia).fields;
+    const MultiChoiceQuiz quiz = MultiChoiceFile::parse(file, kMultichoicefileMedia).fields;
     ASSERT_EQ(quiz.questions.size(), 1u);
     ASSERT_EQ(quiz.questions[0].answers.size(), 2u);
     EXPECT_EQ(quiz.questions[0].answers[0].correct, "True");
     EXPECT_EQ(quiz.questions[0].answers[1].correct, "False");
     const QStringList lines = MultiChoiceFile::lines(quiz);
-    EXPECT_EQ(MultiChoiceFile::lines(MultiChoiceFile::parse(rt::textFileBytes(lines), kMedia).fields), lines);
+    EXPECT_EQ(MultiChoiceFile::lines(MultiChoiceFile::parse(rt::textFileBytes(lines), kMultichoicefileMedia).fields), lines);
 }
 
 // The older layout's language line may be as long as a media name; the full layout, which every
@@ -134,12 +134,12 @@ TEST(MultiChoiceFileTest, EveryLanguageLineReadIsWrittenSoThatTheFileOpensAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
-        const MultiChoiceFile::Read read = MultiChoiceFile::parse(questions + rt::toCp1252(c.line) + "\r\n", kMedia);
+        const MultiChoiceFile::Read read = MultiChoiceFile::parse(questions + rt::toCp1252(c.line) + "\r\n", kMultichoicefileMedia);
         ASSERT_EQ(read.fields.layout, Layout::LanguageLine);
         const QStringList lines = MultiChoiceFile::lines(read.fields);
         EXPECT_EQ(lines.back(), c.written);
         const MultiChoiceQuiz again =
-            MultiChoiceFile::parse(rt::toCp1252(lines.join("\r\n") + "\r\n"), kMedia).fields;
+            MultiChoiceFile::parse(rt::toCp1252(lines.join("\r\n") + "\r\n"), kMultichoicefileMedia).fields;
         EXPECT_EQ(again.layout, Layout::Full);
         EXPECT_EQ(ExerciseFile::outputLanguage(again.languageOffset), c.language);
         EXPECT_EQ(again.questions, read.fields.questions);
@@ -153,7 +153,7 @@ TEST(MultiChoiceFileTest, StoringThreeQuestionsAfterFiveEmptiesQuestionsFourAndF
     for (int q = 0; q < 5; ++q) {
         five.questions[q].soundName = QStringLiteral("s%1.wav").arg(q + 1);
         five.questions[q].pictureName = QStringLiteral("p%1.png").arg(q + 1);
-        five.questions[q].picturePath = kMedia + five.questions[q].pictureName;
+        five.questions[q].picturePath = kMultichoicefileMedia + five.questions[q].pictureName;
     }
     ExerciseState::store(five, m);
     m.QuestionFlags[4] = -1;
@@ -162,7 +162,7 @@ TEST(MultiChoiceFileTest, StoringThreeQuestionsAfterFiveEmptiesQuestionsFourAndF
     EXPECT_EQ(m.QuestionTexts[0], "Question 1");
     EXPECT_EQ(m.AnswerTexts[0][1], "wrong 1");
     EXPECT_EQ(m.QuestionSoundNames[1], "s1.wav");
-    EXPECT_EQ(m.QuestionPicturePaths[5], kMedia + "p5.png");
+    EXPECT_EQ(m.QuestionPicturePaths[5], kMultichoicefileMedia + "p5.png");
     EXPECT_TRUE(m.QuestionSoundNames[0].isEmpty());
 
     const MultiChoiceQuiz three = quizOf(3);

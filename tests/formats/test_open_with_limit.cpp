@@ -23,14 +23,14 @@
 
 namespace {
 
-struct Format {
+struct FormatOpenWithLimit {
     const char* name;
     qint64 limit;
     int refused;   // the error of a file too large or not a regular file
     std::function<void(const QString&)> read;
 };
 
-const Format kFormats[] = {
+const FormatOpenWithLimit kOpenWithLimitFormats[] = {
     {"Text Match", textfmt::kMaxFileBytes, rt::err::Overflow, [](const QString& p) { TextMatchFile::read(p); }},
     {"Sound Match", textfmt::kMaxFileBytes, rt::err::Overflow, [](const QString& p) { SoundMatchFile::read(p); }},
     {"Picture Match", PictureMatchFile::kMaxBytes, rt::err::TypeMismatch,
@@ -48,7 +48,7 @@ struct Refusal {
     QString damagedBecause;
 };
 
-Refusal refusalOf(const Format& f, const QString& path)
+Refusal refusalOf(const FormatOpenWithLimit& f, const QString& path)
 {
     try {
         f.read(path);
@@ -66,7 +66,7 @@ TEST(OpenWithLimitTest, EveryFormatRefusesAFileOverItsLimitAPipeAndAFolderAndMis
     const QString huge = dir.filePath("huge"), atLimit = dir.filePath("at-limit"), pipe = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString tooLarge = "This file is too large to be an exercise file.";
-    for (const Format& f : kFormats) {
+    for (const FormatOpenWithLimit& f : kOpenWithLimitFormats) {
         SCOPED_TRACE(f.name);
         // Sparse files: their size is what counts.
         for (const auto& [path, size] : {std::pair{huge, f.limit + 1}, std::pair{atLimit, f.limit}}) {

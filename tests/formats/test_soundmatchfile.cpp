@@ -16,7 +16,7 @@
 
 namespace {
 
-SoundMatchExercise exerciseOf(int n)
+SoundMatchExercise exerciseOfSoundmatchfile(int n)
 {
     SoundMatchExercise ex;
     ex.instructions = "Listen and match.";
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SoundMatchFileTest, WritesTwoNPlusSixCrLfLinesInWindows1252)
 {
-    SoundMatchExercise two = exerciseOf(2);
+    SoundMatchExercise two = exerciseOfSoundmatchfile(2);
     two.texts[1] = QString::fromUtf8("caf\u00e9 \u20ac5");
     two.jumbledWordsAvailable = 1;
     SoundMatchFile::write(path("a.QXS"), two);
@@ -45,7 +45,7 @@ TEST_F(SoundMatchFileTest, WritesTwoNPlusSixCrLfLinesInWindows1252)
                                                        "text 1\r\ncaf\xE9 \x80"
                                                        "5\r\n\r\n1\r\n37\r\n 0 \r\n"));
 
-    SoundMatchFile::write(path("b.QXS"), exerciseOf(16));
+    SoundMatchFile::write(path("b.QXS"), exerciseOfSoundmatchfile(16));
     const QByteArray data = tk::fileBytes(path("b.QXS"));
     EXPECT_EQ(data.count("\r\n"), 38);
     EXPECT_EQ(data.count('\n'), 38) << "no LF without its CR";
@@ -54,7 +54,7 @@ TEST_F(SoundMatchFileTest, WritesTwoNPlusSixCrLfLinesInWindows1252)
 
 TEST_F(SoundMatchFileTest, ASixteenRowExerciseReadsBackAndWritesTheSameBytes)
 {
-    SoundMatchExercise ex = exerciseOf(16);
+    SoundMatchExercise ex = exerciseOfSoundmatchfile(16);
     ex.instructions = "  Hear, then \"drop\"  ";
     ex.texts[3] = " leading and trailing ";
     ex.texts[7] = QString();
@@ -106,7 +106,7 @@ TEST_F(SoundMatchFileTest, ALineOneThatIsNoNumberReadsNoRows)
 
 TEST_F(SoundMatchFileTest, OneLineFilesAreRefusedAsAlteredAndDamagedFilesFailWithTheirNumbers)
 {
-    SoundMatchFile::write(path("good.QXS"), exerciseOf(3));
+    SoundMatchFile::write(path("good.QXS"), exerciseOfSoundmatchfile(3));
     QByteArray lfOnly = tk::fileBytes(path("good.QXS"));
     lfOnly.replace("\r\n", "\n");
     EXPECT_TRUE(SoundMatchFile::parse(lfOnly).arrivedAsOneLine);
@@ -157,7 +157,7 @@ TEST_F(SoundMatchFileTest, AReadPutsTheClipsInTheMediaFolderAndEmptiesTheOtherRo
         m.SoundNames[i] = "old.wav";
         m.SoundPaths[i] = "/old/old.wav";
     }
-    SoundMatchExercise ex = exerciseOf(3);
+    SoundMatchExercise ex = exerciseOfSoundmatchfile(3);
     ex.languageOffset = " 600 ";
     ExerciseState::store(ex, SoundMatchFile::mediaFolder("/w/", "birds.QXS"), m);
     EXPECT_EQ(m.ItemCount, 3);

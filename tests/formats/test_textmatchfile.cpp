@@ -13,7 +13,7 @@
 
 namespace {
 
-TextMatchExercise exerciseOf(int n)
+TextMatchExercise exerciseOfTextmatchfile(int n)
 {
     TextMatchExercise ex;
     ex.instructions = "Match them.";
@@ -35,7 +35,7 @@ protected:
 TEST_F(TextMatchFileTest, WritesTwoNPlusSixCrLfLinesInWindows1252WithThePrintedCount)
 {
     for (int n : {2, 16}) {
-        TextMatchExercise ex = exerciseOf(n);
+        TextMatchExercise ex = exerciseOfTextmatchfile(n);
         ex.fixedItems[0] = QString::fromUtf8("caf\u00e9 \u20ac5");
         TextMatchFile::write(path("a.QXL"), ex);
         const QByteArray data = tk::fileBytes(path("a.QXL"));
@@ -49,7 +49,7 @@ TEST_F(TextMatchFileTest, WritesTwoNPlusSixCrLfLinesInWindows1252WithThePrintedC
 
 TEST_F(TextMatchFileTest, ASixteenRowExerciseReadsBackAndWritesTheSameBytes)
 {
-    TextMatchExercise ex = exerciseOf(16);
+    TextMatchExercise ex = exerciseOfTextmatchfile(16);
     ex.instructions = "  Drag, then \"drop\"  ";
     ex.fixedItems[3] = " leading and trailing ";
     ex.fixedItems[4] = "a, b, \"c\"";
@@ -96,7 +96,7 @@ TEST_F(TextMatchFileTest, TheLanguageLineIsOptionalAndKeepsItsTextAndLaterLinesA
 
 TEST_F(TextMatchFileTest, AnLfOnlyCopyReadsTheSameContent)
 {
-    TextMatchExercise ex = exerciseOf(3);
+    TextMatchExercise ex = exerciseOfTextmatchfile(3);
     ex.jumbledItems[1] = "";
     ex.jumbledWordsAvailable = 1;
     ex.soundName = "bell.wav";
@@ -174,7 +174,7 @@ TEST_F(TextMatchFileTest, AClipLineThatIsNoBareFileNameReadsAsNoClipAndSaysSo)
 
 // ---- Media folder ----------------------------------------------------------------------------
 
-constexpr auto kClip = MatchMedia::Kind::Clip;
+constexpr auto kTextmatchfileClip = MatchMedia::Kind::Clip;
 
 class MatchMediaTest : public TextMatchFileTest {
 protected:
@@ -199,7 +199,7 @@ TEST_F(MatchMediaTest, TheFolderIsNamedAfterTheBaseName)
 TEST_F(MatchMediaTest, CopiesIntoAFolderMadeOnceAndLeavesMediaAlreadyThereInPlace)
 {
     const QString bell = clip("in", "bell.wav", "BELL");
-    auto first = MatchMedia::copyInto(media(), {{"bell.wav", bell, kClip}, {"", "", kClip}});
+    auto first = MatchMedia::copyInto(media(), {{"bell.wav", bell, kTextmatchfileClip}, {"", "", kTextmatchfileClip}});
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].path, media() + "bell.wav");
     EXPECT_FALSE(first[0].missing);
@@ -207,7 +207,7 @@ TEST_F(MatchMediaTest, CopiesIntoAFolderMadeOnceAndLeavesMediaAlreadyThereInPlac
     EXPECT_TRUE(first[1].path.isEmpty());
 
     // Again from the copy itself: nothing to copy, no error; the folder is accepted.
-    auto again = MatchMedia::copyInto(media(), {{"bell.wav", first[0].path, kClip}});
+    auto again = MatchMedia::copyInto(media(), {{"bell.wav", first[0].path, kTextmatchfileClip}});
     EXPECT_EQ(again[0].path, media() + "bell.wav");
     EXPECT_EQ(tk::fileBytes(media() + "bell.wav"), "BELL");
 }
@@ -218,7 +218,7 @@ TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSo
     const QString other = clip("x", "a.wav", "NEW");
     const QString same = clip("y", "b.wav", "B");
     // The new a.wav comes first, but the one already in the folder keeps its name.
-    auto r = MatchMedia::copyInto(media(), {{"a.wav", other, kClip}, {"a.wav", inPlace, kClip}, {"b.wav", same, kClip}, {"b.wav", same, kClip}});
+    auto r = MatchMedia::copyInto(media(), {{"a.wav", other, kTextmatchfileClip}, {"a.wav", inPlace, kTextmatchfileClip}, {"b.wav", same, kTextmatchfileClip}, {"b.wav", same, kTextmatchfileClip}});
     EXPECT_EQ(r[0].name, "a_2.wav");
     EXPECT_EQ(tk::fileBytes(media() + "a_2.wav"), "NEW");
     EXPECT_EQ(r[1].name, "a.wav");
@@ -229,7 +229,7 @@ TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSo
     // Copying the results again changes nothing.
     std::vector<MatchMedia::Medium> next;
     for (const auto& x : r)
-        next.push_back({x.name, x.path, kClip});
+        next.push_back({x.name, x.path, kTextmatchfileClip});
     auto r2 = MatchMedia::copyInto(media(), next);
     for (size_t i = 0; i < r.size(); ++i)
         EXPECT_EQ(r2[i].name, r[i].name);
@@ -239,7 +239,7 @@ TEST_F(MatchMediaTest, ClashingNamesFromDifferentSourcesGetAFreeNameAndTheSameSo
 TEST_F(MatchMediaTest, NoCopyLeavesTheFolderAndAMissingSourceIsFlagged)
 {
     const QString src = clip("in", "x.wav", "X");
-    auto r = MatchMedia::copyInto(media(), {{"../../x.wav", src, kClip}, {"gone.wav", dir.filePath("in/gone.wav"), kClip}});
+    auto r = MatchMedia::copyInto(media(), {{"../../x.wav", src, kTextmatchfileClip}, {"gone.wav", dir.filePath("in/gone.wav"), kTextmatchfileClip}});
     EXPECT_EQ(r[0].name, "x.wav");
     EXPECT_EQ(r[0].path, media() + "x.wav");
     EXPECT_FALSE(QFile::exists(media() + "../../x.wav"));

@@ -80,7 +80,7 @@ const std::vector<Format>& formats()
     return all;
 }
 
-QString documents() { return tk::system().documentsDir; }
+QString documentsOneState() { return tk::system().documentsDir; }
 
 // Writes the format's file with `language` as its language line (none when null) and its
 // media; returns its path.
@@ -89,13 +89,13 @@ QString writeFile(const Format& f, const QString& language)
     QStringList lines = f.head;
     if (!language.isNull())
         lines << language << f.tail;
-    const QString path = documents() + f.file;
+    const QString path = documentsOneState() + f.file;
     tk::putFileBytes(path, toCp1252(lines.join("\r\n") + "\r\n"));
     for (const QString& clip : f.clips)
-        tk::writeClip(documents() + f.mediaFolder + "/" + clip);
+        tk::writeClip(documentsOneState() + f.mediaFolder + "/" + clip);
     int colour = 0;
     for (const QString& picture : f.pictures)
-        tk::writePicture(documents() + f.mediaFolder + "/" + picture, tk::itemColour(colour++));
+        tk::writePicture(documentsOneState() + f.mediaFolder + "/" + picture, tk::itemColour(colour++));
     return path;
 }
 
@@ -105,7 +105,7 @@ void freshProgram()
     tk::reset();
     RORozoModule.LanguageOffset = 0;
     RORozoModule.CaptionBanner = "Corvandel";
-    RORozoModule.DefaultFolder = documents();
+    RORozoModule.DefaultFolder = documentsOneState();
 }
 
 void openInPlayer(const Format& f, const QString& path)
@@ -164,7 +164,7 @@ QStringList exerciseState()
             s << m.AnswerTexts[q][a] << m.AnswerFeedback[q][a] << m.AnswerCorrect[q][a].toString();
     }
     // The documents folder is a fresh one for each program.
-    return s.replaceInStrings(documents(), "<documents>/");
+    return s.replaceInStrings(documentsOneState(), "<documents>/");
 }
 
 using OneStateTest = tk::ScreenTest;

@@ -24,7 +24,7 @@ QStringList textMatch(const QString& language = " 0 ")
     return {" 2 ", "Match them.", "cat", "dog", "chat", "chien", "", "1", "", language};
 }
 
-QStringList picSound()
+QStringList picSoundPlayerExit()
 {
     QStringList lines{"Listen and look."};
     for (int i = 0; i < 16; ++i)
@@ -33,7 +33,7 @@ QStringList picSound()
 }
 
 // Writes an exercise file under the documents folder; returns its path.
-QString writeExercise(const QString& name, const QStringList& lines)
+QString writeExercisePlayerExit(const QString& name, const QStringList& lines)
 {
     const QString path = tk::mediaPath(name);
     tk::putFileBytes(path, toCp1252(lines.join("\r\n") + "\r\n"));
@@ -95,7 +95,7 @@ TEST_F(PlayerExitTest, AGuardedSingleGameTheExerciseCannotPlayEndsWithNoWindowEv
         SCOPED_TRACE(file);
         tk::reset();
         App::setProgram(App::Program::Play);
-        const QString path = writeExercise(file, textMatch());
+        const QString path = writeExercisePlayerExit(file, textMatch());
         ShownWindows windows;
         startWith(path);
         const bool single = QString(file).startsWith('_');
@@ -106,7 +106,7 @@ TEST_F(PlayerExitTest, AGuardedSingleGameTheExerciseCannotPlayEndsWithNoWindowEv
 
 TEST_F(PlayerExitTest, ASingleGamesCloseClosesTheGameTheMatchScreenAndThePageAndEndsThePlayer)
 {
-    startWith(writeExercise("_pl2_Unit1._XL", textMatch()));
+    startWith(writeExercisePlayerExit("_pl2_Unit1._XL", textMatch()));
     ASSERT_TRUE(form("frmTextPel2").Visible());
     EXPECT_FALSE(form("frmTextFront").Visible());
     tk::StandIn matchScreen("frmSoundMatchOut");
@@ -121,7 +121,7 @@ TEST_F(PlayerExitTest, ASingleGamesCloseClosesTheGameTheMatchScreenAndThePageAnd
 
 TEST_F(PlayerExitTest, TheMatchScreenAsASingleGameEndsThePlayerOnClose)
 {
-    startWith(writeExercise("_mat_Unit1._XL", textMatch()));
+    startWith(writeExercisePlayerExit("_mat_Unit1._XL", textMatch()));
     ASSERT_TRUE(form("frmSoundMatchOut").Visible());
     EXPECT_EQ(button("frmSoundMatchOut", "Command2").Caption(), LangString(268, 0));
     tk::click(button("frmSoundMatchOut", "Command2"));
@@ -130,7 +130,7 @@ TEST_F(PlayerExitTest, TheMatchScreenAsASingleGameEndsThePlayerOnClose)
 
 TEST_F(PlayerExitTest, AReturnShowsThePageAndClosesTheMatchScreenAndThePageCloseEnds)
 {
-    startWith(writeExercise("Unit1.QXL", textMatch()));
+    startWith(writeExercisePlayerExit("Unit1.QXL", textMatch()));
     Form& page = form("frmTextFront");
     ASSERT_TRUE(page.Visible());
 
@@ -162,7 +162,7 @@ TEST_F(PlayerExitTest, WelshReturnAndCloseReadTheirWelshStrings)
         SCOPED_TRACE(file);
         tk::reset();
         App::setProgram(App::Program::Play);
-        startWith(writeExercise(file, textMatch(" 300 ")));
+        startWith(writeExercisePlayerExit(file, textMatch(" 300 ")));
         if (!QString(file).startsWith('_'))
             tk::click(*form("frmTextFront").find<Image>("Image1", 3));
         EXPECT_EQ(button("frmTextPel1", "Command3").Caption(),
@@ -172,7 +172,7 @@ TEST_F(PlayerExitTest, WelshReturnAndCloseReadTheirWelshStrings)
 
 TEST_F(PlayerExitTest, APicSoundGamesReturnLeavesThePicSoundScreenAlone)
 {
-    startWith(writeExercise("Pairs.QSS", picSound()));
+    startWith(writeExercisePlayerExit("Pairs.QSS", picSoundPlayerExit()));
     Form& page = form("frmPSFront");
     ASSERT_TRUE(page.Visible());
     tk::StandIn screen("frmPicSoundOut");
@@ -187,7 +187,7 @@ TEST_F(PlayerExitTest, APicSoundGamesReturnLeavesThePicSoundScreenAlone)
 
 TEST_F(PlayerExitTest, ABrowserCacheFileOnTheCommandLineStoresTheDefaultFolderAndEnds)
 {
-    const QString path = writeExercise("cache/verbs[1].QXL", textMatch());
+    const QString path = writeExercisePlayerExit("cache/verbs[1].QXL", textMatch());
     startWith(path);
     ASSERT_TRUE(form("frmTextFront").Visible());
     EXPECT_NE(RORozoModule.ExerciseFolder, "/home/pupil/Lessons");
@@ -209,7 +209,7 @@ TEST_F(PlayerExitTest, ClosingAPageOpenedFromALabelPointsTheNextOpenAtTheRightFo
         tk::reset();
         App::setProgram(App::Program::Play);
         tk::settings().values[kSetting] = "/home/pupil/Lessons";
-        const QString path = writeExercise(c.file, textMatch());
+        const QString path = writeExercisePlayerExit(c.file, textMatch());
         startWith("");
         openFromLabel(path);
         ASSERT_TRUE(form("frmTextFront").Visible());
@@ -245,7 +245,7 @@ TEST_F(PlayerExitTest, AReturnThatNamesOnlyItsFrontPageClosesTheMatchScreenOfTha
         Forms::Factory old = Forms::replace(frmFamilyTrial::FormName, [] { return std::make_unique<frmFamilyTrial>(); });
         ~Trial() { Forms::replace(frmFamilyTrial::FormName, old); }
     } trial;
-    startWith(writeExercise("Unit1.QXL", textMatch()));
+    startWith(writeExercisePlayerExit("Unit1.QXL", textMatch()));
     tk::StandIn matchScreen("frmSoundMatchOut");
     matchScreen.form().Load();
     form("frmTextFront").Hide();

@@ -17,11 +17,11 @@ using namespace rt;
 
 namespace {
 
-const QString kSetting = tk::FakeSettings::keyOf("Corvandel", "Run", "Third");
+const QString kStartPageSetting = tk::FakeSettings::keyOf("Corvandel", "Run", "Third");
 
 // ---- Exercise files ----------------------------------------------------------------------
 
-QStringList textMatch(const QString& clip = "", const QString& language = " 0 ")
+QStringList textMatchStartPage(const QString& clip = "", const QString& language = " 0 ")
 {
     return {" 2 ", "Match them.", "cat", "dog", "chat", "chien", "", "1", clip, language};
 }
@@ -33,7 +33,7 @@ QStringList soundMatch(const QString& language = " 0 ")
 {
     return {" 2 ", "Listen.", "c1.wav", "c2.wav", "one", "two", "", "1", "4", language};
 }
-QStringList picSound()
+QStringList picSoundStartPage()
 {
     QStringList lines{"Listen and look."};
     for (int i = 0; i < 16; ++i)
@@ -55,7 +55,7 @@ QStringList multiChoice(const QString& picture = "", const QString& language = "
 }
 
 // Writes an exercise file into the documents folder; returns its path.
-QString writeExercise(const QString& name, const QStringList& lines, bool lfOnly = false)
+QString writeExerciseStartPage(const QString& name, const QStringList& lines, bool lfOnly = false)
 {
     const QString path = tk::mediaPath(name);
     const QString eol = lfOnly ? "\n" : "\r\n";
@@ -63,7 +63,7 @@ QString writeExercise(const QString& name, const QStringList& lines, bool lfOnly
     return path;
 }
 
-QString documents() { return tk::system().documentsDir; }
+QString documentsStartPage() { return tk::system().documentsDir; }
 
 class PlayerStartTest : public tk::ScreenTest {
 protected:
@@ -120,9 +120,9 @@ TEST_F(PlayerStartTest, ABareStartShowsTheStartPageWithItsDialogInTheLastFolderA
     auto& m = RORozoModule;
     EXPECT_EQ(m.AudienceMode, "pupil");
     EXPECT_EQ(m.LanguageOffset, 0);
-    QString firstRun = documents();
+    QString firstRun = documentsStartPage();
     firstRun.chop(1);
-    EXPECT_EQ(tk::settings().values[kSetting], firstRun);
+    EXPECT_EQ(tk::settings().values[kStartPageSetting], firstRun);
     EXPECT_EQ(m.DefaultFolder, firstRun);
 
     EXPECT_TRUE(tk::registration().calls.empty());   // not on the way to the window
@@ -155,8 +155,8 @@ TEST_F(PlayerStartTest, ASmallScreenEndsThePlayerBeforeTheSettingAndTheRegistrat
 TEST_F(PlayerStartTest, ACommandLineThatNamesNothingToOpenIsIgnoredSilently)
 {
     standInForWindows();
-    const QString file = writeExercise("Unit1.QXL", textMatch());
-    for (const QString& line : {documents() + "Unit1.QXB", QString("C:\\a"), "\"" + file + "\""}) {
+    const QString file = writeExerciseStartPage("Unit1.QXL", textMatchStartPage());
+    for (const QString& line : {documentsStartPage() + "Unit1.QXB", QString("C:\\a"), "\"" + file + "\""}) {
         SCOPED_TRACE(line.toStdString());
         tk::reset();
         startWith(line);
@@ -178,26 +178,26 @@ TEST_F(PlayerStartTest, EveryTypeOpensItsWindowFromTheCommandLineAndFromItsLabel
         QStringList lines;
         std::function<void()> check;
     } cases[] = {
-        {ExerciseType::TextMatch, "Unit1.QXL", textMatch(), [] {
+        {ExerciseType::TextMatch, "Unit1.QXL", textMatchStartPage(), [] {
              EXPECT_EQ(RORozoModule.ItemCount, 2);
              EXPECT_EQ(RORozoModule.FixedItems.value(1), "dog");
              EXPECT_EQ(RORozoModule.JumbledItems.value(0), "chat");
              EXPECT_EQ(RORozoModule.JumbledWordsAvailable, 1);
          }},
         {ExerciseType::PictureMatch, "Pets.QXP", pictureMatch(), [] {
-             const QString d = documents();
+             const QString d = documentsStartPage();
              EXPECT_EQ(RORozoModule.ExerciseBaseName, "Pets");
              EXPECT_EQ(RORozoModule.PicturePaths[1], d + "Pets_pics" + QDir::separator() + "p2.png");
              EXPECT_EQ(RORozoModule.PicturePaths[2], "");
              EXPECT_EQ(RORozoModule.JumbledItems.value(1), "dog");
          }},
         {ExerciseType::SoundMatch, "Count.QXS", soundMatch(), [] {
-             const QString d = documents();
+             const QString d = documentsStartPage();
              EXPECT_EQ(RORozoModule.SoundPaths[0], d + "Count_sounds" + QDir::separator() + "c1.wav");
              EXPECT_EQ(RORozoModule.SoundSeconds, 4);
          }},
-        {ExerciseType::PicSound, "Look.QSS", picSound(), [] {
-             const QString d = documents();
+        {ExerciseType::PicSound, "Look.QSS", picSoundStartPage(), [] {
+             const QString d = documentsStartPage();
              EXPECT_EQ(RORozoModule.PSSoundPaths[5], d + "Look_files" + QDir::separator() + "s5.wav");
              EXPECT_EQ(RORozoModule.PSPicturePaths[5], "");   // a clip without a picture
              EXPECT_EQ(RORozoModule.PSInstructions, "Listen and look.");
@@ -225,7 +225,7 @@ TEST_F(PlayerStartTest, EveryTypeOpensItsWindowFromTheCommandLineAndFromItsLabel
         for (bool fromCommandLine : {true, false}) {
             SCOPED_TRACE((c.file + (fromCommandLine ? " from the command line" : " from its label")).toStdString());
             tk::reset();   // a fresh documents folder
-            const QString path = writeExercise(c.file, c.lines);
+            const QString path = writeExerciseStartPage(c.file, c.lines);
             const int loads = shown.loads();
             if (fromCommandLine) {
                 startWith(path);
@@ -237,7 +237,7 @@ TEST_F(PlayerStartTest, EveryTypeOpensItsWindowFromTheCommandLineAndFromItsLabel
             EXPECT_EQ(shown.loads(), loads + 1);
             EXPECT_FALSE(F<frmRORozoStart>().Visible());
             EXPECT_EQ(RORozoModule.ExerciseFileName, c.file);
-            EXPECT_EQ(RORozoModule.ExerciseFolder, documents());
+            EXPECT_EQ(RORozoModule.ExerciseFolder, documentsStartPage());
             EXPECT_EQ(RORozoModule.ExercisePath, path);
             EXPECT_EQ(RORozoModule.SingleGameCode, "");
             EXPECT_EQ(F<frmRORozoStart>().CommonDialog1.FileName(), "");
@@ -256,16 +256,16 @@ TEST_F(PlayerStartTest, TheCommandLineTakesTheEndingsInAnyCase)
         QString read;       // the file read, when another
         QString window, name, singleGame;
     } cases[] = {
-        {"unit1.qxl", textMatch(), "", "frmTextFront", "unit1.qxl", ""},
+        {"unit1.qxl", textMatchStartPage(), "", "frmTextFront", "unit1.qxl", ""},
         {"talk.Qxd", dialogue(), "", "frmDialFront2", "talk.Qxd", ""},
         {"_3ir_pets._xp", pictureMatch(), "pets.qxp", "frmPicFront", "pets.qxp", "_3ir_"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         tk::reset();
-        writeExercise(c.read.isEmpty() ? c.file : c.read, c.lines);
+        writeExerciseStartPage(c.read.isEmpty() ? c.file : c.read, c.lines);
         const int loads = window(c.window).loads();
-        startWith(documents() + c.file);
+        startWith(documentsStartPage() + c.file);
         EXPECT_EQ(window(c.window).loads(), loads + 1);
         EXPECT_EQ(RORozoModule.ExerciseFileName, c.name);
         EXPECT_EQ(RORozoModule.SingleGameCode, c.singleGame);
@@ -276,7 +276,7 @@ TEST_F(PlayerStartTest, TheCommandLineTakesTheEndingsInAnyCase)
 
 TEST_F(PlayerStartTest, TheTextMatchFrontPageOpensTitledByTheFile)
 {
-    startWith(writeExercise("Animals.QXL", textMatch()));
+    startWith(writeExerciseStartPage("Animals.QXL", textMatchStartPage()));
     Form& front = Forms::get("frmTextFront");
     EXPECT_TRUE(front.Visible());
     EXPECT_TRUE(front.Caption().contains("Animals.QXL"));
@@ -289,8 +289,8 @@ TEST_F(PlayerStartTest, ExitStoresTheFolderOfAnExerciseOpenedFromALabelAndNothin
     for (bool open : {false, true}) {
         SCOPED_TRACE(open);
         tk::reset();
-        const QString path = writeExercise("Unit1.QXL", textMatch());
-        tk::settings().values[kSetting] = "/home/pupil/Old";
+        const QString path = writeExerciseStartPage("Unit1.QXL", textMatchStartPage());
+        tk::settings().values[kStartPageSetting] = "/home/pupil/Old";
         startWith("");
         if (open) {
             openFromLabel(ExerciseType::TextMatch, path);
@@ -298,7 +298,7 @@ TEST_F(PlayerStartTest, ExitStoresTheFolderOfAnExerciseOpenedFromALabelAndNothin
         }
         tk::click(F<frmRORozoStart>().Command1);
         EXPECT_TRUE(tk::ended());
-        EXPECT_EQ(tk::settings().values[kSetting], open ? documents() : QString("/home/pupil/Old"));
+        EXPECT_EQ(tk::settings().values[kStartPageSetting], open ? documentsStartPage() : QString("/home/pupil/Old"));
     }
 }
 
@@ -307,25 +307,25 @@ TEST_F(PlayerStartTest, ExitStoresTheFolderOfAnExerciseOpenedFromALabelAndNothin
 TEST_F(PlayerStartTest, ASingleTextMatchGameReadsItselfAndTakesItsCompanionsNameAndMedia)
 {
     standInForWindows();
-    startWith(writeExercise("_3ir_Unit1._XL", textMatch("song.wav")));
+    startWith(writeExerciseStartPage("_3ir_Unit1._XL", textMatchStartPage("song.wav")));
     auto& m = RORozoModule;
     EXPECT_EQ(m.SingleGameCode, "_3ir_");
     EXPECT_EQ(m.ExerciseFileName, "Unit1.QXL");
     EXPECT_EQ(m.ItemCount, 2);
     EXPECT_EQ(m.TextMatchSoundName, "song.wav");
-    EXPECT_EQ(m.TextMatchSoundPath, documents() + "Unit1_sounds" + QDir::separator() + "song.wav");
+    EXPECT_EQ(m.TextMatchSoundPath, documentsStartPage() + "Unit1_sounds" + QDir::separator() + "song.wav");
     EXPECT_EQ(window("frmTextFront").loads(), 1);
 }
 
 TEST_F(PlayerStartTest, ASingleQuizKeepsItsOwnNameAndMediaFolder)
 {
     standInForWindows();
-    const QString path = writeExercise("_mul_Quiz._XM", multiChoice("q1.png"));
+    const QString path = writeExerciseStartPage("_mul_Quiz._XM", multiChoice("q1.png"));
     startWith(path);
     auto& m = RORozoModule;
     EXPECT_EQ(m.SingleGameCode, "_mul_");
     EXPECT_EQ(m.ExerciseFileName, "_mul_Quiz._XM");
-    EXPECT_EQ(m.QuestionPicturePaths[1], documents() + "_mul_Quiz_files" + QDir::separator() + "q1.png");
+    EXPECT_EQ(m.QuestionPicturePaths[1], documentsStartPage() + "_mul_Quiz_files" + QDir::separator() + "q1.png");
     EXPECT_EQ(window("frmMultiOutput").loads(), 1);
 }
 
@@ -333,7 +333,7 @@ TEST_F(PlayerStartTest, ASingleGameWhoseCompanionIsMissingEndsWithTheIndividualG
 {
     standInForWindows();
     tk::msgBox().answer(vbOK, "The individual game that you are trying to open cannot be accessed");
-    startWith(writeExercise("_3ir_Unit1._XP", pictureMatch()));
+    startWith(writeExerciseStartPage("_3ir_Unit1._XP", pictureMatch()));
     EXPECT_TRUE(tk::ended());
     ASSERT_EQ(tk::msgBox().history.size(), 1u);
     EXPECT_EQ(tk::msgBox().history[0].prompt,
@@ -348,7 +348,7 @@ TEST_F(PlayerStartTest, ASingleGameWhoseCompanionIsMissingEndsWithTheIndividualG
 TEST_F(PlayerStartTest, AnLfOnlyPictureMatchFileIsRefusedFromALabelWithTheStateKeptAndEndsTheCommandLine)
 {
     standInForWindows();
-    const QString path = writeExercise("Pets.QXP", pictureMatch(), true);
+    const QString path = writeExerciseStartPage("Pets.QXP", pictureMatch(), true);
     startWith("");
     RORozoModule.ExerciseFileName = "Old.QXL";
     RORozoModule.ItemCount = 5;
@@ -369,13 +369,13 @@ TEST_F(PlayerStartTest, AnLfOnlyPictureMatchFileIsRefusedFromALabelWithTheStateK
         {"Pets.QXP", pictureMatch(), true, "Picture Match files cannot be opened over the Web."},
         {"verbs].QXP", pictureMatch(), false, "Picture Match files cannot be opened over the Web."},
         {"Count.QXS", soundMatch(), true, "Sound Match files cannot be opened over the Web."},
-        {"Look.QSS", picSound(), true, "Pic-Sound files cannot be opened over the Web."},
+        {"Look.QSS", picSoundStartPage(), true, "Pic-Sound files cannot be opened over the Web."},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.file.toStdString());
         tk::reset();
         tk::msgBox().answer(vbOK, r.message);
-        startWith(writeExercise(r.file, r.lines, r.lfOnly));
+        startWith(writeExerciseStartPage(r.file, r.lines, r.lfOnly));
         EXPECT_TRUE(tk::ended());
         EXPECT_FALSE(tk::msgBox().history.back().title.has_value());
     }
@@ -383,7 +383,7 @@ TEST_F(PlayerStartTest, AnLfOnlyPictureMatchFileIsRefusedFromALabelWithTheStateK
     // From a label a browser-cache name is read.
     tk::reset();
     startWith("");
-    openFromLabel(ExerciseType::PictureMatch, writeExercise("verbs].QXP", pictureMatch()));
+    openFromLabel(ExerciseType::PictureMatch, writeExerciseStartPage("verbs].QXP", pictureMatch()));
     EXPECT_EQ(RORozoModule.ExerciseFileName, "verbs].QXP");
     EXPECT_FALSE(F<frmRORozoStart>().Visible());
 }
@@ -399,7 +399,7 @@ TEST_F(PlayerStartTest, ADroppedClipOfAnLfOnlyFileIsReportedByFormWithItsPathEmp
         QString* name;
         QString* path;
     } cases[] = {
-        {ExerciseType::TextMatch, "Song.QXL", textMatch("song.wav"),
+        {ExerciseType::TextMatch, "Song.QXL", textMatchStartPage("song.wav"),
          "The sound file song.wav attached to this exercise could not be opened.",
          "The sound file song.wav attached to this exercise could not be accessed.", &RORozoModule.TextMatchSoundName,
          &RORozoModule.TextMatchSoundPath},
@@ -416,7 +416,7 @@ TEST_F(PlayerStartTest, ADroppedClipOfAnLfOnlyFileIsReportedByFormWithItsPathEmp
         for (bool fromCommandLine : {true, false}) {
             SCOPED_TRACE((c.file + (fromCommandLine ? " from the command line" : " from its label")).toStdString());
             tk::reset();
-            const QString path = writeExercise(c.file, c.lines, true);
+            const QString path = writeExerciseStartPage(c.file, c.lines, true);
             const QString message = fromCommandLine ? c.commandLine : c.label;
             tk::msgBox().answer(vbOK, message);
             openEitherWay(fromCommandLine, c.type, path);
@@ -434,7 +434,7 @@ TEST_F(PlayerStartTest, ADroppedClipOfAnLfOnlyFileIsReportedByFormWithItsPathEmp
 TEST_F(PlayerStartTest, AnLfOnlyQuizNamingAPictureDropsItFromALabelAndEndsTheCommandLine)
 {
     standInForWindows();
-    const QString path = writeExercise("Quiz.QXM", multiChoice("q1.png"), true);
+    const QString path = writeExerciseStartPage("Quiz.QXM", multiChoice("q1.png"), true);
     tk::msgBox().answer(vbOK, "The picture file q1.png attached to this exercise could not be accessed.");
     startWith("");
     openFromLabel(ExerciseType::MultiChoice, path);
@@ -444,7 +444,7 @@ TEST_F(PlayerStartTest, AnLfOnlyQuizNamingAPictureDropsItFromALabelAndEndsTheCom
 
     tk::reset();
     tk::msgBox().answer(vbOK, "it contains a link to a picture file which cannot be accessed over the Web");
-    startWith(writeExercise("Quiz.QXM", multiChoice("q1.png"), true));
+    startWith(writeExerciseStartPage("Quiz.QXM", multiChoice("q1.png"), true));
     EXPECT_TRUE(tk::ended());
     EXPECT_EQ(window("frmMultiOutput").loads(), 1);
 }
@@ -459,12 +459,12 @@ TEST_F(PlayerStartTest, TheLanguageOfTheFileIsTakenAsItStands)
     } cases[] = {
         {ExerciseType::SoundMatch, "Count.QXS", soundMatch(" 600 ")},
         {ExerciseType::MultiChoice, "Quiz.QXM", multiChoice("", " 600 ")},
-        {ExerciseType::TextMatch, "Unit1.QXL", textMatch("", " 900 ")},
+        {ExerciseType::TextMatch, "Unit1.QXL", textMatchStartPage("", " 900 ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         tk::reset();
-        startWith(writeExercise(c.file, c.lines));
+        startWith(writeExerciseStartPage(c.file, c.lines));
         EXPECT_EQ(RORozoModule.LanguageOffset.toInt(), c.lines.last().trimmed().toInt());
     }
 }
@@ -479,7 +479,7 @@ TEST_F(PlayerStartTest, ViewAllHandsAFileToItsTypeByItsEndingInAnyCase)
     // Short names and endings of no type open nothing, and the next label asks for its own file.
     for (const QString& name : {QString(".QXL"), QString(".qxl"), QString("notes.txt"), QString("Unit1.AXL")}) {
         SCOPED_TRACE(name.toStdString());
-        tk::fileDialog().answer(writeExercise(name, textMatch()));
+        tk::fileDialog().answer(writeExerciseStartPage(name, textMatchStartPage()));
         tk::click(page.Label11);
         EXPECT_EQ(page.FileAlreadyChosen, 0);
         EXPECT_TRUE(page.Visible());
@@ -500,11 +500,11 @@ TEST_F(PlayerStartTest, ViewAllHandsAFileToItsTypeByItsEndingInAnyCase)
         const char* window;
     } cases[] = {
         {"Pets.QXP", pictureMatch(), "frmPicFront"},
-        {"unit1.qxl", textMatch(), "frmTextFront"},
+        {"unit1.qxl", textMatchStartPage(), "frmTextFront"},
         {"pets.qxp", pictureMatch(), "frmPicFront"},
         {"quiz.qxm", multiChoice(), "frmMultiOutput"},
         {"count.qxs", soundMatch(), "frmSoundFront"},
-        {"look.qss", picSound(), "frmPSFront"},
+        {"look.qss", picSoundStartPage(), "frmPSFront"},
         {"text.qtx", mixGap(), "frmExampPupStart"},
         {"Talk.qXd", dialogue(), "frmDialFront2"},
     };
@@ -513,12 +513,12 @@ TEST_F(PlayerStartTest, ViewAllHandsAFileToItsTypeByItsEndingInAnyCase)
         tk::reset();
         startWith("");
         const int loads = window(c.window).loads();
-        tk::fileDialog().answer(writeExercise(c.file, c.lines));
+        tk::fileDialog().answer(writeExerciseStartPage(c.file, c.lines));
         tk::click(F<frmRORozoStart>().Label11);
         EXPECT_EQ(tk::fileDialog().requests.size(), 1u);
         EXPECT_EQ(window(c.window).loads(), loads + 1);
         EXPECT_EQ(RORozoModule.ExerciseFileName, c.file);
-        EXPECT_EQ(RORozoModule.ExercisePath, documents() + c.file);
+        EXPECT_EQ(RORozoModule.ExercisePath, documentsStartPage() + c.file);
         EXPECT_EQ(F<frmRORozoStart>().FileAlreadyChosen, 0);
         EXPECT_FALSE(F<frmRORozoStart>().Visible());
         EXPECT_TRUE(tk::msgBox().history.empty());
@@ -532,7 +532,7 @@ TEST_F(PlayerStartTest, ADamagedFileFromALabelIsNamedTheStartPageStaysAndALaterO
     standInForWindows();
     QStringList truncated = soundMatch();
     truncated = truncated.mid(0, 5);
-    const QString broken = writeExercise("broken.QXS", truncated);
+    const QString broken = writeExerciseStartPage("broken.QXS", truncated);
     startWith("");
     tk::msgBox().answer(vbOK, "broken.QXS could not be opened.");
     openFromLabel(ExerciseType::SoundMatch, broken);
@@ -544,14 +544,14 @@ TEST_F(PlayerStartTest, ADamagedFileFromALabelIsNamedTheStartPageStaysAndALaterO
     QStringList tooMany = soundMatch();
     tooMany[0] = " 17 ";
     tk::msgBox().answer(vbOK, "many.QXS could not be opened.");
-    openFromLabel(ExerciseType::SoundMatch, writeExercise("many.QXS", tooMany));
+    openFromLabel(ExerciseType::SoundMatch, writeExerciseStartPage("many.QXS", tooMany));
     EXPECT_TRUE(F<frmRORozoStart>().Visible());
 
     // A file that is not there.
     tk::msgBox().answer(vbOK, "File Not Found");
-    openFromLabel(ExerciseType::SoundMatch, documents() + "gone.QXS");
+    openFromLabel(ExerciseType::SoundMatch, documentsStartPage() + "gone.QXS");
 
-    openFromLabel(ExerciseType::SoundMatch, writeExercise("Count.QXS", soundMatch()));
+    openFromLabel(ExerciseType::SoundMatch, writeExerciseStartPage("Count.QXS", soundMatch()));
     EXPECT_EQ(RORozoModule.ExerciseFileName, "Count.QXS");
     EXPECT_FALSE(F<frmRORozoStart>().Visible());
 }
@@ -561,7 +561,7 @@ TEST_F(PlayerStartTest, AFileThatCannotBeOpenedIsNamedWithItsReasonFromTheComman
     standInForWindows();
     const QString damaged = "\r\rThis exercise file is damaged";
     const QString noFile = "\r\rIt is a folder, a pipe or a device, not an exercise file.";
-    QStringList cut = textMatch();
+    QStringList cut = textMatchStartPage();
     QStringList notACount = soundMatch();
     notACount[0] = "two";
     const struct {
@@ -570,8 +570,8 @@ TEST_F(PlayerStartTest, AFileThatCannotBeOpenedIsNamedWithItsReasonFromTheComman
         std::function<void(const QString& path)> make;
         QString reason;
     } cases[] = {
-        {ExerciseType::TextMatch, "cut.QXL", [&](const QString& p) { writeExercise(p, cut.mid(0, 4)); }, damaged},
-        {ExerciseType::SoundMatch, "count.QXS", [&](const QString& p) { writeExercise(p, notACount); }, damaged},
+        {ExerciseType::TextMatch, "cut.QXL", [&](const QString& p) { writeExerciseStartPage(p, cut.mid(0, 4)); }, damaged},
+        {ExerciseType::SoundMatch, "count.QXS", [&](const QString& p) { writeExerciseStartPage(p, notACount); }, damaged},
         {ExerciseType::MixGap, "text.QTX", [](const QString& p) { tk::putFileBytes(p, "5\r\none\r\n"); },
          damaged + ": it ends before"},
         {ExerciseType::MultiChoice, "pipe.QXM",
@@ -583,7 +583,7 @@ TEST_F(PlayerStartTest, AFileThatCannotBeOpenedIsNamedWithItsReasonFromTheComman
         for (bool fromCommandLine : {true, false}) {
             SCOPED_TRACE((c.file + (fromCommandLine ? " from the command line" : " from its label")).toStdString());
             tk::reset();
-            const QString path = documents() + c.file;
+            const QString path = documentsStartPage() + c.file;
             c.make(path);
             const QString prompt = c.file + " could not be opened." + c.reason;
             tk::msgBox().answer(vbOK, prompt);
@@ -612,11 +612,11 @@ TEST_F(PlayerStartTest, AFileTheCommandLineCannotFindIsNamedWithWhyAndTheStartPa
         SCOPED_TRACE(c.path.toStdString());
         tk::reset();
         // A link left behind when its exercise was moved.
-        if (!QFileInfo(documents() + "Unit2.QXL").isSymLink()) {
-            ASSERT_TRUE(QFile::link(documents() + "moved/Unit2.QXL", documents() + "Unit2.QXL"));
+        if (!QFileInfo(documentsStartPage() + "Unit2.QXL").isSymLink()) {
+            ASSERT_TRUE(QFile::link(documentsStartPage() + "moved/Unit2.QXL", documentsStartPage() + "Unit2.QXL"));
         }
         tk::msgBox().answer(vbOK, c.prompt);
-        startWith(documents() + c.path);
+        startWith(documentsStartPage() + c.path);
         EXPECT_FALSE(tk::ended());
         EXPECT_TRUE(F<frmRORozoStart>().Visible());
         ASSERT_EQ(tk::msgBox().history.size(), 1u);
@@ -630,7 +630,7 @@ TEST_F(PlayerStartTest, AFrontPageThatFailsToLoadShowsTheStartPageAgain)
     tk::StandInOptions refuses;
     refuses.failsLoad = true;
     tk::standIn("frmTextFront", refuses);
-    const QString path = writeExercise("Unit1.QXL", textMatch());
+    const QString path = writeExerciseStartPage("Unit1.QXL", textMatchStartPage());
 
     startWith("");
     openFromLabel(ExerciseType::TextMatch, path);
@@ -639,7 +639,7 @@ TEST_F(PlayerStartTest, AFrontPageThatFailsToLoadShowsTheStartPageAgain)
 
     tk::reset();
     tk::msgBox().answer(vbOK, "Run-time error");
-    startWith(writeExercise("Unit1.QXL", textMatch()));
+    startWith(writeExerciseStartPage("Unit1.QXL", textMatchStartPage()));
     EXPECT_TRUE(F<frmRORozoStart>().Visible());
     EXPECT_FALSE(tk::ended());
 }

@@ -32,7 +32,7 @@ namespace tk {
 
 namespace {
 
-QString nameOf(const rt::Control& c)
+QString nameOfContrast(const rt::Control& c)
 {
     return c.Index() < 0 ? c.Name() : QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index());
 }
@@ -621,7 +621,7 @@ int rowsCutBelow(rt::Label& l)
 }
 
 // A label's words where its container draws them, in the label's fore colour, with room around the lines for the descents and the background beside them.
-void checkLabel(rt::Label& l, rt::Form& form, const Shot& shot, const Looks& looks, QStringList& faults)
+void checkLabelContrast(rt::Label& l, rt::Form& form, const Shot& shot, const Looks& looks, QStringList& faults)
 {
     const QRectF text = shownText(l, form);
     rt::Container* in = l.container();
@@ -643,7 +643,7 @@ void checkLabel(rt::Label& l, rt::Form& form, const Shot& shot, const Looks& loo
                                                fm.ascent() + fm.descent(), int(std::floor(fm.ascent() - fm.capHeight())) - 1,
                                                l.Font().Underline || l.Font().Strikethrough)) {
                 faults << QStringLiteral("%1 %2: \"%3\" has %4 drawn across its letters")
-                              .arg(form.Name(), nameOf(l), l.Caption(), *across);
+                              .arg(form.Name(), nameOfContrast(l), l.Caption(), *across);
                 break;
             }
         }
@@ -651,7 +651,7 @@ void checkLabel(rt::Label& l, rt::Form& form, const Shot& shot, const Looks& loo
     if (looks.clipping)
         if (const int cut = rowsCutBelow(l); cut > 0)
             faults << QStringLiteral("%1 %2: \"%3\" has %4 row(s) of its letters cut off by its bottom edge")
-                          .arg(form.Name(), nameOf(l), l.Caption())
+                          .arg(form.Name(), nameOfContrast(l), l.Caption())
                           .arg(cut);
     if (!looks.contrast)
         return;
@@ -668,7 +668,7 @@ void checkLabel(rt::Label& l, rt::Form& form, const Shot& shot, const Looks& loo
     const QRect area = inShot(shot, surface, pixels);
     const std::optional<QRgb> ink = l.Enabled() ? rt::toQColor(l.ForeColor()).rgb() : measuredInk(shot, area);
     if (ink)
-        judge(shot, {area, *ink, l.Font().Size}, QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOf(l), l.Caption()),
+        judge(shot, {area, *ink, l.Font().Size}, QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOfContrast(l), l.Caption()),
               faults);
 }
 
@@ -681,7 +681,7 @@ void checkWords(QWidget* w, const QRect& area, const Shot& shot, const QString& 
 }
 
 // A button's caption where its style lays it out.
-void checkButton(rt::CaptionedControl& c, rt::Form& form, const Shot& shot, QStringList& faults)
+void checkButtonContrast(rt::CaptionedControl& c, rt::Form& form, const Shot& shot, QStringList& faults)
 {
     auto* b = qobject_cast<QAbstractButton*>(rt::Seam::widget(c));
     if (!b || b->text().trimmed().isEmpty() || !c.Enabled())
@@ -694,7 +694,7 @@ void checkButton(rt::CaptionedControl& c, rt::Form& form, const Shot& shot, QStr
     if (!qobject_cast<QPushButton*>(b))
         element = b->inherits("QCheckBox") ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
     checkWords(b, b->style()->subElementRect(element, &opt, b), shot,
-               QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOf(c), c.Caption()), faults);
+               QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOfContrast(c), c.Caption()), faults);
 }
 
 // A text box's or list's words inside its frame.
@@ -706,17 +706,17 @@ void checkBox(rt::Control& c, const QString& words, rt::Form& form, const Shot& 
     QRect area = w->contentsRect();
     if (auto* scroll = qobject_cast<QAbstractScrollArea*>(w))
         area = scroll->viewport()->geometry();
-    checkWords(w, area, shot, QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOf(c), words.left(40)), faults);
+    checkWords(w, area, shot, QStringLiteral("%1 %2: \"%3\"").arg(form.Name(), nameOfContrast(c), words.left(40)), faults);
 }
 
-void check(rt::Control& c, rt::Form& form, const Shot& shot, const Looks& looks, QStringList& faults)
+void checkContrast(rt::Control& c, rt::Form& form, const Shot& shot, const Looks& looks, QStringList& faults)
 {
     if (auto* l = dynamic_cast<rt::Label*>(&c))
-        checkLabel(*l, form, shot, looks, faults);
+        checkLabelContrast(*l, form, shot, looks, faults);
     else if (!looks.contrast)
         return;
     else if (auto* b = dynamic_cast<rt::CaptionedControl*>(&c))
-        checkButton(*b, form, shot, faults);
+        checkButtonContrast(*b, form, shot, faults);
     else if (auto* t = dynamic_cast<rt::TextBox*>(&c))
         checkBox(*t, t->Text(), form, shot, faults);
     else if (auto* list = dynamic_cast<rt::ListControl*>(&c))
@@ -743,7 +743,7 @@ QStringList lookAt(rt::Form& form, const Looks& looks)
     window->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
     const Shot shot{drawn, window};
     const OneLook look;
-    forEachShownControl(form, [&](rt::Control& c) { check(c, form, shot, looks, faults); });
+    forEachShownControl(form, [&](rt::Control& c) { checkContrast(c, form, shot, looks, faults); });
     return faults;
 }
 

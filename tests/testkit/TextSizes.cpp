@@ -18,7 +18,7 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-QString nameOf(const rt::Control& c)
+QString nameOfTextSizes(const rt::Control& c)
 {
     return c.Index() < 0 ? c.Name() : QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index());
 }
@@ -49,7 +49,7 @@ bool holds(const QFont& font, const QString& text, double width, double height)
     return r.width() <= width && r.height() <= height;
 }
 
-void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)
+void checkLabelTextSizes(rt::Label& l, rt::Form& form, QStringList& faults)
 {
     const QString text = lines(wholeText(l));
     const double size = l.Font().Size;
@@ -60,7 +60,7 @@ void checkLabel(rt::Label& l, rt::Form& form, QStringList& faults)
     readable.setPointSizeF(kReadableSize);
     if (holds(readable, text, rt::px(l.Width()) - border, rt::px(l.Height()) - border))
         faults << QStringLiteral("%1 %2: \"%3\" is drawn at %4pt where its label holds it at %5pt")
-                      .arg(form.Name(), nameOf(l), l.Caption())
+                      .arg(form.Name(), nameOfTextSizes(l), l.Caption())
                       .arg(size)
                       .arg(kReadableSize);
 }
@@ -84,7 +84,7 @@ QStringList brokenAtBlanks(const QString& caption, const QFontMetricsF& fm, doub
     return out << line;
 }
 
-void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
+void checkButtonTextSizes(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
 {
     auto* b = qobject_cast<QAbstractButton*>(rt::Seam::widget(c));
     if (!b || c.Caption().trimmed().isEmpty())
@@ -112,17 +112,17 @@ void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
     const double high = fm.lineSpacing() * (shown.size() - 1) + fm.ascent() + fm.descent();
     if (widest <= area.width() && high <= area.height())
         faults << QStringLiteral("%1 %2: \"%3\" is drawn at %4pt where its button holds it at %5pt")
-                      .arg(form.Name(), nameOf(c), c.Caption())
+                      .arg(form.Name(), nameOfTextSizes(c), c.Caption())
                       .arg(drawn)
                       .arg(kReadableSize);
 }
 
-void check(rt::Control& c, rt::Form& form, QStringList& faults)
+void checkTextSizes(rt::Control& c, rt::Form& form, QStringList& faults)
 {
     if (auto* l = dynamic_cast<rt::Label*>(&c))
-        checkLabel(*l, form, faults);
+        checkLabelTextSizes(*l, form, faults);
     else if (auto* b = dynamic_cast<rt::CaptionedControl*>(&c))
-        checkButton(*b, form, faults);
+        checkButtonTextSizes(*b, form, faults);
 }
 
 } // namespace
@@ -131,7 +131,7 @@ QStringList smallTextFaults(rt::Form& form)
 {
     QStringList faults;
     if (form.loaded() && form.Visible())
-        forEachShownControl(form, [&](rt::Control& c) { check(c, form, faults); });
+        forEachShownControl(form, [&](rt::Control& c) { checkTextSizes(c, form, faults); });
     return faults;
 }
 
@@ -146,7 +146,7 @@ QStringList cutTextFaults(rt::Form& form)
         auto* l = dynamic_cast<rt::Label*>(&c);
         if (l && l->Caption() != wholeText(*l))
             faults << QStringLiteral("%1 %2: \"%3\" is cut from \"%4\" (%5pt)")
-                          .arg(form.Name(), nameOf(*l), l->Caption(), wholeText(*l))
+                          .arg(form.Name(), nameOfTextSizes(*l), l->Caption(), wholeText(*l))
                           .arg(l->Font().Size);
     });
     return faults;

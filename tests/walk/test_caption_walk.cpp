@@ -17,7 +17,7 @@ struct Language {
     int offset;
     const char* name;
 };
-const Language kLanguages[] = {{0, "English"}, {300, "Welsh"}, {600, "French"}, {900, "Italian"}};
+const Language kCaptionWalkLanguages[] = {{0, "English"}, {300, "Welsh"}, {600, "French"}, {900, "Italian"}};
 
 class CaptionWalk : public tk::ScreenTest, public ::testing::WithParamInterface<Language> {};
 
@@ -105,7 +105,7 @@ TEST_P(CaptionWalk, TheLongestItemsShowWholeOnEveryScreen)
     walkEveryScreen(GetParam().name, {"frmTMatchMix", "frmSMatchMix", "frmMixSingle"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CaptionWalk, ::testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionWalk, ::testing::ValuesIn(kCaptionWalkLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

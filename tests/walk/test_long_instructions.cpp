@@ -64,11 +64,11 @@ const std::vector<Screen>& screens()
     return all;
 }
 
-struct Language {
+struct LanguageLongInstructions {
     int offset;
     const char* name;
 };
-const Language kLanguages[] = {{0, "English"}, {300, "Welsh"}, {600, "French"}, {900, "Italian"}};
+const LanguageLongInstructions kLongInstructionsLanguages[] = {{0, "English"}, {300, "Welsh"}, {600, "French"}, {900, "Italian"}};
 
 // Shows the screen in the player with the universal exercise in the language and `text` as its
 // instructions; the instructions' label, or null when the screen did not open.
@@ -121,7 +121,7 @@ QStringList faultsOf(Label& label)
     return out;
 }
 
-class LongInstructions : public tk::ScreenTest, public ::testing::WithParamInterface<Language> {};
+class LongInstructions : public tk::ScreenTest, public ::testing::WithParamInterface<LanguageLongInstructions> {};
 
 TEST_P(LongInstructions, TheLongestAnEditorTakesShowsWholeAtSevenPointsOrMoreOnEveryScreenThatShowsIt)
 {
@@ -167,7 +167,7 @@ TEST_P(LongInstructions, ALongerTextFromAFileShowsWhatFitsWholeAsTheTooltipAndUn
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LongInstructions, ::testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(Languages, LongInstructions, ::testing::ValuesIn(kLongInstructionsLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using InstructionBoxes = tk::ScreenTest;
@@ -203,7 +203,7 @@ TEST_F(InstructionBoxes, EachEditorTakesAsManyAsItsScreensHoldAndMoreThanFortyEi
         // A real teacher's instructions run to 48 words; the Mix & Gap tile and mix boxes keep
         // their 120 characters.
         if (e.cap != kTileMixChars) {
-            for (const Language& l : kLanguages)
+            for (const LanguageLongInstructions& l : kLongInstructionsLanguages)
                 EXPECT_GT(tk::longestInstructions(l.offset, e.cap).split(u' ').size(), 48) << l.name;
         }
     }

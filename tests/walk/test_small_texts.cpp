@@ -33,7 +33,7 @@ constexpr int kFrench = 600;
 double drawnSize(const CommandButton& b) { return Seam::widget(b)->font().pointSizeF(); }
 
 // The faults the caption check finds on the form that name `control`.
-QStringList faultsOf(Form& f, const Control& control)
+QStringList faultsOfSmallTexts(Form& f, const Control& control)
 {
     QStringList out;
     const QString name = control.Index() < 0 ? control.Name() : QStringLiteral("%1(%2)").arg(control.Name()).arg(control.Index());
@@ -77,7 +77,7 @@ TEST_F(SmallTexts, RestartShowsWholeAtEightPointsOrMoreOnEveryScreenThatDrewItAt
         CommandButton* restart = tk::shownButton(f, LangString(102));
         ASSERT_NE(restart, nullptr);
         EXPECT_GE(drawnSize(*restart), c.atLeast);
-        EXPECT_TRUE(faultsOf(f, *restart).isEmpty()) << faultsOf(f, *restart).join(u'\n').toStdString();
+        EXPECT_TRUE(faultsOfSmallTexts(f, *restart).isEmpty()) << faultsOfSmallTexts(f, *restart).join(u'\n').toStdString();
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(SmallTexts, AWordTooLongForAButtonsLinePartsWithAHyphenWhereTheButtonHold
             EXPECT_EQ(shown, QString::fromUtf8(c.shown));
         else
             EXPECT_FALSE(shown.contains(u'\n')) << shown.toStdString();
-        EXPECT_TRUE(faultsOf(s, s.Command3).isEmpty());
+        EXPECT_TRUE(faultsOfSmallTexts(s, s.Command3).isEmpty());
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(SmallTexts, TheMazesKeyHintsShowWholeAtEightPointsOrMoreInEveryLanguage)
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(f.Label6(i).Caption(), LangString(123 + i));
             EXPECT_GE(f.Label6(i).FontSize(), 8) << f.Label6(i).Caption().toStdString();
-            EXPECT_TRUE(faultsOf(f, f.Label6(i)).isEmpty());
+            EXPECT_TRUE(faultsOfSmallTexts(f, f.Label6(i)).isEmpty());
         }
     }
 }
@@ -147,7 +147,7 @@ TEST_F(SmallTexts, LongPoolAnswersFillTheirBoxesOnSeveralLines)
         SCOPED_TRACE(a.Caption().toStdString());
         EXPECT_TRUE(answers.contains(a.Caption()));
         EXPECT_GE(a.FontSize(), a.Caption().size() > 80 ? 8.0 : 20.0);
-        EXPECT_TRUE(faultsOf(f, a).isEmpty());
+        EXPECT_TRUE(faultsOfSmallTexts(f, a).isEmpty());
     }
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
 }
@@ -166,7 +166,7 @@ TEST_F(SmallTexts, LongDragAndMatchAnswersTakeTwoLinesOfTheirBoxWithEveryTailIns
             SCOPED_TRACE(l->Caption().toStdString());
             EXPECT_FALSE(l->Caption().endsWith(QChar(0x2026)));
             EXPECT_GE(l->FontSize(), 7);
-            EXPECT_TRUE(faultsOf(f, *l).isEmpty());
+            EXPECT_TRUE(faultsOfSmallTexts(f, *l).isEmpty());
         }
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
 }
@@ -202,21 +202,21 @@ TEST_F(SmallTexts, PictureClickAndMatchsInstructionsTakeTwoLinesRatherThanShrink
     f.Show();
     EXPECT_EQ(f.Label8.Caption(), instructions);
     EXPECT_GE(f.Label8.FontSize(), 8);
-    EXPECT_TRUE(faultsOf(f, f.Label8).isEmpty()) << faultsOf(f, f.Label8).join(u'\n').toStdString();
+    EXPECT_TRUE(faultsOfSmallTexts(f, f.Label8).isEmpty()) << faultsOfSmallTexts(f, f.Label8).join(u'\n').toStdString();
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
 }
 
 // A plain window for the walk's own check.
-class Trial : public Form {
+class TrialSmallTexts : public Form {
 public:
-    Trial() : Form("frmSizeTrial") { setClientSize(11880, 8205); }
+    TrialSmallTexts() : Form("frmSizeTrial") { setClientSize(11880, 8205); }
     Label Label1{this, "Label1"};
     CommandButton Command1{this, "Command1"};
 };
 
 TEST_F(SmallTexts, TheWalkFindsATextDrawnBelowEightPointsOnlyWhereItsControlHoldsItLarger)
 {
-    Trial f;
+    TrialSmallTexts f;
     f.Show();
     f.Label1.Move(240, 240, 3000, 600);
     f.Label1.setFont(font("Arial", 6));
@@ -236,7 +236,7 @@ TEST_F(SmallTexts, TheWalkFindsATextDrawnBelowEightPointsOnlyWhereItsControlHold
 
 TEST_F(SmallTexts, TheWalkFindsATextCutWithAnEllipsisButNotAFrontPagesGlimpseOfThePairs)
 {
-    Trial f;
+    TrialSmallTexts f;
     f.Show();
     f.Command1.setVisible(false);
     f.Label1.Move(240, 240, 1500, 255);

@@ -48,7 +48,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-void animals()
+void animalsPdfSamples()
 {
     tk::matchPairs({"the cat", "the dog", "the cow", "the hen", "the horse", "the sheep"},
                    {"le chat", "le chien", "la vache", "la poule", "le cheval", "le mouton"},
@@ -78,7 +78,7 @@ TEST_F(SamplePdfTest, WithoutAPrinterTheSheetIsSavedAsAPdfInTheDocumentsFolder)
         tk::reset();
         tk::system().documentsDir = documents;
         services().printer = makeRealPrinter([] { return false; });
-        animals();
+        animalsPdfSamples();
         RORozoModule.ExerciseFileName = c.exercise;
         const QString pdf = documents + c.file;
         tk::msgBox().answer(vbOK, "No printer is set up on this computer, so the pages were saved as a PDF file:\r\r" +
@@ -122,7 +122,7 @@ TEST_F(SamplePdfTest, ASheetThatCannotBeSavedNamesTheFileAndWhyAndKeepsTheFileBe
         if (c.printer)
             qputenv("CORVANDEL_PRINT_PDF", named.toUtf8());
         services().printer = makeRealPrinter([] { return false; });
-        animals();
+        animalsPdfSamples();
         frmTextWS& f = F<frmTextWS>();
         f.Show();
         tk::click(f.Option1(3));   // Jumbled Words
@@ -149,7 +149,7 @@ TEST_F(SamplePdfTest, EveryMatchKindPrintsAPage)
 {
     for (int k = 0; k < 5; ++k) {
         tk::reset();
-        animals();
+        animalsPdfSamples();
         printToPdf("frmTextWS", k, QString("text%1").arg(k));
     }
     for (int k = 0; k < 4; ++k) {

@@ -19,7 +19,7 @@ constexpr OleColor kLineColours[3] = {0x0000FF, 0x0080FF, 0x80FF80};   // Line1(
 constexpr double kLineTops[3] = {4920, 4800, 4680};
 constexpr double kAnswerTop = 5040, kRow = 360;
 
-QString entry(const QVector<Variant>& list, int i) { return i >= 0 && i < list.size() ? list[i].toString() : QString(); }
+QString entryInvadersScreen(const QVector<Variant>& list, int i) { return i >= 0 && i < list.size() ? list[i].toString() : QString(); }
 
 void styleCaption(Label& l, double left, double top, double width, double height, double size, OleColor fore)
 {
@@ -123,7 +123,7 @@ void InvadersScreen::Form_Load()
     answers_ = QStringList(16, QString());
     const std::vector<int> drawn = places::drawPlaces(n, 0);
     for (int i = 0; i < n; ++i)
-        answers_[i] = entry(m.JumbledItems, drawn[i]);
+        answers_[i] = entryInvadersScreen(m.JumbledItems, drawn[i]);
     for (int i = 0; i < n; ++i) {
         Label& answer = Label1(i);
         answer.setFontBold(false);
@@ -173,10 +173,10 @@ void InvadersScreen::showPrompt(double left, double top)
     } else {
         Label2.setFontBold(false);
         Label2.Move(left, top);
-        textfit::shrinkLabel(Label2, entry(m.FixedItems, k), 4950, {.start = 18, .boldBelow15 = true});
+        textfit::shrinkLabel(Label2, entryInvadersScreen(m.FixedItems, k), 4950, {.start = 18, .boldBelow15 = true});
         Label2.setAutoSize(false);
         Label2.Move(left, top, v_.promptWidth, v_.promptHeight);
-        textfit::growInBox(Label2, entry(m.FixedItems, k), 18, true);
+        textfit::growInBox(Label2, entryInvadersScreen(m.FixedItems, k), 18, true);
     }
     prompt().setVisible(true);
 }
@@ -235,7 +235,7 @@ void InvadersScreen::Label1_MouseUp(int index, int button)
     if (game_->over() || button != vbLeftButton)
         return;
     const auto& m = RORozoModule;
-    if (answers_[index] != entry(m.JumbledItems, game_->current())) {
+    if (answers_[index] != entryInvadersScreen(m.JumbledItems, game_->current())) {
         game_->wrongShot();
         showScore();
         return;
@@ -270,19 +270,19 @@ void InvadersScreen::HelpPic_Click() { gameHelp(v_.helpId, !Command2.Enabled());
 
 namespace {
 
-const InvadersVariant kText{.picture = false, .nameId = 119, .fallFactor = 4, .lineReach = 200, .startTop = -400,
+const InvadersVariant kInvadersScreenText{.picture = false, .nameId = 119, .fallFactor = 4, .lineReach = 200, .startTop = -400,
                             .firstLeft = 3000, .nextLeftBase = 50, .lostLifeTop = 100, .promptWidth = 5000,
                             .promptHeight = 700, .helpId = 9857, .frontPage = windowOf(ExerciseType::TextMatch),
                             .matchScreen = "frmSoundMatchOut"};
-const InvadersVariant kPicture{.picture = true, .nameId = 190, .fallFactor = 5, .lineReach = 0, .startTop = -1400,
+const InvadersVariant kInvadersScreenPicture{.picture = true, .nameId = 190, .fallFactor = 5, .lineReach = 0, .startTop = -1400,
                                .firstLeft = 5040, .nextLeftBase = 2000, .lostLifeTop = -1400, .promptWidth = 1500,
                                .promptHeight = 1400, .helpId = 9821, .frontPage = windowOf(ExerciseType::PictureMatch),
                                .matchScreen = "frmNewPicOut"};
 
 } // namespace
 
-frmTextInvaders::frmTextInvaders() : InvadersScreen(FormName, kText) {}
-frmPicInvaders::frmPicInvaders() : InvadersScreen(FormName, kPicture) {}
+frmTextInvaders::frmTextInvaders() : InvadersScreen(FormName, kInvadersScreenText) {}
+frmPicInvaders::frmPicInvaders() : InvadersScreen(FormName, kInvadersScreenPicture) {}
 
 RT_REGISTER_FORM(frmTextInvaders)
 RT_REGISTER_FORM(frmPicInvaders)

@@ -48,7 +48,7 @@ void fitBox(Label& box, const QString& text)
     textfit::fitInBox(box, text, textfit::Shrink{.start = 20, .boldBelow15 = true});
 }
 
-QString entry(const QVector<Variant>& list, int i) { return i >= 0 && i < list.size() ? list[i].toString() : QString(); }
+QString entryMazeScreen(const QVector<Variant>& list, int i) { return i >= 0 && i < list.size() ? list[i].toString() : QString(); }
 
 } // namespace
 
@@ -211,7 +211,7 @@ void MazeScreen::showPrompt()
     if (v_.picture)
         showPicture(*Image2, m.PicturePaths[game_->item()].toString());
     else
-        Label1.setCaption(entry(m.FixedItems, game_->item()));
+        Label1.setCaption(entryMazeScreen(m.FixedItems, game_->item()));
 }
 
 void MazeScreen::fitBoxes()
@@ -220,7 +220,7 @@ void MazeScreen::fitBoxes()
         if (b != game_->hiddenBox())
             fitBox(Label3(b), boxTexts_[b]);
     if (!v_.picture)
-        fitBox(Label1, entry(RORozoModule.FixedItems, game_->item()));
+        fitBox(Label1, entryMazeScreen(RORozoModule.FixedItems, game_->item()));
 }
 
 void MazeScreen::gameKeyDown(int keyCode, int shift)
@@ -345,15 +345,15 @@ void MazeScreen::HelpPic_Click() { gameHelp(v_.helpId); }
 
 namespace {
 
-const MazeVariant kText{.picture = false, .helpId = 9860, .frontPage = windowOf(ExerciseType::TextMatch),
+const MazeVariant kMazeScreenText{.picture = false, .helpId = 9860, .frontPage = windowOf(ExerciseType::TextMatch),
                         .matchScreen = "frmSoundMatchOut", .refusalUnloadsMatchScreen = false};
-const MazeVariant kPicture{.picture = true, .helpId = 9823, .frontPage = windowOf(ExerciseType::PictureMatch),
+const MazeVariant kMazeScreenPicture{.picture = true, .helpId = 9823, .frontPage = windowOf(ExerciseType::PictureMatch),
                            .matchScreen = "frmNewPicOut", .refusalUnloadsMatchScreen = true};
 
 } // namespace
 
-frmTextPacMan::frmTextPacMan() : MazeScreen(FormName, kText) {}
-frmPicPacMan::frmPicPacMan() : MazeScreen(FormName, kPicture) {}
+frmTextPacMan::frmTextPacMan() : MazeScreen(FormName, kMazeScreenText) {}
+frmPicPacMan::frmPicPacMan() : MazeScreen(FormName, kMazeScreenPicture) {}
 
 RT_REGISTER_FORM(frmTextPacMan)
 RT_REGISTER_FORM(frmPicPacMan)

@@ -3,7 +3,7 @@
 
 namespace {
 
-const TowerLayout kLayout{
+const TowerLayout kPSMillionLayout{
     .media = TowerLayout::Media::PicSound,
     .helpId = 9833,
     .frontPage = windowOf(ExerciseType::PicSound),
@@ -13,6 +13,6 @@ const TowerLayout kLayout{
 
 } // namespace
 
-frmPSMillion::frmPSMillion() : TowerScreen(FormName, kLayout) { design({.pictures = &Image4, .play = &Command5, .player = &MediaPlayer1, .rubble = &Image3}); }
+frmPSMillion::frmPSMillion() : TowerScreen(FormName, kPSMillionLayout) { design({.pictures = &Image4, .play = &Command5, .player = &MediaPlayer1, .rubble = &Image3}); }
 
 RT_REGISTER_FORM(frmPSMillion)

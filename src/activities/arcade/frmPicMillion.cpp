@@ -3,7 +3,7 @@
 
 namespace {
 
-const TowerLayout kLayout{
+const TowerLayout kPicMillionLayout{
     .media = TowerLayout::Media::Picture,
     .helpId = 9822,
     .frontPage = windowOf(ExerciseType::PictureMatch),
@@ -13,6 +13,6 @@ const TowerLayout kLayout{
 
 } // namespace
 
-frmPicMillion::frmPicMillion() : TowerScreen(FormName, kLayout) { design({.texts = &Label2, .promptPicture = &Image3, .rubble = &Image4}); }
+frmPicMillion::frmPicMillion() : TowerScreen(FormName, kPicMillionLayout) { design({.texts = &Label2, .promptPicture = &Image3, .rubble = &Image4}); }
 
 RT_REGISTER_FORM(frmPicMillion)

@@ -2,11 +2,11 @@
 
 namespace {
 
-const TackleVariant kVariant{.media = TackleVariant::Media::Picture, .helpId = 9828};
+const TackleVariant kPicTackleVariant{.media = TackleVariant::Media::Picture, .helpId = 9828};
 
 } // namespace
 
-frmPicTackle::frmPicTackle() : TackleScreen(FormName, kVariant)
+frmPicTackle::frmPicTackle() : TackleScreen(FormName, kPicTackleVariant)
 {
     design({.prompt = &Image1});
 }

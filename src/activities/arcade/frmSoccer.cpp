@@ -17,7 +17,7 @@ namespace {
 constexpr OleColor kOlive = 0x005151;
 constexpr OleColor kGrey = 0xC0C0C0;
 constexpr OleColor kBlue = 0xFF8000;
-constexpr OleColor kRed = 0x0000FF;
+constexpr OleColor kSoccerRed = 0x0000FF;
 constexpr double kArrowWidth = 345, kValueWidth = 465, kRowHeight = 375;
 constexpr double kFirstToTop = 6840, kMinutesTop = 7380, kLevelTop = 7110;
 
@@ -214,7 +214,7 @@ void frmSoccer::designSettings()
     };
     score(Label3, 7380, 615, kBlue, "0");
     score(Label4, 7935, 300, vbBlack, ":");
-    score(Label5, 8175, 660, kRed, "0");
+    score(Label5, 8175, 660, kSoccerRed, "0");
 
     Label11.Move(480, kFirstToTop, 1695, 495);
     Label11.setFont(font("Arial", 20.25, true));

@@ -3,7 +3,7 @@
 
 namespace {
 
-const TowerLayout kLayout{
+const TowerLayout kSoundMillionLayout{
     .media = TowerLayout::Media::Sound,
     .helpId = 9846,
     .frontPage = windowOf(ExerciseType::SoundMatch),
@@ -13,6 +13,6 @@ const TowerLayout kLayout{
 
 } // namespace
 
-frmSoundMillion::frmSoundMillion() : TowerScreen(FormName, kLayout) { design({.texts = &Label2, .play = &Command5, .player = &MediaPlayer1, .rubble = &Image4}); }
+frmSoundMillion::frmSoundMillion() : TowerScreen(FormName, kSoundMillionLayout) { design({.texts = &Label2, .play = &Command5, .player = &MediaPlayer1, .rubble = &Image4}); }
 
 RT_REGISTER_FORM(frmSoundMillion)

@@ -2,11 +2,11 @@
 
 namespace {
 
-const TackleVariant kVariant{.media = TackleVariant::Media::Sound, .helpId = 9850};
+const TackleVariant kSoundTackleVariant{.media = TackleVariant::Media::Sound, .helpId = 9850};
 
 } // namespace
 
-frmSoundTackle::frmSoundTackle() : TackleScreen(FormName, kVariant)
+frmSoundTackle::frmSoundTackle() : TackleScreen(FormName, kSoundTackleVariant)
 {
     design({.play = &Command2, .player = &MediaPlayer1});
 }

@@ -2,11 +2,11 @@
 
 namespace {
 
-const TackleVariant kVariant{.media = TackleVariant::Media::Text, .helpId = 9854};
+const TackleVariant kTackleVariant{.media = TackleVariant::Media::Text, .helpId = 9854};
 
 } // namespace
 
-frmTackle::frmTackle() : TackleScreen(FormName, kVariant)
+frmTackle::frmTackle() : TackleScreen(FormName, kTackleVariant)
 {
     design({});
 }

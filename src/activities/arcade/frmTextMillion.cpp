@@ -3,7 +3,7 @@
 
 namespace {
 
-const TowerLayout kLayout{
+const TowerLayout kTextMillionLayout{
     .media = TowerLayout::Media::Text,
     .helpId = 9858,
     .frontPage = windowOf(ExerciseType::TextMatch),
@@ -13,6 +13,6 @@ const TowerLayout kLayout{
 
 } // namespace
 
-frmTextMillion::frmTextMillion() : TowerScreen(FormName, kLayout) { design({.texts = &Label2, .prompt = &Label1, .rubble = &Image4}); }
+frmTextMillion::frmTextMillion() : TowerScreen(FormName, kTextMillionLayout) { design({.texts = &Label2, .prompt = &Label1, .rubble = &Image4}); }
 
 RT_REGISTER_FORM(frmTextMillion)

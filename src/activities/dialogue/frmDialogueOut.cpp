@@ -13,8 +13,8 @@ using namespace rt;
 namespace {
 
 constexpr double kRowLeft = 960, kRowWidth = 9015, kRowHeight = 400;
-constexpr OleColor kDragged = 0x0000C0;
-constexpr OleColor kRight = 0x80FFFF;
+constexpr OleColor kDialogueOutDragged = 0x0000C0;
+constexpr OleColor kDialogueOutRight = 0x80FFFF;
 constexpr OleColor kLight = 0xC0FFFF;
 
 } // namespace
@@ -124,7 +124,7 @@ Label* frmDialogueOut::draggedRow(Control& source)
 
 void frmDialogueOut::Row_MouseDown(Label& row)
 {
-    row.setForeColor(kDragged);
+    row.setForeColor(kDialogueOutDragged);
     row.Drag(vbBeginDrag);
 }
 
@@ -156,11 +156,11 @@ void frmDialogueOut::Command2_Click()
         marked.push_back(&row(p));
     const int k = int(right.size());
     if (k == n)
-        highlightWhileMessage(marked, kRight, "100% " + LangString(149), LangString(140));
+        highlightWhileMessage(marked, kDialogueOutRight, "100% " + LangString(149), LangString(140));
     else if (k == 0)
-        highlightWhileMessage(marked, kRight, "0% " + LangString(150), LangString(188));
+        highlightWhileMessage(marked, kDialogueOutRight, "0% " + LangString(150), LangString(188));
     else
-        highlightWhileMessage(marked, kRight,
+        highlightWhileMessage(marked, kDialogueOutRight,
                               QStringLiteral("%1 = %2%").arg(LangString(118)).arg(scores::percentRight(k, n)),
                               LangString(141));
 }

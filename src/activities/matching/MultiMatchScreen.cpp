@@ -9,7 +9,7 @@
 #include <algorithm>
 
 using namespace rt;
-using Media = MultiMatchLayout::Media;
+using MediaMultiMatchScreen = MultiMatchLayout::Media;
 using Mark = MultiMatch::Mark;
 
 namespace {
@@ -127,7 +127,7 @@ void MultiMatchScreen::Form_Load()
     auto& m = RORozoModule;
     int n;
     QStringList answers;
-    if (layout_.media == Media::PicSound) {
+    if (layout_.media == MediaMultiMatchScreen::PicSound) {
         Randomize();
         n = PicSoundItemCount();
         for (int i = 0; i < n; ++i) {
@@ -169,7 +169,7 @@ void MultiMatchScreen::Form_Load()
     placeTitle();
     placeSentence();
     setCaption(ActivityCaption(177));
-    if (layout_.media == Media::PicSound && Forms::exists("frmPicSoundOut") && Forms::get("frmPicSoundOut").loaded())
+    if (layout_.media == MediaMultiMatchScreen::PicSound && Forms::exists("frmPicSoundOut") && Forms::get("frmPicSoundOut").loaded())
         Forms::get("frmPicSoundOut").Hide();
     Show();
 }
@@ -223,7 +223,7 @@ void MultiMatchScreen::refuse()
     const QString front = QString::fromLatin1(layout_.frontPage);
     if (Forms::exists(front))
         Forms::get(front).Show();
-    if (layout_.matchScreen && layout_.media != Media::Text && Forms::exists(layout_.matchScreen))
+    if (layout_.matchScreen && layout_.media != MediaMultiMatchScreen::Text && Forms::exists(layout_.matchScreen))
         Forms::get(layout_.matchScreen).Unload();
     Unload();
 }
@@ -300,7 +300,7 @@ void MultiMatchScreen::Command1_Click()
         return;
     const auto& m = RORozoModule;
     const int i = game_->question() - 1;
-    playClip(*parts_.player, layout_.media == Media::Sound ? m.SoundPaths[i] : m.PSSoundPaths[i]);
+    playClip(*parts_.player, layout_.media == MediaMultiMatchScreen::Sound ? m.SoundPaths[i] : m.PSSoundPaths[i]);
 }
 
 void MultiMatchScreen::Command2_Click()

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 using namespace rt;
-using Media = PelmanismLayout::Media;
+using MediaPelmanismScreen = PelmanismLayout::Media;
 
 namespace {
 
@@ -19,9 +19,9 @@ constexpr OleColor kTurnedUp = vbYellow;
 constexpr OleColor kMatched = vbWhite;
 constexpr OleColor kSymbolBack = 0x0000A9;
 constexpr OleColor kSoundCardText = 0x000080;
-constexpr int kNone = Pelmanism::kNone;
+constexpr int kPelmanismScreenNone = Pelmanism::kNone;
 
-QString text(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
+QString textPelmanismScreen(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 
 Label& counter(Label& l, Spot at, double size, const QString& caption = QString())
 {
@@ -44,7 +44,7 @@ PelmanismScreen::PelmanismScreen(const char* name, const PelmanismLayout& layout
 
 bool PelmanismScreen::isSound() const
 {
-    return layout_.media == Media::Sound || layout_.media == Media::PicSound;
+    return layout_.media == MediaPelmanismScreen::Sound || layout_.media == MediaPelmanismScreen::PicSound;
 }
 
 OleColor PelmanismScreen::backColour(Grid grid) const { return grid == Pelmanism::Top ? kTopBack : kBottomBack; }
@@ -53,7 +53,7 @@ PelmanismScreen::Card PelmanismScreen::card(Grid grid, int i)
 {
     const bool top = grid == Pelmanism::Top;
     ControlArray<Label>* faces = top ? parts_.topFaces : parts_.bottomFaces;
-    const bool pictured = top ? layout_.media == Media::Picture : layout_.media == Media::PicSound;
+    const bool pictured = top ? layout_.media == MediaPelmanismScreen::Picture : layout_.media == MediaPelmanismScreen::PicSound;
     return {top ? Label1(i) : Label2(i), faces ? &(*faces)(i) : nullptr,
             pictured && parts_.pictures ? &(*parts_.pictures)(i) : nullptr};
 }
@@ -71,7 +71,7 @@ void PelmanismScreen::design(const Parts& parts)
         Line1.setVisible(false);
     }
 
-    const bool topPictures = layout_.media == Media::Picture;
+    const bool topPictures = layout_.media == MediaPelmanismScreen::Picture;
     designGrid(Pelmanism::Top, Label1, parts.topFaces, topPictures ? parts.pictures : nullptr);
     designGrid(Pelmanism::Bottom, Label2, parts.bottomFaces, topPictures ? nullptr : parts.pictures);
 
@@ -106,7 +106,7 @@ void PelmanismScreen::designGrid(Grid grid, ControlArray<Label>& backs, ControlA
             b.setBackColor(backColour(grid));
             b.setBorderStyle(1);
             b.setAlignment(vbCenter);
-            if (layout_.media == Media::PicSound) {
+            if (layout_.media == MediaPelmanismScreen::PicSound) {
                 b.setFont(font("Arial", 48));
                 b.setForeColor(kSoundCardText);
             } else {
@@ -213,7 +213,7 @@ void PelmanismScreen::Form_Load()
 
     int n;
     QStringList topKeys, bottomKeys;
-    if (layout_.media == Media::PicSound) {
+    if (layout_.media == MediaPelmanismScreen::PicSound) {
         Randomize();
         n = PicSoundItemCount();
         order_ = MatchRules::DrawPictureOrder(n);
@@ -224,8 +224,8 @@ void PelmanismScreen::Form_Load()
     } else {
         n = m.itemCount();
         for (int i = 0; i < n; ++i) {
-            topKeys << text(m.JumbledItems, i);
-            bottomKeys << text(m.ShuffledItems, i);
+            topKeys << textPelmanismScreen(m.JumbledItems, i);
+            bottomKeys << textPelmanismScreen(m.ShuffledItems, i);
         }
     }
     game_ = std::make_unique<Pelmanism>(topKeys, bottomKeys,
@@ -248,11 +248,11 @@ void PelmanismScreen::Form_Load()
     }
 
     switch (layout_.media) {
-    case Media::Text:
+    case MediaPelmanismScreen::Text:
         loadFaces(Pelmanism::Top, m.FixedItems, n);
         loadFaces(Pelmanism::Bottom, m.ShuffledItems, n);
         break;
-    case Media::Picture: {
+    case MediaPelmanismScreen::Picture: {
         std::vector<std::pair<Image*, QString>> shown;
         for (int i = 0; i < n; ++i)
             shown.emplace_back(&(*parts_.pictures)(i), m.PicturePaths[i].toString());
@@ -260,10 +260,10 @@ void PelmanismScreen::Form_Load()
         loadFaces(Pelmanism::Bottom, m.ShuffledItems, n);
         break;
     }
-    case Media::Sound:
+    case MediaPelmanismScreen::Sound:
         loadFaces(Pelmanism::Bottom, m.ShuffledItems, n);
         break;
-    case Media::PicSound: {
+    case MediaPelmanismScreen::PicSound: {
         std::vector<std::pair<Image*, QString>> shown;
         for (int j = 0; j < n; ++j)
             shown.emplace_back(&(*parts_.pictures)(j), m.PSPicturePaths[order_[j]]);
@@ -283,7 +283,7 @@ void PelmanismScreen::Form_Load()
     for (const CardRow& row : layout_.top.rows)
         for (int i = row.first; i <= row.last; ++i)
             if (i < n) {
-                Label1(i).setCaption(layout_.media == Media::PicSound ? QString::number(next + 1)
+                Label1(i).setCaption(layout_.media == MediaPelmanismScreen::PicSound ? QString::number(next + 1)
                                                                       : QString(QChar(u'A' + next)));
                 ++next;
             }
@@ -304,7 +304,7 @@ void PelmanismScreen::loadFaces(Grid grid, const QVector<Variant>& items, int n)
     for (int i = 0; i < n; ++i) {
         const Card c = card(grid, i);
         c.face->Move(c.back.Left(), c.back.Top());
-        cardfit::fitFace(*c.face, text(items, i), *layout_.fitting);
+        cardfit::fitFace(*c.face, textPelmanismScreen(items, i), *layout_.fitting);
         c.face->setVisible(false);
         if (grid == Pelmanism::Bottom)
             c.back.setCaption(QString::number(i + 1));
@@ -315,7 +315,7 @@ void PelmanismScreen::loadFaces(Grid grid, const QVector<Variant>& items, int n)
 
 void PelmanismScreen::Image1_Click(int index)
 {
-    if (layout_.media == Media::Picture)
+    if (layout_.media == MediaPelmanismScreen::Picture)
         topCardClicked(index, true);
     else
         bottomCardClicked(index);
@@ -332,7 +332,7 @@ void PelmanismScreen::play(Grid grid, int index, bool onPicture)
     const Pelmanism::Move move = game_->click(grid, index);
     if (!move.changed)
         return;
-    if (move.downTop != kNone) {
+    if (move.downTop != kPelmanismScreenNone) {
         turnDown(Pelmanism::Top, move.downTop);
         turnDown(Pelmanism::Bottom, move.downBottom);
     }
@@ -342,7 +342,7 @@ void PelmanismScreen::play(Grid grid, int index, bool onPicture)
         if (isSound() && parts_.player) {
             parts_.player->Stop();
             const auto& m = RORozoModule;
-            playClip(*parts_.player, layout_.media == Media::Sound ? m.SoundPaths[index] : m.PSSoundPaths[index]);
+            playClip(*parts_.player, layout_.media == MediaPelmanismScreen::Sound ? m.SoundPaths[index] : m.PSSoundPaths[index]);
         }
         return;
     }
@@ -428,7 +428,7 @@ void PelmanismScreen::highlight(int player)
 
 // ---- Buttons --------------------------------------------------------------------------------
 
-void PelmanismScreen::Command2_Click() { restartScreen(layout_.media != Media::PicSound); }
+void PelmanismScreen::Command2_Click() { restartScreen(layout_.media != MediaPelmanismScreen::PicSound); }
 
 void PelmanismScreen::Command3_Click() { returnToFront(layout_.frontPage, parts_.player, layout_.matchScreen); }
 

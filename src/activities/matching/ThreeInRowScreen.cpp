@@ -11,22 +11,22 @@
 #include <algorithm>
 
 using namespace rt;
-using Media = ThreeInRowLayout::Media;
+using MediaThreeInRowScreen = ThreeInRowLayout::Media;
 
 namespace {
 
-constexpr int kNone = ThreeInRow::kNone;
+constexpr int kThreeInRowScreenNone = ThreeInRow::kNone;
 constexpr double kRow = 360;               // list rows, number to number
-constexpr double kMark = 375;              // numbers and letters are 375 twips square
+constexpr double kThreeInRowScreenMark = 375;              // numbers and letters are 375 twips square
 constexpr double kSymbol = 1335;
 constexpr OleColor kBand = 0x80FFFF;
 constexpr OleColor kMarkBack = 0x00FFFF;
-constexpr OleColor kChosenText = 0x000080;
+constexpr OleColor kThreeInRowScreenChosenText = 0x000080;
 constexpr OleColor kPanel = 0x80FF80;
-constexpr double kEntrySize = 15;
+constexpr double kThreeInRowScreenEntrySize = 15;
 const QString kSymbols[] = {"X", "O"};
 
-QString text(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
+QString textThreeInRowScreen(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 
 bool leftSide() { const QString s = RORozoModule.QuestionSide.toString(); return s.isEmpty() || s == "left"; }
 
@@ -69,7 +69,7 @@ void ThreeInRowScreen::design(const Parts& parts)
 
 void ThreeInRowScreen::designGrid()
 {
-    const bool picture = layout_.media == Media::Picture;
+    const bool picture = layout_.media == MediaThreeInRowScreen::Picture;
     for (int i = 0; i < kMaxMatchItems; ++i) {
         Label& s = Label1.add(i);
         s.Move(layout_.lefts[i % 4], layout_.tops[i / 4], layout_.squareWidth, layout_.squareHeight);
@@ -87,7 +87,7 @@ void ThreeInRowScreen::designGrid()
         }
         if (layout_.letters) {
             Label& l = Label8.add(i);
-            l.Move(s.Left() + layout_.letterOffset.left, s.Top() + layout_.letterOffset.top, kMark, kMark);
+            l.Move(s.Left() + layout_.letterOffset.left, s.Top() + layout_.letterOffset.top, kThreeInRowScreenMark, kThreeInRowScreenMark);
             l.setFont(font("Arial", 14.25, true));
             l.setBackColor(kMarkBack);
             l.setAlignment(vbCenter);
@@ -104,16 +104,16 @@ void ThreeInRowScreen::designList()
         for (int i = column.first; i <= column.last; ++i) {
             const double top = layout_.listTop + kRow * (i - column.first);
             Shape& band = Shape1.add(i);
-            paintPanel(band, column.numberLeft, top, layout_.bandWidth, kMark, kBand);
+            paintPanel(band, column.numberLeft, top, layout_.bandWidth, kThreeInRowScreenMark, kBand);
             Label& number = Label7.add(i);
-            number.Move(column.numberLeft, top, kMark, kMark);
+            number.Move(column.numberLeft, top, kThreeInRowScreenMark, kThreeInRowScreenMark);
             number.setFont(font("Arial", 12, true));
             number.setBackColor(kMarkBack);
             number.setAlignment(vbCenter);
             number.setCaption(QString::number(i + 1));
             Label& entry = Label2.add(i);
-            entry.Move(column.numberLeft + layout_.entryOffset, top, layout_.entryWidth, kMark);
-            entry.setFont(font("Arial", kEntrySize));
+            entry.Move(column.numberLeft + layout_.entryOffset, top, layout_.entryWidth, kThreeInRowScreenMark);
+            entry.setFont(font("Arial", kThreeInRowScreenEntrySize));
             entry.setBackColor(vbWhite);
             entry.Click = [this](int index) { Label2_Click(index); };
             paintItem(i, false);
@@ -130,7 +130,7 @@ void ThreeInRowScreen::designPictures()
         p.Move(at.left, at.top, kSymbol, kSymbol);
         p.Click = [this](int index) { Image1_Click(index); };
         Label& l = Label2.add(j);
-        l.Move(at.left - 120, at.top, kMark, kMark);
+        l.Move(at.left - 120, at.top, kThreeInRowScreenMark, kThreeInRowScreenMark);
         l.setFont(font("Arial", 14.25, true));
         l.setBackColor(0xC0FFFF);
         l.setAlignment(vbCenter);
@@ -188,7 +188,7 @@ void ThreeInRowScreen::Form_Load()
 
     int n;
     QStringList squareKeys, itemKeys;
-    if (layout_.media == Media::PicSound) {
+    if (layout_.media == MediaThreeInRowScreen::PicSound) {
         Randomize();
         n = PicSoundItemCount();
         order_ = MatchRules::DrawPictureOrder(n);
@@ -206,12 +206,12 @@ void ThreeInRowScreen::Form_Load()
         n = m.itemCount();
         // The text screen with its questions on the left shows the answers in the grid and
         // pairs a square with the entry whose answer it shows.
-        const bool answersInGrid = layout_.media == Media::Text && leftSide();
+        const bool answersInGrid = layout_.media == MediaThreeInRowScreen::Text && leftSide();
         for (int i = 0; i < n; ++i) {
-            squareKeys << text(answersInGrid ? m.ShuffledItems : m.JumbledItems, i);
-            itemKeys << text(answersInGrid ? m.JumbledItems : m.ShuffledItems, i);
+            squareKeys << textThreeInRowScreen(answersInGrid ? m.ShuffledItems : m.JumbledItems, i);
+            itemKeys << textThreeInRowScreen(answersInGrid ? m.JumbledItems : m.ShuffledItems, i);
         }
-        if (layout_.media == Media::Picture) {
+        if (layout_.media == MediaThreeInRowScreen::Picture) {
             std::vector<std::pair<Image*, QString>> shown;
             for (int i = 0; i < n; ++i)
                 shown.emplace_back(&(*parts_.pictures)(i), m.PicturePaths[i].toString());
@@ -219,17 +219,17 @@ void ThreeInRowScreen::Form_Load()
         }
         for (int i = 0; i < n; ++i) {
             switch (layout_.media) {
-            case Media::Text:
-                cardfit::fitFace(Label1(i), text(answersInGrid ? m.ShuffledItems : m.FixedItems, i), cardfit::kSquare);
-                fitEntry(i, text(answersInGrid ? m.FixedItems : m.ShuffledItems, i));
+            case MediaThreeInRowScreen::Text:
+                cardfit::fitFace(Label1(i), textThreeInRowScreen(answersInGrid ? m.ShuffledItems : m.FixedItems, i), cardfit::kSquare);
+                fitEntry(i, textThreeInRowScreen(answersInGrid ? m.FixedItems : m.ShuffledItems, i));
                 break;
-            case Media::Picture:
+            case MediaThreeInRowScreen::Picture:
                 showPicture((*parts_.pictures)(i), m.PicturePaths[i].toString());
-                fitEntry(i, text(m.ShuffledItems, i));
+                fitEntry(i, textThreeInRowScreen(m.ShuffledItems, i));
                 break;
             default:
                 Label1(i).setCaption(QString(QChar(u'A' + i)) + "\r");
-                fitEntry(i, text(m.ShuffledItems, i));
+                fitEntry(i, textThreeInRowScreen(m.ShuffledItems, i));
                 break;
             }
         }
@@ -262,12 +262,12 @@ void ThreeInRowScreen::fitEntry(int i, const QString& text)
     Label& number = Label7(i);
     entry.Move(entry.Left(), number.Top());
     entry.setFontBold(false);
-    const double size = textfit::shrinkLabel(entry, text, layout_.entryWidth, {.start = kEntrySize, .boldBelow15 = true});
-    if (size < kEntrySize)
+    const double size = textfit::shrinkLabel(entry, text, layout_.entryWidth, {.start = kThreeInRowScreenEntrySize, .boldBelow15 = true});
+    if (size < kThreeInRowScreenEntrySize)
         entry.setTop(number.Top() + (number.Height() - entry.Height()) / 2);
     entry.setAutoSize(false);
     entry.setWidth(layout_.entryWidth);
-    textfit::growInto(entry, text, QRectF(entry.Left(), number.Top(), layout_.entryWidth, kMark), kEntrySize, true);
+    textfit::growInto(entry, text, QRectF(entry.Left(), number.Top(), layout_.entryWidth, kThreeInRowScreenMark), kThreeInRowScreenEntrySize, true);
 }
 
 // ---- Play -----------------------------------------------------------------------------------
@@ -284,7 +284,7 @@ void ThreeInRowScreen::Label2_Click(int index)
 
 void ThreeInRowScreen::Image1_Click(int index)
 {
-    if (layout_.media == Media::Picture)
+    if (layout_.media == MediaThreeInRowScreen::Picture)
         squareClicked(index);
     else
         itemClicked(index);
@@ -306,7 +306,7 @@ void ThreeInRowScreen::show(const ThreeInRow::Move& m, bool onSquare, int index)
 {
     if (!m.changed)
         return;
-    if (m.previous != kNone) {
+    if (m.previous != kThreeInRowScreenNone) {
         if (onSquare)
             paintSquare(m.previous, false);
         else
@@ -318,7 +318,7 @@ void ThreeInRowScreen::show(const ThreeInRow::Move& m, bool onSquare, int index)
             if (isSound() && parts_.player) {
                 parts_.player->Stop();
                 const auto& d = RORozoModule;
-                playClip(*parts_.player, layout_.media == Media::Sound ? d.SoundPaths[index]
+                playClip(*parts_.player, layout_.media == MediaThreeInRowScreen::Sound ? d.SoundPaths[index]
                                                                        : d.PSSoundPaths[index]);
             }
         } else {
@@ -329,17 +329,17 @@ void ThreeInRowScreen::show(const ThreeInRow::Move& m, bool onSquare, int index)
 
     // The pair is tested.
     switch (layout_.media) {
-    case Media::Text:
-    case Media::Picture:
+    case MediaThreeInRowScreen::Text:
+    case MediaThreeInRowScreen::Picture:
         Beep();
         break;
-    case Media::Sound:
+    case MediaThreeInRowScreen::Sound:
         if (m.hit)
             parts_.player->Stop();
         else
             Beep();
         break;
-    case Media::PicSound:
+    case MediaThreeInRowScreen::PicSound:
         parts_.player->Stop();
         Beep();
         break;
@@ -369,8 +369,8 @@ void ThreeInRowScreen::paintItem(int i, bool chosen)
     if (!hasList())
         return;
     Label& entry = Label2(i);
-    entry.setForeColor(chosen ? kChosenText : vbButtonText);
-    if (layout_.media == Media::Sound) {
+    entry.setForeColor(chosen ? kThreeInRowScreenChosenText : vbButtonText);
+    if (layout_.media == MediaThreeInRowScreen::Sound) {
         entry.setBackStyle(chosen ? 1 : 0);
     } else {
         entry.setBackStyle(0);
@@ -381,7 +381,7 @@ void ThreeInRowScreen::paintItem(int i, bool chosen)
 void ThreeInRowScreen::claim(int square, int player)
 {
     Label& s = Label1(square);
-    if (parts_.pictures && layout_.media == Media::Picture) {
+    if (parts_.pictures && layout_.media == MediaThreeInRowScreen::Picture) {
         Image& p = (*parts_.pictures)(square);
         p.setPicture(Picture());
         p.setVisible(false);
@@ -434,20 +434,20 @@ void ThreeInRowScreen::flipSides()
 void ThreeInRowScreen::Command2_Click()
 {
     switch (layout_.media) {
-    case Media::Text:
+    case MediaThreeInRowScreen::Text:
         RORozoModule.QuestionSide = QString("left");
         restartScreen(true);
         break;
-    case Media::Sound:
+    case MediaThreeInRowScreen::Sound:
         if (parts_.player)
             parts_.player->Stop();
         Hide();
         restartScreen(true);
         break;
-    case Media::Picture:
+    case MediaThreeInRowScreen::Picture:
         restartScreen(true);
         break;
-    case Media::PicSound:
+    case MediaThreeInRowScreen::PicSound:
         restartScreen(false);
         break;
     }

@@ -14,13 +14,13 @@
 #include <algorithm>
 
 using namespace rt;
-using Media = TorFLayout::Media;
+using MediaTorFScreen = TorFLayout::Media;
 
 namespace {
 
 constexpr OleColor kLabelBack = 0xC0E0FF;
 
-QString text(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
+QString textTorFScreen(const QVector<Variant>& items, int i) { return items.value(i).toString(); }
 
 // The name a Pic-Sound picture is told apart by: its file name.
 QString pictureName(int item)
@@ -81,12 +81,12 @@ void TorFScreen::design(const Parts& parts)
     }
     place(Label2, l.partner);
     Label2.setBackColor(kLabelBack);
-    Label2.setAlignment(l.media == Media::Text ? vbLeftJustify : vbCenter);
-    Label2.setFont(font("Arial", l.media == Media::Text ? 18 : 20, l.media == Media::Text));
+    Label2.setAlignment(l.media == MediaTorFScreen::Text ? vbLeftJustify : vbCenter);
+    Label2.setFont(font("Arial", l.media == MediaTorFScreen::Text ? 18 : 20, l.media == MediaTorFScreen::Text));
     if (parts.picture) {
         place(*parts.picture, l.picture);
         parts.picture->setStretch(true);
-        if (l.media == Media::PicSound)
+        if (l.media == MediaTorFScreen::PicSound)
             parts.picture->setVisible(false);
     }
     place(Command2, l.trueButton);
@@ -158,7 +158,7 @@ void TorFScreen::Form_Load()
         Label2.setCaption(LangString(194));
 
     QStringList answers, candidates;
-    if (layout_.media == Media::PicSound) {
+    if (layout_.media == MediaTorFScreen::PicSound) {
         n_ = PicSoundItemCount();
         order_ = MatchRules::DrawPictureOrder(n_);
         for (int i = 0; i < n_; ++i) {
@@ -168,8 +168,8 @@ void TorFScreen::Form_Load()
     } else {
         n_ = m.itemCount();
         for (int i = 0; i < n_; ++i) {
-            answers << text(m.JumbledItems, i);
-            candidates << text(m.ShuffledItems, i);
+            answers << textTorFScreen(m.JumbledItems, i);
+            candidates << textTorFScreen(m.ShuffledItems, i);
         }
     }
     if (parts_.total)
@@ -182,20 +182,20 @@ void TorFScreen::Form_Load()
     }
     partners_.clear();
     for (int j : *walk)
-        partners_ << (layout_.media == Media::PicSound ? m.PSPicturePaths[order_[j]] : candidates[j]);
+        partners_ << (layout_.media == MediaTorFScreen::PicSound ? m.PSPicturePaths[order_[j]] : candidates[j]);
     game_ = std::make_unique<TrueOrFalse>(n_, !isSound());
 
     switch (layout_.media) {
-    case Media::Text:
-        fitText(*parts_.item, text(m.FixedItems, 0));
+    case MediaTorFScreen::Text:
+        fitText(*parts_.item, textTorFScreen(m.FixedItems, 0));
         fitText(Label2, partners_[0]);
         break;
-    case Media::Picture:
+    case MediaTorFScreen::Picture:
         showPicture(*parts_.picture, m.PicturePaths[0].toString());
         fitText(Label2, partners_[0]);
         break;
-    case Media::Sound:
-    case Media::PicSound:
+    case MediaTorFScreen::Sound:
+    case MediaTorFScreen::PicSound:
         fitText(Label2, LangString(194));
         break;
     }
@@ -212,7 +212,7 @@ void TorFScreen::refuse()
     const QString front = QString::fromLatin1(layout_.frontPage);
     if (Forms::exists(front))
         Forms::get(front).Show();
-    if (layout_.matchScreen && layout_.media != Media::Text && Forms::exists(layout_.matchScreen))
+    if (layout_.matchScreen && layout_.media != MediaTorFScreen::Text && Forms::exists(layout_.matchScreen))
         Forms::get(layout_.matchScreen).Unload();
     Unload();
 }
@@ -222,7 +222,7 @@ void TorFScreen::refuse()
 void TorFScreen::fitText(Label& label, const QString& text)
 {
     const double left = label.Left(), top = label.Top();
-    const bool isText = layout_.media == Media::Text;
+    const bool isText = layout_.media == MediaTorFScreen::Text;
     const double width = isText ? 5175 : 7455;
     label.setFontBold(isText);
     textfit::shrinkLabel(label, text, isText ? 5000 : 7455, {.start = isText ? 18.0 : 20.0, .boldBelow15 = !isText});
@@ -244,7 +244,7 @@ void TorFScreen::showPair(const TrueOrFalse::Pair& pair)
 {
     const auto& m = RORozoModule;
     const int k = pair.item;
-    const QString partner = pair.isTrue ? (layout_.media == Media::PicSound ? m.PSPicturePaths[k] : text(m.JumbledItems, k))
+    const QString partner = pair.isTrue ? (layout_.media == MediaTorFScreen::PicSound ? m.PSPicturePaths[k] : textTorFScreen(m.JumbledItems, k))
                                         : partners_[k];
     bool clipFailed = false;
     auto play = [&](const QString& path) {
@@ -259,19 +259,19 @@ void TorFScreen::showPair(const TrueOrFalse::Pair& pair)
         }
     };
     switch (layout_.media) {
-    case Media::Text:
-        fitText(*parts_.item, text(m.FixedItems, k));
+    case MediaTorFScreen::Text:
+        fitText(*parts_.item, textTorFScreen(m.FixedItems, k));
         fitText(Label2, partner);
         break;
-    case Media::Picture:
+    case MediaTorFScreen::Picture:
         showPicture(*parts_.picture, m.PicturePaths[k].toString());
         fitText(Label2, partner);
         break;
-    case Media::Sound:
+    case MediaTorFScreen::Sound:
         play(m.SoundPaths[k]);
         fitText(Label2, partner);
         break;
-    case Media::PicSound:
+    case MediaTorFScreen::PicSound:
         play(m.PSSoundPaths[k]);
         Label2.setVisible(false);
         parts_.picture->setVisible(true);

@@ -3,7 +3,7 @@
 
 namespace {
 
-const MultiMatchLayout kLayout{
+const MultiMatchLayout kMultiMatchLayout{
     .media = MultiMatchLayout::Media::Text,
     .helpId = 9813,
     .frontPage = windowOf(ExerciseType::TextMatch),
@@ -19,7 +19,7 @@ const MultiMatchLayout kLayout{
 
 } // namespace
 
-frmMultiMatch::frmMultiMatch() : MultiMatchScreen(FormName, kLayout)
+frmMultiMatch::frmMultiMatch() : MultiMatchScreen(FormName, kMultiMatchLayout)
 {
     design({.question = &Label1, .optionTexts = &Label2});
 }

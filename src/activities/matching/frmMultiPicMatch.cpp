@@ -3,7 +3,7 @@
 
 namespace {
 
-const MultiMatchLayout kLayout{
+const MultiMatchLayout kMultiPicMatchLayout{
     .media = MultiMatchLayout::Media::Picture,
     .helpId = 9815,
     .frontPage = windowOf(ExerciseType::PictureMatch),
@@ -19,7 +19,7 @@ const MultiMatchLayout kLayout{
 
 } // namespace
 
-frmMultiPicMatch::frmMultiPicMatch() : MultiMatchScreen(FormName, kLayout)
+frmMultiPicMatch::frmMultiPicMatch() : MultiMatchScreen(FormName, kMultiPicMatchLayout)
 {
     design({.picture = &Image1, .optionTexts = &Label2});
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const MultiMatchLayout kLayout{
+const MultiMatchLayout kMultiSoundMatchLayout{
     .media = MultiMatchLayout::Media::Sound,
     .helpId = 9816,
     .frontPage = windowOf(ExerciseType::SoundMatch),
@@ -19,7 +19,7 @@ const MultiMatchLayout kLayout{
 
 } // namespace
 
-frmMultiSoundMatch::frmMultiSoundMatch() : MultiMatchScreen(FormName, kLayout)
+frmMultiSoundMatch::frmMultiSoundMatch() : MultiMatchScreen(FormName, kMultiSoundMatchLayout)
 {
     design({.play = &Command1, .player = &MediaPlayer1, .optionTexts = &Label2});
 }

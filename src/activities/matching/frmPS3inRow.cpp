@@ -3,7 +3,7 @@
 
 namespace {
 
-const ThreeInRowLayout kLayout{
+const ThreeInRowLayout kPS3inRowLayout{
     .media = ThreeInRowLayout::Media::PicSound,
     .helpId = 9831,
     .background = 0x448344,
@@ -26,7 +26,7 @@ const ThreeInRowLayout kLayout{
 
 } // namespace
 
-frmPS3inRow::frmPS3inRow() : ThreeInRowScreen(FormName, kLayout)
+frmPS3inRow::frmPS3inRow() : ThreeInRowScreen(FormName, kPS3inRowLayout)
 {
     design({.pictures = &Image1, .player = &MediaPlayer1});
 }

@@ -3,19 +3,19 @@
 
 namespace {
 
-using Spot = ClockLayout::Spot;
+using ClockSpot = ClockLayout::Spot;
 
 // Squares 12-15 form the left column, the index growing downwards.
-Spot square(int i) { return {4560.0 - 1440 * (i / 4), 600.0 + 1440 * (i % 4)}; }
+ClockSpot square(int i) { return {4560.0 - 1440 * (i / 4), 600.0 + 1440 * (i % 4)}; }
 // Slots 0-11 in a block three wide; 12-15 carry the bottom row on to the left.
-Spot slot(int s)
+ClockSpot slot(int s)
 {
     if (s < 12)
         return {6480.0 + (s % 3 == 0 ? 0 : s % 3 == 1 ? 1560 : 3120), 1920.0 + 1560 * (s / 3)};
     return {4920.0 - 1560 * (s - 12), 6600};
 }
 
-const ClockLayout kLayout{
+const ClockLayout kPSClockLayout{
     .media = ClockLayout::Media::PicSound,
     .helpId = 9832,
     .finishTitleId = 140,
@@ -33,6 +33,6 @@ const ClockLayout kLayout{
 
 } // namespace
 
-frmPSClock::frmPSClock() : ClockScreen(FormName, kLayout) { design({.pictures = &Image1, .player = &MediaPlayer1}); }
+frmPSClock::frmPSClock() : ClockScreen(FormName, kPSClockLayout) { design({.pictures = &Image1, .player = &MediaPlayer1}); }
 
 RT_REGISTER_FORM(frmPSClock)

@@ -3,7 +3,7 @@
 
 namespace {
 
-const MultiMatchLayout kLayout{
+const MultiMatchLayout kPSMultiMatchLayout{
     .media = MultiMatchLayout::Media::PicSound,
     .helpId = 9834,
     .frontPage = windowOf(ExerciseType::PicSound),
@@ -19,7 +19,7 @@ const MultiMatchLayout kLayout{
 
 } // namespace
 
-frmPSMultiMatch::frmPSMultiMatch() : MultiMatchScreen(FormName, kLayout)
+frmPSMultiMatch::frmPSMultiMatch() : MultiMatchScreen(FormName, kPSMultiMatchLayout)
 {
     design({.play = &Command1, .player = &MediaPlayer1, .frames = &Label1, .pictures = &Image1});
 }

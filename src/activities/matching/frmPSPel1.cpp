@@ -5,7 +5,7 @@ namespace {
 
 const std::vector<double> kSix{480, 2160, 3840, 5520, 7200, 8880};
 
-const PelmanismLayout kLayout{
+const PelmanismLayout kPSPel1Layout{
     .media = PelmanismLayout::Media::PicSound,
     .players = 1,
     .helpId = 9835,
@@ -24,7 +24,7 @@ const PelmanismLayout kLayout{
 
 } // namespace
 
-frmPSPel1::frmPSPel1() : PelmanismScreen(FormName, kLayout)
+frmPSPel1::frmPSPel1() : PelmanismScreen(FormName, kPSPel1Layout)
 {
     design({.pictures = &Image1, .player = &MediaPlayer1});
 }

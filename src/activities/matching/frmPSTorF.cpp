@@ -3,7 +3,7 @@
 
 namespace {
 
-const TorFLayout kLayout{
+const TorFLayout kPSTorFLayout{
     .media = TorFLayout::Media::PicSound,
     .helpId = 9839,
     .frontPage = windowOf(ExerciseType::PicSound),
@@ -19,7 +19,7 @@ const TorFLayout kLayout{
 
 } // namespace
 
-frmPSTorF::frmPSTorF() : TorFScreen(FormName, kLayout)
+frmPSTorF::frmPSTorF() : TorFScreen(FormName, kPSTorFLayout)
 {
     design({.total = &Label12, .picture = &Image1, .player = &MediaPlayer1});
 }

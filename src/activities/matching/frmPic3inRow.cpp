@@ -3,7 +3,7 @@
 
 namespace {
 
-const ThreeInRowLayout kLayout{
+const ThreeInRowLayout kPic3inRowLayout{
     .media = ThreeInRowLayout::Media::Picture,
     .helpId = 9818,
     .background = 0x838305,
@@ -26,7 +26,7 @@ const ThreeInRowLayout kLayout{
 
 } // namespace
 
-frmPic3inRow::frmPic3inRow() : ThreeInRowScreen(FormName, kLayout)
+frmPic3inRow::frmPic3inRow() : ThreeInRowScreen(FormName, kPic3inRowLayout)
 {
     design({.pictures = &Image1});
 }

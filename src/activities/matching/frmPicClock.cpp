@@ -3,13 +3,13 @@
 
 namespace {
 
-using Spot = ClockLayout::Spot;
+using ClockSpot = ClockLayout::Spot;
 
 // Pictures 12-15 form the left column, the index growing downwards.
-Spot picture(int i) { return {5640.0 - 1800 * (i / 4), 240.0 + 1800 * (i % 4)}; }
-Spot number(int i) { return {7320, 1800.0 + 360 * i}; }
+ClockSpot picture(int i) { return {5640.0 - 1800 * (i / 4), 240.0 + 1800 * (i % 4)}; }
+ClockSpot number(int i) { return {7320, 1800.0 + 360 * i}; }
 
-const ClockLayout kLayout{
+const ClockLayout kPicClockLayout{
     .media = ClockLayout::Media::Picture,
     .helpId = 9820,
     .finishTitleId = 0,
@@ -28,6 +28,6 @@ const ClockLayout kLayout{
 
 } // namespace
 
-frmPicClock::frmPicClock() : ClockScreen(FormName, kLayout) { design({.pictures = &Image1}); }
+frmPicClock::frmPicClock() : ClockScreen(FormName, kPicClockLayout) { design({.pictures = &Image1}); }
 
 RT_REGISTER_FORM(frmPicClock)

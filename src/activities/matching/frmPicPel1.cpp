@@ -4,7 +4,7 @@
 namespace {
 
 
-const PelmanismLayout kLayout{
+const PelmanismLayout kPicPel1Layout{
     .media = PelmanismLayout::Media::Picture,
     .players = 1,
     .helpId = 9824,
@@ -26,7 +26,7 @@ const PelmanismLayout kLayout{
 
 } // namespace
 
-frmPicPel1::frmPicPel1() : PelmanismScreen(FormName, kLayout)
+frmPicPel1::frmPicPel1() : PelmanismScreen(FormName, kPicPel1Layout)
 {
     design({.bottomFaces = &Label6, .pictures = &Image1});
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const TorFLayout kLayout{
+const TorFLayout kPicTorFLayout{
     .media = TorFLayout::Media::Picture,
     .helpId = 9829,
     .frontPage = windowOf(ExerciseType::PictureMatch),
@@ -19,6 +19,6 @@ const TorFLayout kLayout{
 
 } // namespace
 
-frmPicTorF::frmPicTorF() : TorFScreen(FormName, kLayout) { design({.total = &Label1, .picture = &Image1}); }
+frmPicTorF::frmPicTorF() : TorFScreen(FormName, kPicTorFLayout) { design({.total = &Label1, .picture = &Image1}); }
 
 RT_REGISTER_FORM(frmPicTorF)

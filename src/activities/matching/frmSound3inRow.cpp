@@ -3,7 +3,7 @@
 
 namespace {
 
-const ThreeInRowLayout kLayout{
+const ThreeInRowLayout kSound3inRowLayout{
     .media = ThreeInRowLayout::Media::Sound,
     .helpId = 9843,
     .background = 0x976297,
@@ -23,7 +23,7 @@ const ThreeInRowLayout kLayout{
 
 } // namespace
 
-frmSound3inRow::frmSound3inRow() : ThreeInRowScreen(FormName, kLayout)
+frmSound3inRow::frmSound3inRow() : ThreeInRowScreen(FormName, kSound3inRowLayout)
 {
     design({.player = &MediaPlayer1});
 }

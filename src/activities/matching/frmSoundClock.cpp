@@ -3,13 +3,13 @@
 
 namespace {
 
-using Spot = ClockLayout::Spot;
+using ClockSpot = ClockLayout::Spot;
 
 // Squares 12-15 form the left column, the index growing downwards.
-Spot square(int i) { return {4920.0 - 1560 * (i / 4), 600.0 + 1440 * (i % 4)}; }
-Spot number(int i) { return {6600, 1800.0 + 360 * i}; }
+ClockSpot square(int i) { return {4920.0 - 1560 * (i / 4), 600.0 + 1440 * (i % 4)}; }
+ClockSpot number(int i) { return {6600, 1800.0 + 360 * i}; }
 
-const ClockLayout kLayout{
+const ClockLayout kSoundClockLayout{
     .media = ClockLayout::Media::Sound,
     .helpId = 9844,
     .finishTitleId = 140,
@@ -28,6 +28,6 @@ const ClockLayout kLayout{
 
 } // namespace
 
-frmSoundClock::frmSoundClock() : ClockScreen(FormName, kLayout) { design({.player = &MediaPlayer1}); }
+frmSoundClock::frmSoundClock() : ClockScreen(FormName, kSoundClockLayout) { design({.player = &MediaPlayer1}); }
 
 RT_REGISTER_FORM(frmSoundClock)

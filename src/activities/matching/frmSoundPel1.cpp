@@ -5,7 +5,7 @@ namespace {
 
 const std::vector<double> kLefts{360, 3090, 5805, 8520};
 
-const PelmanismLayout kLayout{
+const PelmanismLayout kSoundPel1Layout{
     .media = PelmanismLayout::Media::Sound,
     .players = 1,
     .helpId = 9847,
@@ -25,7 +25,7 @@ const PelmanismLayout kLayout{
 
 } // namespace
 
-frmSoundPel1::frmSoundPel1() : PelmanismScreen(FormName, kLayout)
+frmSoundPel1::frmSoundPel1() : PelmanismScreen(FormName, kSoundPel1Layout)
 {
     design({.bottomFaces = &Label6, .player = &MediaPlayer1});
 }

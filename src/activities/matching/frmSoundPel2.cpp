@@ -6,7 +6,7 @@ namespace {
 const std::vector<double> kSix{120, 1800, 3480, 5160, 6840, 8520};
 const std::vector<double> kFour{120, 2640, 5160, 7680};
 
-const PelmanismLayout kLayout{
+const PelmanismLayout kSoundPel2Layout{
     .media = PelmanismLayout::Media::Sound,
     .players = 2,
     .helpId = 9848,
@@ -23,7 +23,7 @@ const PelmanismLayout kLayout{
 
 } // namespace
 
-frmSoundPel2::frmSoundPel2() : PelmanismScreen(FormName, kLayout)
+frmSoundPel2::frmSoundPel2() : PelmanismScreen(FormName, kSoundPel2Layout)
 {
     design({.bottomFaces = &Label7, .player = &MediaPlayer1, .scorePanel = &Label6});
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const TorFLayout kLayout{
+const TorFLayout kSoundTorFLayout{
     .media = TorFLayout::Media::Sound,
     .helpId = 9851,
     .frontPage = windowOf(ExerciseType::SoundMatch),
@@ -19,6 +19,6 @@ const TorFLayout kLayout{
 
 } // namespace
 
-frmSoundTorF::frmSoundTorF() : TorFScreen(FormName, kLayout) { design({.total = &Label12, .player = &MediaPlayer1}); }
+frmSoundTorF::frmSoundTorF() : TorFScreen(FormName, kSoundTorFLayout) { design({.total = &Label12, .player = &MediaPlayer1}); }
 
 RT_REGISTER_FORM(frmSoundTorF)

@@ -3,7 +3,7 @@
 
 namespace {
 
-const ThreeInRowLayout kLayout{
+const ThreeInRowLayout kText3inRowLayout{
     .media = ThreeInRowLayout::Media::Text,
     .helpId = 9855,
     .background = 0x600000,
@@ -25,7 +25,7 @@ const ThreeInRowLayout kLayout{
 
 } // namespace
 
-frmText3inRow::frmText3inRow() : ThreeInRowScreen(FormName, kLayout)
+frmText3inRow::frmText3inRow() : ThreeInRowScreen(FormName, kText3inRowLayout)
 {
     design({.flip = &Command4});
 }

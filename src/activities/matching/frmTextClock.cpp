@@ -3,14 +3,14 @@
 
 namespace {
 
-using Spot = ClockLayout::Spot;
+using ClockSpot = ClockLayout::Spot;
 
 // Squares 12-15 form the top row, the index growing to the right.
-Spot square(int i) { return {480.0 + 2400 * (i % 4), 120.0 + 1200 * (3 - i / 4)}; }
+ClockSpot squareTextClock(int i) { return {480.0 + 2400 * (i % 4), 120.0 + 1200 * (3 - i / 4)}; }
 // Even prompts in the left column, odd ones in the right.
-Spot number(int i) { return {i % 2 == 0 ? 480.0 : 5280.0, 5040.0 + 360 * (i / 2)}; }
+ClockSpot numberTextClock(int i) { return {i % 2 == 0 ? 480.0 : 5280.0, 5040.0 + 360 * (i / 2)}; }
 
-const ClockLayout kLayout{
+const ClockLayout kTextClockLayout{
     .media = ClockLayout::Media::Text,
     .helpId = 9856,
     .finishTitleId = 0,
@@ -18,9 +18,9 @@ const ClockLayout kLayout{
     .panel = 0xC0E0FF,
     .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
-    .squareWidth = 2055, .squareHeight = 1155, .squareChosenBack = 0xFFFFFF, .square = square,
+    .squareWidth = 2055, .squareHeight = 1155, .squareChosenBack = 0xFFFFFF, .square = squareTextClock,
     .letterOffset = {-360, 0},
-    .entryWidth = 3975, .number = number, .entryOffset = 480, .boxWidth = 4500, .numberFore = 0x000080,
+    .entryWidth = 3975, .number = numberTextClock, .entryOffset = 480, .boxWidth = 4500, .numberFore = 0x000080,
     .timeBox = {10200, 1320},
     .heading = {10065, 3240}, .count = {10560, 3960},
     .help = {11040, 6240}, .restart = {10560, 6720}, .back = {10560, 7320},
@@ -28,6 +28,6 @@ const ClockLayout kLayout{
 
 } // namespace
 
-frmTextClock::frmTextClock() : ClockScreen(FormName, kLayout) { design({}); }
+frmTextClock::frmTextClock() : ClockScreen(FormName, kTextClockLayout) { design({}); }
 
 RT_REGISTER_FORM(frmTextClock)

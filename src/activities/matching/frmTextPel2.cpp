@@ -3,17 +3,17 @@
 
 namespace {
 
-const std::vector<double> kLefts{360, 2760, 5160, 7560};
+const std::vector<double> kTextPel2Lefts{360, 2760, 5160, 7560};
 
-const PelmanismLayout kLayout{
+const PelmanismLayout kTextPel2Layout{
     .media = PelmanismLayout::Media::Text,
     .players = 2,
     .helpId = 9862,
     .background = 0x600000,
     .frontPage = windowOf(ExerciseType::TextMatch),
     .matchScreen = "frmSoundMatchOut",
-    .top = {2415, 840, {{12, 15, 360, kLefts}, {8, 11, 1200, kLefts}, {4, 7, 2040, kLefts}, {0, 3, 2880, kLefts}}},
-    .bottom = {2415, 840, {{0, 3, 3960, kLefts}, {4, 7, 4800, kLefts}, {8, 11, 5640, kLefts}, {12, 15, 6480, kLefts}}},
+    .top = {2415, 840, {{12, 15, 360, kTextPel2Lefts}, {8, 11, 1200, kTextPel2Lefts}, {4, 7, 2040, kTextPel2Lefts}, {0, 3, 2880, kTextPel2Lefts}}},
+    .bottom = {2415, 840, {{0, 3, 3960, kTextPel2Lefts}, {4, 7, 4800, kTextPel2Lefts}, {8, 11, 5640, kTextPel2Lefts}, {12, 15, 6480, kTextPel2Lefts}}},
     .divider = true, .dividerX1 = 360, .dividerY1 = 3840, .dividerX2 = 9960, .dividerY2 = 3840, .dividerColour = 0x000080,
     .fitting = &cardfit::kText,
     .symbolX = {10200, 120}, .symbolO = {10200, 1440}, .colourX = 0xFFC0C0,
@@ -22,7 +22,7 @@ const PelmanismLayout kLayout{
 
 } // namespace
 
-frmTextPel2::frmTextPel2() : PelmanismScreen(FormName, kLayout)
+frmTextPel2::frmTextPel2() : PelmanismScreen(FormName, kTextPel2Layout)
 {
     Label8.add(0);
     design({.topFaces = &Label7, .bottomFaces = &Label6, .scorePanel = &Label8(0)});

@@ -3,7 +3,7 @@
 
 namespace {
 
-const TorFLayout kLayout{
+const TorFLayout kTextTorFLayout{
     .media = TorFLayout::Media::Text,
     .helpId = 9864,
     .frontPage = windowOf(ExerciseType::TextMatch),
@@ -19,6 +19,6 @@ const TorFLayout kLayout{
 
 } // namespace
 
-frmTextTorF::frmTextTorF() : TorFScreen(FormName, kLayout) { design({.item = &Label1, .total = &Label12}); }
+frmTextTorF::frmTextTorF() : TorFScreen(FormName, kTextTorFLayout) { design({.item = &Label1, .total = &Label12}); }
 
 RT_REGISTER_FORM(frmTextTorF)

@@ -3,7 +3,7 @@
 
 namespace {
 
-const PoolVariant kVariant{
+const PoolVariant kPSPoolVariant{
     .media = PoolVariant::Media::PicSound,
     .helpId = 9837,
     .frontPage = windowOf(ExerciseType::PicSound),
@@ -15,7 +15,7 @@ const PoolVariant kVariant{
 
 } // namespace
 
-frmPSPool::frmPSPool() : PoolScreen(FormName, kVariant)
+frmPSPool::frmPSPool() : PoolScreen(FormName, kPSPoolVariant)
 {
     design({.answerPictures = &Image3, .play = &Command5, .player = &MediaPlayer1});
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const PoolVariant kVariant{
+const PoolVariant kPicPoolVariant{
     .media = PoolVariant::Media::Picture,
     .helpId = 9826,
     .frontPage = windowOf(ExerciseType::PictureMatch),
@@ -15,7 +15,7 @@ const PoolVariant kVariant{
 
 } // namespace
 
-frmPicPool::frmPicPool() : PoolScreen(FormName, kVariant)
+frmPicPool::frmPicPool() : PoolScreen(FormName, kPicPoolVariant)
 {
     design({.answers = &Label2, .questionPicture = &Image3});
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const TypeVariant kVariant{
+const TypeVariant kPicTypeVariant{
     .media = TypeVariant::Media::Picture,
     .helpId = 9830,
     .frontPage = windowOf(ExerciseType::PictureMatch),
@@ -12,7 +12,7 @@ const TypeVariant kVariant{
 
 } // namespace
 
-frmPicType::frmPicType() : TypeScreen(FormName, kVariant)
+frmPicType::frmPicType() : TypeScreen(FormName, kPicTypeVariant)
 {
     design({.backdrop = &Shape1, .previous = &Label8, .next = &Label9, .itemNumber = &Label10,
             .progressFrame = &Label11, .progressFill = &Label12, .grid = &Label13, .pictures = &Image1});

@@ -3,7 +3,7 @@
 
 namespace {
 
-const PoolVariant kVariant{
+const PoolVariant kSoundPoolVariant{
     .media = PoolVariant::Media::Sound,
     .helpId = 9849,
     .frontPage = windowOf(ExerciseType::SoundMatch),
@@ -15,7 +15,7 @@ const PoolVariant kVariant{
 
 } // namespace
 
-frmSoundPool::frmSoundPool() : PoolScreen(FormName, kVariant)
+frmSoundPool::frmSoundPool() : PoolScreen(FormName, kSoundPoolVariant)
 {
     design({.answers = &Label2, .play = &Command5, .player = &MediaPlayer1});
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const TypeVariant kVariant{
+const TypeVariant kSoundTypeVariant{
     .media = TypeVariant::Media::Sound,
     .helpId = 9852,
     .frontPage = windowOf(ExerciseType::SoundMatch),
@@ -12,7 +12,7 @@ const TypeVariant kVariant{
 
 } // namespace
 
-frmSoundType::frmSoundType() : TypeScreen(FormName, kVariant)
+frmSoundType::frmSoundType() : TypeScreen(FormName, kSoundTypeVariant)
 {
     design({.backdrop = &Shape1, .previous = &Label8, .next = &Label9, .itemNumber = &Label10,
             .progressFrame = &Label11, .progressFill = &Label12, .grid = &Label13, .playButtons = &Label14,

@@ -3,7 +3,7 @@
 
 namespace {
 
-const PoolVariant kVariant{
+const PoolVariant kTextPoolVariant{
     .media = PoolVariant::Media::Text,
     .helpId = 9863,
     .frontPage = windowOf(ExerciseType::TextMatch),
@@ -15,7 +15,7 @@ const PoolVariant kVariant{
 
 } // namespace
 
-frmTextPool::frmTextPool() : PoolScreen(FormName, kVariant)
+frmTextPool::frmTextPool() : PoolScreen(FormName, kTextPoolVariant)
 {
     design({.answers = &Label2, .questionText = &Label3});
 }

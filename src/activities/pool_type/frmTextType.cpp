@@ -3,7 +3,7 @@
 
 namespace {
 
-const TypeVariant kVariant{
+const TypeVariant kTextTypeVariant{
     .media = TypeVariant::Media::Text,
     .helpId = 9865,
     .frontPage = windowOf(ExerciseType::TextMatch),
@@ -12,7 +12,7 @@ const TypeVariant kVariant{
 
 } // namespace
 
-frmTextType::frmTextType() : TypeScreen(FormName, kVariant)
+frmTextType::frmTextType() : TypeScreen(FormName, kTextTypeVariant)
 {
     design({.prompts = &Label1, .rowNumbers = &Label8});
 }

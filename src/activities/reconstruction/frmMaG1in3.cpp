@@ -11,12 +11,12 @@ using namespace rt;
 
 namespace {
 
-constexpr OleColor kBackground = 0xFFE0C0;
+constexpr OleColor kMaG1in3Background = 0xFFE0C0;
 constexpr OleColor kCounterBack = 0xC0C0FF;
 
 } // namespace
 
-frmMaG1in3::frmMaG1in3() : ActivityScreen(FormName, kBackground)
+frmMaG1in3::frmMaG1in3() : ActivityScreen(FormName, kMaG1in3Background)
 {
     Label6.Move(1560, 360, 9255, 2280);
     Label6.setWordWrap(true);

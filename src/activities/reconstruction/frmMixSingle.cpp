@@ -17,7 +17,7 @@ namespace {
 constexpr OleColor kBoxColour = 0xFFC0C0;
 constexpr OleColor kRight = 0x80FFFF;
 constexpr double kLeft = 400;
-constexpr double kWrapAt = 12000 - 800;   // the window's outer width less 800
+constexpr double kMixSingleWrapAt = 12000 - 800;   // the window's outer width less 800
 constexpr double kAnswerTop = 1000, kBankTop = 4700;
 
 // The answer box ends 2535 below its top at 840, a pixel inside its border.
@@ -89,11 +89,11 @@ double frmMixSingle::textSize(const QStringList& words)
         double x = kLeft, y = 0;
         for (const QString& w : words) {
             const double wide = pixels(textWidthTwips(f, w));
-            if (x + wide >= kWrapAt) {
+            if (x + wide >= kMixSingleWrapAt) {
                 x = kLeft;
                 y += size * 28;
             }
-            if (wide > kWrapAt - kLeft)
+            if (wide > kMixSingleWrapAt - kLeft)
                 return false;
             x += std::nearbyint(wide + size * 10);
         }
@@ -146,7 +146,7 @@ void frmMixSingle::layoutRow(Rows::Row row)
     for (int i = 1; i <= count; ++i) {
         Label& l = labels(i);
         l.setCaption(words[i - 1]);
-        if (x + l.Width() >= kWrapAt) {
+        if (x + l.Width() >= kMixSingleWrapAt) {
             x = kLeft;
             y += size_ * 28;
         }

@@ -29,7 +29,7 @@ MatchEditorFrame::Params pictureMatchParams()
     return p;
 }
 
-const QString kUsed = QStringLiteral("used");
+const QString kPicMatchInUsed = QStringLiteral("used");
 
 // The rows from row 0 up to the first one without a picture or without a text: a picture
 // without its text would give pupils an empty answer.
@@ -103,7 +103,7 @@ frmPicMatchIn::frmPicMatchIn() : MatchEditorFrame(FormName, pictureMatchParams()
 // works on that row.
 void frmPicMatchIn::Image1_Click(int index)
 {
-    if (index != 0 && Image1(index - 1).Tag() != kUsed) {
+    if (index != 0 && Image1(index - 1).Tag() != kPicMatchInUsed) {
         MsgBox("You must start with the first available picture box.", vbOKOnly,
                "Cannot add picture at this point in the exercise.");
         return;
@@ -117,7 +117,7 @@ void frmPicMatchIn::loadContent()
 {
     const int n = RORozoModule.itemCount();
     for (int i = 0; i < n; ++i)
-        Image1(i).setTag(kUsed);
+        Image1(i).setTag(kPicMatchInUsed);
 }
 
 int frmPicMatchIn::gather(bool withInstructions)
@@ -203,7 +203,7 @@ void frmPicMatchIn::fillRows()
             missing << name;
         }
         Image1(i).setPicture(picture);
-        Image1(i).setTag(kUsed);
+        Image1(i).setTag(kPicMatchInUsed);
         Text1(i).setText(m.JumbledItems.value(i).toString());
     }
     instructionlimit::showInBox(Text2, m.MatchInstructions.toString(), instructionlimit::kMatchChars);

@@ -35,7 +35,7 @@ MatchEditorFrame::Params soundMatchParams()
 constexpr OleColor kWindow = 0x8080FF;
 constexpr OleColor kRowBack = 0xC0C0FF;
 constexpr double kRowTop = 840, kRowStep = 360;
-const QString kUsed = QStringLiteral("used");
+const QString kSepSoundInUsed = QStringLiteral("used");
 
 } // namespace
 
@@ -140,7 +140,7 @@ void frmSepSoundIn::Command1_Click(int index)
     MediaPlayer1.Stop();
     RORozoModule.EditRow = index;
     // Clips are added from the first row on, without gaps.
-    if (index != 0 && Command1(index - 1).Tag() != kUsed) {
+    if (index != 0 && Command1(index - 1).Tag() != kSepSoundInUsed) {
         MsgBox("You need to start with the first available Edit button.", vbOKOnly,
                "Cannot add sound clip to this question.");
         return;
@@ -162,7 +162,7 @@ void frmSepSoundIn::showRows()
     const auto& m = RORozoModule;
     const int n = m.itemCount();
     for (int i = 0; i < n; ++i) {
-        Command1(i).setTag(kUsed);
+        Command1(i).setTag(kSepSoundInUsed);
         Label2(i).setCaption(m.SoundNames[i].isEmpty() ? QStringLiteral("None") : m.SoundNames[i]);
         Text1(i).setText(m.JumbledItems.value(i).toString());
     }

@@ -14,7 +14,7 @@ using namespace rt;
 
 namespace {
 
-const QString kNameTip = soundNameTip();
+const QString kSoundInputNameTip = soundNameTip();
 const QString kSeriesTip = QStringLiteral("Displays the name of the sound file currently linked to this series of exercises.");
 const QString kRowTip = QStringLiteral("Displays the name of the current sound clip.");
 
@@ -101,7 +101,7 @@ void frmSoundInput::prepare()
     chosenPath_ = path;
     if (!path.isEmpty())
         lists_.openOn(path);
-    NameBox::show(Label2, name, kNameTip);
+    NameBox::show(Label2, name, kSoundInputNameTip);
     ignoreFailure([&] { MediaPlayer1.setFileName(ExerciseMedia::editorMediaFile(chosenPath_)); });
 }
 
@@ -115,7 +115,7 @@ void frmSoundInput::Drive1_Change() { lists_.driveChanged(); }
 
 void frmSoundInput::Dir1_Change() { lists_.folderChanged(); }
 
-void frmSoundInput::File1_Click() { lists_.pickClip(chosenPath_, Label2, kNameTip, MediaPlayer1); }
+void frmSoundInput::File1_Click() { lists_.pickClip(chosenPath_, Label2, kSoundInputNameTip, MediaPlayer1); }
 
 // ---- OK, Cancel, Delete Clip ---------------------------------------------------------------
 
@@ -170,7 +170,7 @@ void frmSoundInput::Command3_Click()
         return;
     }
     chosenPath_.clear();
-    NameBox::show(Label2, QString(), kNameTip);
+    NameBox::show(Label2, QString(), kSoundInputNameTip);
     MediaPlayer1.setFileName(QString());
 
     const QString tag = caller_;

@@ -34,11 +34,11 @@ MatchEditorFrame::Params textMatchParams()
 
 constexpr OleColor kRowText = 0x80;            // dark red
 constexpr OleColor kPanel = 0xC0C0FF;           // the clip panel: a lighter shade of the window
-constexpr double kRowTop = 480, kRowStep = 360;
-const QString kClipTip = QStringLiteral("Displays the name of the sound file linked to this exercise.");
+constexpr double kSoundMatchInRowTop = 480, kSoundMatchInRowStep = 360;
+const QString kSoundMatchInClipTip = QStringLiteral("Displays the name of the sound file linked to this exercise.");
 
 // Sets a player's clip; a clip that cannot be loaded leaves the player empty.
-void giveClip(MediaPlayer& player, const QString& path)
+void giveClipSoundMatchIn(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
@@ -69,7 +69,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label14.setCaption("Jumbled Items");
 
     for (int i = 0; i < kMaxMatchItems; ++i) {
-        const double top = kRowTop + kRowStep * i;
+        const double top = kSoundMatchInRowTop + kSoundMatchInRowStep * i;
         Label& number = rowNumber(i);
         number.Move(120, top + 60, 420, 285);
         number.setCaption(QString::number(i + 1));
@@ -125,7 +125,7 @@ frmSoundMatchIn::frmSoundMatchIn() : MatchEditorFrame(FormName, textMatchParams(
     Label22.setBackColor(vbWhite);
     Label22.setBorderStyle(1);
     Label22.setWordWrap(true);
-    Label22.setToolTipText(kClipTip);
+    Label22.setToolTipText(kSoundMatchInClipTip);
     MediaPlayer1.Move(8520, 4995, 3120, 405);
     MediaPlayer1.setAutoStart(false);
     Label23.Move(8520, 5520, 3120, 1215);
@@ -166,8 +166,8 @@ void frmSoundMatchIn::loadContent()
 
 void frmSoundMatchIn::showClip(const QString& name, const QString& path)
 {
-    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kClipTip);
-    giveClip(MediaPlayer1, path);
+    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kSoundMatchInClipTip);
+    giveClipSoundMatchIn(MediaPlayer1, path);
 }
 
 int frmSoundMatchIn::gather(bool withInstructions)
@@ -223,7 +223,7 @@ void frmSoundMatchIn::pointAtCopies(const std::vector<MatchMedia::Result>& media
     auto& m = RORozoModule;
     m.TextMatchSoundName = media.front().name;
     m.TextMatchSoundPath = media.front().path;
-    NameBox::show(Label22, m.TextMatchSoundName, kClipTip);
+    NameBox::show(Label22, m.TextMatchSoundName, kSoundMatchInClipTip);
 }
 
 std::function<void()> frmSoundMatchIn::readExercise(const QString& path)
@@ -286,7 +286,7 @@ void frmSoundMatchIn::mnuRemoveSoundItem_Click()
 {
     RORozoModule.TextMatchSoundName.clear();
     RORozoModule.TextMatchSoundPath.clear();
-    NameBox::show(Label22, QStringLiteral("None"), kClipTip);
+    NameBox::show(Label22, QStringLiteral("None"), kSoundMatchInClipTip);
     MediaPlayer1.setFileName(QString());
 }
 

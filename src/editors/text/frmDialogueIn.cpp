@@ -30,14 +30,14 @@ TextEditorFrame::Params dialogueParams()
     return p;
 }
 
-const QString kClipTip =
+const QString kDialogueInClipTip =
     QStringLiteral("Displays the name of the sound file currently linked to this series of exercises.");
 const QString kTooFewTitle = QStringLiteral("Too few lines!");
 const QString kTooFew = QStringLiteral("You need to input at least two lines of dialogue.");
 const QString kWorksheets = QStringLiteral("frmDialWS");
 constexpr int kFirstInstruction = 244;   // Line Jumble; Half Lines, Word Jumble, Gap Dialogue follow
 
-void giveClip(MediaPlayer& player, const QString& path)
+void giveClipDialogueIn(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
@@ -131,7 +131,7 @@ frmDialogueIn::frmDialogueIn() : TextEditorFrame(FormName, dialogueParams())
     Label22.setWordWrap(true);
     Label22.setBackColor(0x00F0E4D0);
     Label22.setCaption("None");
-    Label22.setToolTipText(kClipTip);
+    Label22.setToolTipText(kDialogueInClipTip);
     for (Label* l : {&Label21, &Label22})
         l->setFont(labelFont);
     MediaPlayer1.Move(8160, 6360, 3495, 615);
@@ -236,8 +236,8 @@ void frmDialogueIn::showClip()
     // The label names the clip the file keeps, also one that cannot be played from here
     // (a file with LF line ends names it, but its path is not taken).
     const QString& name = m.DialogueSoundName;
-    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kClipTip);
-    giveClip(MediaPlayer1, m.DialogueSoundPath);
+    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kDialogueInClipTip);
+    giveClipDialogueIn(MediaPlayer1, m.DialogueSoundPath);
 }
 
 // ---- File steps ----------------------------------------------------------------------------

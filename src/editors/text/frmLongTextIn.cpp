@@ -34,9 +34,9 @@ TextEditorFrame::Params mixGapParams()
 }
 
 constexpr int kMaxWordLength = 30;
-const QString kClipTip =
+const QString kLongTextInClipTip =
     QStringLiteral("Displays the name of the sound file currently linked to this series of exercises.");
-const QString kTooFewTitle = QStringLiteral("Too Few Words");
+const QString kLongTextInTooFewTitle = QStringLiteral("Too Few Words");
 
 QString atLeast(int n) { return QStringLiteral("You need to enter at least %1 words for this exercise.").arg(n); }
 
@@ -48,27 +48,27 @@ const std::map<QString, L>& launchers()
     const QString tooFewLower = QStringLiteral("Too few words.");
     constexpr int kAll = MixGapFile::kMaxWords;   // every word the file holds
     static const std::map<QString, L> table{
-        {"frmTile3x3", {"frmTile3x3", 8, kAll, atLeast(8), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmTile4x4", {"frmTile4x4", 15, kAll, atLeast(15), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmTile5x5", {"frmTile5x5", 24, kAll, atLeast(24), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmMaG1in3", {"frmMaG1in3", 10, kAll, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
-        {"frmClicker", {"frmClicker", 10, kAll, atLeast(10), kTooFewTitle, L::Tile, L::MayRefuse}},
-        {"frmMagMillion", {"frmMagMillion", 16, kAll, atLeast(16), kTooFewTitle, L::Tile, L::MayRefuse}},
-        {"frmLetters", {"frmLetters", 2, kAll, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmLetters2", {"frmLetters2", 2, kAll, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmSpacedOut", {"frmSpacedOut", 2, kAll, atLeast(2), kTooFewTitle, L::Tile, L::LoadThenShow}},
-        {"frmMixSingle", {"frmMixSingle", 2, frmMixSingle::kMaxWords, atLeast(2), kTooFewTitle, L::Mix, L::LoadThenShow}},
+        {"frmTile3x3", {"frmTile3x3", 8, kAll, atLeast(8), kLongTextInTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmTile4x4", {"frmTile4x4", 15, kAll, atLeast(15), kLongTextInTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmTile5x5", {"frmTile5x5", 24, kAll, atLeast(24), kLongTextInTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmMaG1in3", {"frmMaG1in3", 10, kAll, atLeast(10), kLongTextInTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmClicker", {"frmClicker", 10, kAll, atLeast(10), kLongTextInTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmMagMillion", {"frmMagMillion", 16, kAll, atLeast(16), kLongTextInTooFewTitle, L::Tile, L::MayRefuse}},
+        {"frmLetters", {"frmLetters", 2, kAll, atLeast(2), kLongTextInTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmLetters2", {"frmLetters2", 2, kAll, atLeast(2), kLongTextInTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmSpacedOut", {"frmSpacedOut", 2, kAll, atLeast(2), kLongTextInTooFewTitle, L::Tile, L::LoadThenShow}},
+        {"frmMixSingle", {"frmMixSingle", 2, frmMixSingle::kMaxWords, atLeast(2), kLongTextInTooFewTitle, L::Mix, L::LoadThenShow}},
         {"frmTextMix", {"frmTextMix", 2, kAll, minimumTwo, tooFewLower, L::Mix, L::LoadThenShow}},
-        {"frmGapInput", {"frmGapInput", 2, GapText::kMaxWords, atLeast(2), kTooFewTitle, L::None, L::LoadThenShow}},
+        {"frmGapInput", {"frmGapInput", 2, GapText::kMaxWords, atLeast(2), kLongTextInTooFewTitle, L::None, L::LoadThenShow}},
         {windowOf(ExerciseType::MixGap), {windowOf(ExerciseType::MixGap), 2, kAll, minimumTwo, tooFewLower, L::Both, L::ShowsItself}},
         {"frmMagWS",
          {"frmMagWS", 8, kAll, QStringLiteral("You need to enter at least 8 words to print any of the worksheet formats."),
-          kTooFewTitle, L::None, L::LoadThenShow}},
+          kLongTextInTooFewTitle, L::None, L::LoadThenShow}},
     };
     return table;
 }
 
-void giveClip(MediaPlayer& player, const QString& path)
+void giveClipLongTextIn(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] { player.setFileName(ExerciseMedia::editorMediaFile(path)); });
 }
@@ -153,7 +153,7 @@ frmLongTextIn::frmLongTextIn() : TextEditorFrame(FormName, mixGapParams())
     Label22.setBackColor(0x00C0E0FF);
     Label22.setWordWrap(true);
     Label22.setCaption("None");
-    Label22.setToolTipText(kClipTip);
+    Label22.setToolTipText(kLongTextInClipTip);
     for (Label* l : {&Label1, &Label2, &Label21, &Label22})
         l->setFont(labelFont);
     for (Label* l : {&Label1, &Label2, &Label21})
@@ -186,8 +186,8 @@ void frmLongTextIn::languageChanged() { defaultInstructions(); }
 
 void frmLongTextIn::showClip(const QString& name, const QString& path)
 {
-    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kClipTip);
-    giveClip(MediaPlayer1, path);
+    NameBox::show(Label22, name.isEmpty() ? QStringLiteral("None") : name, kLongTextInClipTip);
+    giveClipLongTextIn(MediaPlayer1, path);
 }
 
 int frmLongTextIn::collect()

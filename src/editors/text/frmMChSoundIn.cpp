@@ -17,7 +17,7 @@ namespace {
 
 const QString kNameTip = soundNameTip();
 
-frmMultiInput* editor()
+frmMultiInput* editorMChSoundIn()
 {
     return dynamic_cast<frmMultiInput*>(FileCommands::loadedForm(editorOf(ExerciseType::MultiChoice)));
 }
@@ -90,7 +90,7 @@ void frmMChSoundIn::Command1_Click()
         m.MediaDrive = Drive1.Drive();
         m.MediaFolder = Dir1.Path();
     }
-    frmMultiInput* e = editor();
+    frmMultiInput* e = editorMChSoundIn();
     if (wholeQuiz()) {
         m.QuizSoundName = name;
         m.QuizSoundPath = chosenPath_;
@@ -115,7 +115,7 @@ void frmMChSoundIn::Command3_Click()
     NameBox::show(Label2, QString(), kNameTip);
     ignoreFailure([&] { MediaPlayer1.setFileName(QString()); });
     if (forItsExercise()) {
-        frmMultiInput* e = editor();
+        frmMultiInput* e = editorMChSoundIn();
         if (wholeQuiz()) {
             m.QuizSoundName.clear();
             m.QuizSoundPath.clear();

@@ -40,7 +40,7 @@ const QString kQuestionSoundTip = QStringLiteral(
     "Click on the Sounds Tab above to add, remove or change the Sound File for this Question.");
 const QString kPictureTip = QStringLiteral("Click here to add, remove or change the image for this Question.");
 
-void giveClip(MediaPlayer& player, const QString& path)
+void giveClipMultiInput(MediaPlayer& player, const QString& path)
 {
     ignoreFailure([&] {
         player.setFileName(ExerciseMedia::editorMediaFile(path));
@@ -246,7 +246,7 @@ void frmMultiInput::showQuizSound()
 {
     const auto& m = RORozoModule;
     NameBox::show(Label10, m.QuizSoundName.isEmpty() ? QStringLiteral("None") : m.QuizSoundName, kQuizSoundTip);
-    giveClip(MediaPlayer1, m.QuizSoundName.isEmpty() ? QString() : m.QuizSoundPath);
+    giveClipMultiInput(MediaPlayer1, m.QuizSoundName.isEmpty() ? QString() : m.QuizSoundPath);
 }
 
 void frmMultiInput::showQuestionSound()
@@ -255,7 +255,7 @@ void frmMultiInput::showQuestionSound()
     const int q = question();
     const QString& name = m.QuestionSoundNames[q];
     NameBox::show(Label11, name.isEmpty() ? QStringLiteral("None") : name, kQuestionSoundTip);
-    giveClip(MediaPlayer2, name.isEmpty() ? QString() : m.QuestionSoundPaths[q]);
+    giveClipMultiInput(MediaPlayer2, name.isEmpty() ? QString() : m.QuestionSoundPaths[q]);
 }
 
 void frmMultiInput::showQuestion()

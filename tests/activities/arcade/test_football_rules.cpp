@@ -15,7 +15,7 @@ namespace {
 using FootballRulesTest = tk::ScreenTest;
 
 // The Rnd value that gives r = Int(Rnd * 100) + 1.
-double percent(int r) { return (r - 1 + 0.5) / 100.0; }
+double percentFootballRules(int r) { return (r - 1 + 0.5) / 100.0; }
 
 TEST_F(FootballRulesTest, ThePassTableFavoursShortPassesAndHardensTheKickOffPassToTheStriker)
 {
@@ -37,7 +37,7 @@ TEST_F(FootballRulesTest, ThePassTableFavoursShortPassesAndHardensTheKickOffPass
 
 TEST_F(FootballRulesTest, APassArrivesUpToItsChanceAndOtherwiseGoesToTheOpponentNearestThePlayerMeant)
 {
-    tk::fakeRandom().script({percent(20), percent(21), percent(50), percent(51)});
+    tk::fakeRandom().script({percentFootballRules(20), percentFootballRules(21), percentFootballRules(50), percentFootballRules(51)});
     Kick k = pass(Team::Blue, 5, 10, true);
     EXPECT_EQ(k.possession, Team::Blue);
     EXPECT_EQ(k.holder, 10);
@@ -61,7 +61,7 @@ TEST_F(FootballRulesTest, AShotScoresUpToTheShootersChanceAndOtherwiseGoesWideOr
 {
     const std::pair<int, int> chances[] = {{0, 2}, {1, 10}, {3, 10}, {4, 25}, {6, 25}, {7, 50}, {9, 50}, {10, 90}};
     for (const auto& [shooter, chance] : chances) {
-        tk::fakeRandom().script({percent(chance), percent(chance + 1), 0.0});
+        tk::fakeRandom().script({percentFootballRules(chance), percentFootballRules(chance + 1), 0.0});
         const Kick in = shot(Team::Blue, shooter);
         EXPECT_EQ(in.holder, kScoring) << shooter;
         EXPECT_EQ(in.possession, Team::Blue);

@@ -23,7 +23,7 @@ protected:
 };
 
 // n texts taken from `texts` over and over.
-QStringList cycle(const QStringList& texts, int n)
+QStringList cycleTowerText(const QStringList& texts, int n)
 {
     QStringList list;
     for (int i = 0; i < n; ++i)
@@ -83,7 +83,7 @@ TEST_F(TowerTextTest, TheCharacterCountSaturatesOverRestartsOfALongText)
 
 TEST_F(TowerTextTest, ARefrainOfFewerThanFourPiecesGoesToTheFrontPageFromEitherLauncher)
 {
-    const QStringList refrain = cycle({"la", "di", "da"}, 16);
+    const QStringList refrain = cycleTowerText({"la", "di", "da"}, 16);
     tk::mixGapWords(refrain);
     auto& page = static_cast<FrontPage&>(Forms::get("frmExampPupStart"));
     page.Show();

@@ -11,16 +11,16 @@ using namespace matchtest;
 
 namespace {
 
-const QStringList kPrompts{"the kitchen", "the bedroom", "the garden", "the bathroom", "the living room",
+const QStringList kPelmanismCapturesPrompts{"the kitchen", "the bedroom", "the garden", "the bathroom", "the living room",
                            "the garage", "the attic", "the cellar", "the hall", "the dining room",
                            "the study", "the playroom", "the staircase", "the balcony", "the laundry",
                            "the conservatory with the old piano and the plants"};
-const QStringList kAnswers{"la cuisine", "la chambre", "le jardin", "la salle de bains", "le salon",
+const QStringList kPelmanismCapturesAnswers{"la cuisine", "la chambre", "le jardin", "la salle de bains", "le salon",
                            "le garage", "le grenier", "la cave", "l'entrée", "la salle à manger",
                            "le bureau", "la salle de jeux", "l'escalier", "le balcon", "la buanderie",
                            "la véranda avec le vieux piano et les plantes vertes"};
 
-QString drawnPicture(int i)
+QString drawnPicturePelmanismCaptures(int i)
 {
     const QString path = tk::system().documentsDir + QStringLiteral("pic%1.png").arg(i);
     QImage img(160, 120, QImage::Format_RGB32);
@@ -34,20 +34,20 @@ QString drawnPicture(int i)
     return path;
 }
 
-void fill(int n)
+void fillPelmanismCaptures(int n)
 {
     // The last pairs are the longest: they take part in both board sizes.
     QStringList prompts, answers, shuffled;
     for (int i = 0; i < n; ++i) {
-        prompts << kPrompts[16 - n + i];
-        answers << kAnswers[16 - n + i];
+        prompts << kPelmanismCapturesPrompts[16 - n + i];
+        answers << kPelmanismCapturesAnswers[16 - n + i];
     }
     for (int i = 0; i < n; ++i)
         shuffled << answers[(i * 7 + 3) % n];
     setMatchData(prompts, answers, shuffled);
     auto& m = RORozoModule;
     for (int i = 0; i < n; ++i) {
-        m.PicturePaths[i] = drawnPicture(i);
+        m.PicturePaths[i] = drawnPicturePelmanismCaptures(i);
         m.SoundPaths[i] = writeClip(QStringLiteral("s%1.wav").arg(i));
         m.PSPicturePaths[i] = m.PicturePaths[i].toString();
         m.PSSoundPaths[i] = m.SoundPaths[i];
@@ -63,7 +63,7 @@ TEST_F(PelmanismCaptures, AllEightScreensWithSixAndSixteenPairs)
     for (int n : {6, 16}) {
         for (const char* name : screens) {
             tk::reset();
-            fill(n);
+            fillPelmanismCaptures(n);
             auto& f = static_cast<PelmanismScreen&>(Forms::get(name));
             f.Show();
             EXPECT_EQ(f.pairs(), n) << name;

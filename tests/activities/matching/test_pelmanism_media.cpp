@@ -16,7 +16,7 @@ using namespace matchtest;
 
 namespace {
 
-constexpr OleColor kTopBack = 0xC0E0FF;
+constexpr OleColor kPelmanismMediaTopBack = 0xC0E0FF;
 constexpr OleColor kBottomBack = 0xC0C0FF;
 
 class MediaPelmanismTest : public tk::ScreenTest {
@@ -104,7 +104,7 @@ TEST_F(MediaPelmanismTest, APictureTurnsUpInAYellowFrameInPlaceOfItsLetterAndAMi
 
     tk::click(f.Label2(partner(n, 0)));
     EXPECT_FALSE(f.Image1(1).Visible());
-    EXPECT_EQ(f.Label1(1).BackColor(), kTopBack);
+    EXPECT_EQ(f.Label1(1).BackColor(), kPelmanismMediaTopBack);
     EXPECT_EQ(f.Label1(1).Caption(), letter);
     EXPECT_FALSE(f.Label6(0).Visible());
     tk::click(f.Label1(0));
@@ -177,7 +177,7 @@ TEST_F(MediaPelmanismTest, TheSoundCardComesFirstAndAMissedClipPlaysOnUntilTheNe
     EXPECT_EQ(f.Label5(1).Caption(), "1");
 
     tk::click(f.Label1(1));   // the next sound card stops it and turns the pair down
-    EXPECT_EQ(f.Label1(0).BackColor(), kTopBack);
+    EXPECT_EQ(f.Label1(0).BackColor(), kPelmanismMediaTopBack);
     EXPECT_FALSE(f.Label6(0).Visible());
     EXPECT_EQ(f.MediaPlayer1.FileName(), RORozoModule.SoundPaths[1]);
     const auto& log = tk::media().log;

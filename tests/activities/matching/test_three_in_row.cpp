@@ -16,7 +16,7 @@ QStringList keys(int n)
 }
 
 // Square i pairs with entry i.
-ThreeInRow game(ThreeInRow::Opening opening = ThreeInRow::Opening::EitherSide) { return {keys(16), keys(16), opening}; }
+ThreeInRow gameThreeInRow(ThreeInRow::Opening opening = ThreeInRow::Opening::EitherSide) { return {keys(16), keys(16), opening}; }
 
 std::array<int, 16> board(const std::vector<int>& xs, const std::vector<int>& os)
 {
@@ -56,7 +56,7 @@ TEST(ThreeInRowRules, LinesOfThreeScoreForTheirOwnerOnly)
 
 TEST(ThreeInRowRules, PicksInEitherOrderTestThePairAndEveryAttemptPassesTheTurn)
 {
-    ThreeInRow g = game();
+    ThreeInRow g = gameThreeInRow();
     // X: the entry first, then a square; a second entry moves the pick.
     EXPECT_TRUE(g.clickItem(4).changed);
     ThreeInRow::Move m = g.clickItem(5);
@@ -88,7 +88,7 @@ TEST(ThreeInRowRules, PicksInEitherOrderTestThePairAndEveryAttemptPassesTheTurn)
 
 TEST(ThreeInRowRules, ScoresAreRecountedAfterEveryHit)
 {
-    ThreeInRow g = game();
+    ThreeInRow g = gameThreeInRow();
     // X takes 0, 1, 2, 3 while O takes 12, 13, 14.
     const int xs[] = {0, 1, 2, 3}, os[] = {12, 13, 14, 15};
     int expectX[] = {0, 0, 1, 2}, expectO[] = {0, 0, 1, 2};
@@ -104,7 +104,7 @@ TEST(ThreeInRowRules, ScoresAreRecountedAfterEveryHit)
 
 TEST(ThreeInRowRules, TheSoundScreensStartFromTheSquare)
 {
-    ThreeInRow g = game(ThreeInRow::Opening::SquareFirst);
+    ThreeInRow g = gameThreeInRow(ThreeInRow::Opening::SquareFirst);
     EXPECT_FALSE(g.clickItem(3).changed);
     EXPECT_EQ(g.itemChoice(), ThreeInRow::kNone);
     EXPECT_TRUE(g.clickSquare(2).changed);

@@ -31,7 +31,7 @@ Rows rowIn(const std::vector<double>& draws, const QString& text = "a b c d")
 }
 
 // Fractions that draw four words in reverse order.
-const std::vector<double> kReversed{0.9, 0.6, 0.3, 0.0};
+const std::vector<double> kWordRowsReversed{0.9, 0.6, 0.3, 0.0};
 
 using WordRowsTest = tk::ScreenTest;
 
@@ -105,7 +105,7 @@ TEST_F(WordRowsTest, ADroppedWordLandsJustBeforeItsTarget)
         EXPECT_EQ(order, spaced(c.after)) << c.s << " on " << c.t;
     }
     // In a row drawn "d c b a": the same move, and places outside the row move nothing.
-    Rows rows = rowIn(kReversed);
+    Rows rows = rowIn(kWordRowsReversed);
     EXPECT_TRUE(rows.dropOnWord(0, 3, 2));
     EXPECT_EQ(rows.row(0).order, spaced({"d", "b", "c", "a"}));
     EXPECT_FALSE(rows.dropOnWord(0, 0, 2));
@@ -115,7 +115,7 @@ TEST_F(WordRowsTest, ADroppedWordLandsJustBeforeItsTarget)
 
 TEST_F(WordRowsTest, ADropAtTheEndSendsTheWordLastInItsRow)
 {
-    Rows rows = rowIn(kReversed);
+    Rows rows = rowIn(kWordRowsReversed);
     EXPECT_TRUE(rows.dropAtEnd(0, 1));
     EXPECT_EQ(rows.row(0).order, spaced({"c", "b", "a", "d"}));
     EXPECT_FALSE(rows.dropAtEnd(0, 4));

@@ -36,7 +36,7 @@ using namespace rt;
 
 namespace {
 
-const QString kUntitled = "Sound Match - Edit/Create Sound Exercise - Untitled";
+const QString kFrmsepsoundinUntitled = "Sound Match - Edit/Create Sound Exercise - Untitled";
 
 class SoundMatchEditorTest : public EditorTest<frmSepSoundIn> {
 protected:
@@ -146,7 +146,7 @@ TEST_F(SoundMatchEditorTest, TabFromTheInstructionsGoesToTheFirstItemInEveryMatc
 TEST_F(SoundMatchEditorTest, LoadsWithItsCaptionRowsAndMenus)
 {
     frmSepSoundIn& e = shown();
-    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Caption(), kFrmsepsoundinUntitled);
     EXPECT_EQ(e.Text2.Text(), LoadResString(239));
     EXPECT_EQ(e.ScaleWidth(), 11880);
     EXPECT_EQ(e.ScaleHeight(), 7905);
@@ -252,7 +252,7 @@ TEST_F(SoundMatchEditorTest, TextsWithoutClipsAreNamedBeforeAnythingIsSavedLaunc
 }
 
 // Records whether the media folder was there when the delay notice showed.
-class NoticeWatch : public tk::FakeMessageBox {
+class NoticeWatchFrmsepsoundin : public tk::FakeMessageBox {
 public:
     QString folder;
     std::optional<bool> folderAtNotice;
@@ -283,9 +283,9 @@ public:
 
 TEST_F(SoundMatchEditorTest, SaveAsWritesTheFileAndCopiesEveryClipAfterTheDelayNotice)
 {
-    auto watch = std::make_unique<NoticeWatch>();
+    auto watch = std::make_unique<NoticeWatchFrmsepsoundin>();
     watch->folder = path("birds_sounds");
-    NoticeWatch& notice = *watch;
+    NoticeWatchFrmsepsoundin& notice = *watch;
     services().messageBox = std::move(watch);
     auto media = std::make_unique<PointerWatch>();
     PointerWatch& measured = *media;
@@ -838,7 +838,7 @@ TEST_F(SoundMatchEditorTest, NewSavesATitledExerciseInPlaceThenClearsTheRowsAndT
     EXPECT_EQ(SoundMatchFile::read(path("t.QXS")).itemCount(), 3);
 
     auto& m = RORozoModule;
-    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(editor().Caption(), kFrmsepsoundinUntitled);
     EXPECT_EQ(editor().Label2(0).Caption(), "None");
     EXPECT_TRUE(editor().Text1(0).Text().isEmpty());
     EXPECT_TRUE(m.SoundPaths[0].isEmpty());

@@ -22,7 +22,7 @@ using namespace rt;
 
 namespace {
 
-const QString kUntitled = "Text Match - Edit/Create Exercises - Untitled";
+const QString kFrmsoundmatchinUntitled = "Text Match - Edit/Create Exercises - Untitled";
 
 
 class TextMatchEditorTest : public EditorTest<frmSoundMatchIn> {
@@ -72,7 +72,7 @@ protected:
 TEST_F(TextMatchEditorTest, LoadsWithItsCaptionDefaultsAndMenuBar)
 {
     frmSoundMatchIn& e = shown();
-    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Caption(), kFrmsoundmatchinUntitled);
     EXPECT_EQ(e.Text3.Text(), LoadResString(237));
     EXPECT_EQ(RORozoModule.MatchInstructions.toString(), LoadResString(237));
     EXPECT_EQ(e.Label22.Caption(), "None");
@@ -208,7 +208,7 @@ TEST_F(TextMatchEditorTest, NewAsksToSaveAndCancelChangesNothing)
     EXPECT_TRUE(editor().Visible());
     EXPECT_TRUE(editor().Text1(0).Text().isEmpty());
     EXPECT_EQ(editor().Text3.Text(), LoadResString(237));
-    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(editor().Caption(), kFrmsoundmatchinUntitled);
     EXPECT_EQ(RORozoModule.ItemCount, 0);
 }
 
@@ -222,7 +222,7 @@ TEST_F(TextMatchEditorTest, SaveBeforeOfATitledExerciseWritesInPlaceAndOneRowAsk
     tk::clickMenu(editor().mnuNewItem);
     EXPECT_EQ(tk::fileDialog().requests.size(), 1u);
     EXPECT_EQ(TextMatchFile::read(path("t.QXL")).fixedItems.size(), 3);
-    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(editor().Caption(), kFrmsoundmatchinUntitled);
 
     typeRows({{"only", "one"}});
     tk::msgBox().answer(vbNo, "Do you want to save changes to untitled ?");
@@ -270,7 +270,7 @@ TEST_F(TextMatchEditorTest, PermissionDeniedKeepsTheNameAndCaption)
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Path/File Access Error"));
     EXPECT_TRUE(RORozoModule.ExerciseFileName.isEmpty());
-    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(editor().Caption(), kFrmsoundmatchinUntitled);
     EXPECT_FALSE(QFile::exists(path("locked.QXL")));
 }
 

@@ -16,7 +16,7 @@ using namespace rt;
 
 namespace {
 
-const QString kUntitled = "Dialogue Input - Untitled";
+const QString kFrmdialogueinUntitled = "Dialogue Input - Untitled";
 
 class DialogueEditorTest : public EditorTest<frmDialogueIn> {
 protected:
@@ -47,7 +47,7 @@ TEST_F(DialogueEditorTest, TheStartPageOpensItInSpeakingOrderWithTheDefaultInstr
     frmDialogueIn& e = editor();
     ASSERT_TRUE(e.Visible());
     EXPECT_FALSE(F<frmCVCreateStart>().Visible());
-    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Caption(), kFrmdialogueinUntitled);
     EXPECT_EQ(e.Label22.Caption(), "None");
     const QStringList defaults{e.Text3.Text(), e.Text4.Text(), e.Text5.Text(), e.Text6.Text()};
     EXPECT_EQ(defaults, QStringList({LangString(244), LangString(245), LangString(246), LangString(247)}));
@@ -138,7 +138,7 @@ TEST_F(DialogueEditorTest, AnEmptyDialogueSavesNothingAndNewAndCloseAskNothing)
     tk::clickMenu(editor().mnuNewItem);   // no question
     EXPECT_EQ(editor().Text3.Text(), LangString(244));
     EXPECT_TRUE(editor().Visible());
-    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(editor().Caption(), kFrmdialogueinUntitled);
 }
 
 TEST_F(DialogueEditorTest, InstructionsLoseTheirLineBreaksAndWelshReplacesAllFour)

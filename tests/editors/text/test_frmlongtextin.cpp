@@ -21,7 +21,7 @@ using namespace rt;
 
 namespace {
 
-const QString kUntitled = "Mix & Gap - Text Input : Untitled";
+const QString kFrmlongtextinUntitled = "Mix & Gap - Text Input : Untitled";
 
 QString wordsText(int n, const QString& word = "word")
 {
@@ -65,7 +65,7 @@ protected:
 TEST_F(MixGapEditorTest, LoadsWithItsCaptionDefaultInstructionsAndMenus)
 {
     frmLongTextIn& e = shown();
-    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Caption(), kFrmlongtextinUntitled);
     EXPECT_TRUE(e.Text1.Text().isEmpty());
     EXPECT_EQ(e.Text2.Text(), LangString(242));
     EXPECT_EQ(e.Text3.Text(), LangString(243));
@@ -150,7 +150,7 @@ TEST_F(MixGapEditorTest, NewAsksWheneverAWordWasTypedAndCancelOrACancelledSaveKe
     EXPECT_EQ(RORozoModule.GapCount, 0);
     EXPECT_TRUE(RORozoModule.MixGapSoundPath.isEmpty());
     EXPECT_EQ(editor().Label22.Caption(), "None");
-    EXPECT_EQ(editor().Caption(), kUntitled);
+    EXPECT_EQ(editor().Caption(), kFrmlongtextinUntitled);
 }
 
 TEST_F(MixGapEditorTest, SaveChecksTheWordCountAndTheWordLength)

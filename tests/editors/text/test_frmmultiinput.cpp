@@ -22,7 +22,7 @@ using namespace rt;
 
 namespace {
 
-const QString kUntitled = "Multiple Choice Quiz - Edit/Create Exercise - Untitled";
+const QString kFrmmultiinputUntitled = "Multiple Choice Quiz - Edit/Create Exercise - Untitled";
 
 struct Typed {
     QString text;
@@ -85,7 +85,7 @@ TEST_F(MultiEditorTest, ItLoadsOnAnEmptyFirstQuestionWithItsMenus)
     tk::click(F<frmCVCreateStart>().Label5);
     frmMultiInput& e = editor();
     ASSERT_TRUE(e.Visible());
-    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Caption(), kFrmmultiinputUntitled);
     EXPECT_EQ(e.Label2.Caption(), "1");
     EXPECT_EQ(e.Text3.Text(), LangString(241));
     EXPECT_EQ(e.Label10.Caption(), "None");
@@ -236,7 +236,7 @@ TEST_F(MultiEditorTest, NewKeepsTheLanguageAndResetsTheTestState)
     tk::clickMenu(editor().mnuNewItem);
     frmMultiInput& e = editor();
     EXPECT_TRUE(e.Visible());
-    EXPECT_EQ(e.Caption(), kUntitled);
+    EXPECT_EQ(e.Caption(), kFrmmultiinputUntitled);
     EXPECT_EQ(e.Label2.Caption(), "1");
     EXPECT_TRUE(e.Text1.Text().isEmpty());
     EXPECT_EQ(e.mnuLang.Caption(), "[Output Language = Welsh]");
