@@ -602,7 +602,7 @@ bool lockedElsewhere(int fd)
     return !noLocksError(e);
 }
 
-LockFile::LockFile(const QString& path)
+LockFile::LockFile(const QString& path, bool wait)
 {
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     struct stat st;
@@ -613,7 +613,7 @@ LockFile::LockFile(const QString& path)
     if (fd_ < 0)
         return;
     try {
-        lockWhole(fd_, LockKind::Exclusive);
+        lockWhole(fd_, LockKind::Exclusive, wait);
     } catch (...) {
         ::close(fd_);
         throw;

@@ -174,10 +174,11 @@ bool lockedElsewhere(int fd);
 // An exclusive lock of `path`, a file kept only to be locked: for a file that is replaced
 // whole, whose own lock would go with the file it replaces. The file is made when it is not
 // there. One that cannot be opened or made, or a file system without locks, leaves the change
-// unlocked (its writing then meets what is wrong). Throws FileLocked as lockWhole does.
+// unlocked (its writing then meets what is wrong). Throws FileLocked as lockWhole does, at once
+// when `wait` is false.
 class LockFile {
 public:
-    explicit LockFile(const QString& path);
+    explicit LockFile(const QString& path, bool wait = true);
     ~LockFile();
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;

@@ -13,7 +13,6 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,39 +108,6 @@ Parsed parse(const QByteArray& text)
 }
 
 const QString kGeneral = QStringLiteral("General");
-
-// The lock of a file kept only to be locked, taken as LockFile takes it but at once or not at
-// all: FileLocked while another program holds it.
-class LockNow {
-public:
-    explicit LockNow(const QString& path)
-    {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-        struct stat st;
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        if (fd_ < 0)
-            return;
-        try {
-            lockWhole(fd_, LockKind::Exclusive, false);
-        } catch (...) {
-            ::close(fd_);
-            throw;
-        }
-    }
-    ~LockNow()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    LockNow(const LockNow&) = delete;
-    LockNow& operator=(const LockNow&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 // A value's UTF-8 text as it stands: a U+FEFF at its start is part of it (QString::fromUtf8
 // would drop it as a byte-order mark).
@@ -588,12 +554,7 @@ void SettingsFile::setValue(const QString& section, const QString& key, const QS
     // Another program of the pair may be writing the same file: one change at a time, each
     // waited for on the job layer while the window draws (FileLocked after far too long).
     const QString lockPath = path_ + QStringLiteral(".lock");
-    std::optional<LockFile> waited;
-    std::optional<LockNow> now;
-    if (waitForLock)
-        waited.emplace(lockPath);
-    else
-        now.emplace(lockPath);
+    const LockFile lock(lockPath, waitForLock);
     QByteArray file;
     if (entryExists(path_)) {
         try {
