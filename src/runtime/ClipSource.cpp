@@ -1,6 +1,6 @@
 #include "runtime/ClipSource.h"
-#include "runtime/ApartJobs.h"
 
+#include "runtime/ApartJobs.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/Jobs.h"

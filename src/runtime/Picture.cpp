@@ -1,6 +1,7 @@
 // Pictures: reading them from files, and drawing them at the size of the box that shows them.
 #include "runtime/Picture.h"
 
+#include "runtime/ApartJobs.h"
 #include "runtime/Metafile.h"
 #include "runtime/TextFile.h"
 
@@ -86,7 +87,6 @@ bool stillReading(const std::shared_ptr<ReadingAgain>& again);
 // Whether this thread paints a window now (Picture::draw on the screen's thread): a bitmap read
 // smaller than its file is then read again off this thread.
 thread_local bool t_paintingWindow = false;
-bool onScreensThread();
 // While it lives, this thread paints a window when `p` paints one on the screen's thread.
 class PaintingWindow {
 public:
@@ -1108,12 +1108,6 @@ std::optional<std::vector<std::optional<FileStamp>>> stampsOnFiles(const QString
         }))
         return std::nullopt;
     return *stamps;
-}
-
-bool onScreensThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 [[noreturn]] void outOfReach() { throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable")); }

@@ -121,13 +121,6 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-QString withTrailingSlash(const QString& path)
-{
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
-        return path;
-    return path + QLatin1Char('/');
-}
-
 // ---- Message box and input box -------------------------------------------------------------
 
 // A short prompt makes a narrow box, and the window manager then cuts the title in its bar
@@ -282,7 +275,7 @@ namespace {
 bool folderAnswers(const QString& folder)
 {
     const auto isFolder = std::make_shared<std::atomic<bool>>(false);
-    return runOnFiles(withTrailingSlash(folder), [folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) &&
+    return runOnFiles(withTrailingSeparator(folder), [folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) &&
            *isFolder;
 }
 
@@ -825,7 +818,7 @@ public:
         if (path.isEmpty())
             path = QCoreApplication::applicationDirPath();
         QDir().mkpath(path);
-        return withTrailingSlash(QDir::cleanPath(path));
+        return withTrailingSeparator(QDir::cleanPath(path));
     }
     QString documentsFolder() override
     {
@@ -835,7 +828,7 @@ public:
             QDir().mkpath(path);
         if (path.isEmpty() || !QFileInfo(path).isDir())
             path = QDir::homePath();
-        return withTrailingSlash(QDir::cleanPath(path));
+        return withTrailingSeparator(QDir::cleanPath(path));
     }
     QString commandLine() override
     {

@@ -1,5 +1,6 @@
 #include "runtime/TextFile.h"
 
+#include "runtime/ApartJobs.h"
 #include "runtime/FileAccess.h"
 #include "runtime/FileWaits.h"
 #include "runtime/Jobs.h"
@@ -111,13 +112,6 @@ bool g_groupChangeRefused = false;
 
 thread_local SaveUndo* t_saveUndo = nullptr;
 thread_local FileReadAhead* t_readAhead = nullptr;
-
-// Work on a file that may lie on a share goes on the job layer from here.
-bool onScreensThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // A write that the thread waiting for it may give up on (writeFileAtomically, copyFileOnFiles):
 // a copy counts as copied only once Placed.
