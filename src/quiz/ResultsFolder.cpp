@@ -1,19 +1,28 @@
 #include "quiz/ResultsFolder.h"
 
 #include "quiz/TestResultFile.h"
+#include "runtime/ApartJobs.h"
+#include "runtime/FileWaits.h"
 #include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <memory>
 
+#include <acl/libacl.h>
 #include <dirent.h>
+#include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,33 +50,46 @@ QString bare(const QString& path)
 
 QString shownPlace(const QString& folder) { return QDir::toNativeSeparators(bare(folder)); }
 
+using Why = Unkeepable::Why;
+
 // What stands at `folder` when it is no folder, judged on what a link there leads to.
-QString notAFolder(const QString& folder)
+Why notAFolder(const QString& folder)
 {
     const QFileInfo info(bare(folder));
     if (info.isSymLink() && !info.exists())
-        return QStringLiteral("It is a link to something that no longer exists, not a folder.");
-    const QString what = info.isFile() ? QStringLiteral("a file") : QStringLiteral("a pipe or a device");
-    return info.isSymLink() ? "It is a link to " + what + ", not to a folder." : "It is " + what + ", not a folder.";
+        return Why::DanglingLink;
+    if (info.isSymLink())
+        return info.isFile() ? Why::LinkToFile : Why::LinkToDevice;
+    return info.isFile() ? Why::File : Why::Device;
 }
 
-QString whyNotWritten(const rt::RuntimeError& e)
+Unkeepable notWritten(const rt::RuntimeError& e)
 {
     switch (e.number()) {
     case rt::err::PathFileAccessError:
     case rt::err::PermissionDenied:
-        return QStringLiteral("Files cannot be written there: it is read-only, or its permissions do not allow it.");
+        return {QString(), Why::ReadOnly, QString()};
     case rt::err::DiskFull:
-        return QStringLiteral("The disk is full.");
+        return {QString(), Why::DiskFull, QString()};
     case rt::err::DeviceUnavailable:
     case rt::err::DeviceIOError:
-        return QStringLiteral("The disk or device that holds it cannot be reached.");
+        return {QString(), Why::Unreachable, QString()};
     case rt::err::PathNotFound:
     case rt::err::FileNotFound:
-        return QStringLiteral("The exercise's folder cannot be found.");
+        return {QString(), Why::Missing, QString()};
     default:
-        return e.description();
+        return {QString(), Why::OtherError, e.description()};
     }
+}
+
+QString accountName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
 // "Test Results" and the exercise's folder in it, outermost first; none when the exercise
@@ -102,14 +124,70 @@ mode_t resultsFolderMode(const QString& parent)
     return mode;
 }
 
+// Whether `folder` carries a default access list, which the folders and files made in it take
+// in place of the mode they ask for.
+bool hasDefaultAcl(const QString& folder)
+{
+    acl_t acl = ::acl_get_file(QFile::encodeName(bare(folder)).constData(), ACL_TYPE_DEFAULT);
+    if (!acl)
+        return false;
+    acl_entry_t entry;
+    const bool any = ::acl_get_entry(acl, ACL_FIRST_ENTRY, &entry) == 1;
+    ::acl_free(acl);
+    return any;
+}
+
+// Makes `folder` in `parent` with exactly `mode`, where `parent` carries a default access list
+// that would cut it (its other:: entry takes from the mode that mkdir asks for). A chmod afterwards
+// would cost the folder its set-group bit when this account is not of its group (a pupil in a
+// class folder of the teachers' group), and that bit is what lets the teachers read the results;
+// so the folder is made in a folder of this account's own in `parent`, whose default access list
+// is the mode's alone, and then takes its name. False when another test made the folder meanwhile.
+bool makeWithModeOnly(const QString& folder, const QString& parent, mode_t mode)
+{
+    const QString name = QFileInfo(bare(folder)).fileName();
+    const QString stage = rt::joinPath(parent, QStringLiteral(".%1.making-%2")
+                                                   .arg(name)
+                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+    const QByteArray stageName = QFile::encodeName(stage);
+    if (::mkdir(stageName.constData(), 0700) != 0)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    const QString inner = rt::joinPath(stage, name);
+    const QByteArray innerName = QFile::encodeName(inner);
+    const auto tidy = qScopeGuard([&] {
+        ::rmdir(innerName.constData());
+        ::rmdir(stageName.constData());
+    });
+    acl_t own = ::acl_from_mode(mode & 0777);
+    const int set = own ? ::acl_set_file(stageName.constData(), ACL_TYPE_DEFAULT, own) : -1;
+    const int e = errno;
+    if (own)
+        ::acl_free(own);
+    if (set != 0)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(e));
+    rt::makeDir(inner, mode);
+    // What it passes on to the results in it is its mode alone, too.
+    if (::acl_delete_def_file(innerName.constData()) != 0 && errno != ENOTSUP)
+        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    if (::rename(innerName.constData(), QFile::encodeName(bare(folder)).constData()) != 0) {
+        if (errno == EEXIST || errno == ENOTEMPTY)
+            return false;
+        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    }
+    return true;
+}
+
 // Makes a missing folder in `parent`; true when this call made it. One that another program
 // (or another pupil's test) made meanwhile is taken as it is.
 bool makeMissing(const QString& folder, const QString& parent)
 {
     if (rt::entryExists(bare(folder)))
         return false;
+    const mode_t mode = resultsFolderMode(parent);
+    if (hasDefaultAcl(parent))
+        return makeWithModeOnly(folder, parent, mode);
     try {
-        rt::makeDir(bare(folder), resultsFolderMode(parent));
+        rt::makeDir(bare(folder), mode);
         return true;
     } catch (const rt::RuntimeError& e) {
         if (e.number() != rt::err::FileAlreadyExists)
@@ -134,14 +212,34 @@ QString folder()
     return folderOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
 }
 
-QString existingFolder()
+QString linkNotFollowed(const QString& path)
 {
-    const auto& m = RORozoModule;
-    const QStringList chain = chainOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
-    const auto isFolder = [](const QString& f) { return rt::dirExists(f); };
-    if (chain.isEmpty() || !std::all_of(chain.begin(), chain.end(), isFolder))
+    const QString entry = bare(path);
+    struct stat link;
+    if (::lstat(QFile::encodeName(entry).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
         return QString();
-    return chain.back();
+    struct stat in;
+    if (!statOf(QFileInfo(entry).path(), in))
+        return QString();
+    const bool othersWrite = (in.st_mode & S_ISVTX) && (in.st_mode & (S_IWGRP | S_IWOTH));
+    if (!othersWrite || link.st_uid == 0 || link.st_uid == in.st_uid)
+        return QString();
+    return accountName(link.st_uid);
+}
+
+QString existingFolder(const QString& exerciseFolder, const QString& exerciseFileName, QString* refused)
+{
+    const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
+    for (const QString& f : chain) {
+        if (!linkNotFollowed(f).isEmpty()) {
+            if (refused)
+                *refused = f;
+            return QString();
+        }
+        if (!rt::dirExists(f))
+            return QString();
+    }
+    return chain.isEmpty() ? QString() : chain.back();
 }
 
 void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
@@ -152,51 +250,95 @@ void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
         throw rt::RuntimeError(rt::err::PathFileAccessError);
 }
 
-QString Unkeepable::message() const
+// The texts of the results' messages in the string table (base ids, in the exercise's language).
+namespace text {
+constexpr int kCannotBegin = 301, kNotSaved = 302, kNotKept = 303, kNotSavedTitle = 304, kTitle = 305;
+
+int reasonOf(Why why)
 {
-    return "The results of this test cannot be saved in\r" + place + "\r\r" + why +
-           "\r\rThe test cannot begin until they can be saved there.";
+    switch (why) {
+    case Why::NoFileName: return 306;
+    case Why::DanglingLink: return 307;
+    case Why::LinkToFile: return 308;
+    case Why::LinkToDevice: return 309;
+    case Why::File: return 310;
+    case Why::Device: return 311;
+    case Why::LinkOfAnother: return 312;
+    case Why::ReadOnly: return 313;
+    case Why::DiskFull: return 314;
+    case Why::Unreachable: return 315;
+    case Why::Missing: return 316;
+    case Why::NoAnswer: return 317;
+    case Why::WaitEnded: return 318;
+    case Why::OtherError: break;
+    }
+    return 0;
+}
+} // namespace text
+
+QString Unkeepable::reason() const
+{
+    const int id = text::reasonOf(why);
+    if (id == 0)
+        return detail;
+    const QString said = LangString(id);
+    return why == Why::LinkOfAnother ? said.arg(detail) : said;
 }
 
-QString Unkeepable::notSavedMessage() const
-{
-    return "The result of this test could not be saved in\r" + place + "\r\r" + why +
-           "\r\rIt is kept until it is saved: press Retry to save it again once this is put right, or Cancel to "
-           "give it up.";
-}
+QString Unkeepable::message() const { return LangString(text::kCannotBegin).arg(place, reason()); }
 
-const QString Unkeepable::kNotKept =
-    QStringLiteral("The result of this test was not kept: it has not been saved anywhere.");
+QString Unkeepable::title() { return LangString(text::kTitle); }
+
+QString Unkeepable::notSavedMessage() const { return LangString(text::kNotSaved).arg(place, reason()); }
+
+QString Unkeepable::notSavedTitle() { return LangString(text::kNotSavedTitle); }
+
+QString Unkeepable::notKept() { return LangString(text::kNotKept); }
+
+Unkeepable notWrittenIn(const QString& folder, const rt::RuntimeError& e)
+{
+    Unkeepable problem = notWritten(e);
+    problem.place = shownPlace(folder);
+    return problem;
+}
 
 std::optional<Unkeepable> inResultsFolder(const QString& exerciseFolder, const QString& exerciseFileName,
                                           bool keepFolders, const std::function<void(const QString&)>& work)
 {
     const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
     if (chain.isEmpty())
-        return Unkeepable{shownPlace(exerciseFolder),
-                          QStringLiteral("The exercise has no file name to name its results by.")};
+        return Unkeepable{shownPlace(exerciseFolder), Why::NoFileName, QString()};
     const QStringList folders = QStringList{exerciseFolder} + chain;   // outermost first
     QStringList made;   // innermost first
     std::optional<Unkeepable> problem;
     qsizetype at = 1;   // the folder being made, or the results folder while `work` runs
     try {
+        // Whatever stands in a folder's place is neither removed nor written through; a link
+        // to a folder is followed, unless another account could have laid it to take the results
+        // elsewhere. Looked at again just before `work`, which writes through them.
+        const auto stranger = [&](const QString& folder) {
+            const QString owner = linkNotFollowed(folder);
+            if (!owner.isEmpty())
+                problem = Unkeepable{shownPlace(folder), Why::LinkOfAnother, owner};
+            return problem.has_value();
+        };
         for (; at < folders.size(); ++at) {
             const QString& folder = folders[at];
+            if (stranger(folder))
+                break;
             if (makeMissing(folder, folders[at - 1]))
                 made.prepend(folder);
-            // Whatever stands in a folder's place is neither removed nor written through; a
-            // link to a folder is followed.
             if (!rt::dirExists(folder)) {
-                problem = Unkeepable{shownPlace(folder), notAFolder(folder)};
+                problem = Unkeepable{shownPlace(folder), notAFolder(folder), QString()};
                 break;
             }
         }
-        if (!problem) {
+        if (!problem && !std::any_of(chain.begin(), chain.end(), stranger)) {
             at = folders.size() - 1;
             work(chain.back());
         }
     } catch (const rt::RuntimeError& e) {
-        problem = Unkeepable{QString(), whyNotWritten(e)};
+        problem = notWritten(e);
     }
     if (!keepFolders)
         for (const QString& folder : made)
@@ -216,6 +358,41 @@ std::optional<Unkeepable> checkKeepable(const QString& exerciseFolder, const QSt
     // The folders come when the result is written; a test that is given up leaves none.
     return inResultsFolder(exerciseFolder, exerciseFileName, false, [](const QString& folder) {
         rt::checkFolderWritable(folder, TestResultFile::kMaxBytes);
+    });
+}
+
+std::optional<Unkeepable> onFiles(const QString& exerciseFolder, std::function<std::optional<Unkeepable>()> job)
+{
+    if (!rt::onScreensThread())
+        return job();
+    const auto found = std::make_shared<std::optional<Unkeepable>>();
+    const QString waitedFor = rt::withTrailingSeparator(exerciseFolder);
+    const rt::FileWait wait = rt::waitOnFiles(waitedFor, [found, job = std::move(job)] { *found = job(); });
+    if (wait == rt::FileWait::Done)
+        return *found;
+    return Unkeepable{shownPlace(rt::NotReached(waitedFor, wait).folder()),
+                      wait == rt::FileWait::Cancelled ? Why::WaitEnded : Why::NoAnswer, QString()};
+}
+
+std::optional<Unkeepable> lookUpResult(const QString& exerciseFolder, const QString& exerciseFileName,
+                                       const QString& name, bool* held)
+{
+    *held = false;
+    return inResultsFolder(exerciseFolder, exerciseFileName, true,
+                           [&](const QString& folder) { *held = holdsResultFile(resultFile(folder, name)); });
+}
+
+std::optional<Unkeepable> placeResult(const QString& exerciseFolder, const QString& exerciseFileName,
+                                      const QString& name, bool replace, const QString& earlier,
+                                      ResultPlace* place)
+{
+    return inResultsFolder(exerciseFolder, exerciseFileName, true, [&](const QString& folder) {
+        const bool keepEarlier = !earlier.isEmpty() && QFileInfo(earlier).path() == QDir::cleanPath(folder) &&
+                                 (!rt::entryExists(earlier) || holdsResultFile(earlier));
+        place->path = keepEarlier ? earlier : resultFileFor(folder, name, replace);
+        if (place->path.isEmpty())
+            throw rt::RuntimeError(rt::err::BadFileName);
+        place->mode = resultFileMode(folder);
     });
 }
 
@@ -248,12 +425,16 @@ bool holdsResultFile(const QString& path)
            st.st_uid == ::geteuid();
 }
 
-void writeResultFile(const QString& path, const QByteArray& data)
+mode_t resultFileMode(const QString& folder)
 {
-    struct stat folder;
-    const bool groupReads = statOf(QFileInfo(path).path(), folder) && (folder.st_mode & S_ISGID);
+    struct stat st;
+    return statOf(bare(folder), st) && (st.st_mode & S_ISGID) ? 0640 : 0600;
+}
+
+void writeResultFile(const QString& path, const QByteArray& data, mode_t mode)
+{
     // A link that takes the file's name meanwhile is replaced, never followed out of the folder.
-    rt::writeFileAtomically(path, data, rt::AtLink::Replace, groupReads ? 0640 : 0600);
+    rt::writeFileAtomically(path, data, rt::AtLink::Replace, mode);
 }
 
 QString resultFileFor(const QString& folder, const QString& name, bool replace)

@@ -4,6 +4,7 @@
 #include "quiz/QuestionFit.h"
 #include "quiz/ResultsFolder.h"
 #include "quiz/TestResultFile.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/ExerciseButtons.h"
@@ -15,10 +16,13 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 using namespace rt;
@@ -493,34 +497,75 @@ bool frmMultiOutput::keepResult()
 {
     const auto& m = RORozoModule;
     const QString name = m.PupilName.toString();
+    const QString exerciseFolder = m.ExerciseFolder.toString();
+    const QString exerciseFile = m.ExerciseFileName;
     QByteArray data;
     for (const QString& line : TestResultFile::lines(ScorePercent, run_.chosenAll()))
         data += toCp1252(line) + "\r\n";
-    const QString title = QStringLiteral("Result Not Saved");
     // The pupil's answer to the replace question, asked once, when a result of that name is
-    // there.
+    // there; and the place an earlier try chose, which a try given up may have written after all.
     std::optional<bool> replace;
+    QString chosen;
     // The result stays here until it is written or the pupil gives it up: a disk that filled
-    // during the test can be freed and the result written then.
+    // during the test, or a share that stopped answering, can be put right and the result
+    // written then. The folders are looked at and the file written on the job layer, the window
+    // drawing; each try waits for the share afresh.
     for (;;) {
-        const auto problem = results::inResultsFolder(
-            m.ExerciseFolder.toString(), m.ExerciseFileName, true, [&](const QString& folder) {
-                if (!replace && results::holdsResultFile(results::resultFile(folder, name)))
-                    replace = MsgBox("A file already exists for this exercise for " + name +
-                                         "\rDo you want to replace the existing file?",
-                                     vbYesNo + vbExclamation, "Replace existing File?") == vbYes;
-                const QString path = results::resultFileFor(folder, name, replace.value_or(false));
-                if (path.isEmpty())
-                    throw RuntimeError(err::BadFileName);
-                results::writeResultFile(path, data);
+        const rt::FileAction action;
+        std::optional<results::Unkeepable> problem;
+        if (!replace) {
+            const auto held = std::make_shared<bool>(false);
+            problem = results::onFiles(exerciseFolder, [=] {
+                return results::lookUpResult(exerciseFolder, exerciseFile, name, held.get());
             });
+            if (!problem && *held)
+                replace = MsgBox(LangString(216) + name + u'\r' + LangString(217), vbYesNo + vbExclamation,
+                                 replaceTitle()) == vbYes;
+        }
+        if (!problem)
+            problem = writeResult(name, replace.value_or(false), data, chosen);
         if (!problem)
             return true;
-        if (MsgBox(problem->notSavedMessage(), vbRetryCancel + vbExclamation, title) != vbRetry)
+        if (MsgBox(problem->notSavedMessage(), vbRetryCancel + vbExclamation, results::Unkeepable::notSavedTitle()) !=
+            vbRetry)
             break;
     }
-    MsgBox(results::Unkeepable::kNotKept, vbOKOnly + vbExclamation, title);
+    MsgBox(results::Unkeepable::notKept(), vbOKOnly + vbExclamation, results::Unkeepable::notSavedTitle());
     return false;
+}
+
+std::optional<results::Unkeepable> frmMultiOutput::writeResult(const QString& name, bool replace,
+                                                               const QByteArray& data, QString& chosen)
+{
+    const auto& m = RORozoModule;
+    const QString exerciseFolder = m.ExerciseFolder.toString();
+    const QString exerciseFile = m.ExerciseFileName;
+    const auto place = std::make_shared<results::ResultPlace>();
+    const QString earlier = chosen;
+    if (auto problem = results::onFiles(exerciseFolder, [=] {
+            return results::placeResult(exerciseFolder, exerciseFile, name, replace, earlier, place.get());
+        }))
+        return problem;
+    chosen = place->path;
+    try {
+        results::writeResultFile(place->path, data, place->mode);
+        return std::nullopt;
+    } catch (const rt::NotReached& e) {
+        using Why = results::Unkeepable::Why;
+        return results::Unkeepable{QDir::toNativeSeparators(e.folder().chopped(1)),
+                                   e.why() == FileWait::Cancelled ? Why::WaitEnded : Why::NoAnswer, QString()};
+    } catch (const RuntimeError& e) {
+        return results::notWrittenIn(QFileInfo(place->path).path(), e);
+    }
+}
+
+// The replace question's title: the string table's in French, Welsh and Italian; in English the
+// question is titled as it always was.
+QString frmMultiOutput::replaceTitle()
+{
+    if (ExerciseFile::outputLanguage(RORozoModule.LanguageOffset) == 0)
+        return QStringLiteral("Replace existing File?");
+    return LangString(218);
 }
 
 void frmMultiOutput::Command3_Click()
@@ -576,9 +621,14 @@ void frmMultiOutput::Command8_Click()
 {
     // A test begins only where its result can be kept: the pupil learns it before the first
     // question, not after the last.
+    // Looked at on the job layer, the window drawing: the exercise may lie on a share.
     const auto& m = RORozoModule;
-    if (const auto unkeepable = results::checkKeepable(m.ExerciseFolder.toString(), m.ExerciseFileName)) {
-        MsgBox(unkeepable->message(), vbOKOnly + vbExclamation, "Path/File Access Error");
+    const QString exerciseFolder = m.ExerciseFolder.toString();
+    const QString exerciseFile = m.ExerciseFileName;
+    const rt::FileAction action;
+    if (const auto unkeepable = results::onFiles(
+            exerciseFolder, [=] { return results::checkKeepable(exerciseFolder, exerciseFile); })) {
+        MsgBox(unkeepable->message(), vbOKOnly + vbExclamation, results::Unkeepable::title());
         return;
     }
     if (!playerProgram())

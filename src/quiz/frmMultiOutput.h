@@ -3,6 +3,7 @@
 // each answer clicked and a running score; the same window runs the recorded test, writes its
 // result file and then reviews the answers chosen.
 #include "quiz/QuizRun.h"
+#include "quiz/ResultsFolder.h"
 #include "runtime/Form.h"
 
 class frmMultiOutput : public rt::Form {
@@ -77,6 +78,11 @@ private:
     void endTest(int row);
     // Writes the result file, offering Retry until it is written or given up; true when written.
     bool keepResult();
+    // Writes the result of pupil `name` once: its place found (kept from an earlier try in
+    // `chosen`), then the file; where and why not.
+    std::optional<results::Unkeepable> writeResult(const QString& name, bool replace, const QByteArray& data,
+                                                   QString& chosen);
+    static QString replaceTitle();
     void stopSounds();
 
     QuizRun run_;

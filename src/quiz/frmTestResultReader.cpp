@@ -3,6 +3,7 @@
 #include "formats/ExerciseTypes.h"
 #include "quiz/ResultsFolder.h"
 #include "quiz/TestResultFile.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Printer.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QLocale>
+
+#include <memory>
 
 using namespace rt;
 
@@ -34,6 +37,41 @@ std::optional<int> readScore(const QString& path)
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
+}
+
+// What the results folder of an exercise holds, as the job layer found it.
+struct Listing {
+    QString folder;        // the results folder; empty when there is none
+    QString refusedLink;   // a link in its place that is not followed, and who laid it
+    QString linkOwner;
+    bool mayList = true;
+    struct Row {
+        QString file;
+        QDateTime date;
+        std::optional<int> score;
+    };
+    std::vector<Row> rows;
+};
+
+Listing listResults(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    Listing l;
+    // The results folder, reached through links as the test writes it.
+    l.folder = results::existingFolder(exerciseFolder, exerciseFileName, &l.refusedLink);
+    if (!l.refusedLink.isEmpty()) {
+        l.linkOwner = results::linkNotFollowed(l.refusedLink);
+        return l;
+    }
+    l.mayList = results::mayList(l.folder);
+    if (!l.mayList)
+        return l;
+    for (const QString& file : results::listResultFiles(l.folder)) {
+        const QString path = joinPath(l.folder, file);
+        Listing::Row row{file, {}, readScore(path)};
+        ignoreFailure([&] { row.date = fileDate(path); });
+        l.rows.push_back(row);
+    }
+    return l;
 }
 
 } // namespace
@@ -85,54 +123,79 @@ QString frmTestResultReader::dateText(const QDateTime& when)
 void frmTestResultReader::Form_Load()
 {
     auto& m = RORozoModule;
-    // The results folder, reached through links as the test writes it.
-    const QString folder = results::existingFolder();
-    if (!results::mayList(folder)) {
-        // Results this account may not see are not "no results".
-        MsgBox("The test results of this exercise cannot be read in\r" + QDir::toNativeSeparators(folder.chopped(1)) +
-                   "\r\rThis account may not see which files that folder holds: only the account that made it and, "
-                   "in a class folder set up for them, the teachers' group may.",
+    const QString exerciseFolder = m.ExerciseFolder.toString();
+    const QString exerciseFile = m.ExerciseFileName;
+    // Listed and read on the job layer, the window drawing: the results may lie on a share.
+    const FileAction action;
+    const auto found = std::make_shared<Listing>();
+    const QString waitedFor = withTrailingSeparator(exerciseFolder);
+    const FileWait wait = exerciseFolder.isEmpty()
+                              ? FileWait::Done
+                              : waitOnFiles(waitedFor, [=] { *found = listResults(exerciseFolder, exerciseFile); });
+    const Listing& listing = *found;
+    const auto refuse = [this](const QString& place, const QString& why) {
+        // Results this account may not see, or could not reach, are not "no results".
+        MsgBox("The test results of this exercise cannot be read in\r" + QDir::toNativeSeparators(place) + "\r\r" +
+                   why,
                vbOKOnly + vbExclamation, "Path/File Access Error");
         Unload();
         showEditor();
+    };
+    if (wait != FileWait::Done) {
+        refuse(NotReached(waitedFor, wait).folder().chopped(1), LoadResString(wait == FileWait::Cancelled ? 318 : 317));
         return;
     }
-    const QStringList files = results::listResultFiles(folder);
-    if (files.isEmpty()) {
+    if (!listing.refusedLink.isEmpty()) {
+        refuse(listing.refusedLink.chopped(1), LoadResString(312).arg(listing.linkOwner));
+        return;
+    }
+    if (!listing.mayList) {
+        refuse(listing.folder.chopped(1),
+               "This account may not see which files that folder holds: only the account that made it and, in a "
+               "class folder set up for them, the teachers' group may.");
+        return;
+    }
+    if (listing.rows.empty()) {
         MsgBox("No test data has been saved for this exercise.", vbOKOnly, "No Test Data.");
         Unload();
         showEditor();
         return;
     }
-    m.ResultFileCount = int(files.size()) + 1;
+    m.ResultFileCount = int(listing.rows.size()) + 1;
 
-    for (const QString& file : files) {
-        QString name = file.left(file.size() - 4);
-        while (textWidthTwips(Font(), name) < kNameWidth)
-            name += u' ';
-        const QString path = joinPath(folder, file);
-        QString date;
-        ignoreFailure([&] { date = dateText(fileDate(path)); });
-        ResultNames << name;
-        ResultPaths << path;
-        ResultDates << date;
-        ResultScores.push_back(readScore(path));
+    for (const Listing::Row& row : listing.rows) {
+        const QString name = row.file.left(row.file.size() - 4);
+        QString padded = name;
+        while (textWidthTwips(Font(), padded) < kNameWidth)
+            padded += u' ';
+        ResultNames << padded;
+        ResultPaths << joinPath(listing.folder, row.file);
+        ResultDates << (row.date.isValid() ? dateText(row.date) : QString());
+        ResultScores.push_back(row.score);
+        names_ << name;
     }
     setCaption("View Test Results for " + m.QuizTitle.toString() + " (" + m.ExerciseFileName + ")");
-    for (int i = 0; i < ResultNames.size(); ++i) {
-        const QString score = ResultScores[i] ? QString::number(*ResultScores[i]) + u'%' : QString::fromLatin1(kUnreadable);
-        List1.AddItem(ResultNames[i] + u'\t' + score + u'\t' + ResultDates[i]);
-    }
+    for (int i = 0; i < ResultNames.size(); ++i)
+        List1.AddItem(ResultNames[i] + u'\t' + scoreText(i) + u'\t' + ResultDates[i]);
     Show();
+}
+
+QString frmTestResultReader::scoreText(int row) const
+{
+    return ResultScores[size_t(row)] ? QString::number(*ResultScores[size_t(row)]) + u'%'
+                                     : QString::fromLatin1(kUnreadable);
 }
 
 void frmTestResultReader::copyRows(bool selectedOnly)
 {
     System().clearClipboard();
+    // The rows as another program takes them in: the name as it is, not padded to the list's
+    // column, and the platform's line end after each.
     QString text;
     for (int i = 0; i < List1.ListCount(); ++i)
         if (!selectedOnly || List1.Selected(i))
-            text += List1.List(i) + u'\r';
+            text += (i < names_.size() ? names_[i] + u'\t' + scoreText(i) + u'\t' + ResultDates[i] : List1.List(i)) +
+                    u'\n';
     System().setClipboardText(text);
 }
 

@@ -38,7 +38,10 @@ public:
     static QString dateText(const QDateTime& when);
 
 private:
+    // The score of row `row` as the list shows it.
+    QString scoreText(int row) const;
     void printHeader();
     void printScores();
     void copyRows(bool selectedOnly);
+    QStringList names_;   // the pupils' names of the rows, unpadded
 };

@@ -545,9 +545,17 @@ public:
     }
 
     // Gives the file `mode` (its permission bits) before anything is written, whatever the
-    // umask or the file it replaces gave it.
+    // umask, the folder's default access list or the file it replaces gave it: its access list
+    // is the mode's own, with no entry of another account or group.
     void setMode(mode_t mode)
     {
+        if (acl_t acl = ::acl_from_mode(mode & 0777)) {
+            const int set = ::acl_set_fd(fd_, acl);
+            const int e = errno;
+            ::acl_free(acl);
+            if (set != 0 && e != ENOTSUP && e != EPERM)
+                throw RuntimeError(fileErrorFromErrno(e));
+        }
         if (::fchmod(fd_, mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
             throw RuntimeError(fileErrorFromErrno(errno));
     }
@@ -901,11 +909,15 @@ QStringList readTextLines(const QString& path, qint64 maxBytes)
 
 namespace {
 
-// Writes `data` as the file at `path` (writeFileAtomically). With `state`, the write stops once
-// it is GivenUp, and takes the name only after turning it from Copying to Placing.
-void writeAtomically(const QString& path, const QByteArray& data, AtLink atLink, std::atomic<int>* state)
+// Writes `data` as the file at `path` (writeFileAtomically), given `mode` when there is one. With
+// `state`, the write stops once it is GivenUp, and takes the name only after turning it from
+// Copying to Placing.
+void writeAtomically(const QString& path, const QByteArray& data, AtLink atLink, std::atomic<int>* state,
+                     std::optional<mode_t> mode = std::nullopt)
 {
     AtomicFile file(path, atLink);
+    if (mode)
+        file.setMode(*mode);
     if (state && state->load() == GivenUp)
         return;
     file.write(data.constData(), data.size());
@@ -921,10 +933,13 @@ void writeAtomically(const QString& path, const QByteArray& data, AtLink atLink,
 
 } // namespace
 
-void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink)
+namespace {
+
+// writeFileAtomically, on the job layer from the screen's thread.
+void writeAtomicallyWaiting(const QString& path, const QByteArray& data, AtLink atLink, std::optional<mode_t> mode)
 {
     if (!onScreensThread()) {
-        writeAtomically(path, data, atLink, nullptr);
+        writeAtomically(path, data, atLink, nullptr, mode);
         return;
     }
     struct Shared {
@@ -932,10 +947,10 @@ void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atL
         std::vector<SaveUndo::Made> made;   // what the write made, for the save's undo
     };
     const auto shared = std::make_shared<Shared>();
-    const FileWait wait = waitOnFiles(path, [path, data, atLink, shared] {
+    const FileWait wait = waitOnFiles(path, [path, data, atLink, shared, mode] {
         // Noted here, on the thread that waits once it is done: the undo belongs to that thread.
         SaveUndo undo;
-        writeAtomically(path, data, atLink, &shared->state);
+        writeAtomically(path, data, atLink, &shared->state, mode);
         shared->made = undo.takeMade();
     });
     if (wait == FileWait::Done) {
@@ -949,12 +964,16 @@ void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atL
     throw NotReached(path, wait);
 }
 
+} // namespace
+
+void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink)
+{
+    writeAtomicallyWaiting(path, data, atLink, std::nullopt);
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink, mode_t mode)
 {
-    AtomicFile file(path, atLink);
-    file.setMode(mode);
-    file.write(data.constData(), data.size());
-    file.commit();
+    writeAtomicallyWaiting(path, data, atLink, mode);
 }
 
 void setSaveStepWatch(std::function<void(SaveStep)> watch) { saveStepWatch() = std::move(watch); }

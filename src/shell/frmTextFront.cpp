@@ -100,7 +100,6 @@ frmTextFront::frmTextFront()
     Label9.setBackStyle(0);
     Label9.setFont(font("Arial", 9.75, true));
     Label9.setForeColor(Label5(1).BackColor());
-    Label9.setCaption("Sound clip:");
     MediaPlayer1.Move(1860, 1927, 3495, 405);
     MediaPlayer1.setAutoStart(false);
     for (Control* c : std::initializer_list<Control*>{&Label8, &Label9, &MediaPlayer1})
@@ -146,6 +145,7 @@ void frmTextFront::Form_Load()
                 hideTile(14, "You have not made this exercise available.");
         }
         Label8.setVisible(true);
+        Label9.setCaption(LangString(319));
         Label9.setVisible(true);
         MediaPlayer1.setVisible(true);
         // A clip that cannot be opened leaves the player empty.

@@ -148,19 +148,23 @@ TEST_F(ResultsReaderTest, OnlyRegularResultFilesAreListed)
     EXPECT_EQ(RORozoModule.ResultFileCount, 2);
 }
 
+// The rows go to the clipboard as other programs here take them in: each ended by a line feed,
+// the name not padded to the list's column.
 TEST_F(ResultsReaderTest, TheListCopiesWholeOrItsSelectedRows)
 {
     putResult("Ann.TRS", " 4 \r\n 75 \r\n");
     putResult("Bob.TRS", " 4 \r\n 50 \r\n");
     reader().Load();
-    const QStringList shown = rows();
+    const QString date = frmTestResultReader::dateText(QDateTime(QDate(2024, 12, 13), QTime(20, 36, 5)));
+    const QString ann = "Ann\t75%\t" + date, bob = "Bob\t50%\t" + date;
+    EXPECT_TRUE(rows()[0].startsWith("Ann   ")) << "the list itself keeps its column";
     tk::click(reader().Command3);
-    EXPECT_EQ(tk::system().clipboard, shown[0] + "\r" + shown[1] + "\r");
+    EXPECT_EQ(tk::system().clipboard, ann + "\n" + bob + "\n");
     tk::click(reader().Command4);
     EXPECT_EQ(tk::system().clipboard, "");
     reader().List1.setSelected(1, true);
     tk::click(reader().Command4);
-    EXPECT_EQ(tk::system().clipboard, shown[1] + "\r");
+    EXPECT_EQ(tk::system().clipboard, bob + "\n");
 }
 
 TEST_F(ResultsReaderTest, ALongListPrintsOnMorePagesWithTheHeaderRepeated)
