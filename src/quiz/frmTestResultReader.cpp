@@ -125,7 +125,10 @@ void frmTestResultReader::Form_Load()
     auto& m = RORozoModule;
     const QString exerciseFolder = m.ExerciseFolder.toString();
     const QString exerciseFile = m.ExerciseFileName;
-    // Listed and read on the job layer, the window drawing: the results may lie on a share.
+    // Listed and read on the job layer, the window up and drawing: the results may lie on a share.
+    setCaption("View Test Results for " + m.QuizTitle.toString() + " (" + m.ExerciseFileName + ")");
+    if (!exerciseFolder.isEmpty())
+        Show();
     const FileAction action;
     const auto found = std::make_shared<Listing>();
     const QString waitedFor = withTrailingSeparator(exerciseFolder);
@@ -174,7 +177,6 @@ void frmTestResultReader::Form_Load()
         ResultScores.push_back(row.score);
         names_ << name;
     }
-    setCaption("View Test Results for " + m.QuizTitle.toString() + " (" + m.ExerciseFileName + ")");
     for (int i = 0; i < ResultNames.size(); ++i)
         List1.AddItem(ResultNames[i] + u'\t' + scoreText(i) + u'\t' + ResultDates[i]);
     Show();
