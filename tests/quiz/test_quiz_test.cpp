@@ -18,9 +18,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -817,8 +819,10 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
         bool classFolder;    // else one every account may write in (1777)
         mode_t folderMode;   // of the folders the tests make
         mode_t fileMode;
-    } folders[] = {{"a folder every account may write in", false, 01733, 0600},
-                   {"a class folder of the teachers' group", true, 03773, 0640}};
+        bool defaultAcl;     // the class folder lets every teacher save over another's exercises
+    } folders[] = {{"a folder every account may write in", false, 01733, 0600, false},
+                   {"a class folder of the teachers' group", true, 03773, 0640, false},
+                   {"a class folder of the teachers' group with their default ACL", true, 03773, 0640, true}};
     for (const auto& f : folders) {
         SCOPED_TRACE(f.what);
         tk::reset();
@@ -829,7 +833,14 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
         const QString testResults = classFolder + "Test Results";
         ASSERT_TRUE(QDir().mkpath(classFolder));
         if (f.classFolder) {
-            // As the school set-up makes them.
+            // As the school set-up makes them: `setfacl -d -m g:teachers:rw` on the class folder
+            // before "Test Results" is made in it, which takes that default ACL.
+            if (f.defaultAcl) {
+                acl_t acl = ::acl_from_text("u::rwx,g::rwx,g:4200:rw-,m::rwx,o::r-x");
+                ASSERT_NE(acl, nullptr);
+                EXPECT_EQ(::acl_set_file(native(classFolder).constData(), ACL_TYPE_DEFAULT, acl), 0);
+                ::acl_free(acl);
+            }
             ASSERT_TRUE(QDir().mkpath(testResults));
             for (const auto& [folder, mode] : {std::pair{classFolder, 02775}, std::pair{testResults, 03773}}) {
                 ASSERT_EQ(::chown(native(folder).constData(), 0, kTeachers), 0);
@@ -860,7 +871,11 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
             EXPECT_EQ(st.st_mode & 07777, mode) << path.toStdString();
             EXPECT_EQ(st.st_uid, owner) << path.toStdString();
             EXPECT_EQ(st.st_gid, f.classFolder ? kTeachers : kPupils) << path.toStdString();
+            // Its access list is its mode's alone, and it passes on none of its own.
+            EXPECT_EQ(::acl_extended_file(native(path).constData()), 0) << path.toStdString();
         };
+        EXPECT_EQ(QDir(testResults).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Animals.QXM"});
         if (!f.classFolder)
             expectMade(testResults, f.folderMode, kAnn);
         expectMade(results, f.folderMode, kAnn);
