@@ -924,6 +924,100 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
     }
 }
 
+// In a sticky folder that other accounts may write, a link leads the results elsewhere only when
+// the folder's owner or the administrator laid it: a pupil's link, which could take another
+// pupil's result into a folder of the first one's own, is refused at Begin Test and by View Test
+// Scores, both naming it and whose it is. Looked at in "Test Results" (the exercise's folder
+// there) and in a teacher's folder every account may write ("Test Results" itself).
+TEST_F(QuizTestModeTest, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhereItsOwnerOrTheAdministratorLaidIt)
+{
+    constexpr gid_t kPupils = 4100, kTeachers = 4200;
+    constexpr uid_t kAnn = 4101, kBea = 4102, kTeacher = 4201;
+    const auto native = [](const QString& p) { return QFile::encodeName(p); };
+    const struct {
+        const char* what;
+        bool inTestResults;   // the link is "Test Results/Animals.QXM"; else "Test Results" itself
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"a pupil's link in Test Results", true, kBea, false},
+        {"the administrator's link in Test Results", true, 0, true},
+        {"a pupil's link in a teacher's folder", false, kBea, false},
+        {"the teacher's own link in the teacher's folder", false, kTeacher, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        QTemporaryDir school;
+        ASSERT_TRUE(school.isValid());
+        ASSERT_EQ(::chmod(native(school.path()).constData(), 0755), 0);
+        const QString classFolder = school.path() + "/class/";
+        const QString testResults = classFolder + "Test Results";
+        const QString target = school.path() + "/elsewhere";
+        ASSERT_TRUE(QDir().mkpath(classFolder) && QDir().mkpath(target));
+        ASSERT_EQ(::chown(native(target).constData(), c.linkOwner, kPupils), 0);
+        ASSERT_EQ(::chmod(native(target).constData(), 01777), 0);
+        QString link;
+        if (c.inTestResults) {
+            ASSERT_TRUE(QDir().mkpath(testResults));
+            for (const auto& [folder, mode] : {std::pair{classFolder, 02775}, std::pair{testResults, 03773}}) {
+                ASSERT_EQ(::chown(native(folder).constData(), 0, kTeachers), 0);
+                ASSERT_EQ(::chmod(native(folder).constData(), mode_t(mode)), 0);
+            }
+            link = testResults + "/Animals.QXM";
+        } else {
+            ASSERT_EQ(::chown(native(classFolder).constData(), kTeacher, kTeachers), 0);
+            ASSERT_EQ(::chmod(native(classFolder).constData(), 01777), 0);
+            link = testResults;
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+        ASSERT_EQ(::lchown(native(link).constData(), c.linkOwner, kPupils), 0);
+
+        animals();
+        RORozoModule.ExerciseFolder = classFolder;
+        const QString refused = "\r" + link + "\r\rIt is a link that the account " + QString::number(c.linkOwner) +
+                                " laid in a folder that other accounts may write in";
+        {
+            tk::AsAccount ann(kAnn, kPupils);
+            quiz().Show();
+            if (!c.followed)
+                tk::msgBox().answer(vbOK, "The results of this test cannot be saved in" + refused);
+            beginTestAs("Ann");
+            if (c.followed) {
+                ASSERT_EQ(RORozoModule.TestMode, -1) << "the test did not begin";
+                answerRightWrongRight();
+            }
+        }
+        const QString written = target + (c.inTestResults ? "/Ann.TRS" : "/Animals.QXM/Ann.TRS");
+        if (c.followed) {
+            EXPECT_TRUE(tk::msgBox().history.empty());
+            EXPECT_EQ(tk::fileBytes(written), kAnnRightWrongRight);
+        } else {
+            EXPECT_EQ(RORozoModule.TestMode, 0);
+            EXPECT_EQ(lastTitle(), "Path/File Access Error");
+            EXPECT_TRUE(QDir(target).isEmpty());
+        }
+
+        // View Test Scores, as a teacher.
+        if (c.followed && !c.inTestResults)
+            continue;   // the folder Ann's test made there is listed by Ann alone
+        animals();
+        RORozoModule.ExerciseFolder = classFolder;
+        RORozoModule.ResultFileCount = 0;
+        tk::AsAccount teacher(kTeacher, kTeacher, {kTeachers});
+        frmTestResultReader& reader = F<frmTestResultReader>();
+        if (c.followed) {
+            reader.Load();
+            ASSERT_EQ(reader.List1.ListCount(), 1);
+            EXPECT_TRUE(reader.List1.List(0).startsWith("Ann "));
+        } else {
+            tk::msgBox().answer(vbOK, "The test results of this exercise cannot be read in" + refused);
+            EXPECT_THROW(reader.Load(), RuntimeError);
+            EXPECT_FALSE(tk::isLoaded("frmTestResultReader"));
+        }
+    }
+}
+
 TEST_F(QuizTestModeTest, ThePlayersCloseFollowsTheFrontPagesRule)
 {
     // The quiz stands in for a front page: a player started with anything on its command line
