@@ -9,6 +9,7 @@
 #include "quiz/frmTestResultReader.h"
 #include "runtime/Services.h"
 #include "runtime/SettingsFile.h"
+#include "shell/StringTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -642,6 +643,83 @@ TEST_F(QuizTestModeTest, AResultThatCannotBeWrittenIsGivenUpOnlyByCancelAndTheMe
         EXPECT_TRUE(quiz().Command5.Visible());
         EXPECT_TRUE(quiz().Command6.Visible());
         EXPECT_TRUE(quiz().Command1(0).Enabled());
+    }
+}
+
+// The replace question and the results folder's refusal before a test speak the quiz's
+// language, over buttons of that language; in English the question keeps its own title.
+TEST_F(QuizTestModeTest, TheReplaceQuestionAndTheResultsRefusalSpeakTheQuizsLanguage)
+{
+    const struct {
+        int language;
+        QString question, title, yes, no, refusal, refusalTitle;
+    } cases[] = {
+        {0, "A file already exists for this exercise for Ann\rDo you want to replace the existing file?",
+         "Replace existing File?", "Yes", "No",
+         "The results of this test cannot be saved in\r%1\r\rIt is a file, not a folder.\r\rThe test cannot begin "
+         "until they can be saved there.",
+         "Path/File Access Error"},
+        {300,
+         "Mae ffeil ar gyfer yr ymarfer hwn eisoes yn bodoli ar gyfer Ann\rYdych chi am ddisodli'r ffeil sy'n "
+         "bodoli?",
+         "Disodli'r ffeil sy'n bodoli?", "Ie", "Na",
+         "Ni ellir cadw canlyniadau'r prawf hwn yn\r%1\r\rFfeil yw hon, nid ffolder.\r\rNi all y prawf ddechrau "
+         "nes y gellir eu cadw yno.",
+         "Gwall Mynediad Llwybr/Ffeil"},
+        {600,
+         "Un fichier existe d\u00E9j\u00E0 pour cet exercice au nom de Ann\rVoulez-vous remplacer le fichier "
+         "existant?",
+         "Remplacer le fichier existant?", "Oui", "Non",
+         "Les r\u00E9sultats de ce test ne peuvent pas \u00EAtre enregistr\u00E9s dans\r%1\r\rC'est un fichier, pas "
+         "un dossier.\r\rLe test ne peut pas commencer tant qu'ils ne peuvent pas y \u00EAtre enregistr\u00E9s.",
+         "Erreur d'acc\u00E8s au chemin ou au fichier"},
+        {900,
+         "Esiste gi\u00E0 un file per questo esercizio a nome di Ann\rVuoi sostituire il file esistente?",
+         "Sostituire il file esistente?", "S\u00EC", "No",
+         "I risultati di questo test non possono essere salvati in\r%1\r\r\u00C8 un file, non una cartella.\r\rIl "
+         "test non pu\u00F2 iniziare finch\u00E9 non potranno essere salvati l\u00EC.",
+         "Errore di accesso al percorso o al file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        tk::reset();
+        animals();
+        RORozoModule.LanguageOffset = c.language;
+        const auto beginAs = [&] {
+            tk::msgBox().answerInput("Ann", LangString(219, c.language));
+            tk::click(quiz().Command8);
+            ASSERT_EQ(RORozoModule.TestMode, -1);
+        };
+        quiz().Show();
+        beginAs();
+        answerRightWrongRight();
+        tk::click(quiz().Command6);
+        beginAs();
+        answer(1);
+        answer(1);
+        tk::msgBox().answer(vbYes, c.question);
+        answer(1);
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, c.question);
+        EXPECT_EQ(lastTitle(), c.title);
+        EXPECT_EQ(tk::msgBox().history[0].buttons, (QStringList{c.yes, c.no}));
+        EXPECT_EQ(tk::fileBytes(annFile()), " 3 \r\n 0 \r\n 1 ,False\r\n 2 ,False\r\n 3 ,False\r\n");
+
+        // A file where "Test Results" should be: the test does not begin, and the message says why.
+        tk::reset();
+        animals();
+        RORozoModule.LanguageOffset = c.language;
+        QDir(tk::system().documentsDir + "Test Results").removeRecursively();
+        tk::putFileBytes(tk::system().documentsDir + "Test Results", "x");
+        quiz().Show();
+        const QString refusal = QString(c.refusal).arg(tk::system().documentsDir + "Test Results");
+        tk::msgBox().answer(vbOK, refusal);
+        tk::click(quiz().Command8);
+        ASSERT_EQ(tk::msgBox().history.size(), 1u);
+        EXPECT_EQ(tk::msgBox().history[0].prompt, refusal);
+        EXPECT_EQ(lastTitle(), c.refusalTitle);
+        EXPECT_EQ(RORozoModule.TestMode, 0);
+        QFile::remove(tk::system().documentsDir + "Test Results");
     }
 }
 

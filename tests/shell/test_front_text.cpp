@@ -193,6 +193,25 @@ TEST_F(TextFrontTest, WithAClipOnlyTheMatchTypeAndJumbledWordsTilesKeepTheirPict
     EXPECT_FALSE(Forms::get("frmTextTorF").Visible());
 }
 
+// The clip's label speaks the exercise's language.
+TEST_F(TextFrontTest, TheClipsLabelSpeaksTheExercisesLanguage)
+{
+    const struct {
+        int language;
+        const char* label;
+    } cases[] = {{0, "Sound clip:"}, {300, "Clip sain:"}, {600, "Clip audio:"}, {900, "Clip audio:"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        fillPairs(2);
+        tk::textMatchClip("hello.wav");
+        RORozoModule.LanguageOffset = c.language;
+        frmTextFront& page = openPage();
+        EXPECT_TRUE(page.Label9.Visible());
+        EXPECT_EQ(page.Label9.Caption(), c.label);
+        page.Unload();
+    }
+}
+
 TEST_F(TextFrontTest, WithAClipTheHiddenTilesLaunchNothingAndThreeInARowOnlySetsItsSide)
 {
     fillPairs(16);
