@@ -30,8 +30,10 @@ private:
     QString owner_;
 };
 
-// writeFileAtomically, the new file given the permissions `mode` before any byte is written,
-// whatever the umask or the file it replaces.
+// writeFileAtomically, the new file given the permissions `mode`, and an access list of that mode
+// alone, before any byte is written, whatever the umask, the folder's default access list or the
+// file it replaces. From the screen's thread it waits on the job layer as the other does
+// (runtime/FileWaits.h).
 void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atLink, mode_t mode);
 
 // makeDir, the folder given exactly `mode` (permissions and sticky bit): the umask takes nothing

@@ -859,6 +859,28 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsGroupItsAccessListAndThenItsMode)
     }
 }
 
+// A file written with a mode of its own has that mode and no access list but the mode's, in a
+// folder whose default access list would give another account and group a say in it, and in
+// place of a file that had one.
+TEST_F(TextFileTest, AFileWrittenWithItsModeHasNoAccessListBeyondIt)
+{
+    acl_t acl = ::acl_from_text("u::rwx,u:4243:rwx,g::rwx,g:4200:rw-,m::rwx,o::r-x");
+    ASSERT_NE(acl, nullptr);
+    ASSERT_EQ(::acl_set_file(QFile::encodeName(dir.path()).constData(), ACL_TYPE_DEFAULT, acl), 0)
+        << std::strerror(errno);
+    ::acl_free(acl);
+    makeSharedFile(path("old.TRS"), ::getegid());
+    for (const char* name : {"new.TRS", "old.TRS"}) {
+        SCOPED_TRACE(name);
+        writeFileAtomically(path(name), "result\r\n", AtLink::Replace, 0640);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path(name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(::acl_extended_file(QFile::encodeName(path(name)).constData()), 0) << aclOf(path(name)).constData();
+        EXPECT_EQ(readBytes(path(name)), QByteArray("result\r\n"));
+    }
+}
+
 // Where this account may not give the new file the old one's group, nothing is replaced: the
 // old file stays as it was, no temporary is left, and the error names the file and the group.
 // A file of the account's own group is replaced as ever.
