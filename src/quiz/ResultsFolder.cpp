@@ -82,7 +82,7 @@ Unkeepable notWritten(const rt::RuntimeError& e)
     }
 }
 
-QString accountName(uid_t uid)
+QString nameOfAccount(uid_t uid)
 {
     struct passwd entry;
     struct passwd* found = nullptr;
@@ -224,7 +224,7 @@ QString linkNotFollowed(const QString& path)
     const bool othersWrite = (in.st_mode & S_ISVTX) && (in.st_mode & (S_IWGRP | S_IWOTH));
     if (!othersWrite || link.st_uid == 0 || link.st_uid == in.st_uid)
         return QString();
-    return accountName(link.st_uid);
+    return nameOfAccount(link.st_uid);
 }
 
 QString existingFolder(const QString& exerciseFolder, const QString& exerciseFileName, QString* refused)
