@@ -3,6 +3,7 @@
 // and the reader must take the written bytes and find in them what it found the first time.
 // A refusal or a difference aborts the run (the input is the finding), after a line on
 // stderr saying which.
+#include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
 #include <QByteArray>
@@ -40,9 +41,9 @@ T readsBack(const T& first, Write write, Read read, Same same)
 }
 
 // The same for an exercise file format: `Format::lines` is its writer, written as
-// rt::writeTextFile writes a file, and two reads agree when the writer makes the same lines
-// of both (every field the file stores, as the writer puts it; the media paths, rebuilt on
-// each read, are no part of a file). `parse(bytes)` is the format's reader.
+// Format::write writes a file (textfmt::exerciseFileBytes), and two reads agree when the
+// writer makes the same lines of both (every field the file stores, as the writer puts it;
+// the media paths, rebuilt on each read, are no part of a file). `parse(bytes)` is the format's reader.
 // When they differ, the first line that differs is shown on stderr, as each read writes it.
 // A file written in UTF-8 must read the same without its byte-order mark (as a Linux text
 // editor saves it), unless its text itself begins with U+FEFF, which would then stand where
@@ -50,7 +51,7 @@ T readsBack(const T& first, Write write, Read read, Same same)
 template <class Format, class T, class Parse>
 T exerciseReadsBack(const T& first, Parse parse)
 {
-    const auto write = [](const T& fields) { return rt::textFileBytes(Format::lines(fields)); };
+    const auto write = [](const T& fields) { return textfmt::exerciseFileBytes(Format::lines(fields)); };
     const auto same = [](const T& a, const T& b) {
         const QStringList one = Format::lines(a), two = Format::lines(b);
         if (one == two)

@@ -1,4 +1,5 @@
 #include "activities/ActivityScreen.h"
+#include "activities/TypedAnswer.h"
 #include "activities/dialogue/WordLimit.h"
 #include "formats/ExerciseTypes.h"
 #include "shell/DialogueLimit.h"
@@ -242,6 +243,28 @@ QString tooManyWordsMessage()
             return dialoguelimit::tooManyWords(turns[size_t(k)].name(), words);
     }
     return dialoguelimit::limitSentence();
+}
+
+bool isAnswerAfterHint(const QString& typed, const QString& answer, const QString& hint)
+{
+    const QString text = typedAnswer(typed), word = typedAnswer(answer);
+    if (text == word)
+        return true;
+    if (hint.isEmpty() || !text.startsWith(hint))
+        return false;
+    const QString again = typedAnswer(text.mid(hint.size()));
+    return again.size() == word.size() && again.left(hint.size()).compare(hint, Qt::CaseInsensitive) == 0 &&
+           word.startsWith(hint) && again.mid(hint.size()) == word.mid(hint.size());
+}
+
+void focusFirstOpenGap(const std::vector<rt::TextBox*>& boxes)
+{
+    for (rt::TextBox* box : boxes)
+        if (box->Visible()) {
+            box->SetFocus();
+            box->setSelStart(int(box->Text().size()));
+            return;
+        }
 }
 
 } // namespace activitykit

@@ -115,9 +115,10 @@ bool ExerciseSaving::confirmUnkeptCharacters(const std::vector<MatchMedia::Mediu
     const QString prompt = "These pictures and sound clips will be copied into the exercise's media folder under names "
                            "the exercise file can keep:\r\r" +
                            list;
-    const int answer = MsgBox(prompt + "\r\rDo you want to save anyway?", vbOKCancel + vbExclamation,
+    // A question answered as it is asked: Yes or No.
+    const int answer = MsgBox(prompt + "\r\rDo you want to save anyway?", vbYesNo + vbExclamation,
                               "Characters Not Kept");
-    return answer == vbOK;
+    return answer == vbYes;
 }
 
 // ---- What a save leaves out ------------------------------------------------------------------

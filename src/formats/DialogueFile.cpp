@@ -38,7 +38,7 @@ QStringList DialogueFile::lines(const DialogueExercise& ex)
 
 void DialogueFile::write(const QString& path, const DialogueExercise& exercise)
 {
-    rt::writeTextFile(path, lines(exercise));
+    textfmt::writeExerciseFile(path, lines(exercise));
 }
 
 DialogueFile::Read DialogueFile::parse(const QByteArray& bytes, const QString& mediaFolder)

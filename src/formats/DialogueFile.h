@@ -1,6 +1,6 @@
 #pragma once
 // The Dialogue exercise file (.QXD, single game ._XD): lines ended by CR LF,
-// in either text form (rt::textFileBytes).
+// in either text form (textfmt::exerciseFileBytes).
 //
 //   1          speaker A's line count a, printed number (" 2 "), 0..7
 //   2          speaker B's line count b, printed number, 0..7

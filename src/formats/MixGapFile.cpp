@@ -27,7 +27,7 @@ QStringList MixGapFile::lines(const MixGapExercise& ex)
 
 void MixGapFile::write(const QString& path, const MixGapExercise& exercise)
 {
-    rt::writeTextFile(path, lines(exercise));
+    textfmt::writeExerciseFile(path, lines(exercise));
 }
 
 namespace {

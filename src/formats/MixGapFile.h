@@ -1,6 +1,6 @@
 #pragma once
 // The Mix & Gap exercise file (.QTX, single game ._TX): lines ended by CR LF,
-// in either text form (rt::textFileBytes).
+// in either text form (textfmt::exerciseFileBytes).
 //
 //   1          word count W, bare digits ("57"), 2..250
 //   2..W+1     the words (TextWords 1..W)

@@ -31,7 +31,7 @@ QStringList MultiChoiceFile::lines(const MultiChoiceQuiz& quiz)
 
 void MultiChoiceFile::write(const QString& path, const MultiChoiceQuiz& quiz)
 {
-    rt::writeTextFile(path, lines(quiz));
+    textfmt::writeExerciseFile(path, lines(quiz));
 }
 
 MultiChoiceFile::Read MultiChoiceFile::parse(const QByteArray& bytes, const QString& mediaFolder)

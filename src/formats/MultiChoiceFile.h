@@ -1,6 +1,6 @@
 #pragma once
 // The Multi-Choice exercise file (.QXM, single game ._XM): lines ended by CR LF,
-// in either text form (rt::textFileBytes).
+// in either text form (textfmt::exerciseFileBytes).
 //
 //   1, 2       quiz title, instructions
 //   3          question count N, printed number (" 12 "), 0..100

@@ -56,7 +56,7 @@ QStringList PicSoundFile::lines(const PicSoundExercise& ex)
 
 void PicSoundFile::write(const QString& path, const PicSoundExercise& exercise)
 {
-    rt::writeTextFile(path, lines(exercise));
+    textfmt::writeExerciseFile(path, lines(exercise));
 }
 
 PicSoundExercise PicSoundFile::parse(const QByteArray& bytes)

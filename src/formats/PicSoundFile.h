@@ -1,7 +1,7 @@
 #pragma once
 // The Pic-Sound exercise file (.QSS): sixteen questions of a sound clip and a picture.
 //
-// Lines ended by CR LF in either text form (rt::textFileBytes), always 35 of them:
+// Lines ended by CR LF in either text form (textfmt::exerciseFileBytes), always 35 of them:
 //   1          instructions
 //   2..33      for each question 1..16: its clip's file name, then its picture's file name
 //              (no folder; an empty line when the question lacks that medium)

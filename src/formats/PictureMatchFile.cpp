@@ -30,7 +30,7 @@ QStringList PictureMatchFile::lines(const PictureMatchExercise& ex)
 
 void PictureMatchFile::write(const QString& path, const PictureMatchExercise& exercise)
 {
-    rt::writeTextFile(path, lines(exercise));
+    textfmt::writeExerciseFile(path, lines(exercise));
 }
 
 namespace {

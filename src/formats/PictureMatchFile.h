@@ -1,7 +1,7 @@
 #pragma once
 // The Picture Match exercise file (.QXP) and the pictures of its media folder.
 //
-// Lines ended by CR LF in either text form (rt::textFileBytes), with N = the item count:
+// Lines ended by CR LF in either text form (textfmt::exerciseFileBytes), with N = the item count:
 //   1          item count N, printed number (" 2 "), 0..16
 //   2          instructions
 //   3..N+2     picture file names, no folder (PictureNames)

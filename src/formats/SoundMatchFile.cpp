@@ -30,7 +30,7 @@ QStringList SoundMatchFile::lines(const SoundMatchExercise& ex)
 
 void SoundMatchFile::write(const QString& path, const SoundMatchExercise& exercise)
 {
-    rt::writeTextFile(path, lines(exercise));
+    textfmt::writeExerciseFile(path, lines(exercise));
 }
 
 namespace {

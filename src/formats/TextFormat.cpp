@@ -93,6 +93,56 @@ QByteArray readExerciseBytes(const QString& path, qint64 maxBytes, int refusal)
     }
 }
 
+namespace {
+
+// Whether a FieldReader, reading `bytes` line by line, takes any line for UTF-8: one holding a
+// byte beyond ASCII whose bytes are valid UTF-8, between two line breaks of either kind (an LF
+// cuts the fields of an LF-only file). A file that begins with the mark is UTF-8 throughout.
+bool readsAsUtf8Anywhere(QByteArrayView bytes)
+{
+    if (bytes.startsWith(rt::kUtf8Bom))
+        return true;
+    qsizetype start = 0;
+    bool high = false;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        const char c = i < n ? bytes[i] : '\n';
+        if (c == '\r' || c == '\n') {
+            if (high && bytes.sliced(start, i - start).isValidUtf8())
+                return true;
+            start = i + 1;
+            high = false;
+        } else if (uchar(c) >= 0x80) {
+            high = true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray exerciseFileBytes(const QStringList& lines)
+{
+    QByteArray bytes = rt::textFileBytes(lines);
+    if (bytes.startsWith(rt::kUtf8Bom) || !readsAsUtf8Anywhere(bytes))
+        return bytes;
+    qsizetype most = rt::kUtf8Bom.size();
+    for (const QString& line : lines)
+        most += 3 * line.size() + 2;
+    bytes = QByteArray(rt::kUtf8Bom.data(), rt::kUtf8Bom.size());
+    bytes.reserve(most);
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void writeExerciseFile(const QString& path, const QStringList& lines)
+{
+    rt::writeFileAtomically(path, exerciseFileBytes(lines));
+}
+
 FieldReader::FieldReader(const QByteArray& bytes, OneLine oneLine, std::optional<rt::TextForm> form)
     : bytes_(bytes), end_(bytes.size())
 {

@@ -115,6 +115,17 @@ typename Format::Read readExercise(const QString& path, const QString& mediaFold
     return Format::parse(bytes, mediaFolder);
 }
 
+// The bytes of an exercise file of `lines`, each followed by CR LF, in the form a FieldReader
+// reads back as the same lines. That is Windows-1252 (rt::textFileBytes: a file of French or
+// Italian stays byte for byte as it always was) when every character fits and the reader takes
+// none of those lines for UTF-8; otherwise the whole file in UTF-8 behind the mark. The reader
+// takes a line for UTF-8 when its bytes beyond ASCII are valid UTF-8 ("Ã©" as the bytes
+// C3 A9, "ï»¿" as EF BB BF), and the whole file when its first line begins with the mark's
+// bytes. The lines are looked at as a reader may cut them, at every CR and every LF.
+QByteArray exerciseFileBytes(const QStringList& lines);
+// Writes exerciseFileBytes(lines), replacing the file atomically (rt::writeFileAtomically).
+void writeExerciseFile(const QString& path, const QStringList& lines);
+
 // The fields of an exercise file, read one after the other from its bytes, each only when
 // it is asked for: a field is cut out and converted from the file's form only then, and one far
 // longer than its limit is refused before it is converted, so that what lies after the last

@@ -28,7 +28,7 @@ QStringList TextMatchFile::lines(const TextMatchExercise& ex)
 
 void TextMatchFile::write(const QString& path, const TextMatchExercise& exercise)
 {
-    rt::writeTextFile(path, lines(exercise));
+    textfmt::writeExerciseFile(path, lines(exercise));
 }
 
 namespace {

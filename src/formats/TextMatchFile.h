@@ -1,6 +1,6 @@
 #pragma once
 // The Text Match exercise file (.QXL): lines ended by CR LF,
-// in either text form (rt::textFileBytes).
+// in either text form (textfmt::exerciseFileBytes).
 //
 //   1          item count N, printed number (" 3 ")
 //   2          instructions

@@ -10,6 +10,7 @@
 #include "formats/PictureMatchFile.h"
 #include "formats/SoundMatchFile.h"
 #include "formats/TextMatchFile.h"
+#include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
 #include <QLocale>
@@ -51,7 +52,7 @@ QString grown(const QString& field, int size, QChar letter = u'x')
 QString language(const rt::Variant& line) { return QString::number(ExerciseFile::outputLanguage(line)); }
 
 // The file the programs write of `lines`: Windows-1252, or UTF-8 behind the byte-order mark.
-QByteArray crlf(const QStringList& lines) { return rt::textFileBytes(lines); }
+QByteArray crlf(const QStringList& lines) { return textfmt::exerciseFileBytes(lines); }
 
 // What a read gave, as one text to compare, or why it refused the file.
 struct Outcome {
@@ -360,6 +361,46 @@ TEST(FieldLimitsTest, TheLinesReadAsWindows1252AreNamedInAMixedFileOnly)
     EXPECT_EQ(read.jumbledItems, (QStringList{"chat", QString::fromUtf8("bête")}));
 }
 
+// The writer takes Windows-1252 only where the reader, line by line, reads those bytes back as
+// the same text; otherwise the whole file goes in UTF-8 behind the mark. Whatever it writes
+// reads back as written and writes again as the same bytes.
+TEST(FieldLimitsTest, AFileIsWrittenInWindows1252OnlyWhereEachLineReadsBackAsWritten)
+{
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    struct Case {
+        QStringList lines;
+        QByteArray bytes;
+        QStringList fields = {};   // the fields read, when not the lines
+    };
+    const std::vector<Case> cases{
+        // Letters of Windows-1252 that make no UTF-8: byte for byte as always.
+        {{u("café"), u("€ 5 œ « »"), " 300 "}, "caf\xE9\r\n\x80 5 \x9C \xAB \xBB\r\n 300 \r\n"},
+        // Windows-1252 bytes that would be UTF-8 on their own line, though another line is not.
+        {{u("café"), u("cafÃ©")}, "\xEF\xBB\xBF" "caf\xC3\xA9\r\ncaf\xC3\x83\xC2\xA9\r\n"},
+        {{u("café"), u("ï»¿")}, "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xC3\xAF\xC2\xBB\xC2\xBF\r\n"},
+        {{u("café"), u("ï»¿Bore")}, "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xC3\xAF\xC2\xBB\xC2\xBF" "Bore\r\n"},
+        // A first line that begins as the mark makes the whole file UTF-8 to a reader.
+        {{u("ï»¿2"), u("é")}, "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBF" "2\r\n\xC3\xA9\r\n"},
+        // Bytes beyond ASCII that are no UTF-8 on their line stay Windows-1252.
+        {{u("ï»x"), u("Ãé")}, "\xEF\xBB" "x\r\n\xC3\xE9\r\n"},
+        // A file of one line holding an LF is cut at it: each piece is read in its own form.
+        {{u("café\nÃ©")}, "\xEF\xBB\xBF" "caf\xC3\xA9\n\xC3\x83\xC2\xA9\r\n", {u("café"), u("Ã©")}},
+        // A text that begins with U+FEFF keeps it behind the file's own mark.
+        {{QChar(0xFEFF) + u("tŷ"), "x"}, "\xEF\xBB\xBF\xEF\xBB\xBFt\xC5\xB7\r\nx\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join(u'|').toStdString());
+        const QByteArray written = textfmt::exerciseFileBytes(c.lines);
+        EXPECT_EQ(written.toHex(' ').toStdString(), c.bytes.toHex(' ').toStdString());
+        textfmt::FieldReader reader(written, textfmt::FieldReader::OneLine::Fields);
+        QStringList read;
+        while (!reader.atEnd())
+            read << reader.next("a line", kText);
+        EXPECT_EQ(read, c.fields.isEmpty() ? c.lines : c.fields);
+        EXPECT_EQ(textfmt::exerciseFileBytes(read), c.fields.isEmpty() ? written : textfmt::exerciseFileBytes(c.fields));
+    }
+}
+
 TEST(FieldLimitsTest, LongTextsTeachersWriteAreRead)
 {
     // A 170-word reading passage as a quiz question, 1,244 characters.
@@ -469,7 +510,7 @@ TEST(FieldLimitsTest, WhatATextEditorLeavesIsReadAsTheFileItWas)
             ASSERT_FALSE(read.refused) << read.message.toStdString();
             // An LF-only file reads as that file does with every line break.
             EXPECT_EQ(read.fields, QByteArray(c.bytes).contains('\r') ? fields : format.read(lf + '\n'));
-            const QByteArray written = rt::textFileBytes(format.rewrite(c.bytes));
+            const QByteArray written = textfmt::exerciseFileBytes(format.rewrite(c.bytes));
             EXPECT_EQ(format.read(written), read.fields) << "read, write, read again";
         }
     }
@@ -501,7 +542,7 @@ TEST(FieldLimitsTest, ALineOfBlanksNamesNoMediumAndNoLanguage)
                 const QStringList written = c.format.rewrite(file);
                 ASSERT_EQ(written.size(), c.format.lines.size());
                 EXPECT_EQ(written[c.line], c.written);
-                EXPECT_EQ(c.format.rewrite(rt::textFileBytes(written)), written) << "read, write, read again";
+                EXPECT_EQ(c.format.rewrite(textfmt::exerciseFileBytes(written)), written) << "read, write, read again";
             }
         }
     }

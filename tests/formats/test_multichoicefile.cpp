@@ -111,7 +111,7 @@ TEST(MultiChoiceFileTest, AMarkFromLinesEndedLfCrKeepsItsMeaning)
     EXPECT_EQ(quiz.questions[0].answers[0].correct, "True");
     EXPECT_EQ(quiz.questions[0].answers[1].correct, "False");
     const QStringList lines = MultiChoiceFile::lines(quiz);
-    EXPECT_EQ(MultiChoiceFile::lines(MultiChoiceFile::parse(rt::textFileBytes(lines), kMultichoicefileMedia).fields), lines);
+    EXPECT_EQ(MultiChoiceFile::lines(MultiChoiceFile::parse(textfmt::exerciseFileBytes(lines), kMultichoicefileMedia).fields), lines);
 }
 
 // The older layout's language line may be as long as a media name; the full layout, which every

@@ -180,16 +180,19 @@ void frmDialogueDDStart::Form_Load()
 void frmDialogueDDStart::focusFirstGap()
 {
     // The keyboard goes into the first gap still to fill in reading order, after its hint
-    // letter, so that what the pupil types at once goes into it; Check stays first in the tab
-    // order. A solved gap's box is hidden under its word.
+    // letter; Check stays first in the tab order.
+    std::vector<TextBox*> gaps;
     for (int k = 0; k < lineCount(); ++k)
         for (int w = 1; w <= lines_[k].wordCount; ++w)
-            if (lines_[k].gaps[w] && box(k, w).Visible()) {
-                TextBox& b = box(k, w);
-                b.SetFocus();
-                b.setSelStart(int(b.Text().size()));
-                return;
-            }
+            if (lines_[k].gaps[w])
+                gaps.push_back(&box(k, w));
+    activitykit::focusFirstOpenGap(gaps);
+}
+
+bool frmDialogueDDStart::holdsWord(int k, int w)
+{
+    const QString word = lines_[k].word(w);
+    return activitykit::isAnswerAfterHint(box(k, w).Text(), word, word.left(1));
 }
 
 void frmDialogueDDStart::layoutLine(int k)
@@ -284,14 +287,13 @@ void frmDialogueDDStart::Command3_Click()
             if (!line.gaps[w])
                 continue;
             ++gaps;
-            TextBox& b = box(k, w);
-            const QString typed = activitykit::typedAnswer(b.Text());
-            if (activitykit::isAnswer(typed, line.word(w))) {
+            // The word typed after its hint letter, or typed whole after it.
+            if (holdsWord(k, w)) {
                 ++right;
-                placeOverBox(k, w, typed);
+                placeOverBox(k, w, line.word(w));
                 word(k, w).setFontUnderline(true);
             } else {
-                b.setText(line.word(w).left(1));
+                box(k, w).setText(line.word(w).left(1));
             }
         }
     }
@@ -315,7 +317,7 @@ void frmDialogueDDStart::Command7_Click()
     for (int k = 0; k < lineCount(); ++k) {
         const gapdialogue::Line& line = lines_[k];
         for (int w = 1; w <= line.wordCount; ++w) {
-            if (!line.gaps[w] || !box(k, w).Visible() || activitykit::isAnswer(box(k, w).Text(), line.word(w)))
+            if (!line.gaps[w] || !box(k, w).Visible() || holdsWord(k, w))
                 continue;
             placeOverBox(k, w, line.word(w));
             word(k, w).setForeColor(kRevealed);

@@ -56,6 +56,8 @@ private:
     void placeOverBox(int k, int w, const QString& text);
     void rebuild();
     void focusFirstGap();
+    // Gap w of line k holds its word, typed after the hint letter or typed whole after it.
+    bool holdsWord(int k, int w);
 
     std::vector<rt::ControlArray<rt::Label>*> words_;
     std::vector<rt::ControlArray<rt::TextBox>*> boxes_;

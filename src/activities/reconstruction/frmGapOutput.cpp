@@ -128,7 +128,7 @@ void frmGapOutput::Form_Load()
     layoutText(top, size);
     wrongAttempts_ = 0;
     // The keyboard starts in the first gap: what the pupil types at once goes into it.
-    Text1(1).SetFocus();
+    activitykit::focusFirstOpenGap(gapBoxes());
 }
 
 void frmGapOutput::layoutBank(double size)
@@ -276,13 +276,16 @@ void frmGapOutput::Command2_Click()
         MsgBox(QStringLiteral("%1 = %2%").arg(LangString(118)).arg(score), vbOKOnly, QString());
     else
         MsgBox(LangString(144) + "\r\r" + LangString(176) + QString::number(score) + "%", vbOKOnly, LangString(140));
-    // The keyboard goes back to the first gap still to fill (Check emptied the wrong ones), so
-    // that the next word typed goes into it.
-    for (int k = 1; k <= gaps; ++k)
-        if (Text1(k).Visible()) {
-            Text1(k).SetFocus();
-            break;
-        }
+    // The keyboard goes back to the first gap still to fill (Check emptied the wrong ones).
+    activitykit::focusFirstOpenGap(gapBoxes());
+}
+
+std::vector<TextBox*> frmGapOutput::gapBoxes()
+{
+    std::vector<TextBox*> boxes;
+    for (int k = 1; k <= gaps_.gapCount(); ++k)
+        boxes.push_back(&Text1(k));
+    return boxes;
 }
 
 void frmGapOutput::Command1_Click() { Forms::get("frmAccents").Show(); }

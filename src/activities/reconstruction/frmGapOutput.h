@@ -40,6 +40,8 @@ private:
     void layoutText(double top, double size);
     double boxWidth(const rt::Label& word, const QString& shown);
     double gapFootprint(int p, int k, const rt::Label& word);
+    // The gap boxes in reading order.
+    std::vector<rt::TextBox*> gapBoxes();
 
     GapText gaps_;
     int wrongAttempts_ = 0;

@@ -3,6 +3,7 @@
 // the level steps.
 #include "testkit/TestKit.h"
 
+#include "activities/TypedAnswer.h"
 #include "activities/dialogue/GapDialogue.h"
 #include "activities/dialogue/frmDialogueDDStart.h"
 #include "runtime/Errors.h"
@@ -118,6 +119,30 @@ TEST(GapDialogueRules, LevelStepsKeepToTheirRange)
     EXPECT_EQ(gapdialogue::levelAtLoad(0, 0), 1);
     EXPECT_EQ(gapdialogue::levelAtLoad(0, -1), 0);
     EXPECT_EQ(gapdialogue::levelAtLoad(3, 0), 3);
+}
+
+// A box holds its word when the rest is typed after the hint letter, or the whole word after
+// it (the letter typed again in either case, the hint showing its case); nothing else.
+TEST(GapDialogueRules, AWordIsRightTypedAfterItsHintOrWholeAfterIt)
+{
+    const struct {
+        QString box, word;
+        bool right;
+    } cases[] = {
+        {"Bore", "Bore", true},     {"BBore", "Bore", true},   {"Bbore", "Bore", true},
+        {"B bore ", "Bore", true},  {"bbore", "bore", true},   {"bBore", "bore", true},
+        {"Llan", "Llan", true},     {"LLlan", "Llan", true},   {"Lllan", "Llan", true},
+        {"\u00C9t\u00E9", "\u00C9t\u00E9", true}, {"\u00C9\u00E9t\u00E9", "\u00C9t\u00E9", true},
+        {"Bor", "Bore", false},     {"Bbor", "Bore", false},   {"BBBore", "Bore", false},
+        {"Bbore", "bore", false},   {"BbOre", "Bore", false},  {"BxBore", "Bore", false},
+        {"B", "Bore", false},       {"bore", "Bore", false},   {"Bbore.", "Bore", false},
+        {"Lllan", "LLan", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(activitykit::isAnswerAfterHint(c.box, c.word, c.word.left(1)), c.right)
+            << c.box.toStdString() << " for " << c.word.toStdString();
+        EXPECT_EQ(activitykit::isAnswerAfterHint(c.box, c.word, QString()), c.box.trimmed() == c.word);
+    }
 }
 
 // ---- The window ---------------------------------------------------------------------------
@@ -460,6 +485,66 @@ TEST_F(GapDialogueTest, AfterCheckTheKeyboardIsInTheFirstGapLeftToFillAfterItsHi
         EXPECT_EQ(gap.Text(), c.after) << c.after.toStdString();
         w.Unload();
     }
+}
+
+// A pupil types into the gap where its hint letter stands, either the rest of the word or the
+// whole word: both are right, and the word stands in the line as it is written.
+TEST_F(GapDialogueTest, AWordTypedWholeOverItsHintOrAfterItIsRight)
+{
+    const struct {
+        QString typed;   // after the hint "B"
+        bool right;
+    } cases[] = {{"ore", true}, {"bore", true}, {"Bore", true}, {"bor", false}, {"Borre", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto& w = open({"Bore da, Si\u00E2n."}, {"Bore da."}, 1);
+        w.Text2(1).setText("Bore");
+        for (const QChar ch : c.typed)
+            tk::typeCharacter(w, QString(ch));
+        ASSERT_EQ(w.Text1(1).Text(), "B" + c.typed);
+        check(w, c.right ? "100%  Well done! All Correct!" : "Score = 50%\rIncorrect answers have been removed.",
+              c.right ? "Finished!" : "Some answers incorrect.");
+        EXPECT_EQ(w.Text1(1).Visible(), !c.right);
+        if (c.right) {
+            EXPECT_EQ(w.Label1(1).Caption(), "Bore");
+            EXPECT_TRUE(w.Label1(1).Font().Underline);
+        } else {
+            EXPECT_EQ(w.Text1(1).Text(), "B");
+        }
+        w.Unload();
+    }
+    // Free word passes over a gap that holds its word typed whole.
+    auto& w = open({"Bore da, Si\u00E2n."}, {"Bore da."}, 1);
+    w.Text1(1).setText("Bbore");
+    tk::click(w.Command7);
+    EXPECT_TRUE(w.Text1(1).Visible());
+    EXPECT_FALSE(w.Text2(1).Visible());
+    EXPECT_EQ(w.Label2(1).ForeColor(), OleColor(0x0000C0));
+}
+
+// After OK the keyboard is in the gap Check marked wrong, after its hint, not in one the pupil
+// had typed whole over its hint: Enter in the last gap, the first one right.
+TEST_F(GapDialogueTest, AfterOkTheKeyboardIsInTheGapMarkedWrongPastAWordTypedWhole)
+{
+    auto& w = open({"Bore da, Si\u00E2n. Sut wyt ti heddiw?"}, {"Da iawn."}, 1);
+    // Gaps: Bore, Sut, heddiw / Da.
+    const auto type = [&](const QString& text) {
+        for (const QChar ch : text)
+            tk::typeCharacter(w, QString(ch));
+    };
+    type("bore");
+    w.Text1(4).setText("Sut");
+    w.Text1(7).setText("heddw");
+    w.Text2(1).setText("Da");
+    w.Text1(7).SetFocus();
+    tk::msgBox().answer(vbOK);
+    tk::pressKey(w, vbKeyReturn);
+    EXPECT_EQ(tk::msgBox().history.back().prompt, "Score = 75%\rIncorrect answers have been removed.");
+    EXPECT_FALSE(w.Text1(1).Visible());
+    ASSERT_TRUE(w.Text1(7).Visible());
+    type("eddiw");
+    EXPECT_EQ(w.Text1(7).Text(), "heddiw");
+    EXPECT_EQ(w.Text1(4).Text(), "Sut");
 }
 
 // Tab into a gap keeps its hint letter: the word is typed after it. Solved, the words stand

@@ -349,15 +349,17 @@ TEST_F(PicMatchEditorTest, APictureNamedWithLettersTheFileCannotKeepIsSavedUnder
     tk::typeText(editor().Text1(0), QString::fromUtf8("t\u0177"));
     tk::typeText(editor().Text1(1), "ci");
     // The warning names the picture stored under a new name, and no letter of the texts, which
-    // the file keeps; Cancel saves nothing.
+    // the file keeps; it asks whether to save anyway over Yes and No, and No saves nothing.
     tk::fileDialog().answer(path("lesson.QXP"));
-    tk::msgBox().answer(vbCancel, welsh + "  as  " + plain);
+    tk::msgBox().answer(vbNo, welsh + "  as  " + plain);
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_FALSE(tk::msgBox().history.back().prompt.contains("These characters"));
+    EXPECT_TRUE(tk::msgBox().history.back().prompt.endsWith("Do you want to save anyway?"));
+    EXPECT_EQ(tk::msgBox().history.back().buttons, QStringList({"Yes", "No"}));
     EXPECT_FALSE(QFile::exists(path("lesson.QXP")));
 
     tk::fileDialog().answer(path("lesson.QXP"));
-    tk::msgBox().answer(vbOK, welsh + "  as  " + plain);
+    tk::msgBox().answer(vbYes, welsh + "  as  " + plain);
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(files("lesson_pics"), QStringList({"dog.jpg", plain}));
     EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({plain, "dog.jpg"}));
@@ -403,7 +405,7 @@ TEST_F(PicMatchEditorTest, APlainNameIsKeptBesideOneMadePlainAndTheQuestionNames
     // Another exercise's cat.jpg lies in the folder already: the cat takes a number too.
     picture("house_pics", "cat.jpg", Qt::yellow);
     tk::fileDialog().answer(path("house.QXP"));
-    tk::msgBox().answer(vbOK, welsh + "  as  ty_2.png\rcat.jpg  as  cat_2.jpg\r\rDo you want to save anyway?");
+    tk::msgBox().answer(vbYes, welsh + "  as  ty_2.png\rcat.jpg  as  cat_2.jpg\r\rDo you want to save anyway?");
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(tk::msgBox().history.size(), 1u);
     EXPECT_EQ(PictureMatchFile::read(path("house.QXP")).pictureNames, QStringList({"ty_2.png", "ty.png", "cat_2.jpg"}));
@@ -441,7 +443,7 @@ TEST_F(PicMatchEditorTest, PicturesOfOnePlainNameAreKeptApartAndOneNotCopiedTake
         tk::typeText(editor().Text1(i), QString::number(i));
     QFile::remove(path("src/" + star));
     tk::fileDialog().answer(path("sky.QXP"));
-    tk::msgBox().answer(vbOK, star + "  as  __3.jpg\r" + sun + "  as  __.jpg\r" + moon + "  as  __2.jpg");
+    tk::msgBox().answer(vbYes, star + "  as  __3.jpg\r" + sun + "  as  __.jpg\r" + moon + "  as  __2.jpg");
     tk::msgBox().answer(vbOK, "__3.jpg could not be found");
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(PictureMatchFile::read(path("sky.QXP")).pictureNames, QStringList({"__3.jpg", "__.jpg", "__2.jpg"}));
@@ -687,7 +689,7 @@ TEST_F(PicMatchOpenTest, APictureNameHoldingALineBreakIsToldAsNotKeptAndSavedUnd
     EXPECT_TRUE(editor().Image1(1).Picture().isNull());
     EXPECT_EQ(editor().Text1(1).Text(), "T1");
 
-    tk::msgBox().answer(vbOK, "\"new line.jpg\"  as  new_line.jpg");
+    tk::msgBox().answer(vbYes, "\"new line.jpg\"  as  new_line.jpg");
     tk::clickMenu(editor().mnuSaveItem);
     EXPECT_EQ(tk::msgBox().history.size(), 2u);
     EXPECT_EQ(PictureMatchFile::read(path("lesson.QXP")).pictureNames, QStringList({"a.jpg", "new_line.jpg"}));

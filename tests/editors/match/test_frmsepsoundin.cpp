@@ -883,7 +883,7 @@ TEST_F(SoundMatchEditorTest, TwoClipsOfOnePlainNameAreBothKeptUnderNamesOfTheirO
     tk::media().setDuration("_.ogg", 4);
     tk::media().setDuration("_2.ogg", 7);
     // The message names the names really written.
-    tk::msgBox().answer(vbOK, cat + "  as  _.ogg\r" + dog + "  as  _2.ogg");
+    tk::msgBox().answer(vbYes, cat + "  as  _.ogg\r" + dog + "  as  _2.ogg");
     save(editor().mnuSaveAsItem, path("pets.QXS"));
 
     EXPECT_EQ(SoundMatchFile::read(path("pets.QXS")).soundNames, QStringList({"_.ogg", "_2.ogg"}));
@@ -902,7 +902,7 @@ TEST_F(SoundMatchEditorTest, ASaveAfterAnEarlierOneKeepsItsNamesAndNoOtherClipTa
     setClip(1, makeClip("x", dog, "DOG"));
     tk::typeText(editor().Text1(0), "cat");
     tk::typeText(editor().Text1(1), "dog");
-    tk::msgBox().answer(vbOK, cat + "  as  _.ogg\r" + dog + "  as  _2.ogg");
+    tk::msgBox().answer(vbYes, cat + "  as  _.ogg\r" + dog + "  as  _2.ogg");
     save(editor().mnuSaveAsItem, path("pets.QXS"));
 
     // Row 1 holds the first save's _2.ogg and keeps it; a different clip on row 0 does not take
@@ -912,7 +912,7 @@ TEST_F(SoundMatchEditorTest, ASaveAfterAnEarlierOneKeepsItsNamesAndNoOtherClipTa
     setClip(2, makeClip("y", bird, "BIRD"));
     tk::typeText(editor().Text1(2), "bird");
     QFile::remove(path("y/" + bird));
-    tk::msgBox().answer(vbOK, fish + "  as  _3.ogg\r" + bird + "  as  _4.ogg");
+    tk::msgBox().answer(vbYes, fish + "  as  _3.ogg\r" + bird + "  as  _4.ogg");
     tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
     tk::msgBox().answer(vbOK, "_4.ogg could not be found");
     tk::clickMenu(editor().mnuSaveItem);

@@ -256,7 +256,7 @@ TEST_F(MultiEditorTest, AQuestionPictureNamedInWelshIsSavedUnderItsPlainNameAndR
     tk::click(editor().Label13);
     pick(F<frmMChPicIn>(), welsh);
     tk::click(F<frmMChPicIn>().Command1);
-    tk::msgBox().answer(vbOK, welsh + "  as  cwn.bmp");
+    tk::msgBox().answer(vbYes, welsh + "  as  cwn.bmp");
     saveAs(path("quiz.QXM"));
     EXPECT_EQ(MultiChoiceFile::read(path("quiz.QXM"), QString()).fields.questions.at(0).pictureName, "cwn.bmp");
     EXPECT_EQ(RORozoModule.QuestionPicturePaths[1], path("quiz_files/cwn.bmp"));
