@@ -738,6 +738,9 @@ public:
     int DirListCount() const { touch(); return int(subdirs_.size()); }
     void Refresh();
 
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+
 private:
     void reread();
     QString path_;

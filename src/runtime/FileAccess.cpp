@@ -151,6 +151,13 @@ namespace {
 // The action running on this thread, the outermost one's memory; none outside an action.
 thread_local std::shared_ptr<FileAction::State> t_action;
 
+// The window the screen's thread's waits show themselves in, when it is no form (WaitsShownIn).
+QPointer<QWidget>& waitWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 // The folder a wait for `path` names: the folder it lists, or the one its file lies in.
 QString waitedFolder(const QString& path)
 {
@@ -199,14 +206,24 @@ public:
     explicit WaitingScreen(QString folder)
         : folder_(std::move(folder)), depth_(dispatchDepth()), kept_(std::make_shared<Kept>())
     {
-        if (const Form* front = frontForm())
+        if (waitWindow())
+            window_ = waitWindow();
+        else if (const Form* front = frontForm())
             window_ = Seam::window(*front);
+        ownWindow_ = bool(waitWindow());
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~WaitingScreen() override
     {
         QCoreApplication::instance()->removeEventFilter(this);
         delete strip_.data();
+        // A dialog of the runtime's own takes its keys in its own loop, as soon as it runs again.
+        if (ownWindow_) {
+            for (auto& [receiver, event] : *kept_)
+                if (receiver)
+                    QCoreApplication::postEvent(receiver, event.release());
+            return;
+        }
         if (!kept_->empty())
             whenHandled([kept = kept_] {
                 for (auto& [receiver, event] : *kept)
@@ -275,6 +292,7 @@ private:
     QPointer<WaitStrip> strip_;
     bool shown_ = false;
     bool cancelled_ = false;
+    bool ownWindow_ = false;
     std::shared_ptr<Kept> kept_;
 };
 
@@ -306,12 +324,22 @@ FileAction::FileAction() : state_(t_action ? t_action : std::make_shared<State>(
         t_action = state_;
 }
 
+FileAction::FileAction(Apart) : state_(std::make_shared<State>()), outer_(t_action), outermost_(true)
+{
+    t_action = state_;
+}
+
 FileAction::~FileAction()
 {
-    // The outermost action ends: the thread's memory of shares goes with it.
+    // The outermost action ends: the thread's memory of shares goes with it (back to the
+    // action this one stood apart from, if any).
     if (outermost_)
-        t_action.reset();
+        t_action = outer_;
 }
+
+WaitsShownIn::WaitsShownIn(QWidget* window) : before_(waitWindow().data()) { waitWindow() = window; }
+
+WaitsShownIn::~WaitsShownIn() { waitWindow() = before_; }
 
 std::vector<FileAction::Unreached> FileAction::unreached() const { return state_->unreached; }
 

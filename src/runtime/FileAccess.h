@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace rt {
 
 // ---- Waiting for files ---------------------------------------------------------------------
@@ -74,6 +76,11 @@ bool runOnFiles(const QString& path, std::function<void()> job);
 class FileAction {
 public:
     FileAction();
+    // An action of its own inside another, such as a folder opened in a file dialog that a save
+    // shows: it starts with no memory of shares, and what it finds out of reach (a Cancel
+    // above all) stays out of the outer action, whose memory comes back when it ends.
+    struct Apart {};
+    explicit FileAction(Apart);
     ~FileAction();
     FileAction(const FileAction&) = delete;
     FileAction& operator=(const FileAction&) = delete;
@@ -93,7 +100,23 @@ public:
 
 private:
     std::shared_ptr<State> state_;
+    std::shared_ptr<State> outer_;
     bool outermost_ = false;
+};
+
+// While it lives, the waits of the screen's thread show their strip at the foot of `window` (a
+// dialog of the runtime's own, which is no form), and Escape or closing there ends them; keys
+// typed meanwhile reach that window's controls once the wait is over, without waiting for the
+// handler that showed the dialog to end.
+class WaitsShownIn {
+public:
+    explicit WaitsShownIn(QWidget* window);
+    ~WaitsShownIn();
+    WaitsShownIn(const WaitsShownIn&) = delete;
+    WaitsShownIn& operator=(const WaitsShownIn&) = delete;
+
+private:
+    QWidget* before_;
 };
 
 // The clock waits are measured by (milliseconds, steady); a test gives its own, and may act in

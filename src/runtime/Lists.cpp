@@ -453,6 +453,25 @@ void FileListBox::Refresh()
 
 DirListBox::DirListBox(Container* parent, const QString& name, int index) : ListBox(parent, name, index) {}
 
+QWidget* DirListBox::createWidget(QWidget* parent)
+{
+    QWidget* w = ListBox::createWidget(parent);
+    auto* l = qobject_cast<QListWidget*>(w);
+    // The highlight stays on the current row. The release of the double-click that opened a
+    // folder lands on the new rows, and would highlight whatever folder is under the mouse there
+    // (the root, when the list was scrolled) in place of the one opened.
+    QObject::connect(l, &QListWidget::itemSelectionChanged, lifetime(), [this, l] {
+        const int row = l->currentRow();
+        const QList<QListWidgetItem*> selected = l->selectedItems();
+        if (syncing_ || row < 0 || (selected.size() == 1 && l->row(selected.first()) == row))
+            return;
+        syncing_ = true;
+        l->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        syncing_ = false;
+    });
+    return w;
+}
+
 void DirListBox::reread()
 {
     parents_.clear();
@@ -494,13 +513,17 @@ void DirListBox::reread()
     syncing_ = false;
     if (widget_) {
         auto* l = qobject_cast<QListWidget*>(widget_);
+        if (QListWidgetItem* current = l->currentItem())
+            l->scrollToItem(current);
         QObject::disconnect(l, &QListWidget::itemDoubleClicked, nullptr, nullptr);
         QObject::connect(l, &QListWidget::itemDoubleClicked, lifetime(), [this, l](QListWidgetItem* it) {
             int row = l->row(it);
             int np = int(parents_.size());
             QString target = row < np ? parents_[np - 1 - row] : subdirs_.value(row - np);
+            // A folder that cannot be opened (gone, or a wait for it ended) leaves the list as
+            // it was: the user's double-click is no code that could trap an error.
             if (!target.isEmpty())
-                dispatch([this, target] { setPath(target); });
+                dispatch([this, target] { ignoreFailure([&] { setPath(target); }); });
         });
     }
 }

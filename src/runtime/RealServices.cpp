@@ -7,6 +7,7 @@
 #include "runtime/Form.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileChooser.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/Numbers.h"
@@ -18,19 +19,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 
-#include <QHeaderView>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
-#include <QSplitter>
-#include <QStyle>
-#include <QTreeView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
@@ -232,87 +228,16 @@ FileDialogColumns fileDialogColumns(const QFont& font)
     return c;
 }
 
-void layOutFileDialog(QFileDialog& dlg)
-{
-    dlg.setViewMode(QFileDialog::Detail);
-    FileDialogColumns c = fileDialogColumns(dlg.font());
-    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
-    auto* splitter = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
-    auto* sidebar = dlg.findChild<QWidget*>(QStringLiteral("sidebar"));
-    const int sidebarWidth = sidebar ? std::max(sidebar->sizeHint().width(), 150) : 0;
-    // Beside the columns: the sidebar, the splitter's handle, the view's frame and vertical
-    // scroll bar, and the dialog's margins.
-    const QMargins margins = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
-    const int around = sidebarWidth + (splitter ? splitter->handleWidth() : 0) +
-                       2 * dlg.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                       dlg.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() + margins.right() + 16;
-    QSize size(around + c.name + c.size + c.type + c.date, std::max(dlg.sizeHint().height(), 480));
-    if (QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
-    dlg.resize(size);
-    if (splitter && sidebar)
-        splitter->setSizes({sidebarWidth, size.width() - sidebarWidth});
-    // On a small screen the type gives way first, then the name; sizes and dates stay whole.
-    int over = c.name + c.size + c.type + c.date - (size.width() - around);
-    const int typeGives = std::clamp(over, 0, c.type * 2 / 3);
-    c.type -= typeGives;
-    over -= typeGives;
-    c.name -= std::clamp(over, 0, c.name / 2);
-    if (tree) {
-        QHeaderView* header = tree->header();
-        header->setStretchLastSection(true);
-        header->resizeSection(0, c.name);
-        header->resizeSection(1, c.size);
-        header->resizeSection(2, c.type);
-        header->resizeSection(3, c.date);
-    }
-}
-
 namespace {
 
-// Whether `folder` is a folder, looked at on the job layer: it may lie on a share that stalls.
-// One that gives no answer within the safety net is not opened.
-bool folderAnswers(const QString& folder)
-{
-    const auto isFolder = std::make_shared<std::atomic<bool>>(false);
-    return runOnFiles(withTrailingSeparator(folder), [folder, isFolder] { *isFolder = QFileInfo(folder).isDir(); }) &&
-           *isFolder;
-}
-
+// The dialogs of our own (FileChooser): Qt's own one waits on the screen's thread for its
+// listing of a folder on a share that stalls.
 class RealFileDialog : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override
     {
-        QFileDialog dlg(dialogParent());
-        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dlg.setOption(QFileDialog::HideNameFilterDetails, true);
-        dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dlg.setDefaultSuffix(QString());
-        if (!request.title.isEmpty())
-            dlg.setWindowTitle(request.title);
-        // Extensions match in any case: a file may arrive as "x.qxl" or "X.QXL".
-        dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
-
-        const QStringList filters = toQtNameFilters(request.filter);
-        if (!filters.isEmpty()) {
-            dlg.setNameFilters(filters);
-            const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size()
-                ? request.filterIndex - 1 : 0;
-            dlg.selectNameFilter(filters[index]);
-        }
-
-        if (!request.initDir.isEmpty() && folderAnswers(request.initDir))
-            dlg.setDirectory(request.initDir);
-        if (!request.fileName.isEmpty())
-            dlg.selectFile(request.fileName);
-        layOutFileDialog(dlg);
-
-        if (dlg.exec() != QDialog::Accepted)
-            return QString();
-        const QStringList files = dlg.selectedFiles();
-        return files.isEmpty() ? QString() : files.first();
+        FileChooser dlg(request, dialogParent());
+        return dlg.choose();
     }
 };
 

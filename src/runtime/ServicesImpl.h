@@ -6,7 +6,6 @@
 #include <optional>
 
 
-class QFileDialog;
 class QFont;
 
 namespace rt {
@@ -46,8 +45,5 @@ struct FileDialogColumns {
     int name = 0, size = 0, type = 0, date = 0;
 };
 FileDialogColumns fileDialogColumns(const QFont& font);
-// Opens the dialog in its detail view at a size that shows those columns whole (within the
-// screen), the columns at those widths.
-void layOutFileDialog(QFileDialog& dlg);
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Errors.h"
+#include "runtime/FileChooser.h"
 #include "runtime/Form.h"
 #include "runtime/SettingsFile.h"
 #include "testkit/Doubles.h"
@@ -13,14 +14,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QTreeWidget>
 #include <QThread>
 #include <QXmlStreamReader>
 
@@ -175,15 +175,15 @@ TEST(Services, TheOpenAndSaveDialogsShowLongNamesSizesAndDatesUncut)
     QTemporaryDir dir;
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "Save" : "Open");
-        QFileDialog dlg;
-        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setDirectory(dir.path());
-        rt::layOutFileDialog(dlg);
+        rt::FileDialogRequest request;
+        request.save = save;
+        request.initDir = dir.path();
+        rt::FileChooser dlg(request);
         dlg.show();
-        auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* tree = dlg.findChild<QTreeWidget*>(QStringLiteral("fileChooserList"));
         ASSERT_NE(tree, nullptr);
-        EXPECT_TRUE(tree->isVisible());   // the detail view, not the icon list
+        EXPECT_TRUE(tree->isVisible());
+        EXPECT_EQ(tree->columnCount(), 4);   // name, size, type and date
         const QFontMetrics fm(tree->font());
         const QHeaderView* header = tree->header();
         const auto fits = [&](int column, const QString& text) {

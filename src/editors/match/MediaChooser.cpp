@@ -113,7 +113,8 @@ void MediaLists::driveClicked()
     try {
         drive_.setDrive(picked);
     } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable)
+        // A wait the user ended is no drive that is not ready.
+        if (e.number() == err::DeviceUnavailable && !action.cancelled())
             MsgBox("Device not available", vbOKOnly, "Please Try Again");
         drive_.Refresh();
         ignoreFailure([&] { drive_.setDrive(before); });
@@ -128,7 +129,7 @@ void MediaLists::driveChanged()
     try {
         folder_.setPath(drive_.Drive());
     } catch (const RuntimeError& e) {
-        if (e.number() == err::DeviceUnavailable) {
+        if (e.number() == err::DeviceUnavailable && !action.cancelled()) {
             MsgBox("Device not available", vbOKOnly, "Please Try Again");
             drive_.Refresh();
         }
@@ -182,10 +183,14 @@ bool playableChoice(const QString& chosenPath, const QString& title)
 {
     const QString name = QFileInfo(chosenPath).fileName();
     const QString file = ExerciseMedia::editorMediaFile(chosenPath);
+    const FileAction action;
     switch (rt::CheckClip(file)) {
     case rt::ClipCheck::Plays:
         return true;
     case rt::ClipCheck::NotChecked:
+        // The user ended the wait for the check: the chooser stays open, with nothing said.
+        if (action.cancelled())
+            return false;
         MsgBox(name + " could not be checked as a sound clip: it took too long to open. It is kept; please play it "
                       "to make sure it works.",
                vbOKOnly + vbExclamation, title);

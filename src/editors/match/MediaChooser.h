@@ -32,7 +32,8 @@ public:
     void pickClip(QString& chosen, rt::Label& name, const QString& tip, rt::MediaPlayer& player) const;
 
     // The list events. A drive picked in the list that is not ready says "Device not
-    // available" and the list goes back to the drive it showed; the folder list follows
+    // available" (unless the user ended the wait for it) and the list goes back to the drive it
+    // showed; the folder list follows
     // the drive, the file list follows the folder, and the drive box shows the drive that
     // holds the folder.
     void driveClicked();
@@ -126,7 +127,8 @@ bool keepableChoice(const QString& chosenPath, const QString& title);
 // A chooser's OK with a new clip: true when the clip at `chosenPath` can be played (it has a
 // length, rt::CheckClip) and, saying so under `title`, when the media library gave no answer on
 // it in time; otherwise says it cannot be played, naming it and saying why (the file is not
-// there, or holds no sound the programs can play), and the chooser stays open.
+// there, or holds no sound the programs can play), and the chooser stays open. A check whose
+// wait the user ended (Cancel, Escape) keeps the chooser open with nothing said.
 bool playableChoice(const QString& chosenPath, const QString& title);
 
 // An exercise just opened in an editor: the clips among `clips` (the name it shows, the path it
