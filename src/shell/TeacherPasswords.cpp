@@ -682,6 +682,14 @@ QString machineRefusal()
     const MachineSetting machine = machineFileSetting();
     const rt::SettingsFile::Lookup& setting = machine.read;
     const QString store = QDir::toNativeSeparators(machine.store);
+    if (setting.state == rt::SettingsFile::Lookup::Unreadable && !setting.notText.isEmpty())
+        return QStringLiteral("The settings file %1 cannot be read as settings (line %2: %3), so "
+                              "the teacher password file that it may name for every account of this computer "
+                              "(PasswordFile under [Access]) is not known.\rPlease ask whoever looks after this "
+                              "computer to save that file as UTF-8 text.")
+            .arg(store)
+            .arg(setting.line)
+            .arg(setting.notText);
     if (setting.state == rt::SettingsFile::Lookup::Unreadable && setting.line > 0)
         return QStringLiteral("Line %1 of the settings file %2 (%3) cannot be read as a setting, so the teacher "
                               "password file that it may name for every account of this computer (PasswordFile "

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -195,6 +196,12 @@ TEST_F(MachinePasswordFileTest, MachineSettingsThatGiveNoFileLetNobodyIn)
         " cannot be read, so the teacher password file that it may name for every account of this computer "
         "(PasswordFile under [Access]) is not known.\rPlease ask whoever looks after this computer to let every "
         "account read that file.";
+    const auto notText = [&](const QString& why) {
+        return "The settings file " + conf + " cannot be read as settings (" + why +
+               "), so the teacher password file that it may name for every account of this computer (PasswordFile "
+               "under [Access]) is not known.\rPlease ask whoever looks after this computer to save that file as "
+               "UTF-8 text.";
+    };
     const struct {
         const char* what;
         std::function<void()> make;
@@ -204,6 +211,20 @@ TEST_F(MachinePasswordFileTest, MachineSettingsThatGiveNoFileLetNobodyIn)
          unreadable},
         {"far too large", [&] { setMachine("[Access]\nPasswordFile=/srv/Zrc.dat\n" + QByteArray(2 << 20, ';')); },
          unreadable},
+        {"saved as UTF-16 with its mark",
+         [&] {
+             QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+             setMachine(utf16(QStringLiteral("[Access]\r\nPasswordFile=/srv/Zrc.dat\r\n")));
+         },
+         notText("line 1: it is saved as UTF-16 (\"Unicode\"), not as UTF-8 text")},
+        {"saved as UTF-16 without a mark",
+         [&] {
+             QStringEncoder utf16(QStringConverter::Utf16LE);
+             setMachine(utf16(QStringLiteral("[Access]\nPasswordFile=/srv/Zrc.dat\n")));
+         },
+         notText("line 1: it is saved as UTF-16 (\"Unicode\"), not as UTF-8 text")},
+        {"binary bytes", [&] { setMachine("[Access]\nPasswordFile=/srv/Zrc.dat\n\x89PNG\r\n\x1A\n"); },
+         notText("line 3: it holds bytes that are not UTF-8 text (another encoding, or a binary file)")},
         {"a name from no root", [&] { setMachine("[Access]\nPasswordFile=Zrc.dat\n"); },
          "The setting PasswordFile under [Access] in " + conf +
              " is \"Zrc.dat\", which does not name a file from the root folder.\rPlease ask whoever looks after this "
