@@ -33,6 +33,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -834,6 +835,37 @@ LockBeside::~LockBeside()
         ::unlink(name.constData());
 }
 
+namespace {
+
+// The account is root, or a member of the group: its own group, or one that lists it.
+bool ownerInGroup(uid_t uid, gid_t gid)
+{
+    if (uid == 0)
+        return true;
+    const struct passwd* pw = ::getpwuid(uid);
+    if (!pw)
+        return false;   // an account this computer does not know belongs to none of its groups
+    if (pw->pw_gid == gid)
+        return true;
+    const QByteArray name(pw->pw_name);
+    const gid_t own = pw->pw_gid;
+    int count = 64;
+    std::vector<gid_t> groups;
+    for (int tries = 0; tries < 4; ++tries) {
+        groups.resize(size_t(count));
+        const int got = count;
+        if (::getgrouplist(name.constData(), own, groups.data(), &count) >= 0) {
+            groups.resize(size_t(count));
+            return std::find(groups.begin(), groups.end(), gid) != groups.end();
+        }
+        if (count <= got)
+            count = got * 4;   // a system that does not say how many it needs
+    }
+    return false;
+}
+
+} // namespace
+
 OutsideAccess outsideAccess(int fd)
 {
     OutsideAccess a;
@@ -842,39 +874,56 @@ OutsideAccess outsideAccess(int fd)
         return a;
     a.modeWrite = (st.st_mode & S_IWOTH) != 0;
     a.othersRead = (st.st_mode & S_IROTH) != 0;
+    a.ownerOutsideGroup = !ownerInGroup(st.st_uid, st.st_gid);
+    const struct passwd* owner = ::getpwuid(st.st_uid);
+    a.owner = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(st.st_uid);
+    const struct group* group = ::getgrgid(st.st_gid);
+    a.group = group ? QString::fromLocal8Bit(group->gr_name) : QString::number(st.st_gid);
     acl_t acl = ::acl_get_fd(fd);
     if (!acl)
         return a;   // a file system without lists: the mode says it all
     // The mask limits every entry of another user or group; with none, they stand as written.
-    bool maskWrites = true;
+    bool maskWrites = true, maskReads = true;
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag;
         acl_permset_t perms;
-        if (::acl_get_tag_type(entry, &tag) == 0 && tag == ACL_MASK && ::acl_get_permset(entry, &perms) == 0)
+        if (::acl_get_tag_type(entry, &tag) == 0 && tag == ACL_MASK && ::acl_get_permset(entry, &perms) == 0) {
             maskWrites = ::acl_get_perm(perms, ACL_WRITE) == 1;
+            maskReads = ::acl_get_perm(perms, ACL_READ) == 1;
+        }
     }
-    for (int which = ACL_FIRST_ENTRY; maskWrites && ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag;
         acl_permset_t perms;
-        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &perms) != 0 ||
-            ::acl_get_perm(perms, ACL_WRITE) != 1)
+        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &perms) != 0)
             continue;
+        const bool writes = maskWrites && ::acl_get_perm(perms, ACL_WRITE) == 1;
+        const bool reads = maskReads && ::acl_get_perm(perms, ACL_READ) == 1;
+        if (!writes && !reads)
+            continue;
+        QString named;
         if (tag == ACL_USER) {
             const auto* uid = static_cast<const uid_t*>(::acl_get_qualifier(entry));
             if (uid && *uid != st.st_uid) {
                 const struct passwd* pw = ::getpwuid(*uid);
-                a.aclWriters << QStringLiteral("u:") + (pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(*uid));
+                named = QStringLiteral("u:") + (pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(*uid));
             }
             ::acl_free(const_cast<uid_t*>(uid));
         } else if (tag == ACL_GROUP) {
             const auto* gid = static_cast<const gid_t*>(::acl_get_qualifier(entry));
             if (gid && *gid != st.st_gid) {
                 const struct group* gr = ::getgrgid(*gid);
-                a.aclWriters << QStringLiteral("g:") + (gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(*gid));
+                named = QStringLiteral("g:") + (gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(*gid));
             }
             ::acl_free(const_cast<gid_t*>(gid));
         }
+        if (named.isEmpty())
+            continue;
+        if (writes)
+            a.aclWriters << named;
+        else
+            a.aclReaders << named;
     }
     ::acl_free(acl);
     return a;

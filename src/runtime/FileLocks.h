@@ -47,6 +47,12 @@ struct OutsideAccess {
     QStringList aclWriters;     // entries of its list that let another user or group write it
                                 // through the mask: "u:bob", "g:pupils"
     bool othersRead = false;    // the mode lets every account read it (o+r)
+    QStringList aclReaders;     // entries of its list that let another user or group read it
+                                // through the mask: "u:bob", "g:pupils"
+    // The owner is neither root nor a member of the file's group (an account that could write
+    // the file whatever its mode, outside those it is shared with), and its name or number.
+    bool ownerOutsideGroup = false;
+    QString owner, group;   // names, or numbers where the system knows none
     // Accounts outside its owner and its group may write it.
     bool othersWrite() const { return modeWrite || !aclWriters.isEmpty(); }
 };
