@@ -7,6 +7,7 @@
 #include "runtime/Form.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileLocks.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/Numbers.h"
@@ -330,6 +331,8 @@ public:
         QString path, section, key, value;
         enum State { Queued, Writing, Deferred, Done, Failed } state = Queued;
         bool waitedFor = true;   // the save that made it saw how it ended
+        bool settled = false;    // a wait for every change (settle) takes how it ends: it tells
+        bool dropped = false;    // that wait ended first, and the program ends: never written
         QString why;             // why it failed
     };
 
@@ -388,6 +391,34 @@ public:
         return !running_;
     }
 
+    // The changes not written yet, which a wait for them all (settle) now answers for: none of
+    // them is told by itself any more.
+    std::vector<std::shared_ptr<Change>> takeOver()
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& c : changes_)
+            c->settled = true;
+        return {changes_.begin(), changes_.end()};
+    }
+
+    // Returns once each change is written or has failed.
+    void waitUntilEnded(const std::vector<std::shared_ptr<Change>>& changes)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            return std::all_of(changes.begin(), changes.end(), [](const auto& c) { return c->state >= Change::Done; });
+        });
+    }
+
+    // The program ends without them: no change left is written, and one waiting for the lock
+    // stops at its next try, so that nothing keeps the program on without a window.
+    void dropAll()
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& c : changes_)
+            c->dropped = true;
+    }
+
 private:
     void settle(const std::shared_ptr<Change>& change, Change::State state, const QString& why = QString())
     {
@@ -412,18 +443,31 @@ private:
                 change = changes_.front();
                 change->state = Change::Writing;
             }
-            write(change);
+            if (isDropped(change))
+                settle(change, Change::Failed);
+            else
+                write(change);
             bool tell = false;
             {
                 std::lock_guard lock(mutex_);
                 changes_.pop_front();
-                tell = change->state == Change::Failed && !change->waitedFor;
+                tell = change->state == Change::Failed && !change->waitedFor && !change->settled && !change->dropped;
                 changed_.notify_all();
             }
             if (tell)
                 tellNotStored(change->path, change->why);
         }
     }
+
+    bool isDropped(const std::shared_ptr<Change>& change)
+    {
+        std::lock_guard lock(mutex_);
+        return change->dropped;
+    }
+
+    // A wait for the settings' lock: far longer than a change holds it (about half a minute),
+    // counted in tries (the patience seam's).
+    static constexpr int kLockTries = 1200;
 
     void write(const std::shared_ptr<Change>& change)
     {
@@ -432,9 +476,25 @@ private:
             try {
                 file.setValue(change->section, change->key, change->value, false);
             } catch (const FileLocked&) {
-                // Another program holds the file: the program goes on, and the change waits.
+                // Another program holds the file: the program goes on, and the change waits,
+                // trying again until it is written, the tries run out, or the program ends
+                // without it.
                 settle(change, Change::Deferred);
-                file.setValue(change->section, change->key, change->value);
+                const int tries = patienceTries(kLockTries);
+                for (int t = 1;; ++t) {
+                    patiencePause();
+                    if (isDropped(change)) {
+                        settle(change, Change::Failed);
+                        return;
+                    }
+                    try {
+                        file.setValue(change->section, change->key, change->value, false);
+                        break;
+                    } catch (const FileLocked&) {
+                        if (t + 1 >= tries)
+                            throw;
+                    }
+                }
             }
             settle(change, Change::Done);
         } catch (const FileLocked&) {
@@ -532,6 +592,28 @@ public:
         if (waitOnFiles(change->path, [change] { SettingsWriter::instance().waitUntilSettled(change); }) !=
             FileWait::Done)
             writer.giveUp(change);
+    }
+    // Every change saved so far is waited for (waitOnFiles: the window drawing, and past a second
+    // the wait strip with its Cancel), until it is written or has failed; a wait that ends first
+    // drops every change left.
+    bool settle(QString& notStoredIn) override
+    {
+        SettingsWriter& writer = SettingsWriter::instance();
+        const auto changes = writer.takeOver();
+        if (changes.empty())
+            return true;
+        if (waitOnFiles(changes.back()->path, [changes] { SettingsWriter::instance().waitUntilEnded(changes); }) !=
+            FileWait::Done) {
+            writer.dropAll();
+            notStoredIn = changes.back()->path;
+            return false;
+        }
+        for (const auto& c : changes)
+            if (c->state != SettingsWriter::Change::Done) {
+                notStoredIn = c->path;
+                return false;
+            }
+        return true;
     }
 
 private:
@@ -976,6 +1058,8 @@ SettingLookup LookUpSetting(const QString& app, const QString& section, const QS
 {
     return services().settings->lookup(app, section, key);
 }
+
+bool SettleSettings(QString& notStoredIn) { return services().settings->settle(notStoredIn); }
 
 namespace {
 QString g_systemConfigFolder;
