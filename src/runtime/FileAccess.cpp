@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -734,6 +735,64 @@ void takeAway(const QByteArray& name, const FoundLock& stale, const QByteArray& 
     ::unlink(aside.constData());
 }
 
+// The token of a lock file's own name: 32 lower-case hexadecimal digits.
+bool isToken(const QByteArray& text)
+{
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Far more names than a folder that holds a lock file has: the look for what killed changes left
+// there ends after them.
+constexpr int kLeftLocksLooked = 100'000;
+
+// Removes what changes killed while they made or took away the lock file `name` left beside it:
+// a lock file under a name of its own ("<name>.<token>", made and written before it is linked to
+// the lock's name, and kept while its change waits) and a lock taken aside to be taken away
+// ("<name>.stale-<token>", gone again at once): one whose holder is gone as a lock's is, or that
+// names none (killed before it was written) and is older than the bound. The times are the share's own (`shareNow`); `own` is this change's file.
+// Nothing of another form is looked at, nor anything but a regular file.
+void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 shareNow)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+    const QByteArray prefix = name.mid(slash + 1) + '.';
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    const QByteArray ownName = own.mid(slash + 1);
+    int looked = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (++looked > kLeftLocksLooked)
+            break;
+        const QByteArray entryName(entry->d_name);
+        if (!entryName.startsWith(prefix) || entryName == ownName)
+            continue;
+        const QByteArray rest = entryName.mid(prefix.size());
+        const bool aside = rest.startsWith("stale-") && isToken(rest.mid(6));
+        if (!aside && !isToken(rest))
+            continue;
+        const QByteArray whole = folder + '/' + entryName;
+        const std::optional<FoundLock> found = readLock(whole);
+        if (!found || !S_ISREG(found->st.st_mode))
+            continue;
+        // Put aside, a lock stays as it was: one of a holder that is gone (a live one's is put
+        // back at once by the change that took it aside).
+        const bool gone = found->content ? holderGone(*found, shareNow)
+                                         : shareNow - qint64(found->st.st_mtime) > LockBeside::kStaleLockSeconds;
+        struct stat now;
+        if (gone && ::fstatat(dirFd, entryName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == found->st.st_dev && now.st_ino == found->st.st_ino)
+            ::unlinkat(dirFd, entryName.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 LockBeside::LockBeside(const QString& path, bool wait)
@@ -819,6 +878,10 @@ LockBeside::LockBeside(const QString& path, bool wait)
         }
         if (!held)
             throw FileLocked();
+        // Held: what killed changes left beside it goes, by the share's clock.
+        struct stat st;
+        if (::futimens(fd, nullptr) == 0 && ::fstat(fd, &st) == 0)
+            removeLeftLocks(name, mine, qint64(st.st_mtime));
     } catch (...) {
         done();
         throw;
