@@ -900,18 +900,51 @@ LockBeside::~LockBeside()
 
 namespace {
 
+// An account's entry, looked up so that other threads' look-ups leave it alone.
+struct Account {
+    QByteArray name;
+    gid_t group = 0;
+};
+
+std::optional<Account> accountOf(uid_t uid)
+{
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return Account{QByteArray(pw.pw_name), pw.pw_gid};
+}
+
+// An account's or a group's name, or its number where the system knows none.
+QString userName(uid_t uid)
+{
+    const std::optional<Account> account = accountOf(uid);
+    return account ? QString::fromLocal8Bit(account->name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    struct group gr;
+    struct group* found = nullptr;
+    std::vector<char> buffer(65536);
+    if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return QString::number(gid);
+    return QString::fromLocal8Bit(gr.gr_name);
+}
+
 // The account is root, or a member of the group: its own group, or one that lists it.
 bool ownerInGroup(uid_t uid, gid_t gid)
 {
     if (uid == 0)
         return true;
-    const struct passwd* pw = ::getpwuid(uid);
-    if (!pw)
+    const std::optional<Account> account = accountOf(uid);
+    if (!account)
         return false;   // an account this computer does not know belongs to none of its groups
-    if (pw->pw_gid == gid)
+    if (account->group == gid)
         return true;
-    const QByteArray name(pw->pw_name);
-    const gid_t own = pw->pw_gid;
+    const QByteArray name = account->name;
+    const gid_t own = account->group;
     int count = 64;
     std::vector<gid_t> groups;
     for (int tries = 0; tries < 4; ++tries) {
@@ -938,10 +971,8 @@ OutsideAccess outsideAccess(int fd)
     a.modeWrite = (st.st_mode & S_IWOTH) != 0;
     a.othersRead = (st.st_mode & S_IROTH) != 0;
     a.ownerOutsideGroup = !ownerInGroup(st.st_uid, st.st_gid);
-    const struct passwd* owner = ::getpwuid(st.st_uid);
-    a.owner = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(st.st_uid);
-    const struct group* group = ::getgrgid(st.st_gid);
-    a.group = group ? QString::fromLocal8Bit(group->gr_name) : QString::number(st.st_gid);
+    a.owner = userName(st.st_uid);
+    a.group = groupName(st.st_gid);
     acl_t acl = ::acl_get_fd(fd);
     if (!acl)
         return a;   // a file system without lists: the mode says it all
@@ -968,17 +999,13 @@ OutsideAccess outsideAccess(int fd)
         QString named;
         if (tag == ACL_USER) {
             const auto* uid = static_cast<const uid_t*>(::acl_get_qualifier(entry));
-            if (uid && *uid != st.st_uid) {
-                const struct passwd* pw = ::getpwuid(*uid);
-                named = QStringLiteral("u:") + (pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(*uid));
-            }
+            if (uid && *uid != st.st_uid)
+                named = QStringLiteral("u:") + userName(*uid);
             ::acl_free(const_cast<uid_t*>(uid));
         } else if (tag == ACL_GROUP) {
             const auto* gid = static_cast<const gid_t*>(::acl_get_qualifier(entry));
-            if (gid && *gid != st.st_gid) {
-                const struct group* gr = ::getgrgid(*gid);
-                named = QStringLiteral("g:") + (gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(*gid));
-            }
+            if (gid && *gid != st.st_gid)
+                named = QStringLiteral("g:") + groupName(*gid);
             ::acl_free(const_cast<gid_t*>(gid));
         }
         if (named.isEmpty())

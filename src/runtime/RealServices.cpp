@@ -53,6 +53,7 @@
 #include <limits>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace rt {
 
@@ -333,6 +334,7 @@ public:
         bool waitedFor = true;   // the save that made it saw how it ended
         bool settled = false;    // a wait for every change (settle) takes how it ends: it tells
         bool dropped = false;    // that wait ended first, and the program ends: never written
+        bool told = false;       // its failure is told (or taken over by a wait for every change)
         QString why;             // why it failed
     };
 
@@ -393,12 +395,22 @@ public:
 
     // The changes not written yet, which a wait for them all (settle) now answers for: none of
     // them is told by itself any more.
+    // So are those that failed since their save stopped waiting and are not told yet.
     std::vector<std::shared_ptr<Change>> takeOver()
     {
         std::lock_guard lock(mutex_);
-        for (const auto& c : changes_)
+        std::vector<std::shared_ptr<Change>> taken;
+        for (const auto& c : failed_)
+            if (!c->told) {
+                c->told = true;
+                taken.push_back(c);
+            }
+        failed_.clear();
+        for (const auto& c : changes_) {
             c->settled = true;
-        return {changes_.begin(), changes_.end()};
+            taken.push_back(c);
+        }
+        return taken;
     }
 
     // Returns once each change is written or has failed.
@@ -452,10 +464,12 @@ private:
                 std::lock_guard lock(mutex_);
                 changes_.pop_front();
                 tell = change->state == Change::Failed && !change->waitedFor && !change->settled && !change->dropped;
+                if (tell)
+                    failed_.push_back(change);
                 changed_.notify_all();
             }
             if (tell)
-                tellNotStored(change->path, change->why);
+                tellNotStored(change);
         }
     }
 
@@ -505,20 +519,30 @@ private:
     }
 
     // Says on the screen's thread, once no handler runs, that a setting was not stored.
-    static void tellNotStored(const QString& path, const QString& why)
+    // (Unless a wait for every change takes it over first.)
+    static void tellNotStored(const std::shared_ptr<Change>& change)
     {
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(app, [path, why] { tellWhenIdle(path, why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [change] { tellWhenIdle(change); }, Qt::QueuedConnection);
     }
 
-    static void tellWhenIdle(const QString& path, const QString& why)
+    static void tellWhenIdle(const std::shared_ptr<Change>& change)
     {
         if (dispatchDepth() > 0) {
-            QTimer::singleShot(200, QCoreApplication::instance(), [path, why] { tellWhenIdle(path, why); });
+            QTimer::singleShot(200, QCoreApplication::instance(), [change] { tellWhenIdle(change); });
             return;
         }
+        {
+            SettingsWriter& writer = instance();
+            std::lock_guard lock(writer.mutex_);
+            if (change->told)
+                return;
+            change->told = true;
+            writer.failed_.erase(std::remove(writer.failed_.begin(), writer.failed_.end(), change), writer.failed_.end());
+        }
+        const QString path = change->path, why = change->why;
         dispatch([&] {
             MsgBox(QStringLiteral("A setting could not be saved in %1, so it will not be remembered next time.%2")
                        .arg(QDir::toNativeSeparators(path), why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
@@ -529,6 +553,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::shared_ptr<Change>> changes_;   // the front one is being written
+    std::vector<std::shared_ptr<Change>> failed_;   // failed, to be told
     bool running_ = false;
 };
 
