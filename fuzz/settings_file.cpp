@@ -2,7 +2,8 @@
 // its key, reads back as it was, and any text set in a key reads back as set, with no other
 // key changed (read, write, read again); a byte-order mark before a file changes nothing that
 // is read; read in any letter case, every key that is set is found; read as the settings library
-// reads an INI file, only a key whose name the file holds is set or refused.
+// reads an INI file, only a key whose name the file holds is set or refused, unless the file is
+// no UTF-8 text (then every key is refused).
 #include "runtime/SettingsFile.h"
 #include "support/ReadsBack.h"
 
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Read as the settings library reads an INI file (the machine's settings): a key set, or
         // a line refused, is one that holds the key's name.
         const rt::SettingsFile::Lookup ini = rt::SettingsFile::readIni(file, section, name);
-        if (ini.state != rt::SettingsFile::Lookup::NotSet && !QString::fromUtf8(file).contains(name, Qt::CaseInsensitive))
+        if (ini.state != rt::SettingsFile::Lookup::NotSet && ini.notText.isEmpty() &&
+            !QString::fromUtf8(file).contains(name, Qt::CaseInsensitive))
             std::abort();
         if ((ini.line > 0 && ini.state != rt::SettingsFile::Lookup::Unreadable) || ini.parts < 1)
             std::abort();

@@ -59,6 +59,13 @@ QString unusableMessage()
     const rt::SettingLookup setting = codeSetting();
     QString store;
     const rt::SettingsFile::Lookup machine = rt::machineSetting(kApp, kSection, kKey, &store);
+    if (machine.state == rt::SettingsFile::Lookup::Unreadable && !machine.notText.isEmpty())
+        return QStringLiteral("The settings file %1 cannot be read as settings (line %2: %3), so the test "
+                              "access code ([Test] AccessCode) cannot be used and no test can be started.\rPlease "
+                              "tell your teacher.")
+            .arg(QDir::toNativeSeparators(store))
+            .arg(machine.line)
+            .arg(machine.notText);
     if (machine.state == rt::SettingsFile::Lookup::Unreadable && machine.line > 0)
         return QStringLiteral("Line %1 of the settings file %2 (%3) cannot be read as a setting, so the test access "
                               "code ([Test] AccessCode) cannot be used and no test can be started.\rPlease tell "

@@ -33,7 +33,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -761,6 +763,64 @@ void takeAway(const QByteArray& name, const FoundLock& stale, const QByteArray& 
     ::unlink(aside.constData());
 }
 
+// The token of a lock file's own name: 32 lower-case hexadecimal digits.
+bool isToken(const QByteArray& text)
+{
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Far more names than a folder that holds a lock file has: the look for what killed changes left
+// there ends after them.
+constexpr int kLeftLocksLooked = 100'000;
+
+// Removes what changes killed while they made or took away the lock file `name` left beside it:
+// a lock file under a name of its own ("<name>.<token>", made and written before it is linked to
+// the lock's name, and kept while its change waits) and a lock taken aside to be taken away
+// ("<name>.stale-<token>", gone again at once): one whose holder is gone as a lock's is, or that
+// names none (killed before it was written) and is older than the bound. The times are the share's own (`shareNow`); `own` is this change's file.
+// Nothing of another form is looked at, nor anything but a regular file.
+void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 shareNow)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+    const QByteArray prefix = name.mid(slash + 1) + '.';
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    const QByteArray ownName = own.mid(slash + 1);
+    int looked = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (++looked > kLeftLocksLooked)
+            break;
+        const QByteArray entryName(entry->d_name);
+        if (!entryName.startsWith(prefix) || entryName == ownName)
+            continue;
+        const QByteArray rest = entryName.mid(prefix.size());
+        const bool aside = rest.startsWith("stale-") && isToken(rest.mid(6));
+        if (!aside && !isToken(rest))
+            continue;
+        const QByteArray whole = folder + '/' + entryName;
+        const std::optional<FoundLock> found = readLock(whole);
+        if (!found || !S_ISREG(found->st.st_mode))
+            continue;
+        // Put aside, a lock stays as it was: one of a holder that is gone (a live one's is put
+        // back at once by the change that took it aside).
+        const bool gone = found->content ? holderGone(*found, shareNow)
+                                         : shareNow - qint64(found->st.st_mtime) > LockBeside::kStaleLockSeconds;
+        struct stat now;
+        if (gone && ::fstatat(dirFd, entryName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == found->st.st_dev && now.st_ino == found->st.st_ino)
+            ::unlinkat(dirFd, entryName.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 LockBeside::LockBeside(const QString& path, bool wait)
@@ -846,6 +906,10 @@ LockBeside::LockBeside(const QString& path, bool wait)
         }
         if (!held)
             throw FileLocked();
+        // Held: what killed changes left beside it goes, by the share's clock.
+        struct stat st;
+        if (::futimens(fd, nullptr) == 0 && ::fstat(fd, &st) == 0)
+            removeLeftLocks(name, mine, qint64(st.st_mtime));
     } catch (...) {
         done();
         throw;
@@ -862,6 +926,70 @@ LockBeside::~LockBeside()
         ::unlink(name.constData());
 }
 
+namespace {
+
+// An account's entry, looked up so that other threads' look-ups leave it alone.
+struct Account {
+    QByteArray name;
+    gid_t group = 0;
+};
+
+std::optional<Account> accountOf(uid_t uid)
+{
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return Account{QByteArray(pw.pw_name), pw.pw_gid};
+}
+
+// An account's or a group's name, or its number where the system knows none.
+QString userName(uid_t uid)
+{
+    const std::optional<Account> account = accountOf(uid);
+    return account ? QString::fromLocal8Bit(account->name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    struct group gr;
+    struct group* found = nullptr;
+    std::vector<char> buffer(65536);
+    if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return QString::number(gid);
+    return QString::fromLocal8Bit(gr.gr_name);
+}
+
+// The account is root, or a member of the group: its own group, or one that lists it.
+bool ownerInGroup(uid_t uid, gid_t gid)
+{
+    if (uid == 0)
+        return true;
+    const std::optional<Account> account = accountOf(uid);
+    if (!account)
+        return false;   // an account this computer does not know belongs to none of its groups
+    if (account->group == gid)
+        return true;
+    const QByteArray name = account->name;
+    const gid_t own = account->group;
+    int count = 64;
+    std::vector<gid_t> groups;
+    for (int tries = 0; tries < 4; ++tries) {
+        groups.resize(size_t(count));
+        const int got = count;
+        if (::getgrouplist(name.constData(), own, groups.data(), &count) >= 0) {
+            groups.resize(size_t(count));
+            return std::find(groups.begin(), groups.end(), gid) != groups.end();
+        }
+        if (count <= got)
+            count = got * 4;   // a system that does not say how many it needs
+    }
+    return false;
+}
+
+} // namespace
+
 OutsideAccess outsideAccess(int fd)
 {
     OutsideAccess a;
@@ -870,39 +998,50 @@ OutsideAccess outsideAccess(int fd)
         return a;
     a.modeWrite = (st.st_mode & S_IWOTH) != 0;
     a.othersRead = (st.st_mode & S_IROTH) != 0;
+    a.ownerOutsideGroup = !ownerInGroup(st.st_uid, st.st_gid);
+    a.owner = userName(st.st_uid);
+    a.group = groupName(st.st_gid);
     acl_t acl = ::acl_get_fd(fd);
     if (!acl)
         return a;   // a file system without lists: the mode says it all
     // The mask limits every entry of another user or group; with none, they stand as written.
-    bool maskWrites = true;
+    bool maskWrites = true, maskReads = true;
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag;
         acl_permset_t perms;
-        if (::acl_get_tag_type(entry, &tag) == 0 && tag == ACL_MASK && ::acl_get_permset(entry, &perms) == 0)
+        if (::acl_get_tag_type(entry, &tag) == 0 && tag == ACL_MASK && ::acl_get_permset(entry, &perms) == 0) {
             maskWrites = ::acl_get_perm(perms, ACL_WRITE) == 1;
+            maskReads = ::acl_get_perm(perms, ACL_READ) == 1;
+        }
     }
-    for (int which = ACL_FIRST_ENTRY; maskWrites && ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag;
         acl_permset_t perms;
-        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &perms) != 0 ||
-            ::acl_get_perm(perms, ACL_WRITE) != 1)
+        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &perms) != 0)
             continue;
+        const bool writes = maskWrites && ::acl_get_perm(perms, ACL_WRITE) == 1;
+        const bool reads = maskReads && ::acl_get_perm(perms, ACL_READ) == 1;
+        if (!writes && !reads)
+            continue;
+        QString named;
         if (tag == ACL_USER) {
             const auto* uid = static_cast<const uid_t*>(::acl_get_qualifier(entry));
-            if (uid && *uid != st.st_uid) {
-                const struct passwd* pw = ::getpwuid(*uid);
-                a.aclWriters << QStringLiteral("u:") + (pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(*uid));
-            }
+            if (uid && *uid != st.st_uid)
+                named = QStringLiteral("u:") + userName(*uid);
             ::acl_free(const_cast<uid_t*>(uid));
         } else if (tag == ACL_GROUP) {
             const auto* gid = static_cast<const gid_t*>(::acl_get_qualifier(entry));
-            if (gid && *gid != st.st_gid) {
-                const struct group* gr = ::getgrgid(*gid);
-                a.aclWriters << QStringLiteral("g:") + (gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(*gid));
-            }
+            if (gid && *gid != st.st_gid)
+                named = QStringLiteral("g:") + groupName(*gid);
             ::acl_free(const_cast<gid_t*>(gid));
         }
+        if (named.isEmpty())
+            continue;
+        if (writes)
+            a.aclWriters << named;
+        else
+            a.aclReaders << named;
     }
     ::acl_free(acl);
     return a;

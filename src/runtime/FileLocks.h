@@ -21,7 +21,9 @@ namespace rt {
 // older than kStaleLockSeconds by the share's own clock (against the time of the file just
 // written there, never this computer's clock). Nothing that is not a lock file of this form is
 // ever taken away, and the holder takes away only its own; the lock is then tried again at once,
-// without a pause. While another program holds it, it is tried again as lockWhole tries (the patience seam's pauses), FileLocked at the end, or at once
+// without a pause. Once held, what changes killed while they made or took away such a lock left
+// beside it (a lock file under its own name, one taken aside) is removed where its holder is gone,
+// or, holding none, it is older than kStaleLockSeconds by the share's clock. While another program holds it, it is tried again as lockWhole tries (the patience seam's pauses), FileLocked at the end, or at once
 // when `wait` is false. Throws RuntimeError when no lock file can be made there (a folder that
 // takes no new file: EACCES ...).
 class LockBeside {
@@ -47,6 +49,12 @@ struct OutsideAccess {
     QStringList aclWriters;     // entries of its list that let another user or group write it
                                 // through the mask: "u:bob", "g:pupils"
     bool othersRead = false;    // the mode lets every account read it (o+r)
+    QStringList aclReaders;     // entries of its list that let another user or group read it
+                                // through the mask: "u:bob", "g:pupils"
+    // The owner is neither root nor a member of the file's group (an account that could write
+    // the file whatever its mode, outside those it is shared with), and its name or number.
+    bool ownerOutsideGroup = false;
+    QString owner, group;   // names, or numbers where the system knows none
     // Accounts outside its owner and its group may write it.
     bool othersWrite() const { return modeWrite || !aclWriters.isEmpty(); }
 };

@@ -8,6 +8,7 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/FileChooser.h"
+#include "runtime/FileLocks.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/Numbers.h"
@@ -48,6 +49,7 @@
 #include <limits>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace rt {
 
@@ -255,6 +257,9 @@ public:
         QString path, section, key, value;
         enum State { Queued, Writing, Deferred, Done, Failed } state = Queued;
         bool waitedFor = true;   // the save that made it saw how it ended
+        bool settled = false;    // a wait for every change (settle) takes how it ends: it tells
+        bool dropped = false;    // that wait ended first, and the program ends: never written
+        bool told = false;       // its failure is told (or taken over by a wait for every change)
         QString why;             // why it failed
     };
 
@@ -313,6 +318,44 @@ public:
         return !running_;
     }
 
+    // The changes not written yet, which a wait for them all (settle) now answers for: none of
+    // them is told by itself any more.
+    // So are those that failed since their save stopped waiting and are not told yet.
+    std::vector<std::shared_ptr<Change>> takeOver()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::shared_ptr<Change>> taken;
+        for (const auto& c : failed_)
+            if (!c->told) {
+                c->told = true;
+                taken.push_back(c);
+            }
+        failed_.clear();
+        for (const auto& c : changes_) {
+            c->settled = true;
+            taken.push_back(c);
+        }
+        return taken;
+    }
+
+    // Returns once each change is written or has failed.
+    void waitUntilEnded(const std::vector<std::shared_ptr<Change>>& changes)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            return std::all_of(changes.begin(), changes.end(), [](const auto& c) { return c->state >= Change::Done; });
+        });
+    }
+
+    // The program ends without them: no change left is written, and one waiting for the lock
+    // stops at its next try, so that nothing keeps the program on without a window.
+    void dropAll()
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& c : changes_)
+            c->dropped = true;
+    }
+
 private:
     void settle(const std::shared_ptr<Change>& change, Change::State state, const QString& why = QString())
     {
@@ -337,18 +380,33 @@ private:
                 change = changes_.front();
                 change->state = Change::Writing;
             }
-            write(change);
+            if (isDropped(change))
+                settle(change, Change::Failed);
+            else
+                write(change);
             bool tell = false;
             {
                 std::lock_guard lock(mutex_);
                 changes_.pop_front();
-                tell = change->state == Change::Failed && !change->waitedFor;
+                tell = change->state == Change::Failed && !change->waitedFor && !change->settled && !change->dropped;
+                if (tell)
+                    failed_.push_back(change);
                 changed_.notify_all();
             }
             if (tell)
-                tellNotStored(change->path, change->why);
+                tellNotStored(change);
         }
     }
+
+    bool isDropped(const std::shared_ptr<Change>& change)
+    {
+        std::lock_guard lock(mutex_);
+        return change->dropped;
+    }
+
+    // A wait for the settings' lock: far longer than a change holds it (about half a minute),
+    // counted in tries (the patience seam's).
+    static constexpr int kLockTries = 1200;
 
     void write(const std::shared_ptr<Change>& change)
     {
@@ -357,9 +415,25 @@ private:
             try {
                 file.setValue(change->section, change->key, change->value, false);
             } catch (const FileLocked&) {
-                // Another program holds the file: the program goes on, and the change waits.
+                // Another program holds the file: the program goes on, and the change waits,
+                // trying again until it is written, the tries run out, or the program ends
+                // without it.
                 settle(change, Change::Deferred);
-                file.setValue(change->section, change->key, change->value);
+                const int tries = patienceTries(kLockTries);
+                for (int t = 1;; ++t) {
+                    patiencePause();
+                    if (isDropped(change)) {
+                        settle(change, Change::Failed);
+                        return;
+                    }
+                    try {
+                        file.setValue(change->section, change->key, change->value, false);
+                        break;
+                    } catch (const FileLocked&) {
+                        if (t + 1 >= tries)
+                            throw;
+                    }
+                }
             }
             settle(change, Change::Done);
         } catch (const FileLocked&) {
@@ -370,20 +444,30 @@ private:
     }
 
     // Says on the screen's thread, once no handler runs, that a setting was not stored.
-    static void tellNotStored(const QString& path, const QString& why)
+    // (Unless a wait for every change takes it over first.)
+    static void tellNotStored(const std::shared_ptr<Change>& change)
     {
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(app, [path, why] { tellWhenIdle(path, why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [change] { tellWhenIdle(change); }, Qt::QueuedConnection);
     }
 
-    static void tellWhenIdle(const QString& path, const QString& why)
+    static void tellWhenIdle(const std::shared_ptr<Change>& change)
     {
         if (dispatchDepth() > 0) {
-            QTimer::singleShot(200, QCoreApplication::instance(), [path, why] { tellWhenIdle(path, why); });
+            QTimer::singleShot(200, QCoreApplication::instance(), [change] { tellWhenIdle(change); });
             return;
         }
+        {
+            SettingsWriter& writer = instance();
+            std::lock_guard lock(writer.mutex_);
+            if (change->told)
+                return;
+            change->told = true;
+            writer.failed_.erase(std::remove(writer.failed_.begin(), writer.failed_.end(), change), writer.failed_.end());
+        }
+        const QString path = change->path, why = change->why;
         dispatch([&] {
             MsgBox(QStringLiteral("A setting could not be saved in %1, so it will not be remembered next time.%2")
                        .arg(QDir::toNativeSeparators(path), why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
@@ -394,6 +478,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::shared_ptr<Change>> changes_;   // the front one is being written
+    std::vector<std::shared_ptr<Change>> failed_;   // failed, to be told
     bool running_ = false;
 };
 
@@ -457,6 +542,28 @@ public:
         if (waitOnFiles(change->path, [change] { SettingsWriter::instance().waitUntilSettled(change); }) !=
             FileWait::Done)
             writer.giveUp(change);
+    }
+    // Every change saved so far is waited for (waitOnFiles: the window drawing, and past a second
+    // the wait strip with its Cancel), until it is written or has failed; a wait that ends first
+    // drops every change left.
+    bool settle(QString& notStoredIn) override
+    {
+        SettingsWriter& writer = SettingsWriter::instance();
+        const auto changes = writer.takeOver();
+        if (changes.empty())
+            return true;
+        if (waitOnFiles(changes.back()->path, [changes] { SettingsWriter::instance().waitUntilEnded(changes); }) !=
+            FileWait::Done) {
+            writer.dropAll();
+            notStoredIn = changes.back()->path;
+            return false;
+        }
+        for (const auto& c : changes)
+            if (c->state != SettingsWriter::Change::Done) {
+                notStoredIn = c->path;
+                return false;
+            }
+        return true;
     }
 
 private:
@@ -901,6 +1008,8 @@ SettingLookup LookUpSetting(const QString& app, const QString& section, const QS
 {
     return services().settings->lookup(app, section, key);
 }
+
+bool SettleSettings(QString& notStoredIn) { return services().settings->settle(notStoredIn); }
 
 namespace {
 QString g_systemConfigFolder;

@@ -171,6 +171,16 @@ public:
     virtual bool contains(const QString& app, const QString& section, const QString& key) = 0;
     virtual void save(const QString& app, const QString& section, const QString& key,
                       const QString& value) = 0;
+    // Before the program ends: waits for every setting saved so far that is not written yet
+    // (another program holds its file), with the windows up, until it is written or has failed.
+    // False, with the file that keeps it in `notStoredIn`, when one is not stored: it failed, or
+    // the wait was ended first, and then nothing left is written later. A store that writes at
+    // once need not override it.
+    virtual bool settle(QString& notStoredIn)
+    {
+        (void)notStoredIn;
+        return true;
+    }
     // The setting with the state of its store; a store that is always readable need not
     // override it.
     virtual SettingLookup lookup(const QString& app, const QString& section, const QString& key)
@@ -272,6 +282,8 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& deflt = QString());
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 SettingLookup LookUpSetting(const QString& app, const QString& section, const QString& key);
+// SettingsService::settle: true when every setting saved is stored.
+bool SettleSettings(QString& notStoredIn);
 // A setting of the whole machine, which no account's own settings can change: read from the
 // system's settings files <folder>/Corvandel/<app>.conf, first in /etc/xdg, then in each
 // folder of XDG_CONFIG_DIRS. The first file that holds the key gives it; a file that is there

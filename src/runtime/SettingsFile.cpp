@@ -463,11 +463,63 @@ QString iniPath(const QByteArray& name)
     return QString::fromUtf8(name.trimmed()).replace(u'\\', u'/');
 }
 
+// Where a file is no UTF-8 text that the settings reader takes as the file written: its first
+// line (from 1) that is not, and what that line holds; 0 when every line is text.
+struct NotText {
+    int line = 0;
+    QString what;
+};
+
+NotText notTextIn(const QByteArray& file)
+{
+    // UTF-16, as Windows editors save "Unicode": with its mark, or without it, when every other
+    // byte of the first characters is a zero (letters of the Latin alphabet).
+    const bool utf16Mark = file.startsWith("\xFF\xFE") || file.startsWith("\xFE\xFF");
+    const qsizetype head = std::min<qsizetype>(file.size() & ~qsizetype(1), 64);
+    int zerosEven = 0, zerosOdd = 0;
+    for (qsizetype i = 0; i < head; ++i)
+        if (file[i] == 0)
+            ++(i % 2 ? zerosOdd : zerosEven);
+    const bool utf16Zeros = head >= 2 && (zerosOdd == head / 2 || zerosEven == head / 2);
+    if (utf16Mark || utf16Zeros)
+        return {1, QStringLiteral("it is saved as UTF-16 (\"Unicode\"), not as UTF-8 text")};
+    const qsizetype from = file.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    int line = 1;
+    for (qsizetype start = from; start < file.size(); ++line) {
+        qsizetype end = file.indexOf('\n', start);
+        if (end < 0)
+            end = file.size();
+        const QByteArray text = file.mid(start, end - start);
+        for (const char c : text) {
+            const uchar u = uchar(c);
+            if ((u < 0x20 && u != '\t' && u != '\r' && u != '\v' && u != '\f') || u == 0x7F)
+                return {line, QStringLiteral("it holds a control character (byte %1), as a binary file does, not "
+                                             "text")
+                                  .arg(u, 2, 16, QLatin1Char('0'))};
+        }
+        QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        (void)QString(decode(text));
+        if (decode.hasError())
+            return {line, QStringLiteral("it holds bytes that are not UTF-8 text (another encoding, or a binary file)")};
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace
 
 SettingsFile::Lookup SettingsFile::readIni(const QByteArray& file, const QString& section, const QString& key)
 {
     Lookup l;
+    // A file saved in another form is read by the library as something else than was written
+    // (UTF-16 as no setting at all): it gives no setting, and says where.
+    const NotText notText = notTextIn(file);
+    if (notText.line > 0) {
+        l.state = Lookup::Unreadable;
+        l.line = notText.line;
+        l.notText = notText.what;
+        return l;
+    }
     const QString wanted = section.compare(kGeneral, Qt::CaseInsensitive) == 0 ? key : section + u'/' + key;
     // The lines, in the file's order: the last line of each spelling of the key, and any line that
     // holds the key's name but cannot be read as a line of its own.

@@ -34,6 +34,10 @@ public:
         int parts = 1;
         int line = 0;
         QString lineText;
+        // readIni(): the file is no text that can be read as settings (UTF-16, another encoding,
+        // binary bytes), and what `line` holds that is not ("it is saved as UTF-16"); lineText is
+        // then empty.
+        QString notText;
     };
     // `names` Qt::CaseInsensitive reads the file as INI files are read on Windows: a section
     // or key written in another letter case ([access], passwordfile=) is the same one.
@@ -49,7 +53,10 @@ public:
     // and key are matched in any letter case, the one on the later line winning. A line that
     // holds the key's name but that such a reading cannot take as one line of its own (no "=",
     // or a quote left open or a "\" at its end, so that it runs on into the lines after it or
-    // swallows the key's line) makes the key Unreadable, with that line's number and text.
+    // swallows the key's line) makes the key Unreadable, with that line's number and text. So
+    // does, for every key, a file that is no UTF-8 text (UTF-16 with or without its mark, another
+    // encoding, a control character such as a binary file holds): its first such line, and
+    // `notText` says what it holds. A UTF-8 byte-order mark at the start is read past.
     static Lookup readIni(const QByteArray& file, const QString& section, const QString& key);
     // The value of the key; nullopt when it is not set or the file cannot be read.
     std::optional<QString> value(const QString& section, const QString& key) const;

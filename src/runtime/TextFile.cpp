@@ -249,11 +249,13 @@ std::optional<bool> heldElsewhere(int fd)
 enum class Mark { None, Unlocked, LockedFirst };
 
 // The mark the open file carries: none, the mark of an earlier version or one put on under the
-// file's lock.
-Mark markOf(int fd)
+// file's lock. `keepsMarks`: the file system keeps such marks (a file without one could have one).
+Mark markOf(int fd, bool* keepsMarks = nullptr)
 {
     char value[16];
     const ssize_t n = ::fgetxattr(fd, kTemporaryMark, value, sizeof value);
+    if (keepsMarks)
+        *keepsMarks = n >= 0 || errno == ENODATA || errno == ERANGE;
     if (n < 0)
         return errno == ERANGE ? Mark::Unlocked : Mark::None;
     return QByteArrayView(value, n) == kLockedFirst ? Mark::LockedFirst : Mark::Unlocked;
@@ -333,9 +335,19 @@ void removeIfStale(int dirFd, const QByteArray& name, bool marked)
     // The mark is read before the lock is looked at (a file without it is never locked here):
     // a save locks its file before it marks it, so a file so marked that no one holds has lost
     // its save.
-    const Mark mark = markOf(fd);
+    bool keepsMarks = false;
+    const Mark mark = markOf(fd, &keepsMarks);
     bool stale = false;
-    if (!marked || mark != Mark::None) {
+    bool unmarkedEmpty = false;
+    if (marked && mark == Mark::None && keepsMarks && st.st_size == 0) {
+        // A save killed between making its file and marking it, where the file system cannot
+        // make a file without a name first: an empty file of this form (which holds nothing of
+        // anybody's) without the mark, that no save holds and that has not changed for two
+        // minutes, while a save marks its file at once.
+        unmarkedEmpty = true;
+        const qint64 age = qint64(::time(nullptr)) - qint64(st.st_mtime);
+        stale = !heldElsewhere(fd).value_or(false) && age >= kStaleAfterSeconds;
+    } else if (!marked || mark != Mark::None) {
         const std::optional<bool> held = heldElsewhere(fd);
         const qint64 age = qint64(::time(nullptr)) - qint64(st.st_mtime);
         if (held.value_or(false))
@@ -345,7 +357,7 @@ void removeIfStale(int dirFd, const QByteArray& name, bool marked)
         else
             stale = age >= kStaleAfterSeconds;
     }
-    if (stale && marked && temporaryFormOf(name) == TemporaryForm::Placing) {
+    if (stale && marked && !unmarkedEmpty && temporaryFormOf(name) == TemporaryForm::Placing) {
         const QByteArray temporary = temporaryOfPlacing(name);
         struct stat tst;
         const int tfd = openRegularAt(dirFd, temporary.constData(), tst);

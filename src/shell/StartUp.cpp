@@ -3,6 +3,7 @@
 #include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "runtime/Form.h"
+#include "shell/StringTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +60,12 @@ void storeLastFolder(const QString& exerciseFolder)
 {
     if (!exerciseFolder.isEmpty())
         SaveSetting("Corvandel", "Run", "Third", exerciseFolder);
+    // The program ends next: a setting still waiting for its file (another program holds the
+    // settings' lock) is waited for with the window up, or the user is told it was not stored.
+    QString notStoredIn;
+    if (!SettleSettings(notStoredIn))
+        // "The folder last used could not be saved in %1, so it will not be remembered next time."
+        MsgBox(LangString(100).arg(QDir::toNativeSeparators(notStoredIn)), vbOKOnly + vbExclamation);
 }
 
 QString playerPath()

@@ -648,6 +648,29 @@ QString openToOthers(const QString& path, const rt::OutsideAccess& outside)
         .arg(file, who.join(QStringLiteral("; ")), commands.join(QStringLiteral("; ")));
 }
 
+// The file's owner, who could write it whatever its mode, is no member of the group it is shared
+// with: the owner may be anybody (a pupil who made it in a folder they reach).
+QString ownedOutsideGroup(const QString& path, const rt::OutsideAccess& outside)
+{
+    return QStringLiteral("The teacher password file %1 belongs to the account %2, which is neither root nor a member "
+                          "of the file's group %3: that account could put a password of its own in it, whatever "
+                          "the file's permissions. Nobody is let in while it is so.\rPlease ask whoever looks after "
+                          "this computer to give the file to root: chown root %4")
+        .arg(namedHere(path), outside.owner, outside.group, shellWord(path));
+}
+
+// What closes the file to accounts outside its owner and its group that may read it: its mode,
+// and each entry of its access control list that lets another user or group read it.
+QString readClosing(const QString& path, const rt::OutsideAccess& outside)
+{
+    QStringList commands;
+    if (outside.othersRead)
+        commands << QStringLiteral("chmod o-r %1").arg(shellWord(path));
+    for (const QString& entry : outside.aclReaders)
+        commands << QStringLiteral("setfacl -x %1 %2").arg(entry, shellWord(path));
+    return commands.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 namespace {
@@ -682,6 +705,14 @@ QString machineRefusal()
     const MachineSetting machine = machineFileSetting();
     const rt::SettingsFile::Lookup& setting = machine.read;
     const QString store = QDir::toNativeSeparators(machine.store);
+    if (setting.state == rt::SettingsFile::Lookup::Unreadable && !setting.notText.isEmpty())
+        return QStringLiteral("The settings file %1 cannot be read as settings (line %2: %3), so "
+                              "the teacher password file that it may name for every account of this computer "
+                              "(PasswordFile under [Access]) is not known.\rPlease ask whoever looks after this "
+                              "computer to save that file as UTF-8 text.")
+            .arg(store)
+            .arg(setting.line)
+            .arg(setting.notText);
     if (setting.state == rt::SettingsFile::Lookup::Unreadable && setting.line > 0)
         return QStringLiteral("Line %1 of the settings file %2 (%3) cannot be read as a setting, so the teacher "
                               "password file that it may name for every account of this computer (PasswordFile "
@@ -921,7 +952,7 @@ struct TeacherPasswords::FileJob {
     bool givenUp = false;   // the wait for it ended first
     bool writing = false;   // it has begun to write
     Slots held;
-    QString notice;
+    QString notice, closing;
     bool result = false;
     std::exception_ptr failure;
 };
@@ -963,10 +994,12 @@ bool TeacherPasswords::onFiles(std::function<bool(TeacherPasswords&)> work)
     const auto job = std::make_shared<FileJob>();
     job->held = slots_;
     job->notice = readableByAll_;
+    job->closing = readClosing_;
     const QString path = path_;
     const rt::FileWait wait = rt::waitOnFiles(path, [job, path, work = std::move(work)] {
         TeacherPasswords here(job->held, path);
         here.readableByAll_ = job->notice;
+        here.readClosing_ = job->closing;
         here.job_ = job;
         try {
             job->result = work(here);
@@ -974,6 +1007,7 @@ bool TeacherPasswords::onFiles(std::function<bool(TeacherPasswords&)> work)
             job->failure = std::current_exception();
         }
         job->notice = here.readableByAll_;
+        job->closing = here.readClosing_;
     });
     if (wait != rt::FileWait::Done) {
         std::lock_guard lock(job->mutex);
@@ -982,6 +1016,7 @@ bool TeacherPasswords::onFiles(std::function<bool(TeacherPasswords&)> work)
     }
     slots_ = job->held;
     readableByAll_ = job->notice;
+    readClosing_ = job->closing;
     if (job->failure)
         std::rethrow_exception(job->failure);
     return job->result;
@@ -1055,17 +1090,21 @@ bool TeacherPasswords::readHere(bool waitForLock)
     // is a file that cannot be read. Read under a shared lock: never in the middle of another
     // program's change; where the file system keeps no locks, read again while it is not whole.
     bool busy = false;
-    QString notice;
+    QString notice, closing;
     slots_ = readWhileWritten(busy, [&] {
         const LockedFile file(path_, false, waitForLock);
         busy = !file.locked();
         const rt::OutsideAccess outside = rt::outsideAccess(file.fd());
         if (outside.othersWrite())
             throw OpenToOthers(openToOthers(path_, outside));
-        notice = outside.othersRead ? namedHere(path_) : QString();
+        if (outside.ownerOutsideGroup)
+            throw OpenToOthers(ownedOutsideGroup(path_, outside));
+        notice = outside.othersRead || !outside.aclReaders.isEmpty() ? namedHere(path_) : QString();
+        closing = readClosing(path_, outside);
         return parse(readAll(file.fd(), path_), path_);
     });
     readableByAll_ = notice;
+    readClosing_ = closing;
     return true;
 }
 
@@ -1073,8 +1112,8 @@ QString TeacherPasswords::readableByAllNotice() const
 {
     if (readableByAll_.isEmpty())
         return QString();
-    // "The teacher password file %1 may be read by every account of this computer, ... close it: %2"
-    return LangString(299).arg(readableByAll_, QStringLiteral("chmod o-r ") + shellWord(path_));
+    // "The teacher password file %1 may be read by accounts outside its owner and its group, ... close it: %2"
+    return LangString(299).arg(readableByAll_, readClosing_);
 }
 
 TeacherPasswords::Slots TeacherPasswords::parse(const QByteArray& file, const QString& path)

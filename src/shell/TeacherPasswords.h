@@ -122,7 +122,8 @@ public:
     // a folder or a pipe, and FileLocked), and DamagedFile for a file that is far larger than
     // the format can be or does not hold it exactly. A link is followed. With `waitForLock`
     // false, FileLocked comes at once while another program changes the file.
-    // A file that accounts outside its owner and its group may write is OpenToOthers. On a file
+    // A file that accounts outside its owner and its group may write is OpenToOthers, and so is
+    // one whose owner is neither root nor a member of its group. On a file
     // system that keeps no locks, a file that does not read whole (another program may be in
     // the middle of writing it) is read again, a few times with the patience seam's pauses
     // between, before it is called damaged.
@@ -130,9 +131,10 @@ public:
     // load and store) runs on the job layer (rt::waitOnFiles), the window drawing meanwhile; a
     // wait that gives up or is ended by the teacher throws Unreached, the slots left alone.
     bool read(bool waitForLock = true);
-    // The file last read lets every account read it (its mode's o+r): it admits, and this says
-    // so in the exercise's language (the string table), naming the file and the command that
-    // closes it; empty when it does not.
+    // The file last read lets accounts outside its owner and its group read it (its mode's o+r,
+    // or an entry of its access control list): it admits, and this says so in the exercise's
+    // language (the string table), naming the file and the commands that close it; empty when it
+    // does not.
     QString readableByAllNotice() const;
     // The slots in force of a file's bytes. A hash must be one this program could have
     // written: its cost at most a little above today's. Throws DamagedFile (naming `path`).
@@ -246,6 +248,7 @@ private:
 
     Slots& slots_;
     QString path_;
-    QString readableByAll_;   // the file last read as a message names it, when every account may read it
+    QString readableByAll_;   // the file last read as a message names it, when others may read it
+    QString readClosing_;     // the commands that close it to them
     std::shared_ptr<FileJob> job_;   // inside a job on the file
 };

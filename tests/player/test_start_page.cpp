@@ -5,11 +5,28 @@
 #include "formats/ExerciseTypes.h"
 #include "player/frmRORozoStart.h"
 #include "runtime/TextFile.h"
+#include "runtime/FileAccess.h"
+#include "runtime/Seam.h"
+#include "runtime/Services.h"
+#include "runtime/SettingsFile.h"
 #include "shell/RORozoModule.h"
+#include "shell/StringTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -300,6 +317,98 @@ TEST_F(PlayerStartTest, ExitStoresTheFolderOfAnExerciseOpenedFromALabelAndNothin
         EXPECT_TRUE(tk::ended());
         EXPECT_EQ(tk::settings().values[kStartPageSetting], open ? documentsStartPage() : QString("/home/pupil/Old"));
     }
+}
+
+// Close while another program holds the settings' lock: the start page stays up, showing past a
+// second what it waits for with a Cancel (at 1.5 s by the wait's clock), until the folder is stored once the lock comes free;
+// Cancel, or a lock held past every try, says in the pupil's language that it was not stored. The
+// program then ends, and nothing of the change goes on without a window.
+TEST_F(PlayerStartTest, CloseWithTheSettingsLockHeldStoresTheFolderOrSaysItWasNot)
+{
+    enum class Then { LetGo, Cancel, HeldOn };
+    for (const Then then : {Then::LetGo, Then::Cancel, Then::HeldOn}) {
+        SCOPED_TRACE(int(then));
+        tk::reset();
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(QDir().mkpath(config.filePath("Corvandel")));
+        const QString conf = config.filePath("Corvandel/Corvandel.conf");
+        tk::putFileBytes(conf, "[Run]\r\nThird=/home/pupil/Old\r\n");
+        services().settings = makeRealSettings(config.path());
+        startWith("");
+        RORozoModule.ExerciseFolder = "/home/pupil/Units";
+        RORozoModule.LanguageOffset = 300;   // the last exercise played was in Welsh
+
+        // The other program's lock: one of another open file, as its lock would be.
+        const int other = ::open(QFile::encodeName(conf + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+        bool otherOpen = true;
+        // The writer's tries wait for the test, and the wait's clock moves on 100 ms a round.
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool open = false;
+        };
+        const auto gate = std::make_shared<Gate>();
+        setLockPatience(4, [gate] {
+            std::unique_lock lock(gate->mutex);
+            gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
+        });
+        qint64 now = 0;
+        QString shown;
+        bool upWhileWaiting = false;
+        setFileWaitClock([&] {
+            now += 100;
+            if (now != 1500)
+                return now;
+            frmRORozoStart& page = F<frmRORozoStart>();
+            upWhileWaiting = page.Visible() && !tk::ended();
+            const auto* text = Seam::window(page)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
+            shown = text ? text->text() : QString("(no strip)");
+            if (then == Then::LetGo) {
+                ::close(other);
+                otherOpen = false;
+            } else if (then == Then::Cancel) {
+                auto* cancel = Seam::window(page)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
+                EXPECT_NE(cancel, nullptr);
+                if (cancel)
+                    cancel->click();
+            }
+            std::lock_guard lock(gate->mutex);
+            gate->open = true;
+            gate->changed.notify_all();
+            return now;
+        });
+        const QString notStored = LangString(100, 300).arg(QDir::toNativeSeparators(conf));
+        if (then != Then::LetGo)
+            tk::msgBox().answer(vbOK, notStored);
+        tk::click(F<frmRORozoStart>().Command1);
+        setFileWaitClock({});
+        EXPECT_TRUE(upWhileWaiting);
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(config.filePath("Corvandel")))) << shown.toStdString();
+        EXPECT_TRUE(tk::ended());
+        // The writer lets go of the change it ended at once: nothing goes on without a window.
+        QElapsedTimer safety;
+        safety.start();
+        while (!settingsWritten() && safety.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(settingsWritten());
+        EXPECT_EQ(SettingsFile(conf).value("Run", "Third"),
+                  then == Then::LetGo ? "/home/pupil/Units" : "/home/pupil/Old");
+        ASSERT_EQ(tk::msgBox().history.size(), then == Then::LetGo ? 0u : 1u);
+        if (then != Then::LetGo) {
+            EXPECT_EQ(tk::msgBox().history[0].prompt, notStored);
+            EXPECT_TRUE(notStored.startsWith("Nid oedd modd cadw"));
+        }
+        if (otherOpen)
+            ::close(other);
+        setLockPatience(0, nullptr);
+    }
+    tk::reset();
 }
 
 // ---- Single games ------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <acl/libacl.h>
@@ -400,6 +401,11 @@ TEST_F(QuizTestModeTest, TheMachinesCodeCountsAndAPupilsOwnSettingCountsOnlyWher
                                "no test can be started.\rPlease tell your teacher.";
     const QString unusable = "The test access code set in this computer's settings ([Test] AccessCode) cannot be "
                              "used, so no test can be started.\rPlease tell your teacher.";
+    const auto notText = [&](const QString& why) {
+        return "The settings file " + QDir::toNativeSeparators(conf) + " cannot be read as settings (" + why +
+               "), so the test access code ([Test] AccessCode) cannot be used and no test can be started.\rPlease "
+               "tell your teacher.";
+    };
     const struct {
         const char* what;
         std::function<void()> make;           // the machine's settings file
@@ -426,6 +432,15 @@ TEST_F(QuizTestModeTest, TheMachinesCodeCountsAndAPupilsOwnSettingCountsOnlyWher
          "Line 2 of the settings file " + QDir::toNativeSeparators(conf) + " (AccessCode " + QString::fromLatin1(heron) +
              ") cannot be read as a setting, so the test access code ([Test] AccessCode) cannot be used and no test "
              "can be started.\rPlease tell your teacher."},
+        {"the machine's code saved as UTF-16 (no pupil's code, no built-in one counts)",
+         [&] {
+             QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+             tk::putFileBytes(conf, utf16(QString::fromLatin1("[Test]\r\nAccessCode=" + heron + "\r\n")));
+         },
+         mine, nullptr, notText("line 1: it is saved as UTF-16 (\"Unicode\"), not as UTF-8 text")},
+        {"the machine's file with binary bytes",
+         [&] { tk::putFileBytes(conf, "[Test]\nAccessCode=" + heron + "\n\x01\x02\x7F\n"); }, mine, nullptr,
+         notText("line 3: it holds a control character (byte 01), as a binary file does, not text")},
         {"the machine's code no usable hash", [&] { tk::putFileBytes(conf, "[Test]\nAccessCode=heron\n"); }, mine,
          nullptr, unusable},
         {"the machine's file a folder", [&] { ASSERT_TRUE(QDir().mkpath(conf)); }, mine, nullptr, unreadable},

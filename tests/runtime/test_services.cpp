@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QThread>
@@ -914,6 +915,51 @@ TEST(Services, TheMachinesSettingsAreReadAsTheSettingsLibraryReadsAnIniFile)
         if (c.state == L::Unreadable) {
             EXPECT_EQ(l.lineText, QString::fromUtf8(c.file.split('\n').value(c.line - 1)).trimmed());
         }
+        EXPECT_TRUE(l.notText.isEmpty());
+    }
+}
+
+// A file that is no UTF-8 text is read by the library as something other than was written (UTF-16
+// as no setting at all): every key of it is Unreadable, at its first such line, which is named.
+TEST(Services, AMachineFileThatIsNoUtf8TextGivesNoSetting)
+{
+    using L = rt::SettingsFile::Lookup;
+    const QString text = "[Access]\r\nPasswordFile=/srv/school/Zrc.dat\r\n[Test]\r\nAccessCode=abc\r\n";
+    const auto utf16 = [&](bool littleEndian, bool mark) {
+        QStringEncoder encode(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                              mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encode(text));
+    };
+    const struct {
+        const char* what;
+        QByteArray file;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"UTF-16 with its mark", utf16(true, true), 1, "UTF-16"},
+        {"UTF-16 big-endian with its mark", utf16(false, true), 1, "UTF-16"},
+        {"UTF-16 without a mark", utf16(true, false), 1, "UTF-16"},
+        {"binary bytes", "[Test]\nAccessCode=abc\nx\x01\x02\x03=\x7F\n", 3, "control character"},
+        {"a zero byte after the keys", QByteArray("[Test]\nAccessCode=abc\n\n[Run]\nThird=a") + '\0' + "b\n", 5, "control character"},
+        {"another encoding", "[Access]\nPasswordFile=/srv/\xE9" "cole/Zrc.dat\n[Test]\nAccessCode=abc\n", 2,
+         "not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [section, key] : {std::pair{"Test", "AccessCode"}, std::pair{"Access", "PasswordFile"}}) {
+            const L l = rt::SettingsFile::readIni(c.file, section, key);
+            EXPECT_EQ(l.state, L::Unreadable);
+            EXPECT_EQ(l.line, c.line);
+            EXPECT_TRUE(l.notText.contains(QLatin1String(c.says))) << l.notText.toStdString();
+        }
+    }
+    // UTF-8 text, with its mark or without it, tabs and letters of any script, reads as before.
+    for (const QByteArray& file : {QByteArray("\xEF\xBB\xBF[Test]\r\nAccessCode=abc\r\n"),
+                                   QByteArray("[Test]\n\tAccessCode = \"abc\" ; c\xC5\xB5is y t\xC5\xB7\n")}) {
+        const L l = rt::SettingsFile::readIni(file, "Test", "AccessCode");
+        EXPECT_EQ(l.state, L::Set);
+        EXPECT_EQ(l.value, "abc");
+        EXPECT_TRUE(l.notText.isEmpty());
     }
 }
 

@@ -559,11 +559,17 @@ TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
         int age;       // seconds since its last change
         bool removed;
         bool marked = true;   // carries the mark a save writes on its temporary
+        bool empty = false;   // holds nothing
     } cases[] = {
         {".a.QXL.corvandel-tmp00001f3c", 3600, true},    // a killed save of the file saved next
         {".b.QXP.corvandel-tmpdeadbeef", 121, true},     // of another file of the folder
         {".c.QXL.corvandel-tmp0000002a", 30, false},     // too young: a save may be starting
         {".pic.png.corvandel-tmp0000abcd", 3600, false, false},   // a teacher's file named so
+        // A save killed between making its temporary and marking it: empty, without the mark.
+        {".e.QXL.corvandel-tmp0000e0e0", 3600, true, false, true},
+        {".e.QXL.corvandel-put0000e0e0", 3600, true, false, true},
+        {".f.QXL.corvandel-tmp0000f0f0", 30, false, false, true},   // too young: a save may be marking it
+        {".g.QXL", 3600, false, false, true},                       // a teacher's empty file
         // Names without this program's mark, or not of its form, are someone else's.
         {".report.odt.tmp1", 3600, false},
         {".a.QXL.tmp1f3c", 3600, false},
@@ -579,7 +585,7 @@ TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
                             ".p.QXL.corvandel-tmp00001f3c"};
     const auto plant = [&] {
         for (const auto& c : cases) {
-            writeBytes(path(c.name), "half");
+            writeBytes(path(c.name), c.empty ? QByteArray() : QByteArray("half"));
             if (c.marked) {
                 ASSERT_EQ(::setxattr(QFile::encodeName(path(c.name)).constData(), "user.corvandel.temporary", "", 0, 0), 0);
             }
@@ -614,6 +620,18 @@ TEST_F(TextFileTest, ASaveOrAnOpenRemovesOnlyStaleTemporariesOfThisProgram)
     removeStaleTemporaries(dir.path());
     check("an open");
     ::close(busy);
+
+    // On a file system that keeps no locks the same are removed, by their age alone.
+    QDir(dir.path()).remove(busyName);
+    for (const char* other : others)
+        QDir(dir.path()).remove(other) || QDir(dir.path()).rmdir(other);
+    QDir(dir.path()).remove("kept");
+    setLockFailure(ENOLCK);
+    plant();
+    writeTextFile(path("a.QXL"), {"y"});
+    setLockFailure(0);
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.removed) << "without locks: " << c.name;
 }
 
 // A save killed half-way (here by the limit on a file's size) leaves its temporary under this

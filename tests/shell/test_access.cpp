@@ -34,6 +34,8 @@
 
 #include <sodium.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -686,7 +688,7 @@ TEST_F(AccessTest, AChangeWhereTheFolderTakesNoNewFileWritesTheSharedFileWhereIt
     struct stat before;
     ASSERT_EQ(::stat(sharedName.constData(), &before), 0);
 
-    tk::msgBox().answer(vbOK, "may be read by every account of this computer");   // until the change
+    tk::msgBox().answer(vbOK, "may be read by accounts outside its owner and its group");   // until the change
     startUp();
     tk::click(F<frmPassEnter>().Command3);
     setWriteFailure(0, EACCES);   // no new file may be made in the folder
@@ -1393,47 +1395,71 @@ TEST_F(AccessTest, AChangeWrittenOverOnADriveWithoutLocksIsNeverReportedAsChange
     EXPECT_EQ(passwords().find("other2"), 2);
 }
 
-// A file that accounts outside its owner and its group may write lets nobody in, and the message
-// names the file and the command that closes it; one that every account may only read admits,
-// and the access screen says so and how to close it. Judged by the file's mode and access list
-// (the tests run as root, which may use any file), also where this account does not own it.
+// A file that accounts outside its owner and its group may write, or whose owner is neither root
+// nor a member of its group (and so may write it whatever its mode), lets nobody in, and the
+// message names the file and the command that closes it; one that accounts outside them may only
+// read (by its mode, or an entry of its access list) admits, and the access screen says so and how
+// to close it. Judged by the file's mode, owner and access list (the tests run as root, which may
+// use any file), also where this account does not own it.
 TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSignIn)
 {
+    const gid_t keep = gid_t(-1), nogroup = 65534;
+    const uid_t nobody = 65534;   // an account of every system, whose own group is nogroup
     const struct {
         const char* what;
         mode_t mode;
         uid_t owner;            // another account's, or this one's
-        const char* acl;        // setfacl's entry to add, if any
-        const char* writers;    // who may write it, and the command that closes it, before the
-        const char* closing;    // file's name: nobody in; else admitted
-        bool told;              // admitted, and told it is readable by every account
+        gid_t group;            // the file's group (keep: this account's)
+        const char* acl;        // setfacl's entries to add, if any
+        const char* writers;    // who may write it, or why its owner may: nobody in (else admitted)
+        const char* closing;    // the command that closes it, before the file's name
+        bool told;              // admitted, and told that others may read it
     } cases[] = {
-        {"0666, root's", 0666, 0, nullptr, "its mode lets every account write it", "chmod o-w ", false},
-        {"0602, another account's", 0602, 4242, nullptr, "its mode lets every account write it", "chmod o-w ", false},
-        {"0640 with another user let write", 0640, 0, "u:4242:rw", "its access control list lets u:4242 write it",
+        {"0666, root's", 0666, 0, keep, nullptr, "its mode lets every account write it", "chmod o-w ", false},
+        {"0602, another account's", 0602, nobody, nogroup, nullptr, "its mode lets every account write it",
+         "chmod o-w ", false},
+        {"0640 with another user let write", 0640, 0, keep, "u:4242:rw", "its access control list lets u:4242 write it",
          "setfacl -x u:4242 ", false},
-        {"0664, another account's", 0664, 4242, nullptr, nullptr, nullptr, true},
-        {"0644", 0644, 0, nullptr, nullptr, nullptr, true},
-        {"0640, another account's", 0640, 4242, nullptr, nullptr, nullptr, false},
-        {"0600 with another user let only read", 0600, 0, "u:4242:r", nullptr, nullptr, false},
+        {"0664, another account's of its group", 0664, nobody, nogroup, nullptr, nullptr, "chmod o-r ", true},
+        {"0644", 0644, 0, keep, nullptr, nullptr, "chmod o-r ", true},
+        {"0640, another account's of its group", 0640, nobody, nogroup, nullptr, nullptr, nullptr, false},
+        {"0660, owned by an account outside its group", 0660, nobody, 0, nullptr, "owner", "chown root ", false},
+        {"0600, owned by an account this computer does not know", 0600, 4242, keep, nullptr, "owner", "chown root ",
+         false},
+        {"0600 with another user let read", 0600, 0, keep, "u:4242:r", nullptr, "setfacl -x u:4242 ", true},
+        {"0640 with another group let read", 0640, 0, keep, "g:4243:r", nullptr, "setfacl -x g:4243 ", true},
+        {"0600 with another user let read, the mask letting nobody", 0600, 0, keep, "u:4242:r,m::-", nullptr, nullptr,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tk::reset();   // a data folder of its own, and so a file of another name
         passwords().load();
         const QString file = QDir::toNativeSeparators(path());
-        const QString refusal =
-            c.writers ? "The teacher password file " + file + " may be written by accounts outside its owner and its "
-                            "group (" + c.writers + "), so any of them could put a password of their own in it. "
-                            "Nobody is let in while it is so.\rPlease ask whoever looks after this computer to close "
-                            "it: " + c.closing + file
-                      : QString();
-        const QString readable = "The teacher password file " + file +
-                                 " may be read by every account of this computer, so anyone could copy it and try "
-                                 "passwords against it at leisure.\rPlease ask whoever looks after this computer to "
-                                 "close it: chmod o-r " + file;
         const QByteArray native = QFile::encodeName(path());
-        ASSERT_EQ(::chown(native.constData(), c.owner, uid_t(-1)), 0);
+        ASSERT_EQ(::chown(native.constData(), c.owner, c.group), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        const struct passwd* pw = ::getpwuid(c.owner);
+        const struct group* gr = ::getgrgid(st.st_gid);
+        QString refusal;
+        if (c.writers && qstrcmp(c.writers, "owner") == 0)
+            refusal = "The teacher password file " + file + " belongs to the account " +
+                      (pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(c.owner)) +
+                      ", which is neither root nor a member of the file's group " +
+                      (gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st.st_gid)) +
+                      ": that account could put a password of its own in it, whatever the file's permissions. "
+                      "Nobody is let in while it is so.\rPlease ask whoever looks after this computer to give the "
+                      "file to root: " + c.closing + file;
+        else if (c.writers)
+            refusal = "The teacher password file " + file + " may be written by accounts outside its owner and its "
+                      "group (" + c.writers + "), so any of them could put a password of their own in it. "
+                      "Nobody is let in while it is so.\rPlease ask whoever looks after this computer to close "
+                      "it: " + c.closing + file;
+        const QString readable = "The teacher password file " + file +
+                                 " may be read by accounts outside its owner and its group, so any of them that can "
+                                 "reach it could copy it and try passwords against it at leisure.\rPlease ask "
+                                 "whoever looks after this computer to close it: " + (c.told ? c.closing : "") + file;
         ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
         if (c.acl) {
             ASSERT_EQ(std::system(("setfacl -m " + QByteArray(c.acl) + " " + native).constData()), 0);
@@ -1451,8 +1477,8 @@ TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSi
             EXPECT_TRUE(tk::ended());
             EXPECT_NE(RORozoModule.PasswordAccepted, -1);
         } else {
-            // A file others may only read admits; the access screen says it is readable by every
-            // account, and how to close it.
+            // A file others may only read admits; the access screen says that accounts outside
+            // its owner and group may read it, and how to close it.
             ASSERT_EQ(tk::msgBox().history.size(), c.told ? 1u : 0u);
             if (c.told) {
                 EXPECT_EQ(tk::msgBox().history[0].prompt, readable);

@@ -1,6 +1,7 @@
 // One teacher password file for every account of a machine, named in the machine's settings:
 // no account's own settings or own file stands in for it, and what cannot be read lets nobody in.
 #include "testkit/TestKit.h"
+#include "testkit/Accounts.h"
 
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
@@ -11,10 +12,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +202,12 @@ TEST_F(MachinePasswordFileTest, MachineSettingsThatGiveNoFileLetNobodyIn)
         " cannot be read, so the teacher password file that it may name for every account of this computer "
         "(PasswordFile under [Access]) is not known.\rPlease ask whoever looks after this computer to let every "
         "account read that file.";
+    const auto notText = [&](const QString& why) {
+        return "The settings file " + conf + " cannot be read as settings (" + why +
+               "), so the teacher password file that it may name for every account of this computer (PasswordFile "
+               "under [Access]) is not known.\rPlease ask whoever looks after this computer to save that file as "
+               "UTF-8 text.";
+    };
     const struct {
         const char* what;
         std::function<void()> make;
@@ -204,6 +217,20 @@ TEST_F(MachinePasswordFileTest, MachineSettingsThatGiveNoFileLetNobodyIn)
          unreadable},
         {"far too large", [&] { setMachine("[Access]\nPasswordFile=/srv/Zrc.dat\n" + QByteArray(2 << 20, ';')); },
          unreadable},
+        {"saved as UTF-16 with its mark",
+         [&] {
+             QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+             setMachine(utf16(QStringLiteral("[Access]\r\nPasswordFile=/srv/Zrc.dat\r\n")));
+         },
+         notText("line 1: it is saved as UTF-16 (\"Unicode\"), not as UTF-8 text")},
+        {"saved as UTF-16 without a mark",
+         [&] {
+             QStringEncoder utf16(QStringConverter::Utf16LE);
+             setMachine(utf16(QStringLiteral("[Access]\nPasswordFile=/srv/Zrc.dat\n")));
+         },
+         notText("line 1: it is saved as UTF-16 (\"Unicode\"), not as UTF-8 text")},
+        {"binary bytes", [&] { setMachine("[Access]\nPasswordFile=/srv/Zrc.dat\n\x89PNG\r\n\x1A\n"); },
+         notText("line 3: it holds bytes that are not UTF-8 text (another encoding, or a binary file)")},
         {"a name from no root", [&] { setMachine("[Access]\nPasswordFile=Zrc.dat\n"); },
          "The setting PasswordFile under [Access] in " + conf +
              " is \"Zrc.dat\", which does not name a file from the root folder.\rPlease ask whoever looks after this "
@@ -274,4 +301,93 @@ TEST_F(MachinePasswordFileTest, AChangeToAFileWhoseGroupCannotBeKeptIsWrittenWhe
     TeacherPasswords again(held, shared);
     ASSERT_TRUE(again.read());
     EXPECT_EQ(again.find("newpass"), 4);
+}
+
+namespace {
+
+// The README's shell blocks of the school set-up (those that make folders under /srv), as one
+// script run in `root` in place of /, with the group number `teachers` stands for.
+QString readmeSchoolSetUp(const QString& root, gid_t teachers)
+{
+    QFile readme(QStringLiteral(CORVANDEL_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no README";
+        return {};
+    }
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf("\n## Getting in"), to = text.indexOf("\n## ", from + 1);
+    QStringList script;
+    static const QRegularExpression block(R"(```sh\n(.*?)```)", QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = block.globalMatch(text.mid(from, to - from)); it.hasNext();) {
+        const QString commands = it.next().captured(1);
+        if (!commands.contains("/srv/"))
+            continue;
+        for (const QString& line : commands.split('\n'))
+            if (!line.startsWith("groupadd "))   // the group is there already
+                script << line;
+    }
+    const QString group = QString::number(teachers);
+    return script.join('\n')
+        .replace("/srv/", root + "/srv/")
+        .replace("root:teachers", "root:" + group)
+        .replace("g:teachers:", "g:" + group + ":");
+}
+
+bool opens(const QString& path, int flags, mode_t mode = 0)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+bool lists(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir)
+        ::closedir(dir);
+    return dir != nullptr;
+}
+
+} // namespace
+
+// The school set-up the README gives, run as written: a pupil reaches the class folder's exercises
+// and records a test in its "Test Results" (without listing it), while the teachers' own folder
+// and the passwords file in it stay closed to pupils.
+TEST(SchoolSetUp, PupilsReachTheClassFolderAndNotTheTeachersOwnFiles)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "the set-up is made as root";
+    const uid_t teacher = 4242, pupil = 4244;
+    const gid_t teachers = 4243;
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString script = readmeSchoolSetUp(base.path(), teachers);
+    ASSERT_TRUE(script.contains(base.path() + "/srv/school")) << script.toStdString();
+    QProcess bash;
+    bash.start("bash", {"-e", "-c", script});
+    ASSERT_TRUE(bash.waitForFinished(60000));
+    ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+
+    const QString school = base.path() + "/srv/school", classFolder = base.path() + "/srv/classes/class4";
+    const mode_t mask = ::umask(022);
+    {
+        const tk::AsAccount as(teacher, teacher, {teachers});
+        EXPECT_TRUE(opens(school + "/Zrc.dat", O_WRONLY | O_CREAT | O_EXCL, 0660));
+        EXPECT_TRUE(opens(school + "/marks.txt", O_WRONLY | O_CREAT | O_EXCL, 0644));   // a teacher's own notes
+        EXPECT_TRUE(opens(classFolder + "/unit1.QXM", O_WRONLY | O_CREAT | O_EXCL, 0644));
+    }
+    {
+        const tk::AsAccount as(pupil, pupil);
+        EXPECT_TRUE(opens(classFolder + "/unit1.QXM", O_RDONLY)) << "the exercises are out of the pupils' reach";
+        EXPECT_TRUE(lists(classFolder));
+        const QString results = classFolder + "/Test Results";
+        EXPECT_FALSE(lists(results));
+        EXPECT_EQ(::mkdir(QFile::encodeName(results + "/unit1.QXM").constData(), 0700), 0) << std::strerror(errno);
+        EXPECT_TRUE(opens(results + "/unit1.QXM/Ann.TRS", O_WRONLY | O_CREAT | O_EXCL, 0600));
+        EXPECT_FALSE(lists(school));
+        EXPECT_FALSE(opens(school + "/Zrc.dat", O_RDONLY));
+        EXPECT_FALSE(opens(school + "/marks.txt", O_RDONLY));
+    }
+    ::umask(mask);
 }

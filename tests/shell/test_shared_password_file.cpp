@@ -6,6 +6,7 @@
 #include "shell/TeacherPasswords.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -571,6 +572,76 @@ TEST_F(SharedPasswordFileTest, ALockFileLeftByAProgramThatDiedIsTakenAwayAndNoOt
         TeacherPasswords::setLockPatience(0, nullptr);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), c.takenAway ? 1 : 2);
     }
+}
+
+// What changes killed on a share without locks left beside the lock file (a change killed while it
+// waited for the lock leaves its own "Zrc.dat.lock.<token>"; one killed before it wrote it, an empty
+// one; one killed while it took a stale lock away, that lock put aside) is removed by the next
+// change there: never a file of a program that still runs, a young empty one (a change may be
+// writing it), or a file of another form.
+TEST_F(SharedPasswordFileTest, WhatKilledChangesLeftBesideTheLockIsRemovedByTheNextChange)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("Zrc.dat");
+    const QString lock = file + ".lock";
+    Slots made{};
+    TeacherPasswords(made, file).createIfMissing();
+    rt::setLockFailure(ENOLCK);
+    putBytes(lock, lockNaming(::getpid()));   // a running program's change holds the lock
+
+    // A change killed while it waits for that lock.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TeacherPasswords::setLockPatience(5, [] { ::kill(::getpid(), SIGKILL); });
+        Slots held{};
+        TeacherPasswords writer(held, file);
+        try {
+            writer.read();
+            writer.store(3, "killed");
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const QStringList killed = QDir(dir.path()).entryList({"Zrc.dat.lock.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(killed.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^Zrc\\.dat\\.lock\\.[0-9a-f]{32}$").match(killed[0]).hasMatch()) << killed[0].toStdString();
+
+    const QString token = ".0123456789abcdef0123456789abcdef";
+    const struct {
+        QString name;
+        QByteArray bytes;
+        int age;   // seconds before the share's time now
+        bool removed;
+    } left[] = {
+        {lock + token, "", 600, true},                                  // killed before it was written
+        {lock + ".fedcba9876543210fedcba9876543210", "", 30, false},   // being written
+        {lock + ".stale-" + token.mid(1), lockNaming(child), 0, true},  // a dead holder's lock, put aside
+        {lock + ".00000000000000000000000000000000", lockNaming(::getpid()), 0, false},   // a running change waits
+        {lock + ".notes", "a teacher's notes\n", 3600, false},
+        {lock + ".0123456789ABCDEF0123456789ABCDEF", "", 3600, false},
+    };
+    for (const auto& l : left) {
+        putBytes(l.name, l.bytes);
+        ageBy(l.name, l.age);
+    }
+    QFile::remove(lock);   // the running change is done
+
+    Slots held{};
+    TeacherPasswords passwords(held, file);
+    passwords.read();
+    passwords.store(5, "after");
+    EXPECT_EQ(slotOf(file, "after"), 5);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(killed[0])));
+    for (const auto& l : left)
+        EXPECT_EQ(QFileInfo::exists(l.name), !l.removed) << l.name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    rt::setLockFailure(0);
 }
 
 // A file read in the middle of another program's change (the new start over the old end, as a

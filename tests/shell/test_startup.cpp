@@ -244,6 +244,43 @@ TEST_F(StartupTest, ExitStoresTheExerciseFolderOnlyWhenThereIsOne)
     }
 }
 
+// Exit while another program holds the settings' lock past every try: the program says that the
+// folder was not stored before it ends, and leaves nothing writing after it.
+TEST_F(StartupTest, ExitWithTheSettingsLockHeldSaysTheFolderWasNotStored)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    ASSERT_TRUE(QDir().mkpath(config.filePath("Corvandel")));
+    const QString conf = config.filePath("Corvandel/Corvandel.conf");
+    tk::putFileBytes(conf, "[Run]\nThird=/home/teacher/Old\n");
+    services().settings = makeRealSettings(config.path());
+    startAndAdmit();
+    const int other = ::open(QFile::encodeName(conf + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+    setLockPatience(3, [] {});
+    RORozoModule.ExerciseFolder = "/home/teacher/Units";
+    const QString notStored = "The folder last used could not be saved in " + QDir::toNativeSeparators(conf) +
+                              ", so it will not be remembered next time.";
+    tk::msgBox().answer(vbOK, notStored);
+    tk::click(F<frmCVCreateStart>().Command1);
+    EXPECT_TRUE(tk::ended());
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history[0].prompt, notStored);
+    EXPECT_EQ(SettingsFile(conf).value("Run", "Third"), "/home/teacher/Old");
+    ::close(other);
+    setLockPatience(0, nullptr);
+    QElapsedTimer safety;
+    safety.start();
+    while (!settingsWritten() && safety.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(settingsWritten());
+    tk::reset();
+}
+
 TEST_F(StartupTest, TheStartPageShowsTheSevenTypes)
 {
     startAndAdmit();

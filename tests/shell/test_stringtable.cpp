@@ -16,10 +16,10 @@ struct IdRange {
 
 // Every language block holds its whole range except base id 134.
 const IdRange kBlocks[] = {
-    {"English", 101, 299, 134},
-    {"Welsh", 401, 599, 434},
-    {"French", 701, 899, 734},
-    {"Italian", 1001, 1199, 1034},
+    {"English", 100, 299, 134},
+    {"Welsh", 400, 599, 434},
+    {"French", 700, 899, 734},
+    {"Italian", 1000, 1199, 1034},
 };
 
 } // namespace
@@ -95,14 +95,14 @@ TEST(StringTable, KnownTextsInEachLanguage)
 TEST(StringTable, EveryEnglishTextHasItsTextInEachLanguage)
 {
     int english = 0;
-    for (int base = 101; base <= 299; ++base) {
+    for (int base = 100; base <= 299; ++base) {
         if (LoadResString(base).isEmpty())
             continue;
         ++english;
         for (int offset : {300, 600, 900})
             EXPECT_FALSE(LoadResString(base + offset).isEmpty()) << base << " + " << offset;
     }
-    EXPECT_EQ(english, 198);
+    EXPECT_EQ(english, 199);
     for (int base : {258, 268, 269, 275, 276, 279, 285, 287, 293})
         for (int offset : {600, 900})
             EXPECT_NE(LangString(base, offset), LoadResString(base)) << base << " + " << offset;
@@ -124,7 +124,7 @@ TEST(StringTable, ATextNamesAButtonByItsCaptionInEachLanguage)
 
 TEST(StringTable, UnknownIdsGiveEmptyText)
 {
-    for (int id : {0, -1, 100, 134, 5000, 9800, 9870, 9907, 65535})
+    for (int id : {0, -1, 99, 134, 5000, 9800, 9870, 9907, 65535})
         EXPECT_EQ(LoadResString(id), QString()) << id;
     for (int offset : {0, 300, 600, 900})
         EXPECT_EQ(LangString(134, offset), QString()) << offset;
