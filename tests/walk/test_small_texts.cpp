@@ -8,6 +8,7 @@
 #include "testkit/TextSizes.h"
 
 #include "activities/arcade/MazeScreen.h"
+#include "activities/dialogue/frmDialogueDDStart.h"
 #include "activities/matching/frmNewPicOut.h"
 #include "activities/matching/frmSoundMatchOut.h"
 #include "activities/pool_type/frmTextPool.h"
@@ -20,6 +21,8 @@
 #include "testkit/TextFaults.h"
 
 #include <QAbstractButton>
+
+#include <set>
 
 using namespace rt;
 
@@ -205,6 +208,29 @@ TEST_F(SmallTexts, PictureClickAndMatchsInstructionsTakeTwoLinesRatherThanShrink
     EXPECT_GE(f.Label8.FontSize(), 8);
     EXPECT_TRUE(faultsOfSmallTexts(f, f.Label8).isEmpty()) << faultsOfSmallTexts(f, f.Label8).join(u'\n').toStdString();
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
+}
+
+TEST_F(SmallTexts, TheLinesOfAGapDialogueStandAtOneSizeInEveryLanguage)
+{
+    // Twenty words a line: the line beside Restart has the least room, and the others take its
+    // size rather than standing larger round it.
+    for (int language : {0, 300, 600, 900}) {
+        SCOPED_TRACE(language);
+        tk::reset();
+        tk::everyExerciseKindInLongestItems(language);
+        auto& f = F<frmDialogueDDStart>();
+        f.Show();
+        std::set<double> sizes;
+        for (int k = 0; k < f.lineCount(); ++k)
+            for (int w = 1; w <= gapdialogue::kMaxWords; ++w) {
+                if (f.word(k, w).Visible() && !f.word(k, w).Caption().trimmed().isEmpty())
+                    sizes.insert(f.word(k, w).FontSize());
+                if (f.box(k, w).Visible())
+                    sizes.insert(f.box(k, w).FontSize());
+            }
+        EXPECT_EQ(sizes.size(), 1u) << sizes.size() << " sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
+        EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+    }
 }
 
 // A plain window for the walk's own check.
