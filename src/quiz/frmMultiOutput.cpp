@@ -108,6 +108,17 @@ bool setUpSound(MediaPlayer& player, Label& caption, Label& backing, const QStri
     return shown;
 }
 
+// The how-to text whole in its box beside the title: the box takes the room between the banner
+// and the black rule where its lines need it, and smaller letters only where even that does not
+// hold them.
+void showHowTo(TextBox& box, const Label& banner, const Line& rule)
+{
+    constexpr double kTop = 840, kHeight = 495, kSize = 9;
+    const double highest = banner.Top() + banner.Height() + kTwipsPerPixel;
+    const double lowest = std::min(rule.Y1(), rule.Y2()) - kTwipsPerPixel;
+    textfit::fitTextBox(box, LangString(287), kSize, kTop, kHeight, highest, lowest);
+}
+
 void styleSoundCaption(Label& caption, Label& backing, double top, double captionWidth)
 {
     backing.Move(9480, top, 1215, 615);
@@ -295,7 +306,7 @@ void frmMultiOutput::Form_Load()
     fitBanner();
     fitTitle();
 
-    Text2.setText(LangString(287));
+    showHowTo(Text2, Label15(1), Line1);
     Command7.setCaption(LangString(276));
     Command8.setCaption(LangString(215));
     Command2.setCaption(playerProgram() ? LangString(268) : "<<<   " + LangString(180));
@@ -401,8 +412,10 @@ void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
     setUpSound(MediaPlayer1, Label11, Label13, m.QuizSoundName, m.QuizSoundPath);
     const bool questionSound =
         setUpSound(MediaPlayer2, Label12, Label3, m.QuestionSoundNames[q], m.QuestionSoundPaths[q]);
-    if (text2FollowsSound)
+    if (text2FollowsSound) {
         Text2.setWidth(questionSound ? 3615 : 6015);
+        showHowTo(Text2, Label15(1), Line1);
+    }
 
     // A picture that cannot be loaded is left out.
     Picture picture;

@@ -40,49 +40,11 @@ QWidget* CommandButton::createWidget(QWidget* parent)
     return b;
 }
 
-namespace {
-
-bool isVowel(QChar c) { return QStringLiteral("aeiouyàâäéèêëîïôöùûüÿìòóú").contains(c.toLower()); }
-
-// Where a word may break with a hyphen: between two consonants with a vowel on each side
-// ("Recom-mencer", "Ricomin-cia"), never inside a pair that spells one sound or opens a syllable
-// ("ch", "ll", "br", "pl" ...), and at least two letters from either end.
-bool breaksBetween(const QString& word, qsizetype i)
-{
-    if (i < 2 || i > word.size() - 2)
-        return false;
-    const QChar a = word[i - 1].toLower(), b = word[i].toLower();
-    if (!a.isLetter() || !b.isLetter() || isVowel(a) || isVowel(b) || !isVowel(word[i - 2]) || !isVowel(word[i + 1]))
-        return false;
-    static const QStringList kWhole = {"ch", "ck", "dd", "ff", "gn", "ng", "ll", "ph", "qu", "rh", "sh", "th", "wh"};
-    return !kWhole.contains(QString(a) + b) && b != u'l' && b != u'r';
-}
-
-// A word wider than `width` on lines of at most `width`, each broken where `breaksBetween`
-// allows and ending in "-": the longest start that fits each time. Empty when no break fits.
-QStringList hyphenated(const QString& word, const QFontMetrics& fm, int width)
-{
-    QStringList lines;
-    QString rest = word;
-    while (fm.horizontalAdvance(rest) > width) {
-        qsizetype at = 0;
-        for (qsizetype i = rest.size() - 2; i >= 2 && at == 0; --i)
-            if (breaksBetween(rest, i) && fm.horizontalAdvance(rest.left(i) + u'-') <= width)
-                at = i;
-        if (at == 0)
-            return {};
-        lines << rest.left(at) + u'-';
-        rest = rest.mid(at);
-    }
-    return lines << rest;
-}
-
-} // namespace
 
 // A caption wider than its button breaks at blanks onto further lines, so that a long
-// caption shows whole; with `hyphens`, a word wider than the button breaks where a hyphen may
-// part it.
-static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, int width, bool hyphens = false)
+// caption shows whole; a word is never parted: one too wide for the button makes the caption
+// smaller instead.
+static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, int width)
 {
     if (caption.contains(u'\n') || fm.horizontalAdvance(caption) <= width)
         return caption;
@@ -95,13 +57,6 @@ static QString wrappedCaption(const QString& caption, const QFontMetrics& fm, in
             line = word;
         } else {
             line = candidate;
-        }
-        if (hyphens && line == word && fm.horizontalAdvance(word) > width) {
-            const QStringList parts = hyphenated(word, fm, width);
-            if (!parts.isEmpty()) {
-                lines << parts.mid(0, parts.size() - 1);
-                line = parts.last();
-            }
         }
     }
     lines << line;
@@ -130,6 +85,8 @@ void CaptionedControl::showCaption(QAbstractButton& b, bool wrap)
                                        : qobject_cast<QCheckBox*>(&b) ? QStyle::SE_CheckBoxContents
                                                                        : QStyle::SE_RadioButtonContents;
     const QRect area = b.style()->subElementRect(element, &opt, &b);
+    // A push button's words keep clear of its frame on either side.
+    const QRect room = qobject_cast<QPushButton*>(&b) ? area.adjusted(kCaptionMargin, 0, -kCaptionMargin, 0) : area;
     QFont f = font_.toQFont();
     QString text = breaksToNewlines(caption_);
     bool cut = false;
@@ -137,22 +94,15 @@ void CaptionedControl::showCaption(QAbstractButton& b, bool wrap)
         f.setPointSizeF(size);
         const QFontMetrics fm(f, &b);
         const QFontMetricsF exact(f, &b);
-        QString shown = wrap ? wrappedCaption(text, fm, area.width()) : text;
-        // A push button with room for more lines parts a word too long for one with a hyphen
-        // before it shrinks the caption.
-        if (wrap && !linesFit(shown.split(u'\n'), fm, exact, area)) {
-            const QString parted = wrappedCaption(text, fm, area.width(), true);
-            if (linesFit(parted.split(u'\n'), fm, exact, area))
-                shown = parted;
-        }
-        if (linesFit(shown.split(u'\n'), fm, exact, area)) {
+        const QString shown = wrap ? wrappedCaption(text, fm, room.width()) : text;
+        if (linesFit(shown.split(u'\n'), fm, exact, room)) {
             text = shown;
             break;
         }
         if (size <= kSmallestFitted) {
             QStringList lines = shown.split(u'\n');
             for (QString& line : lines) {
-                const QString elided = fm.elidedText(line, Qt::ElideRight, area.width());
+                const QString elided = fm.elidedText(line, Qt::ElideRight, room.width());
                 cut = cut || elided != line;
                 line = elided;
             }

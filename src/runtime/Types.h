@@ -50,6 +50,8 @@ double textHeightTwips(const Font& f, const QString& text = QString());
 // where 8 does not fit. From 9.75 points: 8.75, 8, 7.75, 6.75, 6. The size after `size`.
 inline constexpr double kReadableSize = 8;
 inline constexpr double kSmallestFitted = 6;
+// The pixels a push button's caption keeps clear of its frame on either side.
+inline constexpr int kCaptionMargin = 1;
 double nextSmallerSize(double size, double start);
 
 // Mouse buttons and shift states.

@@ -19,6 +19,10 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
+// The pixels a text box of several lines keeps round its text on each side: its frame and the
+// margin inside it.
+constexpr double kTextBoxInset = 5;
+
 // A start of `text` far wider than any place a text is fitted to on one line: measured at each
 // size in place of the whole, it is too wide wherever the whole is, as a start is never wider
 // than the text it starts (nor any of its lines than the line it starts).
@@ -420,6 +424,38 @@ double textBottom(const Label& label)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     const double height = shown.isEmpty() ? 0 : wrappedHeight(label.Font(), shown, label.Width() - border);
     return label.Top() + border / 2 + height;
+}
+
+double fitTextBox(TextBox& box, const QString& text, double start, double designTop, double designHeight,
+                  double highest, double lowest)
+{
+    // The box's frame and the margin round its text, top and bottom, left and right.
+    constexpr double kInset = 2 * kTextBoxInset * kTwipsPerPixel;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    Font f = box.Font();
+    f.Size = start;
+    const double width = box.Width() - kInset;
+    const double tallest = lowest - highest;
+    // The height the text takes at a size, within the tallest room.
+    auto need = [&](double size) {
+        f.Size = size;
+        return wrappedWithin(f, shown, width, {width, tallest - kInset}).height() + kInset;
+    };
+    auto fits = [&](double size) {
+        f.Size = size;
+        return fitsBox(f, shown, width, tallest - kInset);
+    };
+    const double size = fits(start) ? start : largestFitting(start, fits);
+    const bool whole = fits(size);
+    const double height = std::clamp(whole ? need(size) : tallest, designHeight, tallest);
+    // Down first, then up as far as the rest needs.
+    const double top = std::clamp(std::min(designTop, lowest - height), highest, designTop);
+    box.setFontSize(size);
+    box.Move(box.Left(), top, box.Width(), std::min(height, lowest - top));
+    box.setText(text);
+    box.setScrollBars(whole ? 0 : 2);
+    return size;
 }
 
 double fitInstructions(Label& label, const QString& text, double top, double bottom, double highest)

@@ -156,6 +156,16 @@ double twoStageSize(const QString& text, const TwoStage& limits);
 // What follows a teacher's instructions starts below it.
 double textBottom(const rt::Label& label);
 
+// Shows `text` whole in a read-only text box of several lines, within the room from `highest`
+// down to `lowest` (in its container's twips; its left and width kept): at its present size and
+// place where they hold it; else the box grows down towards `lowest`, then up towards `highest`,
+// as far as its lines need; its letters get smaller (as fitInBox, from `start` points) only where
+// even all that room does not hold them, and a text that does not fit at 6 points takes a
+// vertical scroll bar. The box's own `start` and height are where each fit begins, so that a
+// shorter text, or a wider box, takes its design look again. Returns the size reached.
+double fitTextBox(rt::TextBox& box, const QString& text, double start, double designTop, double designHeight,
+                  double highest, double lowest);
+
 // fitRising for a teacher's instructions, 7 points tried on the way down as well: a long
 // instruction that the room holds whole at 7 points is not drawn smaller, whatever size the
 // label starts from. Returns the size reached.

@@ -2,9 +2,13 @@
 // navigation, fitting, media, Restart, Worksheet, Help and the way back.
 #include "QuizFixture.h"
 
+#include "runtime/Seam.h"
 #include "runtime/Services.h"
+#include "shell/StringTable.h"
 #include "shell/TextFit.h"
 #include "testkit/Metafiles.h"
+
+#include <QAbstractScrollArea>
 
 #include <algorithm>
 
@@ -274,3 +278,62 @@ TEST_F(QuizScreenTest, ATestLeftThroughEditCannotBeSkippedThroughWhenTheQuizOpen
 }
 
 } // namespace
+
+// The ink the box's text puts below its text area when the box is drawn taller: a line the box
+// cuts off or hides below its edge shows there.
+int inkBelowTheBox(TextBox& box)
+{
+    auto* edit = qobject_cast<QAbstractScrollArea*>(Seam::widget(box));
+    if (!edit)
+        return -1;
+    const int below = edit->viewport()->geometry().bottom() + 1;
+    const QSize shown = edit->size();
+    edit->resize(shown.width(), shown.height() + 200);
+    QImage drawn(edit->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    edit->render(&drawn);
+    const QRect area = edit->viewport()->geometry();
+    edit->resize(shown);
+    int ink = 0;
+    for (int y = below; y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += qGray(drawn.pixel(x, y)) < 160 ? 1 : 0;
+    return ink;
+}
+
+TEST_F(QuizScreenTest, TheHowToBoxShowsEveryLineWholeBesideAQuestionsClipInEveryLanguageAndInTheTest)
+{
+    for (const bool test : {false, true})
+        for (const int language : {0, 300, 600, 900}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << (test ? ", recorded test" : ""));
+            tk::reset();
+            animals();
+            auto& m = RORozoModule;
+            m.LanguageOffset = language;
+            for (int q : {1, 2, 3}) {
+                m.QuestionSoundNames[q] = "q.wav";
+                m.QuestionSoundPaths[q] = tk::writeClip("q.wav");
+            }
+            if (test) {
+                m.TestMode = -1;
+                m.PupilName = QStringLiteral("Ann");
+            }
+            quiz().Show();
+            TextBox& howTo = quiz().Text2;
+            EXPECT_EQ(howTo.Text(), LangString(287));
+            EXPECT_EQ(howTo.Width(), 3615);
+            EXPECT_EQ(howTo.ScrollBars(), 0);
+            EXPECT_EQ(inkBelowTheBox(howTo), 0);
+            // Between the banner and the black rule, clear of the question's clip.
+            EXPECT_GE(howTo.Top(), quiz().Label15(1).Top() + quiz().Label15(1).Height());
+            EXPECT_LE(howTo.Top() + howTo.Height(), quiz().Line1.Y1());
+            EXPECT_GE(howTo.FontSize(), 6);
+            tk::saveCapture(quiz(), QStringLiteral("quiz_howto_%1_%2").arg(language).arg(test));
+            // The next question keeps it whole.
+            if (test)
+                answer(0);
+            else
+                tk::click(quiz().Command4);
+            EXPECT_EQ(inkBelowTheBox(howTo), 0);
+        }
+}

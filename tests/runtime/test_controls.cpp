@@ -497,7 +497,7 @@ TEST(FittedSizes, ShrinkOnePointAtATimeFromTheirStartStoppingAtEightOnTheWayAndN
     }
 }
 
-TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrHyphensOrSmallerAndIsCutWithItsTooltipOnlyAtSixPoints)
+TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrSmallerAndIsCutWithItsTooltipOnlyAtSixPoints)
 {
     struct Case {
         const char* caption;
@@ -508,11 +508,15 @@ TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrHyphensOrSmallerAnd
     } cases[] = {
         {"Return", 1215, 495, "", 8.25, false},
         {"Close and Return", 855, 495, "Close and\nReturn", 8.25, false},
-        // A word too wide for a button with room for two lines parts with a hyphen.
-        {"Recommencer", 855, 495, "Recom-\nmencer", 8.25, false},
+        // A word too wide for a button's line is never parted, even where two lines fit: it
+        // shrinks whole.
+        {"Recommencer", 855, 495, "", 6.25, false},
+        // One line keeps a pixel clear of the frame on either side: at 8.25 points it would
+        // fill the 71 pixels inside the frame of a button of 1095 twips.
+        {"Recommencer", 1095, 375, "", 7.25, false},
+        {"Recommencer", 1275, 375, "", 8.25, false},
         // Two lines of 8.25 points need 25 pixels down to the last line's tails; a button of
-        // 375 twips has 23 inside its frame. One line keeps its size where it fits.
-        {"Recommencer", 1095, 375, "", 8.25, false},
+        // 375 twips has 23 inside its frame.
         {"Happy saying", 855, 375, "Happy\nsaying", 7.25, false},
         {"Recommencer", 855, 300, "", 6.25, false},
         {"Recommencer", 300, 300, nullptr, 6, true},

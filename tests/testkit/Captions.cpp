@@ -333,13 +333,22 @@ void checkButton(rt::CaptionedControl& c, rt::Form& form, QStringList& faults)
     // Every line with its ascent and descent: the tails of g, p and y are part of the letters.
     const double high = fm.lineSpacing() * (lines.size() - 1) + fm.ascent() + fm.descent();
     const Place place = placeOf(c, form);
-    if (widest > contents.width() + 0.5 || high > contents.height() + 0.5)
+    // A push button's words keep clear of its frame on either side.
+    const int room = contents.width() - (element == QStyle::SE_PushButtonContents ? 2 * rt::kCaptionMargin : 0);
+    if (widest > room + 0.5 || high > contents.height() + 0.5)
         faults << QStringLiteral("%1 needs %2 x %3 px in a %4 x %5 px caption area")
                       .arg(what)
                       .arg(std::ceil(widest))
                       .arg(std::ceil(high))
-                      .arg(contents.width())
+                      .arg(room)
                       .arg(contents.height());
+    // Its lines break at a word's end: each word of the caption whole on one of them.
+    if (element == QStyle::SE_PushButtonContents && lines.size() > 1) {
+        QString caption = c.Caption();
+        caption.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        if (lines.join(u' ').simplified() != caption.simplified() && !b->text().contains(QChar(0x2026)))
+            faults << QStringLiteral("%1 is parted inside a word: \"%2\"").arg(what, lines.join(u'/'));
+    }
     // Where the text lies: centred on a button, after the indicator on the others.
     const double textLeft = element == QStyle::SE_PushButtonContents ? contents.center().x() - widest / 2 : contents.left();
     const QRectF drawn(place.rect.left() + rt::twips(textLeft), place.rect.top() + rt::twips(contents.top()),

@@ -100,7 +100,10 @@ void checkButtonTextSizes(rt::CaptionedControl& c, rt::Form& form, QStringList& 
     const QStyle::SubElement element = push                      ? QStyle::SE_PushButtonContents
                                        : b->inherits("QCheckBox") ? QStyle::SE_CheckBoxContents
                                                                   : QStyle::SE_RadioButtonContents;
-    const QRect area = b->style()->subElementRect(element, &opt, b);
+    QRect area = b->style()->subElementRect(element, &opt, b);
+    // A push button's words keep clear of its frame on either side.
+    if (push)
+        area.adjust(rt::kCaptionMargin, 0, -rt::kCaptionMargin, 0);
     QFont readable = b->font();
     readable.setPointSizeF(kReadableSize);
     const QFontMetricsF fm(readable, b);

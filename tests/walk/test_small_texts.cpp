@@ -8,6 +8,7 @@
 #include "testkit/TextSizes.h"
 
 #include "activities/arcade/MazeScreen.h"
+#include "activities/dialogue/frmDialogueDDStart.h"
 #include "activities/matching/frmNewPicOut.h"
 #include "activities/matching/frmSoundMatchOut.h"
 #include "activities/pool_type/frmTextPool.h"
@@ -20,6 +21,8 @@
 #include "testkit/TextFaults.h"
 
 #include <QAbstractButton>
+
+#include <set>
 
 using namespace rt;
 
@@ -43,27 +46,28 @@ QStringList faultsOfSmallTexts(Form& f, const Control& control)
     return out;
 }
 
-TEST_F(SmallTexts, RestartShowsWholeAtEightPointsOrMoreOnEveryScreenThatDrewItAtSix)
+TEST_F(SmallTexts, RestartShowsWholeOnOneLineAsLargeAsItsButtonHoldsItOnEveryScreen)
 {
+    // "Recommencer" is one word: it is never parted, and shows on one line at the largest size
+    // its button holds it at, a pixel clear of the frame on either side. At 8 points it is 71
+    // pixels wide: buttons of 855 twips (55 pixels inside their frame) hold it at 6.25, the
+    // wider buttons of Gap Fill at 7.25.
     struct Case {
         const char* screen;
         int language;
         double atLeast;
     } cases[] = {
-        {"frmSoundMatchOut", kFrench, 8},   // Drag & Match
-        {"frmTextClock", kFrench, 8},       // Against the Clock
-        {"frmMultiMatch", kFrench, 8},
-        {"frmTextPacMan", kFrench, 8},      // Maze
-        {"frmAsteroids", kFrench, 8},
-        // Buttons of 375 twips, 23 pixels inside their frame: two lines of 8 points need 24
-        // with the accents above and the tails below, and one line of "Recommencer" at 8 is
-        // wider than these two: 7.25, the next size, on one line or two.
-        {"frmClicker", kFrench, 7.25},         // Next Word
-        {"frmDialogueHalves", kFrench, 7.25},  // Half Lines
-        {"frmGapOutput", kFrench, 8},       // one line at 8 on a wider button of 375 twips
-        {"frmDialogueDDStart", kFrench, 8}, // Gap Dialogue
-        {"frmMultiOutput", kFrench, 8},     // the quiz, whose button holds two lines
-        {"frmPicPacMan", 900, 8},
+        {"frmSoundMatchOut", kFrench, 6.25}, // Drag & Match
+        {"frmTextClock", kFrench, 6.25},     // Against the Clock
+        {"frmMultiMatch", kFrench, 6.25},
+        {"frmTextPacMan", kFrench, 6.25},    // Maze
+        {"frmAsteroids", kFrench, 6.25},
+        {"frmClicker", kFrench, 6.25},         // Next Word
+        {"frmDialogueHalves", kFrench, 6.25},  // Half Lines
+        {"frmGapOutput", kFrench, 7.25},
+        {"frmDialogueDDStart", kFrench, 6.25}, // Gap Dialogue
+        {"frmMultiOutput", kFrench, 6.25},
+        {"frmPicPacMan", 900, 7.25},
         {"frmTextPacMan", 300, 8},
     };
     App::modalHandler() = [](Form&) {};
@@ -76,23 +80,26 @@ TEST_F(SmallTexts, RestartShowsWholeAtEightPointsOrMoreOnEveryScreenThatDrewItAt
         f.Show();
         CommandButton* restart = tk::shownButton(f, LangString(102));
         ASSERT_NE(restart, nullptr);
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(Seam::widget(*restart))->text(), LangString(102));
         EXPECT_GE(drawnSize(*restart), c.atLeast);
         EXPECT_TRUE(faultsOfSmallTexts(f, *restart).isEmpty()) << faultsOfSmallTexts(f, *restart).join(u'\n').toStdString();
     }
 }
 
-TEST_F(SmallTexts, AWordTooLongForAButtonsLinePartsWithAHyphenWhereTheButtonHoldsTwoLines)
+TEST_F(SmallTexts, AButtonsCaptionBreaksOnlyAtAWordsEndAndKeepsClearOfItsFrame)
 {
     struct Case {
         const char* caption;
         const char* shown;
     } cases[] = {
-        {"Recommencer", "Recom-\nmencer"},
-        {"Ricomincia", "Ricomin-\ncia"},
-        // No break between two consonants with vowels round them: the word shrinks instead.
-        {"Vérifier", "Vérifier"},
-        // "ch" spells one sound and stays whole.
-        {"Achachach", "Achachach"},
+        // A word too long for the button's line is never parted: it shrinks whole.
+        {"Recommencer", "Recommencer"},
+        {"Précédent", "Précédent"},
+        {"Ricomincia", "Ricomincia"},
+        {"Precedente", "Precedente"},
+        {"Successivo", "Successivo"},
+        // Two words take two lines, broken between them.
+        {"Commencer le test", "Commencer le\ntest"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -100,14 +107,11 @@ TEST_F(SmallTexts, AWordTooLongForAButtonsLinePartsWithAHyphenWhereTheButtonHold
         tk::everyExerciseKind();
         auto& s = F<frmSoundMatchOut>();
         s.Show();
-        s.Command3.Move(s.Command3.Left(), s.Command3.Top(), 705, 615);
+        s.Command3.Move(s.Command3.Left(), s.Command3.Top(), 855, 615);
         s.Command3.setCaption(QString::fromUtf8(c.caption));
-        const QString shown = qobject_cast<QAbstractButton*>(Seam::widget(s.Command3))->text();
-        if (QString::fromUtf8(c.shown).contains(u'\n'))
-            EXPECT_EQ(shown, QString::fromUtf8(c.shown));
-        else
-            EXPECT_FALSE(shown.contains(u'\n')) << shown.toStdString();
-        EXPECT_TRUE(faultsOfSmallTexts(s, s.Command3).isEmpty());
+        auto* b = qobject_cast<QAbstractButton*>(Seam::widget(s.Command3));
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(faultsOfSmallTexts(s, s.Command3).isEmpty()) << faultsOfSmallTexts(s, s.Command3).join(u'\n').toStdString();
     }
 }
 
@@ -206,6 +210,29 @@ TEST_F(SmallTexts, PictureClickAndMatchsInstructionsTakeTwoLinesRatherThanShrink
     EXPECT_TRUE(tk::smallTextFaults(f).isEmpty()) << tk::smallTextFaults(f).join(u'\n').toStdString();
 }
 
+TEST_F(SmallTexts, TheLinesOfAGapDialogueStandAtOneSizeInEveryLanguage)
+{
+    // Twenty words a line: the line beside Restart has the least room, and the others take its
+    // size rather than standing larger round it.
+    for (int language : {0, 300, 600, 900}) {
+        SCOPED_TRACE(language);
+        tk::reset();
+        tk::everyExerciseKindInLongestItems(language);
+        auto& f = F<frmDialogueDDStart>();
+        f.Show();
+        std::set<double> sizes;
+        for (int k = 0; k < f.lineCount(); ++k)
+            for (int w = 1; w <= gapdialogue::kMaxWords; ++w) {
+                if (f.word(k, w).Visible() && !f.word(k, w).Caption().trimmed().isEmpty())
+                    sizes.insert(f.word(k, w).FontSize());
+                if (f.box(k, w).Visible())
+                    sizes.insert(f.box(k, w).FontSize());
+            }
+        EXPECT_EQ(sizes.size(), 1u) << sizes.size() << " sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
+        EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+    }
+}
+
 // A plain window for the walk's own check.
 class TrialSmallTexts : public Form {
 public:
@@ -253,6 +280,26 @@ TEST_F(SmallTexts, TheWalkFindsATextCutWithAnEllipsisButNotAFrontPagesGlimpseOfT
     front.Show();
     ASSERT_TRUE(front.Label3(0).Caption().endsWith(QChar(0x2026)));
     EXPECT_TRUE(tk::cutTextFaults(front).isEmpty());
+}
+
+TEST_F(SmallTexts, TheWalkFindsACaptionTouchingItsButtonsFrameOrPartedInsideAWord)
+{
+    TrialSmallTexts f;
+    f.Show();
+    f.Command1.Move(240, 1200, 855, 375);
+    f.Command1.setFont(font("Arial", 8.25));
+    f.Command1.setCaption("Recommencer");
+    EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join(u'\n').toStdString();
+    auto* b = qobject_cast<QAbstractButton*>(Seam::widget(f.Command1));
+    // Drawn as a hyphen would part it, or as wide as the area inside the frame.
+    b->setText("Recom-\nmencer");
+    EXPECT_EQ(tk::captionFaults(f).filter("parted").size(), 1);
+    QFont wide = b->font();
+    for (double size = 6; QFontMetrics(wide, b).horizontalAdvance("Recommencer") < b->width() - 2; size += 0.25)
+        wide.setPointSizeF(size);
+    b->setFont(wide);
+    b->setText("Recommencer");
+    EXPECT_EQ(tk::captionFaults(f).filter("caption area").size(), 1);
 }
 
 } // namespace

@@ -158,8 +158,13 @@ void frmDialogueDDStart::Form_Load()
         for (Label& l : *words_[k])
             l.setVisible(false);
     }
+    // The lines of the dialogue stand at one size: the one the line with the least room takes.
+    double size = 14;
     for (int k = 0; k < lineCount(); ++k)
-        layoutLine(k);
+        size = std::min(size, layoutLine(k));
+    if (size < 14)
+        for (int k = 0; k < lineCount(); ++k)
+            layoutLine(k, size);
 
     // The instructions stand above the first line's boxes, rising towards the window's top for
     // the lines a long one needs.
@@ -195,7 +200,7 @@ bool frmDialogueDDStart::holdsWord(int k, int w)
     return activitykit::isAnswerAfterHint(box(k, w).Text(), word, word.left(1));
 }
 
-void frmDialogueDDStart::layoutLine(int k)
+double frmDialogueDDStart::layoutLine(int k, double start)
 {
     const gapdialogue::Line& line = lines_[k];
     ControlArray<Label>& labels = *words_[k];
@@ -205,7 +210,7 @@ void frmDialogueDDStart::layoutLine(int k)
                                                                                                     : kLineEnd;
     // At 14 points regular, else a point smaller at a time in bold; a line too long even at the
     // smallest size stays at that size.
-    textfit::largestFitting(14, [&](double size) {
+    const double reached = textfit::largestFitting(start, [&](double size) {
         const rt::Font f = font("Arial", size, size < 14);
         double x = kLineLeft;
         auto place = [&](Label& l, const QString& caption) {
@@ -244,6 +249,7 @@ void frmDialogueDDStart::layoutLine(int k)
         labels(w).setVisible(false);
         labels(w).setFont(font("Arial", 10));
     }
+    return reached;
 }
 
 void frmDialogueDDStart::placeOverBox(int k, int w, const QString& text)

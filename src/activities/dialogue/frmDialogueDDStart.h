@@ -51,7 +51,8 @@ public:
     int lineCount() const { return int(lines_.size()); }
 
 private:
-    void layoutLine(int k);
+    // Lays line k out at the largest size from `start` at which it fits its row; returns it.
+    double layoutLine(int k, double start = 14);
     // Shows word w of line k in its label in place of the box.
     void placeOverBox(int k, int w, const QString& text);
     void rebuild();

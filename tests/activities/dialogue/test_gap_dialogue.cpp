@@ -327,20 +327,27 @@ TEST_F(GapDialogueTest, HyphenatedWordsStayWholeSoTheLinesReadAsTyped)
     tk::saveCapture(level1, "gap_dialogue_hyphens");
 }
 
-TEST_F(GapDialogueTest, ALongLineShrinksAloneAndStopsAtTheFloor)
+TEST_F(GapDialogueTest, ALongLineTakesTheOtherLinesToItsSizeAndStopsAtTheFloor)
 {
+    // The lines of the dialogue stand at one size: the one the longest line fits at.
     const QString longLine = tk::numbered("Wonderful%1", 8).join(' ');
+    {
+        auto& w = open({"Fine thanks."}, {longLine}, 3);
+        const double size = w.Label2(8).FontSize();
+        EXPECT_LE(size, 13);
+        EXPECT_TRUE(w.Label2(8).FontBold());
+        EXPECT_EQ(w.Text2(1).FontSize(), size);
+        EXPECT_EQ(w.Label1(1).FontSize(), size);
+        EXPECT_TRUE(w.Label1(1).FontBold());
+        EXPECT_LE(w.Label2(8).Left() + w.Label2(8).Width(), 11200 + 1);
+    }
+    F<frmDialogueDDStart>().Unload();
     const QString endless = QStringList(20, QString(30, 'm')).join(' ');
     auto& w = open({"Fine thanks.", endless}, {longLine}, 3);
-    EXPECT_EQ(w.Label1(1).FontSize(), 14);
-    EXPECT_FALSE(w.Label1(1).FontBold());
-    const double size = w.Label2(8).FontSize();
-    EXPECT_LE(size, 13);
-    EXPECT_TRUE(w.Label2(8).FontBold());
-    EXPECT_EQ(w.Text2(1).FontSize(), size);
-    EXPECT_LE(w.Label2(8).Left() + w.Label2(8).Width(), 11200 + 1);
     EXPECT_EQ(w.Label3(20).FontSize(), 6);
     EXPECT_GT(w.Label3(20).Left(), 11200);
+    EXPECT_EQ(w.Label1(1).FontSize(), 6);
+    EXPECT_EQ(w.Label2(8).FontSize(), 6);
 }
 
 TEST_F(GapDialogueTest, TooManyWordsOrLinesRefuseKeepingTheLevelAndTwentyTwoJoinedWordsLoad)
