@@ -6,6 +6,7 @@
 #include "ButtonWords.h"
 #include "Form.h"
 #include "Jobs.h"
+#include "ScreenFileGuard.h"
 #include "Seam.h"
 
 #include <QApplication>
@@ -379,6 +380,7 @@ RefusedFile::RefusedFile(Why why)
 
 RegularFile::RegularFile(const QString& path, Access access)
 {
+    guardFileCall("open", path);
     const QByteArray p = QFile::encodeName(path);
     // Not blocking: a pipe without a writer is refused below instead of waited on.
     fd_ = access == ReadWrite && g_openForWritingFailure != 0
@@ -412,6 +414,7 @@ RegularFile::~RegularFile() { ::close(fd_); }
 
 qint64 RegularFile::read(char* buffer, qint64 size)
 {
+    guardFileCall("read", fd_);
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, size_t(size));
         if (n >= 0)
@@ -423,6 +426,7 @@ qint64 RegularFile::read(char* buffer, qint64 size)
 
 QByteArray readCapped(int fd, qint64 maxBytes)
 {
+    guardFileCall("read", fd);
     struct stat st;
     if (::fstat(fd, &st) != 0)
         throw RuntimeError(fileErrorFromErrno(errno));
@@ -568,6 +572,7 @@ FileLocked::FileLocked() : RuntimeError(err::PermissionDenied) {}
 
 Locked lockWhole(int fd, LockKind kind, bool wait)
 {
+    guardFileCall("lock", fd);
     const short type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
     bool perFile = true;
     Try result = tryLock(fd, type, perFile);
@@ -604,6 +609,7 @@ bool lockedElsewhere(int fd)
 
 LockFile::LockFile(const QString& path, bool wait)
 {
+    guardFileCall("lock", path);
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     struct stat st;
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -737,6 +743,7 @@ void takeAway(const QByteArray& name, const FoundLock& stale, const QByteArray& 
 
 LockBeside::LockBeside(const QString& path, bool wait)
 {
+    guardFileCall("lock", path);
     QByteArray target = QFile::encodeName(path);
     if (char* real = ::realpath(target.constData(), nullptr)) {
         target = real;
@@ -836,6 +843,7 @@ LockBeside::~LockBeside()
 
 OutsideAccess outsideAccess(int fd)
 {
+    guardFileCall("stat", fd);
     OutsideAccess a;
     struct stat st;
     if (::fstat(fd, &st) != 0)
