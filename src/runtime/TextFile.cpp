@@ -831,21 +831,6 @@ QStringList splitTextLines(const QString& text)
     return lines;
 }
 
-QStringList splitAtLineBreaks(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.append(text.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 struct FileReadAhead::Read {
     QString path;
     qint64 maxBytes = 0;
@@ -895,11 +880,6 @@ QByteArray readFileBytes(const QString& path, qint64 maxBytes)
     }
     const RegularFile file(path);
     return readCapped(file.fd(), maxBytes);
-}
-
-QStringList readTextLines(const QString& path, qint64 maxBytes)
-{
-    return splitTextLines(fileText(readFileBytes(path, maxBytes)));
 }
 
 namespace {
@@ -1399,14 +1379,6 @@ bool isRegularFileInItsFolder(const QString& path)
     if (cut < 0)
         return !regularIn(QStringLiteral("."), path).isEmpty();
     return !regularIn(cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)).isEmpty();
-}
-
-void removeFile(const QString& path)
-{
-    guardFileCall("removeFile", path);
-    const QByteArray p = nativePath(path);
-    if (::unlink(p.constData()) != 0)
-        fail(errno, p);
 }
 
 QDateTime fileDate(const QString& path)

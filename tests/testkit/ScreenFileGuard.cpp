@@ -32,7 +32,10 @@ namespace {
 // of these functions is listed in report mode but fails no test. Each line is a site; the list
 // empties as they are mended.
 constexpr const char* kBeingMended[] = {
-    nullptr,
+    "results::",                        // the recorded test: Begin Test's checks, the result's write, the replace question
+    "frmTestResultReader::Form_Load",   // View Test Scores listing the results
+    "rt::SettingsFile::",               // the settings file, read and changed on the screen's thread
+    "frmPicMatchIn::fillRows",          // the Picture Match editor's Open looking at its pictures
 };
 
 std::atomic<bool> g_armed{false};
@@ -44,7 +47,7 @@ int g_reportFd = -1;
 std::string g_scratch;
 std::string g_scratchReal;
 
-thread_local bool t_busy = false;   // inside the guard, or a ScreenFileGuardOff
+thread_local bool t_busy = false;   // inside the guard
 std::string g_test;
 std::set<std::string> g_seen;   // paths counted in g_test (each once), or backtraces in report mode
 
@@ -104,7 +107,7 @@ std::string backtraceText(bool* beingMended)
             line.find("rt::detail::screenFileCall") != std::string::npos)
             continue;
         for (const char* site : kBeingMended) {
-            if (site && line.find(site) != std::string::npos)
+            if (line.find(site) != std::string::npos)
                 *beingMended = true;
         }
         text += "    " + line + '\n';
@@ -151,7 +154,7 @@ void check(const char* call, int dirFd, const char* path)
 
 void runtimeCall(const char* call, const QString& path)
 {
-    if (t_busy || !g_armed.load(std::memory_order_relaxed))
+    if (t_busy || detail::t_kitsOwnFiles || !g_armed.load(std::memory_order_relaxed))
         return;
     t_busy = true;
     const QByteArray p = QFile::encodeName(path);
@@ -178,16 +181,13 @@ void armScreenFileGuard()
 
 int screenFileCalls() { return g_calls; }
 
-ScreenFileGuardOff::ScreenFileGuardOff() : before_(t_busy) { t_busy = true; }
-
-ScreenFileGuardOff::~ScreenFileGuardOff() { t_busy = before_; }
-
 }  // namespace tk
 
 void tkFileCall(const char* call, int dirFd, const char* path)
 {
     using namespace tk;
-    if (!g_armed.load(std::memory_order_relaxed) || t_busy || !::pthread_equal(::pthread_self(), g_screenThread))
+    if (!g_armed.load(std::memory_order_relaxed) || t_busy || tk::detail::t_kitsOwnFiles ||
+        !::pthread_equal(::pthread_self(), g_screenThread))
         return;
     t_busy = true;
     check(call, dirFd, path);

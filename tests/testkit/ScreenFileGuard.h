@@ -23,10 +23,13 @@ int screenFileCalls();
 
 // While it lives, the kit's own work on files inside program code (a scripted answer reading
 // what a save wrote, a share released from the wait clock) is not counted.
+namespace detail {
+inline thread_local bool t_kitsOwnFiles = false;
+}  // namespace detail
 class ScreenFileGuardOff {
 public:
-    ScreenFileGuardOff();
-    ~ScreenFileGuardOff();
+    ScreenFileGuardOff() : before_(detail::t_kitsOwnFiles) { detail::t_kitsOwnFiles = true; }
+    ~ScreenFileGuardOff() { detail::t_kitsOwnFiles = before_; }
     ScreenFileGuardOff(const ScreenFileGuardOff&) = delete;
     ScreenFileGuardOff& operator=(const ScreenFileGuardOff&) = delete;
 

@@ -81,7 +81,7 @@ protected:
         tk::fileDialog().answer(file);
         tk::clickMenu(editor().mnuOpenItem);
     }
-    QStringList fileLines(const QString& file) { return readTextLines(file); }
+    QStringList fileLines(const QString& file) { return tk::readTextLines(file); }
 };
 
 TEST_F(SoundMatchEditorTest, TabGoesFromEachTextToTheNextSoABlankTypedNeverOpensTheSoundDialog)
