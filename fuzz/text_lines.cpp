@@ -45,9 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool plain = rt::fitsCp1252(text) && rt::textFormOf(cp1252) == rt::TextForm::Cp1252;
     if (plain != (rt::textFormOf(written) == rt::TextForm::Cp1252) || (plain && written != cp1252))
         std::abort();
-
-    for (const QString& field : rt::splitAtLineBreaks(text))
-        if (field.contains(u'\r') || field.contains(u'\n'))
-            std::abort();
     return 0;
 }

@@ -1,12 +1,15 @@
 #include "player/DemoCourse.h"
 
 #include "formats/ExerciseTypes.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Installed.h"
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace demo {
 
@@ -36,8 +39,15 @@ int typePicture(const QString& path)
 QString courseFolder()
 {
     const QString program = QFileInfo(rt::System().programPath()).absolutePath();
-    QString folder = rt::folderHolding(QStringLiteral("Exercises"), program,
-                                       rt::installedDataFolder(program) + QStringLiteral("/corvandel"));
+    const QString installed = rt::installedDataFolder(program) + QStringLiteral("/corvandel");
+    const QString programFolder = rt::withTrailingSeparator(program);
+    const auto holding = std::make_shared<QString>();
+    const rt::FileWait wait = rt::waitOnFiles(programFolder, [holding, program, installed] {
+        *holding = rt::folderHolding(QStringLiteral("Exercises"), program, installed);
+    });
+    if (wait != rt::FileWait::Done)
+        throw rt::NotReached(programFolder, wait);
+    QString folder = *holding;
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;

@@ -39,7 +39,9 @@ int typePicture(const QString& path);
 
 // The folder the course's paths start from, with a trailing separator: the running program's
 // own folder when the course's Exercises folder stands in it (the build folder), else the
-// installed program's share/corvandel.
+// installed program's share/corvandel. Looked up on the job layer, the windows drawing (the
+// program may run from a share): rt::NotReached, naming the program's folder, when that wait
+// ends without an answer.
 QString courseFolder();
 
 // A course path ("\Exercises\Unit1\fruit.QXP") as a native path under `folder`; empty when

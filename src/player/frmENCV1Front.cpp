@@ -4,6 +4,7 @@
 #include "player/ExerciseReaders.h"
 #include "formats/ExerciseTypes.h"
 #include "player/PlayerMessages.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Services.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
@@ -305,7 +306,14 @@ void frmENCV1Front::openExercise(int k)
 {
     auto& m = RORozoModule;
     const QString coursePath = demo::text(demo::pathId(m.DemoUnit, k));
-    m.DemoExercisePath = demo::fileUnder(demo::courseFolder(), coursePath);
+    QString courseFolder;
+    try {
+        courseFolder = demo::courseFolder();
+    } catch (const rt::NotReached& e) {
+        reportUnopened(e, QFileInfo(QString(coursePath).replace(u'\\', u'/')).fileName(), e.path());
+        return;
+    }
+    m.DemoExercisePath = demo::fileUnder(courseFolder, coursePath);
     m.DemoExerciseNumber = k;
     m.DemoExerciseTitle = demo::text(demo::titleId(m.DemoUnit, k));
     m.DemoExerciseText = demo::text(demo::descriptionId(m.DemoUnit, k));

@@ -6,6 +6,7 @@
 #include "ButtonWords.h"
 #include "Form.h"
 #include "Jobs.h"
+#include "ScreenFileGuard.h"
 #include "Seam.h"
 
 #include <QApplication>
@@ -398,7 +399,8 @@ void setFileWaitClock(std::function<qint64()> clock)
 
 namespace {
 
-int g_openForWritingFailure = 0;
+// Test seams, set on the screen's thread and read on the job layer's.
+std::atomic<int> g_openForWritingFailure{0};
 
 }  // namespace
 
@@ -409,10 +411,12 @@ RefusedFile::RefusedFile(Why why)
 
 RegularFile::RegularFile(const QString& path, Access access)
 {
+    guardFileCall("open", path);
     const QByteArray p = QFile::encodeName(path);
     // Not blocking: a pipe without a writer is refused below instead of waited on.
-    fd_ = access == ReadWrite && g_openForWritingFailure != 0
-              ? (errno = g_openForWritingFailure, -1)
+    const int failure = access == ReadWrite ? g_openForWritingFailure.load() : 0;
+    fd_ = failure != 0
+              ? (errno = failure, -1)
               : ::open(p.constData(), (access == ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) {
         const int e = errno;
@@ -442,6 +446,7 @@ RegularFile::~RegularFile() { ::close(fd_); }
 
 qint64 RegularFile::read(char* buffer, qint64 size)
 {
+    guardFileCall("read", fd_);
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, size_t(size));
         if (n >= 0)
@@ -453,6 +458,7 @@ qint64 RegularFile::read(char* buffer, qint64 size)
 
 QByteArray readCapped(int fd, qint64 maxBytes)
 {
+    guardFileCall("read", fd);
     struct stat st;
     if (::fstat(fd, &st) != 0)
         throw RuntimeError(fileErrorFromErrno(errno));
@@ -488,9 +494,17 @@ namespace {
 // A wait for a lock: far longer than a change holds one, counted in tries.
 constexpr int kLockTries = 1200;
 constexpr std::chrono::milliseconds kLockPause{25};
-int g_lockTries = 0;   // 0: kLockTries
-std::function<void()> g_lockPause;
-int g_lockFailure = 0;
+// The patience and failure seams: set on the screen's thread, read on the job layer's too.
+std::atomic<int> g_lockTries{0};   // 0: kLockTries
+std::mutex g_lockPauseMutex;
+std::function<void()> g_lockPause;   // under g_lockPauseMutex
+std::atomic<int> g_lockFailure{0};
+
+std::function<void()> lockPause()
+{
+    const std::lock_guard<std::mutex> hold(g_lockPauseMutex);
+    return g_lockPause;
+}
 
 enum class Try { Held, KeptOut, NoLocks };
 
@@ -558,8 +572,8 @@ Try waitForLock(int fd, short type, bool perFile)
     tries->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (tries->fd < 0)
         throw RuntimeError(fileErrorFromErrno(errno));
-    const int count = g_lockTries > 0 ? g_lockTries : kLockTries;
-    const FileWait wait = waitApart(folderOfOpenFile(fd), [tries, type, count, pause = g_lockPause] {
+    const int count = patienceTries(kLockTries);
+    const FileWait wait = waitApart(folderOfOpenFile(fd), [tries, type, count, pause = lockPause()] {
         Try result = Try::KeptOut;
         bool perFile = tries->perFile;
         const auto end = qScopeGuard([&] {
@@ -598,6 +612,7 @@ FileLocked::FileLocked() : RuntimeError(err::PermissionDenied) {}
 
 Locked lockWhole(int fd, LockKind kind, bool wait)
 {
+    guardFileCall("lock", fd);
     const short type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
     bool perFile = true;
     Try result = tryLock(fd, type, perFile);
@@ -608,32 +623,9 @@ Locked lockWhole(int fd, LockKind kind, bool wait)
     return result == Try::Held ? Locked::Held : Locked::NoLocks;
 }
 
-bool lockedElsewhere(int fd)
-{
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    int e = g_lockFailure;
-    if (e == 0) {
-        if (::fcntl(fd, F_OFD_GETLK, &fl) == 0)
-            return fl.l_type != F_UNLCK;
-        e = errno;
-        if (e == EINVAL) {
-            fl = {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            if (::fcntl(fd, F_GETLK, &fl) == 0)
-                return fl.l_type != F_UNLCK;
-            e = errno;
-        }
-    }
-    // Any error but those of a file system without locks: taken as held, so that nothing is
-    // taken from under a lock that could not be asked about.
-    return !noLocksError(e);
-}
-
 LockFile::LockFile(const QString& path, bool wait)
 {
+    guardFileCall("lock", path);
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     struct stat st;
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -656,12 +648,16 @@ LockFile::~LockFile()
         ::close(fd_);
 }
 
-int patienceTries(int usual) { return g_lockTries > 0 ? g_lockTries : usual; }
+int patienceTries(int usual)
+{
+    const int tries = g_lockTries;
+    return tries > 0 ? tries : usual;
+}
 
 void patiencePause()
 {
-    if (g_lockPause)
-        g_lockPause();
+    if (const std::function<void()> pause = lockPause())
+        pause();
     else
         std::this_thread::sleep_for(kLockPause);
 }
@@ -825,6 +821,7 @@ void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 share
 
 LockBeside::LockBeside(const QString& path, bool wait)
 {
+    guardFileCall("lock", path);
     QByteArray target = QFile::encodeName(path);
     if (char* real = ::realpath(target.constData(), nullptr)) {
         target = real;
@@ -992,6 +989,7 @@ bool ownerInGroup(uid_t uid, gid_t gid)
 
 OutsideAccess outsideAccess(int fd)
 {
+    guardFileCall("stat", fd);
     OutsideAccess a;
     struct stat st;
     if (::fstat(fd, &st) != 0)
@@ -1050,6 +1048,7 @@ OutsideAccess outsideAccess(int fd)
 void setLockPatience(int tries, std::function<void()> pause)
 {
     g_lockTries = tries;
+    const std::lock_guard<std::mutex> hold(g_lockPauseMutex);
     g_lockPause = std::move(pause);
 }
 

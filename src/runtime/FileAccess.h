@@ -190,9 +190,6 @@ public:
 // drawing, for far longer than any change holds one (1200 tries 25 ms apart); FileLocked when
 // it is still held then, or at once when `wait` is false.
 Locked lockWhole(int fd, LockKind kind, bool wait = true);
-// Whether some other open file holds a lock on the file of `fd` that would keep an exclusive
-// one out; false on a file system without locks.
-bool lockedElsewhere(int fd);
 
 // An exclusive lock of `path`, a file kept only to be locked: for a file that is replaced
 // whole, whose own lock would go with the file it replaces. The file is made when it is not

@@ -1,6 +1,7 @@
 #include "runtime/FolderListing.h"
 
 #include "runtime/FileAccess.h"
+#include "runtime/ScreenFileGuard.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -29,6 +30,7 @@ void sortNames(QStringList& names)
 
 FolderListing readFolder(const QString& path)
 {
+    guardFileCall("list", path);
     FolderListing listing;
     listing.path = path;
     const QByteArray native = QFile::encodeName(path);

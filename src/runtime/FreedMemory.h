@@ -27,9 +27,11 @@ void freedMemoryGoesBack();
 // 32,767 characters: laid out, a paragraph of 65,535 characters takes some 2.3 MB for its
 // letters' shapes and places and frees it at the next change. Mapped by itself each time, its
 // pages handed over afresh by the system, a key there cost 22-26 ms; from the heap, 8-9 ms.
-// Set so for the whole program, the threads that read pictures would keep blocks of that size
-// too, and a screen of sixteen photographs would peak some 50 MB higher. For the screen's
-// thread only; one inside another changes nothing.
+// The C library's thresholds belong to the whole program: while one is held (around each event
+// such a box handles, a menu's or a message box's own loop inside that event included) the
+// threads that read pictures keep blocks of that size too, and a screen of sixteen photographs
+// read meanwhile would peak some 50 MB higher; so one is held only for such an event, never
+// for long. Made on the screen's thread only; one inside another changes nothing.
 class RoomForALongLayout {
 public:
     static constexpr std::size_t kMappedFrom = 4 * 1024 * 1024;

@@ -2,10 +2,10 @@
 // space (the first window it sets, one unit to a unit), then played onto a painter.
 #include "runtime/Metafile.h"
 
+#include "runtime/ApartJobs.h"
 #include "runtime/Jobs.h"
 #include "runtime/TextFile.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
-#include <QThread>
 #include <QtEndian>
 
 #include <cmath>
@@ -125,10 +124,9 @@ struct FontFace {
 QRawFont rawFont(const FontFace& face)
 {
     using Fonts = QHash<QString, QRawFont>;
-    const QCoreApplication* app = QCoreApplication::instance();
     static Fonts* const mainFonts = new Fonts;
     thread_local Fonts threadFonts;
-    Fonts& fonts = app && QThread::currentThread() == app->thread() ? *mainFonts : threadFonts;
+    Fonts& fonts = onScreensThread() ? *mainFonts : threadFonts;
     const QString key = face.key();
     if (auto it = fonts.constFind(key); it != fonts.cend())
         return *it;

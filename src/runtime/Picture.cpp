@@ -426,8 +426,7 @@ private:
     void waitUntil(std::unique_lock<std::mutex>& lock, Fits fits)
     {
         const auto done = [&] { return (owner_ && owner_->givenUp) || fits(); };
-        const QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread()) {
+        if (!onScreensThread()) {
             cv().wait(lock, done);
         } else {
             while (!cv().wait_for(lock, std::chrono::milliseconds(50), done)) {

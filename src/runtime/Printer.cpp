@@ -6,6 +6,7 @@
 
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Form.h"
 #include "runtime/TextFile.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -442,11 +444,18 @@ private:
         if (base.isEmpty())
             base = QStringLiteral("Corvandel");
         const QString folder = System().documentsFolder();
-        QDir().mkpath(folder);
-        QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
-        for (int n = 2; entryExists(path); ++n)
-            path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
-        return path;
+        // The documents folder may lie on a share: made and looked in on the job layer, the
+        // windows drawing.
+        const auto path = std::make_shared<QString>(QDir(folder).filePath(base + QStringLiteral(".pdf")));
+        const FileWait wait = waitOnFiles(withTrailingSeparator(folder), [path, folder, base] {
+            QDir().mkpath(folder);
+            for (int n = 2; entryExists(*path); ++n)
+                *path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+        });
+        if (wait != FileWait::Done)
+            throw PdfNotSaved(QDir(folder).filePath(base + QStringLiteral(".pdf")),
+                              NotReached(withTrailingSeparator(folder), wait));
+        return *path;
     }
 
     void send(const std::vector<Page>& pages, int copies, const QString& name)

@@ -275,7 +275,9 @@ protected:
     }
 
 private:
-    bool holdsALongText() const { return document()->characterCount() > 32768; }
+    // More than 32,767 characters: the document counts the mark that ends its last paragraph
+    // as one more.
+    bool holdsALongText() const { return document()->characterCount() - 1 > 32767; }
 
     // A text's line breaks as the box holds them.
     static QString plain(const QString& text)

@@ -5,6 +5,7 @@
 #include "runtime/FileWaits.h"
 #include "runtime/Jobs.h"
 #include "runtime/ServicesImpl.h"
+#include "runtime/ScreenFileGuard.h"
 #include "runtime/SharedFiles.h"
 #include "runtime/Variant.h"
 
@@ -390,6 +391,7 @@ bool isSaveFileTemporaryOf(const QByteArray& name, const QByteArray& file)
 template <typename Ours>
 void removeStaleTemporariesIn(const QByteArray& folder, Ours ours, bool marked)
 {
+    guardFileCall("list", QFile::decodeName(folder));
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
@@ -413,6 +415,7 @@ class AtomicFile {
 public:
     AtomicFile(const QString& target, AtLink atLink)
     {
+        guardFileCall("open", target);
         target_ = nativePath(target);
         struct stat st;
         const bool isLink = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -848,21 +851,6 @@ QStringList splitTextLines(const QString& text)
     return lines;
 }
 
-QStringList splitAtLineBreaks(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.append(text.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 struct FileReadAhead::Read {
     QString path;
     qint64 maxBytes = 0;
@@ -912,11 +900,6 @@ QByteArray readFileBytes(const QString& path, qint64 maxBytes)
     }
     const RegularFile file(path);
     return readCapped(file.fd(), maxBytes);
-}
-
-QStringList readTextLines(const QString& path, qint64 maxBytes)
-{
-    return splitTextLines(fileText(readFileBytes(path, maxBytes)));
 }
 
 namespace {
@@ -1055,6 +1038,7 @@ void writeTextFile(const QString& path, const QStringList& lines)
 
 bool sameFile(const QString& a, const QString& b)
 {
+    guardFileCall("sameFile", a);
     struct stat sa, sb;
     if (::stat(nativePath(a).constData(), &sa) != 0 || ::stat(nativePath(b).constData(), &sb) != 0)
         return false;
@@ -1063,6 +1047,7 @@ bool sameFile(const QString& a, const QString& b)
 
 bool sameContent(const QString& a, const QString& b)
 {
+    guardFileCall("sameContent", a);
     try {
         ReadFile fa(a), fb(b);
         if (fa.size() != fb.size())
@@ -1113,6 +1098,7 @@ bool copyBytes(const QString& src, const QString& dst, AtLink atLink, std::atomi
         if (atTarget)
             *atTarget = target;
     };
+    guardFileCall("copy", src);
     if (sameFile(src, dst))
         throw RuntimeError(err::PermissionDenied);
     ReadFile in(src);
@@ -1206,6 +1192,7 @@ void setCopyWatch(std::function<void(const QString& source, bool ended)> watch)
 
 void makeDir(const QString& path)
 {
+    guardFileCall("mkdir", path);
     const QByteArray p = nativePath(path);
     if (::mkdir(p.constData(), 0777) != 0) {
         if (errno == ENOENT)
@@ -1217,6 +1204,7 @@ void makeDir(const QString& path)
 
 void makeDir(const QString& path, mode_t mode)
 {
+    guardFileCall("mkdir", path);
     const QByteArray p = nativePath(path);
     int made = -1;
     int error = 0;
@@ -1322,20 +1310,27 @@ void SaveUndo::note(const QByteArray& path, bool folder)
 
 bool fileExists(const QString& path)
 {
+    guardFileCall("fileExists", path);
     struct stat st;
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool isRegularFile(const QString& path)
 {
+    guardFileCall("isRegularFile", path);
     struct stat st;
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool dirExists(const QString& path) { return !path.isEmpty() && isDirectory(nativePath(path)); }
+bool dirExists(const QString& path)
+{
+    guardFileCall("dirExists", path);
+    return !path.isEmpty() && isDirectory(nativePath(path));
+}
 
 bool entryAbsent(const QString& path)
 {
+    guardFileCall("entryAbsent", path);
     struct stat st;
     if (path.isEmpty() || ::lstat(nativePath(path).constData(), &st) == 0)
         return false;
@@ -1345,6 +1340,7 @@ bool entryAbsent(const QString& path)
 
 QString whereLinkLeads(const QString& path)
 {
+    guardFileCall("whereLinkLeads", path);
     const QByteArray p = nativePath(path);
     struct stat st;
     if (path.isEmpty() || ::lstat(p.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -1362,16 +1358,22 @@ QString whereLinkLeads(const QString& path)
 
 bool entryExists(const QString& path)
 {
+    guardFileCall("entryExists", path);
     struct stat st;
     return !path.isEmpty() && ::lstat(nativePath(path).constData(), &st) == 0;
 }
 
-bool removeEmptyDir(const QString& path) { return ::rmdir(nativePath(path).constData()) == 0; }
+bool removeEmptyDir(const QString& path)
+{
+    guardFileCall("rmdir", path);
+    return ::rmdir(nativePath(path).constData()) == 0;
+}
 
 namespace {
 
 QString regularIn(const QString& folder, const QString& name)
 {
+    guardFileCall("isRegularFileInItsFolder", joinPath(folder, name));
     if (!isBareFileName(name) || folder.isEmpty())
         return QString();
     QByteArray dir = nativePath(folder);
@@ -1410,15 +1412,9 @@ bool isRegularFileInItsFolder(const QString& path)
     return !regularIn(cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)).isEmpty();
 }
 
-void removeFile(const QString& path)
-{
-    const QByteArray p = nativePath(path);
-    if (::unlink(p.constData()) != 0)
-        fail(errno, p);
-}
-
 QDateTime fileDate(const QString& path)
 {
+    guardFileCall("fileDate", path);
     const QByteArray p = nativePath(path);
     struct stat st;
     if (::stat(p.constData(), &st) != 0)

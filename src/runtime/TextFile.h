@@ -54,10 +54,6 @@ QString fileText(const QByteArray& bytes);
 // A final line end adds no empty line; an empty text gives no lines.
 QStringList splitTextLines(const QString& text);
 
-// Cuts at every CR and every LF (the field list of a file with LF-only line ends): each
-// CR or LF ends one line, and the rest after the last one is a line when not empty.
-QStringList splitAtLineBreaks(const QString& text);
-
 // The most a text file of the programs may hold; far above any real exercise.
 constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
 
@@ -65,8 +61,6 @@ constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
 // device is never waited on. Throws RefusedFile, or RuntimeError (53, 76, ...) for a file that
 // cannot be read.
 QByteArray readFileBytes(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
-// The lines of the text file at `path` (fileText, splitTextLines).
-QStringList readTextLines(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
 
 // What a write does when its target is a symbolic link.
 enum class AtLink {
@@ -218,9 +212,6 @@ bool fileExists(const QString& path);  // exists and is not a folder
 // True when the path, a link followed, is a regular file (no folder, FIFO, device or socket).
 bool isRegularFile(const QString& path);
 bool dirExists(const QString& path);
-
-// Deletes a file. Throws 53 when it does not exist.
-void removeFile(const QString& path);
 
 // Last-change date and time (local time). Throws 53 when the file does not exist.
 QDateTime fileDate(const QString& path);

@@ -49,7 +49,17 @@ constexpr qint64 kMaxFileBytes = 1024 * 1024;
 unsigned long long g_ops = kOps;
 size_t g_mem = kMem;
 std::atomic<int> g_derivations = 0;
+// The tests' functions below, set on the screen's thread and called on the job layer's: each
+// is set and taken under this lock, and called from a copy.
+std::mutex g_hooksMutex;
 std::function<void(int)> g_watch;
+
+template <class F>
+F hook(const F& f)
+{
+    const std::lock_guard<std::mutex> hold(g_hooksMutex);
+    return f;
+}
 
 const QString kPrefix = QStringLiteral("$argon2id$");
 
@@ -150,8 +160,8 @@ struct Derivation {
 // the whole throw, once all are done.
 void deriveAll(std::vector<Derivation>& jobs)
 {
-    if (g_watch)
-        g_watch(int(jobs.size()));
+    if (const auto watch = hook(g_watch))
+        watch(int(jobs.size()));
     std::vector<std::exception_ptr> errors(jobs.size());
     const auto run = [&](size_t i) {
         try {
@@ -419,11 +429,11 @@ InForce inForce(const QByteArray& file, const QString& path)
 }
 
 // Tests: the steps of writes where the file stands, failing or in pieces, each asked for first.
-int g_inPlaceFailure = 0;
-int g_failAfter = 0;
-int g_failSteps = -1;
-qsizetype g_pieceBytes = 0;
-std::function<bool()> g_nextPiece;
+std::atomic<int> g_inPlaceFailure{0};
+std::atomic<int> g_failAfter{0};
+std::atomic<int> g_failSteps{-1};
+std::atomic<qsizetype> g_pieceBytes{0};
+std::function<bool()> g_nextPiece;   // under g_hooksMutex
 
 // A write stopped as a kill stops it (tests): nothing more is done.
 struct Stopped {};
@@ -459,9 +469,11 @@ void writeInPlace(int fd, const QByteArray& old, const InForce& was, const QByte
     int steps = 0;
     const auto failing = [&steps] {
         const int step = steps++;
-        const bool fails = g_inPlaceFailure != 0 && step >= g_failAfter &&
-                           (g_failSteps < 0 || step < g_failAfter + g_failSteps);
-        return fails ? g_inPlaceFailure : 0;
+        const int failure = g_inPlaceFailure;
+        const int after = g_failAfter;
+        const int failSteps = g_failSteps;
+        const bool fails = failure != 0 && step >= after && (failSteps < 0 || step < after + failSteps);
+        return fails ? failure : 0;
     };
     // 0 when `bytes` stand whole in the file from `offset` and are on the disk, else the error.
     const auto put = [&](const QByteArray& bytes, qsizetype offset) {
@@ -469,9 +481,9 @@ void writeInPlace(int fd, const QByteArray& old, const InForce& was, const QByte
             return e;
         for (qsizetype done = 0; done < bytes.size();) {
             qsizetype piece = bytes.size() - done;
-            if (g_pieceBytes > 0) {
-                piece = std::min(piece, g_pieceBytes);
-                if (g_nextPiece && !g_nextPiece())
+            if (const qsizetype pieceBytes = g_pieceBytes; pieceBytes > 0) {
+                piece = std::min(piece, pieceBytes);
+                if (const auto next = hook(g_nextPiece); next && !next())
                     throw Stopped();
             }
             const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(piece), offset + done);
@@ -604,7 +616,7 @@ void keepFromOthers(int fd)
 }
 
 // Tests: runs after a change is written on a file system without locks, before it is read back.
-std::function<void()> g_written;
+std::function<void()> g_written;   // under g_hooksMutex
 
 } // namespace
 
@@ -1281,8 +1293,8 @@ void TeacherPasswords::storeHere(int slot, const QString& password, int mode)
         if (!file.locked()) {
             // Nothing kept another program from writing the file meanwhile, over this change:
             // it is done only when the file, read afresh, holds it.
-            if (g_written)
-                g_written();
+            if (const auto written = hook(g_written))
+                written();
             std::optional<Slots> now;
             try {
                 const bool busy = true;
@@ -1377,12 +1389,21 @@ void TeacherPasswords::setLockPatience(int tries, std::function<void()> pause)
     rt::setLockPatience(tries, std::move(pause));
 }
 
-void TeacherPasswords::setWrittenWatch(std::function<void()> watch) { g_written = std::move(watch); }
+void TeacherPasswords::setWrittenWatch(std::function<void()> watch)
+{
+    const std::lock_guard<std::mutex> hold(g_hooksMutex);
+    g_written = std::move(watch);
+}
 
 void TeacherPasswords::setInPlacePieces(qsizetype bytes, std::function<bool()> next)
 {
     g_pieceBytes = bytes;
+    const std::lock_guard<std::mutex> hold(g_hooksMutex);
     g_nextPiece = std::move(next);
 }
 
-void TeacherPasswords::setTryWatch(std::function<void(int)> watch) { g_watch = std::move(watch); }
+void TeacherPasswords::setTryWatch(std::function<void(int)> watch)
+{
+    const std::lock_guard<std::mutex> hold(g_hooksMutex);
+    g_watch = std::move(watch);
+}

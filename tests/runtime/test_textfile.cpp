@@ -168,7 +168,7 @@ TEST(TextLines, FieldListCutsAtEveryCrAndEveryLf)
         {"a\r\nb", {"a", "", "b"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(splitAtLineBreaks(QString::fromLatin1(c.text)), c.lines) << c.text;
+        EXPECT_EQ(tk::splitAtLineBreaks(QString::fromLatin1(c.text)), c.lines) << c.text;
 }
 
 TEST_F(TextFileTest, Cp1252FileReadsAndWritesBackByteIdentical)
@@ -176,7 +176,7 @@ TEST_F(TextFileTest, Cp1252FileReadsAndWritesBackByteIdentical)
     const QByteArray original = "caf\xE9\r\n\x80 5\r\n\x93Quoted\x94 it\x92s\r\n\r\n 3 \r\n";
     writeBytes(path("in.QXL"), original);
 
-    const QStringList lines = readTextLines(path("in.QXL"));
+    const QStringList lines = tk::readTextLines(path("in.QXL"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QString::fromUtf8("café"));
     EXPECT_EQ(lines[1], QString::fromUtf8("€ 5"));
@@ -278,15 +278,15 @@ TEST_F(TextFileTest, AFileOfWelshLettersIsWrittenInUtf8AndReadBackWhole)
     const QStringList lines{QString::fromUtf8("Beth yw « tŷ » yn Ffrangeg ?"), " 300 "};
     writeTextFile(path("cy.QXL"), lines);
     EXPECT_TRUE(readBytes(path("cy.QXL")).startsWith("\xEF\xBB\xBF"));
-    EXPECT_EQ(readTextLines(path("cy.QXL")), lines);
+    EXPECT_EQ(tk::readTextLines(path("cy.QXL")), lines);
 }
 
 TEST_F(TextFileTest, LfOnlyFileReadsAsOneLine)
 {
     writeBytes(path("lf.QXL"), " 2 \nInstructions\na\nb\n");
-    const QStringList lines = readTextLines(path("lf.QXL"));
+    const QStringList lines = tk::readTextLines(path("lf.QXL"));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(splitAtLineBreaks(lines[0]), (QStringList{" 2 ", "Instructions", "a", "b"}));
+    EXPECT_EQ(tk::splitAtLineBreaks(lines[0]), (QStringList{" 2 ", "Instructions", "a", "b"}));
 }
 
 TEST_F(TextFileTest, SaveThatFailsHalfWayLeavesTheOldFileAndNoTemporary)
@@ -326,20 +326,19 @@ TEST_F(TextFileTest, SaveThroughASymlinkReplacesTheLinkedFile)
 TEST_F(TextFileTest, FileErrorsCarryTheirNumbers)
 {
     writeBytes(path("there.txt"), "x\r\n");
-    EXPECT_EQ(errorOf([&] { readTextLines(path("missing.txt")); }), err::FileNotFound);
-    EXPECT_EQ(errorOf([&] { readTextLines(path("nofolder/missing.txt")); }), err::PathNotFound);
-    EXPECT_EQ(errorOf([&] { readTextLines(dir.path()); }), err::PathFileAccessError);
+    EXPECT_EQ(errorOf([&] { tk::readTextLines(path("missing.txt")); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { tk::readTextLines(path("nofolder/missing.txt")); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { tk::readTextLines(dir.path()); }), err::PathFileAccessError);
     EXPECT_EQ(errorOf([&] { writeTextFile(path("nofolder/a.txt"), {"x"}); }), err::PathNotFound);
     EXPECT_EQ(errorOf([&] { writeTextFile(dir.path(), {"x"}); }), err::PathFileAccessError);
     EXPECT_EQ(errorOf([&] { makeDir(path("there.txt")); }), err::FileAlreadyExists);
     EXPECT_EQ(errorOf([&] { makeDir(path("a/b")); }), err::PathNotFound);
-    EXPECT_EQ(errorOf([&] { removeFile(path("missing.txt")); }), err::FileNotFound);
     EXPECT_EQ(errorOf([&] { fileDate(path("missing.txt")); }), err::FileNotFound);
     EXPECT_EQ(errorOf([&] { copyFile(path("missing.txt"), path("copy.txt")); }), err::FileNotFound);
     EXPECT_EQ(errorOf([&] { copyFile(path("there.txt"), path("nofolder/copy.txt")); }), err::PathNotFound);
 
     try {
-        readTextLines(path("missing.txt"));
+        tk::readTextLines(path("missing.txt"));
         FAIL();
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.description(), QStringLiteral("File not found"));
@@ -404,7 +403,7 @@ TEST_F(TextFileTest, FileSystemHelpers)
     EXPECT_TRUE(fileExists(path("Test Results/Ann.TRS")));
     EXPECT_FALSE(dirExists(path("Test Results/Ann.TRS")));
     EXPECT_LE(std::abs(fileDate(path("Test Results/Ann.TRS")).secsTo(QDateTime::currentDateTime())), 60);
-    removeFile(path("Test Results/Ann.TRS"));
+    tk::removeFile(path("Test Results/Ann.TRS"));
     EXPECT_FALSE(fileExists(path("Test Results/Ann.TRS")));
     EXPECT_FALSE(fileExists(QString()));
 }

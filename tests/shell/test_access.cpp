@@ -70,7 +70,7 @@ protected:
     // The slot texts of the file, decoded from the length and code lines.
     static QStringList slotsInFile()
     {
-        const QStringList lines = readTextLines(path());
+        const QStringList lines = tk::readTextLines(path());
         QStringList result;
         int at = 0;
         for (int i = 0; i < 10; ++i) {

@@ -2,6 +2,7 @@
 
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
+#include "testkit/TestKit.h"
 
 #include <QTemporaryDir>
 
@@ -20,7 +21,7 @@ TEST_F(RORozoModuleTest, ItemCountReadFromAFileLineComparesAsANumber)
     QTemporaryDir dir;
     const QString file = dir.filePath("ex.QXL");
     rt::writeTextFile(file, {rt::printNumber(12), "Match them"});
-    const QStringList lines = rt::readTextLines(file);
+    const QStringList lines = tk::readTextLines(file);
 
     auto& m = RORozoModule;
     m.ItemCount = lines[0];

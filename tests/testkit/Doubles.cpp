@@ -1,4 +1,5 @@
 #include "testkit/Doubles.h"
+#include "testkit/ScreenFileGuard.h"
 
 #include "runtime/ButtonWords.h"
 #include "runtime/Errors.h"
@@ -95,8 +96,11 @@ int FakeMessageBox::show(const QString& prompt, int style, const std::optional<Q
     answers.pop_front();
     if (!a.expect.isEmpty() && !prompt.contains(a.expect))
         failures.push_back(QStringLiteral("message box \"%1\" where \"%2\" was expected").arg(prompt, a.expect));
-    if (a.look)
+    if (a.look) {
+        // The test's own look at the files while the box is up.
+        const ScreenFileGuardOff tests;
         a.look();
+    }
     return a.result;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/Seam.h"
 #include "runtime/Surface.h"
 #include "runtime/TextFile.h"
+#include "testkit/ScreenFileGuard.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 
@@ -26,6 +27,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <cstring>
+
+#include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
 
@@ -549,15 +553,51 @@ bool isLoaded(const QString& name)
 
 QByteArray fileBytes(const QString& path)
 {
+    const ScreenFileGuardOff kits;
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void putFileBytes(const QString& path, const QByteArray& data)
 {
+    const ScreenFileGuardOff kits;
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(data);
+}
+
+QStringList readTextLines(const QString& path)
+{
+    const ScreenFileGuardOff kits;
+    return rt::splitTextLines(rt::fileText(rt::readFileBytes(path)));
+}
+
+QStringList splitAtLineBreaks(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            lines.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void removeFile(const QString& path)
+{
+    EXPECT_EQ(::unlink(QFile::encodeName(path).constData()), 0) << path.toStdString() << ": " << std::strerror(errno);
+}
+
+bool lockedElsewhere(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
 gid_t otherGroup()

@@ -93,6 +93,17 @@ QImage capture(rt::Form& f);
 // A file's bytes, and writing them (a test fails when the file cannot be written).
 QByteArray fileBytes(const QString& path);
 void putFileBytes(const QString& path, const QByteArray& data);
+// The lines of a text file of the programs (rt::fileText, rt::splitTextLines); throws what
+// rt::readFileBytes throws.
+QStringList readTextLines(const QString& path);
+// Cuts at every CR and every LF (the fields of a file with LF-only line ends): each CR or LF
+// ends one line, and the rest after the last one is a line when not empty.
+QStringList splitAtLineBreaks(const QString& text);
+// Removes a file; the test fails when it cannot.
+void removeFile(const QString& path);
+// Whether another open file holds a lock on the file of `fd` that would keep an exclusive one
+// out.
+bool lockedElsewhere(int fd);
 // A group this process may give a file, other than the one its new files take (a class folder
 // the teachers share): any group for root ("users", else 4242), else another of its own groups;
 // the test fails when it has none.

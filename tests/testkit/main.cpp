@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Metafile.h"
+#include "testkit/ScreenFileGuard.h"
 #include "testkit/TestKit.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     tk::installTestServices();
+    // Program code that touches a file on the screen's thread fails its test.
+    tk::armScreenFileGuard();
     // Reading a metafile is timed on a clock that stands still unless a test moves it: a
     // slower build (the sanitizers') or a busy machine refuses nothing.
     rt::Metafile::setClock([] { return qint64(0); });

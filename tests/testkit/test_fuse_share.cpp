@@ -219,7 +219,7 @@ TEST(FuseShareTest, LocksConflictAcrossOpensAndAShareWithoutLocksRefusesThem)
     rt::RegularFile first(file, rt::RegularFile::ReadWrite);
     rt::RegularFile second(file, rt::RegularFile::ReadWrite);
     EXPECT_EQ(rt::lockWhole(first.fd(), rt::LockKind::Exclusive, false), rt::Locked::Held);
-    EXPECT_TRUE(rt::lockedElsewhere(second.fd()));
+    EXPECT_TRUE(tk::lockedElsewhere(second.fd()));
     EXPECT_THROW(rt::lockWhole(second.fd(), rt::LockKind::Exclusive, false), rt::FileLocked);
 
     share.noLocks();

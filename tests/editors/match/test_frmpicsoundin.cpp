@@ -320,7 +320,7 @@ TEST_F(PicSoundEditorTest, TheTotalIsARunningSumMadeWholeAfterEachClipAndAMissin
     EXPECT_EQ(RORozoModule.SoundSeconds, 0);   // measured again at the next save
     save();
     EXPECT_EQ(RORozoModule.SoundSeconds, 4);
-    EXPECT_EQ(readTextLines(path("t.QSS"))[33], "4");
+    EXPECT_EQ(tk::readTextLines(path("t.QSS"))[33], "4");
 
     // A clip that is gone is reported, the rest saved.
     choosePicture(2, tk::writePicture(path("src/p2.bmp"), Qt::red));
@@ -435,7 +435,7 @@ TEST_F(PicSoundEditorTest, TheLanguageTravelsInTheFileAndWelshStaysThroughNew)
     tk::writeClip(path("cy_files/a.wav"));
     tk::writeClip(path("cy_files/b.wav"));
     save();
-    EXPECT_EQ(readTextLines(path("cy.QSS")).last(), " 300 ");
+    EXPECT_EQ(tk::readTextLines(path("cy.QSS")).last(), " 300 ");
 
     tk::clickMenu(editor().mnuEnglishItem);
     tk::clickMenu(editor().mnuWelshItem);

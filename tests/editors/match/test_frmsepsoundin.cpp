@@ -12,6 +12,7 @@
 #include "shell/frmSoundFront.h"
 #include "testkit/FuseShare.h"
 #include "testkit/SlowMedia.h"
+#include "testkit/ScreenFileGuard.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
@@ -81,7 +82,7 @@ protected:
         tk::fileDialog().answer(file);
         tk::clickMenu(editor().mnuOpenItem);
     }
-    QStringList fileLines(const QString& file) { return readTextLines(file); }
+    QStringList fileLines(const QString& file) { return tk::readTextLines(file); }
 };
 
 TEST_F(SoundMatchEditorTest, TabGoesFromEachTextToTheNextSoABlankTypedNeverOpensTheSoundDialog)
@@ -258,8 +259,10 @@ public:
     std::optional<bool> folderAtNotice;
     int show(const QString& prompt, int style, const std::optional<QString>& title) override
     {
-        if (prompt == frmSepSoundIn::kDelayNotice)
+        if (prompt == frmSepSoundIn::kDelayNotice) {
+            const tk::ScreenFileGuardOff tests;
             folderAtNotice = QDir(folder).exists();
+        }
         return FakeMessageBox::show(prompt, style, title);
     }
 };
