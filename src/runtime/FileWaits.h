@@ -79,3 +79,15 @@ namespace rt {
 QString pathAfterLinks(const QString& path, FileWait* why = nullptr, bool* regular = nullptr);
 
 } // namespace rt
+
+namespace rt {
+
+// Once a user's action is over, the files it could not use because a wait for them ended first:
+// each of `names` once, in one message box titled `title` (`one` after the name of a single file,
+// `many` before a list of several), followed by each folder waited for in `unreached` (the
+// FileAction's) as a save or an Open names it: "The folder ... gave no answer for too long. ..."
+// or "The wait for the folder ... was cancelled.". Nothing when `names` is empty.
+void reportNotReached(QStringList names, const QString& one, const QString& many,
+                      const std::vector<FileAction::Unreached>& unreached, const QString& title);
+
+} // namespace rt
