@@ -199,7 +199,12 @@ void ClockScreen::Form_Load()
         n = m.itemCount();
     }
     QStringList itemKeys, answerKeys;
-    fillSides(n, itemKeys, answerKeys);
+    {
+        // The pictures' share is waited for once, and what it held is named once they are placed.
+        MediaAction media;
+        fillSides(n, itemKeys, answerKeys);
+        media.say();
+    }
     const int seconds = timeAllowed(n);
     game_ = std::make_unique<ClockGame>(itemKeys, answerKeys,
                                         isSound() ? ClockGame::Opening::ItemFirst : ClockGame::Opening::EitherSide,
