@@ -82,7 +82,9 @@ void ActivityScreen::showPicture(Image& image, const QString& path)
 {
     if (!path.isEmpty())
         showFirstWhenNothingShows(image.form());
+    MediaAction action;
     image.setPicture(ExerciseMedia::mediaPicture(path, image.pictureBox()));
+    action.say();
 }
 
 void ActivityScreen::readPicturesAhead(const std::vector<std::pair<Image*, QString>>& shown)
@@ -99,10 +101,11 @@ void ActivityScreen::readPicturesAhead(const std::vector<std::pair<Image*, QStri
 void ActivityScreen::showPictures(const std::vector<std::pair<Image*, QString>>& shown)
 {
     // One action: a share that does not answer is waited for once, not once per picture.
-    FileAction action;
+    MediaAction action;
     readPicturesAhead(shown);
     for (const auto& [image, path] : shown)
         showPicture(*image, path);
+    action.say();
 }
 
 void ActivityScreen::paintPanel(Shape& shape, double left, double top, double width, double height, OleColor colour)

@@ -222,8 +222,17 @@ void ExerciseSaving::reportUnopenedMedia(const QStringList& names)
                 "File Not Copied");
 }
 
-void ExerciseSaving::reportUnreachedMedia(const QStringList& names)
+void ExerciseSaving::reportUnreachedMedia(const QStringList& names, bool cancelled)
 {
+    if (cancelled) {
+        reportMedia(names,
+                    " was not copied into the exercise's media folder: the wait for the folder it lies in was "
+                    "cancelled. Please save again once it can be reached.",
+                    "These files were not copied into the exercise's media folder: the wait for the folders they "
+                    "lie in was cancelled. Please save again once they can be reached:",
+                    "File Not Copied");
+        return;
+    }
     reportMedia(names,
                 " was not copied into the exercise's media folder: the folder it lies in gave no answer for too "
                 "long. Please save again once it can be reached.",

@@ -56,9 +56,10 @@ public:
     // After a save: the clips the media library gave no answer on in time, copied into the
     // media folder all the same, named in one message (nothing when empty).
     static void reportUncheckedMedia(const QStringList& names);
-    // After a save: the media whose folder gave no answer within the safety net, and so were
-    // not copied into the media folder, named in one message (nothing when empty).
-    static void reportUnreachedMedia(const QStringList& names);
+    // After a save: the media whose folder gave no answer within the safety net, or whose wait
+    // the teacher `cancelled`, and so were not copied into the media folder, named in one
+    // message (nothing when empty).
+    static void reportUnreachedMedia(const QStringList& names, bool cancelled = false);
     // After a save that failed: "<fileName> could not be saved." and, after a blank line, why
     // (the disk is full, another program is using the file ...), titled "Cannot save
     // exercise.", as an Open that fails says it. A file whose group this account may not give

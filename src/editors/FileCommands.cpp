@@ -14,6 +14,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <optional>
 
 using namespace rt;
@@ -164,7 +165,12 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
     ExerciseSaving::reportMissingMedia(missing);
     ExerciseSaving::reportUnopenedMedia(MatchMedia::unopenedNames(copied));
     ExerciseSaving::reportUncheckedMedia(MatchMedia::uncheckedNames(copied));
-    ExerciseSaving::reportUnreachedMedia(MatchMedia::unreachedNames(copied));
+    // Told as cancelled only when the teacher ended every wait that left media out.
+    const std::vector<FileAction::Unreached> out = action.unreached();
+    const bool cancelled = !out.empty() && std::all_of(out.begin(), out.end(), [](const FileAction::Unreached& u) {
+        return u.why == FileWait::Cancelled;
+    });
+    ExerciseSaving::reportUnreachedMedia(MatchMedia::unreachedNames(copied), cancelled);
     return true;
 }
 

@@ -210,35 +210,49 @@ QString MatchMedia::storedName(const Medium& medium)
 }
 
 // What one copy learns of its sources, each look on the job layer under the safety net of
-// rt::runOnFiles: a source that outlasts it is out of reach for the rest of the copy and is
-// looked at no more, so that a share that stalls costs one wait.
+// rt::runOnFiles: a source whose share outlasts it, or whose wait the user ended, is out of reach
+// for the rest of the copy and is looked at no more, so that a share that stalls costs one wait.
+// A source is looked at where its links lead (rt::pathAfterLinks): a clip linked into a share
+// waits on, and is named by, the folder that gave no answer, and only the media that lie there
+// are left out; the copy goes on with the others.
 class MatchMedia::Looks {
 public:
+    // Where `source` lies once its links are followed, asked once; empty when out of reach.
+    QString followed(const QString& source)
+    {
+        if (unreached(source))
+            return QString();
+        const auto known = followed_.find(source);
+        if (known != followed_.end())
+            return known->second;
+        bool regular = false;
+        const QString path = rt::pathAfterLinks(source, nullptr, &regular);
+        if (path.isEmpty())
+            unreached_.insert(source);
+        followed_[source] = path;
+        regular_[source] = regular;
+        return path;
+    }
     // What `look` (which owns all it touches) says of `source`; nothing when it is out of reach.
     template <typename T>
     std::optional<T> at(const QString& source, std::function<T()> look)
     {
-        if (unreached(source))
+        const QString path = followed(source);
+        if (path.isEmpty())
             return std::nullopt;
         const auto answer = std::make_shared<std::optional<T>>();
-        const rt::FileWait wait = rt::waitOnFiles(source, [answer, look = std::move(look)] { *answer = look(); });
-        if (wait == rt::FileWait::Done)
+        if (rt::waitOnFiles(path, [answer, look = std::move(look)] { *answer = look(); }) == rt::FileWait::Done)
             return *answer;
-        // The user ended the wait: the save ends.
-        if (wait == rt::FileWait::Cancelled)
-            throw rt::NotReached(source, wait);
         unreached_.insert(source);
         return std::nullopt;
     }
-    // Whether `source` leads to a regular file (false when out of reach), asked once.
+    // Whether `source` leads to a regular file (false when out of reach), asked once, as its
+    // links are followed.
     bool regular(const QString& source)
     {
+        followed(source);
         const auto known = regular_.find(source);
-        if (known != regular_.end())
-            return known->second;
-        const bool is = at<bool>(source, [source] { return rt::isRegularFile(source); }).value_or(false);
-        regular_[source] = is;
-        return is;
+        return known != regular_.end() && known->second;
     }
     bool unreached(const QString& source) const { return unreached_.count(source) > 0; }
     void giveUp(const QString& source) { unreached_.insert(source); }
@@ -246,6 +260,7 @@ public:
 private:
     std::set<QString> unreached_;
     std::map<QString, bool> regular_;
+    std::map<QString, QString> followed_;
 };
 
 std::vector<QString> MatchMedia::placeNames(const QString& folder, const std::vector<Medium>& media,
@@ -377,28 +392,11 @@ std::vector<MatchMedia::Result> MatchMedia::copyInto(const QString& folder, cons
     return results;
 }
 
-namespace {
-
-// Ends the copy once the user has ended a wait of it (a clip's check, a picture's reading):
-// rt::NotReached naming the folder that was waited for.
-void endIfCancelled(const rt::FileAction& action)
-{
-    if (!action.cancelled())
-        return;
-    for (const rt::FileAction::Unreached& u : action.unreached())
-        if (u.why == rt::FileWait::Cancelled)
-            throw rt::NotReached(rt::withTrailingSeparator(u.folder), rt::FileWait::Cancelled);
-    throw rt::NotReached(QString(), rt::FileWait::Cancelled);
-}
-
-} // namespace
-
 void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& media, const std::vector<bool>& inPlace,
                              Looks& looks, std::vector<Result>& results)
 {
     const rt::FileAction action;   // the save's, when it made one
     for (size_t i = 0; i < media.size(); ++i) {
-        endIfCancelled(action);
         Result& r = results[i];
         if (inPlace[i] || r.path.isEmpty())
             continue;
@@ -409,9 +407,15 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
             r.missing = !r.unreached;
             continue;
         }
-        // What is no picture or clip stays where it is.
-        noteWhatItOpensAs(r, r.path, media[i].kind);
-        endIfCancelled(action);
+        const QString from = looks.followed(r.path);
+        // What is no picture or clip stays where it is. A wait of its look that ended without
+        // an answer (the share's net, or the user's Cancel) leaves it out as out of reach.
+        const size_t sharesOut = action.unreached().size();
+        noteWhatItOpensAs(r, from, media[i].kind);
+        if (action.unreached().size() > sharesOut) {
+            r.unreached = true;
+            r.unopened = r.unchecked = false;
+        }
         if (r.unreached)
             looks.giveUp(r.path);
         if (r.unopened || r.unreached)
@@ -420,11 +424,13 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
         // was copied there by a medium of this copy from the same source.
         const QString target = rt::joinPath(folder, r.name);
         bool atTarget = false;
-        if (!entryIn(folder, r.name).exists && !rt::copyFileOnFiles(r.path, target, rt::AtLink::Replace, &atTarget)) {
-            endIfCancelled(action);
+        const size_t sharesBefore = action.unreached().size();
+        if (!entryIn(folder, r.name).exists && !rt::copyFileOnFiles(from, target, rt::AtLink::Replace, &atTarget)) {
             // The media folder gave no answer, not the source: nothing more goes there.
-            if (atTarget)
-                throw rt::NotReached(folder, rt::FileWait::OutOfReach);
+            if (atTarget) {
+                const std::vector<rt::FileAction::Unreached> out = action.unreached();
+                throw rt::NotReached(folder, out.size() > sharesBefore ? out.back().why : rt::FileWait::OutOfReach);
+            }
             looks.giveUp(r.path);
             r.unreached = true;
             r.unchecked = false;

@@ -27,7 +27,8 @@ public:
         bool missing = false;    // the source no longer exists, or is no regular file: not copied
         bool unopened = false;   // the source opens as no picture or clip of its kind: not copied
         bool unchecked = false;  // the check gave no answer within its safety net: copied unchecked
-        bool unreached = false;  // a look at the source or its copy outlasted the safety net: not copied
+        bool unreached = false;  // a look at the source or its copy outlasted the safety net or was
+                                 // cancelled: not copied
         // Where the medium may be measured or shown: nothing for one left out as no picture or
         // clip, or out of reach (it would only be waited on again).
         QString usablePath() const { return unopened || unreached ? QString() : path; }
@@ -76,9 +77,12 @@ public:
     // stands for is copied: a file the picture reader or the media library says is none is
     // marked `unopened` and left where it is; one whose check gave no answer within its safety
     // net is copied and marked `unchecked`. Every look at a source and every copy runs on the
-    // job layer, the windows drawing, under the safety net of rt::runOnFiles: a source that
-    // outlasts it is marked `unreached`, is looked at no more in this copy, and nothing of it
-    // lies in the folder. No one may read a copy who could not read its source. Throws
+    // job layer, the windows drawing, under the safety net of rt::runOnFiles, where the
+    // source's links lead (rt::pathAfterLinks): a source whose share outlasts it, or whose wait
+    // the user cancelled, is marked `unreached`, is looked at no more in this copy, and nothing
+    // of it lies in the folder; the others are copied all the same. No one may read a copy who
+    // could not read its source. A wait for `folder` itself that ends so ends the copy with
+    // rt::NotReached naming it. Throws
     // rt::RuntimeError when the folder cannot be made or a copy fails; a folder made by this
     // copy is then removed again when it is empty.
     static std::vector<Result> copyInto(const QString& folder, const std::vector<Medium>& media);

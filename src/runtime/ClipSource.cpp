@@ -9,7 +9,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -31,6 +30,7 @@ struct ClipSource::State {
     }
 
     std::unique_ptr<RegularFile> file;
+    QString path;      // where it was opened, for the waits for its parts
     qint64 size = 0;
     QByteArray head;   // the first kHeadParts parts, or the whole of a smaller file
 
@@ -145,6 +145,7 @@ std::unique_ptr<ClipSource> ClipSource::openFile(const QString& path)
             throw;
         throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
     }
+    state->path = path;
     state->size = state->file->size();
     state->head = state->readPart(0);
     for (qint64 n = 1; n < kHeadParts && state->head.size() == n * kPartBytes; ++n)
@@ -212,22 +213,25 @@ qint64 ClipSource::readData(char* data, qint64 maxSize)
     if (const auto it = s.parts.find(part); it != s.parts.end()) {
         bytes = it->second;   // shared, not copied
     } else if (screen) {
-        // Read on the job layer, the windows drawing, up to the safety net. Nothing else runs
-        // meanwhile (no timer, no click): the library is in the middle of a load or a seek.
+        // Read on the job layer as a wait for the clip's file (waitOnFiles), the windows drawing:
+        // past a second the wait shows its strip with a Cancel, and a share the action already
+        // gave up on answers at once. The state is held here: the device may go meanwhile.
         lock.unlock();
+        const std::shared_ptr<State> state = state_;
         const auto read = std::make_shared<QByteArray>();
-        const auto start = std::chrono::steady_clock::now();
         try {
-            if (!runApart([state = state_, part, read] { *read = state->readPart(part); }, [start] {
-                    return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(kFileWaitNetMs);
-                }))
+            if (waitOnFiles(state->path, [state, part, read] { *read = state->readPart(part); }) != FileWait::Done)
                 return -1;
         } catch (const RuntimeError&) {
             return -1;
         }
         bytes = *read;
-        lock.lock();
-        s.store(part, bytes);
+        std::lock_guard stored(state->mutex);
+        state->store(part, bytes);
+        const qint64 offset = at - part * kPartBytes;
+        const qint64 n = std::clamp<qint64>(bytes.size() - offset, 0, maxSize);
+        std::memcpy(data, bytes.constData() + offset, size_t(n));
+        return n;
     } else {
         s.changed.wait(lock, [&] { return s.parts.count(part) || s.interrupted || s.failure || s.closed; });
         const auto it = s.parts.find(part);

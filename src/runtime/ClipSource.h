@@ -4,9 +4,10 @@
 // Its head is read as it opens and kept: the library reads the clip's header and its first
 // sound there on the screen's thread (as it loads the clip, and again at each stop and rewind).
 // Parts beyond it are read ahead of the library by one job at a time and dropped once read
-// past. A read of a part not yet there waits for it: on the screen's thread on the job layer,
-// the windows drawing, up to the safety net (runApart: no timer or click runs in the middle of
-// the library's load or seek); on another thread until it comes, the file fails, or interrupt().
+// past. A read of a part not yet there waits for it: on the screen's thread as a wait for the
+// clip's file (waitOnFiles: read on the job layer, the windows drawing, within the action's
+// memory of shares, its strip and Cancel past a second, up to the safety net; a wait that ends
+// first fails the read); on another thread until it comes, the file fails, or interrupt().
 #include "runtime/MediaModule.h"
 
 #include <QString>

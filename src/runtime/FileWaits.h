@@ -65,3 +65,29 @@ private:
 bool copyFileOnFiles(const QString& src, const QString& dst, AtLink atLink, bool* atTarget);
 
 } // namespace rt
+
+namespace rt {
+
+// Where `path` lies once its links are followed (a link to a folder on the way, or the file
+// itself a link), found on the job layer one share at a time: each wait (waitOnFiles) looks only
+// at the folders of the path as it stands up to its next link, so that a share that stalls is
+// the one waited for, named and put out of reach in the FileAction, not the folder a link to it
+// lies in. A path that leads nowhere (a missing file, a loop of links) comes back with what
+// could be followed and the rest as it stands; a trailing '/' is kept. Empty when a wait did not
+// end with the look done; `why` then tells how it ended. `regular` tells whether it leads to a
+// regular file.
+QString pathAfterLinks(const QString& path, FileWait* why = nullptr, bool* regular = nullptr);
+
+} // namespace rt
+
+namespace rt {
+
+// Once a user's action is over, the files it could not use because a wait for them ended first:
+// each of `names` once, in one message box titled `title` (`one` after the name of a single file,
+// `many` before a list of several), followed by each folder waited for in `unreached` (the
+// FileAction's) as a save or an Open names it: "The folder ... gave no answer for too long. ..."
+// or "The wait for the folder ... was cancelled.". Nothing when `names` is empty.
+void reportNotReached(QStringList names, const QString& one, const QString& many,
+                      const std::vector<FileAction::Unreached>& unreached, const QString& title);
+
+} // namespace rt

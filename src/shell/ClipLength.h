@@ -25,6 +25,10 @@ public:
     // (addSeconds). A clip that cannot be loaded adds 0. The total is held at
     // kMaxSeconds. `form` shows the hourglass meanwhile; the player is cleared afterwards
     // and gets its automatic start back. No other handler of the program runs meanwhile: the
-    // windows only draw while a loading clip's length is asked (MediaClip::duration).
-    static int totalSeconds(rt::MediaPlayer& player, const QStringList& paths, rt::Form& form);
+    // windows only draw while a loading clip's length is asked (MediaClip::duration). The clips
+    // are measured in one rt::FileAction (joining the caller's): a share that gives no answer
+    // within the safety net, or whose wait is cancelled, is waited for once, and the names of
+    // the clips whose file was not reached so are added to `unmeasured`.
+    static int totalSeconds(rt::MediaPlayer& player, const QStringList& paths, rt::Form& form,
+                            QStringList* unmeasured = nullptr);
 };

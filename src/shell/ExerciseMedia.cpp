@@ -5,11 +5,13 @@
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Form.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -70,7 +72,10 @@ rt::Picture ExerciseMedia::mediaPicture(const QString& path, QSize shownAt)
 {
     try {
         return loadMediaPicture(path, shownAt);
-    } catch (const rt::RuntimeError&) {
+    } catch (const rt::RuntimeError& e) {
+        // A file whose folder gave no answer: the picture reader says the device is not there.
+        if (e.number() == rt::err::DeviceUnavailable)
+            MediaAction::notePicture(QFileInfo(path).fileName());
         return rt::Picture();
     }
 }
@@ -101,7 +106,74 @@ void ExerciseMedia::readPicturesAhead(const std::vector<std::pair<QString, QSize
 void ExerciseMedia::giveClip(rt::MediaPlayer& player, const QString& path)
 {
     // A play is one action: its clip's share is waited for once.
-    rt::FileAction action;
+    MediaAction action;
     const QString file = fileToOpen(path);
-    rt::ignoreFailure([&] { player.setFileName(file); });
+    try {
+        player.setFileName(file);
+    } catch (const rt::RuntimeError& e) {
+        // A clip whose folder gave no answer: it cannot be opened, the device not being there.
+        if (e.number() == rt::err::DeviceUnavailable)
+            MediaAction::noteClip(QFileInfo(path).fileName());
+    }
+    action.say();
+}
+
+// ---- What an action on media could not reach -------------------------------------------------
+
+namespace {
+
+// The outermost MediaAction of the screen's thread and what it could not reach.
+struct NotReachedMedia {
+    const MediaAction* outermost = nullptr;
+    QStringList pictures;
+    QStringList clips;
+};
+NotReachedMedia& notReachedMedia()
+{
+    static NotReachedMedia media;
+    return media;
+}
+
+} // namespace
+
+MediaAction::MediaAction() : outermost_(!notReachedMedia().outermost)
+{
+    if (outermost_)
+        notReachedMedia() = NotReachedMedia{this, {}, {}};
+}
+
+MediaAction::~MediaAction()
+{
+    if (outermost_)
+        notReachedMedia() = NotReachedMedia{};
+}
+
+void MediaAction::notePicture(const QString& name)
+{
+    if (notReachedMedia().outermost)
+        notReachedMedia().pictures << name;
+}
+
+void MediaAction::noteClip(const QString& name)
+{
+    if (notReachedMedia().outermost)
+        notReachedMedia().clips << name;
+}
+
+void MediaAction::say()
+{
+    if (!outermost_)
+        return;
+    const std::vector<rt::FileAction::Unreached> unreached = action_.unreached();
+    // What failed with no wait ended in this action (no media library, say) is no share's doing.
+    NotReachedMedia& media = notReachedMedia();
+    const QStringList pictures = unreached.empty() ? QStringList() : media.pictures;
+    const QStringList clips = unreached.empty() ? QStringList() : media.clips;
+    media.pictures.clear();
+    media.clips.clear();
+    rt::reportNotReached(pictures, QStringLiteral(" could not be shown."),
+                         QStringLiteral("These pictures could not be shown:"), unreached,
+                         QStringLiteral("Pictures Not Shown"));
+    rt::reportNotReached(clips, QStringLiteral(" cannot be played."), QStringLiteral("These clips cannot be played:"),
+                         unreached, QStringLiteral("Cannot Play Sound"));
 }

@@ -3,6 +3,7 @@
 // the player opens a medium of the exercise's media folder only (ExerciseFile::mediaFile); the
 // authoring program follows its editors' rule for the exercise they hold now.
 #include "runtime/Canvas.h"
+#include "runtime/FileAccess.h"
 
 #include <QSize>
 #include <QString>
@@ -41,6 +42,32 @@ public:
     // side by side, for mediaPicture to find them read.
     static void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures);
     // Gives `player` the clip at `path` (fileToOpen); a refused clip leaves it without one and
-    // a clip that cannot be opened leaves it silent.
+    // a clip that cannot be opened leaves it silent, but one whose folder gave no answer (or
+    // whose wait was cancelled) is named as one that cannot be played (MediaAction).
     static void giveClip(rt::MediaPlayer& player, const QString& path);
+};
+
+// A user's action on an exercise's media (a page of pictures, a play) as one rt::FileAction: a
+// share that gives no answer is waited for once. The pictures mediaPicture could not show and
+// the clips giveClip could not play meanwhile because a wait for their folder ended first are
+// named once the action is over (say(), on the outermost one): each once, with the folder that
+// gave no answer or whose wait was cancelled. Nested, an inner one joins the outer one.
+class MediaAction {
+public:
+    MediaAction();
+    ~MediaAction();
+    MediaAction(const MediaAction&) = delete;
+    MediaAction& operator=(const MediaAction&) = delete;
+
+    // At the end of the action: the message, when this is the outermost one and anything was
+    // not reached; nothing else.
+    void say();
+
+    // mediaPicture's and giveClip's part: a picture or a clip (its file name) not reached.
+    static void notePicture(const QString& name);
+    static void noteClip(const QString& name);
+
+private:
+    rt::FileAction action_;
+    bool outermost_ = false;
 };

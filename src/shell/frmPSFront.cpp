@@ -135,7 +135,7 @@ void frmPSFront::Form_Load()
 void frmPSFront::showPictures(int count)
 {
     // One action: a share that does not answer is waited for once, not once per picture.
-    FileAction action;
+    MediaAction action;
     ExerciseMedia::readPicturesAhead([&] {
         std::vector<std::pair<QString, QSize>> pictures;
         for (int r = 0; r < count; ++r)
@@ -146,6 +146,7 @@ void frmPSFront::showPictures(int count)
         Image& picture = Image2(r);
         picture.setPicture(ExerciseMedia::mediaPicture(RORozoModule.PSPicturePaths[position_ + r], picture.pictureBox()));
     }
+    action.say();
 }
 
 void frmPSFront::Label9_Click(int index)

@@ -125,8 +125,9 @@ void frmPicFront::showItems()
     Label4.setFontSize(14);
     fitOnFrame(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()), Label9);
     // A picture that cannot be read leaves the frame empty; its share is waited for once.
-    FileAction action;
+    MediaAction action;
     Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString(), Image2.pictureBox()));
+    action.say();
 }
 
 bool frmPicFront::atLastItems() const { return position_ >= RORozoModule.ItemCount.toInt() - 1; }

@@ -278,7 +278,7 @@ TEST_F(MediaCopyTest, OnlyPicturesAndClipsAreCopiedThroughLinksAndOneNotCheckedI
     link("../pictures/cat.png", "old_pics/cat.png");    // a picture kept elsewhere
     link("../private", "old_pics/x.jpg");               // a private text under a picture's name
     link("../private", "old_pics/x.wav");
-    tk::media().setDuration(path("old_pics/x.wav"), 0);   // the player finds no sound in it
+    tk::media().setDuration(path("private"), 0);   // the player finds no sound in it
     write("old_pics/notes.txt", "notes");
     link("notes.txt", "old_pics/a.jpg");                // a text of the folder itself
     link("../pictures", "old_pics/folder.png");

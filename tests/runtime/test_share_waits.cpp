@@ -1,6 +1,7 @@
 // Waits on a real share that stops answering (the test share, a FUSE folder): the window lives
 // while a look at it waits, the user ends the wait at once, one action waits once for all the
 // files that lie there, and looks given up keep no thread from later ones.
+#include "runtime/ClipSource.h"
 #include "runtime/FileAccess.h"
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
@@ -161,6 +162,63 @@ TEST_F(ShareWaitTest, AfterSixteenReadsGivenUpALocalReadStillRuns)
     }));
     EXPECT_EQ(*bytes, QByteArray("RIFF local"));
     held.release();
+}
+
+// The screen's thread asks for a part of a clip past its head (the library seeking there as it
+// loads) while the share holds the clip's reads: the part is read on the job layer, never by the
+// screen's thread, and waited for as any file is: the window's timer fires, past a second the
+// strip names the share's folder, and its Cancel fails the read at once. Within the same action
+// the share is not waited for again; once the share answers, a later action reads the part.
+TEST_F(ShareWaitTest, AClipsPartPastItsHeadIsWaitedForWithTheStripAndCancel)
+{
+    tk::FuseShare held;
+    QByteArray bytes(qsizetype(9 * ClipSource::kPartBytes), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    tk::putFileBytes(held.folder("long.wav"), bytes);
+    const QString path = held.path("long.wav");
+    const auto opened = std::make_shared<std::unique_ptr<ClipSource>>();
+    ASSERT_TRUE(runOnFiles(path, [opened, path] { *opened = ClipSource::openFile(path); }));
+    ClipSource& source = **opened;
+    services().clock = makeRealClock();
+    frmShareWait& f = F<frmShareWait>();
+    f.Show();
+    f.Timer1.setEnabled(true);
+
+    held.hold(share::Read, {"long.wav"});
+    qint64 now = 0;
+    QString shown;
+    setFileWaitClock([&] {
+        if (held.heldCount() == 0 || f.ticks < 2 || !shown.isEmpty())
+            return now;
+        now += 500;
+        if (auto* cancel = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
+            shown = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"))->text();
+            cancel->click();
+        }
+        return now;
+    });
+    const int asked = held.callsFrom();
+    {
+        FileAction action;
+        ASSERT_TRUE(source.seek(8 * ClipSource::kPartBytes + 5));
+        char byte = 0;
+        EXPECT_EQ(source.read(&byte, 1), -1);
+        EXPECT_EQ(shown, QStringLiteral("Waiting for the folder ") + held.path());
+        EXPECT_GE(f.ticks, 2);
+        EXPECT_TRUE(action.cancelled());
+        // The share the action gave up on answers at once.
+        const int waits = held.heldTotal();
+        EXPECT_EQ(source.read(&byte, 1), -1);
+        EXPECT_EQ(held.heldTotal(), waits);
+    }
+    EXPECT_EQ(held.callsFrom(), asked);
+    held.release();
+    setFileWaitClock({});
+    char byte = 0;
+    ASSERT_TRUE(source.seek(8 * ClipSource::kPartBytes + 5));
+    EXPECT_EQ(source.read(&byte, 1), 1);
+    EXPECT_EQ(byte, bytes[8 * ClipSource::kPartBytes + 5]);
 }
 
 } // namespace

@@ -221,7 +221,7 @@ TEST_F(FrontPagesTest, SoundPageWithTwoItemsHidesTheLowerRowsAndAMissingClipPlay
 
 // A clip on a shared folder that stalls: the page draws while its play button loads the clip
 // (a timer of the page's fires, and lets the read go on), and a clip whose file does not come
-// within the safety net plays nothing.
+// within the safety net plays nothing and says so, naming the folder that gave no answer.
 TEST_F(FrontPagesTest, SoundPageDrawsWhileAClipLoadsAndAClipThatNeverComesPlaysNothing)
 {
     tk::SlowMedia slow;
@@ -242,7 +242,10 @@ TEST_F(FrontPagesTest, SoundPageDrawsWhileAClipLoadsAndAClipThatNeverComesPlaysN
     EXPECT_EQ(page.MediaPlayer1.FileName(), RORozoModule.SoundPaths[0]);
     EXPECT_TRUE(page.MediaPlayer1.playing());
 
+    tk::msgBox().answer(vbOK, "clip1.wav cannot be played.\r\rThe folder " + QFileInfo(clip(1)).absolutePath() +
+                                  "/ gave no answer for too long. Please try again once it can be reached.");
     tk::click(page.Command4(1));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot Play Sound"));
     EXPECT_EQ(slow.readsHeld(), 2);
     EXPECT_TRUE(page.MediaPlayer1.FileName().isEmpty());
     EXPECT_FALSE(page.MediaPlayer1.playing());

@@ -17,9 +17,11 @@
 #include "testkit/SlowMedia.h"
 #include "testkit/TestKit.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -231,6 +233,113 @@ TEST_F(MediaOnShareTest, AChoosersListingOfAHeldFolderLeavesTheWindowHandlingIts
     EXPECT_EQ(chooser.File1.List(1), "b.png");
     ASSERT_EQ(chooser.Dir1.DirListCount(), 1);
     EXPECT_EQ(chooser.Dir1.DirList(0), share.path("pics/Animals"));
+}
+
+// ---- A word after a wait that ended without the file ----------------------------------------
+
+// A wait that ended without its files leaves a word naming them, each once, and the folder: the ▶
+// of a front page and Click & Match whose share passed the safety net; the Picture Match front
+// page whose picture's wait was cancelled.
+class WordAfterAWaitTest : public MediaOnShareTest {
+protected:
+    void TearDown() override
+    {
+        setFileWaitClock({});
+        share.release();
+        MediaOnShareTest::TearDown();
+    }
+    // The wait clock runs on 30 s a round while the share holds an operation: the safety net
+    // passes in a few rounds.
+    void netPasses()
+    {
+        setFileWaitClock([this] { return now += share.heldCount() > 0 ? 30'000 : 0; });
+    }
+    // The wait clock runs on half a second a round while the share holds an operation; once the
+    // strip shows, its Cancel is clicked, once.
+    void cancelledOnceShown()
+    {
+        setFileWaitClock([this] {
+            if (share.heldCount() == 0)
+                return now;
+            // A wait after the one ended passes the safety net at once: no test hangs on it.
+            if (ended)
+                return now += 120'000;
+            now += 500;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
+                if (!cancel)
+                    continue;
+                ended = true;
+                cancel->click();
+                break;
+            }
+            return now;
+        });
+    }
+    QString gaveNoAnswer() const
+    {
+        return "The folder " + share.path() + "/ gave no answer for too long. Please try again once it can be reached.";
+    }
+    QString cancelled() const { return "The wait for the folder " + share.path() + "/ was cancelled."; }
+
+    qint64 now = 0;
+    bool ended = false;
+};
+
+TEST_F(WordAfterAWaitTest, AFrontPagesPlayWhoseClipsShareGaveNoAnswer)
+{
+    tk::SlowMedia slow;
+    slow.install();
+    App::setProgram(App::Program::Play);
+    tk::soundMatch({"a", "b"});
+    tk::putFileBytes(share.folder("clip0.wav"), "RIFF");
+    RORozoModule.SoundPaths[0] = share.path("clip0.wav");
+    Forms::get("frmSoundFront").Load();
+    frmSoundFront& page = F<frmSoundFront>();
+    netPasses();
+    share.hold(tk::share::All);
+    tk::msgBox().answer(vbOK, "clip0.wav cannot be played.\r\r" + gaveNoAnswer());
+    tk::click(page.Command4(0));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot Play Sound"));
+    EXPECT_FALSE(page.MediaPlayer1.playing());
+    EXPECT_EQ(share.heldTotal(), share.heldCount());
+    EXPECT_LE(share.heldTotal(), 2);
+}
+
+TEST_F(WordAfterAWaitTest, ClickAndMatchWhosePicturesShareGaveNoAnswer)
+{
+    App::setProgram(App::Program::Play);
+    tk::pictureMatch(tk::numbered("word %1", 16));
+    QStringList names;
+    for (int i = 0; i < 16; ++i) {
+        names << QStringLiteral("picture%1.png").arg(i);
+        tk::writePicture(share.folder(names.back()), tk::itemColour(i));
+        RORozoModule.PicturePaths[i] = share.path(names.back());
+    }
+    netPasses();
+    share.hold(tk::share::All);
+    tk::msgBox().answer(vbOK, "These pictures could not be shown:\r\r" + names.join('\r') + "\r\r" + gaveNoAnswer());
+    F<frmNewPicOut>().Show();
+    // One wait: every later look knew the share out of reach.
+    EXPECT_EQ(share.heldTotal(), share.heldCount());
+    EXPECT_LE(share.heldTotal(), 2);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Pictures Not Shown"));
+    EXPECT_TRUE(F<frmNewPicOut>().Visible());
+}
+
+TEST_F(WordAfterAWaitTest, ThePictureMatchFrontPageWhosePicturesWaitWasCancelled)
+{
+    App::setProgram(App::Program::Play);
+    tk::pictureMatch({"a", "b"});
+    tk::writePicture(share.folder("picture0.png"), Qt::red);
+    RORozoModule.PicturePaths[0] = share.path("picture0.png");
+    cancelledOnceShown();
+    share.hold(tk::share::All);
+    tk::msgBox().answer(vbOK, "picture0.png could not be shown.\r\r" + cancelled());
+    Forms::get("frmPicFront").Load();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Pictures Not Shown"));
+    EXPECT_TRUE(F<frmPicFront>().Image2.Picture().isNull());
 }
 
 } // namespace

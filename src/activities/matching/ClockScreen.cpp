@@ -3,6 +3,7 @@
 #include "activities/matching/CardFit.h"
 #include "activities/matching/MatchRules.h"
 #include "runtime/Errors.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Services.h"
 #include "shell/ClipLength.h"
 #include "shell/ExerciseMedia.h"
@@ -198,7 +199,12 @@ void ClockScreen::Form_Load()
         n = m.itemCount();
     }
     QStringList itemKeys, answerKeys;
-    fillSides(n, itemKeys, answerKeys);
+    {
+        // The pictures' share is waited for once, and what it held is named once they are placed.
+        MediaAction media;
+        fillSides(n, itemKeys, answerKeys);
+        media.say();
+    }
     const int seconds = timeAllowed(n);
     game_ = std::make_unique<ClockGame>(itemKeys, answerKeys,
                                         isSound() ? ClockGame::Opening::ItemFirst : ClockGame::Opening::EitherSide,
@@ -283,7 +289,13 @@ int ClockScreen::timeAllowed(int n)
         else
             for (const QString& path : m.PSSoundPaths)
                 clips << ExerciseMedia::fileToOpen(path);
-        m.SoundSeconds = ClipLength::totalSeconds(player, clips, *this);
+        // One wait for a share that gives no answer, then a word on the clips it holds.
+        const FileAction action;
+        QStringList unmeasured;
+        m.SoundSeconds = ClipLength::totalSeconds(player, clips, *this, &unmeasured);
+        reportNotReached(unmeasured, QStringLiteral(" could not be measured, so the time allowed leaves it out."),
+                         QStringLiteral("These clips could not be measured, so the time allowed leaves them out:"),
+                         action.unreached(), QStringLiteral("Sound Clips Not Measured"));
     } else {
         ignoreFailure([&] { player.setFileName(QString()); });
     }

@@ -3,6 +3,7 @@
 #include "activities/matching/CardFit.h"
 #include "activities/matching/MatchRules.h"
 #include "runtime/Services.h"
+#include "shell/ExerciseMedia.h"
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -188,6 +189,8 @@ void ThreeInRowScreen::Form_Load()
 
     int n;
     QStringList squareKeys, itemKeys;
+    // The pictures' share is waited for once, and what it held is named once they are placed.
+    MediaAction media;
     if (layout_.media == MediaThreeInRowScreen::PicSound) {
         Randomize();
         n = PicSoundItemCount();
@@ -251,6 +254,7 @@ void ThreeInRowScreen::Form_Load()
         if (parts_.pictures)
             (*parts_.pictures)(i).setVisible(false);
     }
+    media.say();
 }
 
 // The list-item fitting: 15 points, one point smaller while wider than the entry's width (down

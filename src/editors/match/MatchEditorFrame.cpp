@@ -98,9 +98,11 @@ void MatchEditorFrame::showOpened()
     MatchEditorFrame& editor = current();
     editor.Load();
     editor.setInstructions(instructionsRead);
-    editor.fillRows();
     editor.CommonDialog1.setFileName(QString());
+    // Up before its rows fill: their pictures and clips may lie on a share that is slow to
+    // answer, and a wait for them shows along the foot of this window, where Escape ends it.
     editor.Show();
+    editor.fillRows();
     editor.setLanguageCaption();
 }
 

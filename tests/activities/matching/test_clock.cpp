@@ -11,6 +11,9 @@
 #include "shell/FrontPage.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
+#include "runtime/FileAccess.h"
+#include "testkit/FuseShare.h"
+#include "testkit/SlowMedia.h"
 #include "testkit/TextFaults.h"
 
 #include <functional>
@@ -218,6 +221,36 @@ TEST_F(ClockTest, TheSoundScreensMeasureTheirClipsOnceAndKeepTheLength)
     F<frmPSClock>().Show();
     EXPECT_EQ(RORozoModule.SoundSeconds, 12);
     EXPECT_EQ(F<frmPSClock>().Label3.Caption(), "18");
+}
+
+// Sixteen clips on a share that stops answering, their length not known yet: the game waits
+// for the share once (the media library's clock passes the safety net in a few rounds), starts
+// with the time it could measure, and names the clips it could not measure with the folder.
+TEST_F(ClockTest, SixteenClipsOnAStalledShareAreWaitedForOnceThenNamed)
+{
+    tk::FuseShare share;
+    tk::SlowMedia slow;
+    slow.install();
+    tk::soundMatch(tk::numbered("word %1", 16));
+    QStringList names;
+    for (int i = 0; i < 16; ++i) {
+        names << QStringLiteral("clip%1.wav").arg(i);
+        tk::putFileBytes(share.folder(names.back()), "RIFF");
+        RORozoModule.SoundPaths[i] = share.path(names.back());
+    }
+    RORozoModule.SoundSeconds = 0;
+    share.hold(tk::share::All);
+    tk::msgBox().answer(vbOK, "These clips could not be measured, so the time allowed leaves them out:\r\r" +
+                                  names.join('\r') + "\r\rThe folder " + share.path() +
+                                  "/ gave no answer for too long. Please try again once it can be reached.");
+    frmSoundClock& f = F<frmSoundClock>();
+    f.Show();
+    EXPECT_EQ(share.heldTotal(), share.heldCount());
+    EXPECT_LE(share.heldTotal(), 2);
+    share.release();
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Sound Clips Not Measured"));
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.Label3.Caption(), "45");   // 3 seconds a pair, no clip measured
 }
 
 TEST_F(ClockTest, TheSoundSquareComesFirstPlaysItsClipAndAHitStopsIt)

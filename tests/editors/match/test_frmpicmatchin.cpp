@@ -5,6 +5,7 @@
 #include "editors/match/frmPicMatchIn.h"
 #include "runtime/FileAccess.h"
 #include "runtime/Picture.h"
+#include "runtime/Seam.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -13,6 +14,8 @@
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -126,6 +129,41 @@ TEST_F(PicMatchEditorTest, LoadsWithItsCaptionDefaultsTwoColumnsOfRowsAndMenuBar
     }
     EXPECT_EQ(e.Command2.Caption(), "View Exercises");
     EXPECT_EQ(e.Command1.Caption(), "Close and Return");
+}
+
+// Opening an exercise whose pictures lie on a share that holds their reads: the editor's window
+// stays up while they are waited for, the strip shows at its foot, and Escape there ends the
+// wait; the pictures not read are named once.
+TEST_F(PicMatchEditorTest, AnOpenWhosePicturesAreHeldKeepsTheWindowUpAndEscapeEndsTheWait)
+{
+    tk::FuseShare share;
+    shown();
+    fillRows({"red", "green"});
+    saveAs(share.path("fruit.QXP"));
+    share.hold(tk::share::Read, {"p0.bmp", "p1.bmp"});
+    qint64 now = 0;
+    bool upWithStrip = false, escaped = false;
+    setFileWaitClock([&] {
+        if (escaped || share.heldCount() == 0)
+            return now;
+        now += 500;
+        QWidget* window = Seam::window(editor());
+        if (window && window->isVisible() && window->findChild<QWidget*>(QStringLiteral("fileWait"))) {
+            upWithStrip = true;
+            escaped = true;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+        }
+        return now;
+    });
+    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\rp0.bmp\rp1.bmp");
+    openFile(share.path("fruit.QXP"));
+    setFileWaitClock({});
+    share.release();
+    EXPECT_TRUE(upWithStrip);
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(editor().Visible());
+    EXPECT_EQ(editor().Text1(0).Text(), "red");
 }
 
 TEST_F(PicMatchEditorTest, TheTwoItemExampleSavesWithItsPicturesAndASecondSaveCopiesNothing)

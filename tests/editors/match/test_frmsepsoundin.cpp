@@ -16,9 +16,11 @@
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -630,6 +632,83 @@ TEST_F(SoundMatchEditorTest, SixClipsOnAShareThatStopsAnsweringAreWaitedForOnce)
     rt::setFileWaitClock({});
     EXPECT_EQ(SoundMatchFile::read(path("birds.QXS")).soundNames.size(), 7);
     EXPECT_EQ(filesUnder(path("birds_sounds")), QStringList({"wren.wav"}));
+}
+
+// The wait clock stands still until the share holds an operation, then runs on half a second a
+// round; once the wait shows its strip, its Cancel is clicked, once.
+void cancelOnceShown(const tk::FuseShare& share)
+{
+    struct Clock {
+        qint64 now = 0;
+        bool clicked = false;
+    };
+    const auto clock = std::make_shared<Clock>();
+    rt::setFileWaitClock([clock, &share] {
+        if (clock->clicked || share.heldCount() == 0)
+            return clock->now;
+        clock->now += 500;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
+                clock->clicked = true;
+                cancel->click();
+            }
+        return clock->now;
+    });
+}
+
+// An exercise whose clips folder is a link into a share that stops answering, saved as another
+// exercise on the local disk, its clips copied: the save waits once, on the share's folder (not
+// the one saved into), names the six linked clips as not copied, and writes the exercise with
+// its local clip. So when the safety net passes, and when the teacher cancels the wait.
+TEST_F(SoundMatchEditorTest, ClipsLinkedIntoAStalledShareAreNamedNotCopiedAndTheRestIsSaved)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "the safety net");
+        tk::reset();
+        tk::FuseShare share;
+        shown();
+        QDir(share.folder()).mkpath("sounds16");
+        const QString out = cancel ? "c6" : "s6";   // the exercise saved
+        QDir(dir.path()).mkpath("t6");
+        QDir(dir.path()).mkpath("out");
+        QFile::remove(path("t6/t6_sounds"));
+        ASSERT_TRUE(QFile::link(share.path("sounds16"), path("t6/t6_sounds")));
+        for (int i = 0; i < 6; ++i) {
+            const QString name = QStringLiteral("s%1.wav").arg(i);
+            tk::putFileBytes(share.folder("sounds16/" + name), QByteArray::number(i));
+            setClip(i, path("t6/t6_sounds/" + name));
+            tk::typeText(editor().Text1(i), QStringLiteral("bird %1").arg(i));
+        }
+        setClip(6, makeClip("clips", "wren.wav", "WREN"));
+        tk::typeText(editor().Text1(6), "wren");
+
+        if (cancel)
+            cancelOnceShown(share);
+        else
+            shortNet();
+        share.hold(tk::share::All);
+        TimerWhileHeld timer(share);
+        const int screensCalls = share.callsFrom();
+        tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+        tk::fileDialog().answer(path("out/" + out + ".QXS"));
+        tk::msgBox().answer(vbOK, QString("These files were not copied into the exercise's media folder: ") +
+                                      (cancel ? "the wait for the folders they lie in was cancelled."
+                                              : "the folders they lie in gave no answer for too long.") +
+                                      " Please save again once they can be reached:\r\r"
+                                      "s0.wav\rs1.wav\rs2.wav\rs3.wav\rs4.wav\rs5.wav");
+        tk::clickMenu(editor().mnuSaveAsItem);
+        EXPECT_GT(timer.fired, 0);
+        EXPECT_EQ(share.callsFrom(), screensCalls);
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("File Not Copied"));
+        // One look waited on the share: every later one knew it out of reach.
+        EXPECT_EQ(share.heldTotal(), share.heldCount());
+        EXPECT_LE(share.heldTotal(), 2);
+        share.release();
+        rt::setFileWaitClock({});
+        EXPECT_EQ(RORozoModule.ExerciseFileName, out + ".QXS");
+        EXPECT_EQ(SoundMatchFile::read(path("out/" + out + ".QXS")).soundNames.size(), 7);
+        EXPECT_EQ(filesUnder(path("out/" + out + "_sounds")), QStringList({"wren.wav"}));
+    }
 }
 
 TEST_F(SoundMatchEditorTest, SameNamedClipsFromTwoFoldersEndAsTwoFiles)
