@@ -2,6 +2,7 @@
 // file-type registration, system facts, clock and random numbers; the service registry
 // and the functions the screens call.
 #include "runtime/Services.h"
+#include "runtime/ApartJobs.h"
 #include "runtime/ButtonWords.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Form.h"
@@ -1027,19 +1028,44 @@ SettingsFile::Lookup machineSetting(const QString& app, const QString& section, 
             folders << QDir::cleanPath(dir);
     if (store)
         store->clear();
-    for (const QString& folder : folders) {
-        const SettingsFile f(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
-        // Read as QSettings reads an INI file, and as INI files are read on Windows: a section or
-        // key in another letter case is the same one, so that a slip of case never leaves a guard
-        // to an account's own settings.
-        const SettingsFile::Lookup read = f.lookupIni(section, key);
-        if (read.state == SettingsFile::Lookup::NotSet)
-            continue;
-        if (store)
-            *store = f.path();
-        return read;
+    struct Found {
+        SettingsFile::Lookup read;
+        QString store;
+    };
+    const auto look = [folders, app, section, key] {
+        Found found;
+        for (const QString& folder : folders) {
+            const SettingsFile f(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
+            // Read as QSettings reads an INI file, and as INI files are read on Windows: a section
+            // or key in another letter case is the same one, so that a slip of case never leaves a
+            // guard to an account's own settings.
+            found.read = f.lookupIni(section, key);
+            if (found.read.state == SettingsFile::Lookup::NotSet)
+                continue;
+            found.store = f.path();
+            break;
+        }
+        return found;
+    };
+    Found found;
+    if (onScreensThread()) {
+        // The files may lie on a share: read on the job layer, the windows drawing. A wait that
+        // ends without them leaves the setting unreadable, never unset: a guard the machine may
+        // set is not given up for a silent share.
+        const QString first = folders.first() + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf");
+        const auto result = std::make_shared<Found>();
+        if (!runOnFiles(first, [look, result] { *result = look(); })) {
+            result->read = {};
+            result->read.state = SettingsFile::Lookup::Unreadable;
+            result->store = first;
+        }
+        found = *result;
+    } else {
+        found = look();
     }
-    return {};
+    if (store)
+        *store = found.store;
+    return found.read;
 }
 
 SettingLookup LookUpMachineSetting(const QString& app, const QString& section, const QString& key)

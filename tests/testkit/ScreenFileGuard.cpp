@@ -28,16 +28,6 @@ void tkFileCall(const char* call, int dirFd, const char* path);
 namespace tk {
 namespace {
 
-// Sites another change is moving onto the job layer: a call whose backtrace passes through one
-// of these functions is listed in report mode but fails no test. Each line is a site; the list
-// empties as they are mended.
-constexpr const char* kBeingMended[] = {
-    "results::",                        // the recorded test: Begin Test's checks, the result's write, the replace question
-    "frmTestResultReader::Form_Load",   // View Test Scores listing the results
-    "rt::SettingsFile::",               // the settings file, read and changed on the screen's thread
-    "frmPicMatchIn::fillRows",          // the Picture Match editor's Open looking at its pictures
-};
-
 std::atomic<bool> g_armed{false};
 pthread_t g_screenThread;
 std::atomic<int> g_calls{0};
@@ -83,7 +73,7 @@ std::string currentTest()
 }
 
 // The frames of the call, demangled, this guard's own left out.
-std::string backtraceText(bool* beingMended)
+std::string backtraceText()
 {
     void* frames[48];
     const int n = ::backtrace(frames, 48);
@@ -106,10 +96,6 @@ std::string backtraceText(bool* beingMended)
         if (line.find("tkFileCall") != std::string::npos || line.find("tk::(anonymous") != std::string::npos ||
             line.find("rt::detail::screenFileCall") != std::string::npos)
             continue;
-        for (const char* site : kBeingMended) {
-            if (line.find(site) != std::string::npos)
-                *beingMended = true;
-        }
         text += "    " + line + '\n';
     }
     std::free(symbols);
@@ -123,19 +109,17 @@ void count(const char* call, const std::string& path)
         g_test = test;
         g_seen.clear();
     }
-    bool beingMended = false;
-    const std::string frames = backtraceText(&beingMended);
+    const std::string frames = backtraceText();
     if (g_report) {
         if (!g_seen.insert(frames).second)
             return;
         ++g_calls;
-        const std::string entry = "== " + test + ": " + call + " " + path + (beingMended ? " (being mended)" : "") +
-                                  '\n' + frames;
+        const std::string entry = "== " + test + ": " + call + " " + path + '\n' + frames;
         if (g_reportFd >= 0 && ::write(g_reportFd, entry.data(), entry.size()) < 0)
             return;
         return;
     }
-    if (beingMended || !g_seen.insert(path).second)
+    if (!g_seen.insert(path).second)
         return;
     ++g_calls;
     ADD_FAILURE() << call << " of " << path << " on the screen's thread, in program code: the window stops "

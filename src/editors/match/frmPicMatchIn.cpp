@@ -5,6 +5,7 @@
 #include "formats/PictureMatchFile.h"
 #include "editors/match/frmPicInput.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseState.h"
 #include "shell/InstructionLimit.h"
@@ -185,6 +186,18 @@ void frmPicMatchIn::fillRows()
     const auto& m = RORozoModule;
     const int n = m.itemCount();
     const QString folder = mediaFolder();
+    // Which pictures may be read, looked at on the job layer: the media folder may lie on a
+    // share. A wait that ends first leaves each to its load, which then says what it met.
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << m.PictureNames[i].toString();
+    const auto looked = std::make_shared<std::vector<char>>(size_t(n), char(1));
+    std::vector<char> readable(size_t(n), char(1));
+    if (runOnFiles(folder, [folder, names, looked] {
+            for (qsizetype i = 0; i < names.size(); ++i)
+                (*looked)[size_t(i)] = PictureMatchFile::mayRead(folder, names[i]) ? 1 : 0;
+        }))
+        readable = *looked;
     QStringList missing, unkept;
     for (int i = 0; i < n; ++i) {
         // A picture that is gone, is no picture or lies outside the media folder shows empty;
@@ -195,7 +208,7 @@ void frmPicMatchIn::fillRows()
         try {
             if (ExerciseFile::holdsControlCharacter(name))
                 unkept << name;
-            else if (!PictureMatchFile::mayRead(folder, name))
+            else if (!readable[size_t(i)])
                 throw RuntimeError(err::FileNotFound);
             else
                 picture = LoadPictureFile(m.PicturePaths[i].toString(), Image1(i));
