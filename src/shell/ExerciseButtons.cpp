@@ -11,8 +11,6 @@ rt::ButtonWords exerciseButtonWords()
     w.no = LangString(296);
     w.retry = LangString(297);
     w.waitingFor = LangString(298);
-    w.waitingForFile = LangString(134);
-    w.waitingForLock = LangString(100);
     return w;
 }
 
