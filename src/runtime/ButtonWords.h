@@ -20,6 +20,10 @@ struct ButtonWords {
     QString ignore = QStringLiteral("Ignore");
     // What a wait for a file on a share shows past a second: %1 is the folder.
     QString waitingFor = QStringLiteral("Waiting for the folder %1");
+    // The same for a file whose share answers but whose work goes on (a clip made out), and
+    // for a lock another program holds on a file: %1 is the file.
+    QString waitingForFile = QStringLiteral("Waiting for the file %1");
+    QString waitingForLock = QStringLiteral("Waiting for another program to let go of the file %1");
 };
 
 // Where the words of the boxes opened over `form` come from, asked as each box opens (a screen

@@ -78,7 +78,8 @@ Picture LoadPicture(const QString& path);
     template <class> friend class ControlArray;                                              \
     friend bool handleKey(Form&, Control*, class QKeyEvent*, bool);                          \
     friend void fireDueTimers();                                                             \
-    friend qint64 nextTimerDue();
+    friend qint64 nextTimerDue();                                                            \
+    friend qint64 nextUnheldTimerDue();
 #define RT_FRIEND_Container friend class Container;
 #define RT_FRIEND_Control friend class Control;
 #define RT_FRIEND_Form friend class Form;
@@ -93,6 +94,8 @@ Picture LoadPicture(const QString& path);
 bool handleKey(Form& form, Control* control, class QKeyEvent* e, bool press);
 void fireDueTimers();
 qint64 nextTimerDue();
+// The earliest due time of a running Timer control whose window no wait holds now, or -1.
+qint64 nextUnheldTimerDue();
 
 // Something that holds controls: a form, a frame or a picture box. Its drawing words
 // (Canvas) draw on a layer under the controls.

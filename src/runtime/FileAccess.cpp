@@ -1,4 +1,5 @@
 #include "FileAccess.h"
+#include "FileExecutor.h"
 #include "FileLocks.h"
 
 #include "AfterHandler.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +32,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -161,22 +165,13 @@ QPointer<QWidget>& waitWindow()
     return window;
 }
 
-// The folder a wait for `path` names: the folder it lists, or the one its file lies in.
-QString waitedFolder(const QString& path)
-{
-    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-    if (path.endsWith(QLatin1Char('/')))
-        return absolute;
-    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
-}
-
-// What a wait past kFileWaitShownMs shows along the foot of the window it belongs to: what it
-// waits for, and a Cancel that never takes the keyboard.
+// What a wait past kFileWaitShownMs shows at the foot of the window it belongs to: what it
+// waits for, and a Cancel that never takes the keyboard. It takes room of its own: a form's
+// window grows by its height while it is shown, so that no control of the window is covered.
 class WaitStrip : public QFrame {
 public:
     WaitStrip(QWidget* window, const QString& text, const QString& cancel, std::function<void()> onCancel)
-        : QFrame(window)
+        : QFrame(window), window_(window)
     {
         setObjectName(QStringLiteral("fileWait"));
         setFrameShape(QFrame::StyledPanel);
@@ -193,27 +188,69 @@ public:
         layout->addWidget(label, 1);
         layout->addWidget(button);
         const int height = sizeHint().height();
-        setGeometry(0, std::max(0, window->height() - height), window->width(), height);
-        raise();
+        if (auto* box = qobject_cast<QBoxLayout*>(window->layout())) {
+            fixed_ = window->minimumSize() == window->maximumSize();
+            box->addWidget(this);
+            box->activate();
+            if (fixed_)
+                window->setFixedSize(window->width(), window->height() + height);
+        } else {
+            setGeometry(0, std::max(0, window->height() - height), window->width(), height);
+            raise();
+        }
         show();
     }
+    ~WaitStrip() override
+    {
+        if (!window_)
+            return;
+        if (auto* box = qobject_cast<QBoxLayout*>(window_->layout())) {
+            const int height = this->height();
+            box->removeWidget(this);
+            hide();
+            if (fixed_)
+                window_->setFixedSize(window_->width(), std::max(0, window_->height() - height));
+        }
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool fixed_ = false;
 };
 
-// The screen's thread while it waits for a job on files: it draws, fires the windows' timers
-// and runs what they start, but of the user's input it takes only the wait's own Cancel,
-// Escape in the wait's window once the wait is shown, and a window's closing (which ends the
-// wait, not the window). Keys typed meanwhile are kept and reach their controls, in order,
-// once the handler that waits is done; clicks elsewhere are dropped.
+// What the strip says of a wait for `what` (a folder, a file or a lock), in the words of the
+// window it shows on.
+QString waitText(WaitFor kind, const QString& what)
+{
+    const ButtonWords words = buttonWords();
+    const QString name = QDir::toNativeSeparators(what);
+    switch (kind) {
+    case WaitFor::File:
+        return words.waitingForFile.arg(name);
+    case WaitFor::Lock:
+        return words.waitingForLock.arg(name);
+    case WaitFor::Folder:
+        break;
+    }
+    return words.waitingFor.arg(name);
+}
+
+// The screen's thread while it waits for a job on files: it draws, fires the timers of the
+// windows but the one the wait belongs to (waitRound) and runs what they start, but of the
+// user's input it takes only the wait's own Cancel, Escape in the wait's window once the wait
+// is shown, and a window's closing (which ends the wait, not the window). Keys typed meanwhile
+// are kept and reach their controls, in order, once the handler that waits is done; clicks
+// elsewhere are dropped.
 class WaitingScreen : public QObject {
 public:
-    explicit WaitingScreen(QString folder)
-        : folder_(std::move(folder)), depth_(dispatchDepth()), kept_(std::make_shared<Kept>())
+    WaitingScreen() : depth_(dispatchDepth()), kept_(std::make_shared<Kept>())
     {
-        if (waitWindow())
+        if (waitWindow()) {
             window_ = waitWindow();
-        else if (const Form* front = frontForm())
-            window_ = Seam::window(*front);
-        ownWindow_ = bool(waitWindow());
+            ownWindow_ = true;
+        } else if ((form_ = frontForm())) {
+            window_ = Seam::window(*form_);
+        }
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~WaitingScreen() override
@@ -237,20 +274,22 @@ public:
     WaitingScreen(const WaitingScreen&) = delete;
     WaitingScreen& operator=(const WaitingScreen&) = delete;
 
-    // One round: shown once the wait has lasted kFileWaitShownMs, the windows drawn and the
-    // input taken. True once the user ended the wait.
-    bool round(qint64 waited)
+    // One round: past kFileWaitShownMs the strip says `text` (what the wait is for now), the
+    // windows are drawn and the input taken. True once the user ended the wait.
+    bool round(qint64 waited, const QString& text)
     {
-        if (!shown_ && waited >= kFileWaitShownMs) {
-            shown_ = true;
-            if (window_) {
-                const ButtonWords words = buttonWords();
-                strip_ = new WaitStrip(window_, words.waitingFor.arg(QDir::toNativeSeparators(folder_)), words.cancel,
-                                       [this] { cancelled_ = true; });
+        if (waited >= kFileWaitShownMs && window_) {
+            if (!strip_) {
+                shown_ = true;
+                strip_ = new WaitStrip(window_, text, buttonWords().cancel, [this] { cancelled_ = true; });
+            } else if (auto* label = strip_->findChild<QLabel*>(QStringLiteral("fileWaitText")); label && label->text() != text) {
+                label->setText(text);
             }
+        } else if (waited >= kFileWaitShownMs) {
+            shown_ = true;
         }
         if (!cancelled_)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            waitRound(window_ ? form_ : nullptr, QEventLoop::AllEvents);
         return cancelled_;
     }
 
@@ -289,8 +328,8 @@ protected:
 
 private:
     using Kept = std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>>;
-    QString folder_;
     int depth_;
+    const Form* form_ = nullptr;
     QPointer<QWidget> window_;
     QPointer<WaitStrip> strip_;
     bool shown_ = false;
@@ -299,24 +338,141 @@ private:
     std::shared_ptr<Kept> kept_;
 };
 
-// Runs `job` apart while this thread waits: on the screen's thread as WaitingScreen shows,
-// elsewhere without a word. Ends at the safety net `netMs` after its start (by the wait
-// clock; none when negative) or when the user ends it.
-FileWait waitApart(const QString& folder, std::function<void()> job, qint64 netMs)
+// Looks started together on the executor, and their ends.
+struct Batch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    struct One {
+        bool ended = false;
+        std::optional<FileWait> stoppedBy;   // a share the action already gave up on
+        std::exception_ptr failure;
+        detail::LaunchedLook look;
+    };
+    std::vector<One> looks;
+    size_t left = 0;
+};
+
+struct LookOutcome {
+    FileWait wait = FileWait::Done;
+    ResolvedPath at;   // where it was looked for, as far as the walk got
+};
+
+// Runs `looks` on the executor while this thread waits: on the screen's thread as
+// WaitingScreen shows, elsewhere without a word. Ends at the safety net `netMs` after its
+// start (by the wait clock; none when negative) or when the user ends it; then the looks not
+// done are given up. The shares of `outOfReach` answer at once. Throws the first failure of
+// a look, once the wait is over.
+std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qint64 netMs,
+                                   const std::map<QString, FileWait>& outOfReach)
 {
-    const qint64 start = waitClockNow();
+    const auto batch = std::make_shared<Batch>();
+    batch->looks.resize(looks.size());
+    batch->left = looks.size();
+    for (size_t i = 0; i < looks.size(); ++i) {
+        batch->looks[i].look = detail::launchLook(
+            looks[i].path, outOfReach, std::move(looks[i].job),
+            [batch, i](std::optional<FileWait> stoppedBy, std::exception_ptr failed) {
+                std::lock_guard lock(batch->mutex);
+                Batch::One& one = batch->looks[i];
+                one.ended = true;
+                one.stoppedBy = stoppedBy;
+                one.failure = failed;
+                --batch->left;
+                batch->changed.notify_all();
+            });
+    }
+    // The wait is measured from its first round: what is done at once asks no clock.
+    std::optional<qint64> start;
     std::unique_ptr<WaitingScreen> screen;
     if (onScreensThread() && qobject_cast<QApplication*>(QCoreApplication::instance()) && !App::ended())
-        screen = std::make_unique<WaitingScreen>(folder);
+        screen = std::make_unique<WaitingScreen>();
     bool cancelled = false;
-    const bool done = runApartWaiting(std::move(job), [&] {
-        const qint64 waited = waitClockNow() - start;
-        cancelled = screen && screen->round(waited);
+    const auto ended = [&](int waitMs) {
+        std::unique_lock lock(batch->mutex);
+        return batch->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return batch->left == 0; });
+    };
+    // What the wait is for now: the first look not done, where its walk got.
+    const auto waitingFor = [&]() -> QString {
+        std::optional<size_t> first;
+        {
+            std::lock_guard lock(batch->mutex);
+            for (size_t i = 0; i < batch->looks.size() && !first; ++i)
+                if (!batch->looks[i].ended)
+                    first = i;
+        }
+        if (!first)
+            return QString();
+        if (const auto own = batch->looks[*first].look.waitingOn())
+            return waitText(own->first, own->second);
+        const ResolvedPath at = batch->looks[*first].look.known();
+        return waitText(kind, kind == WaitFor::Folder ? at.folder : at.path);
+    };
+    const bool done = detail::waitInRounds(ended, [&] {
+        const qint64 now = waitClockNow();
+        if (!start)
+            start = now;
+        const qint64 waited = now - *start;
+        cancelled = screen && screen->round(waited, waitingFor());
         return cancelled || (netMs >= 0 && waited >= netMs);
     });
-    if (done)
-        return FileWait::Done;
-    return cancelled ? FileWait::Cancelled : FileWait::OutOfReach;
+    std::vector<LookOutcome> outcomes(batch->looks.size());
+    std::exception_ptr failure;
+    {
+        std::lock_guard lock(batch->mutex);
+        for (size_t i = 0; i < batch->looks.size(); ++i) {
+            Batch::One& one = batch->looks[i];
+            outcomes[i].at = one.look.known();
+            if (one.ended && one.stoppedBy) {
+                outcomes[i].wait = *one.stoppedBy;
+            } else if (!one.ended) {
+                one.look.giveUp();
+                outcomes[i].wait = cancelled ? FileWait::Cancelled : FileWait::OutOfReach;
+            } else if (one.failure && !failure) {
+                failure = one.failure;
+            }
+        }
+    }
+    (void)done;
+    if (failure)
+        std::rethrow_exception(failure);
+    return outcomes;
+}
+
+// The shares the action on this thread gave up on, with how.
+std::map<QString, FileWait> actionOutOfReach()
+{
+    std::map<QString, FileWait> out;
+    if (t_action)
+        for (const FileAction::Unreached& u : t_action->unreached)
+            out.emplace(u.share, u.why);
+    return out;
+}
+
+// Looks within the action on this thread: a share the action already gave up on answers at
+// once. A look that did not end in Done puts its share out of reach for the rest of the
+// action, unless `netEndsAction` is false, where only a Cancel does.
+std::vector<FileWait> waitInAction(std::vector<FileLook> looks, WaitFor kind, bool netEndsAction)
+{
+    const std::shared_ptr<FileAction::State> action = t_action;
+    std::vector<LookOutcome> outcomes = waitLooks(std::move(looks), kind, kFileWaitNetMs, actionOutOfReach());
+    std::vector<FileWait> waits;
+    for (const LookOutcome& o : outcomes) {
+        waits.push_back(o.wait);
+        if (!action || o.wait == FileWait::Done || (!netEndsAction && o.wait != FileWait::Cancelled))
+            continue;
+        if (o.wait == FileWait::Cancelled)
+            action->cancelled = true;
+        if (!action->find(o.at.share))
+            action->unreached.push_back({o.at.share, o.at.folder, o.wait});
+    }
+    return waits;
+}
+
+FileWait waitOne(const QString& path, std::function<void()> job, WaitFor kind, bool netEndsAction)
+{
+    std::vector<FileLook> looks;
+    looks.push_back({path, std::move(job)});
+    return waitInAction(std::move(looks), kind, netEndsAction).front();
 }
 
 } // namespace
@@ -348,41 +504,15 @@ std::vector<FileAction::Unreached> FileAction::unreached() const { return state_
 
 bool FileAction::cancelled() const { return state_->cancelled; }
 
-namespace {
-
-// A wait for `job` on the files at `path` within the action on this thread: a share the action
-// already gave up on answers at once. A wait that did not end in Done puts the share out of
-// reach for the rest of the action, unless `netEndsAction` is false, where only a Cancel does.
-FileWait waitInAction(const QString& path, std::function<void()> job, bool netEndsAction)
-{
-    const std::shared_ptr<FileAction::State> action = t_action;
-    QString share;
-    if (action) {
-        share = shareOf(path);
-        if (const FileAction::Unreached* known = action->find(share))
-            return known->why;
-    }
-    const QString folder = waitedFolder(path);
-    const FileWait wait = waitApart(folder, std::move(job), kFileWaitNetMs);
-    if (action && (wait == FileWait::Cancelled || (netEndsAction && wait != FileWait::Done))) {
-        action->unreached.push_back({share, folder, wait});
-        if (wait == FileWait::Cancelled)
-            action->cancelled = true;
-    }
-    return wait;
-}
-
-} // namespace
-
 FileWait waitOnFiles(const QString& path, std::function<void()> job)
 {
-    return waitInAction(path, std::move(job), true);
+    return waitOne(path, std::move(job), WaitFor::Folder, true);
 }
 
 // Only the user's Cancel ends the action's waits there: a net passed says the work was slow.
 FileWait waitOnWorkAt(const QString& path, std::function<void()> job)
 {
-    return waitInAction(path, std::move(job), false);
+    return waitOne(path, std::move(job), WaitFor::File, false);
 }
 
 bool runOnFiles(const QString& path, std::function<void()> job)
@@ -390,6 +520,17 @@ bool runOnFiles(const QString& path, std::function<void()> job)
     return waitOnFiles(path, std::move(job)) == FileWait::Done;
 }
 
+std::vector<FileWait> waitOnEach(std::vector<FileLook> looks)
+{
+    return waitInAction(std::move(looks), WaitFor::Folder, true);
+}
+
+ResolvedPath resolveOnFiles(const QString& path)
+{
+    std::vector<FileLook> looks;
+    looks.push_back({path, [] {}});
+    return waitLooks(std::move(looks), WaitFor::Folder, kFileWaitNetMs, actionOutOfReach()).front().at;
+}
 void setFileWaitClock(std::function<qint64()> clock)
 {
     waitClock() = std::move(clock);
@@ -543,15 +684,15 @@ void unlock(int fd, bool perFile)
     ::fcntl(fd, perFile ? F_OFD_SETLK : F_SETLK, &fl);
 }
 
-// The folder of the file open as `fd`, as the system names it (no look at the file itself).
-QString folderOfOpenFile(int fd)
+// The file open as `fd`, as the system names it (no look at the file itself).
+QString pathOfOpenFile(int fd)
 {
     char target[4096];
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
     if (n <= 0)
         return QString();
-    return waitedFolder(QFile::decodeName(QByteArray(target, n)));
+    return QFile::decodeName(QByteArray(target, n));
 }
 
 // Tries the lock again on a thread of its own, through a descriptor of its own, while the
@@ -573,7 +714,8 @@ Try waitForLock(int fd, short type, bool perFile)
     if (tries->fd < 0)
         throw RuntimeError(fileErrorFromErrno(errno));
     const int count = patienceTries(kLockTries);
-    const FileWait wait = waitApart(folderOfOpenFile(fd), [tries, type, count, pause = lockPause()] {
+    std::vector<FileLook> looks;
+    looks.push_back({pathOfOpenFile(fd), [tries, type, count, pause = lockPause()] {
         Try result = Try::KeptOut;
         bool perFile = tries->perFile;
         const auto end = qScopeGuard([&] {
@@ -595,7 +737,14 @@ Try waitForLock(int fd, short type, bool perFile)
                 std::this_thread::sleep_for(kLockPause);
             result = tryLock(tries->fd, type, perFile);
         }
-    }, -1);
+    }});
+    // The lock's own file is named: it is the other program's lock that is waited for, not
+    // the share (which answered the first try). A wait of a look's job on the executor says so
+    // to the wait that waits for that look.
+    const QString file = looks.front().path;
+    noteWaitingFor(std::make_pair(WaitFor::Lock, file));
+    const auto back = qScopeGuard([] { noteWaitingFor(std::nullopt); });
+    const FileWait wait = waitLooks(std::move(looks), WaitFor::Lock, -1, {}).front().wait;
     if (wait == FileWait::Done)
         return tries->result;
     // Given up: a lock the thread took all the same is let go.
@@ -893,13 +1042,14 @@ LockBeside::LockBeside(const QString& path, bool wait)
         if (!held && !wait)
             throw FileLocked();
         if (!held) {
-            runOnPool([&] {
+            // Tried again on the executor (never on Qt's shared pool), waited for to its end.
+            runApart([&] {
                 const int tries = patienceTries(kLockTries);
                 for (int t = 1; t < tries && !held; ++t) {
                     patiencePause();
                     held = tryNow();
                 }
-            });
+            }, [] { return false; });
         }
         if (!held)
             throw FileLocked();

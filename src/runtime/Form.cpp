@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QFont>
 #include <QMenuBar>
 #include <QScreen>
@@ -64,8 +65,9 @@ int g_screenPointer = 0;
 // cursor it put up is on show.
 int g_loads = 0;
 bool g_slowLoad = false;
-// While windows draw in the middle of a handler (drawWhileBusy), no timer fires.
-bool g_timersHeld = false;
+// While the screen's thread waits in the middle of a handler (drawWhileBusy, waitRound), the
+// timers of the windows the waits belong to are held: they fire once the handler is done.
+std::vector<const Form*> g_timersHeldFor;
 bool g_busyCursor = false;
 // Input waiting when a slow load's event is done was made during the load: it is taken
 // from the queue for this long at most, and dropped.
@@ -87,7 +89,7 @@ void stopTimer(Timer* t)
 
 void armClock()
 {
-    const qint64 next = nextTimerDue();
+    const qint64 next = nextUnheldTimerDue();
     if (next >= 0 && services().clock)
         services().clock->armWakeUp(next);
 }
@@ -353,11 +355,31 @@ void drawWhileBusy()
         busyUntilHandled();
     AllInputDropper dropper;
     app->installEventFilter(&dropper);
-    g_timersHeld = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    g_timersHeld = false;
+    waitRound(frontForm(), QEventLoop::ExcludeUserInputEvents);
     app->removeEventFilter(&dropper);
-    armClock();   // a timer that came due meanwhile fires once the handler is done
+}
+
+void waitRound(const Form* waiting, QEventLoop::ProcessEventsFlags flags)
+{
+    if (!QCoreApplication::instance() || g_ended)
+        return;
+    g_timersHeldFor.push_back(waiting);
+    const auto back = qScopeGuard([] { g_timersHeldFor.pop_back(); });
+    QCoreApplication::processEvents(flags);
+}
+
+void waitOver()
+{
+    // A held timer that came due meanwhile fires once the handler that waited is done.
+    static bool armLater = false;
+    if (!g_timersHeldFor.empty() || armLater || !QCoreApplication::instance())
+        return;
+    armLater = true;
+    whenHandled([] {
+        armLater = false;
+        if (!g_ended)
+            armClock();
+    });
 }
 
 void runWhileDrawing(size_t jobs, const std::function<std::function<void(size_t)>()>& worker)
@@ -449,15 +471,39 @@ QPoint g_lastMouse;
 QPoint lastMouseGlobal() { return g_lastMouse; }
 void setLastMouseGlobal(const QPoint& p) { g_lastMouse = p; }
 
+namespace {
+
+// Whether `t` belongs to a window whose timers a wait holds now.
+bool timerHeld(const Timer* t)
+{
+    if (g_timersHeldFor.empty())
+        return false;
+    const Form* f = &t->form();
+    return std::any_of(g_timersHeldFor.begin(), g_timersHeldFor.end(),
+                       [f](const Form* held) { return !held || held == f; });
+}
+
+} // namespace
+
+qint64 nextUnheldTimerDue()
+{
+    qint64 next = -1;
+    for (Timer* t : activeTimers())
+        if (!timerHeld(t) && (next < 0 || t->due_ < next))
+            next = t->due_;
+    return next;
+}
+
 void fireDueTimers()
 {
-    if (!services().clock || g_timersHeld)
+    if (!services().clock)
         return;
     const qint64 now = services().clock->nowMs();
     for (;;) {
         Timer* next = nullptr;
         for (Timer* t : activeTimers())
-            if (t->due_ <= now && (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->seq_ < next->seq_)))
+            if (t->due_ <= now && !timerHeld(t) &&
+                (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->seq_ < next->seq_)))
                 next = t;
         if (!next)
             break;

@@ -2,6 +2,7 @@
 // Forms by name, their life cycle, event dispatch and ending the program.
 #include "runtime/Controls.h"
 
+#include <QEventLoop>
 #include <QImage>
 #include <functional>
 #include <memory>
@@ -211,6 +212,14 @@ void setLastMouseGlobal(const QPoint& p);
 // taken: the pointer is busy, clicks and keys made meanwhile are dropped when the handler is
 // done (as after a slow load), and no timer fires until then.
 void drawWhileBusy();
+// One round of any wait of the screen's thread for work on another (the one loop of every
+// wait: Jobs::wait, runApart, a wait for files, a picture's decoding budget, a print's pages):
+// the events of `flags` are handled, the windows drawing; the timers of `waiting`, the window
+// the wait belongs to, do not fire inside the handler that waits (once it is done, they do),
+// while other windows' timers go on. With no window (null) every timer is held.
+void waitRound(const Form* waiting, QEventLoop::ProcessEventsFlags flags);
+// A wait of the screen's thread is over: the timers it held fire once the handler is done.
+void waitOver();
 // Runs the jobs 0..jobs-1 on the pool's threads (runtime/Jobs.h), as many as there are cores
 // (no more than there are jobs), each running the work `worker` made for it on the calling
 // thread, which waits as Jobs::wait does (the windows drawing again on the screen's thread).

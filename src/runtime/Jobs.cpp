@@ -1,7 +1,9 @@
-// Jobs run on Qt's shared pool, waited for by drawing or by taking part.
+// Jobs of the processor run on Qt's shared pool, waited for by drawing or by taking part; work
+// that waits (runApart, startApart) runs on the program's executor (runtime/FileExecutor.h).
 #include "runtime/Jobs.h"
 
 #include "runtime/ApartJobs.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/Form.h"
 
 #include <QGuiApplication>
@@ -24,9 +26,6 @@
 namespace rt {
 
 namespace {
-
-// How long a thread waits for jobs before it draws or runs one itself.
-constexpr std::chrono::milliseconds kRound{50};
 
 // A process forked from this one has none of its threads: the pools' threads it believes it has
 // would never take a job. There a job runs on the thread that asks for it.
@@ -148,34 +147,40 @@ void Jobs::wait()
     const bool poolThread = onPoolThread(QThreadPool::globalInstance());
     const bool screen = !poolThread && onScreensThread();
     std::exception_ptr drawFailure;
-    std::unique_lock lock(s.mutex);
-    while (s.left > 0) {
-        if (poolThread) {
-            // Taking part: a thread of the pool never waits for a job it could run.
+    if (poolThread) {
+        // Taking part: a thread of the pool never waits for a job it could run.
+        std::unique_lock lock(s.mutex);
+        while (s.left > 0) {
             if (const auto i = s.takeUnstarted())
                 s.run(*i, lock);
             else
                 s.changed.wait(lock);
-            continue;
         }
-        if (!g_forkedChild && s.changed.wait_for(lock, kRound, [&] { return s.left == 0; }))
-            break;
-        if (s.running == 0 || g_forkedChild) {
-            if (const auto i = s.takeUnstarted()) {
-                s.run(*i, lock);
-                continue;
-            }
-        }
-        if (screen && !drawFailure && windowsShown()) {
-            lock.unlock();
-            try {
-                drawWhileBusy();
-            } catch (...) {
-                drawFailure = std::current_exception();   // thrown once the jobs are done
-            }
-            lock.lock();
-        }
+    } else {
+        detail::waitInRounds(
+            [&](int waitMs) {
+                std::unique_lock lock(s.mutex);
+                if (!g_forkedChild && s.changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return s.left == 0; }))
+                    return true;
+                // None running and one not started (no thread could start it, or every one is
+                // busy elsewhere): this thread runs it itself, so the wait always ends.
+                if (s.running == 0 || g_forkedChild)
+                    if (const auto i = s.takeUnstarted())
+                        s.run(*i, lock);
+                return s.left == 0;
+            },
+            [&] {
+                if (screen && !drawFailure && windowsShown()) {
+                    try {
+                        drawWhileBusy();
+                    } catch (...) {
+                        drawFailure = std::current_exception();   // thrown once the jobs are done
+                    }
+                }
+                return false;
+            });
     }
+    std::unique_lock lock(s.mutex);
     const std::exception_ptr failure = std::exchange(s.failure, nullptr);
     lock.unlock();
     if (drawFailure)
@@ -197,27 +202,12 @@ void runOnPool(const std::function<void()>& job)
 
 namespace {
 
-// The threads of the jobs that run an event loop of their own, one more for each job given up
-// while it runs. Never destroyed: a job given up on may still run when the program ends.
-constexpr int kApartThreads = 4;
-QThreadPool& apartPool()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(kApartThreads, QThread::idealThreadCount()));
-        return p;
-    }();
-    return *pool;
-}
-
-// Changes the threads of the apart pool by `change` (a job given up, a given-up job ended).
-void growApartPool(int change)
-{
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    QThreadPool& pool = apartPool();
-    pool.setMaxThreadCount(pool.maxThreadCount() + change);
-}
+// The executor's lanes of work that looks at no file of its own: jobs that run an event loop
+// of their own (a media library's), and jobs started with nothing waiting for them. Bounded
+// like a share's: a job given up keeps a thread of its lane only, until it ends.
+const QString kWorkLane = QStringLiteral("(work)");
+const QString kApartLane = QStringLiteral("(apart)");
+constexpr int kWorkThreads = 32;
 
 } // namespace
 
@@ -231,15 +221,11 @@ bool runApartWaiting(std::function<void()> job, const std::function<bool()>& rou
     struct State {
         std::mutex mutex;
         std::condition_variable changed;
-        bool started = false, done = false, givenUp = false;
+        bool done = false;
         std::exception_ptr failure;
     };
     const auto state = std::make_shared<State>();
-    QRunnable* runnable = QRunnable::create([state, job = std::move(job)]() mutable {
-        {
-            std::lock_guard lock(state->mutex);
-            state->started = true;
-        }
+    const auto handle = detail::runOnLane(kWorkLane, [state, job = std::move(job)]() mutable {
         std::exception_ptr failed;
         try {
             job();
@@ -247,54 +233,35 @@ bool runApartWaiting(std::function<void()> job, const std::function<bool()>& rou
             failed = std::current_exception();
         }
         job = nullptr;
-        bool givenUp;
-        {
-            std::lock_guard lock(state->mutex);
-            state->done = true;
-            state->failure = failed;
-            givenUp = state->givenUp;
-            state->changed.notify_all();
-        }
-        if (givenUp)
-            growApartPool(-1);   // its thread is no longer one of the pool's own
-    });
-    apartPool().start(runnable);
-    std::unique_lock lock(state->mutex);
-    for (;;) {
-        if (state->changed.wait_for(lock, kRound, [&] { return state->done; }))
-            break;
-        lock.unlock();
-        bool stop = true;
-        std::exception_ptr roundFailure;   // the wait ends with it, the job given up
-        try {
-            stop = round();
-        } catch (...) {
-            roundFailure = std::current_exception();
-        }
-        lock.lock();
-        if (state->done && !roundFailure)
-            break;
-        if (!stop)
-            continue;
-        // Given up: a job no thread started yet is dropped; one running gets a thread put
-        // beside it, taken back as it ends.
-        if (!state->done) {
-            state->givenUp = true;
-            if (!state->started && apartPool().tryTake(runnable)) {
-                delete runnable;
-            } else {
-                lock.unlock();
-                growApartPool(1);
+        std::lock_guard lock(state->mutex);
+        state->done = true;
+        state->failure = failed;
+        state->changed.notify_all();
+    }, kWorkThreads);
+    std::exception_ptr roundFailure;   // the wait ends with it, the job given up
+    const bool done = detail::waitInRounds(
+        [&](int waitMs) {
+            std::unique_lock lock(state->mutex);
+            return state->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return state->done; });
+        },
+        [&] {
+            try {
+                return round();
+            } catch (...) {
+                roundFailure = std::current_exception();
+                return true;
             }
-        }
+        });
+    if (!done || roundFailure) {
+        // Given up: a job no thread started yet is dropped; one running runs on alone.
+        handle->drop();
         if (roundFailure)
             std::rethrow_exception(roundFailure);
         return false;
     }
-    const std::exception_ptr failure = state->failure;
-    lock.unlock();
-    if (failure)
-        std::rethrow_exception(failure);
+    std::lock_guard lock(state->mutex);
+    if (state->failure)
+        std::rethrow_exception(state->failure);
     return true;
 }
 
@@ -326,15 +293,9 @@ bool runApart(std::function<void()> job, const std::function<bool()>& giveUp)
 
 void startApart(std::function<void()> job)
 {
-    // It may wait on a share for as long as the share is silent: it gets a thread of its own,
-    // so that the waits of the job layer never queue behind it.
-    growApartPool(1);
-    apartPool().start([job = std::move(job)] {
-        struct Back {
-            ~Back() { growApartPool(-1); }
-        } back;
-        job();
-    });
+    // It may wait on a share for as long as the share is silent: it runs on the executor,
+    // where the waits of the job layer never queue behind it.
+    detail::runOnLane(kApartLane, std::move(job), kWorkThreads);
 }
 
 void startInBackground(std::function<void()> job)

@@ -1,9 +1,10 @@
 #pragma once
-// Work off the screen's thread: the one way the program runs anything on another thread.
-// Jobs run on the threads of Qt's shared pool (where the painter and the image scaler keep
-// their work on the thread that asks for it), or on the thread that waits for them when no
-// thread of the pool takes them. A job that runs an event loop of its own (runApart) has a
-// pool of its own, and never runs on the thread that waits for it.
+// Work off the screen's thread. Jobs of the processor (Jobs, runOnPool, startInBackground)
+// run on the threads of Qt's shared pool (where the painter and the image scaler keep their
+// work on the thread that asks for it), or on the thread that waits for them when no thread
+// of the pool takes them: they never look at a file, for a painting may wait for that pool.
+// Work that may wait (on a file, a share, a library's own event loop: runApart, startApart)
+// runs on the program's executor (runtime/FileExecutor.h), never on the thread that waits.
 #include <functional>
 #include <memory>
 
@@ -45,13 +46,15 @@ void runOnPool(const std::function<void()>& job);
 // when the job is done; what it threw is then thrown here.
 bool runApart(std::function<void()> job, const std::function<bool()>& giveUp);
 
-// Starts `job` on the pool with nothing waiting for it: work done ahead of its need, which is
-// done when needed if no thread took it. In a process forked from this one, which has no thread
-// of the pool, it runs here and now: it must not need a lock its caller holds.
+// Starts `job` on the pool with nothing waiting for it: work of the processor done ahead of
+// its need (never a look at a file: startOnFiles), which is done when needed if no thread
+// took it. In a process forked from this one, which has no thread of the pool, it runs here
+// and now: it must not need a lock its caller holds.
 void startInBackground(std::function<void()> job);
 
-// Starts `job`, which may wait on a file for long, on the pool kept for such jobs (runApart's),
-// with nothing waiting for it: it must own all it touches.
+// Starts `job`, which may wait for long, on the executor's lane of such jobs (runApart's),
+// with nothing waiting for it: it must own all it touches. Work on a file of a known path
+// goes through startOnFiles (runtime/FileExecutor.h), on the lane of its share.
 void startApart(std::function<void()> job);
 
 } // namespace rt

@@ -7,6 +7,7 @@
 
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/Form.h"
 #include "runtime/Jobs.h"
 
@@ -429,11 +430,13 @@ private:
         if (!onScreensThread()) {
             cv().wait(lock, done);
         } else {
-            while (!cv().wait_for(lock, std::chrono::milliseconds(50), done)) {
-                lock.unlock();
-                drawWhileBusy();
-                lock.lock();
-            }
+            detail::waitInRounds([&](int waitMs) { return cv().wait_for(lock, std::chrono::milliseconds(waitMs), done); },
+                                 [&] {
+                                     lock.unlock();
+                                     drawWhileBusy();
+                                     lock.lock();
+                                     return false;
+                                 });
         }
         if (owner_ && owner_->givenUp)
             throw RuntimeError(err::DeviceUnavailable);
@@ -963,7 +966,7 @@ std::optional<QImage> readAgainWhilePainting(std::shared_ptr<ReadingAgain>& agai
     }
     again = std::make_shared<ReadingAgain>();
     again->box = box;
-    startApart([again, file, box] {
+    startOnFiles(file.path, [again, file, box] {
         std::optional<Decoded> read = decodeAgain(file, box);
         {
             std::lock_guard lock(again->mutex);
@@ -1042,8 +1045,12 @@ public:
         std::lock_guard lock(mutex_);
         return boxes_.emplace(drawing, box.width(), box.height()).second;
     }
-    // The reads made, once all are done.
-    const std::vector<Pending>& reads() const { return pending_; }
+    // The reads made or being made now.
+    std::vector<Pending> readsNow()
+    {
+        std::lock_guard lock(mutex_);
+        return pending_;
+    }
 
 private:
     std::mutex mutex_;
@@ -1093,20 +1100,38 @@ struct ReadAhead {
     }
 };
 
-// The stamps of `paths`, looked at on the job layer while the windows draw (they may lie on a
-// share that stalls); none when they did not come within the safety net.
-std::optional<std::vector<std::optional<FileStamp>>> stampsOnFiles(const QStringList& paths)
+// The stamps of `paths`, looked at on the executor while the windows draw (they may lie on
+// shares that stall), each on its own share: a share that does not answer within the safety
+// net, or whose wait the user ended, leaves its files not reached, the others' stamps found.
+struct Stamps {
+    std::vector<std::optional<FileStamp>> stamps;
+    std::vector<bool> reached;
+};
+
+Stamps stampsOnFiles(const QStringList& paths)
 {
-    const auto stamps = std::make_shared<std::vector<std::optional<FileStamp>>>(size_t(paths.size()));
-    const auto named = std::find_if(paths.begin(), paths.end(), [](const QString& p) { return !p.isEmpty(); });
-    if (named == paths.end())
-        return *stamps;
-    if (!runOnFiles(*named, [paths, stamps] {
-            for (qsizetype i = 0; i < paths.size(); ++i)
-                (*stamps)[size_t(i)] = stampOf(paths[i]);
-        }))
-        return std::nullopt;
-    return *stamps;
+    Stamps out;
+    out.stamps.resize(size_t(paths.size()));
+    out.reached.assign(size_t(paths.size()), true);
+    const auto got = std::make_shared<std::vector<std::optional<FileStamp>>>(size_t(paths.size()));
+    std::vector<FileLook> looks;
+    std::vector<size_t> which;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (paths[i].isEmpty())
+            continue;
+        looks.push_back({paths[i], [got, i, path = paths[i]] { (*got)[size_t(i)] = stampOf(path); }});
+        which.push_back(size_t(i));
+    }
+    if (looks.empty())
+        return out;
+    const std::vector<FileWait> waits = waitOnEach(std::move(looks));
+    for (size_t k = 0; k < which.size(); ++k) {
+        if (waits[k] == FileWait::Done)
+            out.stamps[which[k]] = (*got)[which[k]];
+        else
+            out.reached[which[k]] = false;
+    }
+    return out;
 }
 
 [[noreturn]] void outOfReach() { throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable")); }
@@ -1140,11 +1165,15 @@ std::vector<ReadAhead> toReadAhead(const std::vector<std::pair<QString, QSize>>&
 
 // Keeps what was read ahead of `pictures` (`reads`, their drawings read by `same`), as a read
 // of the screen's own would.
-void keepReadAhead(std::vector<ReadAhead>& reads, SameReads& same, const std::vector<std::pair<QString, QSize>>& pictures)
+void keepReadAhead(std::vector<ReadAhead>& reads, const std::vector<bool>& done, SameReads& same,
+                   const std::vector<std::pair<QString, QSize>>& pictures)
 {
-    // One picture for each drawing read; the files of its bytes show it.
+    // One picture for each drawing read; the files of its bytes show it. A read given up may
+    // still be making one: it is not waited for.
     std::vector<Picture> made;
-    for (const SameReads::Pending& p : same.reads()) {
+    for (const SameReads::Pending& p : same.readsNow()) {
+        if (p.read.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            continue;
         try {
             const SameReads::Read& read = p.read.get();
             Picture picture = PictureReading::drawing(read.drawing, read.drawn);
@@ -1157,7 +1186,10 @@ void keepReadAhead(std::vector<ReadAhead>& reads, SameReads& same, const std::ve
         }
     }
     std::vector<std::tuple<QString, FileStamp, Picture>> drawings;
-    for (ReadAhead& r : reads) {
+    for (size_t i = 0; i < reads.size(); ++i) {
+        if (!done[i])
+            continue;   // still read by a thread of its share: not touched here
+        ReadAhead& r = reads[i];
         if (r.after != r.stamp)
             continue;
         if (r.error == err::UnexpectedError) {
@@ -1196,28 +1228,29 @@ struct Reading {
     SameReads same;
 };
 
-// Reads `one->reads` side by side on the processor's cores, on the job layer while the windows
-// draw; false when they did not come within the safety net.
-bool readOnFiles(const std::shared_ptr<Reading>& one)
+// Reads `one->reads` side by side on the executor, each on the lane of its own share, while
+// the windows draw: whether each was read (false: its share did not answer within the safety
+// net, or the user ended the wait, and the read goes on alone).
+std::vector<bool> readOnFiles(const std::shared_ptr<Reading>& one)
 {
-    // Given up, the reads give their share of the budget back at once, and stop at their next.
-    const auto owner = std::make_shared<DecodeBudget::Owner>();
-    const bool done = runOnFiles(one->reads.front().path, [one, owner] {
-        if (one->reads.size() == 1) {
-            const DecodeBudget::Owned owned(owner);
-            one->reads.front().read(one->same);
-            return;
-        }
-        Jobs jobs;
-        for (size_t i = 0; i < one->reads.size(); ++i)
-            jobs.add([one, owner, i] {
-                const DecodeBudget::Owned owned(owner);
-                one->reads[i].read(one->same);
-            });
-        jobs.wait();
-    });
-    if (!done)
-        DecodeBudget::giveUp(*owner);
+    // Given up, a read gives its share of the budget back at once, and stops at its next.
+    std::vector<std::shared_ptr<DecodeBudget::Owner>> owners;
+    std::vector<FileLook> looks;
+    for (size_t i = 0; i < one->reads.size(); ++i) {
+        const auto owner = std::make_shared<DecodeBudget::Owner>();
+        owners.push_back(owner);
+        looks.push_back({one->reads[i].path, [one, owner, i] {
+                             const DecodeBudget::Owned owned(owner);
+                             one->reads[i].read(one->same);
+                         }});
+    }
+    const std::vector<FileWait> waits = waitOnEach(std::move(looks));
+    std::vector<bool> done;
+    for (size_t i = 0; i < waits.size(); ++i) {
+        done.push_back(waits[i] == FileWait::Done);
+        if (!done.back())
+            DecodeBudget::giveUp(*owners[i]);
+    }
     return done;
 }
 
@@ -1227,19 +1260,17 @@ void readPicturesAhead(const std::vector<std::pair<QString, QSize>>& pictures)
 {
     if (pictures.size() < 2)
         return;   // nothing to gain: the screen reads it itself
-    const auto stamps = stampsOnFiles(filesOf(pictures));
-    if (!stamps)
-        return;
+    const Stamps stamps = stampsOnFiles(filesOf(pictures));
     const auto one = std::make_shared<Reading>();
-    one->reads = toReadAhead(pictures, *stamps);
+    one->reads = toReadAhead(pictures, stamps.stamps);
     if (one->reads.size() < 2)
         return;
     // The biggest files first, so that the longest decodes do not start last.
     std::stable_sort(one->reads.begin(), one->reads.end(),
                      [](const ReadAhead& a, const ReadAhead& b) { return a.stamp.size > b.stamp.size; });
     slowLoadStep();
-    if (readOnFiles(one))
-        keepReadAhead(one->reads, one->same, pictures);
+    const std::vector<bool> done = readOnFiles(one);
+    keepReadAhead(one->reads, done, one->same, pictures);
 }
 
 namespace {
@@ -1251,10 +1282,10 @@ namespace {
 Picture loadOnFiles(const QString& path, QSize shownAt)
 {
     const QSize box = devicePixels(shownAt);
-    const auto stamps = stampsOnFiles({path});
-    if (!stamps)
+    const Stamps stamps = stampsOnFiles({path});
+    if (!stamps.reached.front())
         outOfReach();
-    const std::optional<FileStamp> stamp = stamps->front();
+    const std::optional<FileStamp> stamp = stamps.stamps.front();
     if (!stamp)
         notFound();
     if (keptBitmaps().refused(path, *stamp))
@@ -1267,7 +1298,7 @@ Picture loadOnFiles(const QString& path, QSize shownAt)
     r.path = path;
     r.box = box;
     r.stamp = *stamp;
-    if (!readOnFiles(one))
+    if (!readOnFiles(one).front())
         outOfReach();
     // A file changed while it was read is neither kept nor refused.
     const bool same = r.after == r.stamp;
@@ -1278,7 +1309,7 @@ Picture loadOnFiles(const QString& path, QSize shownAt)
     Picture picture;
     if (r.error == 0 && r.metafile) {
         picture = PictureReading::samePicture(r.drawing.get());
-        for (const SameReads::Pending& p : one->same.reads()) {
+        for (const SameReads::Pending& p : one->same.readsNow()) {
             if (!picture.isNull())
                 break;
             const SameReads::Read& read = p.read.get();

@@ -1,6 +1,7 @@
 // Real platform services over Qt: message and input boxes, file dialogs, settings,
 // file-type registration, system facts, clock and random numbers; the service registry
 // and the functions the screens call.
+#include "runtime/FileExecutor.h"
 #include "runtime/Services.h"
 #include "runtime/ApartJobs.h"
 #include "runtime/ButtonWords.h"
@@ -283,9 +284,9 @@ public:
             start = !running_;
             running_ = true;
         }
-        // Outside the lock: where no thread of the pool can take it, it runs here.
+        // Outside the lock, on the executor's threads of the settings file's share.
         if (start)
-            startInBackground([this] { run(); });
+            startOnFiles(change->path, [this] { run(); });
         return change;
     }
 

@@ -1,3 +1,4 @@
+#include "runtime/FileExecutor.h"
 #include "runtime/TextFile.h"
 
 #include "runtime/ApartJobs.h"
@@ -1278,7 +1279,7 @@ SaveUndo::~SaveUndo()
     }
     // A share out of reach: the removal waits for it on its own.
     if (!*started)
-        startInBackground(std::move(remove));
+        startOnFiles(newest, std::move(remove));
 }
 
 void SaveUndo::keep()

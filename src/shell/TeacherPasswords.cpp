@@ -590,7 +590,8 @@ auto readWhileWritten(const bool& busy, const Read& read)
             throw;
     }
     std::optional<decltype(read())> got;
-    rt::runOnPool([&] {
+    // Read again on the executor, never on Qt's shared pool, and waited for to its end.
+    rt::runApart([&] {
         const int tries = rt::patienceTries(kBusyReadTries);
         for (int t = 1; !got; ++t) {
             rt::patiencePause();
@@ -601,7 +602,7 @@ auto readWhileWritten(const bool& busy, const Read& read)
                     throw;
             }
         }
-    });
+    }, [] { return false; });
     return *got;
 }
 

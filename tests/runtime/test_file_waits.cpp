@@ -88,6 +88,14 @@ public:
 };
 RT_REGISTER_FORM(frmWaiting)
 
+// A second window, in front while another's timer runs.
+class frmFront : public Form {
+    RT_FORM(frmFront)
+public:
+    frmFront() : Form(FormName) { setClientSize(3000, 2000); }
+};
+RT_REGISTER_FORM(frmFront)
+
 // What the wait shows on `f` now: its words, empty when nothing is shown.
 QString shownWait(Form& f)
 {
@@ -361,13 +369,15 @@ TEST_F(FileWaitTest, APictureReadGivenUpGivesItsMemoryBack)
     setBeforeDecode(nullptr);
 }
 
-// The window's timers fire while a wait lasts (the real clock, as the programs run).
-TEST_F(FileWaitTest, TheWindowsTimersFireWhileAWaitLasts)
+// Another window's timers fire while a wait lasts (the real clock, as the programs run); those
+// of the window the wait belongs to (the front one) fire only once it is over.
+TEST_F(FileWaitTest, OtherWindowsTimersFireWhileAWaitLasts)
 {
     services().clock = makeRealClock();
     frmWaiting& f = F<frmWaiting>();
     f.Show();
     f.Timer1.setEnabled(true);
+    F<frmFront>().Show();
     const auto stall = Stall::make();
     // The wait ends once the timer has fired twice (or after 1200 rounds, a minute, should it
     // never fire).

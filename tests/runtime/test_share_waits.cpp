@@ -3,13 +3,20 @@
 // files that lie there, and looks given up keep no thread from later ones.
 #include "runtime/ClipSource.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
+#include "runtime/Picture.h"
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
 #include "testkit/FuseShare.h"
 #include "testkit/TestKit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace rt;
 
@@ -55,51 +65,90 @@ std::function<void()> readOf(const QString& path)
 
 using ShareWaitTest = tk::ScreenTest;
 
-// While a read waits on the held share the window's timer fires (the real clock, as the programs
-// run); past a second the window names the share's folder, and Cancel ends the wait at once.
+// A second window, whose timer goes on while another window waits.
+class frmShareOther : public Form {
+    RT_FORM(frmShareOther)
+public:
+    frmShareOther() : Form(FormName)
+    {
+        setClientSize(3000, 2000);
+        Timer1.setInterval(20);
+        Timer1.setEnabled(false);
+        Timer1.TimerEvent = [this] { ++ticks; };
+    }
+    Timer Timer1{this, "Timer1"};
+    int ticks = 0;
+};
+RT_REGISTER_FORM(frmShareOther)
+
+// Clicks the wait strip's Cancel on `window`, as the mouse does; false when no strip shows.
+bool clickWaitCancel(QWidget* window)
+{
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
+    if (!cancel)
+        return false;
+    const QPointF at = QRectF(cancel->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(cancel, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(cancel, &release);
+    return true;
+}
+
+QString waitText(QWidget* window)
+{
+    const auto* text = window->findChild<QLabel*>(QStringLiteral("fileWaitText"));
+    return text ? text->text() : QString();
+}
+
+// While a read waits on the held share another window's timer fires (the real clock, as the
+// programs run) but the waiting window's does not: it fires once the wait is over. Past a
+// second the window names the share's folder, and Cancel ends the wait at once.
 TEST_F(ShareWaitTest, TheWindowLivesWhileAReadWaitsOnAHeldShareAndCancelEndsItAtOnce)
 {
     tk::FuseShare held;
     tk::putFileBytes(held.folder("one.wav"), "RIFF");
     held.hold(share::Read, {"one.wav"});
     services().clock = makeRealClock();
+    frmShareOther& other = F<frmShareOther>();
+    other.Show();
     frmShareWait& f = F<frmShareWait>();
     f.Show();
+    other.Timer1.setEnabled(true);
     f.Timer1.setEnabled(true);
 
-    // The wait clock stands still until the read waits on the share and the timer has fired
-    // twice (a minute of rounds at most), then moves on 100 ms a round.
+    // The wait clock stands still until the read waits on the share and the other window's
+    // timer has fired twice (a minute of rounds at most), then moves on 100 ms a round.
     qint64 now = 0, endedAt = -1;
-    int rounds = 0;
+    int rounds = 0, ticksInWait = -1;
     QString shown;
     setFileWaitClock([&] {
-        const bool going = held.heldCount() > 0 && f.ticks >= 2;
+        const bool going = held.heldCount() > 0 && other.ticks >= 2;
         if (!going && ++rounds < 1200)
             return now;
         now += 100;
         if (now == 1200) {
-            const auto* text = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
-            shown = text ? text->text() : QString();
-            auto* cancel = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
-            if (cancel) {
-                const QPointF at = QRectF(cancel->rect()).center();
-                QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
-                QApplication::sendEvent(cancel, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                    Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(cancel, &release);
-            }
+            shown = waitText(Seam::window(f));
+            ticksInWait = f.ticks;
+            clickWaitCancel(Seam::window(f));
             endedAt = now;
         }
         return now;
     });
     EXPECT_EQ(waitOnFiles(held.path("one.wav"), readOf(held.path("one.wav"))), FileWait::Cancelled);
     EXPECT_EQ(now, endedAt);
-    EXPECT_GE(f.ticks, 2);
+    EXPECT_GE(other.ticks, 2);
+    EXPECT_EQ(ticksInWait, 0);
     EXPECT_EQ(shown, QStringLiteral("Waiting for the folder ") + held.path());
     EXPECT_EQ(held.heldCount(), 1);
+    // Once the wait is over, the waiting window's timer fires.
+    for (int i = 0; i < 2000 && f.ticks == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_GT(f.ticks, 0);
     f.Timer1.setEnabled(false);
+    other.Timer1.setEnabled(false);
     held.release();
 }
 
@@ -131,22 +180,29 @@ TEST_F(ShareWaitTest, OneActionWaitsOnceForSeveralFilesOnAHeldShare)
     held.release();
 }
 
-// Reads given up on the held share, more than the pool has threads, leave a local read its
-// thread: it runs, and brings its bytes.
-TEST_F(ShareWaitTest, AfterSixteenReadsGivenUpALocalReadStillRuns)
+// Reads given up on the held share, far more than a share has threads, keep that share's
+// threads only, and no more of them than its bound: a local read runs at once, and once the
+// share answers its threads take its work again.
+TEST_F(ShareWaitTest, ReadsGivenUpOnAHeldShareKeepABoundedSetOfItsThreadsOnly)
 {
     tk::FuseShare held;
     held.hold(share::Read);
-    const int givenUp = std::max(16, 2 * QThread::idealThreadCount());
+    const int tasksBefore = int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    const int givenUp = 2 * kThreadsPerShare + 4;
     for (int i = 0; i < givenUp; ++i) {
         const QString name = QStringLiteral("%1.wav").arg(i);
         tk::putFileBytes(held.folder(name), "RIFF");
-        // Each is given up once it waits on the share.
+        // Each is given up once it waits on the share, or once every thread of the share does.
         qint64 now = 0;
-        setFileWaitClock([&] { return held.heldCount() > i ? now += kFileWaitNetMs : now; });
+        setFileWaitClock([&] {
+            return held.heldCount() > i || held.heldCount() >= kThreadsPerShare ? now += kFileWaitNetMs : now;
+        });
         EXPECT_FALSE(runOnFiles(held.path(name), readOf(held.path(name)))) << i;
     }
-    EXPECT_EQ(held.heldCount(), givenUp);
+    EXPECT_EQ(held.heldCount(), kThreadsPerShare);
+    EXPECT_LE(fileThreadsOf(held.path()), kThreadsPerShare);
+    const int tasksAfter = int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    EXPECT_LE(tasksAfter - tasksBefore, kThreadsPerShare + 4);
 
     QTemporaryDir local;
     ASSERT_TRUE(local.isValid());
@@ -161,6 +217,125 @@ TEST_F(ShareWaitTest, AfterSixteenReadsGivenUpALocalReadStillRuns)
             *bytes = file.readAll();
     }));
     EXPECT_EQ(*bytes, QByteArray("RIFF local"));
+
+    // The share answers: its threads are free again (the reads given up before they started
+    // never ran), and a new read there is done.
+    held.release();
+    setFileWaitClock([&] { return now; });
+    tk::putFileBytes(held.folder("again.wav"), "RIFF again");
+    const auto again = std::make_shared<QByteArray>();
+    const QString path = held.path("again.wav");
+    EXPECT_TRUE(runOnFiles(path, [again, path] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            *again = file.readAll();
+    }));
+    EXPECT_EQ(*again, QByteArray("RIFF again"));
+    EXPECT_EQ(held.heldTotal(), kThreadsPerShare);
+}
+
+// A PNG of `size` pixels at `path`.
+void putPicture(const QString& path, QSize size = QSize(40, 30))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+// With Qt's shared pool at two threads, four picture reads given up on the held share leave
+// that pool free: a picture scaled and painted right after is painted at once, without
+// waiting for the share.
+TEST_F(ShareWaitTest, ReadsGivenUpOnAHeldShareLeaveQtsPoolToThePainter)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    tk::FuseShare held;
+    for (int i = 0; i < 4; ++i)
+        putPicture(held.folder(QStringLiteral("p%1.png").arg(i)));
+    held.hold(share::Read);
+    frmShareWait& f = F<frmShareWait>();
+    f.Show();
+    for (int i = 0; i < 4; ++i) {
+        qint64 now = 0;
+        setFileWaitClock([&] { return held.heldCount() > i ? now += kFileWaitNetMs : now; });
+        EXPECT_THROW(LoadPicture(held.path(QStringLiteral("p%1.png").arg(i)), QSize(40, 30)), RuntimeError) << i;
+    }
+    EXPECT_EQ(held.heldCount(), 4);
+    EXPECT_EQ(pool->activeThreadCount(), 0);
+
+    // A large picture scaled smoothly: Qt spreads the scaling over its shared pool.
+    QImage big(3000, 2000, QImage::Format_ARGB32_Premultiplied);
+    big.fill(Qt::blue);
+    QImage target(1500, 1000, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, 1500, 1000), big);
+    }
+    EXPECT_EQ(target.pixelColor(700, 500), QColor(Qt::blue));
+    EXPECT_EQ(held.heldCount(), 4);   // painted while the reads still wait
+    held.release();
+    pool->setMaxThreadCount(threads);
+}
+
+// A screen's pictures, one of them a link into the held share and five local: the strip names
+// the share's folder, and after Cancel the five local pictures are read and shown while the
+// linked one is out of reach for the rest of the action, answered at once.
+TEST_F(ShareWaitTest, ALinkIntoAHeldShareLeavesTheLocalPicturesShownAfterCancel)
+{
+    tk::FuseShare held;
+    QDir(held.folder()).mkpath(QStringLiteral("pics"));
+    putPicture(held.folder(QStringLiteral("pics/apple.png")));
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    QDir(local.path()).mkpath(QStringLiteral("fruit_pics"));
+    std::vector<std::pair<QString, QSize>> pictures;
+    const QString apple = local.filePath(QStringLiteral("fruit_pics/apple.png"));
+    ASSERT_TRUE(QFile::link(held.path(QStringLiteral("pics/apple.png")), apple));
+    pictures.emplace_back(apple, QSize(40, 30));
+    for (const char* name : {"pear", "plum", "fig", "lime", "kiwi"}) {
+        const QString path = local.filePath(QStringLiteral("fruit_pics/%1.png").arg(QLatin1String(name)));
+        putPicture(path);
+        pictures.emplace_back(path, QSize(40, 30));
+    }
+    held.hold(share::Read, {"apple.png"});
+    frmShareWait& f = F<frmShareWait>();
+    f.Show();
+
+    qint64 now = 0;
+    QString shown;
+    setFileWaitClock([&] {
+        if (held.heldCount() == 0)
+            return now;
+        now += 100;
+        if (now == 1200) {
+            shown = waitText(Seam::window(f));
+            EXPECT_TRUE(clickWaitCancel(Seam::window(f)));
+        }
+        return now;
+    });
+    FileAction action;
+    const int decodes = bitmapDecodes();
+    readPicturesAhead(pictures);
+    EXPECT_EQ(shown, QStringLiteral("Waiting for the folder ") + held.path(QStringLiteral("pics")));
+    EXPECT_EQ(bitmapDecodes() - decodes, 5);
+    for (size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_FALSE(LoadPicture(pictures[i].first, pictures[i].second).isNull()) << i;
+    EXPECT_EQ(bitmapDecodes() - decodes, 5);   // read ahead, not read again
+    try {
+        LoadPicture(apple, QSize(40, 30));
+        ADD_FAILURE() << "the linked picture was read";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 68);
+    }
+    EXPECT_EQ(held.heldTotal(), 1);
+    const std::vector<FileAction::Unreached> unreached = action.unreached();
+    ASSERT_EQ(unreached.size(), 1u);
+    EXPECT_EQ(unreached[0].share, held.path());
+    EXPECT_EQ(unreached[0].folder, held.path(QStringLiteral("pics")));
+    EXPECT_EQ(unreached[0].why, FileWait::Cancelled);
     held.release();
 }
 
@@ -219,6 +394,75 @@ TEST_F(ShareWaitTest, AClipsPartPastItsHeadIsWaitedForWithTheStripAndCancel)
     ASSERT_TRUE(source.seek(8 * ClipSource::kPartBytes + 5));
     EXPECT_EQ(source.read(&byte, 1), 1);
     EXPECT_EQ(byte, bytes[8 * ClipSource::kPartBytes + 5]);
+}
+
+// The strip takes room of its own at the foot of the window: the window grows by it while it
+// shows, so that nothing of the window is covered, and is as it was once the wait is over.
+TEST_F(ShareWaitTest, TheStripTakesRoomOfItsOwnAndCoversNoControl)
+{
+    tk::FuseShare held;
+    tk::putFileBytes(held.folder("one.wav"), "RIFF");
+    held.hold(share::Read);
+    frmShareWait& f = F<frmShareWait>();
+    f.Show();
+    QWidget* window = Seam::window(f);
+    const QSize before = window->size();
+    qint64 now = 0;
+    QRect strip;
+    QSize during;
+    setFileWaitClock([&] {
+        if (held.heldCount() == 0)
+            return now;
+        now += 100;
+        if (now == 1200) {
+            QCoreApplication::processEvents();
+            if (auto* frame = window->findChild<QFrame*>(QStringLiteral("fileWait")))
+                strip = frame->geometry();
+            during = window->size();
+            clickWaitCancel(window);
+        }
+        return now;
+    });
+    EXPECT_EQ(waitOnFiles(held.path("one.wav"), readOf(held.path("one.wav"))), FileWait::Cancelled);
+    ASSERT_FALSE(strip.isEmpty());
+    EXPECT_GE(strip.top(), before.height());
+    EXPECT_EQ(during, QSize(before.width(), before.height() + strip.height()));
+    EXPECT_EQ(window->size(), before);
+    held.release();
+}
+
+// A wait for a lock another program holds says so, naming the file, not a folder.
+TEST_F(ShareWaitTest, AWaitForALockSaysAnotherProgramHoldsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("passwords.dat"));
+    tk::putFileBytes(path, "x");
+    QFile other(path);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_EQ(lockWhole(other.handle(), LockKind::Exclusive, false), Locked::Held);
+    // The tries wait for the test until it lets them go.
+    const auto letGo = std::make_shared<std::atomic<bool>>(false);
+    setLockPatience(1'000'000, [letGo] {
+        while (!*letGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    frmShareWait& f = F<frmShareWait>();
+    f.Show();
+    qint64 now = 0;
+    QString shown;
+    setFileWaitClock([&] {
+        now += 100;
+        if (now == 1200) {
+            shown = waitText(Seam::window(f));
+            clickWaitCancel(Seam::window(f));
+        }
+        return now;
+    });
+    EXPECT_THROW(LockFile lock(path), FileLocked);
+    EXPECT_EQ(shown, QStringLiteral("Waiting for another program to let go of the file ") + path);
+    *letGo = true;
+    setLockPatience(0, nullptr);
 }
 
 } // namespace

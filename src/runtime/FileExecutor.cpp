@@ -1,0 +1,495 @@
+// The executor's lanes (threads per share) and the resolving of links on them.
+#include "runtime/FileExecutor.h"
+
+#include "runtime/ApartJobs.h"
+#include "runtime/Form.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rt {
+
+// ---- Lanes ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kIdleMs = 5'000;
+std::atomic<int> g_idleMs{0};
+
+struct Task : detail::LaneJob {
+    std::mutex mutex;
+    std::function<void()> work;
+    bool taken = false;
+
+    bool drop() override
+    {
+        std::lock_guard lock(mutex);
+        if (taken)
+            return false;
+        taken = true;
+        work = nullptr;
+        return true;
+    }
+    // The work, for the thread that takes it; none when it was dropped.
+    std::function<void()> take()
+    {
+        std::lock_guard lock(mutex);
+        if (taken)
+            return nullptr;
+        taken = true;
+        return std::move(work);
+    }
+};
+
+struct Lane {
+    std::deque<std::shared_ptr<Task>> queue;
+    int threads = 0;
+    int idle = 0;
+    std::condition_variable more;
+};
+
+// Never destroyed: a job given up on may still run when the program ends.
+struct Lanes {
+    std::mutex mutex;
+    std::map<QString, Lane> lanes;
+    int threads = 0;
+};
+
+Lanes* g_lanes = new Lanes;
+
+// A process forked from this one has none of the executor's threads: it starts with lanes of
+// its own (the parent's, whose lock a thread may have held, are left as they were).
+const int g_lanesForkWatch = pthread_atfork(nullptr, nullptr, [] { g_lanes = new Lanes; });
+
+Lanes& lanes()
+{
+    (void)g_lanesForkWatch;
+    return *g_lanes;
+}
+
+// Whether this thread is one of the executor's.
+thread_local bool t_laneThread = false;
+
+void laneLoop(QString name)
+{
+    t_laneThread = true;
+    Lanes& all = lanes();
+    std::unique_lock lock(all.mutex);
+    Lane& lane = all.lanes[name];
+    for (;;) {
+        if (lane.queue.empty()) {
+            ++lane.idle;
+            const int idleMs = g_idleMs > 0 ? g_idleMs.load() : kIdleMs;
+            const bool more =
+                lane.more.wait_for(lock, std::chrono::milliseconds(idleMs), [&] { return !lane.queue.empty(); });
+            --lane.idle;
+            if (!more) {
+                --lane.threads;
+                --all.threads;
+                return;
+            }
+        }
+        const std::shared_ptr<Task> task = std::move(lane.queue.front());
+        lane.queue.pop_front();
+        std::function<void()> work = task->take();
+        if (!work)
+            continue;
+        lock.unlock();
+        try {
+            work();
+        } catch (...) {
+            // A job's failure is its waiter's to know: each job catches its own.
+        }
+        work = nullptr;   // what the job holds goes before the thread takes the next
+        lock.lock();
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+std::shared_ptr<LaneJob> runOnLane(const QString& name, std::function<void()> job, int cap)
+{
+    return runOnLane(name, std::move(job), cap, t_laneThread);
+}
+
+std::shared_ptr<LaneJob> runOnLane(const QString& name, std::function<void()> job, int cap, bool beyondCap)
+{
+    const auto task = std::make_shared<Task>();
+    task->work = std::move(job);
+    Lanes& all = lanes();
+    std::lock_guard lock(all.mutex);
+    Lane& lane = all.lanes[name];
+    lane.queue.push_back(task);
+    if (lane.idle > int(lane.queue.size()) - 1) {
+        lane.more.notify_one();
+    } else if (lane.threads < cap || beyondCap) {
+        // A job of the executor that waits for another never waits for a thread its own
+        // lane may not have: the nested one gets a thread, given back as it ends.
+        ++lane.threads;
+        ++all.threads;
+        std::thread(laneLoop, name).detach();
+    }
+    return task;
+}
+
+} // namespace detail
+
+int fileThreads()
+{
+    std::lock_guard lock(lanes().mutex);
+    return lanes().threads;
+}
+
+int fileThreadsOf(const QString& share)
+{
+    std::lock_guard lock(lanes().mutex);
+    const auto it = lanes().lanes.find(share);
+    return it == lanes().lanes.end() ? 0 : it->second.threads;
+}
+
+void setFileThreadIdleMs(int ms) { g_idleMs = ms; }
+
+// ---- Mounts --------------------------------------------------------------------------------
+
+namespace {
+
+// A field of /proc/self/mountinfo, its blanks, tabs, line feeds and backslashes given back
+// (they stand there as \ooo).
+QByteArray unescapeField(const QByteArray& field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '\\' && i + 3 < field.size()) {
+            const QByteArray digits = field.mid(i + 1, 3);
+            bool ok = false;
+            const int value = digits.toInt(&ok, 8);
+            if (ok && digits.size() == 3 && value < 256) {
+                out.append(char(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QByteArray procText(const char* path)
+{
+    QByteArray text;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, n);
+        if (text.size() > 64 * 1024 * 1024)
+            break;
+    }
+    ::close(fd);
+    return text;
+}
+
+// The mount point of the mount numbered `id` (as /proc/self/mountinfo numbers them); "/" when
+// it is not listed. Read afresh each time: a number of a mount that went is given to the next.
+QString mountPointOf(int id)
+{
+    for (const QByteArray& line : procText("/proc/self/mountinfo").split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        bool ok = false;
+        if (fields.size() > 4 && fields[0].toInt(&ok) == id && ok)
+            return QFile::decodeName(unescapeField(fields[4]));
+    }
+    return QStringLiteral("/");
+}
+
+// The mount that holds the open file `fd`: no look at the file itself.
+QString mountOfFd(int fd)
+{
+    const QByteArray info = procText(("/proc/self/fdinfo/" + QByteArray::number(fd)).constData());
+    for (const QByteArray& line : info.split('\n'))
+        if (line.startsWith("mnt_id:"))
+            return mountPointOf(line.mid(7).trimmed().toInt());
+    return QStringLiteral("/");
+}
+
+// The path the system gives the open file `fd` (no look at the file itself).
+QString pathOfFd(int fd)
+{
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    return n <= 0 ? QString() : QFile::decodeName(QByteArray(target, n));
+}
+
+QString absoluteClean(const QString& path)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+QString folderNamed(const QString& resolved, bool isFolder)
+{
+    if (isFolder)
+        return resolved;
+    const qsizetype slash = resolved.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : resolved.left(slash);
+}
+
+} // namespace
+
+// ---- Resolving -----------------------------------------------------------------------------
+
+// The walk of one path's names, a name at a time, each looked at on the lane of the share it
+// lies on: a walk that reaches another share goes on on that share's lane.
+struct Resolving {
+    // Set up on the waiting thread.
+    QString asked;
+    bool isFolder = false;
+    QStringList names;   // the names still to walk
+    QString start;       // the mount point the walk starts from
+    int fd = -1;         // the folder reached so far (O_PATH), -1 before the walk starts
+    int links = 0;
+    // Shares the action already gave up on: a walk that reaches one stops there.
+    std::map<QString, FileWait> outOfReach;
+    std::optional<FileWait> stoppedBy;
+    // What the look's job waits for itself now (a lock another program holds), under `mutex`.
+    std::optional<std::pair<WaitFor, QString>> waitingOn;
+    // Started by a job of the executor that waits for it: it may take a thread beyond its
+    // lane's bound, so that the waiting job never waits for its own lane's threads.
+    bool nested = false;
+
+    // What is known so far, read by the waiter while the walk goes on.
+    std::mutex mutex;
+    ResolvedPath found;
+    bool done = false;
+    std::atomic<bool> givenUp{false};
+
+    ~Resolving()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    void note(bool finished)
+    {
+        const QString here = fd >= 0 ? pathOfFd(fd) : QStringLiteral("/");
+        QString path = here;
+        for (const QString& name : names)
+            path += (path.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
+        std::lock_guard lock(mutex);
+        found.path = QDir::cleanPath(path);
+        found.share = fd >= 0 ? mountOfFd(fd) : QStringLiteral("/");
+        found.folder = folderNamed(found.path, isFolder);
+        done = finished;
+    }
+
+    ResolvedPath known()
+    {
+        std::lock_guard lock(mutex);
+        return found;
+    }
+
+    // Walks on the calling thread while the names lie on `lane` (everything when `lane` is
+    // null); returns the share to go on on, or none when the walk is over.
+    std::optional<QString> walk(const QString* lane)
+    {
+        if (fd < 0) {
+            fd = ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) {
+                note(true);
+                return std::nullopt;
+            }
+        }
+        note(false);
+        while (!names.isEmpty() && !givenUp) {
+            const QString share = known().share;
+            if (const auto it = outOfReach.find(share); it != outOfReach.end()) {
+                stoppedBy = it->second;
+                break;
+            }
+            if (lane && share != *lane)
+                return share;
+            const QString name = names.takeFirst();
+            if (name == QLatin1String(".") || name.isEmpty())
+                continue;
+            const QByteArray encoded = QFile::encodeName(name);
+            const int next = ::openat(fd, encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (next < 0) {
+                names.prepend(name);   // not there (or not to be reached): kept as written
+                break;
+            }
+            char target[4096];
+            const ssize_t n = ::readlinkat(next, "", target, sizeof target - 1);
+            if (n > 0) {
+                ::close(next);
+                if (++links > 40) {
+                    names.prepend(name);
+                    break;
+                }
+                const QString to = QFile::decodeName(QByteArray(target, n));
+                names = to.split(QLatin1Char('/'), Qt::SkipEmptyParts) + names;
+                if (to.startsWith(QLatin1Char('/'))) {
+                    const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                    if (root < 0)
+                        break;
+                    ::close(fd);
+                    fd = root;
+                }
+                note(false);
+                continue;
+            }
+            ::close(fd);
+            fd = next;
+            note(false);
+        }
+        note(true);
+        return std::nullopt;
+    }
+};
+
+namespace {
+
+std::shared_ptr<Resolving> startResolving(const QString& path)
+{
+    auto r = std::make_shared<Resolving>();
+    r->asked = path;
+    r->isFolder = path.endsWith(QLatin1Char('/'));
+    const QString absolute = absoluteClean(path);
+    r->start = shareOf(absolute);
+    r->names = absolute.mid(r->start.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    r->found.path = absolute;
+    r->found.share = r->start;
+    r->found.folder = folderNamed(r->found.path, r->isFolder);
+    return r;
+}
+
+} // namespace
+
+ResolvedPath resolvedHere(const QString& path)
+{
+    const auto r = startResolving(path);
+    r->walk(nullptr);
+    return r->known();
+}
+
+// Walks `r` on the lane of `share`, handing it on to the next share's lane as it gets there;
+// `then` runs on the lane of the share the walk ends on.
+void resolveOnLanes(const std::shared_ptr<Resolving>& r, const QString& share,
+                    std::function<void(const QString& share)> then)
+{
+    detail::runOnLane(share, [r, share, then = std::move(then)]() mutable {
+        if (const std::optional<QString> next = r->walk(&share)) {
+            resolveOnLanes(r, *next, std::move(then));
+            return;
+        }
+        then(r->known().share);
+    }, kThreadsPerShare, r->nested);
+}
+
+void startOnFiles(const QString& path, std::function<void()> job)
+{
+    const auto r = startResolving(path);
+    resolveOnLanes(r, r->start, [job = std::move(job)](const QString&) mutable {
+        job();
+        job = nullptr;
+    });
+}
+
+namespace {
+
+// The look whose job runs on this thread of the executor.
+thread_local Resolving* t_look = nullptr;
+
+} // namespace
+
+void noteWaitingFor(std::optional<std::pair<WaitFor, QString>> what)
+{
+    if (!t_look)
+        return;
+    std::lock_guard lock(t_look->mutex);
+    t_look->waitingOn = std::move(what);
+}
+
+namespace detail {
+
+LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,
+                        std::function<void(std::optional<FileWait>, std::exception_ptr)> ended)
+{
+    const auto r = startResolving(path);
+    r->outOfReach = std::move(outOfReach);
+    r->nested = t_laneThread;
+    resolveOnLanes(r, r->start, [r, job = std::move(job), ended = std::move(ended)](const QString&) mutable {
+        std::exception_ptr failed;
+        if (!r->stoppedBy && !r->givenUp) {
+            t_look = r.get();
+            try {
+                job();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            t_look = nullptr;
+        }
+        job = nullptr;
+        ended(r->stoppedBy, failed);
+    });
+    LaunchedLook look;
+    look.known = [r] { return r->known(); };
+    look.waitingOn = [r] {
+        std::lock_guard lock(r->mutex);
+        return r->waitingOn;
+    };
+    look.giveUp = [r] { r->givenUp = true; };
+    return look;
+}
+
+} // namespace detail
+
+// ---- The one wait --------------------------------------------------------------------------
+
+namespace detail {
+
+bool waitInRounds(const std::function<bool(int waitMs)>& done, const std::function<bool()>& round)
+{
+    const bool screen = onScreensThread();
+    bool rounds = false;
+    const auto over = [&](bool result) {
+        if (screen && rounds)
+            waitOver();
+        return result;
+    };
+    for (;;) {
+        if (done(50))
+            return over(true);
+        rounds = true;
+        if (round && round())
+            return over(done(0));
+    }
+}
+
+} // namespace detail
+
+} // namespace rt

@@ -1,0 +1,118 @@
+#pragma once
+// The program's one executor of file work. Every look at a file that a user's action reaches
+// (stat, open, read, write, list, lock) runs on its threads, never on Qt's shared pool, whose
+// threads Qt's own painting and image scaling wait for: that pool keeps to work of the
+// processor (runtime/Jobs.h).
+//
+// Each share has threads of its own, at most kThreadsPerShare, started as its work needs them
+// and ended once idle: work on one share never queues behind another's, and work given up
+// while it waits on a share that does not answer keeps a thread of that share only, given back
+// when the share answers. A share is what a file lies on once its links are followed: the
+// mount that holds the resolved path, found on the executor itself (resolveOnFiles), so that a
+// link into a share that stalls waits on, and is named by, that share.
+#include "runtime/FileAccess.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+// The threads one share may have at once: enough for the looks at a screenful of files to
+// run side by side, so that a slow share costs round trips, not files.
+constexpr int kThreadsPerShare = 16;
+
+// What a wait is for, as its strip says: a folder it lists or a file in it, a file, or a lock
+// another program holds.
+enum class WaitFor { Folder, File, Lock };
+
+// A path with its links followed, as far as the share answered.
+struct ResolvedPath {
+    QString path;     // the path with every link followed (what no longer answered kept as written)
+    QString share;    // the mount point of the mount that holds it
+    QString folder;   // the folder a wait for it names: the folder it lists, or the one it lies in
+};
+
+// One file's look in a batch (waitOnEach): `job` looks at `path` (a folder it lists when
+// `path` ends in '/'); it must own all it touches.
+struct FileLook {
+    QString path;
+    std::function<void()> job;
+};
+
+// Runs every look of `looks` on the executor, side by side within each share's bound, while
+// this thread waits once for all of them, as waitOnFiles does for one: past kFileWaitShownMs
+// the front window shows what is still waited for (the folder of a look not done, on a share
+// that has not answered) with a Cancel. A Cancel or the net ends the looks not done yet only:
+// their shares are out of reach for the rest of the FileAction, the others' stay in reach.
+// Each look's outcome, in order; a look whose job threw has Done, its failure thrown by
+// `rethrow` (none: dropped).
+std::vector<FileWait> waitOnEach(std::vector<FileLook> looks);
+
+// `path`'s links followed on the executor, this thread waiting as waitOnFiles does; where the
+// share does not answer (or the user ends the wait), what was found by then.
+ResolvedPath resolveOnFiles(const QString& path);
+// The same on the calling thread, which must be no screen's thread: it may wait on a share.
+ResolvedPath resolvedHere(const QString& path);
+
+// Starts `job`, which looks at `path`, on the executor's threads of the share `path` lies on,
+// with nothing waiting for it: it must own all it touches.
+void startOnFiles(const QString& path, std::function<void()> job);
+
+// Within a look's job on the executor: what the job waits for now, when it is not its share
+// (a lock another program holds on the file `what`), so that the wait's strip says so; none
+// when it waits for its share again.
+void noteWaitingFor(std::optional<std::pair<WaitFor, QString>> what);
+
+// The executor's threads now: of all shares, and of the share at mount point `share`.
+int fileThreads();
+int fileThreadsOf(const QString& share);
+
+// How long an executor thread with no work stays for more (tests shorten it; 0: as the
+// program does).
+void setFileThreadIdleMs(int ms);
+
+namespace detail {
+
+// The executor's queues (FileAccess.cpp, Jobs.cpp): `job` runs on a thread of the lane named
+// `lane` (a share's mount point, or a name of work on no file). The returned handle drops
+// the job when no thread started it yet.
+class LaneJob {
+public:
+    virtual ~LaneJob() = default;
+    // True when the job will not run (no thread took it yet); false when it runs or ran.
+    virtual bool drop() = 0;
+};
+std::shared_ptr<LaneJob> runOnLane(const QString& lane, std::function<void()> job, int cap = kThreadsPerShare);
+// The same; with `beyondCap` a thread is started for it when none is idle, whatever the bound
+// (a job of the executor that waits for this one; called from any other thread of the
+// executor, runOnLane does so).
+std::shared_ptr<LaneJob> runOnLane(const QString& lane, std::function<void()> job, int cap, bool beyondCap);
+// A look started on the executor (launchLook): what its walk found so far, and its end.
+struct LaunchedLook {
+    std::function<ResolvedPath()> known;
+    std::function<void()> giveUp;   // a walk stops at its next name, a job not started never runs
+    std::function<std::optional<std::pair<WaitFor, QString>>()> waitingOn;   // noteWaitingFor
+};
+// Follows `path`'s links on the executor, then runs `job` on the lane of the share it lies
+// on; a walk that reaches a share of `outOfReach` stops there, the job not run. `ended` runs
+// on the executor once it is over: with the outcome of the share it stopped at (none when
+// it did not), and what the job threw.
+LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,
+                        std::function<void(std::optional<FileWait>, std::exception_ptr)> ended);
+// The one wait of the screen's thread and every other: rounds of 50 ms until `done` (asked
+// under no lock of the caller's); after each round not done, `round` runs (the screen's
+// thread draws there, waitRound). Ends when `done`, or when `round` returns true (false is
+// then returned).
+bool waitInRounds(const std::function<bool(int waitMs)>& done, const std::function<bool()>& round);
+
+} // namespace detail
+
+} // namespace rt
