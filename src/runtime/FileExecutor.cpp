@@ -318,6 +318,14 @@ struct Resolving {
     std::optional<QString> walk(const QString* lane)
     {
         if (fd < 0) {
+            // A walk that starts on a share the action gave up on stops before its first look:
+            // even the share's own root may not answer.
+            if (const auto it = outOfReach.find(start); it != outOfReach.end()) {
+                stoppedBy = it->second;
+                std::lock_guard lock(mutex);
+                done = true;
+                return std::nullopt;
+            }
             fd = ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) {
                 note(true);

@@ -979,7 +979,7 @@ QString unreachedMessage(const QString& path, rt::FileWait why)
 {
     return QStringLiteral("The teacher password file %1 could not be reached: %2.")
         .arg(shownPath(path), why == rt::FileWait::Cancelled
-                                  ? QStringLiteral("the wait for the drive it is on was ended")
+                                  ? QStringLiteral("the wait for it was ended")
                                   : QStringLiteral("the drive it is on gave no answer for two minutes"));
 }
 

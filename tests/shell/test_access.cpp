@@ -1601,7 +1601,7 @@ TEST_F(PasswordsOnShareTest, SigningInWaitsForTheShareWithTheWindowLiveAndCancel
     ASSERT_EQ(tk::msgBox().history.size(), 1u);
     EXPECT_EQ(tk::msgBox().history[0].prompt,
               "The teacher password file " + file +
-                  " could not be reached: the wait for the drive it is on was ended.\rNobody is let in until it can "
+                  " could not be reached: the wait for it was ended.\rNobody is let in until it can "
                   "be read. Please try again once the drive answers.");
     EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Access Corvandel Create."));
     EXPECT_FALSE(admitted());
@@ -1669,7 +1669,7 @@ TEST_F(PasswordsOnShareTest, AChangeWhoseWaitIsCancelledSaysWhatTheFileWillHold)
         ASSERT_EQ(tk::msgBox().history.size(), 1u);
         EXPECT_EQ(tk::msgBox().history[0].prompt,
                   "The teacher password file " + QDir::toNativeSeparators(share.path("Zrc.dat")) +
-                      " could not be reached: the wait for the drive it is on was ended." + c.told);
+                      " could not be reached: the wait for it was ended." + c.told);
         EXPECT_EQ(tk::msgBox().history[0].title, QString("Cannot Change Password."));
         EXPECT_TRUE(F<frmPassChange>().Visible());
         EXPECT_FALSE(F<frmCVCreateStart>().Visible());

@@ -320,9 +320,11 @@ TEST_F(WordAfterAWaitTest, ClickAndMatchWhosePicturesShareGaveNoAnswer)
     share.hold(tk::share::All);
     tk::msgBox().answer(vbOK, "These pictures could not be shown:\r\r" + names.join('\r') + "\r\r" + gaveNoAnswer());
     F<frmNewPicOut>().Show();
-    // One wait: every later look knew the share out of reach.
+    // One wait: the looks went to the share side by side, each picture once, and one word
+    // names them all.
     EXPECT_EQ(share.heldTotal(), share.heldCount());
-    EXPECT_LE(share.heldTotal(), 2);
+    EXPECT_LE(share.heldTotal(), 16);
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Pictures Not Shown"));
     EXPECT_TRUE(F<frmNewPicOut>().Visible());
 }
