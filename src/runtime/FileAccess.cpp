@@ -288,7 +288,12 @@ public:
         } else if (waited >= kFileWaitShownMs) {
             shown_ = true;
         }
-        if (!cancelled_)
+        // A dialog of the runtime's own waits in its own loop, as a modal dialog does: the
+        // windows' timers go on. A form's wait holds its own window's timers (all of them when
+        // it has no window to show in).
+        if (!cancelled_ && ownWindow_)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        else if (!cancelled_)
             waitRound(window_ ? form_ : nullptr, QEventLoop::AllEvents);
         return cancelled_;
     }

@@ -341,7 +341,7 @@ TEST_F(ShareWaitTest, ALinkIntoAHeldShareLeavesTheLocalPicturesShownAfterCancel)
 
 // The screen's thread asks for a part of a clip past its head (the library seeking there as it
 // loads) while the share holds the clip's reads: the part is read on the job layer, never by the
-// screen's thread, and waited for as any file is: the window's timer fires, past a second the
+// screen's thread, and waited for as any file is: past a second the
 // strip names the share's folder, and its Cancel fails the read at once. Within the same action
 // the share is not waited for again; once the share answers, a later action reads the part.
 TEST_F(ShareWaitTest, AClipsPartPastItsHeadIsWaitedForWithTheStripAndCancel)
@@ -358,13 +358,12 @@ TEST_F(ShareWaitTest, AClipsPartPastItsHeadIsWaitedForWithTheStripAndCancel)
     services().clock = makeRealClock();
     frmShareWait& f = F<frmShareWait>();
     f.Show();
-    f.Timer1.setEnabled(true);
 
     held.hold(share::Read, {"long.wav"});
     qint64 now = 0;
     QString shown;
     setFileWaitClock([&] {
-        if (held.heldCount() == 0 || f.ticks < 2 || !shown.isEmpty())
+        if (held.heldCount() == 0 || !shown.isEmpty())
             return now;
         now += 500;
         if (auto* cancel = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
@@ -380,7 +379,6 @@ TEST_F(ShareWaitTest, AClipsPartPastItsHeadIsWaitedForWithTheStripAndCancel)
         char byte = 0;
         EXPECT_EQ(source.read(&byte, 1), -1);
         EXPECT_EQ(shown, QStringLiteral("Waiting for the folder ") + held.path());
-        EXPECT_GE(f.ticks, 2);
         EXPECT_TRUE(action.cancelled());
         // The share the action gave up on answers at once.
         const int waits = held.heldTotal();
