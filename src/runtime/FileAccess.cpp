@@ -72,52 +72,15 @@ qint64 waitClockNow()
 
 namespace {
 
-// A field of /proc/self/mountinfo, its blanks, tabs, line feeds and backslashes given back
-// (they stand there as \ooo).
-QByteArray unescapeMountField(const QByteArray& field)
-{
-    QByteArray out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == '\\' && i + 3 < field.size()) {
-            const QByteArray digits = field.mid(i + 1, 3);
-            bool ok = false;
-            const int value = digits.toInt(&ok, 8);
-            if (ok && digits.size() == 3 && value < 256) {
-                out.append(char(value));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(c);
-    }
-    return out;
-}
-
 // The mount points of the program's mounts, as the system lists them now.
 std::vector<QByteArray> mountPoints()
 {
     std::vector<QByteArray> points;
-    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return points;
-    QByteArray text;
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, n);
-    }
-    ::close(fd);
-    for (const QByteArray& line : text.split('\n')) {
+    for (const QByteArray& line : detail::procText("/proc/self/mountinfo").split('\n')) {
         // id, parent id, major:minor, root, mount point, ...
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() > 4)
-            points.push_back(unescapeMountField(fields[4]));
+            points.push_back(detail::unescapeMountField(fields[4]));
     }
     return points;
 }

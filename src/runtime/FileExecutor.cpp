@@ -168,11 +168,11 @@ void setFileThreadIdleMs(int ms) { g_idleMs = ms; }
 
 // ---- Mounts --------------------------------------------------------------------------------
 
-namespace {
+namespace detail {
 
 // A field of /proc/self/mountinfo, its blanks, tabs, line feeds and backslashes given back
 // (they stand there as \ooo).
-QByteArray unescapeField(const QByteArray& field)
+QByteArray unescapeMountField(const QByteArray& field)
 {
     QByteArray out;
     out.reserve(field.size());
@@ -214,15 +214,19 @@ QByteArray procText(const char* path)
     return text;
 }
 
+} // namespace detail
+
+namespace {
+
 // The mount point of the mount numbered `id` (as /proc/self/mountinfo numbers them); "/" when
 // it is not listed. Read afresh each time: a number of a mount that went is given to the next.
 QString mountPointOf(int id)
 {
-    for (const QByteArray& line : procText("/proc/self/mountinfo").split('\n')) {
+    for (const QByteArray& line : detail::procText("/proc/self/mountinfo").split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         bool ok = false;
         if (fields.size() > 4 && fields[0].toInt(&ok) == id && ok)
-            return QFile::decodeName(unescapeField(fields[4]));
+            return QFile::decodeName(detail::unescapeMountField(fields[4]));
     }
     return QStringLiteral("/");
 }
@@ -230,7 +234,7 @@ QString mountPointOf(int id)
 // The mount that holds the open file `fd`: no look at the file itself.
 QString mountOfFd(int fd)
 {
-    const QByteArray info = procText(("/proc/self/fdinfo/" + QByteArray::number(fd)).constData());
+    const QByteArray info = detail::procText(("/proc/self/fdinfo/" + QByteArray::number(fd)).constData());
     for (const QByteArray& line : info.split('\n'))
         if (line.startsWith("mnt_id:"))
             return mountPointOf(line.mid(7).trimmed().toInt());

@@ -12,6 +12,7 @@
 // link into a share that stalls waits on, and is named by, that share.
 #include "runtime/FileAccess.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,12 @@ int fileThreadsOf(const QString& share);
 void setFileThreadIdleMs(int ms);
 
 namespace detail {
+
+// A field of /proc/self/mountinfo, its blanks, tabs, line feeds and backslashes given back
+// (they stand there as \ooo).
+QByteArray unescapeMountField(const QByteArray& field);
+// The whole of a file of /proc (no look at any file on a share).
+QByteArray procText(const char* path);
 
 // The executor's queues (FileAccess.cpp, Jobs.cpp): `job` runs on a thread of the lane named
 // `lane` (a share's mount point, or a name of work on no file). The returned handle drops
