@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -146,14 +145,25 @@ bool hasDefaultAcl(const QString& folder)
 bool makeWithModeOnly(const QString& folder, const QString& parent, mode_t mode)
 {
     const QString name = QFileInfo(bare(folder)).fileName();
-    const QString stage = rt::joinPath(parent, QStringLiteral(".%1.making-%2")
-                                                   .arg(name)
-                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+    // Named after this account, so that one a program of this account left when it was stopped
+    // between its making and its rename (empty: nothing else is ever put there) is this account's
+    // to take away at its next test.
+    const QString stage = rt::joinPath(parent, QStringLiteral(".%1.making-%2").arg(name).arg(uint(::geteuid())));
     const QByteArray stageName = QFile::encodeName(stage);
-    if (::mkdir(stageName.constData(), 0700) != 0)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
     const QString inner = rt::joinPath(stage, name);
     const QByteArray innerName = QFile::encodeName(inner);
+    if (::mkdir(stageName.constData(), 0700) != 0) {
+        const int made = errno;
+        struct stat left;
+        const bool ours = made == EEXIST && ::lstat(stageName.constData(), &left) == 0 && S_ISDIR(left.st_mode) &&
+                          left.st_uid == ::geteuid();
+        if (!ours)
+            throw rt::RuntimeError(rt::fileErrorFromErrno(made));
+        ::rmdir(innerName.constData());
+        ::rmdir(stageName.constData());
+        if (::mkdir(stageName.constData(), 0700) != 0)
+            throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    }
     const auto tidy = qScopeGuard([&] {
         ::rmdir(innerName.constData());
         ::rmdir(stageName.constData());

@@ -942,6 +942,14 @@ TEST_F(QuizTestModeTest, PupilsRecordTestsInASharedFolderWhereOnlyTheTeachersRea
         } else {
             ASSERT_EQ(::chmod(native(classFolder).constData(), 01777), 0);
         }
+        if (f.defaultAcl) {
+            // What a test of Ann's left when it was stopped between making the exercise's folder
+            // and giving it its name: hers, taken away by her next test.
+            const QString left = testResults + "/.Animals.QXM.making-" + QString::number(kAnn);
+            ASSERT_TRUE(QDir().mkpath(left + "/Animals.QXM"));
+            for (const QString& made : {left, left + "/Animals.QXM"})
+                ASSERT_EQ(::chown(native(made).constData(), kAnn, kPupils), 0);
+        }
         const QString results = testResults + "/Animals.QXM/";
         const auto recordAs = [&](uid_t pupil, const QString& name) {
             animals();
