@@ -11,6 +11,8 @@ rt::ButtonWords exerciseButtonWords()
     w.no = LangString(296);
     w.retry = LangString(297);
     w.waitingFor = LangString(298);
+    w.waitingForFile = LangString(320);
+    w.waitingForLock = LangString(321);
     return w;
 }
 

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSet>
 
+#include "shell/ExerciseButtons.h"
+#include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
 namespace {
@@ -88,6 +90,34 @@ TEST(StringTable, KnownTextsInEachLanguage)
     for (const Case& c : cases)
         EXPECT_EQ(LangString(c.base, c.offset), QString::fromUtf8(c.text))
             << c.base << " + " << c.offset;
+}
+
+// The wait strip says what it waits for in the exercise's language: a folder, a file, or a lock
+// another program holds.
+TEST(StringTable, TheWaitStripsWordsInEachLanguage)
+{
+    const struct {
+        int offset;
+        const char* folder;
+        const char* file;
+        const char* lock;
+    } cases[] = {
+        {0, "Waiting for the folder %1", "Waiting for the file %1",
+         "Waiting for another program to let go of the file %1"},
+        {300, "Yn aros am y ffolder %1", "Yn aros am y ffeil %1", "Yn aros i raglen arall ollwng y ffeil %1"},
+        {600, "En attente du dossier %1", "En attente du fichier %1",
+         "En attente qu'un autre programme lib\u00E8re le fichier %1"},
+        {900, "In attesa della cartella %1", "In attesa del file %1",
+         "In attesa che un altro programma rilasci il file %1"},
+    };
+    for (const auto& c : cases) {
+        RORozoModule.LanguageOffset = c.offset;
+        const rt::ButtonWords words = exerciseButtonWords();
+        EXPECT_EQ(words.waitingFor, QString::fromUtf8(c.folder)) << c.offset;
+        EXPECT_EQ(words.waitingForFile, QString::fromUtf8(c.file)) << c.offset;
+        EXPECT_EQ(words.waitingForLock, QString::fromUtf8(c.lock)) << c.offset;
+    }
+    RORozoModule.LanguageOffset = 0;
 }
 
 // Every English text a pupil may meet has its Welsh, French and Italian text, so that no screen
