@@ -5,6 +5,7 @@
 #include "runtime/ScreenFileGuard.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -36,6 +38,9 @@ int g_reportFd = -1;
 // Under here lie the tests' own files (as given, and with its links followed).
 std::string g_scratch;
 std::string g_scratchReal;
+// The program's own tree and the sources it reads, which a checkout under the temporary folder
+// puts there too: Qt looks for its plugins beside the program, and that is no test's file.
+std::vector<std::string> g_notScratch;
 
 thread_local bool t_busy = false;   // inside the guard
 std::string g_test;
@@ -133,6 +138,9 @@ void check(const char* call, int dirFd, const char* path)
     const std::string full = absolute(dirFd, path);
     if (!under(full, g_scratch) && !under(full, g_scratchReal))
         return;
+    for (const std::string& tree : g_notScratch)
+        if (full == tree || under(full, tree))
+            return;
     count(call, full);
 }
 
@@ -154,6 +162,13 @@ void armScreenFileGuard()
     const QString temp = QDir::tempPath();
     g_scratch = QFile::encodeName(QDir::cleanPath(temp)).toStdString();
     g_scratchReal = QFile::encodeName(QDir(temp).canonicalPath()).toStdString();
+    g_notScratch.clear();
+    QDir programTree(QCoreApplication::applicationDirPath());
+    programTree.cdUp();   // the build tree: tests/ and its programs' neighbours
+    for (const QString& tree : {programTree.path(), QStringLiteral(CORVANDEL_SOURCE_DIR)}) {
+        g_notScratch.push_back(QFile::encodeName(QDir::cleanPath(tree)).toStdString());
+        g_notScratch.push_back(QFile::encodeName(QDir(tree).canonicalPath()).toStdString());
+    }
     const QByteArray mode = qgetenv("CORVANDEL_SCREEN_FILE_GUARD");
     if (mode.startsWith("report:")) {
         g_report = true;
