@@ -59,15 +59,7 @@ protected:
             if (now == 1200) {
                 const auto* text = Seam::window(form)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
                 shown = text ? text->text() : QString();
-                if (auto* cancel = Seam::window(form)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
-                    const QPointF at = QRectF(cancel->rect()).center();
-                    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                      Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(cancel, &press);
-                    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                        Qt::NoButton, Qt::NoModifier);
-                    QApplication::sendEvent(cancel, &release);
-                }
+                tk::clickWaitCancel(Seam::window(form));
                 cancelledAt = now;
             }
             return now;

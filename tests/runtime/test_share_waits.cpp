@@ -81,22 +81,6 @@ public:
 };
 RT_REGISTER_FORM(frmShareOther)
 
-// Clicks the wait strip's Cancel on `window`, as the mouse does; false when no strip shows.
-bool clickWaitCancel(QWidget* window)
-{
-    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
-    if (!cancel)
-        return false;
-    const QPointF at = QRectF(cancel->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(cancel, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(cancel, &release);
-    return true;
-}
-
 QString waitText(QWidget* window)
 {
     const auto* text = window->findChild<QLabel*>(QStringLiteral("fileWaitText"));
@@ -132,7 +116,7 @@ TEST_F(ShareWaitTest, TheWindowLivesWhileAReadWaitsOnAHeldShareAndCancelEndsItAt
         if (now == 1200) {
             shown = waitText(Seam::window(f));
             ticksInWait = f.ticks;
-            clickWaitCancel(Seam::window(f));
+            tk::clickWaitCancel(Seam::window(f));
             endedAt = now;
         }
         return now;
@@ -312,7 +296,7 @@ TEST_F(ShareWaitTest, ALinkIntoAHeldShareLeavesTheLocalPicturesShownAfterCancel)
         now += 100;
         if (now == 1200) {
             shown = waitText(Seam::window(f));
-            EXPECT_TRUE(clickWaitCancel(Seam::window(f)));
+            EXPECT_TRUE(tk::clickWaitCancel(Seam::window(f)));
         }
         return now;
     });
@@ -417,7 +401,7 @@ TEST_F(ShareWaitTest, TheStripTakesRoomOfItsOwnAndCoversNoControl)
             if (auto* frame = window->findChild<QFrame*>(QStringLiteral("fileWait")))
                 strip = frame->geometry();
             during = window->size();
-            clickWaitCancel(window);
+            tk::clickWaitCancel(window);
         }
         return now;
     });
@@ -453,7 +437,7 @@ TEST_F(ShareWaitTest, AWaitForALockSaysAnotherProgramHoldsIt)
         now += 100;
         if (now == 1200) {
             shown = waitText(Seam::window(f));
-            clickWaitCancel(Seam::window(f));
+            tk::clickWaitCancel(Seam::window(f));
         }
         return now;
     });

@@ -1552,15 +1552,7 @@ protected:
                                                       : static_cast<Form&>(F<frmPassChange>());
                 const auto* text = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
                 shown = text ? text->text() : QString();
-                if (auto* cancel = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
-                    const QPointF at = QRectF(cancel->rect()).center();
-                    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                      Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(cancel, &press);
-                    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                        Qt::NoButton, Qt::NoModifier);
-                    QApplication::sendEvent(cancel, &release);
-                }
+                tk::clickWaitCancel(Seam::window(f));
                 cancelledAt = now;
             }
             return now;

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -657,5 +658,20 @@ QImage saveCapture(rt::Form& f, const QString& name)
 }
 
 double contrast(rt::OleColor a, rt::OleColor b) { return rt::contrastRatio(rt::toQColor(a), rt::toQColor(b)); }
+
+bool clickWaitCancel(QWidget* window)
+{
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
+    if (!cancel)
+        return false;
+    const QPointF at = QRectF(cancel->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(cancel, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(cancel, &release);
+    return true;
+}
 
 } // namespace tk

@@ -11,6 +11,8 @@
 
 #include <sys/types.h>
 
+class QWidget;
+
 namespace tk {
 
 void installTestServices();
@@ -32,6 +34,9 @@ protected:
 // windowless control lets it through to whatever lies beneath.
 void click(rt::Control& c, int button = rt::vbLeftButton);
 void dblClick(rt::Control& c);
+// Clicks the wait strip's Cancel on `window` (a form's window or a dialog), as the mouse does;
+// false when no strip shows there.
+bool clickWaitCancel(QWidget* window);
 // A click at a point of a form (twips, client area).
 void clickAt(rt::Form& f, double x, double y, int button = rt::vbLeftButton);
 void mouseDown(rt::Control& c, int button = rt::vbLeftButton, int shift = 0);

@@ -64,15 +64,8 @@ public:
                 ++ended_;
                 if (escape) {
                     tk::pressKey(window, vbKeyEscape);
-                } else if (auto* cancel =
-                               Seam::window(window)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
-                    const QPointF at = QRectF(cancel->rect()).center();
-                    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                      Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(cancel, &press);
-                    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                        Qt::NoButton, Qt::NoModifier);
-                    QApplication::sendEvent(cancel, &release);
+                } else {
+                    tk::clickWaitCancel(Seam::window(window));
                 }
             }
             return now_;
