@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -68,6 +69,18 @@ struct Lanes {
     std::mutex mutex;
     std::map<QString, Lane> lanes;
     int threads = 0;
+    std::condition_variable parked;   // a thread came to wait for work (FileThreadsParked)
+    std::map<std::thread::id, std::thread> running;
+    // Threads that left their lane, joined by the next that starts one (or parks them all):
+    // what a thread does after its last job is over before anyone counts on it.
+    std::vector<std::thread> ended;
+
+    void joinEnded()
+    {
+        for (std::thread& thread : ended)
+            thread.join();
+        ended.clear();
+    }
 };
 
 Lanes* g_lanes = new Lanes;
@@ -94,6 +107,7 @@ void laneLoop(QString name)
     for (;;) {
         if (lane.queue.empty()) {
             ++lane.idle;
+            all.parked.notify_all();
             const int idleMs = g_idleMs > 0 ? g_idleMs.load() : kIdleMs;
             const bool more =
                 lane.more.wait_for(lock, std::chrono::milliseconds(idleMs), [&] { return !lane.queue.empty(); });
@@ -101,6 +115,11 @@ void laneLoop(QString name)
             if (!more) {
                 --lane.threads;
                 --all.threads;
+                const auto self = all.running.find(std::this_thread::get_id());
+                if (self != all.running.end()) {
+                    all.ended.push_back(std::move(self->second));
+                    all.running.erase(self);
+                }
                 return;
             }
         }
@@ -144,7 +163,10 @@ std::shared_ptr<LaneJob> runOnLane(const QString& name, std::function<void()> jo
         // lane may not have: the nested one gets a thread, given back as it ends.
         ++lane.threads;
         ++all.threads;
-        std::thread(laneLoop, name).detach();
+        all.joinEnded();
+        std::thread thread(laneLoop, name);
+        const std::thread::id id = thread.get_id();
+        all.running.emplace(id, std::move(thread));
     }
     return task;
 }
@@ -165,6 +187,28 @@ int fileThreadsOf(const QString& share)
 }
 
 void setFileThreadIdleMs(int ms) { g_idleMs = ms; }
+
+FileThreadsParked::FileThreadsParked(std::chrono::milliseconds most)
+{
+    Lanes& all = lanes();
+    std::unique_lock lock(all.mutex);
+    // A thread that waits for work counts in its lane's idle ones; one just started, or ending
+    // a job, does not yet. One whose wait for work runs out meanwhile waits for the lock; one
+    // that left before is joined.
+    parked_ = all.parked.wait_for(lock, most, [&] {
+        return std::all_of(all.lanes.begin(), all.lanes.end(),
+                           [](const auto& lane) { return lane.second.idle == lane.second.threads; });
+    });
+    all.joinEnded();
+    lock.release();
+    held_ = &all;
+}
+
+FileThreadsParked::~FileThreadsParked()
+{
+    if (held_)
+        static_cast<Lanes*>(held_)->mutex.unlock();
+}
 
 // ---- Mounts --------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
@@ -79,6 +80,26 @@ int fileThreadsOf(const QString& share);
 // How long an executor thread with no work stays for more (tests shorten it; 0: as the
 // program does).
 void setFileThreadIdleMs(int ms);
+
+// While one stands, every thread of the executor waits for work, holding nothing, and none
+// takes any: a process may then be forked whose copy of the program meets no lock a thread
+// left taken (the allocator's among them, which a thread freeing what its last job held may
+// hold). It waits at most `most` for the threads to get there (a job on a share that does not
+// answer keeps its thread, which holds nothing while it waits); `parked()` says whether they
+// did. In the forked process, which has lanes of its own, call forget() before it goes.
+class FileThreadsParked {
+public:
+    explicit FileThreadsParked(std::chrono::milliseconds most);
+    ~FileThreadsParked();
+    FileThreadsParked(const FileThreadsParked&) = delete;
+    FileThreadsParked& operator=(const FileThreadsParked&) = delete;
+    bool parked() const { return parked_; }
+    void forget() { held_ = nullptr; }
+
+private:
+    void* held_ = nullptr;
+    bool parked_ = false;
+};
 
 namespace detail {
 

@@ -641,7 +641,7 @@ TEST_F(TextFileTest, ATemporaryThatAKilledSaveLeftCarriesTheMarkAndALaterSaveRem
     for (const int length : {5, 240, 255}) {
         SCOPED_TRACE(length);
         const QString name = QString(length - 4, u'n') + ".QXL";
-        const pid_t child = ::fork();
+        const pid_t child = tk::forkQuietly();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::signal(SIGXFSZ, SIG_DFL);
@@ -688,7 +688,7 @@ bool carriesTheMark(const QString& path)
 // Runs `save` in a child process that is killed at `step`.
 void killedAt(SaveStep step, const std::function<void()>& save)
 {
-    const pid_t child = ::fork();
+    const pid_t child = tk::forkQuietly();
     ASSERT_GE(child, 0);
     if (child == 0) {
         setSaveStepWatch([step](SaveStep reached) {
@@ -746,7 +746,7 @@ TEST_F(TextFileTest, ASaveGoingOnElsewhereKeepsItsTemporaryThroughTheCleaningOfO
         int reached[2], goOn[2];
         ASSERT_EQ(::pipe(reached), 0);
         ASSERT_EQ(::pipe(goOn), 0);
-        const pid_t child = ::fork();
+        const pid_t child = tk::forkQuietly();
         ASSERT_GE(child, 0);
         if (child == 0) {
             setSaveStepWatch([&](SaveStep at) {

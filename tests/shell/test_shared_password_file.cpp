@@ -4,6 +4,7 @@
 #include "runtime/FileAccess.h"
 #include "runtime/TextFile.h"
 #include "shell/TeacherPasswords.h"
+#include "testkit/TestKit.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -34,7 +35,7 @@ using Slots = TeacherPasswords::Slots;
 // is killed before piece `killAt`. Returns its wait status.
 int runWriter(const QString& file, int slot, const QString& password, int killAt)
 {
-    const pid_t pid = ::fork();
+    const pid_t pid = tk::forkQuietly();
     if (pid == 0) {
         rt::setWriteFailure(0, EACCES);
         int pieces = 0;
@@ -92,7 +93,7 @@ QByteArray plainFile()
 // for an exception).
 pid_t program(const std::function<int()>& body)
 {
-    const pid_t pid = ::fork();
+    const pid_t pid = tk::forkQuietly();
     if (pid == 0) {
         int code = 1;
         try {
@@ -591,7 +592,7 @@ TEST_F(SharedPasswordFileTest, WhatKilledChangesLeftBesideTheLockIsRemovedByTheN
     putBytes(lock, lockNaming(::getpid()));   // a running program's change holds the lock
 
     // A change killed while it waits for that lock.
-    const pid_t child = ::fork();
+    const pid_t child = tk::forkQuietly();
     ASSERT_GE(child, 0);
     if (child == 0) {
         TeacherPasswords::setLockPatience(5, [] { ::kill(::getpid(), SIGKILL); });

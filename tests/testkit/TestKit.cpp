@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/ContrastRatio.h"
 #include "runtime/Seam.h"
 #include "runtime/Surface.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -64,6 +66,18 @@ void installTestServices()
 }
 
 void answerModal(std::function<void(rt::Form&)> answer) { g_modalAnswers.push_back(std::move(answer)); }
+
+pid_t forkQuietly()
+{
+    // A job given up on a share that does not answer may keep its thread past these bounds:
+    // it waits in the kernel, holding nothing of this program's.
+    QThreadPool::globalInstance()->waitForDone(10'000);
+    rt::FileThreadsParked parked(std::chrono::seconds(10));
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        parked.forget();   // the copy has lanes of its own
+    return pid;
+}
 
 void reset()
 {

@@ -23,6 +23,12 @@ void installTestServices();
 // Stand-ins stay (they end with their scope or, for tk::standIn, with the test).
 void reset();
 
+// fork(), once no other thread of this program runs: the executor's threads wait for work and
+// Qt's pool has ended its threads. A forked copy then meets no lock that a thread left taken
+// (the allocator's under the sanitizers, which no fork handler of theirs takes), and may run
+// the program's code. The tests' other programs are started so.
+pid_t forkQuietly();
+
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override;
