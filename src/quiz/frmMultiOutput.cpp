@@ -22,6 +22,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,7 @@ constexpr double kRowTop = 3240;
 constexpr double kRowStep = 480;
 constexpr double kQuestionLeft = 1560, kQuestionTop = 2040, kQuestionHeight = 1095;
 constexpr double kInstructionLeft = 1635, kInstructionTop = 1560, kInstructionWidth = 8265, kInstructionHeight = 375;
+constexpr double kNumberTop = 2040, kArrowTop = 2760;
 
 // Where a single-line label is fitted: its start font, the width it must keep within, and
 // the place and size it takes afterwards.
@@ -184,7 +186,7 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
     // Dark red, as the other words on the red ground: white would not read on it.
     Label7.setForeColor(RGB(128, 0, 0));
 
-    Label4.Move(240, 2040, 1110, 645);
+    Label4.Move(240, kNumberTop, 1110, 645);
     Label4.setBackColor(vbWhite);
     Label4.setFont(font("Arial", 12.75, true));
     Label4.setWordWrap(true);
@@ -196,8 +198,8 @@ frmMultiOutput::frmMultiOutput() : Form(FormName)
     Label1.setFont(font("Arial", 20));
     Label1.setWordWrap(true);
 
-    Command3.Move(120, 2760, 615, 375);
-    Command4.Move(840, 2760, 615, 375);
+    Command3.Move(120, kArrowTop, 615, 375);
+    Command4.Move(840, kArrowTop, 615, 375);
     Command3.setStyle(1);
     Command4.setStyle(1);
     Command3.setPicture(arrowPicture(false));
@@ -352,7 +354,9 @@ void frmMultiOutput::fitQuestion(int rowsShown)
 {
     const int q = CurrentQuestion - 1;
     const QString text = q >= 0 && q < questionCount() ? RORozoModule.QuestionTexts[q] : QString();
-    const int spare = std::clamp(kRows - rowsShown, 0, kRows);
+    // Rows the instructions took from below are no longer spare.
+    const int taken = int(std::ceil(questionShift_ / kRowStep));
+    const int spare = std::clamp(kRows - rowsShown - taken, 0, kRows);
     const int size = questionfit::questionSize(text, kQuestionHeight + spare * kRowStep);
     const rt::Font f = font("Arial", size, size < 15);
     QString shown = text;
@@ -367,33 +371,58 @@ void frmMultiOutput::fitQuestion(int rowsShown)
     Label1.setFont(f);
     Label1.setCaption(text);
     Label1.setAutoSize(false);
-    Label1.Move(kQuestionLeft, kQuestionTop, questionfit::kBoxWidth, kQuestionHeight + rowShift_ * kRowStep);
+    Label1.Move(kQuestionLeft, kQuestionTop + questionShift_, questionfit::kBoxWidth, kQuestionHeight + rowShift_ * kRowStep);
 }
 
 // Between the black rule and the question, never across the rule: a long instruction rises to
 // a pixel below it, and takes the band's whole width, from the question number's left edge to
-// the question's right one, where its own width would show it smaller.
+// the question's right one, where its own width would show it smaller. Where even that shows it
+// under 8 points, the question, its number, the arrows and the answers move down into the room
+// the quiz's longest list of answers leaves below, as far as its lines at 8 points need.
 void frmMultiOutput::fitInstructions(const QString& text)
 {
+    const auto& m = RORozoModule;
     const double rule = std::max(Line1.Y1(), Line1.Y2()) + Line1.BorderWidth() * kTwipsPerPixel;
     const double highest = rule + kTwipsPerPixel, bottom = kQuestionTop - kTwipsPerPixel;
+    // The lowest an answer row stands on the design: the last of its ten.
+    const double lowestRow = kRowTop + kRowStep * (kRows - 1) + kAnswerFit.height;
+    int mostAnswers = 0;
+    for (int q = 0; q < questionCount(); ++q)
+        mostAnswers = std::max(mostAnswers, std::clamp(m.AnswerCounts[q], 0, kRows));
+    const double room = lowestRow - (kRowTop + kRowStep * std::max(mostAnswers - 1, 0) + kAnswerFit.height);
+    struct Fit {
+        double size;
+        bool whole;
+        double shift;
+    };
     const auto fitAt = [&](double left, double width) {
         Label7.setFont(font("Arial", 11, true));
         Label7.setAutoSize(false);
         Label7.Move(left, kInstructionTop, width, kInstructionHeight);
-        return textfit::fitInstructions(Label7, text, kInstructionTop, bottom, highest);
+        const double size = textfit::fitInstructionsWithRoomBelow(Label7, text, kInstructionTop, bottom, highest,
+                                                                   bottom + std::max(room, 0.0));
+        return Fit{size, Label7.Caption() == text,
+                   std::max(0.0, Label7.Top() + Label7.Height() - bottom)};
     };
-    const double own = fitAt(kInstructionLeft, kInstructionWidth);
-    const bool ownWhole = Label7.Caption() == text;
-    if (own >= 11 && ownWhole)
-        return;
-    const double wide = fitAt(Label4.Left(), kQuestionLeft + questionfit::kBoxWidth - Label4.Left());
-    const bool wideWhole = Label7.Caption() == text;
-    if (wideWhole == ownWhole ? wide <= own : ownWhole)
-        fitAt(kInstructionLeft, kInstructionWidth);
+    const Fit own = fitAt(kInstructionLeft, kInstructionWidth);
+    Fit kept = own;
+    if (!(own.size >= 11 && own.whole)) {
+        const Fit wide = fitAt(Label4.Left(), kQuestionLeft + questionfit::kBoxWidth - Label4.Left());
+        const bool ownBetter = wide.whole != own.whole ? own.whole
+                               : wide.size != own.size ? wide.size < own.size
+                                                       : own.shift <= wide.shift;
+        if (ownBetter)
+            fitAt(kInstructionLeft, kInstructionWidth);
+        else
+            kept = wide;
+    }
+    questionShift_ = kept.shift;
+    Label4.setTop(kNumberTop + questionShift_);
+    Command3.setTop(kArrowTop + questionShift_);
+    Command4.setTop(kArrowTop + questionShift_);
 }
 
-double frmMultiOutput::rowTop(int row) const { return kRowTop + kRowStep * (row + rowShift_); }
+double frmMultiOutput::rowTop(int row) const { return kRowTop + questionShift_ + kRowStep * (row + rowShift_); }
 
 void frmMultiOutput::fitAnswer(int row, const QString& text)
 {

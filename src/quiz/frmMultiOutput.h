@@ -87,4 +87,7 @@ private:
 
     QuizRun run_;
     int rowShift_ = 0;   // whole rows the answers stand lower under a long question
+    // How much lower the question and its answers stand under instructions that take their lines
+    // at a readable size from the room the quiz's answers leave below.
+    double questionShift_ = 0;
 };

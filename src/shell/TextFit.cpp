@@ -475,4 +475,24 @@ double fitInstructions(Label& label, const QString& text, double top, double bot
     return label.FontSize();
 }
 
+double fitInstructionsWithRoomBelow(Label& label, const QString& text, double top, double bottom, double highest,
+                                    double lowest)
+{
+    const Font design = label.Font();
+    const double size = fitInstructions(label, text, top, bottom, highest);
+    if (size >= kReadableSize || design.Size < kReadableSize || lowest <= bottom)
+        return size;
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    Font readable = design;
+    readable.Size = kReadableSize;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const double width = label.Width() - border;
+    const double need = wrappedWithin(readable, shown, width, {width, lowest - highest}).height() + border;
+    // Whole pixels, so that what moves down below it stays on the pixel grid.
+    const double reach = std::ceil((std::min(highest, top) + need - bottom) / kTwipsPerPixel) * kTwipsPerPixel;
+    label.setFont(design);
+    return fitInstructions(label, text, top, std::min(lowest, bottom + std::max(0.0, reach)), highest);
+}
+
 } // namespace textfit

@@ -171,4 +171,11 @@ double fitTextBox(rt::TextBox& box, const QString& text, double start, double de
 // label starts from. Returns the size reached.
 double fitInstructions(rt::Label& label, const QString& text, double top, double bottom, double highest);
 
+// fitInstructions where the screen has room below the band: when the band down to `bottom`
+// shows the text only under 8 points, the label reaches down towards `lowest` as far as its
+// lines at 8 points need (all the way when even that is too little), and what stands below it
+// is to move down by as much. Returns the size reached.
+double fitInstructionsWithRoomBelow(rt::Label& label, const QString& text, double top, double bottom,
+                                    double highest, double lowest);
+
 } // namespace textfit

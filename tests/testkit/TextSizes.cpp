@@ -49,16 +49,38 @@ bool holds(const QFont& font, const QString& text, double width, double height)
     return r.width() <= width && r.height() <= height;
 }
 
+// Whether the label's own box holds its whole text at 8 points.
+bool holdsReadable(const rt::Label& l)
+{
+    const double border = l.BorderStyle() ? 4 : 0;
+    QFont readable = l.Font().toQFont();
+    readable.setPointSizeF(kReadableSize);
+    return holds(readable, lines(wholeText(l)), rt::px(l.Width()) - border, rt::px(l.Height()) - border);
+}
+
+// Whether a label stands at the size another label of its list (its control array) needs: the
+// lines of one list share one size, the smallest any of them needs.
+bool sizedByItsList(const rt::Label& l, rt::Form& form)
+{
+    if (l.Index() < 0)
+        return false;
+    bool sized = false;
+    forEachShownControl(form, [&](rt::Control& c) {
+        auto* other = dynamic_cast<rt::Label*>(&c);
+        if (!sized && other && other != &l && other->Name() == l.Name() && other->Font().Size == l.Font().Size &&
+            !wholeText(*other).trimmed().isEmpty() && !holdsReadable(*other))
+            sized = true;
+    });
+    return sized;
+}
+
 void checkLabelTextSizes(rt::Label& l, rt::Form& form, QStringList& faults)
 {
     const QString text = lines(wholeText(l));
     const double size = l.Font().Size;
     if (text.trimmed().isEmpty() || size >= kReadableSize || (l.AutoSize() && !l.WordWrap()))
         return;
-    const double border = l.BorderStyle() ? 4 : 0;
-    QFont readable = l.Font().toQFont();
-    readable.setPointSizeF(kReadableSize);
-    if (holds(readable, text, rt::px(l.Width()) - border, rt::px(l.Height()) - border))
+    if (holdsReadable(l) && !sizedByItsList(l, form))
         faults << QStringLiteral("%1 %2: \"%3\" is drawn at %4pt where its label holds it at %5pt")
                       .arg(form.Name(), nameOfTextSizes(l), l.Caption())
                       .arg(size)

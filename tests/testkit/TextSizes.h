@@ -15,7 +15,8 @@ using rt::kReadableSize;
 // a button's caption broken at blanks within the style's caption area, up to the size the
 // button is given. A label sized to its one-line text has no box of its own to measure and is
 // passed over; a fitted label keeps only the size it reached, so every label is taken to be
-// given 8 points at least.
+// given 8 points at least. The labels of one list (a control array) share one size, the
+// smallest any of them needs: one drawn at the size a sibling needs is in its place.
 QStringList smallTextFaults(rt::Form& form);
 
 // The small texts of every form on screen now.

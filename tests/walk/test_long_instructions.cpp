@@ -1,5 +1,6 @@
 // A teacher's instructions as long as the editor lets them be typed show whole on every screen
-// that shows them, in each output language: every line inside the label, at 7 points or more,
+// that shows them, in each output language: every line inside the label, at 8 points where the
+// screen has room for that (the rows below moving down into room left under them), else at 7 or more,
 // none cut with "…", no control over or under their lines, no line of another control drawn
 // across their letters and no tail of a letter cut off. A longer text read from a file shows
 // what fits, whole as the tooltip and every letter whole, and still lies under no control. The
@@ -30,6 +31,8 @@ struct Screen {
     const char* label;
     int cap;
     Set set;
+    // The size the screen's room holds them at.
+    double atLeast = 7;
 };
 
 const std::vector<Screen>& screens()
@@ -38,12 +41,12 @@ const std::vector<Screen>& screens()
     auto& m = RORozoModule;
     const Set match = [&m](const QString& t) { m.MatchInstructions = t; };
     static const std::vector<Screen> all = {
-        {"frmSoundMatchOut", "Label4", kMatchChars, match},
+        {"frmSoundMatchOut", "Label4", kMatchChars, match, 8},
         {"frmNewPicOut", "Label8", kMatchChars, match},
         {"frmSepSoundOut", "Label4", kMatchChars, match},
         {"frmPicSoundOut", "Label4", kMatchChars, [&m](const QString& t) { m.PSInstructions = t; }},
         {"frmDialogueOut", "Label5", kDialogueChars, [&m](const QString& t) { m.LineJumbleInstructions = t; }},
-        {"frmDialogueHalves", "Label5", kDialogueChars, [&m](const QString& t) { m.HalfLinesInstructions = t; }},
+        {"frmDialogueHalves", "Label5", kDialogueChars, [&m](const QString& t) { m.HalfLinesInstructions = t; }, 8},
         {"frmDialogueSepMix", "Label16", kDialogueChars, [&m](const QString& t) { m.WordJumbleInstructions = t; }},
         {"frmDialogueDDStart", "Label16", kDialogueChars, [&m](const QString& t) { m.GapDialogueInstructions = t; }},
         {"frmGapOutput", "Label3", kGapChars, [&m](const QString& t) { m.GapInstructions = t; }},
@@ -52,14 +55,15 @@ const std::vector<Screen>& screens()
         {"frmTile3x3", "Label3", kTileMixChars, [&m](const QString& t) { m.TileInstructions = t; }},
         {"frmTile4x4", "Label3", kTileMixChars, [&m](const QString& t) { m.TileInstructions = t; }},
         {"frmTile5x5", "Label3", kTileMixChars, [&m](const QString& t) { m.TileInstructions = t; }},
-        {"frmMultiOutput", "Label7", kQuizChars, [&m](const QString& t) { m.QuizInstructions = t; }},
+        {"frmMultiOutput", "Label7", kQuizChars, [&m](const QString& t) { m.QuizInstructions = t; }, 8},
         // The recorded test shows the quiz's instructions as the practice does.
         {"frmMultiOutput", "Label7", kQuizChars,
          [&m](const QString& t) {
              m.QuizInstructions = t;
              m.TestMode = -1;
              m.PupilName = QStringLiteral("Ann");
-         }},
+         },
+         8},
     };
     return all;
 }
@@ -123,7 +127,7 @@ QStringList faultsOf(Label& label)
 
 class LongInstructions : public tk::ScreenTest, public ::testing::WithParamInterface<LanguageLongInstructions> {};
 
-TEST_P(LongInstructions, TheLongestAnEditorTakesShowsWholeAtSevenPointsOrMoreOnEveryScreenThatShowsIt)
+TEST_P(LongInstructions, TheLongestAnEditorTakesShowsWholeAsLargeAsItsScreensRoomAllowsOnEveryScreenThatShowsIt)
 {
     const int offset = GetParam().offset;
     for (const Screen& s : screens()) {
@@ -133,7 +137,7 @@ TEST_P(LongInstructions, TheLongestAnEditorTakesShowsWholeAtSevenPointsOrMoreOnE
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->Caption(), text);
         EXPECT_TRUE(label->ToolTipText().isEmpty());
-        EXPECT_GE(label->FontSize(), 7);
+        EXPECT_GE(label->FontSize(), s.atLeast);
         EXPECT_TRUE(textfit::fitsBox(label->Font(), text, label->Width(), label->Height()));
         EXPECT_TRUE(faultsOf(*label).isEmpty()) << faultsOf(*label).join(u'\n').toStdString();
         EXPECT_TRUE(controlsOnLines(*label).isEmpty()) << controlsOnLines(*label).join(u' ').toStdString();

@@ -9,9 +9,11 @@
 
 #include "activities/arcade/MazeScreen.h"
 #include "activities/dialogue/frmDialogueDDStart.h"
+#include "activities/dialogue/frmDialogueHalves.h"
 #include "activities/matching/frmNewPicOut.h"
 #include "activities/matching/frmSoundMatchOut.h"
 #include "activities/pool_type/frmTextPool.h"
+#include "quiz/frmMultiOutput.h"
 #include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -230,6 +232,84 @@ TEST_F(SmallTexts, TheLinesOfAGapDialogueStandAtOneSizeInEveryLanguage)
             }
         EXPECT_EQ(sizes.size(), 1u) << sizes.size() << " sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
         EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+    }
+}
+
+// The sizes the shown labels of a list stand at, their texts not empty.
+std::set<double> sizesOf(ControlArray<Label>& list)
+{
+    std::set<double> sizes;
+    for (Label& l : list)
+        if (Seam::shown(l) && !l.Caption().trimmed().isEmpty())
+            sizes.insert(l.FontSize());
+    return sizes;
+}
+
+TEST_F(SmallTexts, TheLongestInstructionsAndItemsTakeTheRoomLeftBelowThemBeforeGoingUnderEightPoints)
+{
+    // Instructions of 350 characters and items of 20 words: Drag & Match's rows and the quiz's
+    // question and answers move down into the room left below them, Half Lines' rows reach to
+    // the window's right margin; each list stands at one size, the smallest any item needs.
+    App::modalHandler() = [](Form&) {};
+    for (int language : {0, 300, 600, 900}) {
+        SCOPED_TRACE(language);
+        const auto show = [language](const char* name) -> Form& {
+            tk::reset();
+            tk::everyExerciseKindInLongestItems(language);
+            Form& f = Forms::get(name);
+            f.Show();
+            return f;
+        };
+        {
+            auto& f = dynamic_cast<frmSoundMatchOut&>(show("frmSoundMatchOut"));
+            EXPECT_GE(f.Label4.FontSize(), 8);
+            EXPECT_EQ(sizesOf(f.Label1).size(), 1u);
+            EXPECT_EQ(sizesOf(f.Label3).size(), 1u);
+            const int last = RORozoModule.itemCount() - 1;
+            EXPECT_GE(f.Label1(0).Top(), textfit::textBottom(f.Label4));
+            EXPECT_LT(f.Label3(last).Top() + f.Label3(last).Height(), f.Command1.Top());
+            EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+        }
+        {
+            auto& f = dynamic_cast<frmDialogueHalves&>(show("frmDialogueHalves"));
+            std::set<double> sizes = sizesOf(f.Label1);
+            sizes.merge(sizesOf(f.Label2));
+            sizes.merge(sizesOf(f.Label3));
+            EXPECT_EQ(sizes, std::set<double>{8});
+            for (Label& second : f.Label2) {
+                if (second.Visible()) {
+                    EXPECT_LE(second.Left() + second.Width(), f.ScaleWidth() - 240);
+                }
+            }
+            EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+        }
+        for (bool test : {false, true}) {
+            SCOPED_TRACE(test ? "test" : "practice");
+            tk::reset();
+            tk::everyExerciseKindInLongestItems(language);
+            if (test) {
+                RORozoModule.TestMode = -1;
+                RORozoModule.PupilName = QStringLiteral("Ann");
+            }
+            auto& f = F<frmMultiOutput>();
+            f.Show();
+            EXPECT_EQ(f.Label7.Caption(), RORozoModule.QuizInstructions);
+            EXPECT_GE(f.Label7.FontSize(), 8);
+            EXPECT_GE(f.Label1.Top(), f.Label7.Top() + f.Label7.Height());
+            EXPECT_EQ(f.Label4.Top(), f.Label1.Top());
+            EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+        }
+    }
+}
+
+TEST_F(SmallTexts, HalfLinesKeepsItsSecondHalvesLinedUpAtTheDesignsEdgeWhereTheyStandAtEightPointsOrMore)
+{
+    tk::dialogue({"Bonjour, comment vas-tu ce matin ?", "Au revoir."}, {"Très bien, merci.", "À demain !"});
+    auto& f = F<frmDialogueHalves>();
+    f.Show();
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_GE(f.Label2(s).FontSize(), 8);
+        EXPECT_EQ(f.Label2(s).Left() + f.Label2(s).Width(), 11000);
     }
 }
 

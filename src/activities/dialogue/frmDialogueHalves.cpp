@@ -16,6 +16,9 @@ using namespace rt;
 namespace {
 
 constexpr double kFirstLeft = 1020, kRight = 11000, kBottom = 7600, kGap = 4;
+// The right margin the rows reach to where lines that long would stand under 8 points with the
+// second halves lined up at kRight: as wide as the row numbers' margin on the left.
+constexpr double kMargin = 240;
 // The rows start at kRowsTop, or lower, down to kRowsLowest, below a long instruction's last line.
 constexpr double kRowsTop = 540, kRowsLowest = 720;
 constexpr OleColor kYellow = 0x00FFFF;
@@ -112,7 +115,11 @@ void frmDialogueHalves::Form_Load()
     }
     // The largest size from 15 points at which every line fits its row and all rows the window;
     // the rows are laid out whole even at the smallest size.
-    textfit::largestFitting(15, [this](double size) { return layout(size); });
+    right_ = kRight;
+    if (textfit::largestFitting(15, [this](double size) { return layout(size); }) < kReadableSize) {
+        right_ = ScaleWidth() - kMargin;
+        textfit::largestFitting(15, [this](double size) { return layout(size); });
+    }
 
     // Lines of one word are solved from the start.
     for (int s = 0; s < n; ++s) {
@@ -154,11 +161,11 @@ bool frmDialogueHalves::layout(double size)
         Label2(k).setFont(f);
         placeHome(k);
         if (first.Enabled())
-            area.setWidth(kRight - area.Left());
+            area.setWidth(right_ - area.Left());
 
         Label6.setFont(f);
         Label6.setCaption(game_.firstHalf(k) + game_.secondHalf(k));
-        if (Label6.Width() > kRight - Label3(0).Left() || Label2(k).Top() + Label2(k).Height() > kBottom)
+        if (Label6.Width() > right_ - Label3(0).Left() || Label2(k).Top() + Label2(k).Height() > kBottom)
             fits = false;
     }
     return fits;
@@ -167,14 +174,14 @@ bool frmDialogueHalves::layout(double size)
 bool frmDialogueHalves::atHome(int slot)
 {
     Label& second = Label2(slot);
-    return second.Left() == kRight - second.Width();
+    return second.Left() == right_ - second.Width();
 }
 
 void frmDialogueHalves::placeHome(int slot)
 {
     Label& second = Label2(slot);
     Label& first = Label3(slot);
-    second.Move(kRight - second.Width(), first.Top() + first.Height() + kGap);
+    second.Move(right_ - second.Width(), first.Top() + first.Height() + kGap);
     second.setBackColor(kHomeBack);
     second.setForeColor(vbBlack);
 }

@@ -46,4 +46,6 @@ private:
     HalfLines game_;
     // Where the first row stands: below the instructions.
     double rowsTop_ = 540;
+    // Where the second halves at home line up on the right, and the drop areas end.
+    double right_ = 11000;
 };

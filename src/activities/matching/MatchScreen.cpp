@@ -23,11 +23,26 @@ void MatchScreen::fitItem(Label& label, double width, double height, double star
     textfit::fitInBox(label, label.Caption(), start);
 }
 
+void MatchScreen::fitItems(const std::vector<Label*>& labels, double width, double height, double start)
+{
+    QStringList texts;
+    double size = start;
+    for (Label* l : labels) {
+        texts << l->Caption();
+        fitItem(*l, width, height, start);
+        size = std::min(size, l->FontSize());
+    }
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        if (labels[size_t(k)]->FontSize() != size)
+            textfit::fitInBox(*labels[size_t(k)], texts[k], size);
+}
+
 double MatchScreen::showInstructions(Label& label, const QString& text, const Band& band)
 {
     label.setAutoSize(false);
     label.Move(band.left, band.top, band.width, band.bottom - band.top);
-    textfit::fitInstructions(label, text, band.top, band.bottom, band.highest);
+    textfit::fitInstructionsWithRoomBelow(label, text, band.top, band.bottom, band.highest,
+                                          std::max(band.lowest, band.bottom));
     const double end = textfit::textBottom(label);
     label.setHeight(std::min(label.Height(), end + kTwipsPerPixel - label.Top()));
     return end;

@@ -7,6 +7,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 class MatchScreen : public ActivityScreen {
 public:
     using ActivityScreen::ActivityScreen;
@@ -21,15 +23,21 @@ protected:
     // blanks, at the largest size from `start` points down at which it shows whole (cut with
     // "…" below 6 points).
     static void fitItem(rt::Label& label, double width, double height, double start);
+    // fitItem for the labels of one list, which then stand at one size: the largest at which
+    // every one of them shows whole (or the smallest any of them reaches).
+    static void fitItems(const std::vector<rt::Label*>& labels, double width, double height, double start);
     // An item's box on the drag screens: two lines of 8 points, a pixel clear of the next row.
     static constexpr double kItemHeight = 345;
     // The instructions whole in a band of the window no control stands in: from `left` over
     // `width`, from `top` (where a short one stands) down to `bottom`, rising towards `highest`
     // for the lines a long one needs; broken at blanks, at the label's own size where they fit,
-    // smaller only where even the band does not hold them. The label ends a pixel below its
-    // last line. Returns where that line ends.
+    // smaller only where even the band does not hold them. Where the band holds them only under 8
+    // points and the screen has room below it, down to `lowest`, the band reaches down into it as
+    // far as their lines at 8 points need (the caller moves what stands there down by as much).
+    // The label ends a pixel below its last line. Returns where that line ends.
     struct Band {
         double left, width, top, bottom, highest;
+        double lowest = 0;
     };
     static double showInstructions(rt::Label& label, const QString& text, const Band& band);
 };

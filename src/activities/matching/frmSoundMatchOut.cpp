@@ -6,13 +6,15 @@
 #include "shell/StringTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace rt;
 
 namespace {
 // The lowest the panel's top and the player on it go: the player then ends a pixel above the
 // first row.
-constexpr double kFirstRow = 1200, kPlayerHeight = 615;
+constexpr double kFirstRow = 1200, kRowStep = 360, kPlayerHeight = 615;
 constexpr double kLowestPanel = kFirstRow - kPlayerHeight - kTwipsPerPixel;
 } // namespace
 
@@ -32,7 +34,7 @@ frmSoundMatchOut::frmSoundMatchOut() : DragMatchScreen(FormName, 0xFFC0C0)
     Label6.add(0, 15);
     Label3.add(0, 15);
     for (int i = 0; i < kMaxMatchItems; ++i) {
-        const double top = kFirstRow + 360 * i;
+        const double top = kFirstRow + kRowStep * i;
         Label& number = Label5(i);
         // Wide enough for "16." at the 14 points the numbers take once the items are shown.
         number.Move(60, top, 435, 375);
@@ -98,17 +100,34 @@ void frmSoundMatchOut::Form_Load()
         Label3(i).setCaption(itemText(m.ShuffledItems, i));
     }
     // Above the panel, on the window's own colour: a long instruction takes the band down to
-    // where the panel and the player, lowered below its last line, still end above the rows.
+    // where the panel and the player, lowered below its last line, still end above the rows; and
+    // where that shows it only under 8 points, the rows move down into the room left above Check
+    // as far as its lines at 8 points need.
+    const double lastRowBottom = kFirstRow + kRowStep * std::max(n - 1, 0) + kItemHeight;
+    const double room = std::max(0.0, Command1.Top() - kTwipsPerPixel - lastRowBottom);
+    const double bottom = kLowestPanel - kTwipsPerPixel;
     const double end = showInstructions(Label4, m.MatchInstructions.toString(),
-                                        {.left = 240, .width = ScaleWidth() - 2 * 240, .top = 120, .bottom = kLowestPanel - kTwipsPerPixel,
-                                         .highest = 60});
+                                        {.left = 240, .width = ScaleWidth() - 2 * 240, .top = 120, .bottom = bottom,
+                                         .highest = 60, .lowest = bottom + room});
+    const double shift = std::clamp(std::ceil((end - bottom) / kTwipsPerPixel) * kTwipsPerPixel, 0.0, room);
     const double panelTop = std::max(Shape1.Top(), end + kTwipsPerPixel);
     Shape1.Move(Shape1.Left(), panelTop, Shape1.Width(), Shape1.Top() + Shape1.Height() - panelTop);
     MediaPlayer1.setTop(panelTop);
 
     for (int i = 0; i < n; ++i) {
-        fitItem(Label1(i), 3495, kItemHeight, 14);
-        fitItem(Label3(i), 3495, kItemHeight, 14);
+        const double top = kFirstRow + kRowStep * i + shift;
+        for (Label* l : {&Label5(i), &Label1(i), &Label2(i), &Label6(i), &Label3(i)})
+            l->setTop(top);
+    }
+    // The prompts are one list and the answers another: each stands at one size.
+    std::vector<Label*> prompts, answers;
+    for (int i = 0; i < n; ++i) {
+        prompts.push_back(&Label1(i));
+        answers.push_back(&Label3(i));
+    }
+    fitItems(prompts, 3495, kItemHeight, 14);
+    fitItems(answers, 3495, kItemHeight, 14);
+    for (int i = 0; i < n; ++i) {
         Label5(i).setFontSize(14);
         Label6(i).setFontSize(14);
         Label2(i).setHeight(kItemHeight);

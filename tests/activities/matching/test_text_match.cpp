@@ -76,7 +76,9 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndALongPromptTakesTwoLinesOfItsBox
     for (int i = 0; i < 16; ++i)
         EXPECT_TRUE(f.Label1(i).Visible() && f.Label3(i).Visible() && f.Label5(i).Visible() && f.Label6(i).Visible()) << i;
     EXPECT_EQ(f.Label6(15).Caption(), "p.");
-    EXPECT_EQ(f.Label1(0).FontSize(), 14);
+    // The prompts are one list, at the size its longest needs; the answers another.
+    EXPECT_EQ(f.Label1(0).FontSize(), f.Label1(3).FontSize());
+    EXPECT_EQ(f.Label3(0).FontSize(), 14);
     Label& prompt = f.Label1(3);
     // Two lines at 8 points need 25 pixels down to the tails of their letters; the box has 23.
     EXPECT_EQ(prompt.FontSize(), 7);
@@ -90,8 +92,9 @@ TEST_F(TextMatchTest, SixteenItemsHideNothingAndALongPromptTakesTwoLinesOfItsBox
 }
 
 // Prompts and answers of 20 words, the most a word activity takes: each shows whole on the lines
-// its box holds, at the size the box fit gives it, in regular letters only where bold ones do
-// not fit even at 6 points; a tile keeps its letters in whichever slot it is dropped.
+// its box holds, the prompts at one size and the answers at one size, the smallest any of their
+// list needs, in regular letters only where bold ones do not fit even at 6 points; a tile keeps
+// its letters in whichever slot it is dropped.
 TEST_F(TextMatchTest, TwentyWordItemsShowWholeAtTheSizeTheirBoxHoldsThem)
 {
     const QStringList prompts = tk::longestItems(600), answers = tk::longestItems(900);
@@ -103,6 +106,13 @@ TEST_F(TextMatchTest, TwentyWordItemsShowWholeAtTheSizeTheirBoxHoldsThem)
         return textfit::largestFitting(
             14, [&](double s) { return textfit::fitsBox(font("Arial", s, bold), text, 3495, 345); });
     };
+    auto listSize = [&](const QStringList& items) {
+        double size = 14;
+        for (const QString& text : items)
+            size = std::min(size, sizeIn(text, textfit::fitsBox(font("Arial", 6, true), text, 3495, 345)));
+        return size;
+    };
+    const double promptSize = listSize(prompts), answerSize = listSize(answers);
     int regular = 0;
     for (int i = 0; i < 16; ++i)
         for (Label* l : {&f.Label1(i), &f.Label3(i)}) {
@@ -110,9 +120,10 @@ TEST_F(TextMatchTest, TwentyWordItemsShowWholeAtTheSizeTheirBoxHoldsThem)
             SCOPED_TRACE(text.toStdString());
             EXPECT_EQ(text, (l == &f.Label1(i) ? prompts : answers)[i]);
             EXPECT_TRUE(l->ToolTipText().isEmpty());
-            const bool bold = textfit::fitsBox(font("Arial", 6, true), text, 3495, 345);
+            const double size = l == &f.Label1(i) ? promptSize : answerSize;
+            const bool bold = textfit::fitsBox(font("Arial", size, true), text, 3495, 345);
             EXPECT_EQ(l->FontBold(), bold);
-            EXPECT_EQ(l->FontSize(), sizeIn(text, bold));
+            EXPECT_EQ(l->FontSize(), size);
             EXPECT_GT(textWidthTwips(l->Font(), text), 3495);
             EXPECT_TRUE(textfit::fitsBox(l->Font(), text, 3495, 345));
             regular += !bold;
