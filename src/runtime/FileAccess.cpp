@@ -526,6 +526,15 @@ ResolvedPath resolveOnFiles(const QString& path)
     looks.push_back({path, [] {}});
     return waitLooks(std::move(looks), WaitFor::Folder, kFileWaitNetMs, actionOutOfReach()).front().at;
 }
+bool onOneShare(const QString& a, const QString& b)
+{
+    std::vector<FileLook> looks;
+    looks.push_back({a, [] {}});
+    looks.push_back({b, [] {}});
+    const std::vector<LookOutcome> at = waitLooks(std::move(looks), WaitFor::Folder, kFileWaitNetMs, actionOutOfReach());
+    return at[0].at.share == at[1].at.share;
+}
+
 void setFileWaitClock(std::function<qint64()> clock)
 {
     waitClock() = std::move(clock);

@@ -60,7 +60,11 @@ std::vector<FileWait> waitOnEach(std::vector<FileLook> looks);
 // `path`'s links followed on the executor, this thread waiting as waitOnFiles does; where the
 // share does not answer (or the user ends the wait), what was found by then.
 ResolvedPath resolveOnFiles(const QString& path);
-// The same on the calling thread, which must be no screen's thread: it may wait on a share.
+// Whether `a` and `b` lie on one share once their links are followed, found on the executor
+// as resolveOnFiles finds it: a walk that reaches a share the FileAction on this thread gave up
+// on stops there, at once, and that share is the one it lies on.
+bool onOneShare(const QString& a, const QString& b);
+// resolveOnFiles on the calling thread, which must be no screen's thread: it may wait on a share.
 ResolvedPath resolvedHere(const QString& path);
 
 // Starts `job`, which looks at `path`, on the executor's threads of the share `path` lies on,
