@@ -5,6 +5,7 @@
 #include "runtime/Controls.h"
 #include "runtime/Errors.h"
 #include "runtime/Form.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/FileWaits.h"
 #include "runtime/Services.h"
 #include "runtime/SharedFiles.h"
@@ -151,8 +152,9 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
         copied = writeFiles(path, mediaFolderOf(folder, fileName), pointAt);
         undo.keep();
     } catch (const NotReached& e) {
-        // The exercise's own folder is named for its share, whichever of its folders was waited on.
-        reportFileError(shareOf(e.path()) == shareOf(path) ? NotReached(path, e.why()) : e, fileName, path, true);
+        // The exercise's own folder is named for its share, whichever of its folders was waited
+        // on; a folder that leads to another share (its media folder a link) is named itself.
+        reportFileError(rt::onOneShare(e.path(), folder) ? NotReached(path, e.why()) : e, fileName, path, true);
         return false;
     } catch (const RuntimeError& e) {
         reportFileError(e, fileName, path, true);

@@ -320,6 +320,16 @@ struct Batch {
     size_t left = 0;
 };
 
+// The folder a look's path lies in (made absolute and clean, by its text): the one looks may
+// share the walk of. None for the root.
+QString folderOfLook(const QString& path)
+{
+    const QString absolute =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QString() : absolute.left(slash);
+}
+
 struct LookOutcome {
     FileWait wait = FileWait::Done;
     ResolvedPath at;   // where it was looked for, as far as the walk got
@@ -336,6 +346,20 @@ std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qi
     const auto batch = std::make_shared<Batch>();
     batch->looks.resize(looks.size());
     batch->left = looks.size();
+    // Looks at files of one folder share the walk of that folder: its names are asked of the
+    // share once, not once for each file.
+    std::map<QString, std::vector<size_t>> byFolder;
+    for (size_t i = 0; i < looks.size(); ++i)
+        byFolder[folderOfLook(looks[i].path)].push_back(i);
+    std::vector<std::shared_ptr<detail::SharedWalk>> walkOf(looks.size());
+    std::vector<std::shared_ptr<detail::SharedWalk>> walks;
+    for (const auto& [folder, which] : byFolder) {
+        if (which.size() < 2 || folder.isEmpty())
+            continue;
+        walks.push_back(detail::shareWalkOf(folder));
+        for (size_t i : which)
+            walkOf[i] = walks.back();
+    }
     for (size_t i = 0; i < looks.size(); ++i) {
         batch->looks[i].look = detail::launchLook(
             looks[i].path, outOfReach, std::move(looks[i].job),
@@ -347,8 +371,11 @@ std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qi
                 one.failure = failed;
                 --batch->left;
                 batch->changed.notify_all();
-            });
+            },
+            walkOf[i]);
     }
+    for (const auto& walk : walks)
+        detail::startSharedWalk(walk, outOfReach);
     // The wait is measured from its first round: what is done at once asks no clock.
     std::optional<qint64> start;
     std::unique_ptr<WaitingScreen> screen;
@@ -499,6 +526,15 @@ ResolvedPath resolveOnFiles(const QString& path)
     looks.push_back({path, [] {}});
     return waitLooks(std::move(looks), WaitFor::Folder, kFileWaitNetMs, actionOutOfReach()).front().at;
 }
+bool onOneShare(const QString& a, const QString& b)
+{
+    std::vector<FileLook> looks;
+    looks.push_back({a, [] {}});
+    looks.push_back({b, [] {}});
+    const std::vector<LookOutcome> at = waitLooks(std::move(looks), WaitFor::Folder, kFileWaitNetMs, actionOutOfReach());
+    return at[0].at.share == at[1].at.share;
+}
+
 void setFileWaitClock(std::function<qint64()> clock)
 {
     waitClock() = std::move(clock);
@@ -524,9 +560,15 @@ RegularFile::RegularFile(const QString& path, Access access)
     const QByteArray p = QFile::encodeName(path);
     // Not blocking: a pipe without a writer is refused below instead of waited on.
     const int failure = access == ReadWrite ? g_openForWritingFailure.load() : 0;
-    fd_ = failure != 0
-              ? (errno = failure, -1)
-              : ::open(p.constData(), (access == ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = (access == ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // A look's own file, which its walk on the executor reached, is opened where the walk got:
+    // the share is asked for none of the names on the way again.
+    const int walked = detail::walkedFd(path);
+    fd_ = failure != 0 ? (errno = failure, -1) : -1;
+    if (failure == 0 && walked >= 0)
+        fd_ = ::open(("/proc/self/fd/" + QByteArray::number(walked)).constData(), flags);
+    if (failure == 0 && (walked < 0 || (fd_ < 0 && errno == ENOENT)))
+        fd_ = ::open(p.constData(), flags);
     if (fd_ < 0) {
         const int e = errno;
         // A missing folder on the way is told apart from a missing file.
@@ -568,13 +610,15 @@ qint64 RegularFile::read(char* buffer, qint64 size)
 QByteArray readCapped(int fd, qint64 maxBytes)
 {
     guardFileCall("read", fd);
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
+    // The size as the system last had it (a share is not asked again): it only refuses a file
+    // far too large before its reading; what is read decides.
+    struct statx st;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_SIZE, &st) != 0)
         throw RuntimeError(fileErrorFromErrno(errno));
-    if (st.st_size > maxBytes)
+    if (qint64(st.stx_size) > maxBytes)
         throw RefusedFile(RefusedFile::TooLarge);
     QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size) + 1);
+    bytes.reserve(qsizetype(std::min<quint64>(st.stx_size, quint64(maxBytes))) + 1);
     for (;;) {
         const qsizetype got = bytes.size();
         // One byte past the cap shows a file that grew while it was read.

@@ -490,15 +490,13 @@ void noteWaitingFor(std::optional<std::pair<WaitFor, QString>> what)
     t_look->waitingOn = std::move(what);
 }
 
-namespace detail {
+namespace {
 
-LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,
-                        std::function<void(std::optional<FileWait>, std::exception_ptr)> ended)
+// Runs the look `r` (its walk already set up) and then its job, on the executor.
+void runLook(const std::shared_ptr<Resolving>& r, const QString& lane, std::function<void()> job,
+             std::function<void(std::optional<FileWait>, std::exception_ptr)> ended)
 {
-    const auto r = startResolving(path);
-    r->outOfReach = std::move(outOfReach);
-    r->nested = t_laneThread;
-    resolveOnLanes(r, r->start, [r, job = std::move(job), ended = std::move(ended)](const QString&) mutable {
+    resolveOnLanes(r, lane, [r, job = std::move(job), ended = std::move(ended)](const QString&) mutable {
         std::exception_ptr failed;
         if (!r->stoppedBy && !r->givenUp) {
             t_look = r.get();
@@ -512,15 +510,139 @@ LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfRe
         job = nullptr;
         ended(r->stoppedBy, failed);
     });
+}
+
+} // namespace
+
+namespace detail {
+
+// The walk of one folder, shared by the looks of a batch at the files in it: the folder's
+// names are walked once, and each look walks on from there by its own last name.
+struct SharedWalk {
+    std::shared_ptr<Resolving> folder;
+    std::mutex mutex;
+    bool over = false;
+    std::vector<std::function<void()>> waiting;   // what goes on once the folder's walk is over
+    std::atomic<int> looks{0};                    // looks not given up yet
+
+    // Runs `then` once the folder's walk is over: at once when it is, else on its lane then.
+    void whenOver(std::function<void()> then)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (!over) {
+                waiting.push_back(std::move(then));
+                return;
+            }
+        }
+        then();
+    }
+};
+
+std::shared_ptr<SharedWalk> shareWalkOf(const QString& folder)
+{
+    const auto walk = std::make_shared<SharedWalk>();
+    walk->folder = startResolving(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    walk->folder->nested = t_laneThread;
+    return walk;
+}
+
+void startSharedWalk(const std::shared_ptr<SharedWalk>& walk, std::map<QString, FileWait> outOfReach)
+{
+    walk->folder->outOfReach = std::move(outOfReach);
+    resolveOnLanes(walk->folder, walk->folder->start, [walk](const QString&) {
+        std::vector<std::function<void()>> waiting;
+        {
+            std::lock_guard lock(walk->mutex);
+            walk->over = true;
+            waiting.swap(walk->waiting);
+        }
+        for (std::function<void()>& then : waiting)
+            then();
+    });
+}
+
+LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,
+                        std::function<void(std::optional<FileWait>, std::exception_ptr)> ended,
+                        const std::shared_ptr<SharedWalk>& shared)
+{
+    const auto r = startResolving(path);
+    r->outOfReach = std::move(outOfReach);
+    r->nested = t_laneThread;
     LaunchedLook look;
-    look.known = [r] { return r->known(); };
     look.waitingOn = [r] {
         std::lock_guard lock(r->mutex);
         return r->waitingOn;
     };
-    look.giveUp = [r] { r->givenUp = true; };
+    if (!shared) {
+        runLook(r, r->start, std::move(job), std::move(ended));
+        look.known = [r] { return r->known(); };
+        look.giveUp = [r] { r->givenUp = true; };
+        return look;
+    }
+    // The look waits for its folder's walk, then walks on from the folder it reached (or from
+    // where that walk stopped) by its own last name.
+    const auto walkedOn = std::make_shared<std::atomic<bool>>(false);
+    const QString last = QDir::cleanPath(absoluteClean(path)).section(QLatin1Char('/'), -1);
+    ++shared->looks;
+    shared->whenOver([r, shared, last, walkedOn, job = std::move(job), ended = std::move(ended)]() mutable {
+        Resolving& folder = *shared->folder;
+        if (folder.stoppedBy || r->givenUp) {
+            r->stoppedBy = folder.stoppedBy;
+            {
+                std::lock_guard lock(r->mutex);
+                r->done = true;
+            }
+            ended(r->stoppedBy, nullptr);
+            return;
+        }
+        if (folder.fd >= 0) {
+            r->fd = ::fcntl(folder.fd, F_DUPFD_CLOEXEC, 0);
+            r->names = folder.names;
+            if (!last.isEmpty())
+                r->names.append(last);
+            r->links = folder.links;
+            r->note(false);
+        }
+        walkedOn->store(true);
+        const QString lane = r->fd >= 0 ? r->known().share : r->start;
+        runLook(r, lane, std::move(job), std::move(ended));
+    });
+    look.known = [r, shared, last, walkedOn] {
+        if (walkedOn->load())
+            return r->known();
+        // Where the folder's walk got, with this look's name.
+        ResolvedPath at = shared->folder->known();
+        at.path = QDir::cleanPath(at.path + QLatin1Char('/') + last);
+        if (r->isFolder)
+            at.folder = at.path;
+        return at;
+    };
+    look.giveUp = [r, shared] {
+        if (!r->givenUp.exchange(true) && --shared->looks == 0)
+            shared->folder->givenUp = true;
+    };
     return look;
 }
+
+} // namespace detail
+
+namespace {
+
+// The walked look whose job runs on this thread, when `path` is the path it was asked for and
+// its walk reached it: its open file (O_PATH), else -1.
+int walkedFdHere(const QString& path)
+{
+    if (!t_look || t_look->fd < 0 || !t_look->names.isEmpty() || t_look->stoppedBy)
+        return -1;
+    return absoluteClean(path) == absoluteClean(t_look->asked) ? t_look->fd : -1;
+}
+
+} // namespace
+
+namespace detail {
+
+int walkedFd(const QString& path) { return walkedFdHere(path); }
 
 } // namespace detail
 

@@ -61,7 +61,11 @@ std::vector<FileWait> waitOnEach(std::vector<FileLook> looks);
 // `path`'s links followed on the executor, this thread waiting as waitOnFiles does; where the
 // share does not answer (or the user ends the wait), what was found by then.
 ResolvedPath resolveOnFiles(const QString& path);
-// The same on the calling thread, which must be no screen's thread: it may wait on a share.
+// Whether `a` and `b` lie on one share once their links are followed, found on the executor
+// as resolveOnFiles finds it: a walk that reaches a share the FileAction on this thread gave up
+// on stops there, at once, and that share is the one it lies on.
+bool onOneShare(const QString& a, const QString& b);
+// resolveOnFiles on the calling thread, which must be no screen's thread: it may wait on a share.
 ResolvedPath resolvedHere(const QString& path);
 
 // Starts `job`, which looks at `path`, on the executor's threads of the share `path` lies on,
@@ -123,6 +127,7 @@ std::shared_ptr<LaneJob> runOnLane(const QString& lane, std::function<void()> jo
 // (a job of the executor that waits for this one; called from any other thread of the
 // executor, runOnLane does so).
 std::shared_ptr<LaneJob> runOnLane(const QString& lane, std::function<void()> job, int cap, bool beyondCap);
+struct SharedWalk;
 // A look started on the executor (launchLook): what its walk found so far, and its end.
 struct LaunchedLook {
     std::function<ResolvedPath()> known;
@@ -133,8 +138,22 @@ struct LaunchedLook {
 // on; a walk that reaches a share of `outOfReach` stops there, the job not run. `ended` runs
 // on the executor once it is over: with the outcome of the share it stopped at (none when
 // it did not), and what the job threw.
+//
+// With `shared`, the look's folder is the one `shared` walks (shareWalkOf, for the looks of a
+// batch at files of one folder): the look waits for that walk and walks on only by its own
+// last name. The shared walk stops once every look on it gave up.
 LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,
-                        std::function<void(std::optional<FileWait>, std::exception_ptr)> ended);
+                        std::function<void(std::optional<FileWait>, std::exception_ptr)> ended,
+                        const std::shared_ptr<SharedWalk>& shared = nullptr);
+// A walk of `folder` for looks to share (launchLook); started, once they are launched, by
+// startSharedWalk: a walk that reaches a share of `outOfReach` stops there, and its looks with it.
+std::shared_ptr<SharedWalk> shareWalkOf(const QString& folder);
+void startSharedWalk(const std::shared_ptr<SharedWalk>& walk, std::map<QString, FileWait> outOfReach);
+// Within a look's job on the executor: when `path` is the path the look was launched for and
+// its walk reached it, the file or folder it reached, open (O_PATH) for as long as the job
+// runs; else -1. A job's own look at its file starts there, asking the share for none of the
+// names on the way again.
+int walkedFd(const QString& path);
 // The one wait of the screen's thread and every other: rounds of 50 ms until `done` (asked
 // under no lock of the caller's); after each round not done, `round` runs (the screen's
 // thread draws there, waitRound). Ends when `done`, or when `round` returns true (false is

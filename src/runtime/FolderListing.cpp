@@ -1,6 +1,7 @@
 #include "runtime/FolderListing.h"
 
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/ScreenFileGuard.h"
 
 #include <QFile>
@@ -34,7 +35,11 @@ FolderListing readFolder(const QString& path)
     FolderListing listing;
     listing.path = path;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    // A look's own folder, which its walk reached, is opened where the walk got.
+    const int walked = detail::walkedFd(path);
+    int fd = walked >= 0 ? ::openat(walked, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0 && (walked < 0 || errno == ENOENT))
+        fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A folder this account may not read lists nothing, as it shows nothing in it.
         struct stat st;

@@ -1319,6 +1319,13 @@ bool fileExists(const QString& path)
 bool isRegularFile(const QString& path)
 {
     guardFileCall("isRegularFile", path);
+    // A look's own file, which its walk reached: what it is was told by that walk (the kind of
+    // a file never changes), so the share is not asked again.
+    if (const int walked = detail::walkedFd(path); walked >= 0) {
+        struct statx st;
+        if (::statx(walked, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE, &st) == 0 && (st.stx_mask & STATX_TYPE))
+            return S_ISREG(st.stx_mode);
+    }
     struct stat st;
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -711,6 +711,48 @@ TEST_F(SoundMatchEditorTest, ClipsLinkedIntoAStalledShareAreNamedNotCopiedAndThe
     }
 }
 
+// A Save As into a share that stops answering, reached through a link: a save folder that is a
+// link into the share is blamed by its own name, as the exercise's folder; a local save folder
+// whose media folder is a link into the share names that media folder, not the folder saved into.
+TEST_F(SoundMatchEditorTest, ASaveThroughALinkIntoAStalledShareNamesTheFolderThatLeadsThere)
+{
+    const struct {
+        const char* what;
+        const char* linked;   // the link into the share
+        const char* saved;    // the exercise saved
+        const char* named;    // the folder the message names
+    } cases[] = {
+        {"the save folder a link", "linked", "linked/birds.QXS", "linked/"},
+        {"its media folder a link", "local/birds_sounds", "local/birds.QXS", "local/birds_sounds/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        tk::FuseShare share;
+        shown();
+        rows({"robin", "wren"});
+        QDir(share.folder()).mkpath("class");
+        QDir(dir.path()).mkpath("local");
+        ASSERT_TRUE(QFile::link(share.path("class"), path(c.linked)));
+
+        shortNet();
+        share.hold(tk::share::All);
+        TimerWhileHeld timer(share);
+        const int screensCalls = share.callsFrom();
+        tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+        tk::msgBox().answer(vbOK, "birds.QXS could not be saved.\r\rThe folder " + path(c.named) +
+                                      " gave no answer for too long. Please try again once it can be reached.");
+        tk::fileDialog().answer(path(c.saved));
+        tk::clickMenu(editor().mnuSaveAsItem);
+        EXPECT_GT(timer.fired, 0);
+        EXPECT_EQ(share.callsFrom(), screensCalls);
+        EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot save exercise."));
+        EXPECT_EQ(RORozoModule.ExerciseFileName, "");
+        share.release();
+        rt::setFileWaitClock({});
+    }
+}
+
 TEST_F(SoundMatchEditorTest, SameNamedClipsFromTwoFoldersEndAsTwoFiles)
 {
     shown();
