@@ -1,7 +1,11 @@
 // Looks at many files of a share that answers slowly (the test share slowed to 0.5 s for every
-// operation): a folder of 16 clips listed and its 16 clips checked, as a save checks the clips
-// it copies. The looks run side by side on the share's threads, so each costs a few round
-// trips, not one for each file: each must stay within 2 s.
+// operation, keeping no names or attributes between them): a folder of 16 clips listed and each
+// clip looked at, and 16 clips checked as a save checks the clips it copies. The looks at the
+// files of one folder run side by side on the share's threads and share the walk to their
+// folder, so the cost grows with the round trips one file takes, not with the files: 16 cost
+// what one costs, within one round trip. (On this share one file two names below its root takes
+// 4 round trips to be looked at and 7 at least to be opened and read, 2 s and 3.5 s: the seconds
+// and the round trips are reported beside the bound.)
 #include "runtime/FileExecutor.h"
 #include "runtime/FolderListing.h"
 #include "runtime/TextFile.h"
@@ -13,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <string>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,13 +29,13 @@ namespace {
 constexpr int kClips = 16;
 constexpr int kSlowMs = 500;
 
-// A share holding `kClips` clips of a few bytes each, in the folder sounds16, slowed.
+// A share holding `clips` clips of a few bytes each, in the folder sounds16, slowed.
 struct SlowShare {
     tk::FuseShare share;
-    SlowShare()
+    explicit SlowShare(int clips)
     {
         QDir(share.folder()).mkpath(QStringLiteral("sounds16"));
-        for (int i = 0; i < kClips; ++i) {
+        for (int i = 0; i < clips; ++i) {
             QFile clip(share.folder(QStringLiteral("sounds16/clip%1.wav").arg(i)));
             if (clip.open(QIODevice::WriteOnly))
                 clip.write(QByteArrayLiteral("RIFF\x24\0\0\0WAVEfmt "));
@@ -38,53 +44,72 @@ struct SlowShare {
     }
 };
 
-void reportSeconds(benchmark::State& state, std::chrono::steady_clock::duration took)
+double secondsSince(std::chrono::steady_clock::time_point start)
 {
-    const double seconds = std::chrono::duration<double>(took).count();
-    state.counters["seconds"] = seconds;
-    if (seconds > 2.0)
-        state.SkipWithError(("took " + std::to_string(seconds) + " s, more than 2 s").c_str());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The seconds that `measure` took for one clip and for kClips, each on a share of its own, as
+// counters; an error where the many cost more than the one and a round trip.
+void compare(benchmark::State& state, const std::function<double(SlowShare&, int)>& measure)
+{
+    for (auto _ : state) {
+        SlowShare oneShare(1);
+        const double one = measure(oneShare, 1);
+        SlowShare manyShare(kClips);
+        const double many = measure(manyShare, kClips);
+        state.counters["one_s"] = one;
+        state.counters["sixteen_s"] = many;
+        state.counters["round_trips"] = many * 1000 / kSlowMs;
+        if (one < 0 || many < 0)
+            state.SkipWithError("not every clip was looked at");
+        else if (many > one + kSlowMs / 1000.0)
+            state.SkipWithError(("16 clips took " + std::to_string(many) + " s, one clip " + std::to_string(one) +
+                                 " s: more than a round trip apart")
+                                    .c_str());
+    }
+}
+
+// A folder listed and each clip in it looked at, as a chooser looks at what it offers. The
+// listing itself is a few round trips whatever the folder holds.
 void ListSixteenClipsOnASlowShare(benchmark::State& state)
 {
-    SlowShare slow;
-    const QString folder = slow.share.path(QStringLiteral("sounds16/"));
-    for (auto _ : state) {
+    compare(state, [&state](SlowShare& slow, int clips) {
+        const QString folder = slow.share.path(QStringLiteral("sounds16/"));
         const auto start = std::chrono::steady_clock::now();
         const rt::FolderListing listed = rt::listFolder(folder);
+        state.counters[clips == 1 ? "listing_one_s" : "listing_sixteen_s"] = secondsSince(start);
         const auto listedAt = std::chrono::steady_clock::now();
-        // Each clip listed is looked at, as a chooser does before it offers it.
         std::vector<rt::FileLook> looks;
         for (const QString& name : listed.files)
             looks.push_back({folder + name, [path = folder + name] { (void)rt::isRegularFile(path); }});
         const std::vector<rt::FileWait> waits = rt::waitOnEach(std::move(looks));
-        state.counters["listing"] = std::chrono::duration<double>(listedAt - start).count();
-        reportSeconds(state, std::chrono::steady_clock::now() - listedAt);
-        if (listed.files.size() != kClips || waits.size() != size_t(kClips))
-            state.SkipWithError("not every clip was listed");
-    }
+        const double took = secondsSince(listedAt);
+        const bool all = listed.files.size() == clips &&
+                         std::all_of(waits.begin(), waits.end(), [](rt::FileWait w) { return w == rt::FileWait::Done; });
+        return all ? took : -1.0;
+    });
 }
 BENCHMARK(ListSixteenClipsOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// A save checks each clip it copies: a regular file, and its head read.
 void CheckSixteenClipsOnASlowShare(benchmark::State& state)
 {
-    SlowShare slow;
-    for (auto _ : state) {
+    compare(state, [](SlowShare& slow, int clips) {
         const auto start = std::chrono::steady_clock::now();
-        // A save checks each clip it copies: a regular file, and its head read.
-        const auto heads = std::make_shared<std::vector<QByteArray>>(kClips);
+        const auto heads = std::make_shared<std::vector<QByteArray>>(size_t(clips));
         std::vector<rt::FileLook> looks;
-        for (int i = 0; i < kClips; ++i) {
+        for (int i = 0; i < clips; ++i) {
             const QString path = slow.share.path(QStringLiteral("sounds16/clip%1.wav").arg(i));
             looks.push_back({path, [heads, i, path] { (*heads)[size_t(i)] = rt::readFileBytes(path, 64); }});
         }
         const std::vector<rt::FileWait> waits = rt::waitOnEach(std::move(looks));
-        reportSeconds(state, std::chrono::steady_clock::now() - start);
-        for (int i = 0; i < kClips; ++i)
+        const double took = secondsSince(start);
+        for (int i = 0; i < clips; ++i)
             if (waits[size_t(i)] != rt::FileWait::Done || !(*heads)[size_t(i)].startsWith("RIFF"))
-                state.SkipWithError("a clip was not checked");
-    }
+                return -1.0;
+        return took;
+    });
 }
 BENCHMARK(CheckSixteenClipsOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
