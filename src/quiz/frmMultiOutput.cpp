@@ -61,11 +61,25 @@ void closeForm(const char* name)
 // wider than the limit; then the label keeps its design place and size.
 void fitLine(Label& label, const QString& text, const LineFit& fit, double top)
 {
-    label.setFont(font("Arial", fit.start, fit.bold));
+    label.setFont(font("Arial", fit.start, fit.bold || fit.start < 15));
     textfit::shrinkLabel(label, text, fit.limit, {0, true});
     label.setAutoSize(false);
     label.Move(fit.left, top, fit.width, fit.height);
     textfit::growInBox(label, text, fit.start, true);
+}
+
+// The height an answer's row needs to show it whole at 8 points broken at blanks, in whole
+// pixels; the design's height where that holds it, or where a word is too wide for the row at
+// 8 points whatever its height.
+double answerHeightAt8(const QString& text)
+{
+    const Font f = font("Arial", kReadableSize, true);
+    if (textfit::fitsBox(f, text, kAnswerFit.width, kAnswerFit.height))
+        return kAnswerFit.height;
+    const QSizeF need = textfit::wrappedWithin(f, text, kAnswerFit.width, {kAnswerFit.width, 1e9});
+    if (need.width() > kAnswerFit.width)
+        return kAnswerFit.height;
+    return std::ceil(need.height() / kTwipsPerPixel) * kTwipsPerPixel;
 }
 
 // An arrow for the previous (left) and next (right) buttons.
@@ -329,35 +343,89 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
                                   QString::number(questionCount()),
                       12.75);
     int rowsShown = 0;
-    for (int k = 0; k < kRows; ++k)
-        rowsShown += run_.answerAt(q, k) >= 0 ? 1 : 0;
-    fitQuestion(rowsShown);
+    double heightAt8 = kAnswerFit.height;
     for (int k = 0; k < kRows; ++k) {
         const int a = run_.answerAt(q, k);
-        const bool shown = a >= 0;
+        if (a < 0)
+            continue;
+        ++rowsShown;
+        heightAt8 = std::max(heightAt8, answerHeightAt8(m.AnswerTexts[q][a]));
+    }
+    fitQuestion(rowsShown, rowsShown * (heightAt8 - kAnswerFit.height));
+    // Answers that would go under 8 points in the design's rows take taller rows, as far as
+    // 8 points need, from the room down to the design's lowest row.
+    answerHeight_ = kAnswerFit.height;
+    if (rowsShown > 0 && heightAt8 > kAnswerFit.height) {
+        const double gap = kRowStep - kAnswerFit.height;
+        const double lowestRow = kRowTop + kRowStep * (kRows - 1) + kAnswerFit.height;
+        const double most = std::floor(((lowestRow - rowTop(0) + gap) / rowsShown - gap) / kTwipsPerPixel) *
+                            kTwipsPerPixel;
+        answerHeight_ = std::max(kAnswerFit.height, std::min(heightAt8, most));
+    }
+    for (int k = 0; k < kRows; ++k) {
+        const bool shown = run_.answerAt(q, k) >= 0;
         Label2(k).setVisible(shown);
         Command1(k).setVisible(shown);
         Command1(k).setTop(rowTop(k));
-        if (!shown) {
+        if (!shown)
             Label5(k).setCaption(QString());
-            continue;
-        }
-        fitFeedback(k, run_.clicked(q, k) ? m.AnswerFeedback[q][a] : QString());
-        fitAnswer(k, m.AnswerTexts[q][a]);
+    }
+    fitAnswers();
+    for (int k = 0; k < kRows; ++k) {
+        const int a = run_.answerAt(q, k);
+        if (a >= 0)
+            fitFeedback(k, run_.clicked(q, k) ? m.AnswerFeedback[q][a] : QString());
     }
     showMedia(CurrentQuestion, text2FollowsSound);
 }
 
+// The answers of the question shown stand at one size: the smallest any of them takes in its
+// row.
+void frmMultiOutput::fitAnswers()
+{
+    const auto& m = RORozoModule;
+    const int q = CurrentQuestion - 1;
+    double size = kAnswerFit.start;
+    for (;;) {
+        double smallest = size;
+        for (int k = 0; k < kRows; ++k) {
+            const int a = run_.answerAt(q, k);
+            if (a < 0)
+                continue;
+            LineFit fit = kAnswerFit;
+            fit.start = size;
+            fit.height = answerHeight_;
+            fitLine(Label2(k), m.AnswerTexts[q][a], fit, rowTop(k));
+            smallest = std::min(smallest, Label2(k).FontSize());
+        }
+        if (smallest >= size)
+            return;
+        size = smallest;
+    }
+}
+
 // The question shows in its box; a question too long for it also takes the room of the answer
 // rows that are not shown, the answers moving down under it by whole rows as far as it needs.
-void frmMultiOutput::fitQuestion(int rowsShown)
+void frmMultiOutput::fitQuestion(int rowsShown, double answersWant)
 {
     const int q = CurrentQuestion - 1;
     const QString text = q >= 0 && q < questionCount() ? RORozoModule.QuestionTexts[q] : QString();
     // Rows the instructions took from below are no longer spare.
     const int taken = int(std::ceil(questionShift_ / kRowStep));
-    const int spare = std::clamp(kRows - rowsShown - taken, 0, kRows);
-    const int size = questionfit::questionSize(text, kQuestionHeight + spare * kRowStep);
+    int spare = std::clamp(kRows - rowsShown - taken, 0, kRows);
+    // The answers keep the rows they need to reach 8 points where the question reaches 8 points
+    // without them; where it does not, it takes the rows it needs first.
+    const int kept = std::clamp(int(std::ceil(answersWant / kRowStep)), 0, spare);
+    const auto sizeIn = [&](int rows) { return questionfit::questionSize(text, kQuestionHeight + rows * kRowStep); };
+    int size = sizeIn(spare - kept);
+    if (kept > 0 && size < kReadableSize) {
+        int rows = spare - kept;
+        while (rows < spare && size < kReadableSize)
+            size = sizeIn(++rows);
+        spare = rows;
+    } else {
+        spare -= kept;
+    }
     const rt::Font f = font("Arial", size, size < 15);
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
@@ -422,16 +490,16 @@ void frmMultiOutput::fitInstructions(const QString& text)
     Command4.setTop(kArrowTop + questionShift_);
 }
 
-double frmMultiOutput::rowTop(int row) const { return kRowTop + questionShift_ + kRowStep * (row + rowShift_); }
-
-void frmMultiOutput::fitAnswer(int row, const QString& text)
+double frmMultiOutput::rowTop(int row) const
 {
-    fitLine(Label2(row), text, kAnswerFit, rowTop(row));
+    return kRowTop + questionShift_ + kRowStep * rowShift_ + (answerHeight_ + kRowStep - kAnswerFit.height) * row;
 }
 
 void frmMultiOutput::fitFeedback(int row, const QString& text)
 {
-    fitLine(Label5(row), text, kFeedbackFit, rowTop(row));
+    LineFit fit = kFeedbackFit;
+    fit.height = answerHeight_;
+    fitLine(Label5(row), text, fit, rowTop(row));
 }
 
 void frmMultiOutput::showMedia(int question, bool text2FollowsSound)

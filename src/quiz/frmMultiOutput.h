@@ -64,11 +64,13 @@ private:
     // Question CurrentQuestion with its answers, the feedback of the rows clicked, and its
     // media; the how-to box follows the question's sound when asked.
     void showQuestion(bool text2FollowsSound);
-    void fitQuestion(int rowsShown);
+    // The question in its box, growing into the answer rows not shown, less the room
+    // `answersWant` (in twips) the answers shown need to stand at 8 points.
+    void fitQuestion(int rowsShown, double answersWant);
     void fitInstructions(const QString& text);
     // The top of answer row `row` under the question shown.
     double rowTop(int row) const;
-    void fitAnswer(int row, const QString& text);
+    void fitAnswers();
     void fitFeedback(int row, const QString& text);
     void showMedia(int question, bool text2FollowsSound);
     void fitBanner();
@@ -90,4 +92,7 @@ private:
     // How much lower the question and its answers stand under instructions that take their lines
     // at a readable size from the room the quiz's answers leave below.
     double questionShift_ = 0;
+    // The height of the answer rows of the question shown: the design's, or taller where the
+    // answers need it to reach 8 points.
+    double answerHeight_ = 375;
 };

@@ -6,6 +6,7 @@
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
+#include "testkit/Captions.h"
 #include "testkit/Metafiles.h"
 
 #include <QAbstractScrollArea>
@@ -192,6 +193,63 @@ TEST_F(QuizScreenTest, AReadingPassageTakesTheLargestSizeAtWhichItFitsTheRoomThe
     EXPECT_EQ(q.Height(), 1095);
     EXPECT_EQ(quiz().Label2(0).Top(), 3240);
     EXPECT_EQ(quiz().Command1(1).Top(), 3720);
+}
+
+// Answers of twenty words showed at 7 points in their rows with the lower half of the window
+// empty. Their rows grow taller into the room below, down to the design's last row, until they
+// stand at 8 points; a long question keeps 8 points too where both can have them; the answers
+// of a question stand at one size; where there is no room (ten rows) they keep the design's rows.
+TEST_F(QuizScreenTest, LongAnswersTakeTallerRowsFromTheRoomBelowBeforeGoingUnderEightPoints)
+{
+    QString passage;
+    for (int i = 0; i < 8; ++i)
+        passage += "The children walked along the river to the old mill, where the miller showed them how the "
+                   "great wheel turned every morning. ";
+    passage = passage.trimmed();
+    const QStringList longest = tk::longestItems(600);
+    struct Case {
+        QString question;
+        QStringList answers;
+        double atLeast;
+        double height;   // of each row; 0: taller than the design's 375 twips
+    } cases[] = {
+        {"Which?", longest.mid(0, 3), 8, 0},
+        {"Which?", longest.mid(0, 6), 8, 0},
+        {passage, longest.mid(0, 3), 8, 0},
+        {"Which?", longest.mid(0, 1) + QStringList{"oui", "non"}, 8, 0},
+        {"Which?", longest.mid(0, 10), 7, 375},
+        {"Which?", {"oui", "non", "peut-être"}, 16, 375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question.left(10).toStdString() + " with " + std::to_string(c.answers.size()) + " answers");
+        tk::reset();
+        tk::multiChoice("Long", {{c.question, c.answers, 0}});
+        quiz().Show();
+        const Label& q = quiz().Label1;
+        EXPECT_GE(q.FontSize(), 8);
+        EXPECT_TRUE(textfit::fitsBox(q.Font(), c.question, q.Width(), q.Height()));
+        const double size = quiz().Label2(0).FontSize();
+        EXPECT_GE(size, c.atLeast);
+        double below = q.Top() + q.Height() + 105;
+        for (int k = 0; k < c.answers.size(); ++k) {
+            const Label& answer = quiz().Label2(k);
+            EXPECT_EQ(answer.FontSize(), size);
+            EXPECT_TRUE(c.answers.contains(answer.Caption()));
+            EXPECT_TRUE(textfit::fitsBox(answer.Font(), answer.Caption(), answer.Width(), answer.Height()));
+            if (c.height > 0) {
+                EXPECT_EQ(answer.Height(), c.height);
+            } else {
+                EXPECT_GT(answer.Height(), 375);
+            }
+            EXPECT_GE(answer.Top(), below);
+            EXPECT_EQ(quiz().Command1(k).Top(), answer.Top());
+            below = answer.Top() + answer.Height() + 105;
+        }
+        EXPECT_LE(below - 105, 3240 + 480 * 9 + 375);
+        answer(0);
+        EXPECT_EQ(quiz().Label5(rowOf(0)).Top(), quiz().Label2(rowOf(0)).Top());
+        EXPECT_EQ(quiz().Label5(rowOf(0)).Height(), quiz().Label2(rowOf(0)).Height());
+    }
 }
 
 TEST_F(QuizScreenTest, SoundsAndPicturesShowForTheQuestionsThatHaveThemAndABrokenPictureIsLeftOut)

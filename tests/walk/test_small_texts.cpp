@@ -248,8 +248,9 @@ std::set<double> sizesOf(ControlArray<Label>& list)
 TEST_F(SmallTexts, TheLongestInstructionsAndItemsTakeTheRoomLeftBelowThemBeforeGoingUnderEightPoints)
 {
     // Instructions of 350 characters and items of 20 words: Drag & Match's rows and the quiz's
-    // question and answers move down into the room left below them, Half Lines' rows reach to
-    // the window's right margin; each list stands at one size, the smallest any item needs.
+    // question and answers move down into the room left below them, the quiz's answer rows grow
+    // taller into it, Half Lines' rows reach to the window's right margin; each list stands at
+    // one size, the smallest any item needs.
     App::modalHandler() = [](Form&) {};
     for (int language : {0, 300, 600, 900}) {
         SCOPED_TRACE(language);
@@ -297,7 +298,30 @@ TEST_F(SmallTexts, TheLongestInstructionsAndItemsTakeTheRoomLeftBelowThemBeforeG
             EXPECT_GE(f.Label7.FontSize(), 8);
             EXPECT_GE(f.Label1.Top(), f.Label7.Top() + f.Label7.Height());
             EXPECT_EQ(f.Label4.Top(), f.Label1.Top());
-            EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+            // Every question's answers at one size, 8 points or more, in rows under the question
+            // that reach no lower than the design's last row, each letter beside its answer.
+            const int count = RORozoModule.QuestionCount;
+            for (int q = 1; q <= count; ++q) {
+                SCOPED_TRACE(q);
+                ASSERT_EQ(f.CurrentQuestion, q);
+                if (q == 1)
+                    tk::saveCapture(f, QStringLiteral("quiz_answers_%1%2").arg(language).arg(test ? "_test" : ""));
+                const std::set<double> sizes = sizesOf(f.Label2);
+                ASSERT_EQ(sizes.size(), 1u) << *sizes.begin() << " to " << *sizes.rbegin();
+                EXPECT_GE(*sizes.begin(), 8);
+                double below = f.Label1.Top() + f.Label1.Height();
+                for (int k = 0; k < 10 && f.Label2(k).Visible(); ++k) {
+                    const Label& answer = f.Label2(k);
+                    EXPECT_GE(answer.Top(), below);
+                    EXPECT_EQ(f.Command1(k).Top(), answer.Top());
+                    EXPECT_EQ(f.Label5(k).Top(), answer.Top());
+                    below = answer.Top() + answer.Height();
+                }
+                EXPECT_LE(below, 3240 + 480 * 9 + 375);
+                EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+                if (q < count)
+                    tk::click(test ? f.Command1(0) : f.Command4);
+            }
         }
     }
 }
