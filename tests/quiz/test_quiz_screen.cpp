@@ -157,16 +157,22 @@ TEST_F(QuizScreenTest, TextsTooWideShrinkToTheirFloorAndTheTitleFallsBackToTheFi
     EXPECT_FALSE(quiz().Label1.FontBold());
 }
 
-// A reading passage of 176 words with three answers: it showed at 6 points in the question's
-// own box. It takes the room of the seven answer rows not shown, the answers moving down
-// under it, at the largest size at which it shows whole there (12 points here).
-TEST_F(QuizScreenTest, AReadingPassageTakesTheLargestSizeAtWhichItFitsTheRoomTheAnswersLeave)
+// A reading passage of 176 words.
+QString readingPassage()
 {
     QString passage;
     for (int i = 0; i < 8; ++i)
         passage += "The children walked along the river to the old mill, where the miller showed them how the "
                    "great wheel turned every morning. ";
-    passage = passage.trimmed();
+    return passage.trimmed();
+}
+
+// A reading passage of 176 words with three answers: it showed at 6 points in the question's
+// own box. It takes the room of the seven answer rows not shown, the answers moving down
+// under it, at the largest size at which it shows whole there (12 points here).
+TEST_F(QuizScreenTest, AReadingPassageTakesTheLargestSizeAtWhichItFitsTheRoomTheAnswersLeave)
+{
+    const QString passage = readingPassage();
     ASSERT_EQ(passage.split(u' ').size(), 176);
     tk::multiChoice("Reading", {{passage, {"the mill", "the school", "the river"}, 0}, {"Short?", {"a", "b"}, 0}});
     quiz().Show();
@@ -201,11 +207,7 @@ TEST_F(QuizScreenTest, AReadingPassageTakesTheLargestSizeAtWhichItFitsTheRoomThe
 // of a question stand at one size; where there is no room (ten rows) they keep the design's rows.
 TEST_F(QuizScreenTest, LongAnswersTakeTallerRowsFromTheRoomBelowBeforeGoingUnderEightPoints)
 {
-    QString passage;
-    for (int i = 0; i < 8; ++i)
-        passage += "The children walked along the river to the old mill, where the miller showed them how the "
-                   "great wheel turned every morning. ";
-    passage = passage.trimmed();
+    const QString passage = readingPassage();
     const QStringList longest = tk::longestItems(600);
     struct Case {
         QString question;
