@@ -200,6 +200,7 @@ FileThreadsParked::FileThreadsParked(std::chrono::milliseconds most)
                            [](const auto& lane) { return lane.second.idle == lane.second.threads; });
     });
     all.joinEnded();
+    threads_ = all.threads;
     lock.release();
     held_ = &all;
 }

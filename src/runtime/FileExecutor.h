@@ -98,11 +98,14 @@ public:
     FileThreadsParked(const FileThreadsParked&) = delete;
     FileThreadsParked& operator=(const FileThreadsParked&) = delete;
     bool parked() const { return parked_; }
+    // The executor's threads there are while it stands.
+    int threads() const { return threads_; }
     void forget() { held_ = nullptr; }
 
 private:
     void* held_ = nullptr;
     bool parked_ = false;
+    int threads_ = 0;
 };
 
 namespace detail {

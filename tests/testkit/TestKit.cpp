@@ -31,7 +31,9 @@
 #include <QKeyEvent>
 
 #include <cstring>
+#include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
@@ -67,12 +69,33 @@ void installTestServices()
 
 void answerModal(std::function<void(rt::Form&)> answer) { g_modalAnswers.push_back(std::move(answer)); }
 
+namespace {
+
+// The threads of this program the system still counts: one that ended is counted until it has
+// let go of all it held.
+int threadsCounted()
+{
+    int n = 0;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(tasks))
+            n += entry->d_name[0] != '.';
+        ::closedir(tasks);
+    }
+    return n;
+}
+
+} // namespace
+
 pid_t forkQuietly()
 {
     // A job given up on a share that does not answer may keep its thread past these bounds:
     // it waits in the kernel, holding nothing of this program's.
     QThreadPool::globalInstance()->waitForDone(10'000);
     rt::FileThreadsParked parked(std::chrono::seconds(10));
+    // Qt's pool tells its threads are done before they have ended: they free what they held
+    // after that. The screen's thread and the executor's, waiting, are all that may remain.
+    for (int i = 0; i < 10'000 && threadsCounted() > 1 + parked.threads(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const pid_t pid = ::fork();
     if (pid == 0)
         parked.forget();   // the copy has lanes of its own
