@@ -70,6 +70,7 @@ struct Lanes {
     std::map<QString, Lane> lanes;
     int threads = 0;
     std::condition_variable parked;   // a thread came to wait for work (FileThreadsParked)
+    bool ending = false;              // threads leave once they find no work (endFileThreads)
     std::map<std::thread::id, std::thread> running;
     // Threads that left their lane, joined by the next that starts one (or parks them all):
     // what a thread does after its last job is over before anyone counts on it.
@@ -109,10 +110,10 @@ void laneLoop(QString name)
             ++lane.idle;
             all.parked.notify_all();
             const int idleMs = g_idleMs > 0 ? g_idleMs.load() : kIdleMs;
-            const bool more =
-                lane.more.wait_for(lock, std::chrono::milliseconds(idleMs), [&] { return !lane.queue.empty(); });
+            lane.more.wait_for(lock, std::chrono::milliseconds(idleMs),
+                               [&] { return !lane.queue.empty() || all.ending; });
             --lane.idle;
-            if (!more) {
+            if (lane.queue.empty()) {
                 --lane.threads;
                 --all.threads;
                 const auto self = all.running.find(std::this_thread::get_id());
@@ -120,6 +121,7 @@ void laneLoop(QString name)
                     all.ended.push_back(std::move(self->second));
                     all.running.erase(self);
                 }
+                all.parked.notify_all();
                 return;
             }
         }
@@ -187,6 +189,18 @@ int fileThreadsOf(const QString& share)
 }
 
 void setFileThreadIdleMs(int ms) { g_idleMs = ms; }
+
+bool endFileThreads(std::chrono::milliseconds most)
+{
+    Lanes& all = lanes();
+    std::unique_lock lock(all.mutex);
+    all.ending = true;
+    for (auto& lane : all.lanes)
+        lane.second.more.notify_all();
+    const bool ended = all.parked.wait_for(lock, most, [&] { return all.threads == 0; });
+    all.joinEnded();
+    return ended;
+}
 
 FileThreadsParked::FileThreadsParked(std::chrono::milliseconds most)
 {

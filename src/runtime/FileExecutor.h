@@ -85,6 +85,11 @@ int fileThreadsOf(const QString& share);
 // program does).
 void setFileThreadIdleMs(int ms);
 
+// The executor's threads leave once they find no work, from now on, and are joined: before a
+// test program ends, so that its leak check finds no thread but its own. False when some were
+// still at work after `most`.
+bool endFileThreads(std::chrono::milliseconds most);
+
 // While one stands, every thread of the executor waits for work, holding nothing, and none
 // takes any: a process may then be forked whose copy of the program meets no lock a thread
 // left taken (the allocator's among them, which a thread freeing what its last job held may

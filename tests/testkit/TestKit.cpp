@@ -86,6 +86,14 @@ int threadsCounted()
 
 } // namespace
 
+void endThreads()
+{
+    QThreadPool::globalInstance()->waitForDone(10'000);
+    rt::endFileThreads(std::chrono::seconds(10));
+    for (int i = 0; i < 10'000 && threadsCounted() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 pid_t forkQuietly()
 {
     // A job given up on a share that does not answer may keep its thread past these bounds:

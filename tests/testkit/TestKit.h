@@ -28,6 +28,9 @@ void reset();
 // (the allocator's under the sanitizers, which no fork handler of theirs takes), and may run
 // the program's code. The tests' other programs are started so.
 pid_t forkQuietly();
+// Ends Qt's pool's threads and the executor's, and waits until the system counts no other
+// thread: at the end of a test program.
+void endThreads();
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -16,5 +16,9 @@ int main(int argc, char** argv)
     // Reading a metafile is timed on a clock that stands still unless a test moves it: a
     // slower build (the sanitizers') or a busy machine refuses nothing.
     rt::Metafile::setClock([] { return qint64(0); });
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // The leak check at the end stops every thread to read it: none is left that could be
+    // ending meanwhile.
+    tk::endThreads();
+    return failed;
 }
