@@ -49,17 +49,6 @@ RT_REGISTER_FORM(frmChooserWait)
 
 FileChooser* openChooser() { return dynamic_cast<FileChooser*>(QApplication::activeModalWidget()); }
 
-void clickButton(QAbstractButton* button)
-{
-    const QPointF at = QRectF(button->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &release);
-}
-
 // Keys typed into `widget` as the keyboard types them.
 void typeInto(QWidget* widget, const QString& text, bool thenReturn)
 {
@@ -153,15 +142,15 @@ TEST_F(FileChooserTest, OpensInTheFolderAskedForListsTheTypeChosenAndGivesTheNam
             listedSecond = dlg.shownFiles();
             auto* name = dlg.findChild<QLineEdit*>("fileChooserName");
             name->setText("gone.QXM");
-            clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));   // not there: the dialog stays
+            tk::clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));   // not there: the dialog stays
             EXPECT_TRUE(dlg.findChild<QLabel*>("fileChooserNote")->isVisible());
             name->setText("older");   // a folder's name opens it
-            clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));
+            tk::clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));
             EXPECT_EQ(dlg.folder(), dir.filePath("older"));
             dlg.findChild<QComboBox*>("fileChooserFilter")->setCurrentIndex(0);
             listedOlder = dlg.shownFiles();
             name->setText(dir.filePath("quiz.QXM"));
-            clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));
+            tk::clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));
         });
         EXPECT_EQ(services().fileDialog->choose(open), dir.filePath("quiz.QXM"));
     }
@@ -185,7 +174,7 @@ TEST_F(FileChooserTest, OpensInTheFolderAskedForListsTheTypeChosenAndGivesTheNam
             auto* name = dlg.findChild<QLineEdit*>("fileChooserName");
             proposed = name->text();
             name->setText("new one");
-            clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));
+            tk::clickButton(dlg.findChild<QPushButton*>("fileChooserOk"));
         });
         EXPECT_EQ(services().fileDialog->choose(save), dir.filePath("older/new one"));
     }
@@ -194,7 +183,7 @@ TEST_F(FileChooserTest, OpensInTheFolderAskedForListsTheTypeChosenAndGivesTheNam
     EXPECT_TRUE(listed.isEmpty());   // the folder holds no .QXM
 
     {
-        WhenListed step(dir.path(), [](FileChooser& dlg) { clickButton(dlg.findChild<QPushButton*>("fileChooserCancel")); });
+        WhenListed step(dir.path(), [](FileChooser& dlg) { tk::clickButton(dlg.findChild<QPushButton*>("fileChooserCancel")); });
         EXPECT_EQ(services().fileDialog->choose(open), QString());
     }
 }
@@ -244,7 +233,7 @@ TEST_F(FileChooserTest, InAFolderLinkingIntoAHeldShareTheWindowLivesAndCancelEnd
             typeInto(dlg->findChild<QLineEdit*>("fileChooserName"), "t2.QXS", true);
             if (auto* cancel = dlg->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
                 stripInDialog = true;
-                clickButton(cancel);
+                tk::clickButton(cancel);
             }
             endedAt = now;
         }

@@ -704,18 +704,23 @@ QImage saveCapture(rt::Form& f, const QString& name)
 
 double contrast(rt::OleColor a, rt::OleColor b) { return rt::contrastRatio(rt::toQColor(a), rt::toQColor(b)); }
 
+void clickButton(QAbstractButton* button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+}
+
 bool clickWaitCancel(QWidget* window)
 {
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
     if (!cancel)
         return false;
-    const QPointF at = QRectF(cancel->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(cancel, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(cancel, &release);
+    clickButton(cancel);
     return true;
 }
 

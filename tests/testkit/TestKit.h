@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+class QAbstractButton;
 class QWidget;
 
 namespace tk {
@@ -43,6 +44,8 @@ protected:
 // windowless control lets it through to whatever lies beneath.
 void click(rt::Control& c, int button = rt::vbLeftButton);
 void dblClick(rt::Control& c);
+// A press and release of the mouse at the middle of a button of Qt's own (a dialog's).
+void clickButton(QAbstractButton* button);
 // Clicks the wait strip's Cancel on `window` (a form's window or a dialog), as the mouse does;
 // false when no strip shows there.
 bool clickWaitCancel(QWidget* window);
