@@ -5,13 +5,16 @@
 // folder, so the cost grows with the round trips one file takes, not with the files: 16 cost
 // what one costs, within one round trip. (On this share one file two names below its root takes
 // 4 round trips to be looked at and 7 at least to be opened and read, 2 s and 3.5 s: the seconds
-// and the round trips are reported beside the bound.)
+// and the round trips are reported beside the bound.) And a folder of 300 exercises listed as the
+// file dialog lists it, its names first and then every size and date, at 0.1 s and 0.5 s an
+// operation.
 #include "runtime/FileExecutor.h"
 #include "runtime/FolderListing.h"
 #include "runtime/TextFile.h"
 #include "testkit/FuseShare.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,5 +116,55 @@ void CheckSixteenClipsOnASlowShare(benchmark::State& state)
     });
 }
 BENCHMARK(CheckSixteenClipsOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+constexpr int kExercises = 300;
+
+// A folder of 300 exercises on a share slowed to `ms` an operation: the seconds and round trips
+// its names took (one wait), and those its details took after (looked at side by side, each on
+// its share, nothing waiting); an error where a look went unanswered.
+void ListThreeHundredExercises(benchmark::State& state)
+{
+    const int ms = int(state.range(0));
+    for (auto _ : state) {
+        tk::FuseShare share;
+        QDir(share.folder()).mkpath(QStringLiteral("many"));
+        for (int i = 0; i < kExercises; ++i) {
+            QFile file(share.folder(QStringLiteral("many/ex%1.QXL").arg(i)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("x");
+        }
+        share.slow(ms);
+        const QString folder = share.path(QStringLiteral("many"));
+        const auto start = std::chrono::steady_clock::now();
+        const auto names = std::make_shared<rt::FolderNames>();
+        const bool listed = rt::runOnFiles(folder + '/', [folder, names] { *names = rt::readFolderNames(folder); });
+        const double namesTook = secondsSince(start);
+        QStringList all;
+        for (const rt::FolderName& n : names->names)
+            all << n.name;
+        const auto detailsStart = std::chrono::steady_clock::now();
+        std::atomic<int> found{0};
+        {
+            rt::EntryLooks looks(folder, all, [&found](int, const rt::EntryLook& look) {
+                if (look.kind == rt::EntryLook::File)
+                    ++found;
+            });
+            while (looks.waiting() > 0 && secondsSince(detailsStart) < 120)
+                QThread::msleep(10);
+        }
+        const double detailsTook = secondsSince(detailsStart);
+        state.counters["names_s"] = namesTook;
+        state.counters["names_round_trips"] = namesTook * 1000 / ms;
+        state.counters["details_s"] = detailsTook;
+        state.counters["details_round_trips"] = detailsTook * 1000 / ms;
+        if (!listed || all.size() != kExercises || found.load() != kExercises)
+            state.SkipWithError("not every exercise was listed and looked at");
+    }
+}
+BENCHMARK(ListThreeHundredExercises)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

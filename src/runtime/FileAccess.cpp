@@ -337,7 +337,8 @@ struct LookOutcome {
 
 // Runs `looks` on the executor while this thread waits: on the screen's thread as
 // WaitingScreen shows, elsewhere without a word. Ends at the safety net `netMs` after its
-// start (by the wait clock; none when negative) or when the user ends it; then the looks not
+// start or its last look's answer (by the wait clock; none when negative) or when the user
+// ends it; then the looks not
 // done are given up. The shares of `outOfReach` answer at once. Throws the first failure of
 // a look, once the wait is over.
 std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qint64 netMs,
@@ -400,15 +401,29 @@ std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qi
         if (const auto own = batch->looks[*first].look.waitingOn())
             return waitText(own->first, own->second);
         const ResolvedPath at = batch->looks[*first].look.known();
-        return waitText(kind, kind == WaitFor::Folder ? at.folder : at.path);
+        // A share's own root that does not answer is named itself, not the folder it is mounted in.
+        const QString folder = at.path == at.share ? at.share : at.folder;
+        return waitText(kind, kind == WaitFor::Folder ? folder : at.path);
     };
+    // The net is for a wait with no answer at all: each look that ends starts it again, so that
+    // a share that answers slowly is never taken for one that gave none.
+    std::optional<qint64> lastAnswer;
+    size_t leftBefore = batch->looks.size();
     const bool done = detail::waitInRounds(ended, [&] {
         const qint64 now = waitClockNow();
         if (!start)
             start = now;
+        size_t left = 0;
+        {
+            std::lock_guard lock(batch->mutex);
+            left = batch->left;
+        }
+        if (!lastAnswer || left < leftBefore)
+            lastAnswer = now;
+        leftBefore = left;
         const qint64 waited = now - *start;
         cancelled = screen && screen->round(waited, waitingFor());
-        return cancelled || (netMs >= 0 && waited >= netMs);
+        return cancelled || (netMs >= 0 && now - *lastAnswer >= netMs);
     });
     std::vector<LookOutcome> outcomes(batch->looks.size());
     std::exception_ptr failure;
@@ -534,6 +549,8 @@ bool onOneShare(const QString& a, const QString& b)
     const std::vector<LookOutcome> at = waitLooks(std::move(looks), WaitFor::Folder, kFileWaitNetMs, actionOutOfReach());
     return at[0].at.share == at[1].at.share;
 }
+
+qint64 fileWaitClockNow() { return waitClockNow(); }
 
 void setFileWaitClock(std::function<qint64()> clock)
 {

@@ -123,6 +123,8 @@ private:
 // it (it is asked on the waiting thread in each round of the wait). An empty one gives the
 // steady clock back.
 void setFileWaitClock(std::function<qint64()> clock);
+// The wait clock's time now (milliseconds): for a screen that tells of work it does not wait for.
+qint64 fileWaitClockNow();
 
 // ---- Opening and reading ------------------------------------------------------------------
 

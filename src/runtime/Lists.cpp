@@ -4,6 +4,7 @@
 #include "runtime/ControlsImpl.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/FolderListing.h"
 #include "runtime/Form.h"
 #include "runtime/Services.h"
@@ -585,29 +586,6 @@ QStringList driveRoots(const std::vector<Volume>& volumes, const QString& home)
     return roots;
 }
 
-namespace {
-
-// A field of /proc/self/mountinfo with its escapes (\040 for a blank ...) undone.
-QByteArray unescaped(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok && c < 256) {
-                out += char(c);
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-} // namespace
-
 std::vector<Volume> mountedVolumes(const QByteArray& mountInfo)
 {
     std::vector<Volume> volumes;
@@ -616,20 +594,21 @@ std::vector<Volume> mountedVolumes(const QByteArray& mountInfo)
         const qsizetype dash = f.indexOf("-");
         if (dash < 6 || dash + 2 >= f.size())
             continue;
-        const QByteArray root = unescaped(f[3]);
-        volumes.push_back({QFile::decodeName(unescaped(f[4])), unescaped(f[dash + 2]), f[dash + 1], root != "/"});
+        const QByteArray root = detail::unescapeMountField(f[3]);
+        volumes.push_back({QFile::decodeName(detail::unescapeMountField(f[4])), detail::unescapeMountField(f[dash + 2]),
+                           f[dash + 1], root != "/"});
     }
     return volumes;
 }
+
+std::vector<Volume> mountedVolumesNow() { return mountedVolumes(detail::procText("/proc/self/mountinfo")); }
 
 void DriveListBox::Refresh()
 {
     touch();
     // The mounts as the kernel lists them: nothing here touches a volume, which may be a share
     // that stalls.
-    QFile info(QStringLiteral("/proc/self/mountinfo"));
-    const QByteArray mounts = info.open(QIODevice::ReadOnly) ? info.readAll() : QByteArray();
-    setItems(driveRoots(mountedVolumes(mounts), QDir::homePath()));
+    setItems(driveRoots(mountedVolumesNow(), QDir::homePath()));
 }
 
 void DriveListBox::setDrive(const QString& d)

@@ -3,12 +3,16 @@
 #include "runtime/Errors.h"
 #include "runtime/FolderListing.h"
 #include "runtime/Form.h"
+#include "runtime/FileAccess.h"
+#include "testkit/FuseShare.h"
 #include "testkit/TestKit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -64,6 +68,27 @@ TEST_F(FolderListsTest, AFolderListsItsFoldersAndRegularFilesOnlyLinksFollowed)
 
     for (const QString& notAFolder : {root + "/a.png", root + "/none", root + "/toZero", root + "/toPipe"})
         EXPECT_EQ(listFolder(notAFolder).state, FolderListing::NotAFolder) << notAFolder.toStdString();
+}
+
+// A link into a share that gives no answer holds only its own look: the folder's other names are
+// listed, the link left out once the net passes; and the mounts come from the system's table.
+TEST_F(FolderListsTest, ALinkIntoAHeldShareIsLeftOutAndTheRestListed)
+{
+    tk::FuseShare held;
+    ASSERT_TRUE(QDir(held.folder()).mkdir("sub"));
+    ASSERT_TRUE(QFile::link(held.path("sub"), root + "/toShare"));
+    held.hold(tk::share::All);
+    qint64 now = 0;
+    setFileWaitClock([&] { return now += 30'000; });
+    const FolderListing listing = listFolder(root);
+    setFileWaitClock({});
+    held.release();
+    EXPECT_EQ(listing.state, FolderListing::Listed);
+    EXPECT_EQ(listing.folders, (QStringList{"Sub", "toSub"}));
+    EXPECT_EQ(listing.files, (QStringList{"a.png", "B.PNG", "notes.txt", "toFile.png"}));
+
+    const std::vector<Volume> mounted = mountedVolumesNow();
+    EXPECT_TRUE(std::any_of(mounted.begin(), mounted.end(), [&](const Volume& v) { return v.root == held.path(); }));
 }
 
 TEST_F(FolderListsTest, PatternsMatchWithoutRegardToCase)
