@@ -121,6 +121,8 @@ TEST_F(QuizTestModeTest, AnotherTestByTheSameNameReplacesOrTakesTheNextNumber)
     EXPECT_FALSE(QFile::exists(annFile("3")));
 }
 
+// An empty name (Cancel) begins no test; a name that cannot name a results file is said and the
+// name box asks again with what was typed, until a usable name begins the test or Cancel.
 TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
 {
     const struct {
@@ -130,20 +132,38 @@ TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
                  {"Ann/../../x", true}, {"..\\..\\x", true}, {"/tmp/Ann", true}, {"a:b", true},
                  {QString(61, u'n'), true}};
     for (const auto& n : names) {
-        tk::reset();
-        animals();
-        quiz().Show();
-        if (n.refused)
-            tk::msgBox().answer(vbOK, "This name cannot be used for a results file. Please type your first name "
-                                      "and surname only.");
-        beginTestAs(n.name);
-        EXPECT_EQ(RORozoModule.TestMode, 0) << n.name.toStdString();
-        EXPECT_TRUE(quiz().Command4.Visible());
-        if (n.refused) {
-            EXPECT_EQ(lastTitle(), "Pupil Name");
+        for (const bool corrected : {false, true}) {
+            if (corrected && !n.refused)
+                continue;
+            SCOPED_TRACE(n.name.toStdString() + (corrected ? " corrected" : " given up"));
+            tk::reset();
+            animals();
+            quiz().Show();
+            tk::msgBox().answerInput(n.name, "Please enter your first name and surname.");
+            if (n.refused) {
+                tk::msgBox().answer(vbOK, "This name cannot be used for a results file. Please type your first name "
+                                          "and surname only.");
+                tk::msgBox().answerInput(corrected ? "Ann" : "", "Please enter your first name and surname.");
+            }
+            tk::click(quiz().Command8);
+            EXPECT_EQ(RORozoModule.TestMode, corrected ? -1 : 0);
+            if (n.refused) {
+                EXPECT_EQ(lastTitle(), "Pupil Name");
+                ASSERT_EQ(tk::msgBox().inputHistory.size(), 2u);
+                EXPECT_EQ(tk::msgBox().inputHistory[0].deflt, "");
+                EXPECT_EQ(tk::msgBox().inputHistory[1].deflt, n.name);
+                EXPECT_EQ(tk::msgBox().inputHistory[1].title, "Pupil Name");
+            } else {
+                EXPECT_EQ(tk::msgBox().inputHistory.size(), 1u);
+            }
+            answerRightWrongRight();
+            const QStringList written =
+                QDir(resultsFolder()).entryList({"*.TRS"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_EQ(written, corrected ? QStringList{"Ann.TRS"} : QStringList{});
+            if (!corrected) {
+                EXPECT_TRUE(quiz().Command4.Visible());
+            }
         }
-        answerRightWrongRight();
-        EXPECT_FALSE(QDir(tk::system().documentsDir + "Test Results").exists());
     }
 }
 
