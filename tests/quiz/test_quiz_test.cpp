@@ -843,11 +843,12 @@ TEST_F(QuizTestModeTest, ALinkedResultsFolderKeepsTheResultAndTheReaderListsIt)
     }
 }
 
-// The place named is one that is there: what stands in a folder's place, or, when files cannot
-// be written, the nearest folder there is, never one that the check would have made.
+// The place named is one that is there: what stands in a folder's place, or the folder where
+// files cannot be written. The folders the check made stay, for another pupil's test may be
+// using them, and the check leaves nothing in them.
 TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTestBeforeAnyQuestion)
 {
-    enum Place { Documents, Results, Exercise };
+    enum Place { Results, Exercise };
     QString results, exercise;   // this round's
     const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
     const struct {
@@ -872,13 +873,11 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
         {"a dangling link",
          [&](const QString& e) { return QDir().mkpath(results) && QFile::link(e + "/gone", exercise); }, Exercise,
          "It is a link to something that no longer exists, not a folder.", 0},
-        {"a read-only folder", [&](const QString&) { return true; }, Documents, "Files cannot be written there",
-         EACCES},
-        {"a read-only Test Results", [&](const QString&) { return QDir().mkpath(results); }, Results,
+        {"a folder that may not be written", [&](const QString&) { return true; }, Exercise,
          "Files cannot be written there", EACCES},
         {"a read-only exercise's folder", [&](const QString&) { return QDir().mkpath(exercise); }, Exercise,
          "Files cannot be written there", EACCES},
-        {"a full disk", [&](const QString&) { return true; }, Documents, "The disk is full.", ENOSPC},
+        {"a full disk", [&](const QString&) { return true; }, Exercise, "The disk is full.", ENOSPC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -894,9 +893,7 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             quiz().Show();
             if (c.writeError)
                 setWriteFailure(0, c.writeError);
-            const QString place = c.place == Exercise  ? exercise
-                                  : c.place == Results ? results
-                                                       : tk::system().documentsDir.chopped(1);
+            const QString place = c.place == Exercise ? exercise : results;
             tk::msgBox().answer(vbOK, "The results of this test cannot be saved in\r" + place + "\r\r" + c.why);
             // No access page, no name: the test does not begin.
             tk::click(quiz().Command8);
@@ -909,10 +906,9 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             EXPECT_TRUE(quiz().Command8.Visible());
             const QStringList written{"*.TRS", ".*tmp*"};
             EXPECT_TRUE(QDir(elsewhere.path()).entryList(written, QDir::AllEntries | QDir::Hidden).isEmpty());
-            // The folders the check made for nothing are gone again; the one named is there.
             if (c.writeError) {
-                EXPECT_EQ(QFileInfo::exists(results), c.place != Documents);
                 EXPECT_TRUE(QFileInfo(place).isDir());
+                EXPECT_TRUE(QDir(place).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
             }
         }
     }
@@ -1076,8 +1072,9 @@ TEST_F(QuizTestModeTest, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhereItsOwner
         const QString testResults = classFolder + "Test Results";
         const QString target = school.path() + "/elsewhere";
         ASSERT_TRUE(QDir().mkpath(classFolder) && QDir().mkpath(target));
-        ASSERT_EQ(::chown(native(target).constData(), c.linkOwner, kPupils), 0);
-        ASSERT_EQ(::chmod(native(target).constData(), 01777), 0);
+        // Where the results of a class folder go: a folder for tests as the school sets one up.
+        ASSERT_EQ(::chown(native(target).constData(), c.linkOwner, c.inTestResults ? kTeachers : kPupils), 0);
+        ASSERT_EQ(::chmod(native(target).constData(), c.inTestResults ? 03773 : 01777), 0);
         QString link;
         if (c.inTestResults) {
             ASSERT_TRUE(QDir().mkpath(testResults));
