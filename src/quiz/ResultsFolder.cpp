@@ -128,6 +128,12 @@ std::optional<Unkeepable> openIn(const FolderHandle& parent, const QString& name
             } catch (const rt::RuntimeError& error) {
                 failed = error;
             }
+            // Changed between the look and the opening: a link another account laid there since
+            // is said as such.
+            if (const FolderEntry now = parent.entry(name); now.kind == FolderEntry::Link) {
+                if (const QString owner = linkOfAnother(parent.permissions(), now); !owner.isEmpty())
+                    return Unkeepable{place, Why::LinkOfAnother, owner};
+            }
             continue;
         case FolderEntry::File:
             return Unkeepable{place, Why::File, QString()};

@@ -144,12 +144,13 @@ QByteArray temporaryName(const QByteArray& name)
     return '.' + name.left(120) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".writing";
 }
 
-// A file of this account's own in `folder` that no other account may open, its access list
-// that of 0600 alone: its name, and the open file.
+// A new file of this account's own in `folder`, named after `name` (which it is given back in),
+// that no other account may open: the open file.
 int makeOwnFile(int folder, QByteArray* name)
 {
+    const QByteArray base = *name;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = temporaryName(*name);
+        *name = temporaryName(base);
         const int fd = ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
