@@ -504,8 +504,8 @@ TEST_F(QuizTestModeTest, TheMachinesCodeCountsAndAPupilsOwnSettingCountsOnlyWher
 }
 
 // The README's lines that set a school's code in the machine's settings, run as written in a
-// fresh home with Debian's argon2 tool, with `config` in place of /etc/xdg; the settings file
-// they write.
+// fresh home with Debian's argon2 tool, with `config` in place of /etc/xdg, after the commands
+// that write its [Access] part when `config` is the machine's; the settings file they write.
 QString runReadmeRecipe(const QString& home, const QString& config)
 {
     QFile readme(QStringLiteral(CORVANDEL_SOURCE_DIR "/README.md"));
@@ -523,6 +523,17 @@ QString runReadmeRecipe(const QString& home, const QString& config)
         for (; i < lines.size() && lines[i].startsWith("    "); ++i)
             recipe << lines[i].mid(4);
     }
+    // The machine's [Access] part, as root writes it first.
+    QStringList access;
+    const qsizetype a = lines.indexOf(QRegularExpression(R"(^As root, these commands write the `\[Access\]` part.*)"));
+    for (qsizetype j = lines.indexOf("```sh", a) + 1; a >= 0 && j > 0 && j < lines.size() && lines[j] != "```"; ++j)
+        access << lines[j];
+    if (!access.join('\n').contains("PasswordFile=")) {
+        ADD_FAILURE() << "no commands for the [Access] part of the machine's settings";
+        return {};
+    }
+    if (!config.startsWith("~"))
+        recipe = access + recipe;
     const QString script = recipe.join('\n');
     if (!script.contains("'new code'") || !script.contains("/etc/xdg/Corvandel/Corvandel.conf")) {
         ADD_FAILURE() << "no recipe for 'new code' in the machine's settings in the school set-up";
@@ -559,6 +570,9 @@ TEST_F(QuizTestModeTest, TheReadmeRecipeSetsTheSchoolsCodeAndThePlayerNeverRewri
         ASSERT_FALSE(conf.isEmpty());
         const QByteArray written = tk::fileBytes(conf);
         ASSERT_TRUE(written.contains("\nAccessCode=$argon2id$v=19$m=19456,t=2,p=1$")) << written.toStdString();
+        // Every line of the machine's settings comes from the README's commands.
+        EXPECT_EQ(written.startsWith("[Access]\nPasswordFile=/srv/school/Zrc.dat\n\n[Test]\n"), machineWide)
+            << written.toStdString();
         const QString own = home.path() + "/.config/Corvandel/Corvandel.conf";
 
         const QString quizFile = home.path() + "/quiz/Animals.QXM";
