@@ -124,6 +124,8 @@ void frmTestResultReader::Form_Load()
             refuse(refused->place,
                    "This account may not see which files that folder holds: only the account that made it and, in a "
                    "class folder set up for them, the teachers' group may.");
+        else if (refused->why == Why::LinkOfAnother)
+            refuse(refused->place, LoadResString(312).arg(refused->detail));
         else
             refuse(refused->place, refused->reason());
         return;
