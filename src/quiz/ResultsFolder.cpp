@@ -93,9 +93,9 @@ std::optional<Unkeepable> openIn(const FolderHandle& parent, const QString& name
     const QString path = parent.path() + u'/' + name;
     const QString place = shownPlace(path);
     std::optional<rt::RuntimeError> failed;
-    // What another test makes or changes meanwhile is looked at again; a few rounds are far
+    // What another test makes or changes meanwhile is looked at again; these rounds are far
     // more than two tests begun together need.
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 64; ++round) {
         const FolderEntry e = parent.entry(name);
         switch (e.kind) {
         case FolderEntry::None:
