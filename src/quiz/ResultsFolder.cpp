@@ -3,25 +3,17 @@
 #include "quiz/TestResultFile.h"
 #include "runtime/ApartJobs.h"
 #include "runtime/FileWaits.h"
-#include "runtime/SharedFiles.h"
+#include "runtime/PathText.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QScopeGuard>
+#include <QCollator>
+#include <QLocale>
 
 #include <algorithm>
-#include <cerrno>
-#include <functional>
 #include <memory>
 
-#include <acl/libacl.h>
-#include <dirent.h>
-#include <pwd.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +22,13 @@ namespace results {
 namespace {
 
 constexpr int kMaxNameLength = 60;
+// Far above the pupils of one name in any school: past it the name gives no file.
+constexpr int kMaxNumberedNames = 100'000;
 const QString kResultsFolder = QStringLiteral("Test Results");
+
+using Why = Unkeepable::Why;
+using rt::FolderEntry;
+using rt::FolderHandle;
 
 QString lastPathPart(const QString& fileName)
 {
@@ -38,172 +36,205 @@ QString lastPathPart(const QString& fileName)
     return fileName.mid(cut + 1);
 }
 
-// The path without its trailing separators, so that a link there is looked at itself.
-QString bare(const QString& path)
+QString shownPlace(const QString& folder) { return rt::pathtext::shown(rt::pathtext::clean(folder)); }
+
+Unkeepable notWritten(const rt::RuntimeError& e, const QString& place)
 {
-    QString p = path;
-    while (p.size() > 1 && (p.endsWith(u'/') || p.endsWith(u'\\')))
-        p.chop(1);
-    return p;
-}
-
-QString shownPlace(const QString& folder) { return QDir::toNativeSeparators(bare(folder)); }
-
-using Why = Unkeepable::Why;
-
-// What stands at `folder` when it is no folder, judged on what a link there leads to.
-Why notAFolder(const QString& folder)
-{
-    const QFileInfo info(bare(folder));
-    if (info.isSymLink() && !info.exists())
-        return Why::DanglingLink;
-    if (info.isSymLink())
-        return info.isFile() ? Why::LinkToFile : Why::LinkToDevice;
-    return info.isFile() ? Why::File : Why::Device;
-}
-
-Unkeepable notWritten(const rt::RuntimeError& e)
-{
+    const QString shown = shownPlace(place);
     switch (e.number()) {
     case rt::err::PathFileAccessError:
     case rt::err::PermissionDenied:
-        return {QString(), Why::ReadOnly, QString()};
+        return {shown, Why::ReadOnly, QString()};
     case rt::err::DiskFull:
-        return {QString(), Why::DiskFull, QString()};
+        return {shown, Why::DiskFull, QString()};
     case rt::err::DeviceUnavailable:
     case rt::err::DeviceIOError:
-        return {QString(), Why::Unreachable, QString()};
+        return {shown, Why::Unreachable, QString()};
     case rt::err::PathNotFound:
     case rt::err::FileNotFound:
-        return {QString(), Why::Missing, QString()};
+        return {shown, Why::Missing, QString()};
     default:
-        return {QString(), Why::OtherError, e.description()};
+        return {shown, Why::OtherError, e.description()};
     }
 }
-
-QString nameOfAccount(uid_t uid)
-{
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
-// "Test Results" and the exercise's folder in it, outermost first; none when the exercise
-// gives no results folder.
-QStringList chainOf(const QString& exerciseFolder, const QString& exerciseFileName)
-{
-    const QString target = folderOf(exerciseFolder, exerciseFileName);
-    if (target.isEmpty())
-        return {};
-    return {rt::joinPath(exerciseFolder, kResultsFolder), target};
-}
-
-bool statOf(const QString& path, struct stat& st) { return ::stat(QFile::encodeName(path).constData(), &st) == 0; }
 
 // The mode of a results folder made in `parent`: sticky, and listed by no one but its owner,
 // for each account's results are its own and no one removes or replaces another's. Whoever
 // may write in `parent` may write results in it. A `parent` that passes on its group (set-group
 // bit) is a class folder set up for the teachers' group: that group lists and reads the results
 // too, and every account may record its tests there.
-mode_t resultsFolderMode(const QString& parent)
+mode_t resultsFolderMode(const rt::Permissions& parent)
 {
     mode_t mode = S_ISVTX | S_IRWXU;
-    struct stat st;
-    if (!statOf(bare(parent), st))
-        return mode;
-    if (st.st_mode & S_ISGID)
+    if (parent.mode & S_ISGID)
         return mode | S_IRWXG | S_IWOTH | S_IXOTH;
-    if (st.st_mode & S_IWGRP)
+    if (parent.mode & S_IWGRP)
         mode |= S_IWGRP | S_IXGRP;
-    if (st.st_mode & S_IWOTH)
+    if (parent.mode & S_IWOTH)
         mode |= S_IWOTH | S_IXOTH;
     return mode;
 }
 
-// Whether `folder` carries a default access list, which the folders and files made in it take
-// in place of the mode they ask for.
-bool hasDefaultAcl(const QString& folder)
+// The account that laid the link `link` in a folder of `in`'s permissions, when it is not
+// followed: a link in a sticky folder that other accounts may write, laid by neither the
+// folder's owner nor root, could lead another account's result into a folder of its own.
+QString linkOfAnother(const rt::Permissions& in, const FolderEntry& link)
 {
-    acl_t acl = ::acl_get_file(QFile::encodeName(bare(folder)).constData(), ACL_TYPE_DEFAULT);
-    if (!acl)
-        return false;
-    acl_entry_t entry;
-    const bool any = ::acl_get_entry(acl, ACL_FIRST_ENTRY, &entry) == 1;
-    ::acl_free(acl);
-    return any;
+    const bool othersWrite = (in.mode & S_ISVTX) && (in.mode & (S_IWGRP | S_IWOTH));
+    if (!othersWrite || link.owner == 0 || link.owner == in.owner)
+        return QString();
+    return rt::accountName(link.owner);
 }
 
-// Makes `folder` in `parent` with exactly `mode`, where `parent` carries a default access list
-// that would cut it (its other:: entry takes from the mode that mkdir asks for). A chmod afterwards
-// would cost the folder its set-group bit when this account is not of its group (a pupil in a
-// class folder of the teachers' group), and that bit is what lets the teachers read the results;
-// so the folder is made in a folder of this account's own in `parent`, whose default access list
-// is the mode's alone, and then takes its name. False when another test made the folder meanwhile.
-bool makeWithModeOnly(const QString& folder, const QString& parent, mode_t mode)
+// The folder `name` in `parent`, made when it is missing and `make`: nothing, or what stands in
+// its place, or where it could not be made or opened.
+std::optional<Unkeepable> openIn(const FolderHandle& parent, const QString& name, bool make, FolderHandle* out)
 {
-    const QString name = QFileInfo(bare(folder)).fileName();
-    // Named after this account, so that one a program of this account left when it was stopped
-    // between its making and its rename (empty: nothing else is ever put there) is this account's
-    // to take away at its next test.
-    const QString stage = rt::joinPath(parent, QStringLiteral(".%1.making-%2").arg(name).arg(uint(::geteuid())));
-    const QByteArray stageName = QFile::encodeName(stage);
-    const QString inner = rt::joinPath(stage, name);
-    const QByteArray innerName = QFile::encodeName(inner);
-    if (::mkdir(stageName.constData(), 0700) != 0) {
-        const int made = errno;
-        struct stat left;
-        const bool ours = made == EEXIST && ::lstat(stageName.constData(), &left) == 0 && S_ISDIR(left.st_mode) &&
-                          left.st_uid == ::geteuid();
-        if (!ours)
-            throw rt::RuntimeError(rt::fileErrorFromErrno(made));
-        ::rmdir(innerName.constData());
-        ::rmdir(stageName.constData());
-        if (::mkdir(stageName.constData(), 0700) != 0)
-            throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
+    const QString path = parent.path() + u'/' + name;
+    const QString place = shownPlace(path);
+    std::optional<rt::RuntimeError> failed;
+    // What another test makes or changes meanwhile is looked at again; these rounds are far
+    // more than two tests begun together need.
+    for (int round = 0; round < 64; ++round) {
+        const FolderEntry e = parent.entry(name);
+        switch (e.kind) {
+        case FolderEntry::None:
+            if (!make)
+                return Unkeepable{place, Why::Missing, QString()};
+            try {
+                // False: another pupil's test made it first, and it is opened and checked as made.
+                parent.makeFolder(name, resultsFolderMode(parent.permissions()));
+            } catch (const rt::RuntimeError& error) {
+                return notWritten(error, parent.path());
+            }
+            continue;
+        case FolderEntry::Link: {
+            const QString owner = linkOfAnother(parent.permissions(), e);
+            if (!owner.isEmpty())
+                return Unkeepable{place, Why::LinkOfAnother, owner};
+            if (e.leadsTo == FolderEntry::None)
+                return Unkeepable{place, Why::DanglingLink, QString()};
+            if (e.leadsTo == FolderEntry::File)
+                return Unkeepable{place, Why::LinkToFile, QString()};
+            if (e.leadsTo != FolderEntry::Folder)
+                return Unkeepable{place, Why::LinkToDevice, QString()};
+            [[fallthrough]];
+        }
+        case FolderEntry::Folder:
+            try {
+                // A link only where one was judged: anything put in its place since is not followed.
+                *out = parent.folder(name, e.kind == FolderEntry::Link);
+                return std::nullopt;
+            } catch (const rt::RuntimeError& error) {
+                failed = error;
+            }
+            // Changed between the look and the opening: a link another account laid there since
+            // is said as such.
+            if (const FolderEntry now = parent.entry(name); now.kind == FolderEntry::Link) {
+                if (const QString owner = linkOfAnother(parent.permissions(), now); !owner.isEmpty())
+                    return Unkeepable{place, Why::LinkOfAnother, owner};
+            }
+            continue;
+        case FolderEntry::File:
+            return Unkeepable{place, Why::File, QString()};
+        case FolderEntry::Device:
+            return Unkeepable{place, Why::Device, QString()};
+        }
     }
-    const auto tidy = qScopeGuard([&] {
-        ::rmdir(innerName.constData());
-        ::rmdir(stageName.constData());
-    });
-    acl_t own = ::acl_from_mode(mode & 0777);
-    const int set = own ? ::acl_set_file(stageName.constData(), ACL_TYPE_DEFAULT, own) : -1;
-    const int e = errno;
-    if (own)
-        ::acl_free(own);
-    if (set != 0)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(e));
-    rt::makeDir(inner, mode);
-    // What it passes on to the results in it is its mode alone, too.
-    if (::acl_delete_def_file(innerName.constData()) != 0 && errno != ENOTSUP)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    if (::rename(innerName.constData(), QFile::encodeName(bare(folder)).constData()) != 0) {
-        if (errno == EEXIST || errno == ENOTEMPTY)
-            return false;
-        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    }
-    return true;
+    return notWritten(failed.value_or(rt::RuntimeError(rt::err::PathFileAccessError)), path);
 }
 
-// Makes a missing folder in `parent`; true when this call made it. One that another program
-// (or another pupil's test) made meanwhile is taken as it is.
-bool makeMissing(const QString& folder, const QString& parent)
+// "Test Results" and the exercise's folder in it, opened by their handles.
+struct Chain {
+    FolderHandle testResults;
+    FolderHandle results;
+};
+
+std::optional<Unkeepable> openChain(const QString& exerciseFolder, const QString& exerciseFileName, bool make,
+                                    Chain& chain)
 {
-    if (rt::entryExists(bare(folder)))
-        return false;
-    const mode_t mode = resultsFolderMode(parent);
-    if (hasDefaultAcl(parent))
-        return makeWithModeOnly(folder, parent, mode);
+    const QString name = lastPathPart(exerciseFileName);
+    if (exerciseFolder.isEmpty() || !rt::isBareFileName(name))
+        return Unkeepable{shownPlace(exerciseFolder), Why::NoFileName, QString()};
+    FolderHandle exercise;
     try {
-        rt::makeDir(bare(folder), mode);
-        return true;
+        exercise = FolderHandle::open(exerciseFolder);
     } catch (const rt::RuntimeError& e) {
-        if (e.number() != rt::err::FileAlreadyExists)
-            throw;
-        return false;
+        return notWritten(e, exerciseFolder);
     }
+    if (auto problem = openIn(exercise, kResultsFolder, make, &chain.testResults))
+        return problem;
+    return openIn(chain.testResults, name, make, &chain.results);
+}
+
+// Whether another account could have changed the results folder, looked at on its handle.
+std::optional<Unkeepable> unguarded(const Chain& chain)
+{
+    const rt::Permissions folder = chain.results.permissions();
+    const Flaw flaw = folderFlaw(chain.testResults.permissions(), folder);
+    if (flaw == Flaw::None)
+        return std::nullopt;
+    Unkeepable problem{shownPlace(chain.results.path()), Why::Unguarded, rt::accountName(folder.owner)};
+    problem.flaw = flaw;
+    return problem;
+}
+
+// The chain made, opened and checked, and `work` run in the results folder: a rt::RuntimeError
+// it throws is told at that folder.
+std::optional<Unkeepable> inResultsFolder(const QString& exerciseFolder, const QString& exerciseFileName,
+                                          const std::function<std::optional<Unkeepable>(Chain&)>& work)
+{
+    Chain chain;
+    if (auto problem = openChain(exerciseFolder, exerciseFileName, true, chain))
+        return problem;
+    try {
+        if (auto problem = unguarded(chain))
+            return problem;
+        return work(chain);
+    } catch (const rt::RuntimeError& e) {
+        return notWritten(e, chain.results.path());
+    }
+}
+
+bool holdsOwnResult(const FolderHandle& folder, const QString& file)
+{
+    const FolderEntry e = folder.entry(file);
+    return e.kind == FolderEntry::File && e.owner == ::geteuid();
+}
+
+// The name the result of `name` takes in `folder` (writeResult); empty when the name gives none.
+QString resultNameIn(const FolderHandle& folder, const QString& name, bool replace)
+{
+    const QString file = name + QStringLiteral(".TRS");
+    if (!usablePupilName(name) || !rt::isBareFileName(file))
+        return QString();
+    const FolderEntry e = folder.entry(file);
+    if (e.kind == FolderEntry::None || (replace && holdsOwnResult(folder, file)))
+        return file;
+    // A name that anything else has taken (a folder, a link, a pipe, another account's result)
+    // is passed over unasked.
+    for (int i = 1; i <= kMaxNumberedNames; ++i) {
+        const QString numbered = name + QString::number(i) + QStringLiteral(".TRS");
+        if (!rt::isBareFileName(numbered))
+            return QString();
+        if (folder.entry(numbered).kind == FolderEntry::None)
+            return numbered;
+    }
+    return QString();
+}
+
+// A refusal that ends a write before its result takes its name.
+struct Refusal {
+    Unkeepable why;
+};
+
+bool inGroup(gid_t group)
+{
+    if (::getegid() == group)
+        return true;
+    std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
+    groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 } // namespace
@@ -222,42 +253,67 @@ QString folder()
     return folderOf(m.ExerciseFolder.toString(), m.ExerciseFileName);
 }
 
-QString linkNotFollowed(const QString& path)
-{
-    const QString entry = bare(path);
-    struct stat link;
-    if (::lstat(QFile::encodeName(entry).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return QString();
-    struct stat in;
-    if (!statOf(QFileInfo(entry).path(), in))
-        return QString();
-    const bool othersWrite = (in.st_mode & S_ISVTX) && (in.st_mode & (S_IWGRP | S_IWOTH));
-    if (!othersWrite || link.st_uid == 0 || link.st_uid == in.st_uid)
-        return QString();
-    return nameOfAccount(link.st_uid);
-}
-
-QString existingFolder(const QString& exerciseFolder, const QString& exerciseFileName, QString* refused)
-{
-    const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
-    for (const QString& f : chain) {
-        if (!linkNotFollowed(f).isEmpty()) {
-            if (refused)
-                *refused = f;
-            return QString();
-        }
-        if (!rt::dirExists(f))
-            return QString();
-    }
-    return chain.isEmpty() ? QString() : chain.back();
-}
-
 void makeFolder(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    if (chainOf(exerciseFolder, exerciseFileName).isEmpty())
+    if (folderOf(exerciseFolder, exerciseFileName).isEmpty())
         throw rt::RuntimeError(rt::err::BadFileName);
-    if (inResultsFolder(exerciseFolder, exerciseFileName, true, [](const QString&) {}))
+    Chain chain;
+    if (openChain(exerciseFolder, exerciseFileName, true, chain))
         throw rt::RuntimeError(rt::err::PathFileAccessError);
+}
+
+void makeForTeachers(const QString& exerciseFolder, const QString& exerciseFileName)
+{
+    const QString name = lastPathPart(exerciseFileName);
+    if (exerciseFolder.isEmpty() || !rt::isBareFileName(name))
+        return;
+    try {
+        const FolderHandle exercise = FolderHandle::open(exerciseFolder);
+        Chain chain;
+        // "Test Results" as a test reaches it; nothing is made but the exercise's folder.
+        if (openIn(exercise, kResultsFolder, false, &chain.testResults))
+            return;
+        const rt::Permissions testResults = chain.testResults.permissions();
+        if (!inGroup(testResults.group) || chain.testResults.entry(name).kind != FolderEntry::None)
+            return;
+        chain.testResults.makeFolder(name, S_ISGID | S_ISVTX | 0773, testResults.group);
+    } catch (const rt::RuntimeError&) {
+        // The tests make it then.
+    }
+}
+
+Flaw folderFlaw(const rt::Permissions& testResults, const rt::Permissions& folder)
+{
+    const mode_t m = folder.mode;
+    if (folder.group != testResults.group)
+        return Flaw::Group;
+    // What others or the group may write, sticky: no one removes or replaces another's file.
+    // Where "Test Results" passes on its group (a class folder's, whose results the teachers
+    // read), the folder passes it on too, and others may add names and nothing more (3773).
+    if ((m & (S_IWGRP | S_IWOTH)) && !(m & S_ISVTX))
+        return Flaw::Mode;
+    if ((testResults.mode & S_ISGID) &&
+        ((m & 07777 & ~mode_t(03773)) != 0 || (m & (S_ISGID | S_ISVTX)) != (S_ISGID | S_ISVTX)))
+        return Flaw::Mode;
+    for (const rt::Permissions::Named& n : folder.named) {
+        const unsigned allowed = n.isGroup ? (n.id == folder.group ? (m >> 3) & 7 : m & 7)
+                                           : (n.id == folder.owner ? (m >> 6) & 7 : m & 7);
+        if (n.granted & ~allowed)
+            return Flaw::Acl;
+    }
+    return Flaw::None;
+}
+
+Flaw fileFlaw(gid_t group, const rt::Permissions& file)
+{
+    if (file.group != group)
+        return Flaw::Group;
+    if (file.mode & (S_IWGRP | S_IWOTH | S_ISUID | S_ISGID))
+        return Flaw::Mode;
+    for (const rt::Permissions::Named& n : file.named)
+        if (n.granted & 2)
+            return Flaw::Acl;
+    return Flaw::None;
 }
 
 // The texts of the results' messages in the string table (base ids, in the exercise's language).
@@ -274,6 +330,7 @@ int reasonOf(Why why)
     case Why::File: return 310;
     case Why::Device: return 311;
     case Why::LinkOfAnother: return 312;
+    case Why::Unguarded: return 322;
     case Why::ReadOnly: return 313;
     case Why::DiskFull: return 314;
     case Why::Unreachable: return 315;
@@ -292,6 +349,8 @@ QString Unkeepable::reason() const
     if (id == 0)
         return detail;
     const QString said = LangString(id);
+    if (why == Why::Unguarded)
+        return said.arg(LangString(flaw == Flaw::Group ? 323 : flaw == Flaw::Mode ? 324 : 325), detail);
     return why == Why::LinkOfAnother ? said.arg(detail) : said;
 }
 
@@ -305,69 +364,11 @@ QString Unkeepable::notSavedTitle() { return LangString(text::kNotSavedTitle); }
 
 QString Unkeepable::notKept() { return LangString(text::kNotKept); }
 
-Unkeepable notWrittenIn(const QString& folder, const rt::RuntimeError& e)
-{
-    Unkeepable problem = notWritten(e);
-    problem.place = shownPlace(folder);
-    return problem;
-}
-
-std::optional<Unkeepable> inResultsFolder(const QString& exerciseFolder, const QString& exerciseFileName,
-                                          bool keepFolders, const std::function<void(const QString&)>& work)
-{
-    const QStringList chain = chainOf(exerciseFolder, exerciseFileName);
-    if (chain.isEmpty())
-        return Unkeepable{shownPlace(exerciseFolder), Why::NoFileName, QString()};
-    const QStringList folders = QStringList{exerciseFolder} + chain;   // outermost first
-    QStringList made;   // innermost first
-    std::optional<Unkeepable> problem;
-    qsizetype at = 1;   // the folder being made, or the results folder while `work` runs
-    try {
-        // Whatever stands in a folder's place is neither removed nor written through; a link
-        // to a folder is followed, unless another account could have laid it to take the results
-        // elsewhere. Looked at again just before `work`, which writes through them.
-        const auto stranger = [&](const QString& folder) {
-            const QString owner = linkNotFollowed(folder);
-            if (!owner.isEmpty())
-                problem = Unkeepable{shownPlace(folder), Why::LinkOfAnother, owner};
-            return problem.has_value();
-        };
-        for (; at < folders.size(); ++at) {
-            const QString& folder = folders[at];
-            if (stranger(folder))
-                break;
-            if (makeMissing(folder, folders[at - 1]))
-                made.prepend(folder);
-            if (!rt::dirExists(folder)) {
-                problem = Unkeepable{shownPlace(folder), notAFolder(folder), QString()};
-                break;
-            }
-        }
-        if (!problem && !std::any_of(chain.begin(), chain.end(), stranger)) {
-            at = folders.size() - 1;
-            work(chain.back());
-        }
-    } catch (const rt::RuntimeError& e) {
-        problem = notWritten(e);
-    }
-    if (!keepFolders)
-        for (const QString& folder : made)
-            rt::removeEmptyDir(bare(folder));
-    // A write that failed is told at the nearest folder that is there: a folder that could
-    // not be made, or was made only for it, is not.
-    if (problem && problem->place.isEmpty()) {
-        while (at > 0 && !rt::dirExists(folders[at]))
-            --at;
-        problem->place = shownPlace(folders[at]);
-    }
-    return problem;
-}
-
 std::optional<Unkeepable> checkKeepable(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    // The folders come when the result is written; a test that is given up leaves none.
-    return inResultsFolder(exerciseFolder, exerciseFileName, false, [](const QString& folder) {
-        rt::checkFolderWritable(folder, TestResultFile::kMaxBytes);
+    return inResultsFolder(exerciseFolder, exerciseFileName, [](Chain& chain) -> std::optional<Unkeepable> {
+        chain.results.checkWritable(TestResultFile::kMaxBytes);
+        return std::nullopt;
     });
 }
 
@@ -388,22 +389,86 @@ std::optional<Unkeepable> lookUpResult(const QString& exerciseFolder, const QStr
                                        const QString& name, bool* held)
 {
     *held = false;
-    return inResultsFolder(exerciseFolder, exerciseFileName, true,
-                           [&](const QString& folder) { *held = holdsResultFile(resultFile(folder, name)); });
+    return inResultsFolder(exerciseFolder, exerciseFileName, [&](Chain& chain) -> std::optional<Unkeepable> {
+        const QString file = name + QStringLiteral(".TRS");
+        *held = usablePupilName(name) && rt::isBareFileName(file) && holdsOwnResult(chain.results, file);
+        return std::nullopt;
+    });
 }
 
 std::optional<Unkeepable> placeResult(const QString& exerciseFolder, const QString& exerciseFileName,
-                                      const QString& name, bool replace, const QString& earlier,
-                                      ResultPlace* place)
+                                      const QString& name, bool replace, const QString& earlier, ResultPlace* place)
 {
-    return inResultsFolder(exerciseFolder, exerciseFileName, true, [&](const QString& folder) {
-        const bool keepEarlier = !earlier.isEmpty() && QFileInfo(earlier).path() == QDir::cleanPath(folder) &&
-                                 (!rt::entryExists(earlier) || holdsResultFile(earlier));
-        place->path = keepEarlier ? earlier : resultFileFor(folder, name, replace);
-        if (place->path.isEmpty())
+    return inResultsFolder(exerciseFolder, exerciseFileName, [&](Chain& chain) -> std::optional<Unkeepable> {
+        const bool keepEarlier = !earlier.isEmpty() && rt::isBareFileName(earlier) &&
+                                 (chain.results.entry(earlier).kind == FolderEntry::None ||
+                                  holdsOwnResult(chain.results, earlier));
+        place->file = keepEarlier ? earlier : resultNameIn(chain.results, name, replace);
+        if (place->file.isEmpty())
             throw rt::RuntimeError(rt::err::BadFileName);
-        place->mode = resultFileMode(folder);
+        place->name = name;
+        place->folder = rt::withTrailingSeparator(chain.results.path());
+        place->testResults = std::make_shared<FolderHandle>(std::move(chain.testResults));
+        place->results = std::make_shared<FolderHandle>(std::move(chain.results));
+        return std::nullopt;
     });
+}
+
+std::optional<Unkeepable> writeResult(const ResultPlace& place, const QByteArray& data, QString* written,
+                                      const std::function<bool()>& givenUp)
+{
+    const FolderHandle& results = *place.results;
+    const FolderHandle& testResults = *place.testResults;
+    const auto check = [&]() -> std::optional<Unkeepable> {
+        const rt::Permissions folder = results.permissions();
+        const Flaw flaw = folderFlaw(testResults.permissions(), folder);
+        if (flaw == Flaw::None)
+            return std::nullopt;
+        Unkeepable problem{shownPlace(results.path()), Why::Unguarded, rt::accountName(folder.owner)};
+        problem.flaw = flaw;
+        return problem;
+    };
+    try {
+        // Looked at again on the handle the file is made through: a folder changed since its
+        // place was found keeps the result out.
+        if (auto problem = check())
+            return problem;
+        const rt::Permissions folder = results.permissions();
+        const mode_t mode = (folder.mode & S_ISGID) ? 0640 : 0600;
+        QString file = place.file;
+        // A name another test takes between the look and the write is passed over.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            if (file.isEmpty())
+                throw rt::RuntimeError(rt::err::BadFileName);
+            *written = file;
+            try {
+                results.writeFile(file, data, mode, holdsOwnResult(results, file), [&](const rt::Permissions& made) {
+                    if (givenUp && givenUp())
+                        throw rt::RuntimeError(rt::err::PathFileAccessError);
+                    // The folder once more, just before the result takes its name; and the
+                    // file's group, which a folder changed meanwhile would have given it.
+                    if (auto problem = check())
+                        throw Refusal{*problem};
+                    if (made.group != folder.group) {
+                        Unkeepable problem{shownPlace(results.path()), Why::Unguarded,
+                                           rt::accountName(results.permissions().owner)};
+                        problem.flaw = Flaw::Group;
+                        throw Refusal{problem};
+                    }
+                });
+                return std::nullopt;
+            } catch (const Refusal& refusal) {
+                return refusal.why;
+            } catch (const rt::RuntimeError& e) {
+                if (e.number() != rt::err::FileAlreadyExists)
+                    throw;
+            }
+            file = resultNameIn(results, place.name, false);
+        }
+        throw rt::RuntimeError(rt::err::FileAlreadyExists);
+    } catch (const rt::RuntimeError& e) {
+        return notWritten(e, results.path());
+    }
 }
 
 bool usablePupilName(const QString& name)
@@ -422,69 +487,88 @@ QString resultFile(const QString& folder, const QString& name, const QString& su
     if (folder.isEmpty() || !usablePupilName(name) || !rt::isBareFileName(file))
         return QString();
     const QString path = rt::joinPath(folder, file);
-    const QString inside = QDir::cleanPath(folder);
-    if (QFileInfo(QDir::cleanPath(path)).path() != inside)
+    if (rt::pathtext::folder(rt::pathtext::clean(path)) != rt::pathtext::clean(folder))
         return QString();
     return path;
 }
 
-bool holdsResultFile(const QString& path)
+Listing listResults(const QString& exerciseFolder, const QString& exerciseFileName)
 {
-    struct stat st;
-    return !path.isEmpty() && !QFileInfo(bare(path)).isSymLink() && rt::isRegularFile(path) && statOf(path, st) &&
-           st.st_uid == ::geteuid();
+    Listing listing;
+    Chain chain;
+    if (auto problem = openChain(exerciseFolder, exerciseFileName, false, chain)) {
+        // Nothing there, or no folder there: no results. A link not followed, or a folder this
+        // account may not open, is said.
+        if (problem->why == Why::LinkOfAnother || problem->why == Why::ReadOnly)
+            listing.refused = problem;
+        return listing;
+    }
+    listing.folder = shownPlace(chain.results.path());
+    try {
+        if (auto problem = unguarded(chain)) {
+            listing.refused = problem;
+            return listing;
+        }
+        std::vector<QString> names;
+        try {
+            names = chain.results.names();
+        } catch (const rt::RuntimeError&) {
+            listing.refused = Unkeepable{listing.folder, Why::ReadOnly, QString()};
+            return listing;
+        }
+        const gid_t group = chain.results.permissions().group;
+        QStringList all;
+        for (const QString& n : names)
+            all << n;
+        for (const QString& file : sortedResultFiles(all)) {
+            Listing::Row row{file, QString(), QDateTime(), std::nullopt};
+            rt::Permissions permissions;
+            try {
+                // Read through one opening: what is judged is what is read.
+                FolderHandle::ReadFile read = chain.results.readFile(file, TestResultFile::kMaxBytes);
+                permissions = read.permissions;
+                row.date = read.modified;
+                row.score = TestResultFile::score(read.bytes);
+            } catch (const rt::RefusedFile& e) {
+                // A link, a folder, a pipe or a device is no result; a file too large for one
+                // is listed unread.
+                if (e.why() == rt::RefusedFile::NotRegular ||
+                    !chain.results.fileFacts(file, &permissions, &row.date))
+                    continue;
+            } catch (const rt::RuntimeError&) {
+                if (!chain.results.fileFacts(file, &permissions, &row.date))
+                    continue;
+            }
+            row.owner = rt::accountName(permissions.owner);
+            if (const Flaw flaw = fileFlaw(group, permissions); flaw != Flaw::None) {
+                listing.doubtful.push_back({file, row.owner, flaw});
+                continue;
+            }
+            listing.rows.push_back(row);
+        }
+    } catch (const rt::RuntimeError& e) {
+        listing.refused = notWritten(e, chain.results.path());
+    }
+    return listing;
 }
 
-mode_t resultFileMode(const QString& folder)
+QStringList sortedResultFiles(const QStringList& names)
 {
-    struct stat st;
-    return statOf(bare(folder), st) && (st.st_mode & S_ISGID) ? 0640 : 0600;
-}
-
-void writeResultFile(const QString& path, const QByteArray& data, mode_t mode)
-{
-    // A link that takes the file's name meanwhile is replaced, never followed out of the folder.
-    rt::writeFileAtomically(path, data, rt::AtLink::Replace, mode);
-}
-
-QString resultFileFor(const QString& folder, const QString& name, bool replace)
-{
-    QString path = resultFile(folder, name);
-    if (path.isEmpty() || !rt::entryExists(path) || (replace && holdsResultFile(path)))
-        return path;
-    // A name that anything else has taken (a folder, a link, a pipe) is passed over unasked.
-    for (int i = 1; !path.isEmpty() && rt::entryExists(path); ++i)
-        path = resultFile(folder, name, QString::number(i));
-    return path;
-}
-
-bool mayList(const QString& folder)
-{
-    if (folder.isEmpty() || !rt::dirExists(folder))
-        return true;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return errno != EACCES && errno != EPERM;
-    ::closedir(dir);
-    return true;
-}
-
-QStringList listResultFiles(const QString& folder)
-{
-    if (folder.isEmpty() || !rt::dirExists(folder))
-        return {};
-    QStringList names;
-    // Only files of the folder itself: a link may lead anywhere, and a pipe or a device is no
-    // result (neither is listed as a file).
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks);
-    for (const QFileInfo& e : entries)
-        if (e.fileName().endsWith(QStringLiteral(".TRS"), Qt::CaseInsensitive) && e.isFile() && !e.isSymLink())
-            names << e.fileName();
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
+    QStringList files;
+    for (const QString& n : names)
+        if (n.size() > 4 && n.endsWith(QStringLiteral(".TRS"), Qt::CaseInsensitive))
+            files << n;
+    // The "C" locale (no language set) sorts by code point alone, numbers too: the names are
+    // then sorted as English sorts them.
+    const QLocale user;
+    QCollator collator{user.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : user};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(files.begin(), files.end(), [&](const QString& a, const QString& b) {
+        const int byName = collator.compare(a.chopped(4), b.chopped(4));
+        return byName != 0 ? byName < 0 : a < b;
     });
-    return names;
+    return files;
 }
 
 } // namespace results

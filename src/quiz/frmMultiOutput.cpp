@@ -16,12 +16,11 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -650,23 +649,26 @@ std::optional<results::Unkeepable> frmMultiOutput::writeResult(const QString& na
     const auto& m = RORozoModule;
     const QString exerciseFolder = m.ExerciseFolder.toString();
     const QString exerciseFile = m.ExerciseFileName;
-    const auto place = std::make_shared<results::ResultPlace>();
     const QString earlier = chosen;
+    const auto place = std::make_shared<results::ResultPlace>();
     if (auto problem = results::onFiles(exerciseFolder, [=] {
             return results::placeResult(exerciseFolder, exerciseFile, name, replace, earlier, place.get());
         }))
         return problem;
-    chosen = place->path;
-    try {
-        results::writeResultFile(place->path, data, place->mode);
-        return std::nullopt;
-    } catch (const rt::NotReached& e) {
-        using Why = results::Unkeepable::Why;
-        return results::Unkeepable{QDir::toNativeSeparators(e.folder().chopped(1)),
-                                   e.why() == FileWait::Cancelled ? Why::WaitEnded : Why::NoAnswer, QString()};
-    } catch (const RuntimeError& e) {
-        return results::notWrittenIn(QFileInfo(place->path).path(), e);
-    }
+    chosen = place->file;
+    // Written through the handle of the folder found, waiting for that folder. A write whose
+    // wait ended runs on alone: it never gives its result a name after that.
+    const auto written = std::make_shared<QString>();
+    const auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    auto problem = results::onFiles(place->folder, [=] {
+        return results::writeResult(*place, data, written.get(), [givenUp] { return givenUp->load(); });
+    });
+    using Why = results::Unkeepable::Why;
+    if (problem && (problem->why == Why::NoAnswer || problem->why == Why::WaitEnded))
+        givenUp->store(true);
+    else if (!written->isEmpty())
+        chosen = *written;
+    return problem;
 }
 
 // The replace question's title: the string table's in French, Welsh and Italian; in English the

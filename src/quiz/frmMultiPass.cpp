@@ -104,16 +104,21 @@ void frmMultiPass::Command2_Click() { Unload(); }
 void frmMultiPass::Start()
 {
     auto& m = RORozoModule;
-    const QString name = InputBox(LangString(219), pupilNameTitle()).trimmed();
-    if (name.isEmpty()) {
-        Unload();
-        return;
-    }
-    if (!results::usablePupilName(name)) {
+    // A name that cannot name a results file is said, and the box asks again with what was
+    // typed in it, until a usable name or Cancel (an empty box).
+    QString typed;
+    QString name;
+    for (;;) {
+        typed = InputBox(LangString(219), pupilNameTitle(), typed);
+        name = typed.trimmed();
+        if (name.isEmpty()) {
+            Unload();
+            return;
+        }
+        if (results::usablePupilName(name))
+            break;
         MsgBox("This name cannot be used for a results file. Please type your first name and surname only.",
                vbExclamation, pupilNameTitle());
-        Unload();
-        return;
     }
     m.PupilName = name;
     for (int q = 0; q <= 100; ++q) {

@@ -9,7 +9,6 @@
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 
-#include <QDir>
 #include <QLocale>
 
 #include <memory>
@@ -28,50 +27,16 @@ void showEditor()
         Forms::get(editorOf(ExerciseType::MultiChoice)).Show();
 }
 
-std::optional<int> readScore(const QString& path)
+// Why a file or folder another account could have changed is not trusted, in a phrase.
+QString flawText(results::Flaw flaw)
 {
-    if (!isRegularFileInItsFolder(path))
-        return std::nullopt;
-    try {
-        return TestResultFile::score(readFileBytes(path, TestResultFile::kMaxBytes));
-    } catch (const RuntimeError&) {
-        return std::nullopt;
+    switch (flaw) {
+    case results::Flaw::Group: return QStringLiteral("its group is not that of the folder \"Test Results\"");
+    case results::Flaw::Mode: return QStringLiteral("its permissions let other accounts change it");
+    case results::Flaw::Acl: return QStringLiteral("its access list lets another account or group change it");
+    case results::Flaw::None: break;
     }
-}
-
-// What the results folder of an exercise holds, as the job layer found it.
-struct Listing {
-    QString folder;        // the results folder; empty when there is none
-    QString refusedLink;   // a link in its place that is not followed, and who laid it
-    QString linkOwner;
-    bool mayList = true;
-    struct Row {
-        QString file;
-        QDateTime date;
-        std::optional<int> score;
-    };
-    std::vector<Row> rows;
-};
-
-Listing listResults(const QString& exerciseFolder, const QString& exerciseFileName)
-{
-    Listing l;
-    // The results folder, reached through links as the test writes it.
-    l.folder = results::existingFolder(exerciseFolder, exerciseFileName, &l.refusedLink);
-    if (!l.refusedLink.isEmpty()) {
-        l.linkOwner = results::linkNotFollowed(l.refusedLink);
-        return l;
-    }
-    l.mayList = results::mayList(l.folder);
-    if (!l.mayList)
-        return l;
-    for (const QString& file : results::listResultFiles(l.folder)) {
-        const QString path = joinPath(l.folder, file);
-        Listing::Row row{file, {}, readScore(path)};
-        ignoreFailure([&] { row.date = fileDate(path); });
-        l.rows.push_back(row);
-    }
-    return l;
+    return QString();
 }
 
 } // namespace
@@ -86,12 +51,14 @@ frmTestResultReader::frmTestResultReader() : Form(FormName)
     Label2.setCaption("% Score");
     Label3.Move(5160, 240, 2655, 255);
     Label3.setCaption("Date and Time");
+    Label4.Move(7080, 240, 1695, 255);
+    Label4.setCaption("Account");
 
     List1.Move(360, 480, 8415, 2460);
     List1.setFont(font("MS Sans Serif", 9.75));
     List1.setMultiSelect(2);
-    // The score and the date stand under their headings.
-    List1.setTabStops({4200 - 360, 5160 - 360});
+    // The score, the date and the account that wrote the file stand under their headings.
+    List1.setTabStops({4200 - 360, 5160 - 360, 7080 - 360});
 
     Command3.Move(480, 3240, 1695, 495);
     Command3.setCaption("Copy Entire List To Clipboard");
@@ -130,16 +97,15 @@ void frmTestResultReader::Form_Load()
     if (!exerciseFolder.isEmpty())
         Show();
     const FileAction action;
-    const auto found = std::make_shared<Listing>();
+    const auto found = std::make_shared<results::Listing>();
     const QString waitedFor = withTrailingSeparator(exerciseFolder);
     const FileWait wait = exerciseFolder.isEmpty()
                               ? FileWait::Done
-                              : waitOnFiles(waitedFor, [=] { *found = listResults(exerciseFolder, exerciseFile); });
-    const Listing& listing = *found;
+                              : waitOnFiles(waitedFor, [=] { *found = results::listResults(exerciseFolder, exerciseFile); });
+    const results::Listing& listing = *found;
     const auto refuse = [this](const QString& place, const QString& why) {
         // Results this account may not see, or could not reach, are not "no results".
-        MsgBox("The test results of this exercise cannot be read in\r" + QDir::toNativeSeparators(place) + "\r\r" +
-                   why,
+        MsgBox("The test results of this exercise cannot be read in\r" + place + "\r\r" + why,
                vbOKOnly + vbExclamation, "Path/File Access Error");
         Unload();
         showEditor();
@@ -148,15 +114,31 @@ void frmTestResultReader::Form_Load()
         refuse(NotReached(waitedFor, wait).folder().chopped(1), LoadResString(wait == FileWait::Cancelled ? 318 : 317));
         return;
     }
-    if (!listing.refusedLink.isEmpty()) {
-        refuse(listing.refusedLink.chopped(1), LoadResString(312).arg(listing.linkOwner));
+    if (const auto& refused = listing.refused) {
+        using Why = results::Unkeepable::Why;
+        if (refused->why == Why::Unguarded)
+            refuse(refused->place, "The account " + refused->detail + " owns that folder, and another account could "
+                                   "have changed the results in it: " + flawText(refused->flaw) +
+                                   ". Remove the folder and make it again as the school's set-up shows.");
+        else if (refused->why == Why::ReadOnly)
+            refuse(refused->place,
+                   "This account may not see which files that folder holds: only the account that made it and, in a "
+                   "class folder set up for them, the teachers' group may.");
+        else if (refused->why == Why::LinkOfAnother)
+            refuse(refused->place, LoadResString(312).arg(refused->detail));
+        else
+            refuse(refused->place, refused->reason());
         return;
     }
-    if (!listing.mayList) {
-        refuse(listing.folder.chopped(1),
-               "This account may not see which files that folder holds: only the account that made it and, in a "
-               "class folder set up for them, the teachers' group may.");
-        return;
+    if (!listing.doubtful.empty()) {
+        // Listed apart, with whose they are: a result another account could have changed or
+        // put there is not shown as a pupil's.
+        QString files;
+        for (const results::Listing::Doubtful& d : listing.doubtful)
+            files += "\r" + d.file + " (the account " + d.owner + "): " + flawText(d.flaw);
+        MsgBox("These files in\r" + listing.folder + "\rare not listed: another account could have changed them." +
+                   files,
+               vbOKOnly + vbExclamation, "Test Results Not Listed");
     }
     if (listing.rows.empty()) {
         MsgBox("No test data has been saved for this exercise.", vbOKOnly, "No Test Data.");
@@ -166,7 +148,7 @@ void frmTestResultReader::Form_Load()
     }
     m.ResultFileCount = int(listing.rows.size()) + 1;
 
-    for (const Listing::Row& row : listing.rows) {
+    for (const results::Listing::Row& row : listing.rows) {
         const QString name = row.file.left(row.file.size() - 4);
         QString padded = name;
         while (textWidthTwips(Font(), padded) < kNameWidth)
@@ -174,11 +156,12 @@ void frmTestResultReader::Form_Load()
         ResultNames << padded;
         ResultPaths << joinPath(listing.folder, row.file);
         ResultDates << (row.date.isValid() ? dateText(row.date) : QString());
+        ResultOwners << row.owner;
         ResultScores.push_back(row.score);
         names_ << name;
     }
     for (int i = 0; i < ResultNames.size(); ++i)
-        List1.AddItem(ResultNames[i] + u'\t' + scoreText(i) + u'\t' + ResultDates[i]);
+        List1.AddItem(ResultNames[i] + u'\t' + scoreText(i) + u'\t' + ResultDates[i] + u'\t' + ResultOwners[i]);
     Show();
 }
 
@@ -196,7 +179,9 @@ void frmTestResultReader::copyRows(bool selectedOnly)
     QString text;
     for (int i = 0; i < List1.ListCount(); ++i)
         if (!selectedOnly || List1.Selected(i))
-            text += (i < names_.size() ? names_[i] + u'\t' + scoreText(i) + u'\t' + ResultDates[i] : List1.List(i)) +
+            text += (i < names_.size() ? names_[i] + u'\t' + scoreText(i) + u'\t' + ResultDates[i] + u'\t' +
+                                             ResultOwners[i]
+                                       : List1.List(i)) +
                     u'\n';
     System().setClipboardText(text);
 }
@@ -223,7 +208,9 @@ void frmTestResultReader::printHeader()
     p.setCurrentX(4000);
     p.Print(" %", false);
     p.setCurrentX(5000);
-    p.Print("Date and Time");
+    p.Print("Date and Time", false);
+    p.setCurrentX(8000);
+    p.Print("Account");
     p.Print(QString());
 }
 
@@ -245,7 +232,9 @@ void frmTestResultReader::printScores()
         p.Print(ResultScores[i] ? QStringLiteral(" %1 ").arg(*ResultScores[i]) : QString::fromLatin1(kUnreadable),
                 false);
         p.setCurrentX(5000);
-        p.Print(ResultDates[i]);
+        p.Print(ResultDates[i], false);
+        p.setCurrentX(8000);
+        p.Print(ResultOwners[i]);
     }
     p.EndDoc();
 }

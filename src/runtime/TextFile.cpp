@@ -664,6 +664,17 @@ void setWriteFailure(qint64 afterBytes, int error, int afterFiles)
     g_writeFailure = WriteFailure{afterBytes, error, afterFiles};
 }
 void clearWriteFailure() { g_writeFailure.reset(); }
+
+std::optional<SeamedWrite> beginSeamedWrite()
+{
+    if (!g_writeFailure)
+        return std::nullopt;
+    if (g_writeFailure->filesLeft > 0) {
+        --g_writeFailure->filesLeft;
+        return std::nullopt;
+    }
+    return SeamedWrite{g_writeFailure->afterBytes, g_writeFailure->error};
+}
 void setGroupChangeRefused(bool refused) { g_groupChangeRefused = refused; }
 
 FileOfAnotherAccount::FileOfAnotherAccount(QString path, QString owner)

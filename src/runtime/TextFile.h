@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -154,6 +155,13 @@ void writeTextFile(const QString& path, const QStringList& lines);
 // `afterFiles` files begun are written whole (a disk that fills during a save).
 void setWriteFailure(qint64 afterBytes, int error = ENOSPC, int afterFiles = 0);
 void clearWriteFailure();
+// For the runtime's other writers of files: a file begun now, under that seam, fails with
+// `error` once `afterBytes` of it are written; nothing when it is written whole.
+struct SeamedWrite {
+    qint64 afterBytes;
+    int error;
+};
+std::optional<SeamedWrite> beginSeamedWrite();
 // Test seam: while on, a replacement that must give its file another group is refused that
 // group, as an account that is no member of it is (GroupNotKept).
 void setGroupChangeRefused(bool refused);

@@ -174,15 +174,73 @@ TEST_F(QuizRulesTest, APupilNameNamesAFileOnlyInsideTheResultsFolder)
     EXPECT_EQ(results::folderOf("", "Q.QXM"), "");
 }
 
-TEST_F(QuizRulesTest, ResultFilesAreListedByNameWithoutRegardToCase)
+// As a file manager sorts: letter case aside, the numbers in a name in their order.
+TEST_F(QuizRulesTest, ResultFilesAreSortedByNameWithNumbersInTheirOrder)
 {
-    const QString folder = tk::system().documentsDir + "r/";
-    QDir().mkpath(folder);
-    for (const char* name : {"bob.trs", "Ann1.TRS", "Ann.TRS", "notes.txt", "Cy.Trs"})
-        tk::putFileBytes(folder + name, " 1 \r\n 0 \r\n");
-    QDir().mkpath(folder + "folder.TRS");
-    EXPECT_EQ(results::listResultFiles(folder), (QStringList{"Ann.TRS", "Ann1.TRS", "bob.trs", "Cy.Trs"}));
-    EXPECT_TRUE(results::listResultFiles(folder + "missing/").isEmpty());
+    const struct {
+        QStringList names;
+        QStringList sorted;
+    } cases[] = {
+        {{"bob.trs", "Ann1.TRS", "Ann.TRS", "notes.txt", "Cy.Trs", ".TRS"}, {"Ann.TRS", "Ann1.TRS", "bob.trs", "Cy.Trs"}},
+        {{"Race 10.TRS", "Race 2.TRS", "Race 1.TRS", "Race 11.TRS"},
+         {"Race 1.TRS", "Race 2.TRS", "Race 10.TRS", "Race 11.TRS"}},
+        {{"Ann10.TRS", "Ann9.TRS", "ann2.TRS"}, {"ann2.TRS", "Ann9.TRS", "Ann10.TRS"}},
+        {{"B.TRS", "b.TRS", "a.TRS"}, {"a.TRS", "B.TRS", "b.TRS"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(results::sortedResultFiles(c.names), c.sorted) << c.names.join(u',').toStdString();
+}
+
+// Who besides its owner could change a results folder, or a result in it, judged on what its
+// handle tells: its group against that of "Test Results", its mode, its access list.
+TEST_F(QuizRulesTest, AResultsFolderOrFileIsTrustedOnlyWhereNoOtherAccountCanChangeIt)
+{
+    constexpr gid_t kTeachers = 4200, kPupils = 4100;
+    constexpr uid_t kAnn = 4101, kBea = 4102;
+    using Named = rt::Permissions::Named;
+    const rt::Permissions classResults{0, kTeachers, 03773, {}};
+    const rt::Permissions openResults{kAnn, kPupils, 01733, {}};
+    const struct {
+        const char* what;
+        rt::Permissions testResults;
+        rt::Permissions folder;
+        results::Flaw flaw;
+    } folders[] = {
+        {"made by a test in a class folder", classResults, {kAnn, kTeachers, 03773, {}}, results::Flaw::None},
+        {"stricter", classResults, {0, kTeachers, 03770, {}}, results::Flaw::None},
+        {"made in a folder every account writes", openResults, {kAnn, kPupils, 01733, {}}, results::Flaw::None},
+        {"a teacher's own", {0, 0, 0700, {}}, {0, 0, 0700, {}}, results::Flaw::None},
+        {"a teacher's own that others may read", {0, 0, 0755, {}}, {0, 0, 0755, {}}, results::Flaw::None},
+        {"written by others, not sticky", openResults, {kAnn, kPupils, 0733, {}}, results::Flaw::Mode},
+        {"regrouped by its owner", classResults, {kAnn, kPupils, 03773, {}}, results::Flaw::Group},
+        {"made open in advance", classResults, {kAnn, kTeachers, 0777, {}}, results::Flaw::Mode},
+        {"readable by others", classResults, {kAnn, kTeachers, 03777, {}}, results::Flaw::Mode},
+        {"without its set-group bit", classResults, {kAnn, kTeachers, 01773, {}}, results::Flaw::Mode},
+        {"without its sticky bit", classResults, {kAnn, kTeachers, 02773, {}}, results::Flaw::Mode},
+        {"with an entry for a pupil", classResults, {kAnn, kTeachers, 03773, {Named{false, false, kBea, 7}}},
+         results::Flaw::Acl},
+        {"with a default entry for a pupil", classResults,
+         {kAnn, kTeachers, 03773, {Named{false, true, kBea, 4}}}, results::Flaw::Acl},
+        {"with an entry the mask cuts to others' share", classResults,
+         {kAnn, kTeachers, 03773, {Named{true, false, kPupils, 3}}}, results::Flaw::None},
+    };
+    for (const auto& f : folders)
+        EXPECT_EQ(results::folderFlaw(f.testResults, f.folder), f.flaw) << f.what;
+
+    const struct {
+        const char* what;
+        rt::Permissions file;
+        results::Flaw flaw;
+    } files[] = {
+        {"a pupil's result", {kAnn, kTeachers, 0640, {}}, results::Flaw::None},
+        {"of another group", {kAnn, kPupils, 0640, {}}, results::Flaw::Group},
+        {"written by the group", {kAnn, kTeachers, 0660, {}}, results::Flaw::Mode},
+        {"written by others", {kAnn, kTeachers, 0642, {}}, results::Flaw::Mode},
+        {"with a write entry", {kAnn, kTeachers, 0640, {Named{false, false, kBea, 6}}}, results::Flaw::Acl},
+        {"with a read entry", {kAnn, kTeachers, 0640, {Named{false, false, kBea, 4}}}, results::Flaw::None},
+    };
+    for (const auto& f : files)
+        EXPECT_EQ(results::fileFlaw(kTeachers, f.file), f.flaw) << f.what;
 }
 
 } // namespace

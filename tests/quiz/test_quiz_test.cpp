@@ -121,6 +121,8 @@ TEST_F(QuizTestModeTest, AnotherTestByTheSameNameReplacesOrTakesTheNextNumber)
     EXPECT_FALSE(QFile::exists(annFile("3")));
 }
 
+// An empty name (Cancel) begins no test; a name that cannot name a results file is said and the
+// name box asks again with what was typed, until a usable name begins the test or Cancel.
 TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
 {
     const struct {
@@ -130,20 +132,38 @@ TEST_F(QuizTestModeTest, AnEmptyOrUnusableNameLeavesPracticeOnAndWritesNothing)
                  {"Ann/../../x", true}, {"..\\..\\x", true}, {"/tmp/Ann", true}, {"a:b", true},
                  {QString(61, u'n'), true}};
     for (const auto& n : names) {
-        tk::reset();
-        animals();
-        quiz().Show();
-        if (n.refused)
-            tk::msgBox().answer(vbOK, "This name cannot be used for a results file. Please type your first name "
-                                      "and surname only.");
-        beginTestAs(n.name);
-        EXPECT_EQ(RORozoModule.TestMode, 0) << n.name.toStdString();
-        EXPECT_TRUE(quiz().Command4.Visible());
-        if (n.refused) {
-            EXPECT_EQ(lastTitle(), "Pupil Name");
+        for (const bool corrected : {false, true}) {
+            if (corrected && !n.refused)
+                continue;
+            SCOPED_TRACE(n.name.toStdString() + (corrected ? " corrected" : " given up"));
+            tk::reset();
+            animals();
+            quiz().Show();
+            tk::msgBox().answerInput(n.name, "Please enter your first name and surname.");
+            if (n.refused) {
+                tk::msgBox().answer(vbOK, "This name cannot be used for a results file. Please type your first name "
+                                          "and surname only.");
+                tk::msgBox().answerInput(corrected ? "Ann" : "", "Please enter your first name and surname.");
+            }
+            tk::click(quiz().Command8);
+            EXPECT_EQ(RORozoModule.TestMode, corrected ? -1 : 0);
+            if (n.refused) {
+                EXPECT_EQ(lastTitle(), "Pupil Name");
+                ASSERT_EQ(tk::msgBox().inputHistory.size(), 2u);
+                EXPECT_EQ(tk::msgBox().inputHistory[0].deflt, "");
+                EXPECT_EQ(tk::msgBox().inputHistory[1].deflt, n.name);
+                EXPECT_EQ(tk::msgBox().inputHistory[1].title, "Pupil Name");
+            } else {
+                EXPECT_EQ(tk::msgBox().inputHistory.size(), 1u);
+            }
+            answerRightWrongRight();
+            const QStringList written =
+                QDir(resultsFolder()).entryList({"*.TRS"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_EQ(written, corrected ? QStringList{"Ann.TRS"} : QStringList{});
+            if (!corrected) {
+                EXPECT_TRUE(quiz().Command4.Visible());
+            }
         }
-        answerRightWrongRight();
-        EXPECT_FALSE(QDir(tk::system().documentsDir + "Test Results").exists());
     }
 }
 
@@ -484,8 +504,8 @@ TEST_F(QuizTestModeTest, TheMachinesCodeCountsAndAPupilsOwnSettingCountsOnlyWher
 }
 
 // The README's lines that set a school's code in the machine's settings, run as written in a
-// fresh home with Debian's argon2 tool, with `config` in place of /etc/xdg; the settings file
-// they write.
+// fresh home with Debian's argon2 tool, with `config` in place of /etc/xdg, after the commands
+// that write its [Access] part when `config` is the machine's; the settings file they write.
 QString runReadmeRecipe(const QString& home, const QString& config)
 {
     QFile readme(QStringLiteral(CORVANDEL_SOURCE_DIR "/README.md"));
@@ -503,6 +523,17 @@ QString runReadmeRecipe(const QString& home, const QString& config)
         for (; i < lines.size() && lines[i].startsWith("    "); ++i)
             recipe << lines[i].mid(4);
     }
+    // The machine's [Access] part, as root writes it first.
+    QStringList access;
+    const qsizetype a = lines.indexOf(QRegularExpression(R"(^As root, these commands write the `\[Access\]` part.*)"));
+    for (qsizetype j = lines.indexOf("```sh", a) + 1; a >= 0 && j > 0 && j < lines.size() && lines[j] != "```"; ++j)
+        access << lines[j];
+    if (!access.join('\n').contains("PasswordFile=")) {
+        ADD_FAILURE() << "no commands for the [Access] part of the machine's settings";
+        return {};
+    }
+    if (!config.startsWith("~"))
+        recipe = access + recipe;
     const QString script = recipe.join('\n');
     if (!script.contains("'new code'") || !script.contains("/etc/xdg/Corvandel/Corvandel.conf")) {
         ADD_FAILURE() << "no recipe for 'new code' in the machine's settings in the school set-up";
@@ -539,6 +570,9 @@ TEST_F(QuizTestModeTest, TheReadmeRecipeSetsTheSchoolsCodeAndThePlayerNeverRewri
         ASSERT_FALSE(conf.isEmpty());
         const QByteArray written = tk::fileBytes(conf);
         ASSERT_TRUE(written.contains("\nAccessCode=$argon2id$v=19$m=19456,t=2,p=1$")) << written.toStdString();
+        // Every line of the machine's settings comes from the README's commands.
+        EXPECT_EQ(written.startsWith("[Access]\nPasswordFile=/srv/school/Zrc.dat\n\n[Test]\n"), machineWide)
+            << written.toStdString();
         const QString own = home.path() + "/.config/Corvandel/Corvandel.conf";
 
         const QString quizFile = home.path() + "/quiz/Animals.QXM";
@@ -823,11 +857,12 @@ TEST_F(QuizTestModeTest, ALinkedResultsFolderKeepsTheResultAndTheReaderListsIt)
     }
 }
 
-// The place named is one that is there: what stands in a folder's place, or, when files cannot
-// be written, the nearest folder there is, never one that the check would have made.
+// The place named is one that is there: what stands in a folder's place, or the folder where
+// files cannot be written. The folders the check made stay, for another pupil's test may be
+// using them, and the check leaves nothing in them.
 TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTestBeforeAnyQuestion)
 {
-    enum Place { Documents, Results, Exercise };
+    enum Place { Results, Exercise };
     QString results, exercise;   // this round's
     const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
     const struct {
@@ -852,13 +887,11 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
         {"a dangling link",
          [&](const QString& e) { return QDir().mkpath(results) && QFile::link(e + "/gone", exercise); }, Exercise,
          "It is a link to something that no longer exists, not a folder.", 0},
-        {"a read-only folder", [&](const QString&) { return true; }, Documents, "Files cannot be written there",
-         EACCES},
-        {"a read-only Test Results", [&](const QString&) { return QDir().mkpath(results); }, Results,
+        {"a folder that may not be written", [&](const QString&) { return true; }, Exercise,
          "Files cannot be written there", EACCES},
         {"a read-only exercise's folder", [&](const QString&) { return QDir().mkpath(exercise); }, Exercise,
          "Files cannot be written there", EACCES},
-        {"a full disk", [&](const QString&) { return true; }, Documents, "The disk is full.", ENOSPC},
+        {"a full disk", [&](const QString&) { return true; }, Exercise, "The disk is full.", ENOSPC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -874,9 +907,7 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             quiz().Show();
             if (c.writeError)
                 setWriteFailure(0, c.writeError);
-            const QString place = c.place == Exercise  ? exercise
-                                  : c.place == Results ? results
-                                                       : tk::system().documentsDir.chopped(1);
+            const QString place = c.place == Exercise ? exercise : results;
             tk::msgBox().answer(vbOK, "The results of this test cannot be saved in\r" + place + "\r\r" + c.why);
             // No access page, no name: the test does not begin.
             tk::click(quiz().Command8);
@@ -889,10 +920,9 @@ TEST_F(QuizTestModeTest, AResultsFolderThatCannotKeepTheResultIsNamedAtBeginTest
             EXPECT_TRUE(quiz().Command8.Visible());
             const QStringList written{"*.TRS", ".*tmp*"};
             EXPECT_TRUE(QDir(elsewhere.path()).entryList(written, QDir::AllEntries | QDir::Hidden).isEmpty());
-            // The folders the check made for nothing are gone again; the one named is there.
             if (c.writeError) {
-                EXPECT_EQ(QFileInfo::exists(results), c.place != Documents);
                 EXPECT_TRUE(QFileInfo(place).isDir());
+                EXPECT_TRUE(QDir(place).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
             }
         }
     }
@@ -1056,8 +1086,9 @@ TEST_F(QuizTestModeTest, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhereItsOwner
         const QString testResults = classFolder + "Test Results";
         const QString target = school.path() + "/elsewhere";
         ASSERT_TRUE(QDir().mkpath(classFolder) && QDir().mkpath(target));
-        ASSERT_EQ(::chown(native(target).constData(), c.linkOwner, kPupils), 0);
-        ASSERT_EQ(::chmod(native(target).constData(), 01777), 0);
+        // Where the results of a class folder go: a folder for tests as the school sets one up.
+        ASSERT_EQ(::chown(native(target).constData(), c.linkOwner, c.inTestResults ? kTeachers : kPupils), 0);
+        ASSERT_EQ(::chmod(native(target).constData(), c.inTestResults ? 03773 : 01777), 0);
         QString link;
         if (c.inTestResults) {
             ASSERT_TRUE(QDir().mkpath(testResults));

@@ -69,7 +69,7 @@ TEST_F(ResultsReaderTest, EachResultFileListsAsAPaddedNameItsScoreAndItsDate)
         EXPECT_EQ(name.trimmed(), names[i]);
         EXPECT_GE(textWidthTwips(reader().Font(), name), 3000);
         EXPECT_LT(textWidthTwips(reader().Font(), name.chopped(1)), 3000);
-        EXPECT_EQ(shown[i], name + "\t" + scores[i] + "\t13/12/2024 20:36:05");
+        EXPECT_EQ(shown[i], name + "\t" + scores[i] + "\t13/12/2024 20:36:05\troot");
     }
     tk::saveCapture(reader(), "results_reader");
 
@@ -156,7 +156,7 @@ TEST_F(ResultsReaderTest, TheListCopiesWholeOrItsSelectedRows)
     putResult("Bob.TRS", " 4 \r\n 50 \r\n");
     reader().Load();
     const QString date = frmTestResultReader::dateText(QDateTime(QDate(2024, 12, 13), QTime(20, 36, 5)));
-    const QString ann = "Ann\t75%\t" + date, bob = "Bob\t50%\t" + date;
+    const QString ann = "Ann\t75%\t" + date + "\troot", bob = "Bob\t50%\t" + date + "\troot";
     EXPECT_TRUE(rows()[0].startsWith("Ann   ")) << "the list itself keeps its column";
     tk::click(reader().Command3);
     EXPECT_EQ(tk::system().clipboard, ann + "\n" + bob + "\n");

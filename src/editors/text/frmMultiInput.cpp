@@ -6,6 +6,10 @@
 #include "editors/match/MediaChooser.h"
 #include "formats/MultiChoiceFile.h"
 #include "quiz/QuizRun.h"
+#include "quiz/ResultsFolder.h"
+#include "runtime/FileAccess.h"
+#include "runtime/PathText.h"
+#include "runtime/TextFile.h"
 #include "editors/text/frmMChPicIn.h"
 #include "editors/text/frmMChSoundIn.h"
 #include "runtime/Services.h"
@@ -374,6 +378,16 @@ QStringList frmMultiInput::savedContent(int)
     return content;
 }
 
+// In a class folder whose "Test Results" the teachers' group shares, the quiz's folder for its
+// tests is made the teacher's own as the quiz is saved or opened, so that no pupil's first test
+// makes it a pupil's. On the job layer, the window drawing; nothing is said when it cannot be.
+void frmMultiInput::makeResultsFolder(const QString& path)
+{
+    const QString folder = rt::withTrailingSeparator(rt::pathtext::folder(path));
+    const QString file = rt::pathtext::fileName(path);
+    rt::runOnFiles(folder, [folder, file] { results::makeForTeachers(folder, file); });
+}
+
 std::vector<MatchMedia::Result> frmMultiInput::writeExercise(const QString& path, const QString& mediaFolder)
 {
     auto& m = RORozoModule;
@@ -391,6 +405,7 @@ std::vector<MatchMedia::Result> frmMultiInput::writeExercise(const QString& path
     }
     showQuizSound();
     showQuestionSound();
+    makeResultsFolder(path);
     return copied;
 }
 
@@ -398,6 +413,7 @@ std::function<void()> frmMultiInput::readExercise(const QString& path, const QSt
 {
     const MultiChoiceFile::Read read = MultiChoiceFile::read(path, mediaFolder);
     noteWindowsLines(read.windowsLines);
+    makeResultsFolder(path);
     return [read] {
         ExerciseState::store(read.fields, RORozoModule);
         for (const textfmt::DroppedMedium& d : read.dropped) {

@@ -89,6 +89,7 @@ protected:
     void opened() override;
 
 private:
+    static void makeResultsFolder(const QString& path);
     QuizQuestions::OnScreen onScreen() const;
     std::array<QString, kAnswers> responses() const;
     void storeQuestion();

@@ -7,7 +7,10 @@
 #include "editors/text/frmMChPicIn.h"
 #include "editors/text/frmMChSoundIn.h"
 #include "editors/text/frmMultiInput.h"
+#include "quiz/ResultsFolder.h"
+#include "runtime/FileAccess.h"
 #include "runtime/TextFile.h"
+#include "testkit/Accounts.h"
 #include "shell/StringTable.h"
 #include "shell/frmCVCreateStart.h"
 #include "shell/InstructionLimit.h"
@@ -461,6 +464,67 @@ TEST_F(MultiEditorTest, AnOpenedQuizShowsAndPlaysItsMediaThroughLinksButNoPipeOr
     tk::click(F<frmMChPicIn>().Command1);
     tk::click(F<frmMChPicIn>().Command2);
     EXPECT_TRUE(editor().Image1.Picture().isNull());
+}
+
+// A teacher's save of a quiz in a class folder, whose "Test Results" the teachers' group shares,
+// makes the quiz's folder for tests there, the teacher's own, so that no pupil's first test makes
+// it a pupil's; an opening makes it where it is missing. Two pupils then record, and the teachers
+// read both, each with the account that wrote it.
+TEST_F(MultiEditorTest, AQuizSavedOrOpenedInAClassFolderGetsItsResultsFolderAsTheTeachersOwn)
+{
+    constexpr gid_t kPupils = 4100, kTeachers = 4200;
+    constexpr uid_t kTeacher = 4201;
+    const auto native = [](const QString& p) { return QFile::encodeName(p); };
+    const QString classFolder = path("class") + "/";
+    const QString testResults = classFolder + "Test Results";
+    const QString results = testResults + "/quiz.QXM";
+    ASSERT_EQ(::chmod(native(path("")).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(testResults));
+    for (const auto& [folder, mode] : {std::pair{classFolder, 02775}, std::pair{testResults, 03773}}) {
+        ASSERT_EQ(::chown(native(folder).constData(), 0, kTeachers), 0);
+        ASSERT_EQ(::chmod(native(folder).constData(), mode_t(mode)), 0);
+    }
+    const auto expectTeachers = [&] {
+        struct stat st;
+        ASSERT_EQ(::stat(native(results).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, kTeacher);
+        EXPECT_EQ(st.st_gid, kTeachers);
+        EXPECT_EQ(st.st_mode & 07777, 03773u);
+    };
+    shown();
+    type({"Which?", {"a", "b"}, {0}});
+    {
+        tk::AsAccount teacher(kTeacher, kTeacher, {kTeachers});
+        saveAs(classFolder + "quiz.QXM");
+    }
+    expectTeachers();
+    ASSERT_TRUE(QDir().rmdir(results));
+    {
+        tk::AsAccount teacher(kTeacher, kTeacher, {kTeachers});
+        openFile(classFolder + "quiz.QXM");
+    }
+    expectTeachers();
+    EXPECT_TRUE(tk::msgBox().history.empty()) << tk::msgBox().history.back().prompt.toStdString();
+
+    for (const auto& [pupil, name] : {std::pair{4101u, QString("Ann")}, std::pair{4102u, QString("Bea")}}) {
+        tk::AsAccount as(pupil, kPupils);
+        auto place = std::make_shared<results::ResultPlace>();
+        auto problem = results::onFiles(classFolder, [=] {
+            return results::placeResult(classFolder, "quiz.QXM", name, false, QString(), place.get());
+        });
+        ASSERT_FALSE(problem) << problem->reason().toStdString();
+        auto written = std::make_shared<QString>();
+        problem = results::onFiles(classFolder, [=] { return results::writeResult(*place, " 1 \r\n 100 \r\n", written.get()); });
+        ASSERT_FALSE(problem) << problem->reason().toStdString();
+    }
+    tk::AsAccount teacher(kTeacher, kTeacher, {kTeachers});
+    auto listing = std::make_shared<results::Listing>();
+    ASSERT_TRUE(rt::runOnFiles(classFolder, [=] { *listing = results::listResults(classFolder, "quiz.QXM"); }));
+    EXPECT_FALSE(listing->refused);
+    QStringList rows;
+    for (const results::Listing::Row& r : listing->rows)
+        rows << r.file + u' ' + r.owner + u' ' + QString::number(r.score.value_or(-1));
+    EXPECT_EQ(rows, (QStringList{"Ann.TRS 4101 100", "Bea.TRS 4102 100"}));
 }
 
 TEST_F(MultiEditorTest, ASaveKeepsWelshLettersInQuestionsAndAnswers)
