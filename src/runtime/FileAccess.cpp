@@ -131,7 +131,8 @@ QPointer<QWidget>& waitWindow()
 }
 
 // The strip's text on its one line. A path too long for the line is shortened in its folders,
-// in their middle, so that the file's own name stays whole where the line holds it; only a name
+// in their middle, so that the file's own name stays whole where the line holds it (on a line
+// too short even for the words before it, those words are shortened at their end); only a name
 // longer than the line is cut itself. The whole text is the tooltip. (text() stays the whole
 // text; the text as drawn is the property "shownText".)
 class WaitText : public QLabel {
@@ -153,6 +154,10 @@ public:
             const int room = width - fm.horizontalAdvance(lead) - fm.horizontalAdvance(name);
             if (room >= fm.horizontalAdvance(QStringLiteral("\u2026/")))
                 return lead + fm.elidedText(folders, Qt::ElideMiddle, room) + name;
+            // A line too short for the words and the name: the words are shortened at their end.
+            const int before = width - fm.horizontalAdvance(name);
+            if (before >= fm.horizontalAdvance(QStringLiteral("W\u2026")))
+                return fm.elidedText(lead + folders, Qt::ElideRight, before) + name;
         }
         return fm.elidedText(text, Qt::ElideMiddle, width);
     }

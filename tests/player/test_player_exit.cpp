@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 
 #include <chrono>
@@ -303,6 +304,8 @@ protected:
         });
         now = 0;
         setFileWaitClock([this] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                return now;   // a wait of another thread
             now += 100;
             if (now == 1500 && atShown) {
                 atShown();

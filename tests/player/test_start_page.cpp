@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -445,6 +447,8 @@ TEST_F(PlayerStartTest, TheStartPageDrawsWhileTheDataFolderStallsAndCancelSkipsT
     // The wait's clock stands still until the share holds an answer and the timer has fired
     // twice since, then moves on 100 ms a round; at 1.2 s the strip is read and cancelled.
     setFileWaitClock([&] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return now;   // a wait of another thread
         if ((share.heldCount() == 0 || ticks < 2) && ++rounds < 1200)
             return now;
         now += 100;

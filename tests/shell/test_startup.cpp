@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <condition_variable>
@@ -388,6 +389,8 @@ TEST_F(DataOnShareTest, TheAccessScreenDrawsWhileTheDataFolderStallsAndCancelLet
     // The wait's clock stands still until the share holds an answer and the timer has fired
     // twice since, then moves on 100 ms a round; at 1.2 s the strip is read and cancelled.
     setFileWaitClock([&] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return now;   // a wait of another thread
         if ((share.heldCount() == 0 || ticks < 2) && ++rounds < 1200)
             return now;
         now += 100;
