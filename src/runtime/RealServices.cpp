@@ -930,9 +930,8 @@ public:
             *named = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         });
         const QString home = pathtext::clean(pathtext::home());
-        if (!known)
-            return withTrailingSeparator(named->isEmpty() ? home : pathtext::clean(*named));
-        if (named->isEmpty())
+        // (A job given up may still write `named`: it is read only once the job has ended.)
+        if (!known || named->isEmpty())
             return withTrailingSeparator(home);
         // Made when missing, as a desktop does for a new user; the home folder when it cannot be.
         const QString path = pathtext::clean(*named);
