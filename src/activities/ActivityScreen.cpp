@@ -157,10 +157,12 @@ void ActivityScreen::returnToFront(const char* frontPage, MediaPlayer* player, c
     if (match == Name())
         match.clear();
     if (singleGame()) {
-        Unload();
+        // The player ends with its page: the game's window stays up until then, so that what the
+        // ending still waits for (the settings file another program holds) shows on it.
         if (!match.isEmpty())
             closeForm(match);
         closeForm(front);
+        Unload();
         return;
     }
     if (Forms::exists(front))

@@ -3,11 +3,11 @@
 #include "player/CommandLine.h"
 #include "player/ExerciseReaders.h"
 #include "player/PlayerMessages.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/RORozoModule.h"
 #include "shell/StartUp.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -204,7 +204,7 @@ bool frmRORozoStart::openCommandLine()
         if (e.number() == err::FileNotFound || e.number() == err::PathNotFound)
             MsgBox(CommandLine::notFoundPrompt(read.path), vbOKOnly, CommandLine::notFoundTitle());
         else
-            reportUnopened(e, QFileInfo(read.path).fileName(), read.path);
+            reportUnopened(e, pathtext::fileName(read.path), read.path);
         CommonDialog1.setFileName(QString());
         return false;
     }

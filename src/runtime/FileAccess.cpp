@@ -19,7 +19,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -128,6 +130,53 @@ QPointer<QWidget>& waitWindow()
     return window;
 }
 
+// The strip's text on its one line. A path too long for the line is shortened in its folders,
+// in their middle, so that the file's own name stays whole where the line holds it (on a line
+// too short even for the words before it, those words are shortened at their end); only a name
+// longer than the line is cut itself. The whole text is the tooltip. (text() stays the whole
+// text; the text as drawn is the property "shownText".)
+class WaitText : public QLabel {
+public:
+    WaitText(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+    static QString fitted(const QString& text, const QFontMetrics& fm, int width)
+    {
+        if (fm.horizontalAdvance(text) <= width)
+            return text;
+        // The path is the rest of the text from its first name that starts at the root.
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < text.size() && at < 0; ++i)
+            if (text[i] == u'/' && (i == 0 || text[i - 1].isSpace()))
+                at = i;
+        const qsizetype last = text.lastIndexOf(u'/');
+        if (at >= 0 && last > at) {
+            const QString lead = text.left(at), folders = text.mid(at, last - at), name = text.mid(last);
+            const int room = width - fm.horizontalAdvance(lead) - fm.horizontalAdvance(name);
+            if (room >= fm.horizontalAdvance(QStringLiteral("\u2026/")))
+                return lead + fm.elidedText(folders, Qt::ElideMiddle, room) + name;
+            // A line too short for the words and the name: the words are shortened at their end.
+            const int before = width - fm.horizontalAdvance(name);
+            if (before >= fm.horizontalAdvance(QStringLiteral("W\u2026")))
+                return fm.elidedText(lead + folders, Qt::ElideRight, before) + name;
+        }
+        return fm.elidedText(text, Qt::ElideMiddle, width);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect box = contentsRect();
+        const QString shown = fitted(text(), fontMetrics(), box.width());
+        if (property("shownText").toString() != shown)
+            setProperty("shownText", shown);
+        if (toolTip() != text())
+            setToolTip(text());
+        QPainter painter(this);
+        style()->drawItemText(&painter, box, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), shown, foregroundRole());
+    }
+};
+
 // What a wait past kFileWaitShownMs shows at the foot of the window it belongs to: what it
 // waits for, and a Cancel that never takes the keyboard. It takes room of its own: a form's
 // window grows by its height while it is shown, so that no control of the window is covered.
@@ -140,8 +189,9 @@ public:
         setFrameShape(QFrame::StyledPanel);
         setAutoFillBackground(true);
         auto* layout = new QHBoxLayout(this);
-        auto* label = new QLabel(text, this);
+        auto* label = new WaitText(text, this);
         label->setObjectName(QStringLiteral("fileWaitText"));
+        label->setToolTip(text);
         label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* button = new QPushButton(cancel, this);

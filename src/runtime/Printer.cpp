@@ -8,12 +8,10 @@
 #include "runtime/Errors.h"
 #include "runtime/FileWaits.h"
 #include "runtime/Form.h"
+#include "runtime/PathText.h"
 #include "runtime/TextFile.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -443,18 +441,19 @@ private:
             base.remove(0, 1);
         if (base.isEmpty())
             base = QStringLiteral("Corvandel");
+        // One action: a documents folder on a share that gave no answer while it was made is not
+        // waited for again here.
+        const FileAction action;
         const QString folder = System().documentsFolder();
-        // The documents folder may lie on a share: made and looked in on the job layer, the
-        // windows drawing.
-        const auto path = std::make_shared<QString>(QDir(folder).filePath(base + QStringLiteral(".pdf")));
+        const QString first = joinPath(folder, base + QStringLiteral(".pdf"));
+        // The folder is looked in on the executor's threads of its share, the windows drawing.
+        const auto path = std::make_shared<QString>(first);
         const FileWait wait = waitOnFiles(withTrailingSeparator(folder), [path, folder, base] {
-            QDir().mkpath(folder);
             for (int n = 2; entryExists(*path); ++n)
-                *path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+                *path = joinPath(folder, QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
         });
         if (wait != FileWait::Done)
-            throw PdfNotSaved(QDir(folder).filePath(base + QStringLiteral(".pdf")),
-                              NotReached(withTrailingSeparator(folder), wait));
+            throw PdfNotSaved(first, NotReached(withTrailingSeparator(folder), wait));
         return *path;
     }
 
@@ -551,7 +550,7 @@ QString printFailure(const RuntimeError& e, const QString& lead, const QString& 
     const auto* notSaved = dynamic_cast<const PdfNotSaved*>(&e);
     if (!notSaved)
         return lead + u' ' + otherwise;
-    return lead + u' ' + QDir::toNativeSeparators(notSaved->path()) + QStringLiteral(" could not be saved.\r\r") +
+    return lead + u' ' + pathtext::shown(notSaved->path()) + QStringLiteral(" could not be saved.\r\r") +
            whyNotSaved(e);
 }
 
@@ -655,7 +654,7 @@ void PrinterCanvas::EndDoc()
         if (pointer != 0)
             setScreenMousePointer(0);
         MsgBox(QStringLiteral("No printer is set up on this computer, so the pages were saved as a PDF file:\r\r%1")
-                   .arg(QDir::toNativeSeparators(file)),
+                   .arg(pathtext::shown(file)),
                vbOKOnly + vbInformation, QStringLiteral("Saved as PDF"));
         if (pointer != 0)
             setScreenMousePointer(pointer);

@@ -14,6 +14,7 @@
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/Numbers.h"
+#include "runtime/PathText.h"
 #include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
 
@@ -341,12 +342,22 @@ public:
     }
 
     // Returns once each change is written or has failed.
+    // Within a look's job, the wait says meanwhile when another program's lock holds a change up.
     void waitUntilEnded(const std::vector<std::shared_ptr<Change>>& changes)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] {
-            return std::all_of(changes.begin(), changes.end(), [](const auto& c) { return c->state >= Change::Done; });
-        });
+        for (;;) {
+            if (std::all_of(changes.begin(), changes.end(), [](const auto& c) { return c->state >= Change::Done; }))
+                break;
+            const auto held = std::find_if(changes.begin(), changes.end(),
+                                           [](const auto& c) { return c->state == Change::Deferred; });
+            if (held != changes.end())
+                noteWaitingFor(std::pair{WaitFor::Lock, (*held)->path});
+            else
+                noteWaitingFor(std::nullopt);
+            changed_.wait(lock);
+        }
+        noteWaitingFor(std::nullopt);
     }
 
     // The program ends without them: no change left is written, and one waiting for the lock
@@ -429,7 +440,17 @@ private:
                         return;
                     }
                     try {
-                        file.setValue(change->section, change->key, change->value, false);
+                        // A change the program ended without (its wait cancelled) is never written
+                        // once it has been told as not stored.
+                        bool skipped = false;
+                        file.setValue(change->section, change->key, change->value, false, [&] {
+                            skipped = isDropped(change);
+                            return !skipped;
+                        });
+                        if (skipped) {
+                            settle(change, Change::Failed);
+                            return;
+                        }
                         break;
                     } catch (const FileLocked&) {
                         if (t + 1 >= tries)
@@ -588,6 +609,24 @@ QString xdgDataHome()
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
+// Makes `path` and every folder on the way to it that is missing; true when it is a folder
+// then. On the calling thread, which is no screen's thread: the folders may lie on a share.
+bool makeFolders(const QString& path)
+{
+    const QString clean = pathtext::clean(path);
+    if (clean.isEmpty() || dirExists(clean))
+        return !clean.isEmpty();
+    const QString parent = pathtext::folder(clean);
+    if (parent != clean && !makeFolders(parent))
+        return false;
+    try {
+        makeDir(clean);
+    } catch (const RuntimeError&) {
+        // Another program may have made it meanwhile.
+    }
+    return dirExists(clean);
+}
+
 // Writes the file at `folder`/`fileName` whole or not at all; what a killed write of it left
 // there before goes first.
 bool writeFile(const QString& folder, const QString& fileName, const QByteArray& data)
@@ -608,7 +647,7 @@ QString playerLink(const QString& data, const QString& program)
 {
     const QString folder = data + QStringLiteral("/corvandel");
     const QString link = folder + u'/' + QFileInfo(program).fileName();
-    if (link.contains(u'%') || !QDir().mkpath(folder))
+    if (link.contains(u'%') || !makeFolders(folder))
         return QString();
     const QFileInfo there(link);
     if (there.exists() || there.isSymLink()) {
@@ -738,11 +777,23 @@ public:
             if (!dup)
                 exts << e;
         }
+        const QString data = xdgDataHome();
+        if (!onScreensThread()) {
+            registerHere(program, exts, data);
+            return;
+        }
+        // The data folder may lie on a share that stalls: the files are written, and the
+        // desktop's tools started, on the executor's threads of its share while the window
+        // draws. A wait that ends first leaves the program to go on without the registration.
+        runOnFiles(withTrailingSeparator(data), [program, exts, data] { registerHere(program, exts, data); });
+    }
 
+private:
+    static void registerHere(const QString& program, const QStringList& exts, const QString& data)
+    {
         // An installed program's own entry and file types serve as they are when the desktop
         // opens the exercises in this player through them. A per-user copy, of the same names,
         // would stand in their place: one that an earlier start from a build folder wrote goes.
-        const QString data = xdgDataHome();
         const QString installed = seenInstalledDataFolder(program);
         if (!installed.isEmpty() && QFileInfo(data).canonicalFilePath() == installed)
             return;   // installed into the user's own data folder: its files are those
@@ -767,7 +818,7 @@ public:
             types << mimeTypeForExtension(e);
 
         bool mimeWritten = false;
-        if (QDir().mkpath(packagesDir)) {
+        if (makeFolders(packagesDir)) {
             QByteArray xml;
             QXmlStreamWriter w(&xml);
             w.setAutoFormatting(true);
@@ -795,7 +846,7 @@ public:
         }
 
         bool desktopWritten = false;
-        if (QDir().mkpath(appsDir)) {
+        if (makeFolders(appsDir)) {
             QString entry;
             entry += QStringLiteral("[Desktop Entry]\n");
             entry += QStringLiteral("Type=Application\n");
@@ -820,6 +871,17 @@ public:
 };
 
 // ---- System ----------------------------------------------------------------------------------
+
+// Runs `job`, which looks at `path`, on the executor while the screen's thread waits drawing
+// (runOnFiles); on any other thread, at once on that thread. True once it ran to its end.
+bool onFiles(const QString& path, const std::function<void()>& job)
+{
+    if (!onScreensThread()) {
+        job();
+        return true;
+    }
+    return runOnFiles(path, job);
+}
 
 class RealSystem : public SystemService {
 public:
@@ -846,23 +908,37 @@ public:
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->size() : QSize();
     }
+    // The folders are made on the executor's threads of their share, the window drawing: the
+    // data or documents folder may lie on a share that stalls. A wait that ends first gives the
+    // folder as named, not made; what then looks at a file there meets the same share.
     QString programFolder() override
     {
         QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         if (path.isEmpty())
             path = QCoreApplication::applicationDirPath();
-        QDir().mkpath(path);
-        return withTrailingSeparator(QDir::cleanPath(path));
+        path = pathtext::clean(path);
+        onFiles(withTrailingSeparator(path), [path] { makeFolders(path); });
+        return withTrailingSeparator(path);
     }
     QString documentsFolder() override
     {
-        // Made when missing, as a desktop does for a new user.
-        QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!path.isEmpty() && !QFileInfo(path).isDir())
-            QDir().mkpath(path);
-        if (path.isEmpty() || !QFileInfo(path).isDir())
-            path = QDir::homePath();
-        return withTrailingSeparator(QDir::cleanPath(path));
+        // Where the desktop keeps the documents folder is read from the user's settings of the
+        // desktop (user-dirs.dirs), which may lie on a share too.
+        const auto named = std::make_shared<QString>();
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const bool known = onFiles(withTrailingSeparator(config), [named] {
+            *named = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        });
+        const QString home = pathtext::clean(pathtext::home());
+        // (A job given up may still write `named`: it is read only once the job has ended.)
+        if (!known || named->isEmpty())
+            return withTrailingSeparator(home);
+        // Made when missing, as a desktop does for a new user; the home folder when it cannot be.
+        const QString path = pathtext::clean(*named);
+        const auto made = std::make_shared<bool>(false);
+        if (!onFiles(withTrailingSeparator(path), [path, made] { *made = makeFolders(path); }))
+            return withTrailingSeparator(path);
+        return withTrailingSeparator(*made ? path : home);
     }
     QString commandLine() override
     {

@@ -218,6 +218,8 @@ public:
     // Where the program keeps its own data (per-user data folder), trailing separator.
     virtual QString programFolder() = 0;
     // The user's documents folder, made when missing (home when none), trailing separator.
+    // Both are made off the screen's thread, the window drawing; where the wait for the share
+    // they lie on ends first, the folder is given as named, not made.
     virtual QString documentsFolder() = 0;
     // The command line after the program name, as one string.
     virtual QString commandLine() = 0;

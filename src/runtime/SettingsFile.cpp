@@ -600,13 +600,16 @@ std::optional<QString> SettingsFile::value(const QString& section, const QString
     return l.state == Lookup::Set ? std::optional<QString>(l.value) : std::nullopt;
 }
 
-void SettingsFile::setValue(const QString& section, const QString& key, const QString& value, bool waitForLock) const
+void SettingsFile::setValue(const QString& section, const QString& key, const QString& value, bool waitForLock,
+                            const std::function<bool()>& wanted) const
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     // Another program of the pair may be writing the same file: one change at a time, each
     // waited for on the job layer while the window draws (FileLocked after far too long).
     const QString lockPath = path_ + QStringLiteral(".lock");
     const LockFile lock(lockPath, waitForLock);
+    if (wanted && !wanted())
+        return;
     QByteArray file;
     if (entryExists(path_)) {
         try {

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 namespace rt {
@@ -65,7 +67,9 @@ public:
     // beside it named as it is with ".lock" added (rt::LockFile). Throws rt::RuntimeError when
     // the file cannot be written, rt::FileLocked when another program holds that lock far too
     // long, or at once when `waitForLock` is false.
-    void setValue(const QString& section, const QString& key, const QString& value, bool waitForLock = true) const;
+    // `wanted`, when given, is asked once the lock is held: false leaves the file as it is.
+    void setValue(const QString& section, const QString& key, const QString& value, bool waitForLock = true,
+                  const std::function<bool()>& wanted = {}) const;
 
     // The key's value in a file's bytes ("General" is the part before the first header). A
     // UTF-8 byte-order mark at the start of the file is no part of its first line.

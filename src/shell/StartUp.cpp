@@ -3,10 +3,9 @@
 #include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "runtime/Form.h"
+#include "runtime/PathText.h"
 #include "shell/StringTable.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -16,7 +15,7 @@ namespace {
 
 QString withoutTrailingSeparator(QString folder)
 {
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(QDir::separator())))
+    while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     return folder;
 }
@@ -65,12 +64,12 @@ void storeLastFolder(const QString& exerciseFolder)
     QString notStoredIn;
     if (!SettleSettings(notStoredIn))
         // "The folder last used could not be saved in %1, so it will not be remembered next time."
-        MsgBox(LangString(100).arg(QDir::toNativeSeparators(notStoredIn)), vbOKOnly + vbExclamation);
+        MsgBox(LangString(100).arg(pathtext::shown(notStoredIn)), vbOKOnly + vbExclamation);
 }
 
 QString playerPath()
 {
-    return QFileInfo(System().programPath()).absolutePath() + QStringLiteral("/CorvandelPlay");
+    return pathtext::folder(pathtext::absolute(System().programPath())) + QStringLiteral("/CorvandelPlay");
 }
 
 void registerFileTypes()

@@ -8,8 +8,6 @@
 #include "shell/StartUp.h"
 #include "shell/frmPassEnter.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 using namespace rt;

@@ -6,12 +6,32 @@
 #include "activities/ActivityScreen.h"
 #include "formats/ExerciseTypes.h"
 #include "player/frmRORozoStart.h"
+#include "runtime/FileAccess.h"
+#include "runtime/Seam.h"
+#include "runtime/Services.h"
+#include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace rt;
 
@@ -255,6 +275,148 @@ TEST_F(PlayerExitTest, AReturnThatNamesOnlyItsFrontPageClosesTheMatchScreenOfTha
     EXPECT_TRUE(form("frmTextFront").Visible());
     EXPECT_EQ(matchScreen.unloads(), 1);
     EXPECT_FALSE(loaded(frmFamilyTrial::FormName));
+}
+
+// ---- Leaving while another program holds the settings' lock --------------------------------
+
+// The settings of a folder of the test's own, their lock held by another program (a lock of
+// another open file, as its lock would be). The writer's tries wait for the test, and the wait's
+// clock moves on 100 ms a round: at 1.5 s `atShown` runs, the window still up, and the tries go on.
+class HeldSettingsTest : public PlayerExitTest {
+protected:
+    void hold()
+    {
+        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(QDir().mkpath(config.filePath("Corvandel")));
+        conf = config.filePath("Corvandel/Corvandel.conf");
+        tk::putFileBytes(conf, "[Run]\r\nThird=/home/pupil/Old\r\n");
+        services().settings = makeRealSettings(config.path());
+        other = ::open(QFile::encodeName(conf + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+        gate = std::make_shared<Gate>();
+        setLockPatience(4, [gate = gate] {
+            std::unique_lock lock(gate->mutex);
+            gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
+        });
+        now = 0;
+        setFileWaitClock([this] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                return now;   // a wait of another thread
+            now += 100;
+            if (now == 1500 && atShown) {
+                atShown();
+                std::lock_guard lock(gate->mutex);
+                gate->open = true;
+                gate->changed.notify_all();
+            }
+            return now;
+        });
+    }
+    // The lock let go, and every change ended: nothing of it goes on without a window.
+    void settled()
+    {
+        setFileWaitClock({});
+        letGo();
+        QElapsedTimer safety;
+        safety.start();
+        while (!settingsWritten() && safety.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(settingsWritten());
+        setLockPatience(0, nullptr);
+    }
+    void TearDown() override
+    {
+        settled();
+        PlayerExitTest::TearDown();
+    }
+    void letGo()
+    {
+        if (other >= 0)
+            ::close(other);
+        other = -1;
+    }
+
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+    };
+    QTemporaryDir config;
+    QString conf;
+    int other = -1;
+    std::shared_ptr<Gate> gate;
+    qint64 now = 0;
+    std::function<void()> atShown;
+};
+
+// The window's close box and the window manager's Alt+F4 (both a close event), and the pages'
+// own Close: with the settings' lock held the window stays, its strip saying that another
+// program holds the settings file; the folder is stored once the lock comes free; Cancel says
+// in the pupil's language that it was not stored, and the player ends.
+TEST_F(HeldSettingsTest, LeavingWithTheSettingsLockHeldKeepsTheWindowWithTheStripUntilStoredOrCancelled)
+{
+    enum class How { CloseBox, Button };
+    const struct {
+        const char* file;     // started on it; none: the start page
+        const char* window;   // the window left
+        const char* button;   // its way out
+        How how;
+        bool cancel;
+    } cases[] = {
+        {nullptr, "frmRORozoStart", "Command1", How::CloseBox, false},
+        {nullptr, "frmRORozoStart", "Command1", How::CloseBox, true},
+        {"Unit1.QXL", "frmTextFront", "Command1", How::CloseBox, false},
+        {"Unit1.QXL", "frmTextFront", "Command1", How::CloseBox, true},
+        {"Unit1.QXL", "frmTextFront", "Command1", How::Button, true},
+        {"_pl2_Unit1._XL", "frmTextPel2", "Command3", How::CloseBox, true},
+        {"_pl2_Unit1._XL", "frmTextPel2", "Command3", How::Button, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << (c.how == How::CloseBox ? " close box" : " button")
+                                        << (c.cancel ? " cancelled" : " let go"));
+        tk::reset();
+        App::setProgram(App::Program::Play);
+        hold();
+        startWith(c.file ? writeExercisePlayerExit(c.file, textMatch(" 600 ")) : QString());
+        Form& window = form(c.window);
+        ASSERT_TRUE(window.Visible());
+        if (!c.file)
+            RORozoModule.LanguageOffset = 600;   // the last exercise played was in French
+        RORozoModule.ExerciseFolder = "/home/pupil/Units";
+        bool up = false;
+        QString shown, tip;
+        atShown = [&] {
+            QWidget* shownIn = Seam::window(window);
+            up = shownIn && shownIn->isVisible() && !tk::ended();
+            const auto* text = shownIn ? shownIn->findChild<QLabel*>(QStringLiteral("fileWaitText")) : nullptr;
+            shown = text ? text->text() : QString("(no strip)");
+            if (c.cancel && shownIn)
+                EXPECT_TRUE(tk::clickWaitCancel(shownIn));
+            else
+                letGo();
+        };
+        const QString notStored = LangString(100, 600).arg(QDir::toNativeSeparators(conf));
+        if (c.cancel)
+            tk::msgBox().answer(vbOK, notStored);
+        if (c.how == How::CloseBox)
+            tk::closeWindow(window);
+        else
+            tk::click(button(c.window, c.button));
+        EXPECT_TRUE(up);
+        // In the window's language: the start page speaks English, the exercise's pages French.
+        EXPECT_EQ(shown.toStdString(),
+                  LangString(321, c.file ? 600 : 0).arg(QDir::toNativeSeparators(conf)).toStdString());
+        EXPECT_TRUE(tk::ended());
+        EXPECT_EQ(tk::msgBox().history.size(), c.cancel ? 1u : 0u);
+        // The other program lets go now: a change the player gave up is never written after it.
+        settled();
+        EXPECT_EQ(SettingsFile(conf).value("Run", "Third").value_or("(none)").toStdString(),
+                  c.cancel ? "/home/pupil/Old" : "/home/pupil/Units");
+    }
 }
 
 } // namespace

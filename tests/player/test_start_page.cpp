@@ -1,6 +1,7 @@
 // The player's start page: start-up, the exercise named on the command line, the Open
 // dialogs of its labels, and what it does with files it cannot open.
 #include "testkit/TestKit.h"
+#include "testkit/FuseShare.h"
 
 #include "formats/ExerciseTypes.h"
 #include "player/frmRORozoStart.h"
@@ -15,10 +16,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -409,6 +417,60 @@ TEST_F(PlayerStartTest, CloseWithTheSettingsLockHeldStoresTheFolderOrSaysItWasNo
         setLockPatience(0, nullptr);
     }
     tk::reset();
+}
+
+// ---- The data folder on a share that stalls -----------------------------------------------
+
+// The account's data folder (XDG_DATA_HOME) lies on the test share, holding every answer: the
+// file types are registered there by the real registration once the page shows. The page draws
+// (a timer fires) meanwhile, past a second its strip names the share, and Cancel leaves the
+// player going without the registration.
+TEST_F(PlayerStartTest, TheStartPageDrawsWhileTheDataFolderStallsAndCancelSkipsTheRegistration)
+{
+    // The font configuration reads the data folder once for the whole process: before it moves.
+    (void)QFontMetrics(QFont("Arial")).horizontalAdvance("x");
+    tk::FuseShare share;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(share.path()));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", before); });
+    services().registration = makeRealRegistration();
+    startWith("");
+    ASSERT_TRUE(F<frmRORozoStart>().Visible());
+    share.hold(tk::share::All);
+    const int asked = share.callsFrom();
+    int ticks = 0, rounds = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] { ++ticks; });
+    timer.start(10);
+    qint64 now = 0;
+    QString shown;
+    // The wait's clock stands still until the share holds an answer and the timer has fired
+    // twice since, then moves on 100 ms a round; at 1.2 s the strip is read and cancelled.
+    setFileWaitClock([&] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return now;   // a wait of another thread
+        if ((share.heldCount() == 0 || ticks < 2) && ++rounds < 1200)
+            return now;
+        now += 100;
+        if (now == 1200) {
+            QWidget* window = Seam::window(F<frmRORozoStart>());
+            const auto* text = window ? window->findChild<QLabel*>(QStringLiteral("fileWaitText")) : nullptr;
+            shown = text ? text->text() : QString("(no strip)");
+            EXPECT_TRUE(window && tk::clickWaitCancel(window));
+        }
+        return now;
+    });
+    tk::advance(250);   // the page's timer registers the file types
+    setFileWaitClock({});
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(shown.toStdString(), ("Waiting for the folder " + QDir::toNativeSeparators(share.path())).toStdString());
+    EXPECT_TRUE(F<frmRORozoStart>().Visible());
+    EXPECT_FALSE(tk::ended());
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(share.callsFrom(), asked);   // the screen's thread asked nothing of the share
+    // Nothing was written on the share while it stalled.
+    QDirIterator written(share.folder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    EXPECT_FALSE(written.hasNext());
 }
 
 // ---- Single games ------------------------------------------------------------------------

@@ -6,10 +6,12 @@
 #include "runtime/Services.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
 #include "runtime/FileChooser.h"
 #include "runtime/Form.h"
 #include "runtime/SettingsFile.h"
 #include "testkit/Doubles.h"
+#include "testkit/FuseShare.h"
 #include "testkit/TestKit.h"
 
 #include <QDir>
@@ -1135,3 +1137,47 @@ TEST(Services, RealPrinterWritesPdf)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 1000);
 }
+
+namespace {
+
+// The documents folder the real system service gives, as the desktop's user-dirs.dirs names it:
+// made when missing, the home folder when it cannot be made; on a share that holds its answers,
+// the folder as named once the wait's net has passed, the screen's thread never asking the share.
+TEST(Services, TheDocumentsFolderIsMadeOffTheScreensThreadAndNamedWhereItsShareStalls)
+{
+    tk::FuseShare share;
+    QTemporaryDir config, home;
+    const EnvOverride xdg("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const EnvOverride homeEnv("HOME", QFile::encodeName(home.path()));
+    tk::putFileBytes(home.filePath("file"), "");
+    const struct {
+        const char* what;
+        QString named;      // what user-dirs.dirs names
+        QString given;      // what the service gives, without its trailing '/'
+        bool made;
+        bool stalls;
+    } cases[] = {
+        {"missing", home.filePath("My Documents"), home.filePath("My Documents"), true, false},
+        {"cannot be made", home.filePath("file/Documents"), QDir::cleanPath(home.path()), false, false},
+        {"on a share that stalls", share.path("Documents"), share.path("Documents"), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::putFileBytes(config.filePath("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(c.named) + "\"\n");
+        qint64 now = 0;
+        if (c.stalls) {
+            share.hold(tk::share::All);
+            // The net passes in a few rounds once the share holds an answer.
+            rt::setFileWaitClock([&] { return share.heldCount() > 0 ? now += 30'000 : now; });
+        }
+        const int asked = share.callsFrom();
+        const QString given = rt::makeRealSystem()->documentsFolder();
+        rt::setFileWaitClock({});
+        EXPECT_EQ(given, c.given + '/');
+        EXPECT_EQ(share.callsFrom(), asked);
+        share.release();
+        EXPECT_EQ(QFileInfo(c.named).isDir(), c.made);
+    }
+}
+
+} // namespace

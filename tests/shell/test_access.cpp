@@ -27,6 +27,10 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <condition_variable>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -1510,6 +1514,76 @@ TEST_F(AccessTest, AFileOthersMayWriteLetsNobodyInAndOneOthersMayReadIsNamedAtSi
         EXPECT_TRUE(notice.endsWith(": chmod o-r " + path()));
         EXPECT_EQ(notice == LangString(299, 0).arg(QDir::toNativeSeparators(path()), "chmod o-r " + path()), offset == 0);
     }
+}
+
+// A passwords file far down a school's folders, held by another program as the access screen
+// reads it: the strip keeps the file's name whole, its folders shortened in their middle, and
+// shows the whole text as its tooltip.
+TEST_F(AccessTest, TheStripKeepsTheFileNameWholeOnALongPath)
+{
+    QTemporaryDir system, school;
+    ASSERT_TRUE(system.isValid() && school.isValid());
+    const QString folder = school.filePath("shared-area/teachers-only/corvandel-access-files/year-2026-2027");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Zrc.dat";
+    QDir().mkpath(system.filePath("Corvandel"));
+    tk::putFileBytes(system.filePath("Corvandel/Corvandel.conf"),
+                     "[Access]\r\nPasswordFile=" + QFile::encodeName(file) + "\r\n");
+    setSystemConfigFolder(system.path());
+    TeacherPasswords::Slots made{};
+    ASSERT_TRUE(TeacherPasswords(made, file).createIfMissing());
+    const int held = ::open(QFile::encodeName(file).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    lockAsAnother(held, F_WRLCK);
+    // The tries wait until the strip has been looked at; the wait's clock moves on 100 ms a round.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    TeacherPasswords::setLockPatience(3, [gate] {
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
+    });
+    const QString text = "Waiting for another program to let go of the file " + QDir::toNativeSeparators(file);
+    qint64 now = 0;
+    bool looked = false;
+    QString drawn, tip;
+    int room = 0, needed = 0;
+    // Once the strip shows, it is drawn as the screen shows it and read, then cancelled.
+    setFileWaitClock([&] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return now;   // a wait of another thread
+        now += 100;
+        QWidget* window = Seam::window(F<frmPassEnter>());
+        auto* label = window ? window->findChild<QLabel*>(QStringLiteral("fileWaitText")) : nullptr;
+        if (label && !looked) {
+            looked = true;
+            (void)window->grab();
+            drawn = label->property("shownText").toString();
+            tip = label->toolTip();
+            room = label->contentsRect().width();
+            needed = label->fontMetrics().horizontalAdvance(drawn);
+            tk::clickWaitCancel(window);
+            std::lock_guard lock(gate->mutex);
+            gate->open = true;
+            gate->changed.notify_all();
+        }
+        return now;
+    });
+    startUp();
+    tk::msgBox().answer(vbOK, "Zrc.dat");
+    tk::advance(250);   // the screen reads the file once it shows
+    setFileWaitClock({});
+    TeacherPasswords::setLockPatience(0, nullptr);
+    ::close(held);
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(tip.toStdString(), text.toStdString());
+    EXPECT_TRUE(drawn.endsWith("/Zrc.dat")) << drawn.toStdString();
+    EXPECT_TRUE(drawn.contains(QChar(0x2026))) << drawn.toStdString();   // the folders shortened
+    EXPECT_LE(needed, room);
+    EXPECT_FALSE(admitted());
 }
 
 // ---- The file on a share that stops answering --------------------------------------------

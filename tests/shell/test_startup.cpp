@@ -1,7 +1,9 @@
 // The authoring program's start-up and start page.
 #include "testkit/TestKit.h"
+#include "testkit/FuseShare.h"
 
 #include "runtime/FileAccess.h"
+#include "runtime/Seam.h"
 #include "runtime/Services.h"
 #include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
@@ -12,9 +14,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -332,6 +340,84 @@ TEST_F(StartupTest, EachTypeOpensItsEditorOnceItIsBuilt)
         Forms::get(c.editor).Unload();
         f.Show();
     }
+}
+
+// ---- The data folder on a share that stalls -----------------------------------------------
+
+// The account's data folder (XDG_DATA_HOME) lies on the test share, which holds every answer
+// from the start. The program's folder is the real service's, the passwords file is in it.
+class DataOnShareTest : public StartupTest {
+protected:
+    struct RealProgramFolder : tk::FakeSystem {
+        std::unique_ptr<SystemService> real = makeRealSystem();
+        QString programFolder() override { return real->programFolder(); }
+    };
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        // The font configuration, which reads the data folder once for the whole process, is
+        // read before the folder moves to the share.
+        (void)QFontMetrics(QFont("Arial")).horizontalAdvance("x");
+        before = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(share.path()));
+        services().system = std::make_unique<RealProgramFolder>();
+        share.hold(tk::share::All);
+    }
+    void TearDown() override
+    {
+        setFileWaitClock({});
+        share.release();
+        qputenv("XDG_DATA_HOME", before);
+        StartupTest::TearDown();
+    }
+    QByteArray before;
+    tk::FuseShare share;
+};
+
+// The access screen is up and draws (a timer fires) while the program's folder is made on the
+// share; past a second its strip names the share, and Cancel ends the wait: nobody is let in, no
+// default passwords are made, and the screen says the passwords file cannot be reached.
+TEST_F(DataOnShareTest, TheAccessScreenDrawsWhileTheDataFolderStallsAndCancelLetsNobodyIn)
+{
+    const int asked = share.callsFrom();
+    int ticks = 0, rounds = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] { ++ticks; });
+    timer.start(10);
+    qint64 now = 0;
+    QString shown;
+    // The wait's clock stands still until the share holds an answer and the timer has fired
+    // twice since, then moves on 100 ms a round; at 1.2 s the strip is read and cancelled.
+    setFileWaitClock([&] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return now;   // a wait of another thread
+        if ((share.heldCount() == 0 || ticks < 2) && ++rounds < 1200)
+            return now;
+        now += 100;
+        if (now == 1200) {
+            QWidget* window = Seam::window(F<frmPassEnter>());
+            const auto* text = window ? window->findChild<QLabel*>(QStringLiteral("fileWaitText")) : nullptr;
+            shown = text ? text->text() : QString("(no strip)");
+            EXPECT_TRUE(window && tk::clickWaitCancel(window));
+        }
+        return now;
+    });
+    tk::msgBox().answer(vbOK, "could not be reached");
+    startUp();
+    setFileWaitClock({});
+    EXPECT_GE(ticks, 2);
+    // A folder on the share: the program's own, as far as the share answered.
+    EXPECT_TRUE(shown.startsWith("Waiting for the folder " + QDir::toNativeSeparators(share.path())))
+        << shown.toStdString();
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    ASSERT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_TRUE(tk::msgBox().history[0].prompt.contains("Nobody is let in until it can be read."));
+    EXPECT_FALSE(tk::ended());
+    EXPECT_NE(RORozoModule.PasswordAccepted, -1);
+    EXPECT_EQ(share.callsFrom(), asked);   // the screen's thread asked nothing of the share
+    // No default passwords were made: nothing but folders stands on the share.
+    QDirIterator it(share.folder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
 }
 
 } // namespace
