@@ -76,12 +76,8 @@ namespace {
 std::vector<QByteArray> mountPoints()
 {
     std::vector<QByteArray> points;
-    for (const QByteArray& line : detail::procText("/proc/self/mountinfo").split('\n')) {
-        // id, parent id, major:minor, root, mount point, ...
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4)
-            points.push_back(detail::unescapeMountField(fields[4]));
-    }
+    for (const auto& mount : detail::mountTable())
+        points.push_back(mount.second);
     return points;
 }
 

@@ -275,6 +275,20 @@ QByteArray procText(const char* path)
     return text;
 }
 
+std::vector<std::pair<int, QByteArray>> mountTable()
+{
+    std::vector<std::pair<int, QByteArray>> mounts;
+    for (const QByteArray& line : procText("/proc/self/mountinfo").split('\n')) {
+        // id, parent id, major:minor, root, mount point, ...
+        const QList<QByteArray> fields = line.split(' ');
+        bool ok = false;
+        const int id = fields.size() > 4 ? fields[0].toInt(&ok) : 0;
+        if (ok)
+            mounts.emplace_back(id, unescapeMountField(fields[4]));
+    }
+    return mounts;
+}
+
 } // namespace detail
 
 QString pathOfOpenFile(int fd)
@@ -287,16 +301,12 @@ QString pathOfOpenFile(int fd)
 
 namespace {
 
-// The mount point of the mount numbered `id` (as /proc/self/mountinfo numbers them); "/" when
-// it is not listed. Read afresh each time: a number of a mount that went is given to the next.
+// The mount point of the mount numbered `id`; "/" when it is not listed.
 QString mountPointOf(int id)
 {
-    for (const QByteArray& line : detail::procText("/proc/self/mountinfo").split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        bool ok = false;
-        if (fields.size() > 4 && fields[0].toInt(&ok) == id && ok)
-            return QFile::decodeName(detail::unescapeMountField(fields[4]));
-    }
+    for (const auto& [number, point] : detail::mountTable())
+        if (number == id)
+            return QFile::decodeName(point);
     return QStringLiteral("/");
 }
 
@@ -339,6 +349,7 @@ struct Resolving {
     QStringList names;   // the names still to walk
     QString start;       // the mount point the walk starts from
     int fd = -1;         // the folder reached so far (O_PATH), -1 before the walk starts
+    bool ownsFd = true;  // false for a look at a file its caller keeps open (launchLookAt)
     int links = 0;
     // Shares the action already gave up on: a walk that reaches one stops there.
     std::map<QString, FileWait> outOfReach;
@@ -358,7 +369,7 @@ struct Resolving {
 
     ~Resolving()
     {
-        if (fd >= 0)
+        if (fd >= 0 && ownsFd)
             ::close(fd);
     }
 
@@ -591,8 +602,11 @@ void startSharedWalk(const std::shared_ptr<SharedWalk>& walk, std::map<QString, 
 LaunchedLook launchLookAt(int fd, std::map<QString, FileWait> outOfReach, std::function<void()> job,
                           std::function<void(std::optional<FileWait>, std::exception_ptr)> ended)
 {
+    // The caller's own descriptor, never a copy: closing a copy would ask the share (a flush)
+    // on whichever thread lets go of the look last, the screen's among them.
     const auto r = std::make_shared<Resolving>();
-    r->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    r->fd = fd;
+    r->ownsFd = false;
     r->nested = t_laneThread;
     r->start = QStringLiteral("/");
     if (r->fd >= 0) {

@@ -124,6 +124,9 @@ namespace detail {
 QByteArray unescapeMountField(const QByteArray& field);
 // The whole of a file of /proc (no look at any file on a share).
 QByteArray procText(const char* path);
+// The program's mounts as the system lists them now (/proc/self/mountinfo, read afresh: a
+// number of a mount that went is given to the next): each mount's number and mount point.
+std::vector<std::pair<int, QByteArray>> mountTable();
 
 // The executor's queues (FileAccess.cpp, Jobs.cpp): `job` runs on a thread of the lane named
 // `lane` (a share's mount point, or a name of work on no file). The returned handle drops
@@ -157,7 +160,8 @@ struct LaunchedLook {
 LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,
                         std::function<void(std::optional<FileWait>, std::exception_ptr)> ended,
                         const std::shared_ptr<SharedWalk>& shared = nullptr);
-// The same for a look at the open file `fd`: no walk; the job runs on the lane of the share
+// The same for a look at the open file `fd`, which the caller keeps open while the look runs
+// (its job holds what owns it): no walk; the job runs on the lane of the share
 // the file lies on (not at all when that share is one of `outOfReach`), and what the look
 // knows is the file's path as the system gives it.
 LaunchedLook launchLookAt(int fd, std::map<QString, FileWait> outOfReach, std::function<void()> job,
