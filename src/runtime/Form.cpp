@@ -52,6 +52,14 @@ std::vector<int> g_loopsAtHandler;
 // carried past the loop's frames, to be thrown in the handler that runs the loop once the loop
 // returns (nestedEvents).
 bool g_endCarried = false;
+
+// The event loops running inside handlers now: those of the runtime's waits (nestedEvents)
+// and those a dialog runs (exec).
+int loopsNow()
+{
+    const QThread* thread = QThread::currentThread();
+    return g_loops + (thread ? thread->loopLevel() : 0);
+}
 // The forms whose Timer's handler runs now, the innermost last.
 std::vector<const Form*> g_timerForms;
 // Forms being torn down (reset, unloaded, freed): what their widgets send meanwhile, such as
@@ -279,7 +287,7 @@ void outermost(F&& f)
         return;
     }
     ++g_depth;
-    g_loopsAtHandler.push_back(g_loops);
+    g_loopsAtHandler.push_back(loopsNow());
     const auto level = qScopeGuard([] { g_loopsAtHandler.pop_back(); });
     try {
         f();
@@ -322,7 +330,7 @@ void dispatch(const std::function<void()>& handler)
     if (g_teardown > 0)
         return;
     ++g_depth;
-    g_loopsAtHandler.push_back(g_loops);
+    g_loopsAtHandler.push_back(loopsNow());
     bool endedHere = false;
     try {
         handler();
@@ -350,7 +358,9 @@ void dispatch(const std::function<void()>& handler)
         throw ProgramEnded{};
     }
     if (g_depth == 0) {
-        g_endCarried = false;
+        // An end carried out of a loop that no wait of the runtime ran ends the program here.
+        if (std::exchange(g_endCarried, false))
+            endedHere = true;
         if (endedHere) {
             endNow();
         } else if (g_everShown && !anyVisible()) {
