@@ -100,6 +100,21 @@ QByteArray followLinks(const QByteArray& path)
     return QFile::encodeName(walked.path);
 }
 
+// What a link at `path` says it leads to, as a message shows it to the user: each link's own
+// text taken in turn while it names another link, the folders on the way as they are written
+// ("/proc/self/mem", not the number of a process). It reaches no file: the walk does that.
+// Throws 75 past kMostLinks links.
+QByteArray linkTextChain(QByteArray path)
+{
+    for (int hops = 0; hops <= detail::kMostLinks; ++hops) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        path = linkStep(path);
+    }
+    throw RuntimeError(fileErrorFromErrno(ELOOP));
+}
+
 struct WriteFailure {
     qint64 afterBytes;
     int error;
@@ -1339,7 +1354,7 @@ QString whereLinkLeads(const QString& path)
         return QString();
     try {
         try {
-            return QFile::decodeName(followLinks(p));
+            return QFile::decodeName(linkTextChain(p));
         } catch (const RuntimeError&) {
             return QFile::decodeName(linkStep(p));   // links that go round: the first step
         }
