@@ -286,15 +286,17 @@ TEST_F(FileWalkTest, AProgramEndedFromInsideAWaitEndsCleanly)
     held.hold(share::Read, {QStringLiteral("clip.wav")});
     frmWalkFront& front = F<frmWalkFront>();
     front.Show();
-    bool endRan = false, afterWait = false, unwound = false;
+    bool endRan = false, backInQt = false, afterWait = false, unwound = false;
     dispatch([&] {
         try {
-            // Run by the wait's own event loop, as a timer's or a window's event is.
+            // Run by the wait's own event loop, as a timer's or a window's event is: what the
+            // handler throws would go on into Qt's frames, from this one.
             QTimer::singleShot(0, [&] {
                 dispatch([&] {
                     endRan = true;
                     End();
                 });
+                backInQt = true;
             });
             (void)waitOnFiles(held.path(QStringLiteral("clip.wav")), [path = held.path(QStringLiteral("clip.wav"))] {
                 RegularFile file(path);
@@ -308,6 +310,7 @@ TEST_F(FileWalkTest, AProgramEndedFromInsideAWaitEndsCleanly)
         }
     });
     EXPECT_TRUE(endRan);
+    EXPECT_TRUE(backInQt);
     EXPECT_TRUE(unwound);
     EXPECT_FALSE(afterWait);
     EXPECT_TRUE(tk::ended());
