@@ -428,11 +428,8 @@ void MatchMedia::copyMissing(const QString& folder, const std::vector<Medium>& m
         if (!entryIn(folder, r.name).exists && !rt::copyFileOnFiles(from, target, rt::AtLink::Replace, &atTarget)) {
             // The media folder gave no answer, not the source: nothing more goes there.
             if (atTarget) {
-                // Named where the walk to it stopped: a linked media folder blames its share.
                 const std::vector<rt::FileAction::Unreached> out = action.unreached();
-                if (out.size() > sharesBefore)
-                    throw rt::NotReached(rt::withTrailingSeparator(out.back().folder), out.back().why);
-                throw rt::NotReached(folder, rt::FileWait::OutOfReach);
+                throw rt::NotReached(folder, out.size() > sharesBefore ? out.back().why : rt::FileWait::OutOfReach);
             }
             looks.giveUp(r.path);
             r.unreached = true;

@@ -102,9 +102,9 @@ QString shareOf(const QString& path)
 struct FileAction::State {
     std::vector<Unreached> unreached;
     bool cancelled = false;
-    // The window the action's waits show in: a wait shown in another window (a Cancel there)
-    // is none of this action's.
-    QPointer<QWidget> window;
+    // How many Timer handlers ran when the action began: a wait of a timer's handler that
+    // another window's timer started inside this action's wait (a Cancel there) is none of it.
+    int timers = 0;
 
     const Unreached* find(const QString& share) const
     {
@@ -120,14 +120,6 @@ namespace {
 // The action running on this thread, the outermost one's memory; none outside an action.
 thread_local std::shared_ptr<FileAction::State> t_action;
 
-// The last look of this thread's waits that did not end done: its path (absolute and clean)
-// and the folder where its walk stopped.
-thread_local std::pair<QString, QString> t_lastStop;
-
-QString absoluteCleanPath(const QString& path)
-{
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-}
 
 // The window the screen's thread's waits show themselves in, when it is no form (WaitsShownIn).
 QPointer<QWidget>& waitWindow()
@@ -143,16 +135,6 @@ const Form* formOfWaits()
     if (const Form* timer = timerForm(); timer && timer->loaded() && timer->Visible())
         return timer;
     return frontForm();
-}
-
-// The form's window a wait of the screen's thread shows in now; none for a dialog of the
-// runtime's own (WaitsShownIn), whose waits are those of the action that showed it.
-QWidget* windowOfWaits()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || waitWindow())
-        return nullptr;
-    const Form* form = formOfWaits();
-    return form ? Seam::window(*form) : nullptr;
 }
 
 // What a wait past kFileWaitShownMs shows at the foot of the window it belongs to: what it
@@ -494,19 +476,10 @@ std::vector<LookOutcome> lookInAction(std::vector<FileLook> looks, WaitFor kind,
     // A wait shown in another window than the action's (a handler of that window's timer, run
     // while the action waits) is no wait of the action: its Cancel ends only itself.
     std::shared_ptr<FileAction::State> action = t_action;
-    if (action && action->window && onScreensThread()) {
-        const QWidget* window = windowOfWaits();
-        if (window && window != action->window)
-            action = nullptr;
-    }
-    std::vector<QString> paths;
-    for (const FileLook& look : looks)
-        paths.push_back(look.path);
+    if (action && onScreensThread() && timerDepth() > action->timers)
+        action = nullptr;
     std::vector<LookOutcome> outcomes =
         waitLooks(std::move(looks), kind, kFileWaitNetMs, action ? actionOutOfReach() : std::map<QString, FileWait>{});
-    for (size_t i = 0; i < outcomes.size(); ++i)
-        if (outcomes[i].wait != FileWait::Done)
-            t_lastStop = {absoluteCleanPath(paths[i]), outcomes[i].at.folder};
     for (const LookOutcome& o : outcomes) {
         if (!action || o.wait == FileWait::Done || (!netEndsAction && o.wait != FileWait::Cancelled))
             continue;
@@ -537,16 +510,11 @@ FileWait waitOne(const QString& path, std::function<void()> job, WaitFor kind, b
 
 namespace {
 
-// Whether a new action on this thread joins the one running: it does unless it belongs to
-// another window (a handler of that window's timer, run while the running action waits).
+// Whether a new action on this thread joins the one running: it does unless a timer's handler
+// started inside the running action's wait makes it (another window's timer: its own action).
 bool joinsRunning()
 {
-    if (!t_action)
-        return false;
-    if (!t_action->window || !onScreensThread())
-        return true;
-    const QWidget* window = windowOfWaits();
-    return !window || window == t_action->window;
+    return t_action && (!onScreensThread() || timerDepth() <= t_action->timers);
 }
 
 } // namespace
@@ -556,7 +524,7 @@ FileAction::FileAction()
 {
     if (outermost_) {
         if (onScreensThread())
-            state_->window = windowOfWaits();
+            state_->timers = timerDepth();
         t_action = state_;
     }
 }
@@ -564,7 +532,7 @@ FileAction::FileAction()
 FileAction::FileAction(Apart) : state_(std::make_shared<State>()), outer_(t_action), outermost_(true)
 {
     if (onScreensThread())
-        state_->window = windowOfWaits();
+        state_->timers = timerDepth();
     t_action = state_;
 }
 
@@ -606,11 +574,6 @@ std::vector<FileWait> waitOnEach(std::vector<FileLook> looks)
 }
 
 namespace detail {
-
-QString whereWaitStopped(const QString& path)
-{
-    return !path.isEmpty() && t_lastStop.first == absoluteCleanPath(path) ? t_lastStop.second : QString();
-}
 
 ResolvedPath walkOnFiles(const QString& path, std::function<void()> job, FileWait* why)
 {

@@ -187,10 +187,6 @@ Walked walkHere(const QString& path);
 // the share the walk reached. What the walk reached (or where it stopped), and how the wait
 // ended in `why`.
 ResolvedPath walkOnFiles(const QString& path, std::function<void()> job, FileWait* why);
-// The folder where the last wait of this thread for `path` that did not end with its look
-// done stopped its walk (FileAction::Unreached's folder); empty when the last such wait was
-// for another path.
-QString whereWaitStopped(const QString& path);
 // An account's name and its own group, looked up so that other threads' look-ups leave it
 // alone; none where the system knows no such account.
 struct Account {

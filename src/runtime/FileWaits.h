@@ -27,15 +27,12 @@ public:
     // The file or folder waited for, and how the wait ended (OutOfReach or Cancelled).
     const QString& path() const { return path_; }
     FileWait why() const { return why_; }
-    // The folder the wait named: where the walk of `path` stopped (on the share a link led it
-    // to); `path` itself when it ends in '/', else the folder it lies in, where no walk of it
-    // was waited for on this thread.
-    QString folder() const { return folder_; }
+    // The folder the wait named: `path` itself when it ends in '/', else the folder it lies in.
+    QString folder() const;
 
 private:
     QString path_;
     FileWait why_;
-    QString folder_;
 };
 
 // Reads the file at `path` ahead, for a reader on this thread (an exercise's reader), on the

@@ -276,6 +276,8 @@ int dispatchDepth() { return g_depth; }
 
 const Form* timerForm() { return g_timerForms.empty() ? nullptr : g_timerForms.back(); }
 
+int timerDepth() { return int(g_timerForms.size()); }
+
 namespace {
 // Load, Show and Unload called outside any handler (start-up code, tests) run as an event of
 // their own for End, while a failed load still reaches the caller.

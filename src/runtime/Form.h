@@ -204,6 +204,8 @@ void dispatch(const std::function<void()>& handler);
 int dispatchDepth();
 // The form whose Timer's handler runs now (the innermost one); none outside such a handler.
 const Form* timerForm();
+// How many Timer handlers run now, each started inside a wait of the one before.
+int timerDepth();
 // Earliest due time of a running Timer control, or -1 (the virtual clock steps to it).
 qint64 nextTimerDue();
 // Where the last mouse event happened (drags start there).

@@ -672,30 +672,19 @@ QString folderWaitedFor(const QString& path)
 
 } // namespace
 
-namespace {
-
-// The folder a wait for `path` named: where the last walk of it on this thread stopped, else
-// the one its text names.
-QString folderNamedFor(const QString& path)
-{
-    const QString walked = detail::whereWaitStopped(path);
-    return walked.isEmpty() ? folderWaitedFor(path) : withTrailingSeparator(walked);
-}
-
-} // namespace
-
 NotReached::NotReached(const QString& path, FileWait why)
     : RuntimeError(err::DeviceIOError,
                    (why == FileWait::Cancelled
                         ? QStringLiteral("The wait for the folder %1 was cancelled.")
                         : QStringLiteral("The folder %1 gave no answer for too long. Please try again once it can be "
                                          "reached."))
-                       .arg(QDir::toNativeSeparators(folderNamedFor(path)))),
+                       .arg(QDir::toNativeSeparators(folderWaitedFor(path)))),
       path_(path),
-      why_(why),
-      folder_(folderNamedFor(path))
+      why_(why)
 {
 }
+
+QString NotReached::folder() const { return folderWaitedFor(path_); }
 
 GroupNotKept::GroupNotKept(QString path, QString group)
     : RuntimeError(err::PathFileAccessError,
