@@ -3,9 +3,8 @@
 #include "formats/ExerciseTypes.h"
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
+#include "runtime/PathText.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -155,7 +154,7 @@ QString ExerciseFile::mediaFile(const QString& mediaFolder, const QString& path)
     if (path.isEmpty())
         return QString();
     const qsizetype start = nameStart(path);
-    if (!mediaFolder.isEmpty() && QDir::cleanPath(path.left(start)) == QDir::cleanPath(mediaFolder))
+    if (!mediaFolder.isEmpty() && rt::pathtext::clean(path.left(start)) == rt::pathtext::clean(mediaFolder))
         return mediaFile(path);
     return rt::isRegularFile(path) ? path : QString();
 }

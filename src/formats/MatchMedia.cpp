@@ -8,8 +8,8 @@
 #include "runtime/Picture.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "runtime/PathText.h"
 
-#include <QFileInfo>
 
 #include <functional>
 #include <map>
@@ -199,7 +199,7 @@ QString MatchMedia::plainName(const QString& typed)
 
 QString MatchMedia::chosenName(const Medium& medium)
 {
-    return rt::isBareFileName(medium.name) ? medium.name : QFileInfo(medium.path).fileName();
+    return rt::isBareFileName(medium.name) ? medium.name : rt::pathtext::fileName(medium.path);
 }
 
 QString MatchMedia::storedName(const Medium& medium)

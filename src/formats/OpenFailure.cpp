@@ -3,8 +3,8 @@
 #include "formats/TextFormat.h"
 #include "runtime/FileWaits.h"
 #include "runtime/TextFile.h"
+#include "runtime/PathText.h"
 
-#include <QFileInfo>
 
 #include <functional>
 #include <memory>
@@ -79,10 +79,9 @@ QString missingReason(const QString& path)
     const Missing missing = lookAt<Missing>(
         path,
         [path] {
-            const QFileInfo info(path);
-            if (info.isSymLink())   // the link itself is there, what it points at is not
+            if (!rt::whereLinkLeads(path).isEmpty())   // the link itself is there, what it points at is not
                 return Link;
-            return rt::dirExists(info.path()) ? File : Folder;
+            return rt::dirExists(rt::pathtext::folder(path)) ? File : Folder;
         },
         File);
     if (missing == Link)

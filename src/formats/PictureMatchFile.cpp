@@ -8,8 +8,6 @@
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <cmath>
 

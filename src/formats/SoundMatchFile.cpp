@@ -6,7 +6,6 @@
 #include "formats/TextFormat.h"
 #include "runtime/TextFile.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 

@@ -4,8 +4,6 @@
 #include "runtime/Numbers.h"
 #include "runtime/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>

@@ -7,8 +7,6 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -21,19 +19,15 @@
 namespace rt {
 namespace {
 
-// Gives `player` the clip at `path` (an absolute path) to read through `file`, opened here:
-// the ffmpeg backend of Qt 6.4 spoils a local file's URL whose name holds a letter outside
-// ASCII ("é.mp3", "bŵ dâ.wav") and then finds no such file, while a file read through a device
-// opens by any name. The URL goes with it as the hint of the clip's format. A file that does
-// not open is given by its URL, so the player reports it as any clip it cannot load.
-void giveClip(QMediaPlayer& player, QFile& file, const QString& path)
+// The hint of a clip's format the player is given with its device: the file's suffix alone.
+// A local file's URL would be looked at by the player (whether it exists) on the calling
+// thread, and the ffmpeg backend of Qt 6.4 spoils one whose name holds a letter outside ASCII
+// ("é.mp3", "bŵ dâ.wav"), while a device is read by any name.
+QUrl formatHint(const QString& path)
 {
-    const QUrl url = QUrl::fromLocalFile(path);
-    file.setFileName(path);
-    if (file.open(QIODevice::ReadOnly))
-        player.setSourceDevice(&file, url);
-    else
-        player.setSource(url);
+    const QString name = path.section(u'/', -1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return QUrl(QStringLiteral("clip.") + (dot < 0 ? QString() : name.mid(dot + 1)));
 }
 
 bool stillLoading(const QMediaPlayer& player)
@@ -45,9 +39,11 @@ bool stillLoading(const QMediaPlayer& player)
 // The length in milliseconds of the clip at `path`, asked of a player of its own that runs an
 // event loop of its own on the calling thread until the library answers, however long that
 // takes; nothing when `stop` ends the wait first.
-std::optional<qint64> probeLength(const QString& path, ProbeStop& stop)
+std::optional<qint64> probeLength(const QString& path, std::unique_ptr<ClipDevice> file, ProbeStop& stop)
 {
-    QFile file;            // outlives the player that reads it
+    if (!file)
+        return 0;
+    // The file outlives the player that reads it.
     QMediaPlayer player;   // no audio output: it only loads
     QEventLoop loop;
     QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, [&loop](qint64 d) {
@@ -58,7 +54,7 @@ std::optional<qint64> probeLength(const QString& path, ProbeStop& stop)
         if (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia)
             loop.quit();
     });
-    giveClip(player, file, path);
+    player.setSourceDevice(file.get(), formatHint(path));
     if (player.duration() <= 0 && stillLoading(player)) {
         if (!stop.whileWaiting([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); }))
             return std::nullopt;
@@ -137,7 +133,7 @@ public:
         // clip's format.
         // The hint is the file's suffix alone: a local file's URL is looked at by the player
         // (whether it exists) on this thread, and the file may lie on a share that stalls.
-        player_.setSourceDevice(file_.get(), QUrl(QStringLiteral("clip.") + QFileInfo(path).suffix()));
+        player_.setSourceDevice(file_.get(), formatHint(path));
     }
 
     void play() override
@@ -252,7 +248,10 @@ private:
 class RealMedia : public MediaModule {
 public:
     std::unique_ptr<ModuleClip> createClip() override { return std::make_unique<RealClip>(); }
-    std::optional<qint64> probe(const QString& path, ProbeStop& stop) override { return probeLength(path, stop); }
+    std::optional<qint64> probeDevice(const QString& path, std::unique_ptr<ClipDevice> file, ProbeStop& stop) override
+    {
+        return probeLength(path, std::move(file), stop);
+    }
 };
 
 } // namespace

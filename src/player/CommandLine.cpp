@@ -3,9 +3,8 @@
 #include "formats/ExerciseFile.h"
 #include "formats/OpenFailure.h"
 #include "runtime/TextFile.h"
+#include "runtime/PathText.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 QString CommandLineFile::mediaFolder() const
 {
@@ -39,7 +38,7 @@ QString CommandLine::companionOf(const QString& name)
 
 QString CommandLine::notFoundPrompt(const QString& path)
 {
-    return openfailure::prompt(QFileInfo(path).fileName(), openfailure::missingReason(path));
+    return openfailure::prompt(rt::pathtext::fileName(path), openfailure::missingReason(path));
 }
 
 QString CommandLine::notFoundTitle() { return QStringLiteral("File Not Found"); }
@@ -53,9 +52,8 @@ CommandLineFile CommandLine::parse(const QString& commandLine)
     if (!type)
         return f;
     f.type = type;
-    const QFileInfo info(commandLine);
-    f.exerciseFolder = rt::withTrailingSeparator(QDir::cleanPath(info.absolutePath()));
-    f.ownName = info.fileName();
+    f.exerciseFolder = rt::withTrailingSeparator(rt::pathtext::folder(rt::pathtext::absolute(commandLine)));
+    f.ownName = rt::pathtext::fileName(commandLine);
     f.exerciseFileName = f.ownName;
     f.fileToRead = f.exerciseFolder + f.ownName;
     f.mediaBaseName = f.ownName.left(f.ownName.size() - 4);

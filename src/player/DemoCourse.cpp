@@ -5,9 +5,8 @@
 #include "runtime/Installed.h"
 #include "runtime/Services.h"
 #include "shell/StringTable.h"
+#include "runtime/PathText.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -38,7 +37,7 @@ int typePicture(const QString& path)
 
 QString courseFolder()
 {
-    const QString program = QFileInfo(rt::System().programPath()).absolutePath();
+    const QString program = rt::pathtext::folder(rt::pathtext::absolute(rt::System().programPath()));
     const QString installed = rt::installedDataFolder(program) + QStringLiteral("/corvandel");
     const QString programFolder = rt::withTrailingSeparator(program);
     const auto holding = std::make_shared<QString>();
@@ -66,9 +65,9 @@ QString fileUnder(const QString& folder, const QString& coursePath)
         if (part.isEmpty() || part == u"." || part == u"..")
             return QString();
     QString path = folder;
-    if (!path.endsWith(u'/') && !path.endsWith(QDir::separator()))
+    if (!path.endsWith(u'/'))
         path += u'/';
-    return QDir::toNativeSeparators(path + parts.join(u'/'));
+    return rt::pathtext::shown(path + parts.join(u'/'));
 }
 
 } // namespace demo

@@ -10,8 +10,8 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
+#include "runtime/PathText.h"
 
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -310,7 +310,7 @@ void frmENCV1Front::openExercise(int k)
     try {
         courseFolder = demo::courseFolder();
     } catch (const rt::NotReached& e) {
-        reportUnopened(e, QFileInfo(QString(coursePath).replace(u'\\', u'/')).fileName(), e.path());
+        reportUnopened(e, rt::pathtext::fileName(QString(coursePath).replace(u'\\', u'/')), e.path());
         return;
     }
     m.DemoExercisePath = demo::fileUnder(courseFolder, coursePath);
@@ -322,7 +322,7 @@ void frmENCV1Front::openExercise(int k)
     if (!type)
         return;
     const QString path = m.DemoExercisePath;
-    const QString fileTitle = QFileInfo(path).fileName();
+    const QString fileTitle = rt::pathtext::fileName(path);
     try {
         if (path.isEmpty())
             throw RuntimeError(err::FileNotFound);

@@ -1,8 +1,8 @@
 #pragma once
 // The waits of runApart (runtime/Jobs.h) with the waiting left to the caller, for a wait that
-// shows itself (runtime/FileAccess.h). The job runs on a lane of the executor
-// (runtime/FileExecutor.h) with a bound of threads; a job given up while it runs keeps its
-// thread until it ends, counted against its lane only, and a job given up before any thread
+// shows itself. The job runs on the executor's lane of work on no file of its own
+// (runtime/FileExecutor.h), with a bound of threads: a job given up while it runs keeps its
+// thread until it ends, counted against that lane only, and a job given up before any thread
 // started it never runs. Every round of the wait goes through the one wait (waitInRounds).
 #include <functional>
 

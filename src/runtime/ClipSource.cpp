@@ -3,6 +3,7 @@
 #include "runtime/ApartJobs.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/Jobs.h"
 
 #include <QCoreApplication>
@@ -24,13 +25,14 @@ struct ClipSource::State {
     ~State()
     {
         // Closing a file on a share may wait for the share: the screen's thread, where the
-        // player lets go of a clip, leaves it to the job layer.
+        // player lets go of a clip, leaves it to the executor's threads of that share.
         if (file && onScreensThread())
-            startApart([closing = std::shared_ptr<RegularFile>(std::move(file))]() mutable { closing.reset(); });
+            startOnShare(share, [closing = std::shared_ptr<RegularFile>(std::move(file))]() mutable { closing.reset(); });
     }
 
     std::unique_ptr<RegularFile> file;
     QString path;      // where it was opened, for the waits for its parts
+    QString share;     // the share the open file lies on: its parts are read on its threads
     qint64 size = 0;
     QByteArray head;   // the first kHeadParts parts, or the whole of a smaller file
 
@@ -104,7 +106,7 @@ struct ClipSource::State {
         if (fetching || closed || failure || !nextToFetch())
             return;
         fetching = true;
-        startApart([self] { self->fetchAhead(); });
+        startOnShare(share, [self] { self->fetchAhead(); });
     }
 
     // The job that reads ahead: part after part, until the parts wanted are all held.
@@ -146,6 +148,7 @@ std::unique_ptr<ClipSource> ClipSource::openFile(const QString& path)
         throw RuntimeError(err::FileNotFound, QStringLiteral("File not found"));
     }
     state->path = path;
+    state->share = shareOfOpenFile(state->file->fd());
     state->size = state->file->size();
     state->head = state->readPart(0);
     for (qint64 n = 1; n < kHeadParts && state->head.size() == n * kPartBytes; ++n)
@@ -213,14 +216,17 @@ qint64 ClipSource::readData(char* data, qint64 maxSize)
     if (const auto it = s.parts.find(part); it != s.parts.end()) {
         bytes = it->second;   // shared, not copied
     } else if (screen) {
-        // Read on the job layer as a wait for the clip's file (waitOnFiles), the windows drawing:
-        // past a second the wait shows its strip with a Cancel, and a share the action already
-        // gave up on answers at once. The state is held here: the device may go meanwhile.
+        // Read on the threads of the file's share as a wait for the open file (no walk of its
+        // path again), the windows drawing: past a second the wait shows its strip with a
+        // Cancel, and a share the action already gave up on answers at once. The state is held
+        // here: the device may go meanwhile.
         lock.unlock();
         const std::shared_ptr<State> state = state_;
         const auto read = std::make_shared<QByteArray>();
         try {
-            if (waitOnFiles(state->path, [state, part, read] { *read = state->readPart(part); }) != FileWait::Done)
+            std::vector<FileLook> look;
+            look.push_back({state->path, [state, part, read] { *read = state->readPart(part); }, state->file->fd()});
+            if (waitOnEach(std::move(look)).front() != FileWait::Done)
                 return -1;
         } catch (const RuntimeError&) {
             return -1;
@@ -244,6 +250,19 @@ qint64 ClipSource::readData(char* data, qint64 maxSize)
     const qint64 n = std::clamp<qint64>(bytes.size() - offset, 0, maxSize);
     std::memcpy(data, bytes.constData() + offset, size_t(n));
     return n;
+}
+
+// The module's library never opens a file itself: a file that does not open is no clip it
+// could load.
+std::optional<qint64> MediaModule::probe(const QString& path, ProbeStop& stop)
+{
+    std::unique_ptr<ClipDevice> file;
+    try {
+        file = ClipSource::openFile(path);
+    } catch (...) {
+        file.reset();
+    }
+    return probeDevice(path, std::move(file), stop);
 }
 
 } // namespace rt

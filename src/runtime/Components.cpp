@@ -6,11 +6,10 @@
 #include "runtime/Form.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
+#include "runtime/PathText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <cmath>
@@ -108,7 +106,7 @@ constexpr char kCannotPlay[] = "Cannot Play Sound";
 // Why the clip at `path` could not be opened (error `number`), as its ▶ says it.
 QString whyUnplayable(const QString& path, int number)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = rt::pathtext::fileName(path);
     switch (number) {
     case err::FileNotFound:
     case err::PathNotFound:
@@ -136,7 +134,7 @@ void playClicked(MediaPlayer& player)
     }
     const QString file = player.FileName();
     if (!file.isEmpty() && !(player.Duration() > 0)) {
-        MsgBox(QFileInfo(file).fileName() + QStringLiteral(" cannot be played: it holds no sound that can be played."),
+        MsgBox(rt::pathtext::fileName(file) + QStringLiteral(" cannot be played: it holds no sound that can be played."),
                vbOKOnly + vbExclamation, QString::fromLatin1(kCannotPlay));
         return;
     }
@@ -299,8 +297,8 @@ void CommonDialog::show(bool save)
             throw RuntimeError(32755, QStringLiteral("Cancel was selected."));
         return;
     }
-    fileName_ = QDir::toNativeSeparators(chosen);
-    fileTitle_ = QFileInfo(chosen).fileName();
+    fileName_ = rt::pathtext::shown(chosen);
+    fileTitle_ = rt::pathtext::fileName(chosen);
 }
 
 } // namespace rt

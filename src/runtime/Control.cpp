@@ -9,8 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <cmath>

@@ -78,12 +78,8 @@ namespace {
 std::vector<QByteArray> mountPoints()
 {
     std::vector<QByteArray> points;
-    for (const QByteArray& line : detail::procText("/proc/self/mountinfo").split('\n')) {
-        // id, parent id, major:minor, root, mount point, ...
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4)
-            points.push_back(detail::unescapeMountField(fields[4]));
-    }
+    for (const auto& mount : detail::mountTable())
+        points.push_back(mount.second);
     return points;
 }
 
@@ -108,6 +104,9 @@ QString shareOf(const QString& path)
 struct FileAction::State {
     std::vector<Unreached> unreached;
     bool cancelled = false;
+    // How many Timer handlers ran when the action began: a wait of a timer's handler that
+    // another window's timer started inside this action's wait (a Cancel there) is none of it.
+    int timers = 0;
 
     const Unreached* find(const QString& share) const
     {
@@ -122,6 +121,7 @@ namespace {
 
 // The action running on this thread, the outermost one's memory; none outside an action.
 thread_local std::shared_ptr<FileAction::State> t_action;
+
 
 // The window the screen's thread's waits show themselves in, when it is no form (WaitsShownIn).
 QPointer<QWidget>& waitWindow()
@@ -176,6 +176,15 @@ protected:
                               isEnabled(), shown, foregroundRole());
     }
 };
+
+// The form a wait of the screen's thread belongs to: the one whose timer's handler runs, else
+// the front one.
+const Form* formOfWaits()
+{
+    if (const Form* timer = timerForm(); timer && timer->loaded() && timer->Visible())
+        return timer;
+    return frontForm();
+}
 
 // What a wait past kFileWaitShownMs shows at the foot of the window it belongs to: what it
 // waits for, and a Cancel that never takes the keyboard. It takes room of its own: a form's
@@ -261,7 +270,7 @@ public:
         if (waitWindow()) {
             window_ = waitWindow();
             ownWindow_ = true;
-        } else if ((form_ = frontForm())) {
+        } else if ((form_ = formOfWaits())) {
             window_ = Seam::window(*form_);
         }
         QCoreApplication::instance()->installEventFilter(this);
@@ -305,7 +314,7 @@ public:
         // windows' timers go on. A form's wait holds its own window's timers (all of them when
         // it has no window to show in).
         if (!cancelled_ && ownWindow_)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            nestedEvents([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
         else if (!cancelled_)
             waitRound(window_ ? form_ : nullptr, QEventLoop::AllEvents);
         return cancelled_;
@@ -401,7 +410,8 @@ std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qi
     // share once, not once for each file.
     std::map<QString, std::vector<size_t>> byFolder;
     for (size_t i = 0; i < looks.size(); ++i)
-        byFolder[folderOfLook(looks[i].path)].push_back(i);
+        if (looks[i].fd < 0)
+            byFolder[folderOfLook(looks[i].path)].push_back(i);
     std::vector<std::shared_ptr<detail::SharedWalk>> walkOf(looks.size());
     std::vector<std::shared_ptr<detail::SharedWalk>> walks;
     for (const auto& [folder, which] : byFolder) {
@@ -412,18 +422,22 @@ std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qi
             walkOf[i] = walks.back();
     }
     for (size_t i = 0; i < looks.size(); ++i) {
-        batch->looks[i].look = detail::launchLook(
-            looks[i].path, outOfReach, std::move(looks[i].job),
-            [batch, i](std::optional<FileWait> stoppedBy, std::exception_ptr failed) {
-                std::lock_guard lock(batch->mutex);
-                Batch::One& one = batch->looks[i];
-                one.ended = true;
-                one.stoppedBy = stoppedBy;
-                one.failure = failed;
-                --batch->left;
-                batch->changed.notify_all();
-            },
-            walkOf[i]);
+        auto ended = [batch, i](std::optional<FileWait> stoppedBy, std::exception_ptr failed) {
+            std::lock_guard lock(batch->mutex);
+            Batch::One& one = batch->looks[i];
+            one.ended = true;
+            one.stoppedBy = stoppedBy;
+            one.failure = failed;
+            --batch->left;
+            batch->changed.notify_all();
+        };
+        // Set under the batch's lock: a look may end before its launch returns.
+        detail::LaunchedLook launched =
+            looks[i].fd >= 0 ? detail::launchLookAt(looks[i].fd, outOfReach, std::move(looks[i].job), std::move(ended))
+                             : detail::launchLook(looks[i].path, outOfReach, std::move(looks[i].job), std::move(ended),
+                                                  walkOf[i]);
+        std::lock_guard lock(batch->mutex);
+        batch->looks[i].look = std::move(launched);
     }
     for (const auto& walk : walks)
         detail::startSharedWalk(walk, outOfReach);
@@ -459,22 +473,33 @@ std::vector<LookOutcome> waitLooks(std::vector<FileLook> looks, WaitFor kind, qi
     // a share that answers slowly is never taken for one that gave none.
     std::optional<qint64> lastAnswer;
     size_t leftBefore = batch->looks.size();
-    const bool done = detail::waitInRounds(ended, [&] {
-        const qint64 now = waitClockNow();
-        if (!start)
-            start = now;
-        size_t left = 0;
-        {
-            std::lock_guard lock(batch->mutex);
-            left = batch->left;
-        }
-        if (!lastAnswer || left < leftBefore)
-            lastAnswer = now;
-        leftBefore = left;
-        const qint64 waited = now - *start;
-        cancelled = screen && screen->round(waited, waitingFor());
-        return cancelled || (netMs >= 0 && now - *lastAnswer >= netMs);
-    });
+    bool done = false;
+    try {
+        done = detail::waitInRounds(ended, [&] {
+            const qint64 now = waitClockNow();
+            if (!start)
+                start = now;
+            size_t left = 0;
+            {
+                std::lock_guard lock(batch->mutex);
+                left = batch->left;
+            }
+            if (!lastAnswer || left < leftBefore)
+                lastAnswer = now;
+            leftBefore = left;
+            const qint64 waited = now - *start;
+            cancelled = screen && screen->round(waited, waitingFor());
+            return cancelled || (netMs >= 0 && now - *lastAnswer >= netMs);
+        });
+    } catch (...) {
+        // The wait ends with what a round threw (the program's end): the looks not done are
+        // given up, as after a Cancel.
+        std::lock_guard lock(batch->mutex);
+        for (Batch::One& one : batch->looks)
+            if (!one.ended)
+                one.look.giveUp();
+        throw;
+    }
     std::vector<LookOutcome> outcomes(batch->looks.size());
     std::exception_ptr failure;
     {
@@ -511,13 +536,16 @@ std::map<QString, FileWait> actionOutOfReach()
 // Looks within the action on this thread: a share the action already gave up on answers at
 // once. A look that did not end in Done puts its share out of reach for the rest of the
 // action, unless `netEndsAction` is false, where only a Cancel does.
-std::vector<FileWait> waitInAction(std::vector<FileLook> looks, WaitFor kind, bool netEndsAction)
+std::vector<LookOutcome> lookInAction(std::vector<FileLook> looks, WaitFor kind, bool netEndsAction)
 {
-    const std::shared_ptr<FileAction::State> action = t_action;
-    std::vector<LookOutcome> outcomes = waitLooks(std::move(looks), kind, kFileWaitNetMs, actionOutOfReach());
-    std::vector<FileWait> waits;
+    // A wait shown in another window than the action's (a handler of that window's timer, run
+    // while the action waits) is no wait of the action: its Cancel ends only itself.
+    std::shared_ptr<FileAction::State> action = t_action;
+    if (action && onScreensThread() && timerDepth() > action->timers)
+        action = nullptr;
+    std::vector<LookOutcome> outcomes =
+        waitLooks(std::move(looks), kind, kFileWaitNetMs, action ? actionOutOfReach() : std::map<QString, FileWait>{});
     for (const LookOutcome& o : outcomes) {
-        waits.push_back(o.wait);
         if (!action || o.wait == FileWait::Done || (!netEndsAction && o.wait != FileWait::Cancelled))
             continue;
         if (o.wait == FileWait::Cancelled)
@@ -525,6 +553,14 @@ std::vector<FileWait> waitInAction(std::vector<FileLook> looks, WaitFor kind, bo
         if (!action->find(o.at.share))
             action->unreached.push_back({o.at.share, o.at.folder, o.wait});
     }
+    return outcomes;
+}
+
+std::vector<FileWait> waitInAction(std::vector<FileLook> looks, WaitFor kind, bool netEndsAction)
+{
+    std::vector<FileWait> waits;
+    for (const LookOutcome& o : lookInAction(std::move(looks), kind, netEndsAction))
+        waits.push_back(o.wait);
     return waits;
 }
 
@@ -537,14 +573,31 @@ FileWait waitOne(const QString& path, std::function<void()> job, WaitFor kind, b
 
 } // namespace
 
-FileAction::FileAction() : state_(t_action ? t_action : std::make_shared<State>()), outermost_(!t_action)
+namespace {
+
+// Whether a new action on this thread joins the one running: it does unless a timer's handler
+// started inside the running action's wait makes it (another window's timer: its own action).
+bool joinsRunning()
 {
-    if (outermost_)
+    return t_action && (!onScreensThread() || timerDepth() <= t_action->timers);
+}
+
+} // namespace
+
+FileAction::FileAction()
+    : state_(joinsRunning() ? t_action : std::make_shared<State>()), outer_(t_action), outermost_(state_ != t_action)
+{
+    if (outermost_) {
+        if (onScreensThread())
+            state_->timers = timerDepth();
         t_action = state_;
+    }
 }
 
 FileAction::FileAction(Apart) : state_(std::make_shared<State>()), outer_(t_action), outermost_(true)
 {
+    if (onScreensThread())
+        state_->timers = timerDepth();
     t_action = state_;
 }
 
@@ -585,12 +638,20 @@ std::vector<FileWait> waitOnEach(std::vector<FileLook> looks)
     return waitInAction(std::move(looks), WaitFor::Folder, true);
 }
 
-ResolvedPath resolveOnFiles(const QString& path)
+namespace detail {
+
+ResolvedPath walkOnFiles(const QString& path, std::function<void()> job, FileWait* why)
 {
     std::vector<FileLook> looks;
-    looks.push_back({path, [] {}});
-    return waitLooks(std::move(looks), WaitFor::Folder, kFileWaitNetMs, actionOutOfReach()).front().at;
+    looks.push_back({path, std::move(job)});
+    const LookOutcome outcome = lookInAction(std::move(looks), WaitFor::Folder, true).front();
+    if (why)
+        *why = outcome.wait;
+    return outcome.at;
 }
+
+} // namespace detail
+
 bool onOneShare(const QString& a, const QString& b)
 {
     std::vector<FileLook> looks;
@@ -613,6 +674,36 @@ namespace {
 
 // Test seams, set on the screen's thread and read on the job layer's.
 std::atomic<int> g_openForWritingFailure{0};
+
+// Descriptors kept open for as long as the file they were opened beside is (closeFile): a lock
+// of the whole program, which goes with any descriptor of the file that closes, taken through
+// one of them.
+std::mutex g_keptMutex;
+std::multimap<int, int> g_kept;   // the file's descriptor -> the ones kept with it
+
+void keepWith(int fd, int kept)
+{
+    const std::lock_guard<std::mutex> hold(g_keptMutex);
+    g_kept.emplace(fd, kept);
+}
+
+// Closes `fd` and what was kept open with it.
+void closeFile(int fd)
+{
+    if (fd < 0)
+        return;
+    std::vector<int> kept;
+    {
+        const std::lock_guard<std::mutex> hold(g_keptMutex);
+        const auto [from, to] = g_kept.equal_range(fd);
+        for (auto it = from; it != to; ++it)
+            kept.push_back(it->second);
+        g_kept.erase(from, to);
+    }
+    ::close(fd);
+    for (int k : kept)
+        ::close(k);
+}
 
 }  // namespace
 
@@ -660,7 +751,7 @@ RegularFile::RegularFile(const QString& path, Access access)
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
-RegularFile::~RegularFile() { ::close(fd_); }
+RegularFile::~RegularFile() { closeFile(fd_); }
 
 qint64 RegularFile::read(char* buffer, qint64 size)
 {
@@ -763,20 +854,12 @@ void unlock(int fd, bool perFile)
     ::fcntl(fd, perFile ? F_OFD_SETLK : F_SETLK, &fl);
 }
 
-// The file open as `fd`, as the system names it (no look at the file itself).
-QString pathOfOpenFile(int fd)
-{
-    char target[4096];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
-    if (n <= 0)
-        return QString();
-    return QFile::decodeName(QByteArray(target, n));
-}
-
-// Tries the lock again on a thread of its own, through a descriptor of its own, while the
-// calling thread waits as waitOnFiles does, until it is held, the tries run out, or the user
-// ends the wait: the lock is then let go, also when the thread takes it afterwards.
+// Tries the lock again on the executor's threads of the file's share, through a descriptor of
+// its own, while the calling thread waits as waitOnFiles does (its strip naming the file whose
+// lock it waits for; no walk of its path), until it is held, the tries run out (the bound), the
+// safety net passes, or the user ends the wait: the lock is then let go, also when the thread
+// takes it afterwards. A lock of the whole program taken through that descriptor keeps it open
+// until the file's own closes (closeFile); every other way it is closed when the tries end.
 Try waitForLock(int fd, short type, bool perFile)
 {
     struct Tries {
@@ -805,9 +888,12 @@ Try waitForLock(int fd, short type, bool perFile)
             if (result == Try::Held && tries->givenUp)
                 unlock(tries->fd, perFile);
             // A lock of the whole program goes with any descriptor of the file that closes:
-            // this one stays open while the lock is held (the caller's closing lets it go).
-            if (!(result == Try::Held && !perFile && !tries->givenUp))
+            // this one stays open while the lock is held, handed to the waiter (which keeps it
+            // with the file's own descriptor).
+            if (!(result == Try::Held && !perFile && !tries->givenUp)) {
                 ::close(tries->fd);
+                tries->fd = -1;
+            }
         });
         for (int t = 1; t < count && result == Try::KeptOut && !tries->givenUp; ++t) {
             if (pause)
@@ -816,21 +902,40 @@ Try waitForLock(int fd, short type, bool perFile)
                 std::this_thread::sleep_for(kLockPause);
             result = tryLock(tries->fd, type, perFile);
         }
-    }});
+    }, fd});
     // The lock's own file is named: it is the other program's lock that is waited for, not
     // the share (which answered the first try). A wait of a look's job on the executor says so
     // to the wait that waits for that look.
     const QString file = looks.front().path;
     noteWaitingFor(std::make_pair(WaitFor::Lock, file));
     const auto back = qScopeGuard([] { noteWaitingFor(std::nullopt); });
-    const FileWait wait = waitLooks(std::move(looks), WaitFor::Lock, -1, {}).front().wait;
-    if (wait == FileWait::Done)
-        return tries->result;
-    // Given up: a lock the thread took all the same is let go.
+    FileWait wait = FileWait::OutOfReach;
+    try {
+        wait = waitLooks(std::move(looks), WaitFor::Lock, kFileWaitNetMs, {}).front().wait;
+    } catch (...) {
+        wait = FileWait::Cancelled;   // given up below, then thrown
+        std::lock_guard lock(tries->mutex);
+        tries->givenUp = true;
+        if (tries->ended && tries->result == Try::Held) {
+            unlock(fd, tries->perFile);
+            if (tries->fd >= 0)
+                ::close(std::exchange(tries->fd, -1));
+        }
+        throw;
+    }
     std::lock_guard lock(tries->mutex);
+    if (wait == FileWait::Done) {
+        if (tries->fd >= 0)
+            keepWith(fd, std::exchange(tries->fd, -1));
+        return tries->result;
+    }
+    // Given up: a lock the thread took all the same is let go.
     tries->givenUp = true;
-    if (tries->ended && tries->result == Try::Held)
+    if (tries->ended && tries->result == Try::Held) {
         unlock(fd, tries->perFile);
+        if (tries->fd >= 0)
+            ::close(std::exchange(tries->fd, -1));
+    }
     return Try::KeptOut;
 }
 
@@ -865,16 +970,12 @@ LockFile::LockFile(const QString& path, bool wait)
     try {
         lockWhole(fd_, LockKind::Exclusive, wait);
     } catch (...) {
-        ::close(fd_);
+        closeFile(fd_);
         throw;
     }
 }
 
-LockFile::~LockFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+LockFile::~LockFile() { closeFile(fd_); }
 
 int patienceTries(int usual)
 {
@@ -1050,11 +1151,8 @@ void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 share
 LockBeside::LockBeside(const QString& path, bool wait)
 {
     guardFileCall("lock", path);
-    QByteArray target = QFile::encodeName(path);
-    if (char* real = ::realpath(target.constData(), nullptr)) {
-        target = real;
-        ::free(real);
-    }
+    // The lock lies beside the file the path leads to, as far as the walk got.
+    const QByteArray target = QFile::encodeName(detail::walkHere(path).path);
     const QByteArray name = target + ".lock";
     token_ = freshToken();
     const QByteArray mine = name + '.' + token_;
@@ -1121,14 +1219,23 @@ LockBeside::LockBeside(const QString& path, bool wait)
         if (!held && !wait)
             throw FileLocked();
         if (!held) {
-            // Tried again on the executor (never on Qt's shared pool), waited for to its end.
-            runApart([&] {
+            // Tried again, a bounded count of tries; a wait that shows itself names the lock
+            // that another program holds, not the folder it lies in.
+            noteWaitingFor(std::make_pair(WaitFor::Lock, QFile::decodeName(name)));
+            const auto back = qScopeGuard([] { noteWaitingFor(std::nullopt); });
+            const auto retry = [&] {
                 const int tries = patienceTries(kLockTries);
                 for (int t = 1; t < tries && !held; ++t) {
                     patiencePause();
                     held = tryNow();
                 }
-            }, [] { return false; });
+            };
+            // On the executor (never on Qt's shared pool), waited for to its end: here when
+            // this is no screen's thread.
+            if (onScreensThread())
+                runApart(retry, [] { return false; });
+            else
+                retry();
         }
         if (!held)
             throw FileLocked();
@@ -1152,40 +1259,42 @@ LockBeside::~LockBeside()
         ::unlink(name.constData());
 }
 
-namespace {
+namespace detail {
 
-// An account's entry, looked up so that other threads' look-ups leave it alone.
-struct Account {
-    QByteArray name;
-    gid_t group = 0;
-};
-
-std::optional<Account> accountOf(uid_t uid)
+std::optional<Account> accountOf(unsigned uid)
 {
     struct passwd pw;
     struct passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found)
+    if (::getpwuid_r(uid_t(uid), &pw, buffer.data(), buffer.size(), &found) != 0 || !found || !pw.pw_name)
         return std::nullopt;
-    return Account{QByteArray(pw.pw_name), pw.pw_gid};
+    return Account{QByteArray(pw.pw_name), unsigned(pw.pw_gid)};
 }
 
-// An account's or a group's name, or its number where the system knows none.
-QString userName(uid_t uid)
+QString accountName(unsigned uid)
 {
     const std::optional<Account> account = accountOf(uid);
     return account ? QString::fromLocal8Bit(account->name) : QString::number(uid);
 }
 
-QString groupName(gid_t gid)
+QString groupName(unsigned gid)
 {
     struct group gr;
     struct group* found = nullptr;
     std::vector<char> buffer(65536);
-    if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) != 0 || !found)
+    if (::getgrgid_r(gid_t(gid), &gr, buffer.data(), buffer.size(), &found) != 0 || !found || !gr.gr_name)
         return QString::number(gid);
     return QString::fromLocal8Bit(gr.gr_name);
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::Account;
+using detail::accountOf;
+using detail::groupName;
+QString userName(uid_t uid) { return detail::accountName(uid); }
 
 // The account is root, or a member of the group: its own group, or one that lists it.
 bool ownerInGroup(uid_t uid, gid_t gid)
@@ -1272,6 +1381,24 @@ OutsideAccess outsideAccess(int fd)
     }
     ::acl_free(acl);
     return a;
+}
+
+QByteArray resourceBytes(const QString& name)
+{
+    // Resources are built into the program: no file is looked at.
+    QFile file(name);
+    if (!name.startsWith(u":/") || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QStringList resourceNames(const QString& folder, const QString& ending)
+{
+    if (!folder.startsWith(u":/"))
+        return {};
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    names.removeIf([&](const QString& name) { return !name.endsWith(ending); });
+    return names;
 }
 
 void setLockPatience(int tries, std::function<void()> pause)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -44,9 +45,10 @@ enum class FileWait {
 QString shareOf(const QString& path);
 
 // Runs `job`, which looks at `path` (a file, or the folder it lists when `path` ends in '/'),
-// on a thread of the job layer kept for waits (runApart), never on the calling thread, which
-// waits: the screen's thread drawing the windows and firing their timers meanwhile. Past
-// kFileWaitShownMs the active form shows what the wait is for (the folder of `path`, in the
+// on the executor's threads of the share the walk of `path` reaches (runtime/FileExecutor.h),
+// never on the calling thread, which waits: the screen's thread drawing the windows and firing
+// their timers meanwhile. Past kFileWaitShownMs the active form shows what the wait is for
+// (the share, and the folder on it, where the walk of `path` stopped, in the
 // form's language) with a Cancel; Cancel, Escape or closing that window ends the wait at once.
 // While it waits the screen's thread takes no click but on that Cancel; keys typed meanwhile
 // into the window's other controls are kept and reach them, in order, once the wait is over.
@@ -208,6 +210,17 @@ public:
 private:
     int fd_ = -1;
 };
+
+// ---- Resources and descriptors -----------------------------------------------------------
+
+// The bytes of the resource `name` (":/..."), built into the program; empty when there is none.
+QByteArray resourceBytes(const QString& name);
+// The names of the resources in the resource folder `folder` (":/...") that end in `ending`,
+// in the order of their names.
+QStringList resourceNames(const QString& folder, const QString& ending);
+// The path the system gives the open file `fd` now, read from /proc without a look at the file
+// itself; empty when it gives none.
+QString pathOfOpenFile(int fd);
 
 // ---- Test seams ---------------------------------------------------------------------------
 

@@ -30,7 +30,6 @@ namespace rt {
 namespace {
 
 constexpr int kIdleMs = 5'000;
-std::atomic<int> g_idleMs{0};
 
 struct Task : detail::LaneJob {
     std::mutex mutex;
@@ -109,8 +108,7 @@ void laneLoop(QString name)
         if (lane.queue.empty()) {
             ++lane.idle;
             all.parked.notify_all();
-            const int idleMs = g_idleMs > 0 ? g_idleMs.load() : kIdleMs;
-            lane.more.wait_for(lock, std::chrono::milliseconds(idleMs),
+            lane.more.wait_for(lock, std::chrono::milliseconds(kIdleMs),
                                [&] { return !lane.queue.empty() || all.ending; });
             --lane.idle;
             if (lane.queue.empty()) {
@@ -166,19 +164,25 @@ std::shared_ptr<LaneJob> runOnLane(const QString& name, std::function<void()> jo
         ++lane.threads;
         ++all.threads;
         all.joinEnded();
-        std::thread thread(laneLoop, name);
-        const std::thread::id id = thread.get_id();
-        all.running.emplace(id, std::move(thread));
+        try {
+            std::thread thread(laneLoop, name);
+            const std::thread::id id = thread.get_id();
+            all.running.emplace(id, std::move(thread));
+        } catch (...) {
+            // No thread: the lane counts none for it, and the job waits for the next thread of
+            // its lane (its waiter's net ends a wait that none comes for).
+            --lane.threads;
+            --all.threads;
+        }
     }
     return task;
 }
 
 } // namespace detail
 
-int fileThreads()
+void startOnShare(const QString& share, std::function<void()> job)
 {
-    std::lock_guard lock(lanes().mutex);
-    return lanes().threads;
+    detail::runOnLane(share, std::move(job));
 }
 
 int fileThreadsOf(const QString& share)
@@ -187,8 +191,6 @@ int fileThreadsOf(const QString& share)
     const auto it = lanes().lanes.find(share);
     return it == lanes().lanes.end() ? 0 : it->second.threads;
 }
-
-void setFileThreadIdleMs(int ms) { g_idleMs = ms; }
 
 bool endFileThreads(std::chrono::milliseconds most)
 {
@@ -273,25 +275,44 @@ QByteArray procText(const char* path)
     return text;
 }
 
+std::vector<std::pair<int, QByteArray>> mountTable()
+{
+    std::vector<std::pair<int, QByteArray>> mounts;
+    for (const QByteArray& line : procText("/proc/self/mountinfo").split('\n')) {
+        // id, parent id, major:minor, root, mount point, ...
+        const QList<QByteArray> fields = line.split(' ');
+        bool ok = false;
+        const int id = fields.size() > 4 ? fields[0].toInt(&ok) : 0;
+        if (ok)
+            mounts.emplace_back(id, unescapeMountField(fields[4]));
+    }
+    return mounts;
+}
+
 } // namespace detail
+
+QString pathOfOpenFile(int fd)
+{
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    return n <= 0 ? QString() : QFile::decodeName(QByteArray(target, n));
+}
 
 namespace {
 
-// The mount point of the mount numbered `id` (as /proc/self/mountinfo numbers them); "/" when
-// it is not listed. Read afresh each time: a number of a mount that went is given to the next.
+// The mount point of the mount numbered `id`; "/" when it is not listed.
 QString mountPointOf(int id)
 {
-    for (const QByteArray& line : detail::procText("/proc/self/mountinfo").split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        bool ok = false;
-        if (fields.size() > 4 && fields[0].toInt(&ok) == id && ok)
-            return QFile::decodeName(detail::unescapeMountField(fields[4]));
-    }
+    for (const auto& [number, point] : detail::mountTable())
+        if (number == id)
+            return QFile::decodeName(point);
     return QStringLiteral("/");
 }
 
-// The mount that holds the open file `fd`: no look at the file itself.
-QString mountOfFd(int fd)
+} // namespace
+
+QString shareOfOpenFile(int fd)
 {
     const QByteArray info = detail::procText(("/proc/self/fdinfo/" + QByteArray::number(fd)).constData());
     for (const QByteArray& line : info.split('\n'))
@@ -300,14 +321,7 @@ QString mountOfFd(int fd)
     return QStringLiteral("/");
 }
 
-// The path the system gives the open file `fd` (no look at the file itself).
-QString pathOfFd(int fd)
-{
-    char target[4096];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
-    return n <= 0 ? QString() : QFile::decodeName(QByteArray(target, n));
-}
+namespace {
 
 QString absoluteClean(const QString& path)
 {
@@ -335,10 +349,12 @@ struct Resolving {
     QStringList names;   // the names still to walk
     QString start;       // the mount point the walk starts from
     int fd = -1;         // the folder reached so far (O_PATH), -1 before the walk starts
+    bool ownsFd = true;  // false for a look at a file its caller keeps open (launchLookAt)
     int links = 0;
     // Shares the action already gave up on: a walk that reaches one stops there.
     std::map<QString, FileWait> outOfReach;
     std::optional<FileWait> stoppedBy;
+    bool loop = false;   // more links than kMostLinks
     // What the look's job waits for itself now (a lock another program holds), under `mutex`.
     std::optional<std::pair<WaitFor, QString>> waitingOn;
     // Started by a job of the executor that waits for it: it may take a thread beyond its
@@ -353,19 +369,19 @@ struct Resolving {
 
     ~Resolving()
     {
-        if (fd >= 0)
+        if (fd >= 0 && ownsFd)
             ::close(fd);
     }
 
     void note(bool finished)
     {
-        const QString here = fd >= 0 ? pathOfFd(fd) : QStringLiteral("/");
+        const QString here = fd >= 0 ? pathOfOpenFile(fd) : QStringLiteral("/");
         QString path = here;
         for (const QString& name : names)
             path += (path.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
         std::lock_guard lock(mutex);
         found.path = QDir::cleanPath(path);
-        found.share = fd >= 0 ? mountOfFd(fd) : QStringLiteral("/");
+        found.share = fd >= 0 ? shareOfOpenFile(fd) : QStringLiteral("/");
         found.folder = folderNamed(found.path, isFolder);
         done = finished;
     }
@@ -417,8 +433,9 @@ struct Resolving {
             const ssize_t n = ::readlinkat(next, "", target, sizeof target - 1);
             if (n > 0) {
                 ::close(next);
-                if (++links > 40) {
+                if (++links > detail::kMostLinks) {
                     names.prepend(name);
+                    loop = true;
                     break;
                 }
                 const QString to = QFile::decodeName(QByteArray(target, n));
@@ -460,13 +477,6 @@ std::shared_ptr<Resolving> startResolving(const QString& path)
 
 } // namespace
 
-ResolvedPath resolvedHere(const QString& path)
-{
-    const auto r = startResolving(path);
-    r->walk(nullptr);
-    return r->known();
-}
-
 // Walks `r` on the lane of `share`, handing it on to the next share's lane as it gets there;
 // `then` runs on the lane of the share the walk ends on.
 void resolveOnLanes(const std::shared_ptr<Resolving>& r, const QString& share,
@@ -480,6 +490,18 @@ void resolveOnLanes(const std::shared_ptr<Resolving>& r, const QString& share,
         then(r->known().share);
     }, kThreadsPerShare, r->nested);
 }
+
+namespace detail {
+
+Walked walkHere(const QString& path)
+{
+    const auto r = startResolving(path);
+    r->walk(nullptr);
+    const ResolvedPath at = r->known();
+    return Walked{at.path, at.share, r->fd >= 0 && r->names.isEmpty() && !r->loop, r->loop};
+}
+
+} // namespace detail
 
 void startOnFiles(const QString& path, std::function<void()> job)
 {
@@ -575,6 +597,44 @@ void startSharedWalk(const std::shared_ptr<SharedWalk>& walk, std::map<QString, 
         for (std::function<void()>& then : waiting)
             then();
     });
+}
+
+LaunchedLook launchLookAt(int fd, std::map<QString, FileWait> outOfReach, std::function<void()> job,
+                          std::function<void(std::optional<FileWait>, std::exception_ptr)> ended)
+{
+    // The caller's own descriptor, never a copy: closing a copy would ask the share (a flush)
+    // on whichever thread lets go of the look last, the screen's among them.
+    const auto r = std::make_shared<Resolving>();
+    r->fd = fd;
+    r->ownsFd = false;
+    r->nested = t_laneThread;
+    r->start = QStringLiteral("/");
+    if (r->fd >= 0) {
+        r->note(false);
+        r->start = r->known().share;
+    }
+    r->asked = r->known().path;
+    LaunchedLook look;
+    look.waitingOn = [r] {
+        std::lock_guard lock(r->mutex);
+        return r->waitingOn;
+    };
+    // A share the action gave up on answers at once: its file is not asked again.
+    if (const auto it = outOfReach.find(r->start); it != outOfReach.end()) {
+        r->stoppedBy = it->second;
+        {
+            std::lock_guard lock(r->mutex);
+            r->done = true;
+        }
+        look.known = [r] { return r->known(); };
+        look.giveUp = [] {};
+        ended(r->stoppedBy, nullptr);
+        return look;
+    }
+    runLook(r, r->start, std::move(job), std::move(ended));
+    look.known = [r] { return r->known(); };
+    look.giveUp = [r] { r->givenUp = true; };
+    return look;
 }
 
 LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,

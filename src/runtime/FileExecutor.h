@@ -4,12 +4,15 @@
 // threads Qt's own painting and image scaling wait for: that pool keeps to work of the
 // processor (runtime/Jobs.h).
 //
-// Each share has threads of its own, at most kThreadsPerShare, started as its work needs them
-// and ended once idle: work on one share never queues behind another's, and work given up
-// while it waits on a share that does not answer keeps a thread of that share only, given back
-// when the share answers. A share is what a file lies on once its links are followed: the
-// mount that holds the resolved path, found on the executor itself (resolveOnFiles), so that a
-// link into a share that stalls waits on, and is named by, that share.
+// Each share has threads of its own, started as its work needs them and ended once idle: at
+// most kThreadsPerShare for the looks started from threads outside the executor, and one more
+// for each job of the executor that waits for a look of its own (a nested look never waits
+// for the threads its own waiter holds). Work on one share never queues behind another's, and
+// work given up while it waits on a share that does not answer keeps a thread of that share
+// only, given back when the share answers. A share is what a file lies on once its links are
+// followed: the mount the walk of the path reached, name by name from an open folder, on the
+// executor itself (launchLook), so that a link into a share that stalls waits on, and is named
+// by, that share.
 #include "runtime/FileAccess.h"
 
 #include <QByteArray>
@@ -43,10 +46,13 @@ struct ResolvedPath {
 };
 
 // One file's look in a batch (waitOnEach): `job` looks at `path` (a folder it lists when
-// `path` ends in '/'); it must own all it touches.
+// `path` ends in '/'); it must own all it touches. With `fd`, a file already open, the look
+// walks nothing: it runs on the threads of the share that file lies on, and a wait for it
+// names that file.
 struct FileLook {
     QString path;
     std::function<void()> job;
+    int fd = -1;
 };
 
 // Runs every look of `looks` on the executor, side by side within each share's bound, while
@@ -58,15 +64,10 @@ struct FileLook {
 // `rethrow` (none: dropped).
 std::vector<FileWait> waitOnEach(std::vector<FileLook> looks);
 
-// `path`'s links followed on the executor, this thread waiting as waitOnFiles does; where the
-// share does not answer (or the user ends the wait), what was found by then.
-ResolvedPath resolveOnFiles(const QString& path);
-// Whether `a` and `b` lie on one share once their links are followed, found on the executor
-// as resolveOnFiles finds it: a walk that reaches a share the FileAction on this thread gave up
+// Whether `a` and `b` lie on one share once their links are followed, found by walks on the
+// executor, this thread waiting as waitOnFiles does: a walk that reaches a share the FileAction on this thread gave up
 // on stops there, at once, and that share is the one it lies on.
 bool onOneShare(const QString& a, const QString& b);
-// resolveOnFiles on the calling thread, which must be no screen's thread: it may wait on a share.
-ResolvedPath resolvedHere(const QString& path);
 
 // Starts `job`, which looks at `path`, on the executor's threads of the share `path` lies on,
 // with nothing waiting for it: it must own all it touches.
@@ -77,13 +78,16 @@ void startOnFiles(const QString& path, std::function<void()> job);
 // when it waits for its share again.
 void noteWaitingFor(std::optional<std::pair<WaitFor, QString>> what);
 
-// The executor's threads now: of all shares, and of the share at mount point `share`.
-int fileThreads();
+// The executor's threads now of the share at mount point `share`.
 int fileThreadsOf(const QString& share);
 
-// How long an executor thread with no work stays for more (tests shorten it; 0: as the
-// program does).
-void setFileThreadIdleMs(int ms);
+// The share the open file `fd` lies on (the mount point of its mount), read from /proc
+// without a look at the file itself.
+QString shareOfOpenFile(int fd);
+// Starts `job`, which works on a file already open that lies on `share` (shareOfOpenFile),
+// on the executor's threads of that share, with nothing waiting for it: it must own all it
+// touches.
+void startOnShare(const QString& share, std::function<void()> job);
 
 // The executor's threads leave once they find no work, from now on, and are joined: before a
 // test program ends, so that its leak check finds no thread but its own. False when some were
@@ -120,6 +124,9 @@ namespace detail {
 QByteArray unescapeMountField(const QByteArray& field);
 // The whole of a file of /proc (no look at any file on a share).
 QByteArray procText(const char* path);
+// The program's mounts as the system lists them now (/proc/self/mountinfo, read afresh: a
+// number of a mount that went is given to the next): each mount's number and mount point.
+std::vector<std::pair<int, QByteArray>> mountTable();
 
 // The executor's queues (FileAccess.cpp, Jobs.cpp): `job` runs on a thread of the lane named
 // `lane` (a share's mount point, or a name of work on no file). The returned handle drops
@@ -153,10 +160,44 @@ struct LaunchedLook {
 LaunchedLook launchLook(const QString& path, std::map<QString, FileWait> outOfReach, std::function<void()> job,
                         std::function<void(std::optional<FileWait>, std::exception_ptr)> ended,
                         const std::shared_ptr<SharedWalk>& shared = nullptr);
+// The same for a look at the open file `fd`, which the caller keeps open while the look runs
+// (its job holds what owns it): no walk; the job runs on the lane of the share
+// the file lies on (not at all when that share is one of `outOfReach`), and what the look
+// knows is the file's path as the system gives it.
+LaunchedLook launchLookAt(int fd, std::map<QString, FileWait> outOfReach, std::function<void()> job,
+                          std::function<void(std::optional<FileWait>, std::exception_ptr)> ended);
 // A walk of `folder` for looks to share (launchLook); started, once they are launched, by
 // startSharedWalk: a walk that reaches a share of `outOfReach` stops there, and its looks with it.
 std::shared_ptr<SharedWalk> shareWalkOf(const QString& folder);
 void startSharedWalk(const std::shared_ptr<SharedWalk>& walk, std::map<QString, FileWait> outOfReach);
+// The one walk of a path, on the calling thread (never the screen's: it may wait on a share):
+// `path` (made absolute) walked name by name from the root's handle, each name opened
+// (O_PATH | O_NOFOLLOW) from the folder reached, every link followed by the walk itself, at
+// most kMostLinks of them. What leads nowhere is kept as written.
+constexpr int kMostLinks = 40;
+struct Walked {
+    QString path;        // where it leads: the path of what the walk reached, with what it did not
+    QString share;       // the share (mount point) of what the walk reached
+    bool whole = false;  // every name was reached
+    bool loop = false;   // more than kMostLinks links: the walk stopped there
+};
+Walked walkHere(const QString& path);
+// The walk of `path` on the executor (launchLook), the calling thread waiting as waitOnFiles
+// does, within the FileAction on this thread; then `job` runs, as a look's job, on the lane of
+// the share the walk reached. What the walk reached (or where it stopped), and how the wait
+// ended in `why`.
+ResolvedPath walkOnFiles(const QString& path, std::function<void()> job, FileWait* why);
+// An account's name and its own group, looked up so that other threads' look-ups leave it
+// alone; none where the system knows no such account.
+struct Account {
+    QByteArray name;
+    unsigned group = 0;
+};
+std::optional<Account> accountOf(unsigned uid);
+// An account's or a group's name, or its number where the system knows none.
+QString accountName(unsigned uid);
+QString groupName(unsigned gid);
+
 // Within a look's job on the executor: when `path` is the path the look was launched for and
 // its walk reached it, the file or folder it reached, open (O_PATH) for as long as the job
 // runs; else -1. A job's own look at its file starts there, asking the share for none of the

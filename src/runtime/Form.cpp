@@ -42,6 +42,26 @@ Registry& registry()
 }
 
 int g_depth = 0;
+// The event loops of the screen's thread running inside a handler now (waits, modal forms),
+// and, for each handler running, how many ran when it started: a handler started from inside
+// such a loop sits above Qt's and the window system's own frames, which no exception may
+// cross.
+int g_loops = 0;
+std::vector<int> g_loopsAtHandler;
+// The program was ended by a handler that an event loop inside another handler ran: it is
+// carried past the loop's frames, to be thrown in the handler that runs the loop once the loop
+// returns (nestedEvents).
+bool g_endCarried = false;
+
+// The event loops running inside handlers now: those of the runtime's waits (nestedEvents)
+// and those a dialog runs (exec).
+int loopsNow()
+{
+    const QThread* thread = QThread::currentThread();
+    return g_loops + (thread ? thread->loopLevel() : 0);
+}
+// The forms whose Timer's handler runs now, the innermost last.
+std::vector<const Form*> g_timerForms;
 // Forms being torn down (reset, unloaded, freed): what their widgets send meanwhile, such as
 // the focus moving from a hidden box to the next, runs no handler, and no teardown starts
 // inside another.
@@ -254,6 +274,10 @@ void End()
 
 int dispatchDepth() { return g_depth; }
 
+const Form* timerForm() { return g_timerForms.empty() ? nullptr : g_timerForms.back(); }
+
+int timerDepth() { return int(g_timerForms.size()); }
+
 namespace {
 // Load, Show and Unload called outside any handler (start-up code, tests) run as an event of
 // their own for End, while a failed load still reaches the caller.
@@ -265,10 +289,13 @@ void outermost(F&& f)
         return;
     }
     ++g_depth;
+    g_loopsAtHandler.push_back(loopsNow());
+    const auto level = qScopeGuard([] { g_loopsAtHandler.pop_back(); });
     try {
         f();
     } catch (const ProgramEnded&) {
         --g_depth;
+        g_endCarried = false;
         endNow();
         Forms::flushGraveyard();
         finishSlowLoad();
@@ -305,6 +332,7 @@ void dispatch(const std::function<void()>& handler)
     if (g_teardown > 0)
         return;
     ++g_depth;
+    g_loopsAtHandler.push_back(loopsNow());
     bool endedHere = false;
     try {
         handler();
@@ -319,9 +347,22 @@ void dispatch(const std::function<void()>& handler)
         endedHere = reportUntrapped(err::InternalError, QString::fromLocal8Bit(e.what()));
     }
     --g_depth;
-    if (endedHere && g_depth > 0)
-        throw ProgramEnded{};   // unwind the handler that called this one too
+    const int loopsHere = g_loopsAtHandler.back();
+    g_loopsAtHandler.pop_back();
+    if (endedHere && g_depth > 0) {
+        // The handler that called this one unwinds too: at once when it called it itself; when
+        // an event loop it runs started this one, once that loop returns (nestedEvents), for
+        // this handler was called from Qt's frames, which no exception crosses.
+        if (loopsHere > g_loopsAtHandler.back()) {
+            g_endCarried = true;
+            return;
+        }
+        throw ProgramEnded{};
+    }
     if (g_depth == 0) {
+        // An end carried out of a loop that no wait of the runtime ran ends the program here.
+        if (std::exchange(g_endCarried, false))
+            endedHere = true;
         if (endedHere) {
             endNow();
         } else if (g_everShown && !anyVisible()) {
@@ -359,13 +400,27 @@ void drawWhileBusy()
     app->removeEventFilter(&dropper);
 }
 
+void nestedEvents(const std::function<void()>& loop)
+{
+    ++g_loops;
+    {
+        const auto back = qScopeGuard([] { --g_loops; });
+        loop();
+    }
+    // A handler the loop ran ended the program: the handler running the loop unwinds now.
+    if (g_endCarried && g_depth > 0) {
+        g_endCarried = false;
+        throw ProgramEnded{};
+    }
+}
+
 void waitRound(const Form* waiting, QEventLoop::ProcessEventsFlags flags)
 {
     if (!QCoreApplication::instance() || g_ended)
         return;
     g_timersHeldFor.push_back(waiting);
     const auto back = qScopeGuard([] { g_timersHeldFor.pop_back(); });
-    QCoreApplication::processEvents(flags);
+    nestedEvents([flags] { QCoreApplication::processEvents(flags); });
 }
 
 void waitOver()
@@ -511,6 +566,8 @@ void fireDueTimers()
         next->due_ = std::max(next->due_ + next->Interval(), now + 1);
         next->seq_ = ++g_timerSeq;
         Timer* t = next;
+        g_timerForms.push_back(&t->form());
+        const auto back = qScopeGuard([] { g_timerForms.pop_back(); });
         dispatch([t] { t->TimerEvent.fire(t->Index()); });
         if (g_ended)
             break;
@@ -722,7 +779,7 @@ void Form::Show(int modal)
         QEventLoop loop;
         QPointer<FormWindow> w = window_;
         while (w && w->isVisible() && !g_ended)
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
+            nestedEvents([&loop] { loop.processEvents(QEventLoop::WaitForMoreEvents); });
         if (g_ended)
             throw ProgramEnded{};
     }

@@ -202,6 +202,10 @@ void init();
 // visible.
 void dispatch(const std::function<void()>& handler);
 int dispatchDepth();
+// The form whose Timer's handler runs now (the innermost one); none outside such a handler.
+const Form* timerForm();
+// How many Timer handlers run now, each started inside a wait of the one before.
+int timerDepth();
 // Earliest due time of a running Timer control, or -1 (the virtual clock steps to it).
 qint64 nextTimerDue();
 // Where the last mouse event happened (drags start there).
@@ -218,6 +222,11 @@ void drawWhileBusy();
 // the wait belongs to, do not fire inside the handler that waits (once it is done, they do),
 // while other windows' timers go on. With no window (null) every timer is held.
 void waitRound(const Form* waiting, QEventLoop::ProcessEventsFlags flags);
+// Runs `loop`, which handles events on the screen's thread inside a handler (a wait's round, a
+// modal form's loop): a handler it runs that ends the program (End) does not throw through the
+// loop's frames, which are Qt's and the window system's; the program's end is carried to here
+// and thrown once `loop` returns.
+void nestedEvents(const std::function<void()>& loop);
 // A wait of the screen's thread is over: the timers it held fire once the handler is done.
 void waitOver();
 // Runs the jobs 0..jobs-1 on the pool's threads (runtime/Jobs.h), as many as there are cores

@@ -39,9 +39,9 @@ private:
 void runOnPool(const std::function<void()>& job);
 
 // Runs `job`, which runs an event loop of its own (a player of the media library answers
-// through one), on a thread of the pool kept for such jobs, never on the calling thread, which
-// waits as Jobs::wait does: in rounds of 50 ms, the screen's thread drawing the windows shown
-// after each. After each round `giveUp` is asked: once it says so the wait ends, false is
+// through one), on the executor's lane of such jobs (never Qt's pool), never on the calling
+// thread, which waits as Jobs::wait does: in rounds of 50 ms, the screen's thread drawing the
+// windows shown after each. After each round `giveUp` is asked: once it says so the wait ends, false is
 // returned and the job runs on to its end on its own, so it must own all it touches. True
 // when the job is done; what it threw is then thrown here.
 bool runApart(std::function<void()> job, const std::function<bool()>& giveUp);

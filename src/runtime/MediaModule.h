@@ -96,11 +96,16 @@ public:
     virtual ~MediaModule() = default;
     virtual std::unique_ptr<ModuleClip> createClip() = 0;
     // What the library makes of the clip at `path` (the absolute path of a regular file): its
-    // length in milliseconds, 0 when it does not load or has no length. Asked of a player of
-    // its own that runs an event loop on the calling thread, which is therefore never the
-    // screen's thread; it waits for the library's answer however long it takes. Only `stop`
-    // ends the wait sooner, and then nothing is returned.
-    virtual std::optional<qint64> probe(const QString& path, ProbeStop& stop) = 0;
+    // length in milliseconds, 0 when it does not load or has no length. The file is opened by
+    // the program (openClipFile) and read by the library through a device (probeDevice), on
+    // the calling thread, which is therefore never the screen's thread; it waits for the
+    // library's answer however long it takes. Only `stop` ends the wait sooner, and then
+    // nothing is returned.
+    std::optional<qint64> probe(const QString& path, ProbeStop& stop);
+    // The same of the clip read through `file` (`path` the hint of its format), which the
+    // program opened; none when it did not open.
+    virtual std::optional<qint64> probeDevice(const QString& path, std::unique_ptr<ClipDevice> file,
+                                              ProbeStop& stop) = 0;
 };
 
 // The file a clip plays from: the regular file at `path`, of any size, opened with its head

@@ -1,102 +1,35 @@
+// Where a path leads once its links are followed: the one walk of the file module
+// (runtime/FileExecutor.h), on the executor, one share at a time.
+#include "runtime/FileExecutor.h"
 #include "runtime/FileWaits.h"
+#include "runtime/TextFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStringList>
-
+#include <atomic>
 #include <memory>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace rt {
 
-namespace {
-
-// As many links as the system follows in one path before it gives up (ELOOP).
-constexpr int kMostLinks = 40;
-
-// A path being followed: the folders known to be no link, and what is still to walk.
-struct Walk {
-    QStringList done;
-    QStringList rest;
-    int links = 0;
-    bool ended = false;
-    bool regular = false;   // what it leads to is a regular file
-
-    QString path() const { return u'/' + (done + rest).join(u'/'); }   // never empty
-
-    // Walks on, on the job layer, up to the next link (whose text then takes its place: the
-    // path may lead onto another share from there) or to the end.
-    void step()
-    {
-        while (!rest.isEmpty()) {
-            const QString name = rest.takeFirst();
-            if (name.isEmpty() || name == u".")
-                continue;
-            if (name == u"..") {
-                if (!done.isEmpty())
-                    done.removeLast();
-                continue;
-            }
-            const QByteArray at = QFile::encodeName(u'/' + (done + QStringList{name}).join(u'/'));
-            struct stat st;
-            const bool there = ::lstat(at.constData(), &st) == 0;
-            if (!there || !S_ISLNK(st.st_mode)) {
-                done << name;
-                regular = there && rest.isEmpty() && S_ISREG(st.st_mode);
-                // What is not there (or is no folder) is left for its reader to find so.
-                if (!rest.isEmpty() && (!there || !S_ISDIR(st.st_mode))) {
-                    done += rest;
-                    rest.clear();
-                }
-                continue;
-            }
-            QByteArray target(qsizetype(st.st_size > 0 && st.st_size < 65536 ? st.st_size + 1 : 4096), '\0');
-            const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
-            if (n <= 0 || n >= target.size() || ++links > kMostLinks) {
-                done << name;
-                done += rest;
-                rest.clear();
-                regular = false;
-                break;
-            }
-            target.truncate(n);
-            const QString text = QFile::decodeName(target);
-            if (text.startsWith(u'/'))
-                done.clear();
-            rest = text.split(u'/', Qt::SkipEmptyParts) + rest;
-            return;
-        }
-        ended = true;
-    }
-};
-
-} // namespace
-
 QString pathAfterLinks(const QString& path, FileWait* why, bool* regular)
 {
-    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
     const bool folder = path.endsWith(u'/');
-    Walk walk;
-    walk.rest = absolute.split(u'/', Qt::SkipEmptyParts);
-    while (!walk.ended) {
-        const auto step = std::make_shared<Walk>(walk);
-        const QString now = walk.path();
-        const FileWait wait = waitOnFiles(folder ? withTrailingSeparator(now) : now, [step] { step->step(); });
-        if (wait != FileWait::Done) {
-            if (why)
-                *why = wait;
-            return QString();
-        }
-        walk = *step;
-    }
+    const auto isRegular = std::make_shared<std::atomic<bool>>(false);
+    FileWait wait = FileWait::Done;
+    // The walk reaches the file itself (O_PATH): what it is, is asked of that, not of the path.
+    const ResolvedPath at = detail::walkOnFiles(path, [isRegular, path] {
+        struct stat st;
+        const int fd = detail::walkedFd(path);
+        if (fd >= 0 && ::fstat(fd, &st) == 0)
+            *isRegular = S_ISREG(st.st_mode);
+    }, &wait);
     if (why)
-        *why = FileWait::Done;
+        *why = wait;
+    if (wait != FileWait::Done)
+        return QString();
     if (regular)
-        *regular = walk.regular && !folder;
-    const QString followed = walk.path();
-    return folder ? withTrailingSeparator(followed) : followed;
+        *regular = *isRegular && !folder;
+    return folder ? withTrailingSeparator(at.path) : at.path;
 }
 
 } // namespace rt

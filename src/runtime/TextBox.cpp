@@ -14,9 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFontMetricsF>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>

@@ -75,9 +75,6 @@ QByteArray parentOf(const QByteArray& path)
     throw RuntimeError(fileErrorFromErrno(e));
 }
 
-// Where `path` leads when it is a symbolic link, through every link on the way, also when
-// nothing is there (a link into a share that is not mounted); `path` itself when it is no
-// link. Throws 75 when the links go round in a loop.
 // Where the link `path` itself leads (one step), as a path from the root or from the link's
 // folder. Throws the error of a link that cannot be read.
 QByteArray linkStep(const QByteArray& path)
@@ -92,9 +89,24 @@ QByteArray linkStep(const QByteArray& path)
     return to.startsWith('/') ? to : parentOf(path) + '/' + to;
 }
 
-QByteArray followLinks(QByteArray path)
+// Where `path` leads, every link on the way followed by the one walk of the file module, also
+// when nothing is there (a link into a share that is not mounted). Throws 75 when the links go
+// round in a loop.
+QByteArray followLinks(const QByteArray& path)
 {
-    for (int hops = 0; hops < 40; ++hops) {
+    const detail::Walked walked = detail::walkHere(QFile::decodeName(path));
+    if (walked.loop)
+        throw RuntimeError(fileErrorFromErrno(ELOOP));
+    return QFile::encodeName(walked.path);
+}
+
+// What a link at `path` says it leads to, as a message shows it to the user: each link's own
+// text taken in turn while it names another link, the folders on the way as they are written
+// ("/proc/self/mem", not the number of a process). It reaches no file: the walk does that.
+// Throws 75 past kMostLinks links.
+QByteArray linkTextChain(QByteArray path)
+{
+    for (int hops = 0; hops <= detail::kMostLinks; ++hops) {
         struct stat st;
         if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
@@ -119,27 +131,8 @@ thread_local FileReadAhead* t_readAhead = nullptr;
 // a copy counts as copied only once Placed.
 enum CopyState { Copying, Placing, Placed, GivenUp };
 
-// The name of group `gid`, or its number when it has none.
-QString groupName(gid_t gid)
-{
-    std::vector<char> buffer(16384);
-    struct group entry;
-    struct group* found = nullptr;
-    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
-        return QString::fromLocal8Bit(found->gr_name);
-    return QString::number(gid);
-}
-
-// The name of account `uid`, or its number when it has none.
-QString accountName(uid_t uid)
-{
-    std::vector<char> buffer(16384);
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
+using detail::accountName;
+using detail::groupName;
 
 // The temporaries this program writes beside a file: "." + the file's name + kTemporaryMarker +
 // 8 lower-case hexadecimal digits, carrying the extended attribute kTemporaryMark. Only a file
@@ -423,12 +416,7 @@ public:
         if (isLink && atLink == AtLink::Follow) {
             // The file is written where the link leads, also when nothing is there yet: the
             // link itself is never replaced.
-            if (char* real = ::realpath(target_.constData(), nullptr)) {
-                target_ = real;
-                ::free(real);
-            } else {
-                target_ = followLinks(target_);
-            }
+            target_ = followLinks(target_);
         }
         // A link that is replaced says nothing about the new file: its target is not looked at.
         struct stat old;
@@ -1366,7 +1354,7 @@ QString whereLinkLeads(const QString& path)
         return QString();
     try {
         try {
-            return QFile::decodeName(followLinks(p));
+            return QFile::decodeName(linkTextChain(p));
         } catch (const RuntimeError&) {
             return QFile::decodeName(linkStep(p));   // links that go round: the first step
         }
@@ -1410,13 +1398,10 @@ QString regularIn(const QString& folder, const QString& name)
     if (!S_ISLNK(st.st_mode) || ::stat(p.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return QString();
     // A link counts only when it leads to a file of the folder itself.
-    char* realDir = ::realpath(dir.constData(), nullptr);
-    char* realFile = ::realpath(p.constData(), nullptr);
-    const QByteArray d = realDir ? QByteArray(realDir) : QByteArray();
-    const QByteArray f = realFile ? QByteArray(realFile) : QByteArray();
-    ::free(realDir);
-    ::free(realFile);
-    if (d.isEmpty() || f.isEmpty() || parentOf(f) != d)
+    const detail::Walked realDir = detail::walkHere(QFile::decodeName(dir));
+    const detail::Walked realFile = detail::walkHere(path);
+    if (!realDir.whole || !realFile.whole ||
+        parentOf(QFile::encodeName(realFile.path)) != QFile::encodeName(realDir.path))
         return QString();
     return path;
 }

@@ -204,9 +204,10 @@ bool entryExists(const QString& path);
 // True only when surely nothing of that name exists: no entry, not even a link that leads
 // nowhere, and no folder on the way that may not be searched (which could hold one).
 bool entryAbsent(const QString& path);
-// Where a symbolic link at `path` leads, through every link on the way, whether or not anything
-// is there (where its first link leads when they go round in a loop); empty when `path` is no
-// link.
+// Where a symbolic link at `path` leads, as the links' own texts say it (each link's text taken
+// while it names another link), whether or not anything is there (where its first link leads
+// when they go round in a loop); empty when `path` is no link. For messages: a file is reached
+// through the walk of the file module.
 QString whereLinkLeads(const QString& path);
 
 // Removes an empty folder; false when it is not empty or cannot be removed.

@@ -1,8 +1,13 @@
 #include "runtime/WarmUp.h"
 
+#include "runtime/FileExecutor.h"
 #include "runtime/Jobs.h"
 
 #include <QDBusConnection>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <dlfcn.h>
 
@@ -10,10 +15,20 @@ namespace rt {
 
 namespace {
 
-// The font configuration's reading (one job, once).
+// The font configuration's reading (one job, once), on the executor: it reads the system's
+// font files, which are never read on Qt's pool.
 struct FontWarmUp {
-    Jobs job;
+    std::mutex mutex;
+    std::condition_variable changed;
     bool started = false;
+    bool done = false;
+
+    ~FontWarmUp()
+    {
+        // A reading still under way when the program ends is waited for.
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !started || done; });
+    }
 };
 
 FontWarmUp& fontWarmUp()
@@ -27,21 +42,35 @@ FontWarmUp& fontWarmUp()
 void warmUpFontsInBackground()
 {
     FontWarmUp& w = fontWarmUp();
-    if (w.started)
-        return;
-    w.started = true;
-    w.job.add([] {
-        // The toolkit's font database links the library already; this only finds it.
-        void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-        if (!library)
+    {
+        std::lock_guard lock(w.mutex);
+        if (w.started)
             return;
-        using Init = int (*)();
-        if (const auto init = reinterpret_cast<Init>(dlsym(library, "FcInit")))
-            init();
+        w.started = true;
+    }
+    detail::runOnLane(QStringLiteral("(fonts)"), [&w] {
+        // The toolkit's font database links the library already; this only finds it.
+        if (void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+            using Init = int (*)();
+            if (const auto init = reinterpret_cast<Init>(dlsym(library, "FcInit")))
+                init();
+        }
+        std::lock_guard lock(w.mutex);
+        w.done = true;
+        w.changed.notify_all();
     });
 }
 
-void awaitFontWarmUp() { fontWarmUp().job.wait(); }
+void awaitFontWarmUp()
+{
+    FontWarmUp& w = fontWarmUp();
+    detail::waitInRounds(
+        [&w](int waitMs) {
+            std::unique_lock lock(w.mutex);
+            return w.changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&w] { return !w.started || w.done; });
+        },
+        nullptr);
+}
 
 void connectSessionBusInBackground()
 {

@@ -2,10 +2,9 @@
 
 #include "formats/ExerciseFile.h"
 
+#include "runtime/FileAccess.h"
 #include "runtime/Jobs.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 
 // Every *.txt file under :/strings is one part of the table. A line is
@@ -81,14 +80,9 @@ const QHash<int, QString>& table()
         ensureResources();
         QHash<int, QString> h;
         h.reserve(1024);
-        const QDir dir(QStringLiteral(":/strings"));
-        const QStringList files =
-            dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-        for (const QString& name : files) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                parseInto(h, QString::fromUtf8(f.readAll()));
-        }
+        const QString folder = QStringLiteral(":/strings");
+        for (const QString& name : rt::resourceNames(folder, QStringLiteral(".txt")))
+            parseInto(h, QString::fromUtf8(rt::resourceBytes(folder + u'/' + name)));
         return h;
     }();
     return t;

@@ -7,8 +7,8 @@
 #include "shell/RORozoModule.h"
 #include "shell/TextFit.h"
 #include "worksheets/SheetText.h"
+#include "runtime/PathText.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -64,7 +64,7 @@ rt::Picture sheetPicture(const QString& path, QSize shownAt)
     try {
         return ExerciseMedia::loadMediaPicture(path, shownAt);
     } catch (const rt::RuntimeError&) {
-        throw PictureNotShown{QFileInfo(path).fileName()};
+        throw PictureNotShown{rt::pathtext::fileName(path)};
     }
 }
 

@@ -5,8 +5,8 @@
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 #include "worksheets/MatchSheets.h"
+#include "runtime/PathText.h"
 
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -171,7 +171,7 @@ QString WorksheetForm::documentName(int kind) const
 {
     const QString exercise = RORozoModule.ExerciseFileName.isEmpty()
                                  ? QStringLiteral("Untitled Exercise")
-                                 : QFileInfo(RORozoModule.ExerciseFileName).completeBaseName();
+                                 : rt::pathtext::completeBaseName(RORozoModule.ExerciseFileName);
     return exercise + QStringLiteral(" - ") + kindName(kind);
 }
 

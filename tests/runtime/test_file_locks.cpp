@@ -1,11 +1,13 @@
 // The one lock the programs take on their files: what a wait for it does, and what a change of
 // the settings does while another program holds their lock.
 #include "runtime/FileAccess.h"
+#include "runtime/Seam.h"
 #include "runtime/SettingsFile.h"
 #include "testkit/TestKit.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -185,6 +187,44 @@ TEST_F(FileLockTest, AWaitForALockTheUserEndsLetsTheLockGo)
     EXPECT_TRUE(taken);
     ::close(other);
     ::close(fd);
+}
+
+// A lock another program never lets go is waited for within the safety net of every wait for
+// files, however slow its tries: the strip names the file whose lock is waited for, and the
+// wait ends at the net with the lock not taken.
+TEST_F(FileLockTest, AWaitForALockNeverLetGoEndsAtTheNetNamingTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("shared.dat");
+    const int held = holdLock(path);
+    rt::Form& f = tk::standIn("frmLockNet").form();
+    f.Show();
+    // Each try waits until the wait is over: only the net can end it.
+    std::atomic<bool> waitEnded{false};
+    rt::setLockPatience(0, [&] {
+        while (!waitEnded)
+            std::this_thread::yield();
+    });
+    qint64 now = 0;
+    QString shown;
+    rt::setFileWaitClock([&] {
+        now += now < 3'000 ? 1'000 : 9'000;
+        if (now == 3'000)   // the strip shows from the round after a second's wait
+            if (const auto* text = rt::Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText")))
+                shown = text->text();
+        return now;
+    });
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_THROW(rt::lockWhole(fd, rt::LockKind::Exclusive), rt::FileLocked);
+    waitEnded = true;
+    // The net ended it, counted from the wait's first round: in the round it passed.
+    EXPECT_GE(now, 1'000 + rt::kFileWaitNetMs);
+    EXPECT_LT(now, 10'000 + rt::kFileWaitNetMs);
+    EXPECT_EQ(shown.toStdString(), (QStringLiteral("Waiting for another program to let go of the file ") + path).toStdString());
+    ::close(fd);
+    ::close(held);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ struct SlowMedia::Library : rt::MediaModule {
         changed.wait(lock, [&] { return !held.count(name) || ending; });
     }
 
-    std::optional<qint64> probe(const QString& path, rt::ProbeStop& stop) override
+    std::optional<qint64> probeDevice(const QString& path, std::unique_ptr<rt::ClipDevice>, rt::ProbeStop& stop) override
     {
         Answer answer;
         qint64 asked;

@@ -8,8 +8,8 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
+#include "runtime/PathText.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ QString pictureName(int item)
 {
     const auto& m = RORozoModule;
     const QString name = m.PSPictureNames[item];
-    return name.isEmpty() ? QFileInfo(m.PSPicturePaths[item]).fileName() : name;
+    return name.isEmpty() ? rt::pathtext::fileName(m.PSPicturePaths[item]) : name;
 }
 
 void place(Control& c, const TorFLayout::Box& b)

@@ -1,0 +1,10 @@
+#include <cstdlib>
+
+int main()
+{
+    char* real = realpath("/tmp", nullptr);
+    std::free(real);
+    /* a block comment: QFileInfo
+       ::unlink(...) */
+    return 0;
+}
