@@ -260,6 +260,18 @@ bool isAnswerAfterHint(const QString& typed, const QString& answer, const QStrin
            word.startsWith(hint) && again.mid(hint.size()) == word.mid(hint.size());
 }
 
+QString shownAfterHint(const QString& typed, const QString& answer, const QString& hint)
+{
+    if (hint.isEmpty() || typedAnswer(typed) == typedAnswer(answer) || !isAnswerAfterHint(typed, answer, hint))
+        return typed;
+    // The hint, then (past any blanks) the hint typed again at the start of the whole word.
+    const qsizetype after = typed.indexOf(hint) + hint.size();
+    qsizetype again = after;
+    while (again < typed.size() && typed.at(again).isSpace())
+        ++again;
+    return typed.left(after) + typed.mid(again + hint.size());
+}
+
 void focusFirstOpenGap(const std::vector<rt::TextBox*>& boxes)
 {
     for (rt::TextBox* box : boxes)
