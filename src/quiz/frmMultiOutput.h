@@ -95,4 +95,7 @@ private:
     // The height of the answer rows of the question shown: the design's, or taller where the
     // answers need it to reach 8 points.
     double answerHeight_ = 375;
+    // The width of the answers of the question shown: the design's, or wider, into the room of
+    // the feedback beside them, where they need it to reach 8 points.
+    double answerWidth_ = 5055;
 };
