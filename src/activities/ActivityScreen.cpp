@@ -13,6 +13,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,12 @@ ActivityScreen::ActivityScreen(const char* name, OleColor background) : Form(nam
     setBackColor(background);
     // Its message boxes speak the exercise's language, as the screen does.
     speakExerciseLanguage(*this);
+}
+
+void ActivityScreen::Show(int modal)
+{
+    textfit::widenButtons(*this);
+    Form::Show(modal);
 }
 
 bool ActivityScreen::singleGame()

@@ -106,6 +106,8 @@ void NextLetterScreen::Form_Load()
     Label1.setFontSize(textSize(int(game_.shownText().size())));
     setUpClip(MediaPlayer1, m.MixGapSoundName.isEmpty() ? QString() : m.MixGapSoundPath);
     Label1.setCaption(game_.shownText());
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 bool NextLetterScreen::acts(int keyCode) const
