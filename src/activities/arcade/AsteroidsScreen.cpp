@@ -165,8 +165,7 @@ void AsteroidsScreen::Form_Load()
     for (int p = 0; p < AsteroidsGame::kPlaces; ++p)
         if (numbers(p).Visible())
             numbers(p).setCaption(QString::number(++number));
-    // The items stand at one size: the largest at which each shows whole in its place, aimed at
-    // (within its border) or not.
+    // The items stand at one size: the largest at which each shows whole in its place.
     std::vector<QString> items(AsteroidsGame::kPlaces);
     double size = 20;
     for (int p = 0; p < AsteroidsGame::kPlaces; ++p) {
@@ -178,10 +177,7 @@ void AsteroidsScreen::Form_Load()
         target.setWordWrap(true);
         target.setFontName("Arial");
         target.Move(target.Left(), target.Top(), kTargetWidth, kFittedHeight);
-        const int border = target.BorderStyle();
-        target.setBorderStyle(1);
         size = std::min(size, textfit::fitInBox(target, items[size_t(p)], textfit::Shrink{.start = 20, .boldBelow15 = true}));
-        target.setBorderStyle(border);
     }
     for (int p = 0; p < AsteroidsGame::kPlaces; ++p)
         if (Label1(p).Visible())
