@@ -88,8 +88,8 @@ constexpr double kButtonGap = 5520 - (360 + 5055), kFeedbackGap = 6000 - 5520;
 // buttons down the window's right side.
 constexpr double kFeedbackRight = 6000 + 4335, kRightMargin = 10800 - 120;
 // The least the feedback keeps where the answers take its room: "Correct !!" whole at 8 points
-// and more, and a longer feedback on the row's lines.
-constexpr double kFeedbackLeast = 1755;
+// and a longer feedback on the row's lines.
+constexpr double kFeedbackLeast = 1200;
 // The widest the answers grow.
 constexpr double kAnswerWidest = kRightMargin - kFeedbackLeast - kFeedbackGap - kAnswerFit.left;
 
