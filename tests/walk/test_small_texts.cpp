@@ -52,24 +52,25 @@ TEST_F(SmallTexts, RestartShowsWholeOnOneLineAsLargeAsItsButtonHoldsItOnEveryScr
 {
     // "Recommencer" is one word: it is never parted, and shows on one line at the largest size
     // its button holds it at, a pixel clear of the frame on either side. At 8 points it is 71
-    // pixels wide: buttons of 855 twips (55 pixels inside their frame) hold it at 6.25, the
-    // wider buttons of Gap Fill at 7.25.
+    // pixels wide: a button narrower than that takes the room beside it, clear of its
+    // neighbours. Asteroids' Restart has a target beside it and the window's edge: its 885
+    // twips hold it at 6.25.
     struct Case {
         const char* screen;
         int language;
         double atLeast;
     } cases[] = {
-        {"frmSoundMatchOut", kFrench, 6.25}, // Drag & Match
-        {"frmTextClock", kFrench, 6.25},     // Against the Clock
-        {"frmMultiMatch", kFrench, 6.25},
-        {"frmTextPacMan", kFrench, 6.25},    // Maze
+        {"frmSoundMatchOut", kFrench, 8}, // Drag & Match
+        {"frmTextClock", kFrench, 8},     // Against the Clock
+        {"frmMultiMatch", kFrench, 8},
+        {"frmTextPacMan", kFrench, 8},    // Maze
         {"frmAsteroids", kFrench, 6.25},
-        {"frmClicker", kFrench, 6.25},         // Next Word
-        {"frmDialogueHalves", kFrench, 6.25},  // Half Lines
-        {"frmGapOutput", kFrench, 7.25},
-        {"frmDialogueDDStart", kFrench, 6.25}, // Gap Dialogue
-        {"frmMultiOutput", kFrench, 6.25},
-        {"frmPicPacMan", 900, 7.25},
+        {"frmClicker", kFrench, 8},         // Next Word
+        {"frmDialogueHalves", kFrench, 8},  // Half Lines
+        {"frmGapOutput", kFrench, 8},
+        {"frmDialogueDDStart", kFrench, 8}, // Gap Dialogue
+        {"frmMultiOutput", kFrench, 8},
+        {"frmPicPacMan", 900, 8},
         {"frmTextPacMan", 300, 8},
     };
     App::modalHandler() = [](Form&) {};
