@@ -91,7 +91,7 @@ constexpr double kFeedbackRight = 6000 + 4335, kRightMargin = 10800 - 120;
 // and a longer feedback on the row's lines.
 constexpr double kFeedbackLeast = 1200;
 // The widest the answers grow.
-constexpr double kAnswerWidest = kRightMargin - kFeedbackLeast - kFeedbackGap - kAnswerFit.left;
+constexpr double kAnswerWidest = kRightMargin - kFeedbackLeast - kFeedbackGap - kButtonGap - kAnswerFit.left;
 
 // The width of the answers `texts`: the design's where its rows hold each at 8 points; else the
 // least, in whole pixels, at which the design's rows do (a point smaller costs more than a
@@ -392,14 +392,19 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
     }
     fitQuestion(rowsShown, rowsShown * (heightAt8 - kAnswerFit.height));
     // Answers that would go under 8 points in the design's rows take taller rows, as far as
-    // 8 points need, from the room down to the design's lowest row.
+    // 8 points need, from the room down to the design's lowest row; where that is too little the
+    // rows stand closer, down to four pixels apart.
     answerHeight_ = kAnswerFit.height;
+    answerGap_ = kRowStep - kAnswerFit.height;
     if (rowsShown > 0 && heightAt8 > kAnswerFit.height) {
-        const double gap = kRowStep - kAnswerFit.height;
         const double lowestRow = kRowTop + kRowStep * (kRows - 1) + kAnswerFit.height;
-        const double most = std::floor(((lowestRow - rowTop(0) + gap) / rowsShown - gap) / kTwipsPerPixel) *
-                            kTwipsPerPixel;
-        answerHeight_ = std::max(kAnswerFit.height, std::min(heightAt8, most));
+        const auto most = [&](double gap) {
+            return std::floor(((lowestRow - rowTop(0) + gap) / rowsShown - gap) / kTwipsPerPixel) * kTwipsPerPixel;
+        };
+        constexpr double kLeastGap = 4 * kTwipsPerPixel;
+        while (answerGap_ > kLeastGap && most(answerGap_) < heightAt8)
+            answerGap_ -= kTwipsPerPixel;
+        answerHeight_ = std::max(kAnswerFit.height, std::min(heightAt8, most(answerGap_)));
     }
     for (int k = 0; k < kRows; ++k) {
         const bool shown = run_.answerAt(q, k) >= 0;
@@ -533,7 +538,7 @@ void frmMultiOutput::fitInstructions(const QString& text)
 
 double frmMultiOutput::rowTop(int row) const
 {
-    return kRowTop + questionShift_ + kRowStep * rowShift_ + (answerHeight_ + kRowStep - kAnswerFit.height) * row;
+    return kRowTop + questionShift_ + kRowStep * rowShift_ + (answerHeight_ + answerGap_) * row;
 }
 
 void frmMultiOutput::fitFeedback(int row, const QString& text)

@@ -98,4 +98,6 @@ private:
     // The width of the answers of the question shown: the design's, or wider, into the room of
     // the feedback beside them, where they need it to reach 8 points.
     double answerWidth_ = 5055;
+    // The room between the answer rows: the design's, or less where taller rows need it.
+    double answerGap_ = 105;
 };

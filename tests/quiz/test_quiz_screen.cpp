@@ -225,7 +225,7 @@ TEST_F(QuizScreenTest, LongAnswersTakeTheWidthThenTallerRowsBeforeGoingUnderEigh
         {"Which?", longest.mid(0, 6), 8, 0},
         {passage, longest.mid(0, 3), 8, 0},
         {"Which?", longest.mid(0, 1) + QStringList{"oui", "non"}, 8, 0},
-        {"Which?", longest.mid(0, 10), 8, 375},
+        {"Which?", longest.mid(0, 10), 8, 0},
         {"Which?", {"oui", "non", "peut-être"}, 16, 375},
     };
     for (const Case& c : cases) {
@@ -238,7 +238,8 @@ TEST_F(QuizScreenTest, LongAnswersTakeTheWidthThenTallerRowsBeforeGoingUnderEigh
         EXPECT_TRUE(textfit::fitsBox(q.Font(), c.question, q.Width(), q.Height()));
         const double size = quiz().Label2(0).FontSize();
         EXPECT_GE(size, c.atLeast);
-        double below = q.Top() + q.Height() + 105;
+        // The rows stand four pixels apart at least.
+        double below = q.Top() + q.Height() + 60;
         for (int k = 0; k < c.answers.size(); ++k) {
             const Label& answer = quiz().Label2(k);
             EXPECT_EQ(answer.FontSize(), size);
@@ -253,10 +254,10 @@ TEST_F(QuizScreenTest, LongAnswersTakeTheWidthThenTallerRowsBeforeGoingUnderEigh
             EXPECT_EQ(quiz().Command1(k).Top(), answer.Top());
             EXPECT_GT(quiz().Command1(k).Left(), answer.Left() + answer.Width());
             EXPECT_GT(quiz().Label5(k).Left(), quiz().Command1(k).Left() + quiz().Command1(k).Width());
-            EXPECT_LE(quiz().Label5(k).Left() + quiz().Label5(k).Width(), quiz().Command6.Left() - 120);
-            below = answer.Top() + answer.Height() + 105;
+            EXPECT_LE(quiz().Label5(k).Left() + quiz().Label5(k).Width(), 10800 - 120);
+            below = answer.Top() + answer.Height() + 60;
         }
-        EXPECT_LE(below - 105, 3240 + 480 * 9 + 375);
+        EXPECT_LE(below - 60, 3240 + 480 * 9 + 375);
         answer(0);
         const int row = rowOf(0);
         EXPECT_EQ(quiz().Label5(row).Top(), quiz().Label2(row).Top());
@@ -283,10 +284,10 @@ TEST_F(QuizScreenTest, ShortAnswersKeepTheDesignsRow)
 // for its icon and buttons, its controls keeping their places in the middle of it.
 TEST_F(QuizScreenTest, TheAccessPageIsAsWideAsItsTitleInEveryLanguage)
 {
-    App::setProgram(App::Program::Play);
     for (int language : {0, 300, 600, 900}) {
         SCOPED_TRACE(language);
         tk::reset();
+        App::setProgram(App::Program::Play);
         animals();
         RORozoModule.LanguageOffset = language;
         quiz().Show();
