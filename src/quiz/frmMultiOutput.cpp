@@ -90,14 +90,12 @@ constexpr double kFeedbackRight = 6000 + 4335, kRightMargin = 10800 - 120;
 // The least the feedback keeps where the answers take its room: "Correct !!" whole at 8 points
 // and a longer feedback on the row's lines.
 constexpr double kFeedbackLeast = 1200;
-// The widest the answers grow.
-constexpr double kAnswerWidest = kRightMargin - kFeedbackLeast - kFeedbackGap - kButtonGap - kAnswerFit.left;
-
 // The width of the answers `texts`: the design's where its rows hold each at 8 points; else the
-// least, in whole pixels, at which the design's rows do (a point smaller costs more than a
-// narrower feedback), as wide as they may grow where none does.
-double answerWidthFor(const QStringList& texts)
+// least, in whole pixels, at which the design's rows do, their feedback ending by `right`; as
+// wide as that lets them where none does.
+double answerWidthFor(const QStringList& texts, double right)
 {
+    const double widest = std::max(kAnswerFit.width, right - kFeedbackLeast - kFeedbackGap - kButtonGap - kAnswerFit.left);
     const Font f = font("Arial", kReadableSize, true);
     const auto holdsAll = [&](double width) {
         return std::all_of(texts.begin(), texts.end(),
@@ -105,10 +103,10 @@ double answerWidthFor(const QStringList& texts)
     };
     if (holdsAll(kAnswerFit.width))
         return kAnswerFit.width;
-    if (!holdsAll(kAnswerWidest))
-        return kAnswerWidest;
+    if (!holdsAll(widest))
+        return widest;
     // Halving in whole pixels between a width too narrow and one that holds them.
-    double narrow = kAnswerFit.width, wide = kAnswerWidest;
+    double narrow = kAnswerFit.width, wide = widest;
     while (wide - narrow > kTwipsPerPixel) {
         const double mid = narrow + std::max(1.0, std::floor((wide - narrow) / 2 / kTwipsPerPixel)) * kTwipsPerPixel;
         (holdsAll(mid) ? wide : narrow) = mid;
@@ -384,7 +382,7 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
             answers << m.AnswerTexts[q][a];
     // Answers too long for the design's rows at 8 points take the room beside them first, then
     // taller rows.
-    answerWidth_ = answerWidthFor(answers);
+    answerWidth_ = answerWidthFor(answers, feedbackRight());
     double heightAt8 = kAnswerFit.height;
     for (const QString& answer : answers) {
         ++rowsShown;
@@ -536,6 +534,13 @@ void frmMultiOutput::fitInstructions(const QString& text)
     Command4.setTop(kArrowTop + questionShift_);
 }
 
+double frmMultiOutput::feedbackRight()
+{
+    // A margin short of the buttons down the window's right, and of the score's heading (shown
+    // in practice and after a test), which reaches left as far as its words need.
+    return std::min(kRightMargin, Label8.Left() - 120);
+}
+
 double frmMultiOutput::rowTop(int row) const
 {
     return kRowTop + questionShift_ + kRowStep * rowShift_ + (answerHeight_ + answerGap_) * row;
@@ -548,7 +553,7 @@ void frmMultiOutput::fitFeedback(int row, const QString& text)
     // Beyond its row's letter button, to the design's right edge or, past answers that took its
     // room, to the least it keeps.
     fit.left = kAnswerFit.left + answerWidth_ + kButtonGap + kFeedbackGap;
-    const double right = std::max(kFeedbackRight, fit.left + kFeedbackLeast);
+    const double right = std::max(kFeedbackRight, std::min(fit.left + kFeedbackLeast, feedbackRight()));
     fit.limit += right - fit.left - fit.width;
     fit.width = right - fit.left;
     fitLine(Label5(row), text, fit, rowTop(row));

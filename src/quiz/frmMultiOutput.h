@@ -72,6 +72,8 @@ private:
     double rowTop(int row) const;
     void fitAnswers();
     void fitFeedback(int row, const QString& text);
+    // How far right the feedback beside the answers may reach.
+    double feedbackRight();
     void showMedia(int question, bool text2FollowsSound);
     void fitBanner();
     void fitTitle();
