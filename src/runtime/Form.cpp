@@ -560,7 +560,7 @@ constexpr int kTitleBarRoom = 32 + 3 * 46 + 2 * 8;
 // A window narrower than its title (with the room its bar keeps) grows to it, as far as the
 // screen allows; its controls keep their places, centred in the wider window, and a window
 // the program centred stays centred.
-void widenForTitle(FormWindow& window, const QString& title, int clientWidth, bool centred)
+void widenForTitle(FormWindow& window, const QString& title, int clientWidth, bool centred, OleColor back)
 {
     const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     int wanted = fm.horizontalAdvance(title) + kTitleBarRoom;
@@ -570,6 +570,13 @@ void widenForTitle(FormWindow& window, const QString& title, int clientWidth, bo
     const int width = std::max({clientWidth, window.sizeHint().width(), wanted});
     if (width == window.width())
         return;
+    if (width > clientWidth) {
+        // The room beside the controls in the form's own colour.
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, toQColor(back));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+    }
     const int grown = width - window.width();
     window.setFixedWidth(width);
     if (centred)
@@ -583,7 +590,7 @@ void Form::setCaption(const QString& c)
     caption_ = c;
     if (window_) {
         window_->setWindowTitle(c);
-        widenForTitle(*window_, c, qRound(px(clientW_)), left_ < 0);
+        widenForTitle(*window_, c, qRound(px(clientW_)), left_ < 0, BackColor());
     }
 }
 
@@ -604,7 +611,7 @@ void Form::updateWindowSize()
 {
     if (window_) {
         window_->setClientSize(qRound(px(clientW_)), qRound(px(clientH_)));
-        widenForTitle(*window_, caption_, qRound(px(clientW_)), left_ < 0);
+        widenForTitle(*window_, caption_, qRound(px(clientW_)), left_ < 0, BackColor());
     }
 }
 
