@@ -97,8 +97,8 @@ TEST_F(RoomUsed, TextsAtTheEditorsLimitsTakeTheRoomLeftBesideAndBelowThem)
         // The longest items at one size, each whole in its place.
         {"frmAsteroids", {"Label1"}, 6},
         {"frmPicAsteroids", {"Label1"}, 6},
-        // Ten answers of 20 words: as large as the room beside them holds them.
-        {"frmMultiOutput", {"Label2"}, 7},
+        // Ten answers of 20 words: the room beside them, then rows a little closer.
+        {"frmMultiOutput", {"Label2"}, 8},
         // Fourteen lines of 20 words: the width to the window's margin.
         {"frmDialogueDDStart", {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"}, 7},
     };
@@ -116,8 +116,8 @@ TEST_F(RoomUsed, TextsAtTheEditorsLimitsTakeTheRoomLeftBesideAndBelowThem)
 }
 
 // Ten answers of 20 words take the room beside their letter buttons, up to the least the
-// feedback keeps, before going smaller; the sizes where even that is too little.
-TEST_F(RoomUsed, TheQuizsTenLongAnswersTakeTheRoomBesideThem)
+// feedback keeps, then rows standing closer, before going under 8 points.
+TEST_F(RoomUsed, TheQuizsTenLongAnswersTakeTheRoomBesideThemAtEightPoints)
 {
     for (const auto& language : kRoomLanguages) {
         SCOPED_TRACE(language.name);
@@ -127,7 +127,7 @@ TEST_F(RoomUsed, TheQuizsTenLongAnswersTakeTheRoomBesideThem)
         auto& f = F<frmMultiOutput>();
         f.Show();
         for (int k = 0; k < 10; ++k) {
-            EXPECT_GE(f.Label2(k).FontSize(), 7);
+            EXPECT_GE(f.Label2(k).FontSize(), 8);
             EXPECT_TRUE(tk::longestItems(language.offset).contains(f.Label2(k).Caption()));
             EXPECT_GE(f.Label2(k).Left() + f.Label2(k).Width(), 8000);
         }
