@@ -553,8 +553,9 @@ void widenButton(CommandButton& b)
             const double mid = narrow + std::max(1.0, std::floor((wide - narrow) / 2 / kTwipsPerPixel)) * kTwipsPerPixel;
             (buttonHolds(b.Font(), caption, mid, own.height()) ? wide : narrow) = mid;
         }
-    const double left = std::clamp(own.center().x() - wide / 2, leftmost, rightmost - wide);
-    b.Move(std::round(left / kTwipsPerPixel) * kTwipsPerPixel, own.top(), wide, own.height());
+    // About its centre on the pixel grid, within its room.
+    const double centred = std::round((own.center().x() - wide / 2) / kTwipsPerPixel) * kTwipsPerPixel;
+    b.Move(std::clamp(centred, leftmost, rightmost - wide), own.top(), wide, own.height());
 }
 
 } // namespace
