@@ -13,6 +13,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,12 @@ ActivityScreen::ActivityScreen(const char* name, OleColor background) : Form(nam
     setBackColor(background);
     // Its message boxes speak the exercise's language, as the screen does.
     speakExerciseLanguage(*this);
+}
+
+void ActivityScreen::Show(int modal)
+{
+    textfit::widenButtons(*this);
+    Form::Show(modal);
 }
 
 bool ActivityScreen::singleGame()
@@ -260,6 +267,18 @@ bool isAnswerAfterHint(const QString& typed, const QString& answer, const QStrin
     const QString again = typedAnswer(text.mid(hint.size()));
     return again.size() == word.size() && again.left(hint.size()).compare(hint, Qt::CaseInsensitive) == 0 &&
            word.startsWith(hint) && again.mid(hint.size()) == word.mid(hint.size());
+}
+
+QString shownAfterHint(const QString& typed, const QString& answer, const QString& hint)
+{
+    if (hint.isEmpty() || typedAnswer(typed) == typedAnswer(answer) || !isAnswerAfterHint(typed, answer, hint))
+        return typed;
+    // The hint, then (past any blanks) the hint typed again at the start of the whole word.
+    const qsizetype after = typed.indexOf(hint) + hint.size();
+    qsizetype again = after;
+    while (again < typed.size() && typed.at(again).isSpace())
+        ++again;
+    return typed.left(after) + typed.mid(again + hint.size());
 }
 
 void focusFirstOpenGap(const std::vector<rt::TextBox*>& boxes)

@@ -15,6 +15,10 @@ public:
     // A fixed window of 11880 x 8205 twips on the given background.
     ActivityScreen(const char* name, rt::OleColor background);
 
+    // Shows the screen, its buttons first taking the room beside them that their captions need
+    // (textfit::widenButtons).
+    void Show(int modal = 0);
+
 protected:
     // True in the player while a single-game file runs.
     static bool singleGame();

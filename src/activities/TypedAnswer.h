@@ -26,6 +26,11 @@ inline bool isAnswer(const QString& typed, const QString& answer) { return typed
 // the one typed again may be in either). Otherwise as isAnswer.
 bool isAnswerAfterHint(const QString& typed, const QString& answer, const QString& hint);
 
+// What a box given `hint` shows of what was typed in it: the whole word typed after the hint
+// ("t" and "toujours") shows once, as the hint and the rest ("toujours"), blanks typed around
+// it kept; anything else as typed.
+QString shownAfterHint(const QString& typed, const QString& answer, const QString& hint);
+
 // Puts the keyboard into the first gap still open, of `boxes` in reading order (a solved gap's
 // box is hidden), after what it holds (a hint letter, or nothing), so that what the pupil types
 // next goes into it. Nothing when every gap is solved.

@@ -67,18 +67,50 @@ void fitLine(Label& label, const QString& text, const LineFit& fit, double top)
     textfit::growInBox(label, text, fit.start, true);
 }
 
-// The height an answer's row needs to show it whole at 8 points broken at blanks, in whole
-// pixels; the design's height where that holds it, or where a word is too wide for the row at
-// 8 points whatever its height.
-double answerHeightAt8(const QString& text)
+// The height an answer's row `width` twips wide needs to show it whole at 8 points broken at
+// blanks, in whole pixels; the design's height where that holds it, or where a word is too wide
+// for the row at 8 points whatever its height.
+double answerHeightAt8(const QString& text, double width)
 {
     const Font f = font("Arial", kReadableSize, true);
-    if (textfit::fitsBox(f, text, kAnswerFit.width, kAnswerFit.height))
+    if (textfit::fitsBox(f, text, width, kAnswerFit.height))
         return kAnswerFit.height;
-    const QSizeF need = textfit::wrappedWithin(f, text, kAnswerFit.width, {kAnswerFit.width, 1e9});
-    if (need.width() > kAnswerFit.width)
+    const QSizeF need = textfit::wrappedWithin(f, text, width, {width, 1e9});
+    if (need.width() > width)
         return kAnswerFit.height;
     return std::ceil(need.height() / kTwipsPerPixel) * kTwipsPerPixel;
+}
+
+// A row: the answer, its letter button a little to its right, the feedback beyond the button.
+constexpr double kButtonGap = 5520 - (360 + 5055), kFeedbackGap = 6000 - 5520;
+// The feedback's right edge on the design, and the farthest it may go: a margin short of the
+// buttons down the window's right side.
+constexpr double kFeedbackRight = 6000 + 4335, kRightMargin = 10800 - 120;
+// The least the feedback keeps where the answers take its room: "Correct !!" whole at 8 points
+// and a longer feedback on the row's lines.
+constexpr double kFeedbackLeast = 1200;
+// The width of the answers `texts`: the design's where its rows hold each at 8 points; else the
+// least, in whole pixels, at which the design's rows do, their feedback ending by `right`; as
+// wide as that lets them where none does.
+double answerWidthFor(const QStringList& texts, double right)
+{
+    const double widest = std::max(kAnswerFit.width, right - kFeedbackLeast - kFeedbackGap - kButtonGap - kAnswerFit.left);
+    const Font f = font("Arial", kReadableSize, true);
+    const auto holdsAll = [&](double width) {
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const QString& t) { return textfit::fitsBox(f, t, width, kAnswerFit.height); });
+    };
+    if (holdsAll(kAnswerFit.width))
+        return kAnswerFit.width;
+    if (!holdsAll(widest))
+        return widest;
+    // Halving in whole pixels between a width too narrow and one that holds them.
+    double narrow = kAnswerFit.width, wide = widest;
+    while (wide - narrow > kTwipsPerPixel) {
+        const double mid = narrow + std::max(1.0, std::floor((wide - narrow) / 2 / kTwipsPerPixel)) * kTwipsPerPixel;
+        (holdsAll(mid) ? wide : narrow) = mid;
+    }
+    return wide;
 }
 
 // An arrow for the previous (left) and next (right) buttons.
@@ -331,6 +363,7 @@ void frmMultiOutput::Form_Load()
     if (m.TestMode == -1)
         for (Control* c : std::initializer_list<Control*>{&Command3, &Command4, &Command8, &Label8, &Label9, &Label10})
             c->setVisible(false);
+    textfit::widenButtons(*this);
     Show();
 }
 
@@ -342,30 +375,39 @@ void frmMultiOutput::showQuestion(bool text2FollowsSound)
                                   QString::number(questionCount()),
                       12.75);
     int rowsShown = 0;
+    QStringList answers;
+    for (int k = 0; k < kRows; ++k)
+        if (const int a = run_.answerAt(q, k); a >= 0)
+            answers << m.AnswerTexts[q][a];
+    // Answers too long for the design's rows at 8 points take the room beside them first, then
+    // taller rows.
+    answerWidth_ = answerWidthFor(answers, feedbackRight());
     double heightAt8 = kAnswerFit.height;
-    for (int k = 0; k < kRows; ++k) {
-        const int a = run_.answerAt(q, k);
-        if (a < 0)
-            continue;
+    for (const QString& answer : answers) {
         ++rowsShown;
-        heightAt8 = std::max(heightAt8, answerHeightAt8(m.AnswerTexts[q][a]));
+        heightAt8 = std::max(heightAt8, answerHeightAt8(answer, answerWidth_));
     }
     fitQuestion(rowsShown, rowsShown * (heightAt8 - kAnswerFit.height));
     // Answers that would go under 8 points in the design's rows take taller rows, as far as
-    // 8 points need, from the room down to the design's lowest row.
+    // 8 points need, from the room down to the design's lowest row; where that is too little the
+    // rows stand closer, down to four pixels apart.
     answerHeight_ = kAnswerFit.height;
+    answerGap_ = kRowStep - kAnswerFit.height;
     if (rowsShown > 0 && heightAt8 > kAnswerFit.height) {
-        const double gap = kRowStep - kAnswerFit.height;
         const double lowestRow = kRowTop + kRowStep * (kRows - 1) + kAnswerFit.height;
-        const double most = std::floor(((lowestRow - rowTop(0) + gap) / rowsShown - gap) / kTwipsPerPixel) *
-                            kTwipsPerPixel;
-        answerHeight_ = std::max(kAnswerFit.height, std::min(heightAt8, most));
+        const auto most = [&](double gap) {
+            return std::floor(((lowestRow - rowTop(0) + gap) / rowsShown - gap) / kTwipsPerPixel) * kTwipsPerPixel;
+        };
+        constexpr double kLeastGap = 4 * kTwipsPerPixel;
+        while (answerGap_ > kLeastGap && most(answerGap_) < heightAt8)
+            answerGap_ -= kTwipsPerPixel;
+        answerHeight_ = std::max(kAnswerFit.height, std::min(heightAt8, most(answerGap_)));
     }
     for (int k = 0; k < kRows; ++k) {
         const bool shown = run_.answerAt(q, k) >= 0;
         Label2(k).setVisible(shown);
         Command1(k).setVisible(shown);
-        Command1(k).setTop(rowTop(k));
+        Command1(k).Move(kAnswerFit.left + answerWidth_ + kButtonGap, rowTop(k));
         if (!shown)
             Label5(k).setCaption(QString());
     }
@@ -394,6 +436,8 @@ void frmMultiOutput::fitAnswers()
             LineFit fit = kAnswerFit;
             fit.start = size;
             fit.height = answerHeight_;
+            fit.limit += answerWidth_ - fit.width;
+            fit.width = answerWidth_;
             fitLine(Label2(k), m.AnswerTexts[q][a], fit, rowTop(k));
             smallest = std::min(smallest, Label2(k).FontSize());
         }
@@ -489,15 +533,28 @@ void frmMultiOutput::fitInstructions(const QString& text)
     Command4.setTop(kArrowTop + questionShift_);
 }
 
+double frmMultiOutput::feedbackRight()
+{
+    // A margin short of the buttons down the window's right, and of the score's heading (shown
+    // in practice and after a test), which reaches left as far as its words need.
+    return std::min(kRightMargin, Label8.Left() - 120);
+}
+
 double frmMultiOutput::rowTop(int row) const
 {
-    return kRowTop + questionShift_ + kRowStep * rowShift_ + (answerHeight_ + kRowStep - kAnswerFit.height) * row;
+    return kRowTop + questionShift_ + kRowStep * rowShift_ + (answerHeight_ + answerGap_) * row;
 }
 
 void frmMultiOutput::fitFeedback(int row, const QString& text)
 {
     LineFit fit = kFeedbackFit;
     fit.height = answerHeight_;
+    // Beyond its row's letter button, to the design's right edge or, past answers that took its
+    // room, to the least it keeps.
+    fit.left = kAnswerFit.left + answerWidth_ + kButtonGap + kFeedbackGap;
+    const double right = std::max(kFeedbackRight, std::min(fit.left + kFeedbackLeast, feedbackRight()));
+    fit.limit += right - fit.left - fit.width;
+    fit.width = right - fit.left;
     fitLine(Label5(row), text, fit, rowTop(row));
 }
 

@@ -72,6 +72,8 @@ private:
     double rowTop(int row) const;
     void fitAnswers();
     void fitFeedback(int row, const QString& text);
+    // How far right the feedback beside the answers may reach.
+    double feedbackRight();
     void showMedia(int question, bool text2FollowsSound);
     void fitBanner();
     void fitTitle();
@@ -95,4 +97,9 @@ private:
     // The height of the answer rows of the question shown: the design's, or taller where the
     // answers need it to reach 8 points.
     double answerHeight_ = 375;
+    // The width of the answers of the question shown: the design's, or wider, into the room of
+    // the feedback beside them, where they need it to reach 8 points.
+    double answerWidth_ = 5055;
+    // The room between the answer rows: the design's, or less where taller rows need it.
+    double answerGap_ = 105;
 };

@@ -15,6 +15,9 @@
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QThread>
@@ -605,11 +608,47 @@ void Form::dropWindow()
     surface_ = nullptr;   // the controls' repaints go nowhere from now on
 }
 
+namespace {
+
+// What a title bar keeps beside its words, in pixels: the window's icon and its three buttons as
+// a common desktop draws them, and a margin on either side of the words.
+constexpr int kTitleBarRoom = 32 + 3 * 46 + 2 * 8;
+
+// A window narrower than its title (with the room its bar keeps) grows to it, as far as the
+// screen allows; its controls keep their places, centred in the wider window, and a window
+// the program centred stays centred.
+void widenForTitle(FormWindow& window, const QString& title, int clientWidth, bool centred, OleColor back)
+{
+    const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    int wanted = fm.horizontalAdvance(title) + kTitleBarRoom;
+    if (const QScreen* s = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+        wanted = std::min(wanted, s->availableGeometry().width() - (window.frameGeometry().width() - window.width()));
+    window.layout()->setAlignment(window.surface(), Qt::AlignHCenter);
+    const int width = std::max({clientWidth, window.sizeHint().width(), wanted});
+    if (width == window.width())
+        return;
+    if (width > clientWidth) {
+        // The room beside the controls in the form's own colour.
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, toQColor(back));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+    }
+    const int grown = width - window.width();
+    window.setFixedWidth(width);
+    if (centred)
+        window.move(window.x() - grown / 2, window.y());
+}
+
+} // namespace
+
 void Form::setCaption(const QString& c)
 {
     caption_ = c;
-    if (window_)
+    if (window_) {
         window_->setWindowTitle(c);
+        widenForTitle(*window_, c, qRound(px(clientW_)), left_ < 0, BackColor());
+    }
 }
 
 void Form::setEnabled(bool e)
@@ -627,8 +666,10 @@ void Form::setClientSize(double w, double h)
 
 void Form::updateWindowSize()
 {
-    if (window_)
+    if (window_) {
         window_->setClientSize(qRound(px(clientW_)), qRound(px(clientH_)));
+        widenForTitle(*window_, caption_, qRound(px(clientW_)), left_ < 0, BackColor());
+    }
 }
 
 double Form::Left() const { return window_ ? twips(window_->x()) : std::max(0.0, left_); }

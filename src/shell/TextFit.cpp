@@ -495,4 +495,79 @@ double fitInstructionsWithRoomBelow(Label& label, const QString& text, double to
     return fitInstructions(label, text, top, std::min(lowest, bottom + std::max(0.0, reach)), highest);
 }
 
+namespace {
+
+// What a push button keeps round its caption, in pixels: its frame and a pixel clear of it on
+// either side, its frame above and below.
+constexpr double kButtonFrameX = 2, kButtonFrameY = 2;
+// How far a widened button keeps from another control or an edge: two pixels.
+constexpr double kButtonClear = 30;
+
+QRectF boxOf(const Control& c)
+{
+    // A line has no width or no height: it still takes the pixel it is drawn on.
+    return QRectF(c.Left(), c.Top(), std::max(c.Width(), kTwipsPerPixel), std::max(c.Height(), kTwipsPerPixel));
+}
+
+// Whether `caption` in `font` shows whole in a push button of `width` x `height` twips, broken at
+// blanks.
+bool buttonHolds(const Font& font, const QString& caption, double width, double height)
+{
+    QString shown = caption;
+    shown.remove(u'&').replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    return fitsBox(font, shown, width - 2 * kButtonFrameX * kTwipsPerPixel, height - 2 * kButtonFrameY * kTwipsPerPixel);
+}
+
+void widenButton(CommandButton& b)
+{
+    const QString caption = b.Caption();
+    if (caption.trimmed().isEmpty() || b.Style() != 0 || buttonHolds(b.Font(), caption, b.Width(), b.Height()))
+        return;
+    Container* in = b.container();
+    const QRectF own = boxOf(b);
+    double leftmost = kButtonClear, rightmost = in->ScaleWidth() - kButtonClear;
+    for (Control* c : in->children()) {
+        if (c == &b)
+            continue;
+        const QRectF other = boxOf(*c);
+        // A panel the button stands on keeps it inside; anything across its row keeps it apart.
+        if (dynamic_cast<Shape*>(c) && other.contains(own)) {
+            leftmost = std::max(leftmost, other.left() + kButtonClear);
+            rightmost = std::min(rightmost, other.right() - kButtonClear);
+            continue;
+        }
+        if (other.bottom() <= own.top() || other.top() >= own.bottom() || other.intersects(own))
+            continue;
+        if (other.right() <= own.left())
+            leftmost = std::max(leftmost, other.right() + kButtonClear);
+        else
+            rightmost = std::min(rightmost, other.left() - kButtonClear);
+    }
+    leftmost = std::min(leftmost, own.left());
+    rightmost = std::max(rightmost, own.right());
+    // The least width, in whole pixels, at which the caption shows at its size; all the room
+    // where even that is too narrow.
+    double narrow = own.width(), wide = rightmost - leftmost;
+    if (buttonHolds(b.Font(), caption, wide, own.height()))
+        while (wide - narrow > kTwipsPerPixel) {
+            const double mid = narrow + std::max(1.0, std::floor((wide - narrow) / 2 / kTwipsPerPixel)) * kTwipsPerPixel;
+            (buttonHolds(b.Font(), caption, mid, own.height()) ? wide : narrow) = mid;
+        }
+    // About its centre on the pixel grid, within its room.
+    const double centred = std::round((own.center().x() - wide / 2) / kTwipsPerPixel) * kTwipsPerPixel;
+    b.Move(std::clamp(centred, leftmost, rightmost - wide), own.top(), wide, own.height());
+}
+
+} // namespace
+
+void widenButtons(Container& in)
+{
+    for (Control* c : in.children()) {
+        if (auto* b = dynamic_cast<CommandButton*>(c))
+            widenButton(*b);
+        else if (auto* inner = dynamic_cast<Container*>(c))
+            widenButtons(*inner);
+    }
+}
+
 } // namespace textfit

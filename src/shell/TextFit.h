@@ -178,4 +178,12 @@ double fitInstructions(rt::Label& label, const QString& text, double top, double
 double fitInstructionsWithRoomBelow(rt::Label& label, const QString& text, double top, double bottom,
                                     double highest, double lowest);
 
+// Every push button of `in` (its frames and picture boxes too) whose caption its box shows only
+// below the button's own size, broken at blanks, grows sideways into the free room beside it,
+// as far as the caption needs at that size: about its centre, a little clear of every other
+// control in its container (shown or not, as one shown later would otherwise lie under it), of
+// its container's edges and of a panel it stands on. A caption still too wide for all that room
+// then shrinks as every caption does.
+void widenButtons(rt::Container& in);
+
 } // namespace textfit

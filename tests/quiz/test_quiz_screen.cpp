@@ -8,8 +8,11 @@
 #include "shell/TextFit.h"
 #include "testkit/Captions.h"
 #include "testkit/Metafiles.h"
+#include "testkit/TextFaults.h"
 
 #include <QAbstractScrollArea>
+#include <QFontDatabase>
+#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -205,7 +208,10 @@ TEST_F(QuizScreenTest, AReadingPassageTakesTheLargestSizeAtWhichItFitsTheRoomThe
 // empty. Their rows grow taller into the room below, down to the design's last row, until they
 // stand at 8 points; a long question keeps 8 points too where both can have them; the answers
 // of a question stand at one size; where there is no room (ten rows) they keep the design's rows.
-TEST_F(QuizScreenTest, LongAnswersTakeTallerRowsFromTheRoomBelowBeforeGoingUnderEightPoints)
+// Answers too long for their rows at 8 points take the room of the feedback beside them, up to
+// the margin before the buttons down the window's right, then taller rows from the room below;
+// each row keeps its letter button and its feedback in that order, none over another.
+TEST_F(QuizScreenTest, LongAnswersTakeTheWidthThenTallerRowsBeforeGoingUnderEightPoints)
 {
     const QString passage = readingPassage();
     const QStringList longest = tk::longestItems(600);
@@ -219,7 +225,7 @@ TEST_F(QuizScreenTest, LongAnswersTakeTallerRowsFromTheRoomBelowBeforeGoingUnder
         {"Which?", longest.mid(0, 6), 8, 0},
         {passage, longest.mid(0, 3), 8, 0},
         {"Which?", longest.mid(0, 1) + QStringList{"oui", "non"}, 8, 0},
-        {"Which?", longest.mid(0, 10), 7, 375},
+        {"Which?", longest.mid(0, 10), 8, 0},
         {"Which?", {"oui", "non", "peut-être"}, 16, 375},
     };
     for (const Case& c : cases) {
@@ -232,7 +238,8 @@ TEST_F(QuizScreenTest, LongAnswersTakeTallerRowsFromTheRoomBelowBeforeGoingUnder
         EXPECT_TRUE(textfit::fitsBox(q.Font(), c.question, q.Width(), q.Height()));
         const double size = quiz().Label2(0).FontSize();
         EXPECT_GE(size, c.atLeast);
-        double below = q.Top() + q.Height() + 105;
+        // The rows stand four pixels apart at least.
+        double below = q.Top() + q.Height() + 60;
         for (int k = 0; k < c.answers.size(); ++k) {
             const Label& answer = quiz().Label2(k);
             EXPECT_EQ(answer.FontSize(), size);
@@ -245,12 +252,56 @@ TEST_F(QuizScreenTest, LongAnswersTakeTallerRowsFromTheRoomBelowBeforeGoingUnder
             }
             EXPECT_GE(answer.Top(), below);
             EXPECT_EQ(quiz().Command1(k).Top(), answer.Top());
-            below = answer.Top() + answer.Height() + 105;
+            EXPECT_GT(quiz().Command1(k).Left(), answer.Left() + answer.Width());
+            EXPECT_GT(quiz().Label5(k).Left(), quiz().Command1(k).Left() + quiz().Command1(k).Width());
+            EXPECT_LE(quiz().Label5(k).Left() + quiz().Label5(k).Width(), 10800 - 120);
+            below = answer.Top() + answer.Height() + 60;
         }
-        EXPECT_LE(below - 105, 3240 + 480 * 9 + 375);
+        EXPECT_LE(below - 60, 3240 + 480 * 9 + 375);
         answer(0);
-        EXPECT_EQ(quiz().Label5(rowOf(0)).Top(), quiz().Label2(rowOf(0)).Top());
-        EXPECT_EQ(quiz().Label5(rowOf(0)).Height(), quiz().Label2(rowOf(0)).Height());
+        const int row = rowOf(0);
+        EXPECT_EQ(quiz().Label5(row).Top(), quiz().Label2(row).Top());
+        EXPECT_EQ(quiz().Label5(row).Height(), quiz().Label2(row).Height());
+        EXPECT_GE(quiz().Label5(row).FontSize(), 8);
+        EXPECT_TRUE(tk::textFaults(quiz()).isEmpty()) << tk::textFaults(quiz()).join(u'\n').toStdString();
+    }
+}
+
+// The design's answers keep the design's row: answer, letter, feedback.
+TEST_F(QuizScreenTest, ShortAnswersKeepTheDesignsRow)
+{
+    tk::multiChoice("Short", {{"Which?", {"oui", "non"}, 0}});
+    quiz().Show();
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(quiz().Label2(k).Width(), 5055);
+        EXPECT_EQ(quiz().Command1(k).Left(), 5520);
+        EXPECT_EQ(quiz().Label5(k).Left(), 6000);
+        EXPECT_EQ(quiz().Label5(k).Width(), 4335);
+    }
+}
+
+// The access page is as wide as its title in the title bar's font, with the room the bar keeps
+// for its icon and buttons, its controls keeping their places in the middle of it.
+TEST_F(QuizScreenTest, TheAccessPageIsAsWideAsItsTitleInEveryLanguage)
+{
+    for (int language : {0, 300, 600, 900}) {
+        SCOPED_TRACE(language);
+        tk::reset();
+        App::setProgram(App::Program::Play);
+        animals();
+        RORozoModule.LanguageOffset = language;
+        quiz().Show();
+        tk::click(quiz().Command8);
+        Form& page = Forms::get("frmMultiPass");
+        ASSERT_TRUE(page.Visible());
+        QWidget* window = Seam::window(page);
+        QWidget* surface = Seam::surface(page);
+        const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+        EXPECT_GE(window->width(), fm.horizontalAdvance(page.Caption()) + 32 + 3 * 46 + 16);
+        EXPECT_EQ(surface->width(), qRound(3405 / kTwipsPerPixel));
+        EXPECT_NEAR(surface->x(), (window->width() - surface->width()) / 2, 1);
+        EXPECT_EQ(page.ScaleWidth(), 3405);
+        page.Unload();
     }
 }
 

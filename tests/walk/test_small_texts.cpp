@@ -52,24 +52,25 @@ TEST_F(SmallTexts, RestartShowsWholeOnOneLineAsLargeAsItsButtonHoldsItOnEveryScr
 {
     // "Recommencer" is one word: it is never parted, and shows on one line at the largest size
     // its button holds it at, a pixel clear of the frame on either side. At 8 points it is 71
-    // pixels wide: buttons of 855 twips (55 pixels inside their frame) hold it at 6.25, the
-    // wider buttons of Gap Fill at 7.25.
+    // pixels wide: a button narrower than that takes the room beside it, clear of its
+    // neighbours. Asteroids' Restart has a target beside it and the window's edge: its 885
+    // twips hold it at 6.25.
     struct Case {
         const char* screen;
         int language;
         double atLeast;
     } cases[] = {
-        {"frmSoundMatchOut", kFrench, 6.25}, // Drag & Match
-        {"frmTextClock", kFrench, 6.25},     // Against the Clock
-        {"frmMultiMatch", kFrench, 6.25},
-        {"frmTextPacMan", kFrench, 6.25},    // Maze
+        {"frmSoundMatchOut", kFrench, 8}, // Drag & Match
+        {"frmTextClock", kFrench, 8},     // Against the Clock
+        {"frmMultiMatch", kFrench, 8},
+        {"frmTextPacMan", kFrench, 8},    // Maze
         {"frmAsteroids", kFrench, 6.25},
-        {"frmClicker", kFrench, 6.25},         // Next Word
-        {"frmDialogueHalves", kFrench, 6.25},  // Half Lines
-        {"frmGapOutput", kFrench, 7.25},
-        {"frmDialogueDDStart", kFrench, 6.25}, // Gap Dialogue
-        {"frmMultiOutput", kFrench, 6.25},
-        {"frmPicPacMan", 900, 7.25},
+        {"frmClicker", kFrench, 8},         // Next Word
+        {"frmDialogueHalves", kFrench, 8},  // Half Lines
+        {"frmGapOutput", kFrench, 8},
+        {"frmDialogueDDStart", kFrench, 8}, // Gap Dialogue
+        {"frmMultiOutput", kFrench, 8},
+        {"frmPicPacMan", 900, 8},
         {"frmTextPacMan", 300, 8},
     };
     App::modalHandler() = [](Form&) {};
@@ -344,6 +345,71 @@ public:
     Label Label1{this, "Label1"};
     CommandButton Command1{this, "Command1"};
 };
+
+// A window with a button between two neighbours, for the widening rule.
+class TrialRow : public Form {
+public:
+    TrialRow() : Form("frmRowTrial") { setClientSize(11880, 8205); }
+    Label Left1{this, "Left1"};
+    CommandButton Command1{this, "Command1"};
+    Label Right1{this, "Right1"};
+};
+
+TEST_F(SmallTexts, AButtonTooNarrowForItsCaptionTakesTheRoomBesideItClearOfItsNeighbours)
+{
+    // "Recommencer" at 8.25 points needs about 75 pixels of button; the button has 57, from 5000
+    // to 5855 twips. Its neighbours end and begin where the case says, two pixels kept clear.
+    constexpr double kFree = -1;   // no expectation
+    struct Case {
+        const char* name;
+        double leftEnd, rightStart;   // where the neighbours end and begin
+        bool leftShown;
+        double left, right;           // the button's edges afterwards
+        bool readable;                // its caption drawn at 8 points or more
+    } cases[] = {
+        {"room on both sides: about its centre", 3000, 8000, true, kFree, kFree, true},
+        {"room on the right only", 4970, 8000, true, 5000, kFree, true},
+        {"a hidden neighbour keeps its place too", 4970, 8000, false, 5000, kFree, true},
+        {"room on the left only", 3000, 5885, true, kFree, 5855, true},
+        {"just enough room: all of it", 4970, 6155, true, 5000, 6125, true},
+        {"none: as it was", 4970, 5885, true, 5000, 5855, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrialRow f;
+        f.Show();
+        f.Left1.Move(1000, 7000, c.leftEnd - 1000, 495);
+        f.Left1.setCaption("left");
+        f.Left1.setVisible(c.leftShown);
+        f.Right1.Move(c.rightStart, 7200, 1500, 495);
+        f.Right1.setCaption("right");
+        f.Command1.Move(5000, 7080, 855, 495);
+        f.Command1.setFont(font("Arial", 8.25));
+        f.Command1.setCaption("Recommencer");
+        textfit::widenButtons(f);
+        const double left = f.Command1.Left(), right = left + f.Command1.Width();
+        if (c.left != kFree) {
+            EXPECT_EQ(left, c.left);
+        }
+        if (c.right != kFree) {
+            EXPECT_EQ(right, c.right);
+        }
+        if (c.left == kFree && c.right == kFree) {
+            EXPECT_NEAR((left + right) / 2, 5427.5, 15);
+        }
+        EXPECT_EQ(f.Command1.Top(), 7080);
+        EXPECT_EQ(f.Command1.Height(), 495);
+        EXPECT_GE(left, std::min(5000.0, c.leftEnd + 30));
+        EXPECT_LE(right, std::max(5855.0, c.rightStart - 30));
+        EXPECT_EQ(drawnSize(f.Command1) >= 8, c.readable) << drawnSize(f.Command1);
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(Seam::widget(f.Command1))->text(), "Recommencer");
+        // A caption its button holds leaves it as it is.
+        f.Command1.setCaption("OK");
+        textfit::widenButtons(f);
+        EXPECT_EQ(f.Command1.Left(), left);
+        EXPECT_EQ(f.Command1.Width(), right - left);
+    }
+}
 
 TEST_F(SmallTexts, TheWalkFindsATextDrawnBelowEightPointsOnlyWhereItsControlHoldsItLarger)
 {

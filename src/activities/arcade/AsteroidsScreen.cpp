@@ -9,6 +9,7 @@
 #include "shell/TextFit.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace rt;
 
@@ -164,16 +165,23 @@ void AsteroidsScreen::Form_Load()
     for (int p = 0; p < AsteroidsGame::kPlaces; ++p)
         if (numbers(p).Visible())
             numbers(p).setCaption(QString::number(++number));
+    // The items stand at one size: the largest at which each shows whole in its place.
+    std::vector<QString> items(AsteroidsGame::kPlaces);
+    double size = 20;
     for (int p = 0; p < AsteroidsGame::kPlaces; ++p) {
         Label& target = Label1(p);
         if (!target.Visible())
             continue;
+        items[size_t(p)] = target.Caption();
         target.setAutoSize(false);
         target.setWordWrap(true);
         target.setFontName("Arial");
         target.Move(target.Left(), target.Top(), kTargetWidth, kFittedHeight);
-        textfit::fitInBox(target, target.Caption(), textfit::Shrink{.start = 20, .boldBelow15 = true});
+        size = std::min(size, textfit::fitInBox(target, items[size_t(p)], textfit::Shrink{.start = 20, .boldBelow15 = true}));
     }
+    for (int p = 0; p < AsteroidsGame::kPlaces; ++p)
+        if (Label1(p).Visible())
+            textfit::fitInBox(Label1(p), items[size_t(p)], textfit::Shrink{.start = size, .boldBelow15 = true});
     Label1(0).setWidth(kAimedWidth);
     game_->drawPrompt();
     showPrompt();

@@ -141,6 +141,8 @@ void InvadersScreen::Form_Load()
         Label1(i).setVisible(false);
         Label4(i).setVisible(false);
     }
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void InvadersScreen::showDifficulty()

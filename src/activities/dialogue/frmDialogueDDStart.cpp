@@ -17,7 +17,7 @@ using namespace rt;
 
 namespace {
 
-constexpr double kLineLeft = 1200, kLineEnd = 11200;
+constexpr double kLineLeft = 1200, kLineEnd = 11880 - 120;
 constexpr double kFirstTop = 720, kLineStep = 480, kTagHeight = 330;
 // The highest a long instruction rises.
 constexpr double kTopMargin = 60;
@@ -86,6 +86,7 @@ frmDialogueDDStart::frmDialogueDDStart() : ActivityScreen(FormName, kLevelColour
             b.setTabIndex(tab++);
             // The hint letter stays: the pupil types the rest of the word after it.
             b.setTabKeepsText(true);
+            b.Change = [this, k](int w) { showTypedOnce(k, w); };
         }
     }
     Command5.setTabIndex(tab++);
@@ -200,14 +201,30 @@ bool frmDialogueDDStart::holdsWord(int k, int w)
     return activitykit::isAnswerAfterHint(box(k, w).Text(), word, word.left(1));
 }
 
+void frmDialogueDDStart::showTypedOnce(int k, int w)
+{
+    if (k >= lineCount() || w > lines_[k].wordCount || !lines_[k].gaps[w])
+        return;
+    TextBox& b = box(k, w);
+    const QString word = lines_[k].word(w);
+    const QString shown = activitykit::shownAfterHint(b.Text(), word, word.left(1));
+    if (shown == b.Text())
+        return;
+    b.setText(shown);
+    b.setSelStart(int(shown.size()));
+}
+
 double frmDialogueDDStart::layoutLine(int k, double start)
 {
     const gapdialogue::Line& line = lines_[k];
     ControlArray<Label>& labels = *words_[k];
     const double top = Label15(k).Top();
-    // A line beside Restart ends short of it.
-    const double end = top < Command4.Top() + Command4.Height() && top + kTagHeight > Command4.Top() ? Command4.Left() - 60
-                                                                                                    : kLineEnd;
+    // A line reaches to the window's margin, or ends short of the help picture or Restart
+    // beside it.
+    double end = kLineEnd;
+    for (const Control* c : std::initializer_list<const Control*>{&Command4, &HelpPic})
+        if (top - 50 < c->Top() + c->Height() && top - 50 + kTagHeight > c->Top())
+            end = std::min(end, c->Left() - 60);
     // At 14 points regular, else a point smaller at a time in bold; a line too long even at the
     // smallest size stays at that size.
     const double reached = textfit::largestFitting(start, [&](double size) {

@@ -59,6 +59,8 @@ private:
     void focusFirstGap();
     // Gap w of line k holds its word, typed after the hint letter or typed whole after it.
     bool holdsWord(int k, int w);
+    // Gap w of line k shows the whole word typed after its hint letter once.
+    void showTypedOnce(int k, int w);
 
     std::vector<rt::ControlArray<rt::Label>*> words_;
     std::vector<rt::ControlArray<rt::TextBox>*> boxes_;

@@ -71,7 +71,8 @@ frmDialogueHalves::frmDialogueHalves() : ActivityScreen(FormName, 0x008000)
     Label6.setCaption("Line Length Check");
     Label6.setFont(font("Arial", 15, true));
 
-    Command4.Move(8400, 7680, 975, 375);
+    // Check stands a little left of the design, leaving Restart the room its caption needs.
+    Command4.Move(8220, 7680, 975, 375);
     Command3.Move(9480, 7680, 855, 375);
     Command2.Move(10440, 7680, 855, 375);
     Command4.Click = [this] { Command4_Click(); };

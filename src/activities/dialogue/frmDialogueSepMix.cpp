@@ -33,7 +33,8 @@ frmDialogueSepMix::frmDialogueSepMix() : WordRowScreen(FormName, 0xFFC0C0)
                 &Label12, &Label13, &Label14},
                1200);
 
-    Command3.Move(8520, 7560, 1035, 495);
+    // A little left of the design, leaving Restart beside it the room its caption needs.
+    Command3.Move(8400, 7560, 1035, 495);
     Command4.Move(9600, 7560, 1035, 495);
     Command2.Move(10680, 7560, 1035, 495);
     Command3.Click = [this] { Command3_Click(); };

@@ -213,6 +213,8 @@ void ClockScreen::Form_Load()
     hideRowsFrom(n);
     setMousePointer(vbDefault);
     Timer1.setEnabled(true);
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void ClockScreen::fillSides(int n, QStringList& itemKeys, QStringList& answerKeys)

@@ -5,6 +5,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
 
@@ -297,6 +298,8 @@ void PelmanismScreen::Form_Load()
             if (c.picture)
                 c.picture->setVisible(false);
         }
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void PelmanismScreen::loadFaces(Grid grid, const QVector<Variant>& items, int n)

@@ -255,6 +255,8 @@ void ThreeInRowScreen::Form_Load()
             (*parts_.pictures)(i).setVisible(false);
     }
     media.say();
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 // The list-item fitting: 15 points, one point smaller while wider than the entry's width (down

@@ -6,6 +6,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
 
@@ -124,6 +125,8 @@ void frmPicSoundOut::Form_Load()
     Command2.setCaption(returnCaption());
     Command3.setCaption(LangString(102));
     setCaption(ActivityCaption(195));
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void frmPicSoundOut::Label1_Click(int index)

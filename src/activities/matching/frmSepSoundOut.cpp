@@ -5,6 +5,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -103,6 +104,8 @@ void frmSepSoundOut::Form_Load()
     showInstructions(Label4, m.MatchInstructions.toString(),
                      {.left = 240, .width = ScaleWidth() - 2 * 240, .top = 300, .bottom = kRowTop[0] - kTwipsPerPixel,
                       .highest = Shape1.Top() + kTwipsPerPixel});
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void frmSepSoundOut::Form_DragDrop(Control& Source, double, double) { dropHome(Source, false); }

@@ -4,6 +4,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,8 @@ void frmSoundMatchOut::Form_Load()
         Label2(i).setHeight(kItemHeight);
         Label2(i).setLeft(Label2(i).Left() - 40);
     }
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void frmSoundMatchOut::Form_DragDrop(Control& Source, double, double) { dropHome(Source, true); }

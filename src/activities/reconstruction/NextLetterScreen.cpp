@@ -8,6 +8,9 @@
 #include "shell/StringTable.h"
 #include "shell/TextFit.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace rt;
 
 namespace {
@@ -43,6 +46,24 @@ void styleButton(Label& button, double left)
     button.setBorderStyle(1);
     button.setBackColor(vbButtonFace);
     button.setFont(font("Arial", 12, true));
+}
+
+// Gives a label drawn as a button its caption: the label grows about its centre towards the
+// width the caption needs at its design size, within `leftmost` and `rightmost`, the caption is
+// fitted in it, and its top and bottom close in on the caption's lines alike, so that the
+// caption stands in the middle of it.
+void captionButton(Label& button, const QString& caption, double leftmost, double rightmost)
+{
+    constexpr double kBorder = 4 * kTwipsPerPixel;
+    const double centre = button.Left() + button.Width() / 2;
+    const double need = std::ceil((textWidthTwips(button.Font(), caption) + kBorder) / kTwipsPerPixel + 2) * kTwipsPerPixel;
+    const double width = std::clamp(need, button.Width(), rightmost - leftmost);
+    const double left = std::clamp(centre - width / 2, leftmost, rightmost - width);
+    button.Move(std::round(left / kTwipsPerPixel) * kTwipsPerPixel, button.Top(), width, button.Height());
+    textfit::fitInBox(button, caption);
+    const double lines = textfit::wrappedHeight(button.Font(), button.Caption(), button.Width() - kBorder);
+    const double inset = std::max(0.0, std::floor((button.Height() - kBorder - lines) / 2 / kTwipsPerPixel)) * kTwipsPerPixel;
+    button.Move(button.Left(), button.Top() + inset, button.Width(), button.Height() - 2 * inset);
 }
 
 } // namespace
@@ -99,13 +120,16 @@ void NextLetterScreen::Form_Load()
 {
     const auto& m = RORozoModule;
     setCaption(ActivityCaption(variant_.nameId));
-    Label3.setCaption(returnCaption());
-    textfit::fitInBox(Label5, LangString(102));
+    // Restart between the help picture and Return, Return up to the window's margin.
+    captionButton(Label5, LangString(102), HelpPic.Left() + HelpPic.Width() + 120, Label3.Left() - 120);
+    captionButton(Label3, returnCaption(), Label5.Left() + Label5.Width() + 120, ScaleWidth() - 120);
     game_.start(textWords());
     showScore();
     Label1.setFontSize(textSize(int(game_.shownText().size())));
     setUpClip(MediaPlayer1, m.MixGapSoundName.isEmpty() ? QString() : m.MixGapSoundPath);
     Label1.setCaption(game_.shownText());
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 bool NextLetterScreen::acts(int keyCode) const

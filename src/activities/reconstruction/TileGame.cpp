@@ -136,6 +136,8 @@ void TileGame::Form_Load()
     textfit::fitRising(Label3, m.TileInstructions, size_.instructions[1], size_.tops[0] - kTwipsPerPixel,
                        std::min(size_.instructions[1], 60.0));
     Label2.setBackStyle(0);
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void TileGame::Label1_MouseDown(int index)

@@ -73,7 +73,8 @@ void WordRowScreen::layoutRow(int r, bool fit)
             within = within && left <= kRowEnd;
             below = lineTop + l.Height();
         }
-        return within && (lineTop == top || below - top <= room);
+        // Lines of a row that wraps keep clear of the next row's, so that each line's row shows.
+        return within && (lineTop == top || below - top + kWrapGap <= room);
     };
     // A row once laid out keeps its size while its words move, unless their new order takes
     // more lines than the row holds.

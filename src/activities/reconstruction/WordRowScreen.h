@@ -14,6 +14,8 @@ public:
 
 protected:
     static constexpr double kRowEnd = 10500;
+    // The room a row that wraps leaves under its last line: two pixels.
+    static constexpr double kWrapGap = 30;
 
     // Design: the rows' label arrays (row r is rows[r], tagged with its array's name), all
     // starting at `leftMargin`.

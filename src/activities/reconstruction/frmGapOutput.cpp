@@ -78,11 +78,13 @@ frmGapOutput::frmGapOutput() : ActivityScreen(FormName, 0xC0FFFF)
     closeBoxClicks(Command3);
 }
 
-double frmGapOutput::textSize(const QString& text, double top)
+double frmGapOutput::fitText(double top)
 {
+    // As the text is laid out: its lines, boxes and all, end above the bank's room.
     return textfit::largestFitting(20, [&](double size) {
-        const double width = textWidthTwips(font("Arial", size), text);
-        return 35 * size * (1 + std::floor(width / 10000)) <= kTextBottom - top;
+        for (int k = 1; k <= gaps_.gapCount(); ++k)
+            Text1(k).setFont(font("Arial", size));
+        return layoutText(top, size) <= kTextBottom;
     });
 }
 
@@ -117,18 +119,17 @@ void frmGapOutput::Form_Load()
 
     Label3.setCaption(m.GapInstructions);
     const double top = 700 + Label3.Height();
-    const double size = textSize(words.join(QLatin1Char(' ')) + QLatin1Char(' '), top);
-
+    const double size = fitText(top);
     for (int k = 1; k <= gaps_.gapCount(); ++k) {
-        Text1(k).setFont(font("Arial", size));
         Text1(k).setVisible(true);
         Label2(k).setFont(font("Arial", size));
     }
     layoutBank(size);
-    layoutText(top, size);
     wrongAttempts_ = 0;
     // The keyboard starts in the first gap: what the pupil types at once goes into it.
     activitykit::focusFirstOpenGap(gapBoxes());
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void frmGapOutput::layoutBank(double size)
@@ -174,9 +175,9 @@ double frmGapOutput::gapFootprint(int p, int k, const Label& word)
     return reach;
 }
 
-void frmGapOutput::layoutText(double top, double size)
+double frmGapOutput::layoutText(double top, double size)
 {
-    double x = 400, y = top;
+    double x = 400, y = top, bottom = top;
     const int n = gaps_.wordCount();
     const double step = 35 * size;
     belowItsMark_.assign(gaps_.gapCount(), false);
@@ -198,6 +199,7 @@ void frmGapOutput::layoutText(double top, double size)
         l.setTop(y);
         l.setVisible(true);
         x += whole(l.Width());
+        bottom = std::max(bottom, y + l.Height());
         if (!gap)
             continue;
         TextBox& box = Text1(++k);
@@ -220,12 +222,16 @@ void frmGapOutput::layoutText(double top, double size)
         // The box stands on the line of words, centred on it and no lower than its words, a
         // blank after the word or mark before it; tall enough that a typed word shows whole in
         // it, the tails of its letters and a comma included.
-        const double height = std::max({20 * size, l.Height(), oneLineBoxHeight(box.Font(), box.BorderStyle())});
+        // A pixel more than the style's line, so that a comma's tail stays inside at every size.
+        const double height =
+            std::max({20 * size, l.Height(), oneLineBoxHeight(box.Font(), box.BorderStyle()) + kTwipsPerPixel});
         box.Move(whole(x + blank), y + (l.Height() - height) / 2, width, height);
         x = box.Left() + width + 40;
+        bottom = std::max(bottom, box.Top() + height);
     }
     for (int p = n + 2; p <= GapText::kMaxWords + 1; ++p)
         Label1(p).setVisible(false);
+    return bottom;
 }
 
 void frmGapOutput::Label2_MouseDown(int index) { Label2(index).Drag(vbBeginDrag); }

@@ -31,13 +31,13 @@ public:
     void Label2_MouseDown(int index);
     void Text1_DragDrop(int index, rt::Control& Source);
 
-    // The font size the text, bank and boxes take for the words below `top`: from 20 points
-    // down while the estimated lines reach past 4800 twips, never below 6.
-    static double textSize(const QString& text, double top);
-
 private:
+    // The text laid out below `top` at the largest size from 20 points down at which its lines
+    // end above the bank's room, never below 6; the size, which the bank and boxes take too.
+    double fitText(double top);
     void layoutBank(double size);
-    void layoutText(double top, double size);
+    // Lays the text out from `top` at `size`; returns where its lowest word or box ends.
+    double layoutText(double top, double size);
     double boxWidth(const rt::Label& word, const QString& shown);
     double gapFootprint(int p, int k, const rt::Label& word);
     // The gap boxes in reading order.

@@ -5,6 +5,7 @@
 #include "shell/Launch.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
+#include "shell/TextFit.h"
 
 using namespace rt;
 
@@ -75,6 +76,8 @@ void frmSpacedOut::Form_Load()
     text_.build(mixwords::textWords());
     Text1.setText(text_.text());
     Label5.setCaption(QStringLiteral("0 %1 %2").arg(LangString(117)).arg(text_.removalCount()));
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void frmSpacedOut::Text1_MouseDown()

@@ -61,6 +61,8 @@ void frmTextMix::Form_Load()
     Text1.setText(loadBank_);
     // Between the two boxes: a long instruction takes the lines it needs in the room there.
     textfit::fitRising(Label5, m.MixInstructions, Label5.Top(), Text1.Top() - kTwipsPerPixel, Label5.Top());
+    // Shown by whoever loads it: its buttons take the room their captions need first.
+    textfit::widenButtons(*this);
 }
 
 void frmTextMix::Command2_Click()

@@ -145,6 +145,26 @@ TEST(GapDialogueRules, AWordIsRightTypedAfterItsHintOrWholeAfterIt)
     }
 }
 
+// The whole word typed after its hint shows once, as the hint and the rest; whatever else a
+// pupil types shows as typed.
+TEST(GapDialogueRules, AWordTypedWholeAfterItsHintShowsOnce)
+{
+    const struct {
+        QString box, word, shown;
+    } cases[] = {
+        {"ttoujours", "toujours", "toujours"},   {"tToujours", "toujours", "toujours"},
+        {"t toujours ", "toujours", "toujours "}, {"toujours", "toujours", "toujours"},
+        {"LLlan", "Llan", "Llan"},               {"Lllan", "Llan", "Llan"},
+        {"Llan", "Llan", "Llan"},                {"\u00C9\u00E9t\u00E9", "\u00C9t\u00E9", "\u00C9t\u00E9"},
+        // Not the word: as typed.
+        {"ttoujour", "toujours", "ttoujour"},    {"tt", "toujours", "tt"},
+        {"Lllan", "LLan", "Lllan"},              {"BBBore", "Bore", "BBBore"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(activitykit::shownAfterHint(c.box, c.word, c.word.left(1)), c.shown)
+            << c.box.toStdString() << " for " << c.word.toStdString();
+}
+
 // ---- The window ---------------------------------------------------------------------------
 
 class GapDialogueTest : public tk::ScreenTest {
@@ -339,7 +359,7 @@ TEST_F(GapDialogueTest, ALongLineTakesTheOtherLinesToItsSizeAndStopsAtTheFloor)
         EXPECT_EQ(w.Text2(1).FontSize(), size);
         EXPECT_EQ(w.Label1(1).FontSize(), size);
         EXPECT_TRUE(w.Label1(1).FontBold());
-        EXPECT_LE(w.Label2(8).Left() + w.Label2(8).Width(), 11200 + 1);
+        EXPECT_LE(w.Label2(8).Left() + w.Label2(8).Width(), 11880 - 120 + 1);
     }
     F<frmDialogueDDStart>().Unload();
     const QString endless = QStringList(20, QString(30, 'm')).join(' ');
@@ -500,15 +520,17 @@ TEST_F(GapDialogueTest, AWordTypedWholeOverItsHintOrAfterItIsRight)
 {
     const struct {
         QString typed;   // after the hint "B"
+        QString shown;   // what the box then shows
         bool right;
-    } cases[] = {{"ore", true}, {"bore", true}, {"Bore", true}, {"bor", false}, {"Borre", false}};
+    } cases[] = {{"ore", "Bore", true},    {"bore", "Bore", true}, {"Bore", "Bore", true},
+                 {"bor", "Bbor", false},   {"Borre", "BBorre", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         auto& w = open({"Bore da, Si\u00E2n."}, {"Bore da."}, 1);
         w.Text2(1).setText("Bore");
         for (const QChar ch : c.typed)
             tk::typeCharacter(w, QString(ch));
-        ASSERT_EQ(w.Text1(1).Text(), "B" + c.typed);
+        ASSERT_EQ(w.Text1(1).Text(), c.shown);
         check(w, c.right ? "100%  Well done! All Correct!" : "Score = 50%\rIncorrect answers have been removed.",
               c.right ? "Finished!" : "Some answers incorrect.");
         EXPECT_EQ(w.Text1(1).Visible(), !c.right);

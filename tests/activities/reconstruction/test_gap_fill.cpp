@@ -225,20 +225,45 @@ TEST_F(GapFillTest, BankWordsDropIntoEmptyBoxesOnly)
     check(w, "Score = 50%", "");
 }
 
-TEST_F(GapFillTest, TheTextShrinksToFitAboveTheBankAndStopsAtTheFloor)
+// Where the text's lowest word or box ends.
+double textBottom(frmGapOutput& w)
 {
-    const QString shortText = "A short text. ";
-    const QString longText = tk::numbered("sentence%1", 200).join(' ') + ' ';
-    EXPECT_EQ(frmGapOutput::textSize(shortText, 1000), 20);
-    const double shrunk = frmGapOutput::textSize(tk::numbered("word%1", 120).join(' ') + ' ', 1000);
-    EXPECT_LT(shrunk, 20);
-    EXPECT_GT(shrunk, 6);
-    EXPECT_EQ(frmGapOutput::textSize(shortText, 5000), 6);
+    double bottom = 0;
+    for (Label& l : w.Label1)
+        if (l.Visible())
+            bottom = std::max(bottom, l.Top() + l.Height());
+    for (TextBox& b : w.Text1)
+        if (b.Visible())
+            bottom = std::max(bottom, b.Top() + b.Height());
+    return bottom;
+}
 
-    auto& w = open(tk::numbered("sentence%1", 200).join(' '), {1, 100, 200});
-    EXPECT_EQ(w.Text1(1).FontSize(), frmGapOutput::textSize(longText, 700 + w.Label3.Height()));
-    EXPECT_LT(w.Label1(200).Top(), 4800);
-    EXPECT_LE(w.Label1(200).Left() + w.Label1(200).Width(), 11200 + 1);
+TEST_F(GapFillTest, TheTextTakesTheLargestSizeItsRoomAboveTheBankHolds)
+{
+    // A short text stands at 20 points; longer ones at the largest size whose lines, as laid out,
+    // end above the bank's room at 4800 twips, each within the line's end.
+    const struct {
+        int words;
+        double below, above;
+        double reaches;   // where its lowest line ends at least
+    } cases[] = {{3, 20, 20, 0}, {120, 8, 8, 3900}, {200, 7, 7, 4500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        auto& w = open(tk::numbered("sentence%1", c.words).join(' '), {1, c.words / 2 + 1, c.words});
+        const double size = w.Text1(1).FontSize();
+        EXPECT_GE(size, c.below);
+        EXPECT_LE(size, c.above);
+        EXPECT_EQ(w.Label1(2).FontSize(), size);
+        EXPECT_LE(textBottom(w), 4800);
+        for (Label& l : w.Label1) {
+            if (l.Visible()) {
+                EXPECT_LE(l.Left() + l.Width(), 11200 + 1);
+            }
+        }
+        // The lines take the height down to the bank's room.
+        EXPECT_GE(textBottom(w), c.reaches);
+        w.Unload();
+    }
 }
 
 TEST_F(GapFillTest, GapsOrWordsPastTheWindowRefuseTheLoad)

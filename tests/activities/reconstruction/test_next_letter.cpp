@@ -8,6 +8,7 @@
 #include "activities/reconstruction/frmLetters.h"
 #include "activities/reconstruction/frmLetters2.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
 
 #include <utility>
 
@@ -234,6 +235,30 @@ TEST_F(NextLetterTest, TheScoreShowsWholeOnThePanelInEveryLanguage)
 {
     expectTheScoreOnThePanel<frmLetters>();
     expectTheScoreOnThePanel<frmLetters2>();
+}
+
+// Restart and Return are labels drawn as buttons: each caption shows whole at its design's 12
+// points, the button growing into the room beside it, and stands in the middle of its box.
+TEST_F(NextLetterTest, RestartAndReturnShowTheirCaptionsWholeInTheMiddleOfTheirBoxes)
+{
+    for (const int offset : {0, 300, 600, 900}) {
+        SCOPED_TRACE(offset);
+        RORozoModule.LanguageOffset = offset;
+        auto& w = open<frmLetters>("aaa bbb");
+        for (Label* button : {&w.Label5, &w.Label3}) {
+            SCOPED_TRACE(button->Caption().toStdString());
+            EXPECT_EQ(button->FontSize(), 12);
+            EXPECT_TRUE(button->ToolTipText().isEmpty());
+            const double lines = textfit::wrappedHeight(button->Font(), button->Caption(), button->Width() - 60);
+            EXPECT_LE(button->Height() - 60 - lines, 2 * kTwipsPerPixel);
+            EXPECT_EQ(button->Top() + button->Height() / 2, 7560 + 375 / 2.0);
+        }
+        EXPECT_GT(w.Label5.Left(), w.HelpPic.Left() + w.HelpPic.Width());
+        EXPECT_GT(w.Label3.Left(), w.Label5.Left() + w.Label5.Width());
+        EXPECT_LE(w.Label3.Left() + w.Label3.Width(), w.ScaleWidth() - 120);
+        EXPECT_EQ(tk::captionFaults(w), QStringList());
+        w.Unload();
+    }
 }
 
 } // namespace
