@@ -13,6 +13,8 @@ set(FILE_MODULE
   src/runtime/FileAccess.h
   src/runtime/FileExecutor.cpp
   src/runtime/FileExecutor.h
+  src/runtime/FileSteps.cpp
+  src/runtime/FileSteps.h
   src/runtime/FileWalk.cpp
   src/runtime/FolderListing.cpp
   src/runtime/FolderListing.h
@@ -41,23 +43,10 @@ set(NOT_YET_CHECKED
   src/editors/match/frmSoundInput.cpp
   src/editors/text/frmMChPicIn.cpp
   src/editors/text/frmMChSoundIn.cpp
-  src/player/frmRORozoStart.cpp
-  src/quiz/AccessCode.cpp
-  src/quiz/ResultsFolder.cpp
-  src/quiz/frmMultiOutput.cpp
-  src/quiz/frmTestResultReader.cpp
-  src/runtime/FileChooser.cpp
-  src/runtime/Installed.cpp
-  src/runtime/Lists.cpp
   src/runtime/Media.cpp
   src/runtime/Picture.cpp
-  src/runtime/Printer.cpp
-  src/runtime/RealServices.cpp
   src/shell/ClipLength.cpp
   src/shell/ExerciseMedia.cpp
-  src/shell/StartUp.cpp
-  src/shell/TeacherPasswords.cpp
-  src/shell/frmCVCreateStart.cpp
 )
 
 # The folders read, relative to ROOT.

@@ -1,10 +1,9 @@
 #include "quiz/AccessCode.h"
 
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "runtime/SettingsFile.h"
 #include "shell/TeacherPasswords.h"
-
-#include <QDir>
 
 namespace accesscode {
 
@@ -63,7 +62,7 @@ QString unusableMessage()
         return QStringLiteral("The settings file %1 cannot be read as settings (line %2: %3), so the test "
                               "access code ([Test] AccessCode) cannot be used and no test can be started.\rPlease "
                               "tell your teacher.")
-            .arg(QDir::toNativeSeparators(store))
+            .arg(rt::pathtext::shown(store))
             .arg(machine.line)
             .arg(machine.notText);
     if (machine.state == rt::SettingsFile::Lookup::Unreadable && machine.line > 0)
@@ -71,11 +70,11 @@ QString unusableMessage()
                               "code ([Test] AccessCode) cannot be used and no test can be started.\rPlease tell "
                               "your teacher.")
             .arg(machine.line)
-            .arg(QDir::toNativeSeparators(store), machine.lineText);
+            .arg(rt::pathtext::shown(store), machine.lineText);
     if (setting.state == rt::SettingLookup::Unreadable)
         return QStringLiteral("The settings file %1 cannot be read, so the test access code ([Test] AccessCode) "
                               "cannot be used and no test can be started.\rPlease tell your teacher.")
-            .arg(QDir::toNativeSeparators(setting.store));
+            .arg(rt::pathtext::shown(setting.store));
     return QStringLiteral("The test access code set in this computer's settings ([Test] AccessCode) cannot be used, "
                           "so no test can be started.\rPlease tell your teacher.");
 }

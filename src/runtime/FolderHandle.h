@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+// The kinds and mode bits of entries (S_ISGID, S_IRWXU ...) that its permissions are told in.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace rt {

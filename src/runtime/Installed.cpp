@@ -1,10 +1,10 @@
 #include "runtime/Installed.h"
 
 #include "runtime/Errors.h"
+#include "runtime/FileSteps.h"
+#include "runtime/PathText.h"
 #include "runtime/TextFile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -49,17 +49,17 @@ std::optional<QString> unescapedValue(QStringView value)
 
 QString installedModuleFolder(const QString& programFolder)
 {
-    return QDir::cleanPath(programFolder + u'/' + QLatin1String(CORVANDEL_MODULE_FROM_BIN));
+    return pathtext::clean(programFolder + u'/' + QLatin1String(CORVANDEL_MODULE_FROM_BIN));
 }
 
 QString installedDataFolder(const QString& programFolder)
 {
-    return QDir::cleanPath(programFolder + u'/' + QLatin1String(CORVANDEL_DATA_FROM_BIN));
+    return pathtext::clean(programFolder + u'/' + QLatin1String(CORVANDEL_DATA_FROM_BIN));
 }
 
 QString folderHolding(const QString& name, const QString& programFolder, const QString& installed)
 {
-    return QFileInfo::exists(programFolder + u'/' + name) ? programFolder : installed;
+    return existsAfterLinks(programFolder + u'/' + name) ? programFolder : installed;
 }
 
 QString quoteExecArgument(const QString& arg)
@@ -237,10 +237,10 @@ bool desktopEntryStarts(const QString& entryPath, const QString& program)
     QString named = read.name;
     if (!named.contains(u'/'))
         named = QStandardPaths::findExecutable(named);
-    else if (!QDir::isAbsolutePath(named))
+    else if (!pathtext::isAbsolute(named))
         return false;
-    const QString target = named.isEmpty() ? QString() : QFileInfo(named).canonicalFilePath();
-    return !target.isEmpty() && target == QFileInfo(program).canonicalFilePath();
+    const QString target = named.isEmpty() ? QString() : canonicalPath(named);
+    return !target.isEmpty() && target == canonicalPath(program);
 }
 
 namespace {

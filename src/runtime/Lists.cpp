@@ -5,15 +5,15 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/FileExecutor.h"
+#include "runtime/FileSteps.h"
 #include "runtime/FolderListing.h"
 #include "runtime/Form.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "runtime/Surface.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,8 +28,6 @@
 #include <cmath>
 #include <memory>
 #include <utility>
-
-#include <sys/statvfs.h>
 
 namespace rt {
 
@@ -353,7 +351,7 @@ void ComboBox::setText(const QString& t)
 namespace {
 
 // A folder's path as the lists keep it: absolute and clean, worked out from its text alone.
-QString folderPath(const QString& p) { return QDir::cleanPath(QDir(p).absolutePath()); }
+QString folderPath(const QString& p) { return pathtext::absolute(p); }
 
 // The read of a folder a list has just made, for the lists while it handles the change.
 const FolderListing* g_justRead = nullptr;
@@ -595,7 +593,7 @@ std::vector<Volume> mountedVolumes(const QByteArray& mountInfo)
         if (dash < 6 || dash + 2 >= f.size())
             continue;
         const QByteArray root = detail::unescapeMountField(f[3]);
-        volumes.push_back({QFile::decodeName(detail::unescapeMountField(f[4])), detail::unescapeMountField(f[dash + 2]),
+        volumes.push_back({pathtext::decode(detail::unescapeMountField(f[4])), detail::unescapeMountField(f[dash + 2]),
                            f[dash + 1], root != "/"});
     }
     return volumes;
@@ -608,7 +606,7 @@ void DriveListBox::Refresh()
     touch();
     // The mounts as the kernel lists them: nothing here touches a volume, which may be a share
     // that stalls.
-    setItems(driveRoots(mountedVolumesNow(), QDir::homePath()));
+    setItems(driveRoots(mountedVolumesNow(), pathtext::home()));
 }
 
 void DriveListBox::setDrive(const QString& d)
@@ -619,10 +617,7 @@ void DriveListBox::setDrive(const QString& d)
     // that stalls.
     if (root != drive_) {
         const auto ready = std::make_shared<std::atomic<bool>>(false);
-        const bool answered = runOnFiles(root.endsWith(u'/') ? root : root + u'/', [root, ready] {
-            struct statvfs st;
-            *ready = QFileInfo(root).isDir() && ::statvfs(QFile::encodeName(root).constData(), &st) == 0;
-        });
+        const bool answered = runOnFiles(root.endsWith(u'/') ? root : root + u'/', [root, ready] { *ready = volumeReady(root); });
         if (!answered || !*ready)
             throw RuntimeError(68, QStringLiteral("Device unavailable"));
     }

@@ -11,6 +11,7 @@
 #include "runtime/FileAccess.h"
 #include "runtime/FileChooser.h"
 #include "runtime/FileLocks.h"
+#include "runtime/FileSteps.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/Numbers.h"
@@ -21,9 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFontDatabase>
 
 #include <QGuiApplication>
@@ -33,7 +32,6 @@
 #include <QSpacerItem>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTime>
@@ -493,7 +491,7 @@ private:
         const QString path = change->path, why = change->why;
         dispatch([&] {
             MsgBox(QStringLiteral("A setting could not be saved in %1, so it will not be remembered next time.%2")
-                       .arg(QDir::toNativeSeparators(path), why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
+                       .arg(pathtext::shown(path), why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
                    vbOKOnly + vbExclamation, QStringLiteral("Setting Not Saved"));
         });
     }
@@ -604,9 +602,9 @@ private:
 QString xdgDataHome()
 {
     const QString env = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!env.isEmpty() && QDir::isAbsolutePath(env))
+    if (!env.isEmpty() && pathtext::isAbsolute(env))
         return env;
-    return QDir::homePath() + QStringLiteral("/.local/share");
+    return pathtext::home() + QStringLiteral("/.local/share");
 }
 
 // Makes `path` and every folder on the way to it that is missing; true when it is a folder
@@ -632,11 +630,7 @@ bool makeFolders(const QString& path)
 bool writeFile(const QString& folder, const QString& fileName, const QByteArray& data)
 {
     removeStaleSaveFileTemporaries(folder, fileName);
-    QSaveFile f(folder + QLatin1Char('/') + fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(data);
-    return f.commit();
+    return writeWholeOrNot(folder + QLatin1Char('/') + fileName, data);
 }
 
 // A player whose folder's name holds a '%' cannot be named in an entry that every desktop reads
@@ -646,26 +640,11 @@ bool writeFile(const QString& folder, const QString& fileName, const QByteArray&
 QString playerLink(const QString& data, const QString& program)
 {
     const QString folder = data + QStringLiteral("/corvandel");
-    const QString link = folder + u'/' + QFileInfo(program).fileName();
+    const QString link = folder + u'/' + pathtext::fileName(program);
     if (link.contains(u'%') || !makeFolders(folder))
         return QString();
-    const QFileInfo there(link);
-    if (there.exists() || there.isSymLink()) {
-        if (!there.isSymLink())
-            return QString();
-        if (there.symLinkTarget() == program)
-            return link;
-    }
     // Made beside it under a name of its own, then put in its place in one step.
-    const QString made = link + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
-    QFile::remove(made);
-    if (!QFile::link(program, made))
-        return QString();
-    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(link).constData()) != 0) {
-        QFile::remove(made);
-        return QString();
-    }
-    return link;
+    return pointLinkAt(link, program) ? link : QString();
 }
 
 void runDetached(const QString& tool, const QString& folder)
@@ -690,7 +669,7 @@ QStringList xdgDataFolders()
     if (dirs.isEmpty())
         dirs = QStringLiteral("/usr/local/share:/usr/share");
     for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir))
+        if (pathtext::isAbsolute(dir))
             folders << dir;
     return folders;
 }
@@ -700,13 +679,13 @@ QStringList xdgDataFolders()
 // installed where the desktop does not look).
 QString seenInstalledDataFolder(const QString& program)
 {
-    const QString installed = installedDataFolder(QFileInfo(program).absolutePath());
-    if (!QFileInfo(installed + QStringLiteral("/applications/") + QLatin1String(kDesktopFile)).isFile() ||
-        !QFileInfo(installed + QStringLiteral("/mime/packages/") + QLatin1String(kMimePackageFile)).isFile())
+    const QString installed = installedDataFolder(pathtext::folder(pathtext::absolute(program)));
+    if (!isRegularFile(installed + QStringLiteral("/applications/") + QLatin1String(kDesktopFile)) ||
+        !isRegularFile(installed + QStringLiteral("/mime/packages/") + QLatin1String(kMimePackageFile)))
         return QString();
-    const QString canonical = QFileInfo(installed).canonicalFilePath();
+    const QString canonical = canonicalPath(installed);
     for (const QString& folder : xdgDataFolders())
-        if (QFileInfo(folder).canonicalFilePath() == canonical)
+        if (canonicalPath(folder) == canonical)
             return canonical;
     return QString();
 }
@@ -795,16 +774,16 @@ private:
         // opens the exercises in this player through them. A per-user copy, of the same names,
         // would stand in their place: one that an earlier start from a build folder wrote goes.
         const QString installed = seenInstalledDataFolder(program);
-        if (!installed.isEmpty() && QFileInfo(data).canonicalFilePath() == installed)
+        if (!installed.isEmpty() && canonicalPath(data) == installed)
             return;   // installed into the user's own data folder: its files are those
         if (!installed.isEmpty() && systemEntryServes(program, exts)) {
             const QString mimeDir = data + QStringLiteral("/mime");
             const QString appsDir = data + QStringLiteral("/applications");
             const QString package = mimeDir + QStringLiteral("/packages/") + QLatin1String(kMimePackageFile);
             const QString entry = appsDir + u'/' + QLatin1String(kDesktopFile);
-            if (writtenByRegistration(package, false) && QFile::remove(package))
+            if (writtenByRegistration(package, false) && removeFile(package))
                 runDetached(QStringLiteral("update-mime-database"), mimeDir);
-            if (writtenByRegistration(entry, true) && QFile::remove(entry))
+            if (writtenByRegistration(entry, true) && removeFile(entry))
                 runDetached(QStringLiteral("update-desktop-database"), appsDir);
             return;
         }
@@ -1101,8 +1080,8 @@ SettingsFile::Lookup machineSetting(const QString& app, const QString& section, 
     // XDG_CONFIG_DIRS to pass over a folder that names a file for everybody.
     QStringList folders{g_systemConfigFolder.isEmpty() ? QStringLiteral("/etc/xdg") : g_systemConfigFolder};
     for (const QString& dir : qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir) && !folders.contains(QDir::cleanPath(dir)))
-            folders << QDir::cleanPath(dir);
+        if (pathtext::isAbsolute(dir) && !folders.contains(pathtext::clean(dir)))
+            folders << pathtext::clean(dir);
     if (store)
         store->clear();
     struct Found {

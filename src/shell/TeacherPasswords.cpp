@@ -2,23 +2,18 @@
 
 #include "runtime/FileAccess.h"
 #include "runtime/FileLocks.h"
+#include "runtime/FileSteps.h"
 #include "runtime/Jobs.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
 #include "shell/StringTable.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <sodium.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -486,19 +481,16 @@ void writeInPlace(int fd, const QByteArray& old, const InForce& was, const QByte
                 if (const auto next = hook(g_nextPiece); next && !next())
                     throw Stopped();
             }
-            const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(piece), offset + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return n < 0 ? errno : ENOSPC;
-            done += n;
+            if (const int e = rt::writeAt(fd, bytes.constData() + done, piece, offset + done))
+                return e;
+            done += piece;
         }
-        return ::fsync(fd) != 0 ? errno : 0;
+        return rt::syncFile(fd);
     };
     const auto cut = [&](qsizetype size) {
         if (const int e = failing())
             return e;
-        return ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0 ? errno : 0;
+        return rt::cutFile(fd, size);
     };
     const auto fail = [](int e) { throw rt::RuntimeError(rt::fileErrorFromErrno(e)); };
     // Which slots a failed write leaves in force, read back from the file.
@@ -565,7 +557,7 @@ public:
 private:
     static QString lockFileOf(const QString& path)
     {
-        const QString real = QFileInfo(path).canonicalFilePath();
+        const QString real = rt::canonicalPath(path);
         return (real.isEmpty() ? path : real) + QStringLiteral(".lock");
     }
 
@@ -609,12 +601,7 @@ auto readWhileWritten(const bool& busy, const Read& read)
 // A file that other accounts may read or write is made theirs no longer, before the new slots
 // are written: its owner's and its group's permissions stay (a teachers' group shares the file).
 // An account that does not own the file may not change its mode, and writes it as it is.
-void keepFromOthers(int fd)
-{
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && (st.st_mode & S_IRWXO) != 0)
-        (void)::fchmod(fd, st.st_mode & 07770);
-}
+void keepFromOthers(int fd) { rt::closeToOthers(fd); }
 
 // Tests: runs after a change is written on a file system without locks, before it is read back.
 std::function<void()> g_written;   // under g_hooksMutex
@@ -630,8 +617,8 @@ QString namedHere(const QString& path)
 {
     const QString leads = rt::whereLinkLeads(path);
     if (leads.isEmpty())
-        return QDir::toNativeSeparators(path);
-    return QStringLiteral("%1 (a link to %2)").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(leads));
+        return rt::pathtext::shown(path);
+    return QStringLiteral("%1 (a link to %2)").arg(rt::pathtext::shown(path), rt::pathtext::shown(leads));
 }
 
 // A path as a shell command takes it: in single quotes unless it needs none.
@@ -706,7 +693,7 @@ MachineSetting machineFileSetting()
 QString machineFile(const MachineSetting& machine)
 {
     const rt::SettingsFile::Lookup& setting = machine.read;
-    return setting.state == rt::SettingsFile::Lookup::Set && setting.parts == 1 && QDir::isAbsolutePath(setting.asWritten)
+    return setting.state == rt::SettingsFile::Lookup::Set && setting.parts == 1 && rt::pathtext::isAbsolute(setting.asWritten)
                ? setting.asWritten
                : QString();
 }
@@ -717,7 +704,7 @@ QString machineRefusal()
 {
     const MachineSetting machine = machineFileSetting();
     const rt::SettingsFile::Lookup& setting = machine.read;
-    const QString store = QDir::toNativeSeparators(machine.store);
+    const QString store = rt::pathtext::shown(machine.store);
     if (setting.state == rt::SettingsFile::Lookup::Unreadable && !setting.notText.isEmpty())
         return QStringLiteral("The settings file %1 cannot be read as settings (line %2: %3), so "
                               "the teacher password file that it may name for every account of this computer "
@@ -770,20 +757,18 @@ QString TeacherPasswords::named(const QString& path)
     const auto found = std::make_shared<QString>();
     if (rt::runOnFiles(path, [path, found] { *found = namedHere(path); }))
         return *found;
-    return QDir::toNativeSeparators(path);
+    return rt::pathtext::shown(path);
 }
 
 namespace {
 
-QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shownPath(const QString& path) { return rt::pathtext::shown(path); }
 
 QString folderOf(const QString& file)
 {
     const qsizetype cut = file.lastIndexOf(u'/');
     return cut <= 0 ? QStringLiteral("/") : file.left(cut);
 }
-
-bool mayAccess(const QString& path, int mode) { return ::access(QFile::encodeName(path).constData(), mode) == 0; }
 
 // Why the file cannot be read or written, found by looking at it, and what the teacher can do.
 struct Diagnosis {
@@ -843,8 +828,8 @@ Diagnosis diagnoseByLooking(const QString& path, const rt::RuntimeError& e, bool
     const QString ask = QStringLiteral("Please ask whoever looks after this computer to ");
     const QString putBack = QStringLiteral("Please put the teachers' password file there (or make the link lead to "
                                            "it) and start again.");
-    struct stat st;
-    const int found = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? 0 : errno;
+    const rt::PathLook look = rt::lookAfterLinks(path);
+    const int found = look.error;
     if (found == ELOOP)
         return {QStringLiteral("the link leads round in a loop and never reaches a file"), putBack};
     if (found == ENOENT && !leads.isEmpty())
@@ -857,17 +842,17 @@ Diagnosis diagnoseByLooking(const QString& path, const rt::RuntimeError& e, bool
         return {rt::fileExists(folder) ? QStringLiteral("%1, where the link leads, is a file, not a folder").arg(shownPath(folder))
                                        : QStringLiteral("a part of the way to %1 is a file, not a folder").arg(shownPath(folder)),
                 putBack};
-    if (found == 0 && S_ISDIR(st.st_mode))
+    if (found == 0 && look.kind == rt::PathLook::Folder)
         return {QStringLiteral("%1 is a folder, not a file").arg(shownPath(target)), putBack};
-    if (found == 0 && !S_ISREG(st.st_mode))
+    if (found == 0 && look.kind != rt::PathLook::File)
         return {QStringLiteral("%1 is not an ordinary file").arg(shownPath(target)), putBack};
     if (found == EACCES || e.number() == rt::err::PathFileAccessError) {
-        if (found == EACCES || !mayAccess(folder, X_OK))
+        if (found == EACCES || !rt::maySearch(folder))
             return {QStringLiteral("this account may not open the folder %1").arg(shownPath(folder)),
                     ask + QStringLiteral("let this account open that folder.")};
         if (!writing)
             return {QStringLiteral("this account may not read it"), ask + QStringLiteral("let this account read the file.")};
-        if (found == 0 && !mayAccess(target, W_OK))
+        if (found == 0 && !rt::mayWrite(target))
             return {QStringLiteral("this account may not change it"),
                     ask + QStringLiteral("let this account change the file.")};
         return {QStringLiteral("the folder %1 does not let this account make files in it").arg(shownPath(folder)),
@@ -937,7 +922,7 @@ QString TeacherPasswords::defaultStem()
 QString TeacherPasswords::stemRefusal()
 {
     const rt::SettingLookup setting = stemSetting();
-    const QString file = QDir::toNativeSeparators(setting.store);
+    const QString file = rt::pathtext::shown(setting.store);
     if (setting.state == rt::SettingLookup::Unreadable)
         return QStringLiteral("The settings file %1 cannot be read, so the stem of the default teacher passwords "
                               "(Stem under [Access]) is not known and the default passwords cannot be made.\r"
@@ -1323,45 +1308,7 @@ bool TeacherPasswords::create(const Slots& passwords, int mode) const
     goOn(true);
     // Written whole beside it, then linked into place: a link is never made over a file, so of
     // two programs making the file at once one puts its own in place and the other sees it.
-    const qsizetype cut = path_.lastIndexOf(u'/');
-    const QString beside = path_.left(cut + 1) + u'.' + path_.mid(cut + 1) +
-                           QStringLiteral(".new-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 0, 16);
-    const QByteArray from = QFile::encodeName(beside), to = QFile::encodeName(path_);
-    // Made empty first with its mode through its own open (no umask of the whole process): the
-    // atomic write that fills it gives its temporary that mode before a byte is written.
-    const int made = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
-    if (made < 0)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(errno));
-    const bool moded = ::fchmod(made, mode_t(mode)) == 0 || errno == EPERM || errno == ENOTSUP;
-    const int modeError = errno;
-    ::close(made);
-    try {
-        if (!moded)
-            throw rt::RuntimeError(rt::fileErrorFromErrno(modeError));
-        rt::writeFileAtomically(beside, recordBytes(bytes));
-    } catch (...) {
-        ::unlink(from.constData());
-        throw;
-    }
-    int e = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
-    if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
-        // A file system without hard links: renamed into place, over nothing.
-        e = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-        if (e == EINVAL || e == ENOSYS)
-            e = !rt::entryAbsent(path_) ? EEXIST : ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-    }
-    ::unlink(from.constData());
-    if (e == EEXIST)
-        return false;
-    if (e != 0)
-        throw rt::RuntimeError(rt::fileErrorFromErrno(e));
-    const int folder = ::open(cut > 0 ? QFile::encodeName(path_.left(cut)).constData() : cut == 0 ? "/" : ".",
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    return rt::placeNewFile(path_, recordBytes(bytes), mode_t(mode));
 }
 
 void TeacherPasswords::setCost(unsigned long long opsLimit, size_t memLimitBytes)
