@@ -330,6 +330,7 @@ QString readmeSchoolSetUp(const QString& root, gid_t teachers)
     return script.join('\n')
         .replace("/srv/", root + "/srv/")
         .replace("root:teachers", "root:" + group)
+        .replace("-g teachers ", "-g " + group + " ")
         .replace("g:teachers:", "g:" + group + ":");
 }
 
