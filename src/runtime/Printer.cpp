@@ -449,6 +449,18 @@ private:
         // The folder is looked in on the executor's threads of its share, the windows drawing.
         const auto path = std::make_shared<QString>(first);
         const FileWait wait = waitOnFiles(withTrailingSeparator(folder), [path, folder, base] {
+            // An account's first PDF makes the folder, and the folders it lies in, where missing.
+            QStringList missing;
+            for (QString f = pathtext::clean(folder); f.size() > 1 && !dirExists(f); f = pathtext::folder(f))
+                missing.prepend(f);
+            for (const QString& f : missing) {
+                try {
+                    makeDir(f);
+                } catch (const RuntimeError&) {
+                    if (!dirExists(f))   // not made meanwhile by another program
+                        throw;
+                }
+            }
             for (int n = 2; entryExists(*path); ++n)
                 *path = joinPath(folder, QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
         });
