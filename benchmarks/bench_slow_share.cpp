@@ -5,13 +5,23 @@
 // folder, so the cost grows with the round trips one file takes, not with the files: 16 cost
 // what one costs, within one round trip. (On this share one file two names below its root takes
 // 4 round trips to be looked at and 7 at least to be opened and read, 2 s and 3.5 s: the seconds
-// and the round trips are reported beside the bound.)
+// and the round trips are reported beside the bound.) Last, the Sound Match editor's Open of an
+// exercise of 16 clips on the share, slowed to 0.1 s and 0.5 s an operation, with the real media
+// library checking each clip.
+#include "editors/match/frmSepSoundIn.h"
+#include "formats/SoundMatchFile.h"
 #include "runtime/FileExecutor.h"
 #include "runtime/FolderListing.h"
+#include "runtime/Seam.h"
+#include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "testkit/Doubles.h"
 #include "testkit/FuseShare.h"
 
 #include <QCoreApplication>
+#include <QAction>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 
@@ -112,5 +122,72 @@ void CheckSixteenClipsOnASlowShare(benchmark::State& state)
     });
 }
 BENCHMARK(CheckSixteenClipsOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A tenth of a second of silence, 16-bit mono PCM at 8000 Hz: a clip the media library plays.
+QByteArray shortWav()
+{
+    const QByteArray pcm(1600, '\0');
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + pcm.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(pcm.size());
+    out.writeRawData(pcm.constData(), int(pcm.size()));
+    return wav;
+}
+
+// The Sound Match editor's Open of an exercise whose 16 clips lie beside it on the share, slowed
+// to `state.range(0)` ms an operation: the file read, its media folder's leftovers looked for and
+// each clip checked by the real media library, as the teacher waits for them. An error past 10 s
+// on the share of half a second.
+void OpenSixteenClipExerciseOnASlowShare(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    const int slowMs = int(state.range(0));
+    auto& media = rt::services().media;
+    std::unique_ptr<rt::MediaService> doubles = std::move(media);
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    media = rt::makeRealMedia();
+    for (auto _ : state) {
+        tk::FuseShare share;
+        QDir(share.folder()).mkpath(QStringLiteral("birds_sounds"));
+        SoundMatchExercise ex;
+        for (int i = 0; i < kClips; ++i) {
+            ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+            ex.texts << QStringLiteral("bird %1").arg(i);
+            QFile clip(share.folder(QStringLiteral("birds_sounds/") + ex.soundNames.last()));
+            if (clip.open(QIODevice::WriteOnly))
+                clip.write(shortWav());
+        }
+        ex.soundSeconds = 2;
+        SoundMatchFile::write(share.folder(QStringLiteral("birds.QXS")), ex);
+        frmSepSoundIn& editor = rt::F<frmSepSoundIn>();
+        editor.Show();
+        share.slow(slowMs);
+        tk::fileDialog().answer(share.path(QStringLiteral("birds.QXS")));
+        const auto start = std::chrono::steady_clock::now();
+        rt::Seam::action(rt::F<frmSepSoundIn>().mnuOpenItem)->trigger();
+        const double took = secondsSince(start);
+        share.slow(0);
+        state.counters["seconds"] = took;
+        state.counters["round_trips"] = took * 1000 / slowMs;
+        const bool opened = RORozoModule.ExerciseFileName == QLatin1String("birds.QXS") && RORozoModule.itemCount() == kClips;
+        const bool quiet = tk::msgBox().history.empty();
+        rt::F<frmSepSoundIn>().Unload();
+        rt::Forms::flushGraveyard();
+        if (!opened || !quiet)
+            state.SkipWithError("the exercise did not open with every clip playable");
+        else if (slowMs >= kSlowMs && took > 10)
+            state.SkipWithError(("16 clips took " + std::to_string(took) + " s to open, past 10 s").c_str());
+        tk::msgBox().history.clear();
+    }
+    media = std::move(doubles);
+}
+BENCHMARK(OpenSixteenClipExerciseOnASlowShare)->Arg(100)->Arg(kSlowMs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "runtime/ClipSource.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/MediaModule.h"
+#include "runtime/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -166,6 +168,33 @@ public:
             return ClipCheck::NotChecked;
         return *length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay;
     }
+    std::vector<ClipCheck> checkEach(const QStringList& paths) override
+    {
+        // The library's answers side by side, each on the threads of its clip's share.
+        struct Asked {
+            ProbeStop stop;
+            std::optional<qint64> length;
+        };
+        std::vector<std::shared_ptr<Asked>> asked;
+        std::vector<FileLook> looks;
+        for (const QString& path : paths) {
+            const QString absolute = QFileInfo(path).absoluteFilePath();
+            const auto one = std::make_shared<Asked>();
+            asked.push_back(one);
+            looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});
+        }
+        const std::vector<FileWait> waits = waitOnEach(std::move(looks));
+        std::vector<ClipCheck> checks;
+        for (size_t i = 0; i < asked.size(); ++i) {
+            if (waits[i] != FileWait::Done || !asked[i]->length) {
+                asked[i]->stop.request();
+                checks.push_back(ClipCheck::NotChecked);
+            } else {
+                checks.push_back(*asked[i]->length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay);
+            }
+        }
+        return checks;
+    }
 
 private:
     std::shared_ptr<MediaModule> module_;
@@ -204,6 +233,11 @@ public:
         MediaService* media = loaded();
         return media ? media->check(path) : ClipCheck::DoesNotPlay;
     }
+    std::vector<ClipCheck> checkEach(const QStringList& paths) override
+    {
+        MediaService* media = loaded();
+        return media ? media->checkEach(paths) : std::vector<ClipCheck>(size_t(paths.size()), ClipCheck::DoesNotPlay);
+    }
 
 private:
     MediaService* loaded()
@@ -216,6 +250,48 @@ private:
 };
 
 } // namespace
+
+std::vector<ClipCheck> MediaService::checkEach(const QStringList& paths)
+{
+    std::vector<ClipCheck> checks;
+    for (const QString& path : paths)
+        checks.push_back(check(path));
+    return checks;
+}
+
+std::vector<ClipCheck> CheckClips(const QStringList& paths)
+{
+    // Which are regular files, looked at side by side: they may lie on shares that stall.
+    const auto regular = std::make_shared<std::vector<char>>(size_t(paths.size()), char(0));
+    std::vector<FileLook> looks;
+    std::vector<size_t> looked;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (paths[i].isEmpty())
+            continue;
+        const QString path = paths[i];
+        looked.push_back(size_t(i));
+        looks.push_back({path, [regular, path, i] { (*regular)[size_t(i)] = isRegularFile(path) ? 1 : 0; }});
+    }
+    std::vector<ClipCheck> checks(size_t(paths.size()), ClipCheck::DoesNotPlay);
+    const std::vector<FileWait> waits = waitOnEach(std::move(looks));
+    QStringList files;
+    std::vector<size_t> fileAt;
+    for (size_t k = 0; k < looked.size(); ++k) {
+        const size_t i = looked[k];
+        if (waits[k] != FileWait::Done) {
+            checks[i] = ClipCheck::NotChecked;
+        } else if ((*regular)[i]) {
+            files << paths[qsizetype(i)];
+            fileAt.push_back(i);
+        }
+    }
+    if (files.isEmpty())
+        return checks;
+    const std::vector<ClipCheck> answered = services().media->checkEach(files);
+    for (size_t k = 0; k < fileAt.size() && k < answered.size(); ++k)
+        checks[fileAt[k]] = answered[k];
+    return checks;
+}
 
 std::unique_ptr<MediaService> makeRealMedia()
 {

@@ -147,6 +147,9 @@ public:
     // Whether the regular file at `path` is a clip, as duration() tells it: however long the
     // answer takes, up to a safety net far above any real clip's.
     virtual ClipCheck check(const QString& path);
+    // check() of each of `paths` (regular files), side by side where the library allows it;
+    // one outcome per path, in order.
+    virtual std::vector<ClipCheck> checkEach(const QStringList& paths);
 };
 
 // ---- Settings, registration, system --------------------------------------------------
@@ -306,5 +309,9 @@ SystemService& System();
 // a pipe, a device, a folder, and a file with no sound the service can decode (noise, a header
 // with no samples, a text) cannot; one whose answer passes the safety net is not checked.
 ClipCheck CheckClip(const QString& path);
+// CheckClip of each of `paths` at once: the looks at their files run side by side within each
+// share's bound (waitOnEach), each named by the share its links lead to, and so do the media
+// library's answers. One outcome per path, in order ("" does not play).
+std::vector<ClipCheck> CheckClips(const QStringList& paths);
 
 } // namespace rt

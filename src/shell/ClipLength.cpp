@@ -68,3 +68,10 @@ int ClipLength::totalSeconds(MediaPlayer& player, const QStringList& paths, Form
     form.setMousePointer(pointer);
     return std::min(total, kMaxSeconds);
 }
+
+int ClipLength::savedSeconds(MediaPlayer& player, const QStringList& paths, Form& form, int held, bool allReached)
+{
+    QStringList unmeasured;
+    const int measured = totalSeconds(player, paths, form, &unmeasured);
+    return (allReached && unmeasured.isEmpty()) || held <= 0 ? measured : std::min(held, int(kMaxSeconds));
+}

@@ -31,4 +31,10 @@ public:
     // the clips whose file was not reached so are added to `unmeasured`.
     static int totalSeconds(rt::MediaPlayer& player, const QStringList& paths, rt::Form& form,
                             QStringList* unmeasured = nullptr);
+    // The total a save writes: totalSeconds of `paths`, unless a clip could not be measured
+    // because a wait for its file ended first (here, or in the save's copy: `allReached` false),
+    // where the total `held` stays (the one the file held, while no clip was changed; 0 once one
+    // was, and then what could be measured is written). A wait never changes what is stored.
+    static int savedSeconds(rt::MediaPlayer& player, const QStringList& paths, rt::Form& form, int held,
+                            bool allReached = true);
 };

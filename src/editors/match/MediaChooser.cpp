@@ -3,6 +3,7 @@
 #include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileWaits.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
@@ -148,9 +149,14 @@ void MediaLists::folderChanged()
 
 // ---- Pictures ---------------------------------------------------------------------------------
 
+QSize pictureFileBox(const Image& shownIn)
+{
+    return QSize(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
+}
+
 Picture LoadPictureFile(const QString& path, const Image& shownIn)
 {
-    const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
+    const QSize box = pictureFileBox(shownIn);
     // Read off the screen's thread, the window drawing: the file may lie on a slow shared
     // folder. One that does not come within the safety net is not shown (68).
     return LoadPicture(path, box);
@@ -211,17 +217,35 @@ bool playableChoice(const QString& chosenPath, const QString& title)
 
 void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips)
 {
-    QStringList names;
-    for (const auto& [name, path] : clips)
-        if (!path.isEmpty() && rt::CheckClip(ExerciseMedia::editorMediaFile(path)) == rt::ClipCheck::DoesNotPlay)
-            names << name;
-    if (names.isEmpty())
-        return;
-    const QString prompt = names.size() == 1
-                               ? "The sound file " + names.first() + " attached to this exercise cannot be played."
-                               : "These sound files attached to this exercise cannot be played:\r\r" +
-                                     names.join(u'\r');
-    MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot Play Sound");
+    // One action: the clips are looked at side by side, a share that gives no answer once.
+    const FileAction action;
+    QStringList paths;
+    for (const auto& clip : clips)
+        paths << (clip.second.isEmpty() ? QString() : ExerciseMedia::editorMediaFile(clip.second));
+    const std::vector<ClipCheck> checks = rt::CheckClips(paths);
+    QStringList names, unchecked;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        if (clips[i].second.isEmpty())
+            continue;
+        if (checks[size_t(i)] == ClipCheck::DoesNotPlay)
+            names << clips[i].first;
+        else if (checks[size_t(i)] == ClipCheck::NotChecked)
+            unchecked << clips[i].first;
+    }
+    if (!names.isEmpty()) {
+        const QString prompt = names.size() == 1
+                                   ? "The sound file " + names.first() + " attached to this exercise cannot be played."
+                                   : "These sound files attached to this exercise cannot be played:\r\r" +
+                                         names.join(u'\r');
+        MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot Play Sound");
+    }
+    // A clip the library was slow to answer on may play, and is not named; one whose share
+    // gave no answer, or whose wait the teacher ended, is named with that share and why.
+    const std::vector<FileAction::Unreached> unreached = action.unreached();
+    if (!unreached.empty())
+        rt::reportNotReached(unchecked, QStringLiteral(" could not be checked as a sound clip."),
+                             QStringLiteral("These sound files attached to this exercise could not be checked:"),
+                             unreached, QStringLiteral("Sound Not Checked"));
 }
 
 QString soundNameTip()

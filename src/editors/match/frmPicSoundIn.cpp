@@ -311,14 +311,17 @@ void frmPicSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
 {
     PicSoundExercise ex = ExerciseState::picSoundOf(RORozoModule);
     QStringList clips;
+    bool clipsReached = true;
     for (int i = 0; i < kRows; ++i) {
         const MatchMedia::Result& clip = media[i];
         const MatchMedia::Result& picture = media[kRows + i];
         ex.soundNames[i] = clip.path.isEmpty() ? QString() : clip.name;
         ex.pictureNames[i] = picture.path.isEmpty() ? QString() : picture.name;
         clips << clip.usablePath();
+        clipsReached = clipsReached && !clip.unreached;
     }
-    ex.soundSeconds = ClipLength::totalSeconds(MediaPlayer1, clips, *this);
+    ex.soundSeconds =
+        ClipLength::savedSeconds(MediaPlayer1, clips, *this, RORozoModule.SoundSeconds, clipsReached);
     PicSoundFile::write(path, ex);
     RORozoModule.SoundSeconds = ex.soundSeconds;
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,8 @@ TEST_F(PicMatchEditorTest, AnOpenWhosePicturesAreHeldKeepsTheWindowUpAndEscapeEn
         }
         return now;
     });
-    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\rp0.bmp\rp1.bmp");
+    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\rp0.bmp\rp1.bmp\r\r"
+                              "The wait for the folder " + share.path("fruit_pics") + "/ was cancelled.");
     openFile(share.path("fruit.QXP"));
     setFileWaitClock({});
     share.release();
@@ -710,6 +712,50 @@ TEST_F(PicMatchOpenTest, MissingOrCraftedPicturesShowEmptyWithOneMessageAndALink
     EXPECT_EQ(QDir(path("work/deep/lesson_pics")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
               QStringList({"a.jpg", "b.jpg", "link.jpg"}));
     EXPECT_TRUE(QFileInfo(path("work/deep/lesson_pics/link.jpg")).isSymLink());
+}
+
+// An Open of an exercise whose media folder holds eight pictures of its own and eight links
+// into a share that holds its answers, the wait cancelled: the eight local pictures show; the
+// eight linked ones alone are named, with the share's folder and why, never the media folder.
+TEST_F(PicMatchOpenTest, AnOpenShowsItsLocalPicturesAndNamesOnlyThoseLinkedIntoAShareGivenUp)
+{
+    tk::FuseShare share;
+    QStringList names;
+    for (int i = 0; i < 16; ++i)
+        names << QStringLiteral("p%1.bmp").arg(i);
+    writeExercise("mixed.QXP", names, names.mid(0, 8));
+    for (int i = 8; i < 16; ++i) {
+        tk::writePicture(share.folder(names[i]), Qt::blue);
+        ASSERT_TRUE(QFile::link(share.path(names[i]), path("mixed_pics/" + names[i])));
+    }
+    shown();
+    share.hold(tk::share::All);
+    qint64 now = 0;
+    QString waitedFor;
+    setFileWaitClock([&] {
+        if (share.heldCount() == 0 || !waitedFor.isEmpty())
+            return now;
+        now += 500;
+        QWidget* window = Seam::window(editor());
+        if (QWidget* strip = window ? window->findChild<QWidget*>(QStringLiteral("fileWait")) : nullptr) {
+            for (QLabel* label : strip->findChildren<QLabel*>())
+                waitedFor += label->text();
+            tk::clickWaitCancel(window);
+        }
+        return now;
+    });
+    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\r" +
+                                  names.mid(8).join('\r') + "\r\rThe wait for the folder " + share.path() +
+                                  "/ was cancelled.");
+    openFile(path("mixed.QXP"));
+    setFileWaitClock({});
+    share.release();
+    EXPECT_TRUE(waitedFor.contains(share.path())) << waitedFor.toStdString();
+    EXPECT_FALSE(waitedFor.contains("mixed_pics")) << waitedFor.toStdString();
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Pictures Not Shown"));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(near(colourOf(editor().Image1(i).Picture()), Qt::green), i < 8) << i;
 }
 
 // A teacher keeps the pictures in one shared folder and makes the media folder a link to it.
