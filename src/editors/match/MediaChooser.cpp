@@ -4,14 +4,13 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/FileWaits.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include <atomic>
 #include <memory>
@@ -24,7 +23,7 @@ namespace {
 // is read once.
 void followFolder(FileListBox& files, const QString& folder)
 {
-    if (files.Path() != QDir::cleanPath(QDir(folder).absolutePath()))
+    if (files.Path() != rt::pathtext::absolute(folder))
         files.setPath(folder);
 }
 
@@ -55,7 +54,7 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
     const auto& m = RORozoModule;
     QString start = m.ExerciseFolder.toString();
     if (start.isEmpty())
-        start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
+        start = m.DefaultFolder.isEmpty() ? rt::pathtext::home() : m.DefaultFolder;
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, start)); });
     ignoreFailure([&] { folder_.setPath(start); });
     if (!rememberedDrive.isEmpty())
@@ -69,7 +68,7 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
 void MediaLists::openOn(const QString& path)
 {
     FileAction action;
-    const QString folder = QFileInfo(path).absolutePath();
+    const QString folder = rt::pathtext::folder(rt::pathtext::absolute(path));
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
     ignoreFailure([&] { folder_.setPath(folder); });
     ignoreFailure([&] { followFolder(files_, folder); });
@@ -176,7 +175,7 @@ void ShowPictureFile(Image& box, const QString& path)
 
 bool keepableChoice(const QString& chosenPath, const QString& title)
 {
-    const QString name = QFileInfo(chosenPath).fileName();
+    const QString name = rt::pathtext::fileName(chosenPath);
     if (!ExerciseFile::holdsControlCharacter(name))
         return true;
     MsgBox(ExerciseFile::shownName(name) + " cannot be used: " + ExerciseFile::kControlCharacterReason +
@@ -187,7 +186,7 @@ bool keepableChoice(const QString& chosenPath, const QString& title)
 
 bool playableChoice(const QString& chosenPath, const QString& title)
 {
-    const QString name = QFileInfo(chosenPath).fileName();
+    const QString name = rt::pathtext::fileName(chosenPath);
     const QString file = ExerciseMedia::editorMediaFile(chosenPath);
     const FileAction action;
     switch (rt::CheckClip(file)) {

@@ -851,6 +851,45 @@ TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThis
     check("a save");
 }
 
+// A Save As killed before it wrote its exercise leaves a media folder of temporaries beside it:
+// the next save in that folder takes them away, and the folder too when it holds nothing else.
+// A teacher's file there, an empty folder, a link to a folder (not looked through: it may lead
+// to a share that stalls) and the media folder of an exercise that is there stay.
+TEST_F(PicMatchOpenTest, ASaveTakesAwayTheMediaFolderAKilledSaveAsLeftBesideIt)
+{
+    writeExercise("fruit.QXP", {"apple.jpg", "pear.jpg"}, {"apple.jpg", "pear.jpg"});
+    writeExercise("veg.QXP", {"leek.jpg"}, {"leek.jpg"});
+    for (const char* folder : {"empty_pics", "shared", "killed_pics", "kept_pics"})
+        QDir(dir.path()).mkpath(folder);
+    ASSERT_TRUE(QFile::link(path("shared"), path("linked_pics")));
+    const QString stale[] = {"killed_pics/.apple.jpg.corvandel-tmp00001f3c", "killed_pics/.pear.jpg.corvandel-tmp0000a0a0",
+                             "kept_pics/.plum.jpg.corvandel-tmp0badcafe"};
+    const QString linked = "shared/.fig.jpg.corvandel-tmp00c0ffee";
+    QStringList planted{linked};
+    for (const QString& name : stale)
+        planted << name;
+    for (const QString& name : planted) {
+        tk::putFileBytes(path(name), QByteArray(64 * 1024, 'p'));
+        ASSERT_EQ(::setxattr(QFile::encodeName(path(name)).constData(), "user.corvandel.temporary", "", 0, 0), 0);
+        const timespec when{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), times, 0), 0);
+    }
+    tk::putFileBytes(path("kept_pics/teacher.jpg"), "mine");
+    shown();
+    openFile(path("fruit.QXP"));
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("killed_pics")));
+    EXPECT_TRUE(QFileInfo::exists(path("kept_pics/teacher.jpg")));
+    EXPECT_TRUE(QFileInfo(path("empty_pics")).isDir());
+    EXPECT_TRUE(QFileInfo(path("linked_pics")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path(linked)));
+    EXPECT_EQ(files("veg_pics"), QStringList({"leek.jpg"}));
+}
+
 // Save As takes into the new media folder only what opens as a picture: a link in the media
 // folder to a private file, or to a text of the folder under a picture's name, stays behind,
 // and the teacher is told so; the class folder receives no byte of either.
