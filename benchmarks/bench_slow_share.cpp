@@ -7,11 +7,12 @@
 // 4 round trips to be looked at and 7 at least to be opened and read, 2 s and 3.5 s: the seconds
 // and the round trips are reported beside the bound.) Last, the Sound Match editor's Open of an
 // exercise of 16 clips on the share, slowed to 0.1 s and 0.5 s an operation, with the real media
-// library checking each clip.
+// library checking each clip, beside the Open of 2.
 #include "editors/match/frmSepSoundIn.h"
 #include "formats/SoundMatchFile.h"
 #include "runtime/FileExecutor.h"
 #include "runtime/FolderListing.h"
+#include "runtime/MediaModule.h"
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
@@ -140,11 +141,52 @@ QByteArray shortWav()
     return wav;
 }
 
-// The Sound Match editor's Open of an exercise whose 16 clips lie beside it on the share, slowed
-// to `state.range(0)` ms an operation: the file read, its media folder's leftovers looked for and
-// each clip checked by the real media library, as the teacher waits for them. An error past 10 s
-// on the share of half a second.
-void OpenSixteenClipExerciseOnASlowShare(benchmark::State& state)
+// The seconds the Sound Match editor's Open takes of an exercise of `clips` clips lying beside it
+// on a share slowed to `slowMs` an operation: the file read, its media folder's leftovers looked
+// for and each clip checked by the real media library, as the teacher waits for them; -1 when it
+// did not open with every clip playable.
+double openSoundMatchOnASlowShare(int clips, int slowMs)
+{
+    tk::FuseShare share;
+    QDir(share.folder()).mkpath(QStringLiteral("birds_sounds"));
+    SoundMatchExercise ex;
+    for (int i = 0; i < clips; ++i) {
+        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+        ex.texts << QStringLiteral("bird %1").arg(i);
+        QFile clip(share.folder(QStringLiteral("birds_sounds/") + ex.soundNames.last()));
+        if (clip.open(QIODevice::WriteOnly))
+            clip.write(shortWav());
+    }
+    ex.soundSeconds = 2;
+    SoundMatchFile::write(share.folder(QStringLiteral("birds.QXS")), ex);
+    // An editor holding nothing: no question before the Open.
+    auto& m = RORozoModule;
+    m.ExerciseFileName.clear();
+    m.ItemCount = 0;
+    for (int i = 0; i < kMaxMatchItems; ++i) {
+        m.SoundNames[i].clear();
+        m.SoundPaths[i].clear();
+    }
+    rt::F<frmSepSoundIn>().Show();
+    share.slow(slowMs);
+    tk::fileDialog().answer(share.path(QStringLiteral("birds.QXS")));
+    const auto start = std::chrono::steady_clock::now();
+    rt::Seam::action(rt::F<frmSepSoundIn>().mnuOpenItem)->trigger();
+    const double took = secondsSince(start);
+    share.slow(0);
+    const bool opened = RORozoModule.ExerciseFileName == QLatin1String("birds.QXS") && RORozoModule.itemCount() == clips &&
+                        tk::msgBox().history.empty();
+    tk::msgBox().history.clear();
+    rt::F<frmSepSoundIn>().Unload();
+    rt::Forms::flushGraveyard();
+    return opened ? took : -1.0;
+}
+
+// That Open of 2 clips and of 16 at `state.range(0)` ms an operation, the seconds and round
+// trips of each as counters: the clips are looked at and checked side by side, so 16 cost what 2
+// cost, within a round trip or two. (Most of the round trips are the media library's own reads
+// as it makes out a clip, which go on side by side for every clip.)
+void OpenSoundMatchEditorOnASlowShare(benchmark::State& state)
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
@@ -154,40 +196,20 @@ void OpenSixteenClipExerciseOnASlowShare(benchmark::State& state)
     rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
     media = rt::makeRealMedia();
     for (auto _ : state) {
-        tk::FuseShare share;
-        QDir(share.folder()).mkpath(QStringLiteral("birds_sounds"));
-        SoundMatchExercise ex;
-        for (int i = 0; i < kClips; ++i) {
-            ex.soundNames << QStringLiteral("s%1.wav").arg(i);
-            ex.texts << QStringLiteral("bird %1").arg(i);
-            QFile clip(share.folder(QStringLiteral("birds_sounds/") + ex.soundNames.last()));
-            if (clip.open(QIODevice::WriteOnly))
-                clip.write(shortWav());
-        }
-        ex.soundSeconds = 2;
-        SoundMatchFile::write(share.folder(QStringLiteral("birds.QXS")), ex);
-        frmSepSoundIn& editor = rt::F<frmSepSoundIn>();
-        editor.Show();
-        share.slow(slowMs);
-        tk::fileDialog().answer(share.path(QStringLiteral("birds.QXS")));
-        const auto start = std::chrono::steady_clock::now();
-        rt::Seam::action(rt::F<frmSepSoundIn>().mnuOpenItem)->trigger();
-        const double took = secondsSince(start);
-        share.slow(0);
-        state.counters["seconds"] = took;
-        state.counters["round_trips"] = took * 1000 / slowMs;
-        const bool opened = RORozoModule.ExerciseFileName == QLatin1String("birds.QXS") && RORozoModule.itemCount() == kClips;
-        const bool quiet = tk::msgBox().history.empty();
-        rt::F<frmSepSoundIn>().Unload();
-        rt::Forms::flushGraveyard();
-        if (!opened || !quiet)
+        const double two = openSoundMatchOnASlowShare(2, slowMs);
+        const double sixteen = openSoundMatchOnASlowShare(kClips, slowMs);
+        state.counters["two_s"] = two;
+        state.counters["sixteen_s"] = sixteen;
+        state.counters["round_trips"] = sixteen * 1000 / slowMs;
+        if (two < 0 || sixteen < 0)
             state.SkipWithError("the exercise did not open with every clip playable");
-        else if (slowMs >= kSlowMs && took > 10)
-            state.SkipWithError(("16 clips took " + std::to_string(took) + " s to open, past 10 s").c_str());
-        tk::msgBox().history.clear();
+        else if (sixteen > two + 2.0 * slowMs / 1000)
+            state.SkipWithError(("16 clips took " + std::to_string(sixteen) + " s to open, 2 clips " +
+                                 std::to_string(two) + " s: more than two round trips apart")
+                                    .c_str());
     }
     media = std::move(doubles);
 }
-BENCHMARK(OpenSixteenClipExerciseOnASlowShare)->Arg(100)->Arg(kSlowMs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(OpenSoundMatchEditorOnASlowShare)->Arg(100)->Arg(kSlowMs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -350,9 +350,15 @@ void FileCommands::openExercise()
         return;
     const QString fileName = dialog.FileTitle();
     const QString folder = path.left(path.size() - fileName.size());
-    // What killed saves left beside the exercise and in its media folder goes when it is opened.
-    removeStaleTemporariesOnFiles(folder);
-    removeStaleMediaTemporaries(folder, fileName);
+    // What killed saves left beside the exercise and in its media folder goes when it is opened,
+    // both folders looked at side by side.
+    {
+        const QString media = mediaFolderOf(folder, fileName);
+        std::vector<rt::FileLook> looks;
+        looks.push_back({withTrailingSeparator(folder), [folder] { rt::removeStaleTemporaries(folder); }});
+        looks.push_back({withTrailingSeparator(media), [media] { rt::removeStaleTemporaries(media); }});
+        rt::ignoreFailure([&] { rt::waitOnEach(std::move(looks)); });
+    }
 
     // The whole file is read and checked before anything changes, so a file that fails
     // half-way leaves the editor, its content and its file name as they were. It is read on
