@@ -866,6 +866,29 @@ TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndW
     EXPECT_TRUE(sameFile(path("full_sounds/s3.wav"), path("s3-link")));
 }
 
+// An Open of sixteen clips on a share looks at them side by side: the looks at all sixteen wait
+// on the share at once, so that a slow share costs the round trips of one clip, not of sixteen.
+TEST_F(SoundMatchOpenTest, AnOpenLooksAtItsSixteenClipsSideBySide)
+{
+    tk::FuseShare share;
+    QDir(share.folder()).mkpath("birds_sounds");
+    SoundMatchExercise ex;
+    for (int i = 0; i < 16; ++i) {
+        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+        ex.texts << QStringLiteral("text %1").arg(i);
+        tk::putFileBytes(share.folder("birds_sounds/" + ex.soundNames.last()), QByteArray::number(i));
+    }
+    SoundMatchFile::write(share.folder("birds.QXS"), ex);
+    shown();
+    share.hold(tk::share::Stat, ex.soundNames);
+    tk::ReleasedWhenHeld released(share, 16);
+    openFile(share.path("birds.QXS"));
+    EXPECT_EQ(released.fired(), 1);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(RORozoModule.itemCount(), 16);
+    EXPECT_EQ(editor().Label2(15).Caption(), "s15.wav");
+}
+
 // An Open whose clips lie on a share (the media folder a link into it) that holds its answers,
 // its wait ended with Escape: the clips not checked are named with that share and why; a Save As
 // that follows, while the share still holds, keeps the total the file held rather than writing
