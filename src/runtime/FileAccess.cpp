@@ -527,6 +527,11 @@ std::vector<FileWait> waitOnEach(std::vector<FileLook> looks)
     return waitInAction(std::move(looks), WaitFor::Folder, true);
 }
 
+std::vector<FileWait> waitOnWorkAtEach(std::vector<FileLook> looks)
+{
+    return waitInAction(std::move(looks), WaitFor::File, false);
+}
+
 ResolvedPath resolveOnFiles(const QString& path)
 {
     std::vector<FileLook> looks;

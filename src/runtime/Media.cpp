@@ -183,7 +183,8 @@ public:
             asked.push_back(one);
             looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});
         }
-        const std::vector<FileWait> waits = waitOnEach(std::move(looks));
+        // A library slow to answer leaves the shares within reach: only a Cancel gives them up.
+        const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(looks));
         std::vector<ClipCheck> checks;
         for (size_t i = 0; i < asked.size(); ++i) {
             if (waits[i] != FileWait::Done || !asked[i]->length) {

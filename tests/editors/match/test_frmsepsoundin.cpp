@@ -889,6 +889,27 @@ TEST_F(SoundMatchOpenTest, AnOpenLooksAtItsSixteenClipsSideBySide)
     EXPECT_EQ(editor().Label2(15).Caption(), "s15.wav");
 }
 
+// A media library slow to make out a clip is no share that gave no answer: an Open whose library
+// answers late on one clip and never on another names neither, blames no folder, and opens whole.
+TEST_F(SoundMatchOpenTest, AnOpenWhoseLibraryIsSlowNamesNoFolder)
+{
+    tk::SlowMedia slow;
+    slow.install();
+    slow.answer("late.wav", 2'500, tk::SlowMedia::kStepMs);
+    slow.neverAnswer("silent.wav");
+    SoundMatchExercise ex;
+    ex.soundNames = {"late.wav", "silent.wav", "plain.wav"};
+    ex.texts = {"owl", "wren", "robin"};
+    for (const QString& name : ex.soundNames)
+        makeClip("slow_sounds", name);
+    SoundMatchFile::write(path("slow.QXS"), ex);
+    shown();
+    openFile(path("slow.QXS"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(RORozoModule.itemCount(), 3);
+    EXPECT_EQ(editor().Text1(2).Text(), "robin");
+}
+
 // An Open whose clips lie on a share (the media folder a link into it) that holds its answers,
 // its wait ended with Escape: the clips not checked are named with that share and why; a Save As
 // that follows, while the share still holds, keeps the total the file held rather than writing
