@@ -9,6 +9,8 @@
 #include "editors/match/frmPSPicIn.h"
 #include "editors/match/frmPSSoundIn.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
+#include "runtime/Picture.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/ExerciseMedia.h"
@@ -249,6 +251,17 @@ void frmPicSoundIn::setInstructions(const QString& text) { RORozoModule.PSInstru
 
 void frmPicSoundIn::loadContent()
 {
+    // One action: the pictures are read side by side first, and a share that gives no answer is
+    // waited for once, not once a picture.
+    const FileAction action;
+    const auto& m = RORozoModule;
+    std::vector<std::pair<QString, QSize>> ahead;
+    for (int i = 0; i < kRows; ++i) {
+        const QString file = ExerciseMedia::editorMediaFile(m.PSPicturePaths[i]);
+        if (!file.isEmpty())
+            ahead.emplace_back(file, pictureFileBox(Image1(i)));
+    }
+    readPicturesAhead(ahead);
     for (int i = 0; i < kRows; ++i) {
         Label1(i).setCaption(QString::number(i + 1));
         showCell(i);
