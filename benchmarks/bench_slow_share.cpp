@@ -9,6 +9,7 @@
 // exercise of 16 clips on the share, slowed to 0.1 s and 0.5 s an operation, with the real media
 // library checking each clip, beside the Open of 2.
 #include "editors/match/frmSepSoundIn.h"
+#include "editors/match/frmSoundInput.h"
 #include "formats/SoundMatchFile.h"
 #include "runtime/FileExecutor.h"
 #include "runtime/FolderListing.h"
@@ -211,5 +212,38 @@ void OpenSoundMatchEditorOnASlowShare(benchmark::State& state)
     media = std::move(doubles);
 }
 BENCHMARK(OpenSoundMatchEditorOnASlowShare)->Arg(100)->Arg(kSlowMs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The clip chooser opened on a row whose clip lies in a folder of 16 clips on the share slowed to
+// half a second an operation: the folder listed once for both lists, and the row's clip given to
+// the chooser's player. Seconds and round trips as counters.
+void OpenClipChooserOnASlowShare(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SlowShare slow(kClips);
+        auto& m = RORozoModule;
+        m.ExerciseFolder = QString();
+        m.DefaultFolder = slow.share.path();
+        m.MediaDrive = QString();
+        m.MediaFolder = slow.share.path(QStringLiteral("sounds16"));
+        m.EditRow = 0;
+        m.SoundPaths[0] = slow.share.path(QStringLiteral("sounds16/clip0.wav"));
+        m.SoundNames[0] = QStringLiteral("clip0.wav");
+        rt::F<frmSepSoundIn>().Show();
+        const auto start = std::chrono::steady_clock::now();
+        frmSoundInput::OpenFor(QStringLiteral("SepSoundIn"));
+        const double took = secondsSince(start);
+        state.counters["seconds"] = took;
+        state.counters["round_trips"] = took * 1000 / kSlowMs;
+        const bool listed = rt::F<frmSoundInput>().File1.ListCount() == kClips;
+        rt::F<frmSoundInput>().Unload();
+        rt::F<frmSepSoundIn>().Unload();
+        rt::Forms::flushGraveyard();
+        m.SoundPaths[0].clear();
+        m.SoundNames[0].clear();
+        if (!listed)
+            state.SkipWithError("the chooser did not list the folder's clips");
+    }
+}
+BENCHMARK(OpenClipChooserOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

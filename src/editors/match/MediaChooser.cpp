@@ -56,13 +56,22 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
     if (start.isEmpty())
         start = m.DefaultFolder.isEmpty() ? rt::pathtext::home() : m.DefaultFolder;
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, start)); });
-    ignoreFailure([&] { folder_.setPath(start); });
     if (!rememberedDrive.isEmpty())
         ignoreFailure([&] { drive_.setDrive(rememberedDrive); });
+    // The remembered folder is listed, or else the start folder: never both, for each listing
+    // costs round trips on a share that is slow to answer.
+    bool listed = false;
     if (!rememberedFolder.isEmpty()) {
-        ignoreFailure([&] { folder_.setPath(rememberedFolder); });
-        ignoreFailure([&] { followFolder(files_, rememberedFolder); });
+        try {
+            folder_.setPath(rememberedFolder);
+            listed = true;
+        } catch (const RuntimeError&) {
+        }
     }
+    if (!listed)
+        ignoreFailure([&] { folder_.setPath(start); });
+    if (listed)
+        ignoreFailure([&] { followFolder(files_, rememberedFolder); });
 }
 
 void MediaLists::openOn(const QString& path)
@@ -70,7 +79,9 @@ void MediaLists::openOn(const QString& path)
     FileAction action;
     const QString folder = rt::pathtext::folder(rt::pathtext::absolute(path));
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
-    ignoreFailure([&] { folder_.setPath(folder); });
+    // A folder the list shows already is not listed again.
+    if (folder_.Path() != folder)
+        ignoreFailure([&] { folder_.setPath(folder); });
     ignoreFailure([&] { followFolder(files_, folder); });
 }
 
