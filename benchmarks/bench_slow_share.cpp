@@ -5,15 +5,27 @@
 // folder, so the cost grows with the round trips one file takes, not with the files: 16 cost
 // what one costs, within one round trip. (On this share one file two names below its root takes
 // 4 round trips to be looked at and 7 at least to be opened and read, 2 s and 3.5 s: the seconds
-// and the round trips are reported beside the bound.) And a folder of 300 exercises listed as the
+// and the round trips are reported beside the bound.) A folder of 300 exercises listed as the
 // file dialog lists it, its names first and then every size and date, at 0.1 s and 0.5 s an
-// operation.
+// operation. Last, the Sound Match editor's Open of an exercise of 16 clips on the share, slowed
+// to 0.1 s and 0.5 s an operation, with the real media library checking each clip, beside the
+// Open of 2.
+#include "editors/match/frmSepSoundIn.h"
+#include "editors/match/frmSoundInput.h"
+#include "formats/SoundMatchFile.h"
 #include "runtime/FileExecutor.h"
 #include "runtime/FolderListing.h"
+#include "runtime/MediaModule.h"
+#include "runtime/Seam.h"
+#include "runtime/Services.h"
 #include "runtime/TextFile.h"
+#include "shell/RORozoModule.h"
+#include "testkit/Doubles.h"
 #include "testkit/FuseShare.h"
 
 #include <QCoreApplication>
+#include <QAction>
+#include <QDataStream>
 #include <QThread>
 #include <QDir>
 #include <QFile>
@@ -116,6 +128,127 @@ void CheckSixteenClipsOnASlowShare(benchmark::State& state)
     });
 }
 BENCHMARK(CheckSixteenClipsOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A tenth of a second of silence, 16-bit mono PCM at 8000 Hz: a clip the media library plays.
+QByteArray shortWav()
+{
+    const QByteArray pcm(1600, '\0');
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + pcm.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(pcm.size());
+    out.writeRawData(pcm.constData(), int(pcm.size()));
+    return wav;
+}
+
+// The seconds the Sound Match editor's Open takes of an exercise of `clips` clips lying beside it
+// on a share slowed to `slowMs` an operation: the file read, its media folder's leftovers looked
+// for and each clip checked by the real media library, as the teacher waits for them; -1 when it
+// did not open with every clip playable.
+double openSoundMatchOnASlowShare(int clips, int slowMs)
+{
+    tk::FuseShare share;
+    QDir(share.folder()).mkpath(QStringLiteral("birds_sounds"));
+    SoundMatchExercise ex;
+    for (int i = 0; i < clips; ++i) {
+        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+        ex.texts << QStringLiteral("bird %1").arg(i);
+        QFile clip(share.folder(QStringLiteral("birds_sounds/") + ex.soundNames.last()));
+        if (clip.open(QIODevice::WriteOnly))
+            clip.write(shortWav());
+    }
+    ex.soundSeconds = 2;
+    SoundMatchFile::write(share.folder(QStringLiteral("birds.QXS")), ex);
+    // An editor holding nothing: no question before the Open.
+    auto& m = RORozoModule;
+    m.ExerciseFileName.clear();
+    m.ItemCount = 0;
+    for (int i = 0; i < kMaxMatchItems; ++i) {
+        m.SoundNames[i].clear();
+        m.SoundPaths[i].clear();
+    }
+    rt::F<frmSepSoundIn>().Show();
+    share.slow(slowMs);
+    tk::fileDialog().answer(share.path(QStringLiteral("birds.QXS")));
+    const auto start = std::chrono::steady_clock::now();
+    rt::Seam::action(rt::F<frmSepSoundIn>().mnuOpenItem)->trigger();
+    const double took = secondsSince(start);
+    share.slow(0);
+    const bool opened = RORozoModule.ExerciseFileName == QLatin1String("birds.QXS") && RORozoModule.itemCount() == clips &&
+                        tk::msgBox().history.empty();
+    tk::msgBox().history.clear();
+    rt::F<frmSepSoundIn>().Unload();
+    rt::Forms::flushGraveyard();
+    return opened ? took : -1.0;
+}
+
+// That Open of 2 clips and of 16 at `state.range(0)` ms an operation, the seconds and round
+// trips of each as counters: the clips are looked at and checked side by side, so 16 cost what 2
+// cost, within a round trip or two. (Most of the round trips are the media library's own reads
+// as it makes out a clip, which go on side by side for every clip.)
+void OpenSoundMatchEditorOnASlowShare(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    const int slowMs = int(state.range(0));
+    auto& media = rt::services().media;
+    std::unique_ptr<rt::MediaService> doubles = std::move(media);
+    rt::setMediaModuleFolder(QStringLiteral(CORVANDEL_MODULE_DIR));
+    media = rt::makeRealMedia();
+    for (auto _ : state) {
+        const double two = openSoundMatchOnASlowShare(2, slowMs);
+        const double sixteen = openSoundMatchOnASlowShare(kClips, slowMs);
+        state.counters["two_s"] = two;
+        state.counters["sixteen_s"] = sixteen;
+        state.counters["round_trips"] = sixteen * 1000 / slowMs;
+        if (two < 0 || sixteen < 0)
+            state.SkipWithError("the exercise did not open with every clip playable");
+        else if (sixteen > two + 2.0 * slowMs / 1000)
+            state.SkipWithError(("16 clips took " + std::to_string(sixteen) + " s to open, 2 clips " +
+                                 std::to_string(two) + " s: more than two round trips apart")
+                                    .c_str());
+    }
+    media = std::move(doubles);
+}
+BENCHMARK(OpenSoundMatchEditorOnASlowShare)->Arg(100)->Arg(kSlowMs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The clip chooser opened on a row whose clip lies in a folder of 16 clips on the share slowed to
+// half a second an operation: the folder listed once for both lists, and the row's clip given to
+// the chooser's player. Seconds and round trips as counters.
+void OpenClipChooserOnASlowShare(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SlowShare slow(kClips);
+        auto& m = RORozoModule;
+        m.ExerciseFolder = QString();
+        m.DefaultFolder = slow.share.path();
+        m.MediaDrive = QString();
+        m.MediaFolder = slow.share.path(QStringLiteral("sounds16"));
+        m.EditRow = 0;
+        m.SoundPaths[0] = slow.share.path(QStringLiteral("sounds16/clip0.wav"));
+        m.SoundNames[0] = QStringLiteral("clip0.wav");
+        rt::F<frmSepSoundIn>().Show();
+        const auto start = std::chrono::steady_clock::now();
+        frmSoundInput::OpenFor(QStringLiteral("SepSoundIn"));
+        const double took = secondsSince(start);
+        state.counters["seconds"] = took;
+        state.counters["round_trips"] = took * 1000 / kSlowMs;
+        const bool listed = rt::F<frmSoundInput>().File1.ListCount() == kClips;
+        rt::F<frmSoundInput>().Unload();
+        rt::F<frmSepSoundIn>().Unload();
+        rt::Forms::flushGraveyard();
+        m.SoundPaths[0].clear();
+        m.SoundNames[0].clear();
+        if (!listed)
+            state.SkipWithError("the chooser did not list the folder's clips");
+    }
+}
+BENCHMARK(OpenClipChooserOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -89,7 +89,7 @@ void ActivityScreen::showPicture(Image& image, const QString& path)
 {
     if (!path.isEmpty())
         showFirstWhenNothingShows(image.form());
-    MediaAction action;
+    MediaAction action(image.form());
     image.setPicture(ExerciseMedia::mediaPicture(path, image.pictureBox()));
     action.say();
 }
@@ -107,8 +107,10 @@ void ActivityScreen::readPicturesAhead(const std::vector<std::pair<Image*, QStri
 
 void ActivityScreen::showPictures(const std::vector<std::pair<Image*, QString>>& shown)
 {
+    if (shown.empty())
+        return;
     // One action: a share that does not answer is waited for once, not once per picture.
-    MediaAction action;
+    MediaAction action(shown.front().first->form());
     readPicturesAhead(shown);
     for (const auto& [image, path] : shown)
         showPicture(*image, path);

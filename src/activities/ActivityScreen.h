@@ -4,6 +4,7 @@
 // silent and pictures that show empty when their file cannot be opened.
 #include "formats/DialogueFile.h"
 #include "runtime/Form.h"
+#include "shell/ExerciseMedia.h"
 
 #include <QStringList>
 
@@ -25,9 +26,10 @@ protected:
     // String 106 "Return", or 268 "Close" for a single-game file in the player.
     static QString returnCaption();
 
-    // Gives a player a clip; a clip that cannot be opened leaves it silent.
+    // Gives a player a clip; a clip that cannot be opened leaves it silent and is named, once
+    // on the screen.
     static void playClip(rt::MediaPlayer& player, const QString& path);
-    // A picture that cannot be opened leaves the image empty.
+    // A picture that cannot be opened leaves the image empty and is named, once on the screen.
     static void showPicture(rt::Image& image, const QString& path);
     // The pictures of a screen (each image and its path), read side by side: ahead of the
     // showPicture calls that find them read, or shown at once.
@@ -56,6 +58,10 @@ protected:
     // own background.
     void highlightWhileMessage(const std::vector<rt::Label*>& labels, rt::OleColor colour, const QString& prompt,
                                const QString& title = QString());
+
+private:
+    // The shares this screen gave up on and what it told of its media: each once while it is up.
+    ScreenMedia media_{*this};
 };
 
 // Pieces the word and text activities share.

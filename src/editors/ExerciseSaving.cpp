@@ -7,7 +7,7 @@
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 
-#include <QDir>
+#include "runtime/PathText.h"
 
 #include <algorithm>
 #include <memory>
@@ -189,7 +189,7 @@ void ExerciseSaving::reportSaveFailure(const QString& fileName, const RuntimeErr
         prompt += QStringLiteral("\r\r%1 belongs to the group %2, which this account may not give the file, so "
                                  "the other members of that group could no longer open it. It has been left as it "
                                  "was: please use Save As to save the exercise somewhere else.")
-                      .arg(QDir::toNativeSeparators(shared->path()), shared->group());
+                      .arg(rt::pathtext::shown(shared->path()), shared->group());
         MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot save exercise.");
         return;
     }

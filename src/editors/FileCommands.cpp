@@ -7,13 +7,13 @@
 #include "runtime/Form.h"
 #include "runtime/FileExecutor.h"
 #include "runtime/FileWaits.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
 #include "shell/FrontPage.h"
 #include "shell/RORozoModule.h"
 
-#include <QDir>
 
 #include <algorithm>
 #include <optional>
@@ -47,7 +47,7 @@ void reportRefusedLocation(const RuntimeError& e)
         MsgBox(prompt + QStringLiteral("\r\r%1 belongs to the account %2, which has not let this account change it. "
                                        "It has been left as it was: please use Save As to save the exercise "
                                        "somewhere else.")
-                            .arg(QDir::toNativeSeparators(other->path()), other->owner()),
+                            .arg(rt::pathtext::shown(other->path()), other->owner()),
                vbOKOnly + vbExclamation, title);
         return;
     }
@@ -59,6 +59,36 @@ void reportRefusedLocation(const RuntimeError& e)
 void removeStaleTemporariesOnFiles(const QString& folder)
 {
     rt::runOnFiles(withTrailingSeparator(folder), [folder] { rt::removeStaleTemporaries(folder); });
+}
+
+// The media folders in `folder` whose exercise is not there beside them (made by a Save As that
+// was killed before it wrote the exercise), but for `own`: the temporaries the save left there
+// go, and the folder with them when it holds nothing else (rt::removeFoldersLeftBySaves). One
+// listing of `folder` on the job layer, links not followed; the media folders of the exercises
+// there are cleaned when those are saved or opened.
+void removeLeftMediaFolders(const QString& folder, const QString& own)
+{
+    const QString ownName = rt::pathtext::fileName(rt::pathtext::clean(own));
+    rt::runOnFiles(withTrailingSeparator(folder), [folder, ownName] {
+        rt::removeFoldersLeftBySaves(folder, [&ownName](const QString& name, const QSet<QString>& names) {
+            if (name == ownName)
+                return false;
+            bool left = false;
+            for (const ExerciseTypeInfo& type : exerciseTypes()) {
+                const QString suffix = QLatin1String(type.mediaSuffix);
+                if (suffix.isEmpty() || name.size() <= suffix.size() || !name.endsWith(suffix))
+                    continue;
+                const QString exercise = name.chopped(suffix.size()) + QLatin1String(type.extension);
+                const bool there = std::any_of(names.begin(), names.end(), [&exercise](const QString& n) {
+                    return n.compare(exercise, Qt::CaseInsensitive) == 0;
+                });
+                if (there)
+                    return false;
+                left = true;
+            }
+            return left;
+        });
+    });
 }
 
 } // namespace
@@ -145,8 +175,9 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
         if (!ExerciseSaving::confirmUnkeptCharacters(savedMedia(), mediaFolderOf(folder, fileName)))
             return false;
         // What killed saves left in the media folder goes, as in the exercise's folder when its
-        // file is written.
+        // file is written, and so does a media folder a killed Save As left there.
         removeStaleMediaTemporaries(folder, fileName);
+        removeLeftMediaFolders(folder, mediaFolderOf(folder, fileName));
         // A save that fails takes back the media folder and copies it made.
         rt::SaveUndo undo;
         copied = writeFiles(path, mediaFolderOf(folder, fileName), pointAt);
@@ -319,9 +350,15 @@ void FileCommands::openExercise()
         return;
     const QString fileName = dialog.FileTitle();
     const QString folder = path.left(path.size() - fileName.size());
-    // What killed saves left beside the exercise and in its media folder goes when it is opened.
-    removeStaleTemporariesOnFiles(folder);
-    removeStaleMediaTemporaries(folder, fileName);
+    // What killed saves left beside the exercise and in its media folder goes when it is opened,
+    // both folders looked at side by side.
+    {
+        const QString media = mediaFolderOf(folder, fileName);
+        std::vector<rt::FileLook> looks;
+        looks.push_back({withTrailingSeparator(folder), [folder] { rt::removeStaleTemporaries(folder); }});
+        looks.push_back({withTrailingSeparator(media), [media] { rt::removeStaleTemporaries(media); }});
+        rt::ignoreFailure([&] { rt::waitOnEach(std::move(looks)); });
+    }
 
     // The whole file is read and checked before anything changes, so a file that fails
     // half-way leaves the editor, its content and its file name as they were. It is read on

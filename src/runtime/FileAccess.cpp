@@ -617,6 +617,13 @@ std::vector<FileAction::Unreached> FileAction::unreached() const { return state_
 
 bool FileAction::cancelled() const { return state_->cancelled; }
 
+void FileAction::carry(const std::vector<Unreached>& earlier)
+{
+    for (const Unreached& u : earlier)
+        if (!state_->find(u.share))
+            state_->unreached.push_back(u);
+}
+
 FileWait waitOnFiles(const QString& path, std::function<void()> job)
 {
     return waitOne(path, std::move(job), WaitFor::Folder, true);
@@ -636,6 +643,11 @@ bool runOnFiles(const QString& path, std::function<void()> job)
 std::vector<FileWait> waitOnEach(std::vector<FileLook> looks)
 {
     return waitInAction(std::move(looks), WaitFor::Folder, true);
+}
+
+std::vector<FileWait> waitOnWorkAtEach(std::vector<FileLook> looks)
+{
+    return waitInAction(std::move(looks), WaitFor::File, false);
 }
 
 namespace detail {

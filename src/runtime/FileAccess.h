@@ -97,6 +97,9 @@ public:
     std::vector<Unreached> unreached() const;
     // Whether the user ended a wait in this action (Cancel, Escape, closing the window).
     bool cancelled() const;
+    // Shares an earlier action gave up on (a screen's earlier pages or plays) are out of reach
+    // in this one too: their waits answer at once, as they ended then.
+    void carry(const std::vector<Unreached>& earlier);
 
     struct State;
 

@@ -63,6 +63,10 @@ struct FileLook {
 // Each look's outcome, in order; a look whose job threw has Done, its failure thrown by
 // `rethrow` (none: dropped).
 std::vector<FileWait> waitOnEach(std::vector<FileLook> looks);
+// waitOnEach for work on each file that takes more than its share's answer (a media library
+// making out clips), as waitOnWorkAt is for one: a Cancel ends the action's later waits on the
+// shares of the looks not done, but a net that passes tells only that the work was slow.
+std::vector<FileWait> waitOnWorkAtEach(std::vector<FileLook> looks);
 
 // Whether `a` and `b` lie on one share once their links are followed, found by walks on the
 // executor, this thread waiting as waitOnFiles does: a walk that reaches a share the FileAction on this thread gave up

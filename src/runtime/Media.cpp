@@ -5,9 +5,11 @@
 #include "runtime/ClipSource.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/MediaModule.h"
+#include "runtime/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -166,6 +169,60 @@ public:
             return ClipCheck::NotChecked;
         return *length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay;
     }
+    std::vector<ClipCheck> checkEach(const QStringList& paths) override
+    {
+        // The library's answers side by side, each on the threads of its clip's share.
+        struct Asked {
+            ProbeStop stop;
+            std::optional<qint64> length;
+        };
+        std::vector<std::shared_ptr<Asked>> asked;
+        std::vector<FileLook> looks;
+        for (const QString& path : paths) {
+            const QString absolute = QFileInfo(path).absoluteFilePath();
+            const auto one = std::make_shared<Asked>();
+            asked.push_back(one);
+            looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});
+        }
+        // A library slow to answer leaves the shares within reach: only a Cancel gives them up.
+        const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(looks));
+        std::vector<ClipCheck> checks;
+        for (size_t i = 0; i < asked.size(); ++i) {
+            if (waits[i] != FileWait::Done || !asked[i]->length) {
+                asked[i]->stop.request();
+                checks.push_back(ClipCheck::NotChecked);
+            } else {
+                checks.push_back(*asked[i]->length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay);
+            }
+        }
+        return checks;
+    }
+    std::vector<std::optional<double>> lengthsOf(const QStringList& paths) override
+    {
+        struct Asked {
+            ProbeStop stop;
+            std::optional<qint64> length;
+        };
+        std::vector<std::shared_ptr<Asked>> asked;
+        std::vector<FileLook> looks;
+        for (const QString& path : paths) {
+            const QString absolute = QFileInfo(path).absoluteFilePath();
+            const auto one = std::make_shared<Asked>();
+            asked.push_back(one);
+            looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});
+        }
+        const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(looks));
+        std::vector<std::optional<double>> lengths;
+        for (size_t i = 0; i < asked.size(); ++i) {
+            if (waits[i] != FileWait::Done || !asked[i]->length) {
+                asked[i]->stop.request();
+                lengths.push_back(std::nullopt);
+            } else {
+                lengths.push_back(std::max<qint64>(0, *asked[i]->length) / 1000.0);
+            }
+        }
+        return lengths;
+    }
 
 private:
     std::shared_ptr<MediaModule> module_;
@@ -204,6 +261,16 @@ public:
         MediaService* media = loaded();
         return media ? media->check(path) : ClipCheck::DoesNotPlay;
     }
+    std::vector<ClipCheck> checkEach(const QStringList& paths) override
+    {
+        MediaService* media = loaded();
+        return media ? media->checkEach(paths) : std::vector<ClipCheck>(size_t(paths.size()), ClipCheck::DoesNotPlay);
+    }
+    std::vector<std::optional<double>> lengthsOf(const QStringList& paths) override
+    {
+        MediaService* media = loaded();
+        return media ? media->lengthsOf(paths) : std::vector<std::optional<double>>(size_t(paths.size()), 0.0);
+    }
 
 private:
     MediaService* loaded()
@@ -216,6 +283,100 @@ private:
 };
 
 } // namespace
+
+std::vector<ClipCheck> MediaService::checkEach(const QStringList& paths)
+{
+    std::vector<ClipCheck> checks;
+    for (const QString& path : paths)
+        checks.push_back(check(path));
+    return checks;
+}
+
+std::vector<std::optional<double>> MediaService::lengthsOf(const QStringList& paths)
+{
+    std::vector<std::optional<double>> lengths;
+    for (const QString& path : paths) {
+        try {
+            const std::unique_ptr<MediaClip> clip = createClip();
+            clip->open(path);
+            const double seconds = clip->duration();
+            lengths.push_back(std::isfinite(seconds) && seconds > 0 ? seconds : 0.0);
+        } catch (const RuntimeError& e) {
+            // A file whose share gave no answer has no length yet, rather than none.
+            lengths.push_back(e.number() == err::DeviceUnavailable ? std::nullopt : std::optional<double>(0.0));
+        }
+    }
+    return lengths;
+}
+
+namespace {
+
+// Which of `paths` are regular files, looked at side by side (they may lie on shares that
+// stall): 1 for a file, 0 for none or "", -1 where the wait ended first.
+std::vector<int> regularFiles(const QStringList& paths)
+{
+    const auto regular = std::make_shared<std::vector<char>>(size_t(paths.size()), char(0));
+    std::vector<FileLook> looks;
+    std::vector<size_t> looked;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (paths[i].isEmpty())
+            continue;
+        const QString path = paths[i];
+        looked.push_back(size_t(i));
+        looks.push_back({path, [regular, path, i] { (*regular)[size_t(i)] = isRegularFile(path) ? 1 : 0; }});
+    }
+    std::vector<int> out(size_t(paths.size()), 0);
+    const std::vector<FileWait> waits = waitOnEach(std::move(looks));
+    for (size_t k = 0; k < looked.size(); ++k)
+        out[looked[k]] = waits[k] != FileWait::Done ? -1 : (*regular)[looked[k]];
+    return out;
+}
+
+} // namespace
+
+std::vector<std::optional<double>> ClipLengths(const QStringList& paths)
+{
+    const std::vector<int> regular = regularFiles(paths);
+    std::vector<std::optional<double>> lengths(size_t(paths.size()), 0.0);
+    QStringList files;
+    std::vector<size_t> fileAt;
+    for (size_t i = 0; i < regular.size(); ++i) {
+        if (regular[i] < 0) {
+            lengths[i] = std::nullopt;
+        } else if (regular[i] > 0) {
+            files << paths[qsizetype(i)];
+            fileAt.push_back(i);
+        }
+    }
+    if (files.isEmpty())
+        return lengths;
+    const std::vector<std::optional<double>> answered = services().media->lengthsOf(files);
+    for (size_t k = 0; k < fileAt.size() && k < answered.size(); ++k)
+        lengths[fileAt[k]] = answered[k];
+    return lengths;
+}
+
+std::vector<ClipCheck> CheckClips(const QStringList& paths)
+{
+    const std::vector<int> regular = regularFiles(paths);
+    std::vector<ClipCheck> checks(size_t(paths.size()), ClipCheck::DoesNotPlay);
+    QStringList files;
+    std::vector<size_t> fileAt;
+    for (size_t i = 0; i < regular.size(); ++i) {
+        if (regular[i] < 0) {
+            checks[i] = ClipCheck::NotChecked;
+        } else if (regular[i] > 0) {
+            files << paths[qsizetype(i)];
+            fileAt.push_back(i);
+        }
+    }
+    if (files.isEmpty())
+        return checks;
+    const std::vector<ClipCheck> answered = services().media->checkEach(files);
+    for (size_t k = 0; k < fileAt.size() && k < answered.size(); ++k)
+        checks[fileAt[k]] = answered[k];
+    return checks;
+}
 
 std::unique_ptr<MediaService> makeRealMedia()
 {

@@ -24,6 +24,7 @@
 #include <QtMath>
 
 #include <sys/stat.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -50,11 +51,15 @@ struct FileStamp {
 };
 
 // The stamp of a regular file; none for anything else or a file that is not there.
-std::optional<FileStamp> stampOf(const QString& path)
+std::optional<FileStamp> stampOf(const QString& path, bool* denied = nullptr)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A folder on the way that this account may not enter is no missing file.
+        if (denied)
+            *denied = errno == EACCES;
         return std::nullopt;
+    }
     return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
                      qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                      qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
@@ -1106,6 +1111,7 @@ struct ReadAhead {
 struct Stamps {
     std::vector<std::optional<FileStamp>> stamps;
     std::vector<bool> reached;
+    std::vector<bool> denied;   // no stamp: a folder on the way refused this account
 };
 
 Stamps stampsOnFiles(const QStringList& paths)
@@ -1113,22 +1119,29 @@ Stamps stampsOnFiles(const QStringList& paths)
     Stamps out;
     out.stamps.resize(size_t(paths.size()));
     out.reached.assign(size_t(paths.size()), true);
+    out.denied.assign(size_t(paths.size()), false);
     const auto got = std::make_shared<std::vector<std::optional<FileStamp>>>(size_t(paths.size()));
+    const auto denied = std::make_shared<std::vector<char>>(size_t(paths.size()), char(0));
     std::vector<FileLook> looks;
     std::vector<size_t> which;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (paths[i].isEmpty())
             continue;
-        looks.push_back({paths[i], [got, i, path = paths[i]] { (*got)[size_t(i)] = stampOf(path); }});
+        looks.push_back({paths[i], [got, denied, i, path = paths[i]] {
+                             bool refused = false;
+                             (*got)[size_t(i)] = stampOf(path, &refused);
+                             (*denied)[size_t(i)] = refused ? 1 : 0;
+                         }});
         which.push_back(size_t(i));
     }
     if (looks.empty())
         return out;
     const std::vector<FileWait> waits = waitOnEach(std::move(looks));
     for (size_t k = 0; k < which.size(); ++k) {
-        if (waits[k] == FileWait::Done)
+        if (waits[k] == FileWait::Done) {
             out.stamps[which[k]] = (*got)[which[k]];
-        else
+            out.denied[which[k]] = (*denied)[which[k]] != 0;
+        } else
             out.reached[which[k]] = false;
     }
     return out;
@@ -1286,6 +1299,8 @@ Picture loadOnFiles(const QString& path, QSize shownAt)
     if (!stamps.reached.front())
         outOfReach();
     const std::optional<FileStamp> stamp = stamps.stamps.front();
+    if (!stamp && stamps.denied.front())
+        throw RuntimeError(err::PermissionDenied, QStringLiteral("Permission denied"));
     if (!stamp)
         notFound();
     if (keptBitmaps().refused(path, *stamp))

@@ -147,6 +147,13 @@ public:
     // Whether the regular file at `path` is a clip, as duration() tells it: however long the
     // answer takes, up to a safety net far above any real clip's.
     virtual ClipCheck check(const QString& path);
+    // check() of each of `paths` (regular files), side by side where the library allows it;
+    // one outcome per path, in order.
+    virtual std::vector<ClipCheck> checkEach(const QStringList& paths);
+    // The length in seconds of each of `paths` (regular files), as duration() tells it, side by
+    // side where the library allows it: 0 for one that does not play, none for one whose answer
+    // did not come (its share gave none, the wait was ended, or the library's net passed).
+    virtual std::vector<std::optional<double>> lengthsOf(const QStringList& paths);
 };
 
 // ---- Settings, registration, system --------------------------------------------------
@@ -308,5 +315,12 @@ SystemService& System();
 // a pipe, a device, a folder, and a file with no sound the service can decode (noise, a header
 // with no samples, a text) cannot; one whose answer passes the safety net is not checked.
 ClipCheck CheckClip(const QString& path);
+// CheckClip of each of `paths` at once: the looks at their files run side by side within each
+// share's bound (waitOnEach), each named by the share its links lead to, and so do the media
+// library's answers. One outcome per path, in order ("" does not play).
+std::vector<ClipCheck> CheckClips(const QStringList& paths);
+// The lengths of `paths` at once, as CheckClips looks at them: 0 for "" and for what is no
+// regular file or does not play; none for one whose file or answer did not come in time.
+std::vector<std::optional<double>> ClipLengths(const QStringList& paths);
 
 } // namespace rt

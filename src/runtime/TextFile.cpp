@@ -982,6 +982,86 @@ void removeStaleTemporaries(const QString& folder)
         removeStaleTemporariesIn(f);
 }
 
+bool removeFolderLeftBySave(const QString& folder)
+{
+    QByteArray f = nativePath(folder);
+    while (f.size() > 1 && f.endsWith('/'))
+        f.chop(1);
+    if (f.isEmpty())
+        return false;
+    guardFileCall("list", folder);
+    // The folder itself, never a link to one.
+    const int dirFd = ::open(f.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return false;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return false;
+    }
+    int ours = 0;
+    bool other = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        if (isTemporaryName(name))
+            ++ours;
+        else
+            other = true;
+    }
+    ::closedir(dir);
+    if (other || ours == 0)
+        return false;
+    removeStaleTemporariesIn(f);
+    // Only once nothing is left: a temporary a running save holds keeps it.
+    return ::rmdir(f.constData()) == 0;
+}
+
+void removeFoldersLeftBySaves(const QString& folder,
+                              const std::function<bool(const QString& name, const QSet<QString>& names)>& left)
+{
+    QByteArray f = nativePath(folder);
+    while (f.size() > 1 && f.endsWith('/'))
+        f.chop(1);
+    if (f.isEmpty())
+        return;
+    guardFileCall("list", folder);
+    const int dirFd = ::open(f.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    // The names first, and which are folders of their own: a link is never looked through, so
+    // that one into another share is not waited on from here.
+    QSet<QString> names;
+    QStringList folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        names.insert(QFile::decodeName(name));
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isFolder = ::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isFolder && !name.startsWith('.'))
+            folders << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    for (const QString& name : folders) {
+        if (!left(name, names))
+            continue;
+        const QString path = QFile::decodeName(f) + u'/' + name;
+        if (!removeFolderLeftBySave(path))
+            removeStaleTemporaries(path);
+    }
+}
+
 void removeStaleSaveFileTemporaries(const QString& folder, const QString& fileName)
 {
     QByteArray f = nativePath(folder);

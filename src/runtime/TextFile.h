@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -105,6 +106,17 @@ void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atL
 // system without locks, an earlier version's temporary), once they have not changed for two
 // minutes. Links, folders, anything else of such a name, and every other name are left alone.
 void removeStaleTemporaries(const QString& folder);
+// A folder that holds temporaries of killed saves and nothing else (the media folder a killed
+// Save As made): they are removed as removeStaleTemporaries removes them, then the folder once
+// nothing is left in it. A link, an empty folder and a folder holding anything else stay. True
+// when the folder went.
+bool removeFolderLeftBySave(const QString& folder);
+// The folders in `folder` (folders of their own, never a link to one) that `left` picks, given
+// their name and the names of everything in `folder`: each loses the temporaries killed saves
+// left in it, and goes when it held those and nothing else (removeFolderLeftBySave). One
+// listing of `folder`; nothing outside it is looked at but the folders picked.
+void removeFoldersLeftBySaves(const QString& folder,
+                              const std::function<bool(const QString& name, const QSet<QString>& names)>& left);
 
 // Finds out whether `bytes` bytes can be written in `folder` now: writes a temporary file of
 // that size there, flushes it to the disk and removes it again. Throws as a save there would

@@ -4,37 +4,13 @@
 #include "runtime/FileWaits.h"
 #include "runtime/Form.h"
 #include "runtime/Numbers.h"
+#include "runtime/PathText.h"
+#include "runtime/Services.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 
 using namespace rt;
-
-namespace {
-
-// The length of the clip the player holds; 0 when it holds none or reports nonsense. `reached`
-// turns false when a wait for its file ended first (within `action`, or earlier in it).
-double lengthOf(MediaPlayer& player, const QString& path, const FileAction& action, bool& reached)
-{
-    reached = true;
-    if (path.isEmpty())
-        return 0;
-    const size_t sharesOut = action.unreached().size();
-    try {
-        player.setFileName(path);
-        const double seconds = player.Duration();
-        reached = action.unreached().size() == sharesOut;
-        return reached && std::isfinite(seconds) && seconds > 0 ? seconds : 0;
-    } catch (const RuntimeError& e) {
-        // A share the action gave up on answers at once, saying the device is not there.
-        reached = action.unreached().size() == sharesOut &&
-                  !(e.number() == err::DeviceUnavailable && sharesOut > 0);
-        return 0;
-    }
-}
-
-} // namespace
 
 int ClipLength::addSeconds(int total, double seconds)
 {
@@ -45,26 +21,31 @@ int ClipLength::totalSeconds(MediaPlayer& player, const QStringList& paths, Form
 {
     const FileAction action;   // a share that gives no answer is waited for once
     const int pointer = form.MousePointer();
-    const bool autoStart = player.AutoStart();
     form.setMousePointer(vbHourglass);
     player.Stop();
-    player.setAutoStart(false);
 
+    // Every clip's length asked at once: side by side within each share's bound.
+    const std::vector<std::optional<double>> lengths = ClipLengths(paths);
+    // A clip whose answer did not come is one not measured when a share was given up on; a
+    // library slow to answer only leaves it out.
+    const bool sharesOut = !action.unreached().empty();
     int total = 0;
-    for (const QString& path : paths) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         if (total >= kMaxSeconds)
             break;
-        bool reached = true;
-        total = addSeconds(total, lengthOf(player, path, action, reached));
-        if (!reached && unmeasured)
-            *unmeasured << QFileInfo(path).fileName();
+        const std::optional<double>& seconds = lengths[size_t(i)];
+        if (!seconds && sharesOut && unmeasured)
+            *unmeasured << pathtext::fileName(paths[i]);
+        total = addSeconds(total, seconds && std::isfinite(*seconds) && *seconds > 0 ? *seconds : 0);
     }
 
-    try {
-        player.setFileName(QString());
-    } catch (const RuntimeError&) {
-    }
-    player.setAutoStart(autoStart);
     form.setMousePointer(pointer);
     return std::min(total, kMaxSeconds);
+}
+
+int ClipLength::savedSeconds(MediaPlayer& player, const QStringList& paths, Form& form, int held, bool allReached)
+{
+    QStringList unmeasured;
+    const int measured = totalSeconds(player, paths, form, &unmeasured);
+    return (allReached && unmeasured.isEmpty()) || held <= 0 ? measured : std::min(held, int(kMaxSeconds));
 }

@@ -4,6 +4,7 @@
 // Edit and the way back to the editor, and in the player the compacted grid, the single
 // game started at load and the close that ends the exercise.
 #include "runtime/Form.h"
+#include "shell/ExerciseMedia.h"
 
 #include <functional>
 #include <initializer_list>
@@ -226,6 +227,8 @@ private:
     bool dispatching_ = false;
     bool discarded_ = false;
     double descriptionHeight_ = 0;   // the description box's designed height
+    // The shares this page gave up on and what it told of its media: each once while it is up.
+    ScreenMedia media_{*this};
 };
 
 // The five pages with the common heading: banner Label5(0) on its frame Label5(1), title

@@ -135,7 +135,7 @@ void frmPSFront::Form_Load()
 void frmPSFront::showPictures(int count)
 {
     // One action: a share that does not answer is waited for once, not once per picture.
-    MediaAction action;
+    MediaAction action(*this);
     ExerciseMedia::readPicturesAhead([&] {
         std::vector<std::pair<QString, QSize>> pictures;
         for (int r = 0; r < count; ++r)

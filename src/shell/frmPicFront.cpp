@@ -125,7 +125,7 @@ void frmPicFront::showItems()
     Label4.setFontSize(14);
     fitOnFrame(Label4, " " + (p < m.JumbledItems.size() ? m.JumbledItems[p].toString() : QString()), Label9);
     // A picture that cannot be read leaves the frame empty; its share is waited for once.
-    MediaAction action;
+    MediaAction action(*this);
     Image2.setPicture(ExerciseMedia::mediaPicture(m.PicturePaths[p].toString(), Image2.pictureBox()));
     action.say();
 }

@@ -144,16 +144,19 @@ TYPED_TEST(EveryActivityTest, RestartDrawsANewOrderAndShowsAFreshScreen)
     EXPECT_EQ(RORozoModule.ShuffledItems[1], "dog");
 }
 
-TEST_F(TrialActivityTest, MediaThatCannotBeOpenedLeaveTheClipSilentAndThePictureEmpty)
+TEST_F(TrialActivityTest, MediaThatCannotBeOpenedLeaveTheClipSilentAndThePictureEmptyAndAreNamed)
 {
     RORozoModule.TextMatchSoundPath = tk::system().documentsDir + "missing.wav";
     RORozoModule.PicturePaths[0] = tk::system().documentsDir + "missing.png";
+    tk::msgBox().answer(vbOK, "missing.wav cannot be played: the file is not there.");
+    tk::msgBox().answer(vbOK, "missing.png cannot be shown: the file is not there.");
     trial().Show();
     EXPECT_TRUE(trial().Visible());
     EXPECT_FALSE(trial().MediaPlayer1.playing());
     EXPECT_TRUE(trial().Image1.Picture().isNull());
 
     RORozoModule.PicturePaths[0] = writePicture("red.png", Qt::red);
+    tk::msgBox().answer(vbOK, "missing.wav cannot be played: the file is not there.");   // a fresh screen
     tk::click(trial().Command2);
     EXPECT_FALSE(trial().Image1.Picture().isNull());
 }

@@ -479,6 +479,8 @@ TEST_F(DemoCourseTest, AMediaNameThatLeadsOutOfItsFolderIsRefused)
     tk::writePicture(tk::system().programDir + "Exercises/Unit1/fruit_pics/p2.jpg", Qt::red);
     demo::CourseTexts course(oneUnit());
     F<frmUnitIndex>().Load();
+    // The front page shows nothing for it, and says so.
+    tk::msgBox().answer(vbOK, "secret.jpg cannot be shown: the file is not there.");
     tk::click(unitPage().Command5(1));
     for (const auto& path : RORozoModule.PicturePaths) {
         if (path.toString().isEmpty())

@@ -128,10 +128,23 @@ TEST_F(HostileExerciseTest, AMediumThatLeadsToARegularFileIsOpenedByTheFrontPage
             tk::reset();
             const QString path = writeExercise(c.file, c.lines);
             place(c.folder, c.name, lies, c.write);
+            const bool opens = lies == Lies::Plain || lies == Lies::LinkOut || lies == Lies::InLinkedFolder;
+            // What is refused is named as not there: a picture on its front page (the quiz
+            // aside), a clip at its player; the Pic-Sound page names its other pictures, not
+            // written, either way.
+            const bool picture = QString(c.what).endsWith("picture");
+            const QString refused = c.name + (picture ? " cannot be shown: the file is not there."
+                                                      : " cannot be played: the file is not there.");
+            const bool quiz = c.file.endsWith(".QXM");
+            if (!opens && !quiz)
+                tk::msgBox().answer(vbOK, refused);
+            else if (c.file.endsWith(".QSS"))
+                tk::msgBox().answer(vbOK, "cannot be shown: the file is not there.");
             startWith(path);
-            EXPECT_TRUE(tk::msgBox().history.empty());
+            for (const auto& shown : tk::msgBox().history)
+                EXPECT_EQ(shown.prompt.contains(refused), !opens) << shown.prompt.toStdString();
             EXPECT_FALSE(F<frmRORozoStart>().Visible()) << "the front page is up";
-            EXPECT_EQ(c.opened(), lies == Lies::Plain || lies == Lies::LinkOut || lies == Lies::InLinkedFolder);
+            EXPECT_EQ(c.opened(), opens);
         }
     }
 }

@@ -192,11 +192,14 @@ TEST_F(PlayerExitTest, WelshReturnAndCloseReadTheirWelshStrings)
 
 TEST_F(PlayerExitTest, APicSoundGamesReturnLeavesThePicSoundScreenAlone)
 {
+    // Its pictures are not written: the front page and the game each say so, once.
+    tk::msgBox().answer(vbOK, "cannot be shown: the file is not there.");
     startWith(writeExercisePlayerExit("Pairs.QSS", picSoundPlayerExit()));
     Form& page = form("frmPSFront");
     ASSERT_TRUE(page.Visible());
     tk::StandIn screen("frmPicSoundOut");
     screen.form().Load();
+    tk::msgBox().answer(vbOK, "cannot be shown: the file is not there.");
     tk::click(*page.find<Image>("Image1", 3));
     ASSERT_TRUE(form("frmPSPel1").Visible());
     tk::click(button("frmPSPel1", "Command3"));

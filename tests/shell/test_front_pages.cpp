@@ -64,7 +64,7 @@ protected:
 
 // ---- Picture Match --------------------------------------------------------------------------
 
-TEST_F(FrontPagesTest, PicturePageBrowsesThePicturesAndAMissingPictureLeavesAnEmptyFrame)
+TEST_F(FrontPagesTest, PicturePageBrowsesThePicturesAndAMissingPictureLeavesAnEmptyFrameNamedOnce)
 {
     matchItems(3);
     auto& m = RORozoModule;
@@ -79,6 +79,7 @@ TEST_F(FrontPagesTest, PicturePageBrowsesThePicturesAndAMissingPictureLeavesAnEm
     EXPECT_EQ(page.Label4.Caption(), " apple");
     EXPECT_EQ(page.Label4.FontSize(), 14);
 
+    tk::msgBox().answer(vbOK, "gone.png cannot be shown: the file is not there.");
     tk::click(page.Command3);
     EXPECT_TRUE(page.Image2.Picture().isNull());
     EXPECT_EQ(page.Label4.Caption(), " bread");
@@ -89,8 +90,9 @@ TEST_F(FrontPagesTest, PicturePageBrowsesThePicturesAndAMissingPictureLeavesAnEm
     EXPECT_NEAR(page.Label4.Top() + page.Label4.Height() / 2, page.Label9.Top() + page.Label9.Height() / 2, 1);
     tk::click(page.Command3);
     EXPECT_EQ(page.Label4.Caption(), " " + m.JumbledItems[2].toString());
-    tk::click(page.Command2);
+    tk::click(page.Command2);   // back onto it: named once on the page
     EXPECT_EQ(page.Label4.Caption(), " bread");
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
 
     for (int i : {1, 10, 11, 13})
         EXPECT_FALSE(page.Image1(i).Visible()) << "tile " << i;
@@ -203,7 +205,7 @@ TEST_F(FrontPagesTest, SoundPagePlaysTheClipOfTheRowAfterScrollingAndScrollingSt
     }
 }
 
-TEST_F(FrontPagesTest, SoundPageWithTwoItemsHidesTheLowerRowsAndAMissingClipPlaysNothing)
+TEST_F(FrontPagesTest, SoundPageWithTwoItemsHidesTheLowerRowsAndAMissingClipPlaysNothingAndIsNamed)
 {
     matchItems(2);
     RORozoModule.SoundPaths[0] = dir.filePath("gone.wav");
@@ -214,6 +216,7 @@ TEST_F(FrontPagesTest, SoundPageWithTwoItemsHidesTheLowerRowsAndAMissingClipPlay
         EXPECT_FALSE(page.Label4(r).Visible());
     }
     EXPECT_FALSE(page.Shape1.Visible());
+    tk::msgBox().answer(vbOK, "gone.wav cannot be played: the file is not there.");
     tk::click(page.Command4(0));
     EXPECT_FALSE(page.MediaPlayer1.playing());
     EXPECT_TRUE(page.Visible());

@@ -344,4 +344,29 @@ TEST_F(WordAfterAWaitTest, ThePictureMatchFrontPageWhosePicturesWaitWasCancelled
     EXPECT_TRUE(F<frmPicFront>().Image2.Picture().isNull());
 }
 
+// A share the front page gave up on stays given up while the page is up: Next onto its other
+// pictures neither waits for it again nor names them again.
+TEST_F(WordAfterAWaitTest, ThePictureMatchFrontPagesNextOntoASharesGivenUpWaitsNoMore)
+{
+    App::setProgram(App::Program::Play);
+    tk::pictureMatch({"a", "b", "c"});
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("picture%1.png").arg(i);
+        tk::writePicture(share.folder(name), tk::itemColour(i));
+        RORozoModule.PicturePaths[i] = share.path(name);
+    }
+    cancelledOnceShown();
+    share.hold(tk::share::All);
+    tk::msgBox().answer(vbOK, "picture0.png could not be shown.\r\r" + cancelled());
+    Forms::get("frmPicFront").Load();
+    ASSERT_TRUE(ended);
+    const int held = share.heldTotal();
+    frmPicFront& page = F<frmPicFront>();
+    tk::click(page.Command3);
+    tk::click(page.Command3);
+    EXPECT_EQ(share.heldTotal(), held);
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_TRUE(page.Image2.Picture().isNull());
+}
+
 } // namespace

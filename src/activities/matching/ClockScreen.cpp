@@ -201,7 +201,7 @@ void ClockScreen::Form_Load()
     QStringList itemKeys, answerKeys;
     {
         // The pictures' share is waited for once, and what it held is named once they are placed.
-        MediaAction media;
+        MediaAction media(*this);
         fillSides(n, itemKeys, answerKeys);
         media.say();
     }
@@ -298,6 +298,9 @@ int ClockScreen::timeAllowed(int n)
         reportNotReached(unmeasured, QStringLiteral(" could not be measured, so the time allowed leaves it out."),
                          QStringLiteral("These clips could not be measured, so the time allowed leaves them out:"),
                          action.unreached(), QStringLiteral("Sound Clips Not Measured"));
+        // The boxes' plays do not wait for a share given up here again.
+        if (ScreenMedia* media = ScreenMedia::of(*this))
+            media->gaveUp(action.unreached());
     } else {
         ignoreFailure([&] { player.setFileName(QString()); });
     }

@@ -190,7 +190,7 @@ void ThreeInRowScreen::Form_Load()
     int n;
     QStringList squareKeys, itemKeys;
     // The pictures' share is waited for once, and what it held is named once they are placed.
-    MediaAction media;
+    MediaAction media(*this);
     if (layout_.media == MediaThreeInRowScreen::PicSound) {
         Randomize();
         n = PicSoundItemCount();

@@ -3,14 +3,14 @@
 #include "formats/ExerciseFile.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileWaits.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include <atomic>
 #include <memory>
@@ -23,7 +23,7 @@ namespace {
 // is read once.
 void followFolder(FileListBox& files, const QString& folder)
 {
-    if (files.Path() != QDir::cleanPath(QDir(folder).absolutePath()))
+    if (files.Path() != rt::pathtext::absolute(folder))
         files.setPath(folder);
 }
 
@@ -54,23 +54,34 @@ void MediaLists::startIn(const QString& rememberedDrive, const QString& remember
     const auto& m = RORozoModule;
     QString start = m.ExerciseFolder.toString();
     if (start.isEmpty())
-        start = m.DefaultFolder.isEmpty() ? QDir::homePath() : m.DefaultFolder;
+        start = m.DefaultFolder.isEmpty() ? rt::pathtext::home() : m.DefaultFolder;
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, start)); });
-    ignoreFailure([&] { folder_.setPath(start); });
     if (!rememberedDrive.isEmpty())
         ignoreFailure([&] { drive_.setDrive(rememberedDrive); });
+    // The remembered folder is listed, or else the start folder: never both, for each listing
+    // costs round trips on a share that is slow to answer.
+    bool listed = false;
     if (!rememberedFolder.isEmpty()) {
-        ignoreFailure([&] { folder_.setPath(rememberedFolder); });
-        ignoreFailure([&] { followFolder(files_, rememberedFolder); });
+        try {
+            folder_.setPath(rememberedFolder);
+            listed = true;
+        } catch (const RuntimeError&) {
+        }
     }
+    if (!listed)
+        ignoreFailure([&] { folder_.setPath(start); });
+    if (listed)
+        ignoreFailure([&] { followFolder(files_, rememberedFolder); });
 }
 
 void MediaLists::openOn(const QString& path)
 {
     FileAction action;
-    const QString folder = QFileInfo(path).absolutePath();
+    const QString folder = rt::pathtext::folder(rt::pathtext::absolute(path));
     ignoreFailure([&] { drive_.setDrive(driveOf(drive_, path)); });
-    ignoreFailure([&] { folder_.setPath(folder); });
+    // A folder the list shows already is not listed again.
+    if (folder_.Path() != folder)
+        ignoreFailure([&] { folder_.setPath(folder); });
     ignoreFailure([&] { followFolder(files_, folder); });
 }
 
@@ -148,9 +159,14 @@ void MediaLists::folderChanged()
 
 // ---- Pictures ---------------------------------------------------------------------------------
 
+QSize pictureFileBox(const Image& shownIn)
+{
+    return QSize(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
+}
+
 Picture LoadPictureFile(const QString& path, const Image& shownIn)
 {
-    const QSize box(qMax(1, qRound(2 * px(shownIn.Width()))), qMax(1, qRound(2 * px(shownIn.Height()))));
+    const QSize box = pictureFileBox(shownIn);
     // Read off the screen's thread, the window drawing: the file may lie on a slow shared
     // folder. One that does not come within the safety net is not shown (68).
     return LoadPicture(path, box);
@@ -170,7 +186,7 @@ void ShowPictureFile(Image& box, const QString& path)
 
 bool keepableChoice(const QString& chosenPath, const QString& title)
 {
-    const QString name = QFileInfo(chosenPath).fileName();
+    const QString name = rt::pathtext::fileName(chosenPath);
     if (!ExerciseFile::holdsControlCharacter(name))
         return true;
     MsgBox(ExerciseFile::shownName(name) + " cannot be used: " + ExerciseFile::kControlCharacterReason +
@@ -181,7 +197,7 @@ bool keepableChoice(const QString& chosenPath, const QString& title)
 
 bool playableChoice(const QString& chosenPath, const QString& title)
 {
-    const QString name = QFileInfo(chosenPath).fileName();
+    const QString name = rt::pathtext::fileName(chosenPath);
     const QString file = ExerciseMedia::editorMediaFile(chosenPath);
     const FileAction action;
     switch (rt::CheckClip(file)) {
@@ -211,17 +227,35 @@ bool playableChoice(const QString& chosenPath, const QString& title)
 
 void reportUnplayableClips(const QList<std::pair<QString, QString>>& clips)
 {
-    QStringList names;
-    for (const auto& [name, path] : clips)
-        if (!path.isEmpty() && rt::CheckClip(ExerciseMedia::editorMediaFile(path)) == rt::ClipCheck::DoesNotPlay)
-            names << name;
-    if (names.isEmpty())
-        return;
-    const QString prompt = names.size() == 1
-                               ? "The sound file " + names.first() + " attached to this exercise cannot be played."
-                               : "These sound files attached to this exercise cannot be played:\r\r" +
-                                     names.join(u'\r');
-    MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot Play Sound");
+    // One action: the clips are looked at side by side, a share that gives no answer once.
+    const FileAction action;
+    QStringList paths;
+    for (const auto& clip : clips)
+        paths << (clip.second.isEmpty() ? QString() : ExerciseMedia::editorMediaFile(clip.second));
+    const std::vector<ClipCheck> checks = rt::CheckClips(paths);
+    QStringList names, unchecked;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        if (clips[i].second.isEmpty())
+            continue;
+        if (checks[size_t(i)] == ClipCheck::DoesNotPlay)
+            names << clips[i].first;
+        else if (checks[size_t(i)] == ClipCheck::NotChecked)
+            unchecked << clips[i].first;
+    }
+    if (!names.isEmpty()) {
+        const QString prompt = names.size() == 1
+                                   ? "The sound file " + names.first() + " attached to this exercise cannot be played."
+                                   : "These sound files attached to this exercise cannot be played:\r\r" +
+                                         names.join(u'\r');
+        MsgBox(prompt, vbOKOnly + vbExclamation, "Cannot Play Sound");
+    }
+    // A clip the library was slow to answer on may play, and is not named; one whose share
+    // gave no answer, or whose wait the teacher ended, is named with that share and why.
+    const std::vector<FileAction::Unreached> unreached = action.unreached();
+    if (!unreached.empty())
+        rt::reportNotReached(unchecked, QStringLiteral(" could not be checked as a sound clip."),
+                             QStringLiteral("These sound files attached to this exercise could not be checked:"),
+                             unreached, QStringLiteral("Sound Not Checked"));
 }
 
 QString soundNameTip()

@@ -57,6 +57,8 @@ private:
 // keeps sixteen photographs quick to open and small in memory. The file is read on the job
 // layer while the windows draw; one that does not come within its safety net is 68.
 rt::Picture LoadPictureFile(const QString& path, const rt::Image& shownIn);
+// The size LoadPictureFile reads a picture at for `shownIn` (rt::readPicturesAhead).
+QSize pictureFileBox(const rt::Image& shownIn);
 
 // Shows the picture of `path` in `box`; an empty path, a missing file or one that is no
 // picture leaves the box empty.

@@ -6,6 +6,9 @@
 #include "editors/match/frmPicInput.h"
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
+#include "runtime/FileWaits.h"
+#include "runtime/Picture.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseState.h"
 #include "shell/InstructionLimit.h"
@@ -186,34 +189,51 @@ void frmPicMatchIn::fillRows()
     const auto& m = RORozoModule;
     const int n = m.itemCount();
     const QString folder = mediaFolder();
-    // Which pictures may be read, looked at on the job layer: the media folder may lie on a
-    // share. A wait that ends first leaves each to its load, which then says what it met.
-    QStringList names;
+    // One action, joining the Open's: each picture is looked at by its own path, side by side
+    // within each share's bound, so that a picture linked into a share that gives no answer
+    // waits on, and is named by, that share, and the pictures that lie elsewhere are shown.
+    const FileAction action;
+    const auto readable = std::make_shared<std::vector<char>>(size_t(n), char(0));
+    std::vector<FileLook> looks;
+    std::vector<int> rowOf;
+    for (int i = 0; i < n; ++i) {
+        const QString name = m.PictureNames[i].toString();
+        if (m.PicturePaths[i].toString().isEmpty())
+            continue;
+        rowOf.push_back(i);
+        looks.push_back({m.PicturePaths[i].toString(), [folder, name, readable, i] {
+                             (*readable)[size_t(i)] = PictureMatchFile::mayRead(folder, name) ? 1 : 0;
+                         }});
+    }
+    std::vector<FileWait> looked(size_t(n), FileWait::Done);
+    const std::vector<FileWait> waits = waitOnEach(std::move(looks));
+    for (size_t k = 0; k < rowOf.size(); ++k)
+        looked[size_t(rowOf[k])] = waits[k];
+    std::vector<std::pair<QString, QSize>> ahead;
     for (int i = 0; i < n; ++i)
-        names << m.PictureNames[i].toString();
-    const auto looked = std::make_shared<std::vector<char>>(size_t(n), char(1));
-    std::vector<char> readable(size_t(n), char(1));
-    if (runOnFiles(folder, [folder, names, looked] {
-            for (qsizetype i = 0; i < names.size(); ++i)
-                (*looked)[size_t(i)] = PictureMatchFile::mayRead(folder, names[i]) ? 1 : 0;
-        }))
-        readable = *looked;
-    QStringList missing, unkept;
+        if (looked[size_t(i)] == FileWait::Done && (*readable)[size_t(i)])
+            ahead.emplace_back(m.PicturePaths[i].toString(), pictureFileBox(Image1(i)));
+    readPicturesAhead(ahead);
+
+    QStringList missing, unkept, unreached;
     for (int i = 0; i < n; ++i) {
         // A picture that is gone, is no picture or lies outside the media folder shows empty;
         // the row keeps its place. So does one whose name holds a line break or another
-        // control character, which is told as a name that cannot be kept.
+        // control character, which is told as a name that cannot be kept, and one whose share
+        // gave no answer, which is told with that share.
         Picture picture;
         const QString name = m.PictureNames[i].toString();
         try {
             if (ExerciseFile::holdsControlCharacter(name))
                 unkept << name;
-            else if (!readable[size_t(i)])
+            else if (looked[size_t(i)] != FileWait::Done)
+                unreached << name;
+            else if (!(*readable)[size_t(i)])
                 throw RuntimeError(err::FileNotFound);
             else
                 picture = LoadPictureFile(m.PicturePaths[i].toString(), Image1(i));
-        } catch (const RuntimeError&) {
-            missing << name;
+        } catch (const RuntimeError& e) {
+            (e.number() == err::DeviceUnavailable ? unreached : missing) << name;
         }
         Image1(i).setPicture(picture);
         Image1(i).setTag(kPicMatchInUsed);
@@ -229,6 +249,9 @@ void frmPicMatchIn::fillRows()
     else if (!missing.isEmpty())
         MsgBox("These picture files attached to this exercise could not be opened:\r\r" + missing.join(u'\r'),
                vbOKOnly + vbExclamation);
+    reportNotReached(unreached, QStringLiteral(" attached to this exercise could not be opened."),
+                     QStringLiteral("These picture files attached to this exercise could not be opened:"),
+                     action.unreached(), QStringLiteral("Pictures Not Shown"));
 }
 
 void frmPicMatchIn::clearExercise(bool)

@@ -9,6 +9,8 @@
 #include "editors/match/frmPSPicIn.h"
 #include "editors/match/frmPSSoundIn.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
+#include "runtime/Picture.h"
 #include "runtime/Services.h"
 #include "runtime/TextFile.h"
 #include "shell/ExerciseMedia.h"
@@ -249,6 +251,17 @@ void frmPicSoundIn::setInstructions(const QString& text) { RORozoModule.PSInstru
 
 void frmPicSoundIn::loadContent()
 {
+    // One action: the pictures are read side by side first, and a share that gives no answer is
+    // waited for once, not once a picture.
+    const FileAction action;
+    const auto& m = RORozoModule;
+    std::vector<std::pair<QString, QSize>> ahead;
+    for (int i = 0; i < kRows; ++i) {
+        const QString file = ExerciseMedia::editorMediaFile(m.PSPicturePaths[i]);
+        if (!file.isEmpty())
+            ahead.emplace_back(file, pictureFileBox(Image1(i)));
+    }
+    readPicturesAhead(ahead);
     for (int i = 0; i < kRows; ++i) {
         Label1(i).setCaption(QString::number(i + 1));
         showCell(i);
@@ -311,14 +324,17 @@ void frmPicSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
 {
     PicSoundExercise ex = ExerciseState::picSoundOf(RORozoModule);
     QStringList clips;
+    bool clipsReached = true;
     for (int i = 0; i < kRows; ++i) {
         const MatchMedia::Result& clip = media[i];
         const MatchMedia::Result& picture = media[kRows + i];
         ex.soundNames[i] = clip.path.isEmpty() ? QString() : clip.name;
         ex.pictureNames[i] = picture.path.isEmpty() ? QString() : picture.name;
         clips << clip.usablePath();
+        clipsReached = clipsReached && !clip.unreached;
     }
-    ex.soundSeconds = ClipLength::totalSeconds(MediaPlayer1, clips, *this);
+    ex.soundSeconds =
+        ClipLength::savedSeconds(MediaPlayer1, clips, *this, RORozoModule.SoundSeconds, clipsReached);
     PicSoundFile::write(path, ex);
     RORozoModule.SoundSeconds = ex.soundSeconds;
 }

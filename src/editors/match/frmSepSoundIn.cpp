@@ -236,7 +236,8 @@ void frmSepSoundIn::writeExercise(const QString& path, const std::vector<MatchMe
         ex.soundNames[i] = media[size_t(i)].name;
         clips << media[size_t(i)].usablePath();
     }
-    ex.soundSeconds = ClipLength::totalSeconds(MediaPlayer1, clips, *this);
+    ex.soundSeconds = ClipLength::savedSeconds(MediaPlayer1, clips, *this, RORozoModule.SoundSeconds,
+                                               MatchMedia::unreachedNames(media).isEmpty());
     SoundMatchFile::write(path, ex);
     RORozoModule.SoundSeconds = ex.soundSeconds;
 }

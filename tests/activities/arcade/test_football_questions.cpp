@@ -220,6 +220,8 @@ TEST_F(QuestionTest, AClipOfUnknownLengthStartsTheClockAfterTwoSeconds)
     RORozoModule.LaunchCode = 30;
     for (int i = 0; i < 12; ++i)
         tk::media().setDuration(QString("clip%1.wav").arg(i), 0);
+    // The library gives it no length: the pupil is told it cannot be played.
+    tk::msgBox().answer(vbOK, "cannot be played: it is not a sound that can be played.");
     start(0.0);
     tk::advance(1500);
     frmSoundTackle& q = F<frmSoundTackle>();

@@ -245,12 +245,56 @@ TEST_F(ClockTest, SixteenClipsOnAStalledShareAreWaitedForOnceThenNamed)
                                   "/ gave no answer for too long. Please try again once it can be reached.");
     frmSoundClock& f = F<frmSoundClock>();
     f.Show();
+    // One wait: the clips were looked at side by side, each once.
     EXPECT_EQ(share.heldTotal(), share.heldCount());
-    EXPECT_LE(share.heldTotal(), 2);
+    EXPECT_LE(share.heldTotal(), 16);
     share.release();
     EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Sound Clips Not Measured"));
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(f.Label3.Caption(), "45");   // 3 seconds a pair, no clip measured
+}
+
+// The boxes of a game whose clips lie on a share given up (while the clips were measured, or at
+// the first box) wait for it no more and say nothing more: one wait, one message a game.
+TEST_F(ClockTest, BoxesWhoseClipsLieOnAShareGivenUpWaitOnceAndSayOnce)
+{
+    const struct {
+        const char* what;
+        int seconds;   // the exercise's total: 0 measures the clips as the game opens
+    } cases[] = {{"measured as it opens", 0}, {"played from the first box", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        tk::FuseShare share;
+        tk::SlowMedia slow;
+        slow.install();
+        tk::soundMatch(tk::numbered("word %1", 16));
+        QStringList names;
+        for (int i = 0; i < 16; ++i) {
+            names << QStringLiteral("clip%1.wav").arg(i);
+            tk::putFileBytes(share.folder(names.back()), "RIFF");
+            RORozoModule.SoundPaths[i] = share.path(names.back());
+        }
+        RORozoModule.SoundSeconds = c.seconds;
+        share.hold(tk::share::All);
+        if (c.seconds == 0)
+            tk::msgBox().answer(vbOK, "These clips could not be measured, so the time allowed leaves them out:\r\r" +
+                                          names.join('\r') + "\r\rThe folder " + share.path() +
+                                          "/ gave no answer for too long. Please try again once it can be reached.");
+        frmSoundClock& f = F<frmSoundClock>();
+        f.Show();
+        if (c.seconds != 0)
+            tk::msgBox().answer(vbOK, "clip0.wav cannot be played.\r\rThe folder " +
+                                          share.path() + "/ gave no answer for too long. Please try again once it can be reached.");
+        tk::click(f.Label1(0));
+        const int held = share.heldTotal();
+        for (int box = 1; box < 4; ++box)
+            tk::click(f.Label1(box));
+        EXPECT_EQ(share.heldTotal(), held);
+        EXPECT_EQ(share.heldTotal(), share.heldCount());
+        EXPECT_EQ(tk::msgBox().history.size(), 1u);
+        share.release();
+    }
 }
 
 TEST_F(ClockTest, TheSoundSquareComesFirstPlaysItsClipAndAHitStopsIt)
@@ -285,7 +329,7 @@ TEST_F(ClockTest, TheSoundSquareComesFirstPlaysItsClipAndAHitStopsIt)
     EXPECT_EQ(tk::msgBox().history.at(0).title.value_or(""), "Well done!");
 }
 
-TEST_F(ClockTest, PicSoundMatchesAClipWithItsPictureAndAMissingClipStaysSilent)
+TEST_F(ClockTest, PicSoundMatchesAClipWithItsPictureAndAMissingClipIsNamedOnce)
 {
     tk::picSound(3, 3);
     RORozoModule.SoundSeconds = 5;
@@ -296,7 +340,8 @@ TEST_F(ClockTest, PicSoundMatchesAClipWithItsPictureAndAMissingClipStaysSilent)
     EXPECT_EQ((std::vector<int>(f.pictureOrder().begin(), f.pictureOrder().begin() + 3)), (std::vector<int>{1, 0, 2}));
     EXPECT_EQ(f.Label2(0).Caption(), "A");
     EXPECT_FALSE(f.Image1(3).Visible());
-    tk::click(f.Label1(1));                          // the missing clip: nothing plays, nothing fails
+    tk::msgBox().answer(vbOK, "gone.wav cannot be played: the file is not there.");
+    tk::click(f.Label1(1));                          // the missing clip: nothing plays, it is named
     EXPECT_FALSE(f.MediaPlayer1.playing());
     tk::click(f.Image1(0));
     EXPECT_EQ(f.game().matched(), 1);

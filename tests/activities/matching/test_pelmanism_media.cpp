@@ -124,6 +124,8 @@ TEST_F(MediaPelmanismTest, APictureThatCannotBeOpenedLeavesItsFrameEmptyAndTheGa
     tk::putFileBytes(tk::system().documentsDir + "broken.png", "not a picture");
     RORozoModule.PicturePaths[2] = tk::system().documentsDir + "broken.png";
     frmPicPel2& f = F<frmPicPel2>();
+    tk::msgBox().answer(vbOK, "missing.png cannot be shown: the file is not there.\r"
+                              "broken.png cannot be shown: it is not a picture that can be shown.");
     f.Show();
     EXPECT_TRUE(f.Visible());
     EXPECT_FALSE(f.Image1(0).Picture().isNull());
@@ -143,6 +145,7 @@ TEST_F(MediaPelmanismTest, AClipThatCannotBeOpenedLeavesItsCardSilentAndTheGameG
     tk::fakeRandom().script({0.0, 0.6});   // pictures in pair order
     frmPSPel2& f = F<frmPSPel2>();
     f.Show();
+    tk::msgBox().answer(vbOK, "missing.wav cannot be played: the file is not there.");
     tk::click(f.Label1(0));
     EXPECT_EQ(f.Label1(0).BackColor(), vbYellow);
     EXPECT_FALSE(f.MediaPlayer1.playing());

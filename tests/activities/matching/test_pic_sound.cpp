@@ -169,8 +169,10 @@ TEST_F(PicSoundTest, MissingMediaLeaveThePictureEmptyAndTheNumberSilent)
 {
     RORozoModule.PSPicturePaths[2] = tk::system().documentsDir + "missing.png";
     RORozoModule.PSSoundPaths[1] = tk::system().documentsDir + "missing.wav";
+    tk::msgBox().answer(vbOK, "missing.png cannot be shown: the file is not there.");
     frmPicSoundOut& f = open();
     EXPECT_TRUE(f.Image1(0).Picture().isNull());   // place 0 shows item 2
+    tk::msgBox().answer(vbOK, "missing.wav cannot be played: the file is not there.");
     tk::click(f.Label1(1));
     EXPECT_FALSE(f.MediaPlayer1.playing());
     EXPECT_EQ(f.SelectedItem, 1);

@@ -132,6 +132,7 @@ TEST_F(PictureMatchTest, ALongTextShrinksBelowFifteenPointsAndTurnsBold)
 TEST_F(PictureMatchTest, APictureThatCannotBeOpenedShowsEmpty)
 {
     RORozoModule.PicturePaths[2] = tk::system().documentsDir + "missing.jpg";
+    tk::msgBox().answer(vbOK, "missing.jpg cannot be shown: the file is not there.");
     frmNewPicOut& f = open();
     EXPECT_TRUE(f.Visible());
     EXPECT_TRUE(f.Image1(2).Picture().isNull());
@@ -142,6 +143,7 @@ TEST_F(PictureMatchTest, AMetafileFillsItsFrameAndADamagedOneShowsEmpty)
 {
     RORozoModule.PicturePaths[0] = tk::writeMetafile("shape.wmf", tk::Metafile::RedRectangle);
     RORozoModule.PicturePaths[1] = tk::writeMetafile("broken.wmf", tk::Metafile::Garbage);
+    tk::msgBox().answer(vbOK, "broken.wmf cannot be shown: it is not a picture that can be shown.");
     frmNewPicOut& f = open();
     EXPECT_TRUE(tk::showsRedRectangle(f, f.Image1(0)));
     EXPECT_TRUE(f.Image1(1).Picture().isNull());

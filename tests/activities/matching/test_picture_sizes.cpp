@@ -75,6 +75,9 @@ TEST_F(PictureSizeTest, ClickAndMatchShowsEveryKindOfPictureReadSideBySide)
     RORozoModule.PicturePaths[4] = tk::writeMetafile("text.wmf", tk::Metafile::Accents);
 
     for (int round = 0; round < 2; ++round) {
+        // Each screen names what it cannot show, once: the one played again too.
+        tk::msgBox().answer(vbOK, "damaged.wmf cannot be shown: it is not a picture that can be shown.\r"
+                                  "missing.jpg cannot be shown: the file is not there.");
         if (round == 0)
             F<frmNewPicOut>().Show();
         else

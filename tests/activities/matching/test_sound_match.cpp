@@ -60,7 +60,8 @@ TEST_F(SoundMatchTest, PlayPlaysTheRowsClipAndMarksOnlyTheLastPlayedNumber)
     EXPECT_EQ(f.LastPlayed, 4);
 
     RORozoModule.SoundPaths[1] = tk::system().documentsDir + "gone.wav";
-    tk::click(f.Command1(1));   // a clip that cannot be opened stays silent
+    tk::msgBox().answer(vbOK, "gone.wav cannot be played: the file is not there.");
+    tk::click(f.Command1(1));   // a clip that cannot be opened stays silent, and is named
     EXPECT_FALSE(f.MediaPlayer1.playing());
     EXPECT_EQ(f.Label1(1).BackColor(), vbGreen);
 }

@@ -427,9 +427,10 @@ TEST_F(TextMatchTest, TheClipStartsAtLoadHelpStopsItAndRestartStartsItAgain)
     EXPECT_TRUE(screen().MediaPlayer1.playing());
 }
 
-TEST_F(TextMatchTest, AClipThatCannotBeOpenedLeavesTheScreenSilent)
+TEST_F(TextMatchTest, AClipThatCannotBeOpenedLeavesTheScreenSilentAndIsNamed)
 {
     RORozoModule.TextMatchSoundPath = tk::system().documentsDir + "missing.wav";
+    tk::msgBox().answer(vbOK, "missing.wav cannot be played: the file is not there.");
     frmSoundMatchOut& f = open();
     EXPECT_TRUE(f.Visible());
     EXPECT_FALSE(f.MediaPlayer1.playing());

@@ -162,11 +162,13 @@ TEST_F(MediaThreeInRowTest, APictureOrClipThatCannotBeOpenedLeavesItEmptyOrSilen
     tk::putFileBytes(RORozoModule.PicturePaths[3].toString(), "not a picture");
     RORozoModule.SoundPaths[2] = QString("/nowhere/missing.wav");
     frmPic3inRow& p = F<frmPic3inRow>();
+    tk::msgBox().answer(vbOK, "p3.png cannot be shown: it is not a picture that can be shown.");
     p.Show();
     EXPECT_TRUE(p.Image1(3).Picture().isNull());
     EXPECT_FALSE(p.Image1(2).Picture().isNull());
     frmSound3inRow& s = F<frmSound3inRow>();
     s.Show();
+    tk::msgBox().answer(vbOK, "missing.wav cannot be played: the file is not there.");
     tk::click(s.Label1(2));
     EXPECT_FALSE(s.MediaPlayer1.playing());
     tk::click(s.Label2(13));

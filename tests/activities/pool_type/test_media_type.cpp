@@ -138,6 +138,8 @@ TEST_F(MediaTypeTest, APictureThatCannotBeLoadedShowsItsItemWithoutIt)
     RORozoModule.PicturePaths[0] = tk::system().documentsDir + "broken.png";
     RORozoModule.PicturePaths[1] = tk::system().documentsDir + "missing.png";
     frmPicType& f = F<frmPicType>();
+    tk::msgBox().answer(vbOK, "broken.png cannot be shown: it is not a picture that can be shown.");
+    tk::msgBox().answer(vbOK, "missing.png cannot be shown: the file is not there.");
     f.Show();
     EXPECT_TRUE(f.Visible());
     EXPECT_TRUE(f.Image1(0).Picture().isNull());

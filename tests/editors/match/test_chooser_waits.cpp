@@ -2,6 +2,7 @@
 // wait for a folder or a clip on a share that stops answering (the test share, a FUSE folder)
 // that the user ends is no error, and a clip whose check was ended is not said to be slow.
 #include "editors/match/frmPicInput.h"
+#include "editors/match/frmSepSoundIn.h"
 #include "editors/match/frmSoundInput.h"
 #include "editors/match/frmSoundMatchIn.h"
 #include "runtime/FileAccess.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,42 @@ protected:
 
 // A double-click on a folder opens it: the folder list shows that folder as its current row (not
 // the root), the file list its files.
+// The sound chooser opened on a row whose clip lies in the folder it remembers, on a share: that
+// folder is listed once, for the folder list and the file list alike, and the start folder not at
+// all, for each listing costs round trips on a share that is slow to answer.
+TEST_F(ChooserWaitTest, TheSoundChooserListsTheFolderOfItsClipOnce)
+{
+    tk::FuseShare held;
+    QDir(held.folder()).mkpath("sounds");
+    for (int i = 0; i < 4; ++i)
+        tk::putFileBytes(held.folder(QStringLiteral("sounds/c%1.wav").arg(i)), "RIFF");
+    auto& m = RORozoModule;
+    m.DefaultFolder = held.path();
+    m.MediaFolder = held.path("sounds");
+    m.EditRow = 0;
+    m.SoundPaths[0] = held.path("sounds/c0.wav");
+    m.SoundNames[0] = "c0.wav";
+    F<frmSepSoundIn>().Show();
+    // Each listing is held until a timer of the window lets it go on, and counted.
+    const QStringList folders{"sounds", QFileInfo(held.path()).fileName()};
+    int listings = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] {
+        if (held.heldCount() == 0)
+            return;
+        ++listings;
+        held.release();
+        held.hold(share::Opendir, folders);
+    });
+    timer.start(0);
+    held.hold(share::Opendir, folders);
+    frmSoundInput::OpenFor("SepSoundIn");
+    timer.stop();
+    held.release();
+    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(F<frmSoundInput>().File1.ListCount(), 4);
+}
+
 TEST_F(ChooserWaitTest, TheFolderListShowsTheFolderADoubleClickOpened)
 {
     // A folder listed before it: the row the mouse is on shows another folder once it opens.

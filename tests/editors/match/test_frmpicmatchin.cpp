@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,8 @@ TEST_F(PicMatchEditorTest, AnOpenWhosePicturesAreHeldKeepsTheWindowUpAndEscapeEn
         }
         return now;
     });
-    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\rp0.bmp\rp1.bmp");
+    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\rp0.bmp\rp1.bmp\r\r"
+                              "The wait for the folder " + share.path("fruit_pics") + "/ was cancelled.");
     openFile(share.path("fruit.QXP"));
     setFileWaitClock({});
     share.release();
@@ -712,6 +714,50 @@ TEST_F(PicMatchOpenTest, MissingOrCraftedPicturesShowEmptyWithOneMessageAndALink
     EXPECT_TRUE(QFileInfo(path("work/deep/lesson_pics/link.jpg")).isSymLink());
 }
 
+// An Open of an exercise whose media folder holds eight pictures of its own and eight links
+// into a share that holds its answers, the wait cancelled: the eight local pictures show; the
+// eight linked ones alone are named, with the share's folder and why, never the media folder.
+TEST_F(PicMatchOpenTest, AnOpenShowsItsLocalPicturesAndNamesOnlyThoseLinkedIntoAShareGivenUp)
+{
+    tk::FuseShare share;
+    QStringList names;
+    for (int i = 0; i < 16; ++i)
+        names << QStringLiteral("p%1.bmp").arg(i);
+    writeExercise("mixed.QXP", names, names.mid(0, 8));
+    for (int i = 8; i < 16; ++i) {
+        tk::writePicture(share.folder(names[i]), Qt::blue);
+        ASSERT_TRUE(QFile::link(share.path(names[i]), path("mixed_pics/" + names[i])));
+    }
+    shown();
+    share.hold(tk::share::All);
+    qint64 now = 0;
+    QString waitedFor;
+    setFileWaitClock([&] {
+        if (share.heldCount() == 0 || !waitedFor.isEmpty())
+            return now;
+        now += 500;
+        QWidget* window = Seam::window(editor());
+        if (QWidget* strip = window ? window->findChild<QWidget*>(QStringLiteral("fileWait")) : nullptr) {
+            for (QLabel* label : strip->findChildren<QLabel*>())
+                waitedFor += label->text();
+            tk::clickWaitCancel(window);
+        }
+        return now;
+    });
+    tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\r" +
+                                  names.mid(8).join('\r') + "\r\rThe wait for the folder " + share.path() +
+                                  "/ was cancelled.");
+    openFile(path("mixed.QXP"));
+    setFileWaitClock({});
+    share.release();
+    EXPECT_TRUE(waitedFor.contains(share.path())) << waitedFor.toStdString();
+    EXPECT_FALSE(waitedFor.contains("mixed_pics")) << waitedFor.toStdString();
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Pictures Not Shown"));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(near(colourOf(editor().Image1(i).Picture()), Qt::green), i < 8) << i;
+}
+
 // A teacher keeps the pictures in one shared folder and makes the media folder a link to it.
 // A file an older save wrote with a picture whose name holds a line break: the name is told as
 // one that cannot be kept, not as a missing picture, and a save keeps the picture under its
@@ -803,6 +849,45 @@ TEST_F(PicMatchOpenTest, AnOpenAndASaveRemoveOnlyTheTemporariesKilledSavesOfThis
     tk::clickMenu(editor().mnuSaveItem);   // copies no picture: the media folder is only cleaned
     EXPECT_TRUE(tk::msgBox().history.empty());
     check("a save");
+}
+
+// A Save As killed before it wrote its exercise leaves a media folder of temporaries beside it:
+// the next save in that folder takes them away, and the folder too when it holds nothing else.
+// A teacher's file there, an empty folder, a link to a folder (not looked through: it may lead
+// to a share that stalls) and the media folder of an exercise that is there stay.
+TEST_F(PicMatchOpenTest, ASaveTakesAwayTheMediaFolderAKilledSaveAsLeftBesideIt)
+{
+    writeExercise("fruit.QXP", {"apple.jpg", "pear.jpg"}, {"apple.jpg", "pear.jpg"});
+    writeExercise("veg.QXP", {"leek.jpg"}, {"leek.jpg"});
+    for (const char* folder : {"empty_pics", "shared", "killed_pics", "kept_pics"})
+        QDir(dir.path()).mkpath(folder);
+    ASSERT_TRUE(QFile::link(path("shared"), path("linked_pics")));
+    const QString stale[] = {"killed_pics/.apple.jpg.corvandel-tmp00001f3c", "killed_pics/.pear.jpg.corvandel-tmp0000a0a0",
+                             "kept_pics/.plum.jpg.corvandel-tmp0badcafe"};
+    const QString linked = "shared/.fig.jpg.corvandel-tmp00c0ffee";
+    QStringList planted{linked};
+    for (const QString& name : stale)
+        planted << name;
+    for (const QString& name : planted) {
+        tk::putFileBytes(path(name), QByteArray(64 * 1024, 'p'));
+        ASSERT_EQ(::setxattr(QFile::encodeName(path(name)).constData(), "user.corvandel.temporary", "", 0, 0), 0);
+        const timespec when{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), times, 0), 0);
+    }
+    tk::putFileBytes(path("kept_pics/teacher.jpg"), "mine");
+    shown();
+    openFile(path("fruit.QXP"));
+    tk::clickMenu(editor().mnuSaveItem);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("killed_pics")));
+    EXPECT_TRUE(QFileInfo::exists(path("kept_pics/teacher.jpg")));
+    EXPECT_TRUE(QFileInfo(path("empty_pics")).isDir());
+    EXPECT_TRUE(QFileInfo(path("linked_pics")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path(linked)));
+    EXPECT_EQ(files("veg_pics"), QStringList({"leek.jpg"}));
 }
 
 // Save As takes into the new media folder only what opens as a picture: a link in the media

@@ -9,6 +9,7 @@
 #include "shell/StringTable.h"
 #include "shell/frmCVCreateStart.h"
 #include "shell/frmPSFront.h"
+#include "testkit/FuseShare.h"
 #include "testkit/Metafiles.h"
 #include "testkit/TestKit.h"
 #include "EditorFixture.h"
@@ -420,6 +421,30 @@ TEST_F(PicSoundEditorTest, MissingMediaShowEmptyAndStaySilentAndLinkedOnesShowAn
                              [](const QString& entry) { return entry.startsWith("play("); }));
     tk::click(e.Command3(1));
     EXPECT_EQ(tk::media().log.back(), "play(" + path("ex_files/link.wav") + ")");
+}
+
+// An Open whose pictures are links into a share: the pictures are read side by side, so that
+// the looks at all six wait on the share at once, and they show once it answers.
+TEST_F(PicSoundEditorTest, AnOpenReadsItsPicturesOnAShareSideBySide)
+{
+    tk::FuseShare share;
+    QStringList clips, pictures;
+    for (int i = 0; i < 6; ++i) {
+        clips << QStringLiteral("c%1.wav").arg(i);
+        pictures << QStringLiteral("p%1.png").arg(i);
+        tk::writePicture(share.folder(pictures.last()), tk::itemColour(i));
+    }
+    writeFile("held.QSS", clips, pictures);
+    for (const QString& picture : pictures)
+        ASSERT_TRUE(QFile::link(share.path(picture), path("held_files/" + picture)));
+    shown();
+    share.hold(tk::share::Stat, pictures);
+    tk::ReleasedWhenHeld released(share, 6);
+    openFile(path("held.QSS"));
+    EXPECT_EQ(released.fired(), 1);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(editor().Image1(i).Picture().isNull()) << i;
 }
 
 TEST_F(PicSoundEditorTest, TheLanguageTravelsInTheFileAndWelshStaysThroughNew)

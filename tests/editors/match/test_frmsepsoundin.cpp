@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -863,6 +864,109 @@ TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndW
     EXPECT_EQ(tk::fileBytes(path("full.QXS")), written);
     EXPECT_EQ(QDir(path("full_sounds")).entryList(QDir::Files).size(), 16);
     EXPECT_TRUE(sameFile(path("full_sounds/s3.wav"), path("s3-link")));
+}
+
+// An Open of sixteen clips on a share looks at them side by side: the looks at all sixteen wait
+// on the share at once, so that a slow share costs the round trips of one clip, not of sixteen.
+TEST_F(SoundMatchOpenTest, AnOpenLooksAtItsSixteenClipsSideBySide)
+{
+    tk::FuseShare share;
+    QDir(share.folder()).mkpath("birds_sounds");
+    SoundMatchExercise ex;
+    for (int i = 0; i < 16; ++i) {
+        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+        ex.texts << QStringLiteral("text %1").arg(i);
+        tk::putFileBytes(share.folder("birds_sounds/" + ex.soundNames.last()), QByteArray::number(i));
+    }
+    SoundMatchFile::write(share.folder("birds.QXS"), ex);
+    shown();
+    share.hold(tk::share::Stat, ex.soundNames);
+    tk::ReleasedWhenHeld released(share, 16);
+    openFile(share.path("birds.QXS"));
+    EXPECT_EQ(released.fired(), 1);
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(RORozoModule.itemCount(), 16);
+    EXPECT_EQ(editor().Label2(15).Caption(), "s15.wav");
+}
+
+// A media library slow to make out a clip is no share that gave no answer: an Open whose library
+// answers late on one clip and never on another names neither, blames no folder, and opens whole.
+TEST_F(SoundMatchOpenTest, AnOpenWhoseLibraryIsSlowNamesNoFolder)
+{
+    tk::SlowMedia slow;
+    slow.install();
+    slow.answer("late.wav", 2'500, tk::SlowMedia::kStepMs);
+    slow.neverAnswer("silent.wav");
+    SoundMatchExercise ex;
+    ex.soundNames = {"late.wav", "silent.wav", "plain.wav"};
+    ex.texts = {"owl", "wren", "robin"};
+    for (const QString& name : ex.soundNames)
+        makeClip("slow_sounds", name);
+    SoundMatchFile::write(path("slow.QXS"), ex);
+    shown();
+    openFile(path("slow.QXS"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(RORozoModule.itemCount(), 3);
+    EXPECT_EQ(editor().Text1(2).Text(), "robin");
+}
+
+// An Open whose clips lie on a share (the media folder a link into it) that holds its answers,
+// its wait ended with Escape: the clips not checked are named with that share and why; a Save As
+// that follows, while the share still holds, keeps the total the file held rather than writing
+// what it could not measure.
+TEST_F(SoundMatchOpenTest, EscapeAtAnOpenNamesTheClipsNotCheckedAndASaveKeepsTheFilesTotal)
+{
+    tk::FuseShare share;
+    QDir(share.folder()).mkpath("sounds");
+    SoundMatchExercise ex;
+    for (int i = 0; i < 16; ++i) {
+        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+        ex.texts << QStringLiteral("text %1").arg(i);
+        tk::putFileBytes(share.folder("sounds/" + ex.soundNames.last()), QByteArray::number(i));
+    }
+    ex.soundSeconds = 30;
+    SoundMatchFile::write(path("held.QXS"), ex);
+    ASSERT_TRUE(QFile::link(share.path("sounds"), path("held_sounds")));
+    QDir(dir.path()).mkpath("out");
+    shown();
+
+    // Each wait is ended with Escape once its strip shows.
+    share.hold(tk::share::All);
+    qint64 now = 0;
+    int escaped = 0;
+    setFileWaitClock([&] {
+        if (share.heldCount() == 0)
+            return now;
+        now += 500;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->findChild<QWidget*>(QStringLiteral("fileWait"))) {
+                ++escaped;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(window, &press);
+                break;
+            }
+        return now;
+    });
+    const QString waitEnded = "The wait for the folder " + share.path() + "/sounds/ was cancelled.";
+    tk::msgBox().answer(vbOK, "These sound files attached to this exercise could not be checked:\r\r" +
+                                  ex.soundNames.join('\r') + "\r\r" + waitEnded);
+    openFile(path("held.QXS"));
+    EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Sound Not Checked"));
+    EXPECT_EQ(RORozoModule.SoundSeconds, 30);
+    const int escapedAtOpen = escaped;
+    EXPECT_GE(escapedAtOpen, 1);
+
+    tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
+    tk::msgBox().answer(vbOK, "These files were not copied into the exercise's media folder: the wait for the folders "
+                              "they lie in was cancelled. Please save again once they can be reached:\r\r" +
+                                  ex.soundNames.join('\r'));
+    tk::fileDialog().answer(path("out/copy.QXS"));
+    tk::clickMenu(editor().mnuSaveAsItem);
+    setFileWaitClock({});
+    share.release();
+    EXPECT_GT(escaped, escapedAtOpen);
+    EXPECT_EQ(SoundMatchFile::read(path("out/copy.QXS")).soundSeconds, 30);
+    EXPECT_EQ(RORozoModule.SoundSeconds, 30);
 }
 
 // Random bytes, a header with no sound, a text and a missing file: Open names them in one
