@@ -76,7 +76,7 @@ void Label::fit()
         const QStringList lines = text.split('\n');
         for (const QString& line : lines) {
             const double advance = fm.horizontalAdvance(line);
-            const double ink = line.isEmpty() ? 0 : std::max(fm.boundingRect(line).right(), fm.tightBoundingRect(line).right());
+            const double ink = line.isEmpty() ? 0 : fm.tightBoundingRect(line).right();
             const double over = std::max(0.0, ink - advance);
             w = std::max(w, advance + (alignment_ == vbCenter ? 2 * over : over));
         }
