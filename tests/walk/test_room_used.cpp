@@ -212,7 +212,15 @@ TEST_F(RoomUsed, AnInstructionGoesUnderEightPointsOnlyWhereTheRoomBelowItCannotH
     for (const auto& language : kRoomLanguages)
         for (const auto& [screen, name] : screens) {
             SCOPED_TRACE(std::string(screen) + " in " + language.name);
-            Form& f = showAtTheLimits(screen, language.offset);
+            // The universal exercise, every activity's instructions as long as its editor takes them.
+            tk::reset();
+            App::modalHandler() = [](Form&) {};
+            App::setProgram(App::Program::Play);
+            tk::everyExerciseKind();
+            RORozoModule.LanguageOffset = language.offset;
+            tk::withLongestInstructions(language.offset);
+            Form& f = Forms::get(screen);
+            f.Show();
             ASSERT_TRUE(f.Visible());
             Label* l = f.find<Label>(name, -1);
             ASSERT_NE(l, nullptr);
