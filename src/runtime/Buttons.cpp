@@ -87,6 +87,9 @@ void CaptionedControl::showCaption(QAbstractButton& b, bool wrap)
     QFont f = font_.toQFont();
     QString text = breaksToNewlines(caption_);
     bool cut = false;
+    // Fonts are loaded at whole pixels: on a 96-DPI screen 8 points is drawn at 11 pixels, as
+    // 8.25 is, so a caption too wide at 8.25 is too wide at 8 as well and goes on to 7.25 (10
+    // pixels), the next size that draws smaller.
     for (double size = font_.Size;; size = nextSmallerSize(size, font_.Size)) {
         f.setPointSizeF(size);
         const QFontMetrics fm(f, &b);

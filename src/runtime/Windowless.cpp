@@ -69,10 +69,17 @@ void Label::fit()
         QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e6), labelFlags(alignment_, true), text.isEmpty() ? QStringLiteral(" ") : text);
         height_ = twips(std::ceil(r.height())) + border;
     } else {
+        // As wide as each line's advance and as its letters' ink, which can reach past the
+        // advance (the last letter's overhang in bold or italic): nothing drawn is clipped. A
+        // centred line is placed by its advance, so its overhang counts on both sides.
         double w = 0;
         const QStringList lines = text.split('\n');
-        for (const QString& line : lines)
-            w = std::max(w, fm.horizontalAdvance(line));
+        for (const QString& line : lines) {
+            const double advance = fm.horizontalAdvance(line);
+            const double ink = line.isEmpty() ? 0 : fm.tightBoundingRect(line).right();
+            const double over = std::max(0.0, ink - advance);
+            w = std::max(w, advance + (alignment_ == vbCenter ? 2 * over : over));
+        }
         width_ = twips(std::ceil(w)) + border;
         height_ = twips(std::ceil(fm.height())) * std::max<qsizetype>(1, lines.size()) + border;
     }

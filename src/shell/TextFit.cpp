@@ -334,7 +334,20 @@ double fitInBox(Label& label, const QString& text, Shrink how)
     return label.FontSize();
 }
 
-double fitRising(Label& label, const QString& text, double top, double bottom, double highest)
+namespace {
+
+QRectF boxOf(const Control& c)
+{
+    // A line has no width or no height: it still takes the pixel it is drawn on.
+    return QRectF(c.Left(), c.Top(), std::max(c.Width(), kTwipsPerPixel), std::max(c.Height(), kTwipsPerPixel));
+}
+
+// How far a label's lines keep from another control or an edge they grow towards: two pixels.
+constexpr double kLabelClear = 30;
+
+// The label within the band from `top` down to `bottom`, rising towards `highest` as far as its
+// lines at its present size need; its text as fitInBox shows it there.
+double riseInBand(Label& label, const QString& text, double top, double bottom, double highest)
 {
     const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
     label.setAutoSize(false);
@@ -346,6 +359,56 @@ double fitRising(Label& label, const QString& text, double top, double bottom, d
     const double from = std::clamp(bottom - need, std::min(highest, top), top);
     label.Move(label.Left(), from, label.Width(), bottom - from);
     return fitInBox(label, text);
+}
+
+} // namespace
+
+double freeBelow(const Label& label, double bottom)
+{
+    const Container* in = label.container();
+    if (!in)
+        return bottom;
+    const double left = label.Left(), right = label.Left() + label.Width();
+    double lowest = in->ScaleHeight() - kLabelClear;
+    for (Control* c : in->children()) {
+        if (c == &label)
+            continue;
+        const QRectF other = boxOf(*c);
+        if (other.right() <= left || other.left() >= right || other.bottom() <= bottom)
+            continue;
+        // A panel the label stands on keeps it inside; anything else in its column stops it
+        // above, and one that reaches up into the band leaves no room below it at all.
+        if (dynamic_cast<Shape*>(c) && other.left() <= left && other.right() >= right && other.top() <= label.Top())
+            lowest = std::min(lowest, other.bottom() - kLabelClear);
+        else
+            lowest = std::min(lowest, other.top() - kLabelClear);
+    }
+    // On the pixel grid, as what a screen lays out is.
+    return std::max(bottom, std::floor(lowest / kTwipsPerPixel) * kTwipsPerPixel);
+}
+
+double fitRising(Label& label, const QString& text, double top, double bottom, double highest)
+{
+    const Font design = label.Font();
+    const double size = riseInBand(label, text, top, bottom, highest);
+    if (size >= kReadableSize || design.Size < kReadableSize)
+        return size;
+    // Under 8 points in the band: the lines reach down into the free room below it, as far as
+    // they need at 8 points, before they are drawn smaller.
+    const double lowest = freeBelow(label, bottom);
+    if (lowest <= bottom)
+        return size;
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    Font readable = design;
+    readable.Size = kReadableSize;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const double width = label.Width() - border;
+    const double first = std::min(highest, top);
+    const double need = wrappedWithin(readable, shown, width, {width, lowest - first}).height() + border;
+    const double reach = std::ceil((first + need - bottom) / kTwipsPerPixel) * kTwipsPerPixel;
+    label.setFont(design);
+    return riseInBand(label, text, top, std::clamp(bottom + reach, bottom, lowest), highest);
 }
 
 bool growInto(Label& label, const QString& text, const QRectF& box, double start, bool boldBelow15)
@@ -502,12 +565,6 @@ namespace {
 constexpr double kButtonFrameX = 2, kButtonFrameY = 2;
 // How far a widened button keeps from another control or an edge: two pixels.
 constexpr double kButtonClear = 30;
-
-QRectF boxOf(const Control& c)
-{
-    // A line has no width or no height: it still takes the pixel it is drawn on.
-    return QRectF(c.Left(), c.Top(), std::max(c.Width(), kTwipsPerPixel), std::max(c.Height(), kTwipsPerPixel));
-}
 
 // Whether `caption` in `font` shows whole in a push button of `width` x `height` twips, broken at
 // blanks.

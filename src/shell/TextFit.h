@@ -90,9 +90,16 @@ double fitInBox(rt::Label& label, const QString& text, Shrink how);
 // Shows `text` whole in the label, broken at blanks, in the room from `top` down to `bottom` (in
 // its container's twips; its left and width kept): at the label's present size where its lines
 // stand there, the label rising towards `highest` as far as they need where they do not, and
-// smaller (as fitInBox) only where even that room does not hold them. For a teacher's
-// instructions above an activity. Returns the size reached.
+// smaller (as fitInBox) only where even that room does not hold them. Where that is under 8
+// points, the label first reaches down past `bottom` into the free room below it (freeBelow) as
+// far as its lines at 8 points need. For a teacher's instructions above an activity. Returns the
+// size reached.
 double fitRising(rt::Label& label, const QString& text, double top, double bottom, double highest);
+// How far below `bottom` the label's lines may reach in its container: two pixels above the
+// first control (shown or not) in its column below `bottom`, above the bottom of a panel it
+// stands on, or above its container's bottom edge; `bottom` itself where a control in its column
+// reaches up past `bottom`.
+double freeBelow(const rt::Label& label, double bottom);
 
 // After a fit on one line has shrunk a label's text below `start` (or cut it), the label, now in
 // its own box, shows it at the largest size from `start` down at which it shows whole there

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 
 #include <sys/resource.h>
+
+#include <cmath>
 
 using namespace rt;
 
@@ -538,6 +541,48 @@ TEST_F(ControlsTest, AButtonCaptionShowsWholeBrokenAtBlanksOrSmallerAndIsCutWith
         EXPECT_EQ(f.Command1.FontSize(), 8.25);
         EXPECT_EQ(b->font().pointSizeF(), c.size);
         EXPECT_EQ(b->toolTip(), c.cut ? QString(c.caption) : QString());
+        EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join("; ").toStdString();
+    }
+}
+
+TEST_F(ControlsTest, ALabelSizedToItsTextTakesItsLettersInkAsWellAsTheirAdvance)
+{
+    // Bold or italic letters can reach past their advance: the last letter's overhang stays
+    // inside the label, on both sides where the line is centred.
+    struct Case {
+        const char* caption;
+        double size;
+        bool bold, italic;
+        int alignment;
+    } cases[] = {
+        {"  a", 7, true, false, vbLeftJustify},
+        {"  a", 7, true, false, vbCenter},
+        {"Wolf", 12, false, true, vbLeftJustify},
+        {"Wolf", 12, false, true, vbCenter},
+        {"Recommencer", 8.25, false, false, vbLeftJustify},
+        {"tall\nfjord", 9, true, true, vbLeftJustify},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        tk::reset();
+        frmParts& f = F<frmParts>();
+        Label& l = f.Label1(0);
+        l.setWordWrap(false);
+        l.setAlignment(c.alignment);
+        l.setFont(font("Arial", c.size, c.bold, c.italic));
+        l.setAutoSize(true);
+        l.setCaption(QString::fromUtf8(c.caption));
+        f.Show();
+        const QFontMetricsF fm(l.Font().toQFont(), &measureDevice());
+        double advance = 0, ink = 0;
+        for (const QString& line : l.Caption().split(u'\n')) {
+            advance = std::max(advance, fm.horizontalAdvance(line));
+            ink = std::max(ink, fm.tightBoundingRect(line).right());
+        }
+        EXPECT_GE(l.Width(), twips(advance));
+        EXPECT_GE(l.Width(), twips(ink));
+        // No wider than the ink needs, to the pixel.
+        EXPECT_LE(l.Width(), twips(std::ceil(advance + 2 * std::max(0.0, ink - advance)) + 1));
         EXPECT_TRUE(tk::captionFaults(f).isEmpty()) << tk::captionFaults(f).join("; ").toStdString();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -217,7 +218,10 @@ TEST_F(FormsTest, AutoSizeLabelFollowsAFontChange)
     const double wide = l.Width();
     l.setFontSize(10);
     EXPECT_LT(l.Width(), wide);
-    EXPECT_NEAR(l.Width(), textWidthTwips(l.Font(), "A caption to shrink"), 15);
+    // As wide as the text's advance, or its ink where a bold letter reaches past that.
+    const QFontMetricsF fm(l.Font().toQFont(), &measureDevice());
+    const double ink = std::max(textWidthTwips(l.Font(), "A caption to shrink"), twips(fm.tightBoundingRect("A caption to shrink").right()));
+    EXPECT_NEAR(l.Width(), ink, 15);
 }
 
 TEST_F(FormsTest, DraggedLabelDropsOnAnotherWithItsSourceAndOnAShapeReachesTheForm)

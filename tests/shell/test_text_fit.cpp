@@ -461,3 +461,67 @@ TEST_F(TextFitTest, ATextShrunkOnOneLineTakesTheRowsSecondLineWhereThatKeepsItLa
 }
 
 } // namespace
+
+namespace {
+
+// A window with an instruction label over a band, a button below it and a panel round both.
+class BandTrial : public Form {
+public:
+    BandTrial() : Form("frmBandTrial") { setClientSize(11880, 8205); }
+    Shape Shape1{this, "Shape1"};
+    Label Label1{this, "Label1"};
+    CommandButton Command1{this, "Command1"};
+};
+
+using RisingFit = tk::ScreenTest;
+
+TEST_F(RisingFit, AnInstructionTakesTheFreeRoomBelowItsBandBeforeGoingUnderEightPoints)
+{
+    const QString text = tk::longestInstructions(600, 200);
+    constexpr double kTop = 240, kBottom = 600 - kTwipsPerPixel, kHighest = 60;
+    struct Case {
+        const char* what;
+        QRectF button;       // the control below
+        QRectF panel;        // the panel the label stands on (empty: none)
+        double design;       // the label's own size
+        bool readable;       // 8 points or more reached
+        double lowest;       // how far the label may reach down
+        bool hidden = false; // the control below not shown
+    } cases[] = {
+        {"room below", {240, 2400, 1200, 495}, {}, 9.75, true, 2400 - 30},
+        {"a button a pixel below the band", {240, 600, 1200, 495}, {}, 9.75, false, kBottom},
+        // One shown later would stand over the lines.
+        {"a hidden button a little below the band", {3000, 660, 1200, 495}, {}, 9.75, false, 660 - 30, true},
+        {"a button beside the column", {7000, 700, 1200, 495}, {}, 9.75, true, 8205 - 30},
+        {"a panel's bottom", {240, 6000, 1200, 495}, {0, 0, 11880, 1400}, 9.75, true, 1400 - 30},
+        {"a label designed under 8 points", {240, 2400, 1200, 495}, {}, 7, false, kBottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = std::make_unique<BandTrial>();
+        f->Command1.Move(c.button.left(), c.button.top(), c.button.width(), c.button.height());
+        f->Command1.setCaption("Next");
+        f->Command1.setVisible(!c.hidden);
+        if (c.panel.isEmpty())
+            f->Shape1.setVisible(false);
+        else
+            f->Shape1.Move(c.panel.left(), c.panel.top(), c.panel.width(), c.panel.height());
+        Label& l = f->Label1;
+        l.Move(240, kTop, 6000, kBottom - kTop);
+        l.setFont(font("Arial", c.design, true));
+        f->Show();
+        const double size = textfit::fitRising(l, text, kTop, kBottom, kHighest);
+        EXPECT_EQ(l.Caption(), text);
+        EXPECT_EQ(size >= kReadableSize, c.readable) << size;
+        EXPECT_TRUE(textfit::fitsBox(l.Font(), text, l.Width(), l.Height()));
+        EXPECT_GE(l.Top(), kHighest);
+        EXPECT_LE(l.Top() + l.Height(), c.lowest);
+        // It reaches down no further than 8 points need.
+        if (c.readable) {
+            EXPECT_LT(size, 9);
+        }
+        EXPECT_TRUE(tk::captionFaults(*f).isEmpty()) << tk::captionFaults(*f).join(u'\n').toStdString();
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // them; the quiz's ten long answers, Gap Fill's text, Gap Dialogue's lines, Asteroids' items at
 // one size, and the rows of Jumbled Words apart where they wrap. What the walk measures
 // (tk::textFaults) holds on each.
+#include "testkit/Captions.h"
 #include "testkit/ShownControls.h"
 #include "testkit/TestKit.h"
 #include "testkit/TextFaults.h"
@@ -14,6 +15,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Seam.h"
 #include "shell/RORozoModule.h"
+#include "shell/TextFit.h"
 
 #include <QAbstractButton>
 
@@ -173,6 +175,65 @@ TEST_F(RoomUsed, JumbledWordsRowsThatWrapStandApartInEveryLanguage)
                 }
             }
             EXPECT_TRUE(tk::textFaults(f).isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
+        }
+}
+
+// The top of the first control below the label's lines in its column, a panel it stands on
+// aside, or its window's bottom.
+double nextBelow(const Label& label)
+{
+    const double bottom = textfit::textBottom(label);
+    double next = label.container()->ScaleHeight();
+    for (Control* c : label.container()->children()) {
+        if (c == &label || c->Left() >= label.Left() + label.Width() || c->Left() + c->Width() <= label.Left() ||
+            c->Top() + c->Height() <= bottom)
+            continue;
+        if (dynamic_cast<Shape*>(c) && c->Top() <= label.Top() && c->Left() <= label.Left() &&
+            c->Left() + c->Width() >= label.Left() + label.Width()) {
+            next = std::min(next, c->Top() + c->Height());
+            continue;
+        }
+        next = std::min(next, c->Top());
+    }
+    return next;
+}
+
+// A teacher's instructions as long as the editor takes them stand at 8 points or more wherever
+// the room down to what lies below them holds them so: an instruction drawn smaller has no room
+// left below it that would hold it at 8 points.
+TEST_F(RoomUsed, AnInstructionGoesUnderEightPointsOnlyWhereTheRoomBelowItCannotHoldItAtEight)
+{
+    const std::pair<const char*, const char*> screens[] = {
+        {"frmSoundMatchOut", "Label4"},   {"frmNewPicOut", "Label8"},        {"frmSepSoundOut", "Label4"},
+        {"frmPicSoundOut", "Label4"},     {"frmDialogueOut", "Label5"},      {"frmDialogueHalves", "Label5"},
+        {"frmDialogueSepMix", "Label16"}, {"frmDialogueDDStart", "Label16"}, {"frmGapOutput", "Label3"},
+        {"frmTextMix", "Label5"},         {"frmMixSingle", "Label5"},        {"frmTile3x3", "Label3"},
+        {"frmTile4x4", "Label3"},         {"frmTile5x5", "Label3"},          {"frmMultiOutput", "Label7"}};
+    for (const auto& language : kRoomLanguages)
+        for (const auto& [screen, name] : screens) {
+            SCOPED_TRACE(std::string(screen) + " in " + language.name);
+            // The universal exercise, every activity's instructions as long as its editor takes them.
+            tk::reset();
+            App::modalHandler() = [](Form&) {};
+            App::setProgram(App::Program::Play);
+            tk::everyExerciseKind();
+            RORozoModule.LanguageOffset = language.offset;
+            tk::withLongestInstructions(language.offset);
+            Form& f = Forms::get(screen);
+            f.Show();
+            ASSERT_TRUE(f.Visible());
+            Label* l = f.find<Label>(name, -1);
+            ASSERT_NE(l, nullptr);
+            const QString text = l->Caption();
+            EXPECT_FALSE(text.endsWith(QChar(0x2026)));
+            EXPECT_GE(l->FontSize(), 7);
+            if (l->FontSize() < kReadableSize) {
+                Font readable = l->Font();
+                readable.Size = kReadableSize;
+                const double room = nextBelow(*l) - kTwipsPerPixel - l->Top();
+                EXPECT_FALSE(textfit::fitsBox(readable, text, l->Width(), room)) << l->FontSize() << " with room " << room;
+            }
+            EXPECT_TRUE(tk::textFaults(f).filter(QString(name) + u':').isEmpty()) << tk::textFaults(f).join(u'\n').toStdString();
         }
 }
 
