@@ -30,6 +30,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -100,10 +101,24 @@ pid_t forkQuietly()
     // it waits in the kernel, holding nothing of this program's.
     QThreadPool::globalInstance()->waitForDone(10'000);
     rt::FileThreadsParked parked(std::chrono::seconds(10));
+    if (!parked.parked()) {
+        ADD_FAILURE() << "not forked: a thread of the file executor was still at work after 10 s";
+        errno = EAGAIN;
+        return -1;
+    }
     // Qt's pool tells its threads are done before they have ended: they free what they held
     // after that. The screen's thread and the executor's, waiting, are all that may remain.
-    for (int i = 0; i < 10'000 && threadsCounted() > 1 + parked.threads(); ++i)
+    int others = threadsCounted();
+    for (int i = 0; i < 10'000 && others > 1 + parked.threads(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        others = threadsCounted();
+    }
+    if (others > 1 + parked.threads()) {
+        ADD_FAILURE() << "not forked: " << others - 1 - parked.threads()
+                      << " thread(s) besides the screen's and the file executor's still run";
+        errno = EAGAIN;
+        return -1;
+    }
     const pid_t pid = ::fork();
     if (pid == 0)
         parked.forget();   // the copy has lanes of its own
