@@ -59,7 +59,8 @@ protected:
             if (now == 1200) {
                 const auto* text = Seam::window(form)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
                 shown = text ? text->text() : QString();
-                tk::clickWaitCancel(Seam::window(form));
+                if (!tk::clickWaitCancel(Seam::window(form)))
+                    now += kFileWaitNetMs;   // over at once
                 cancelledAt = now;
             }
             return now;

@@ -1552,7 +1552,8 @@ protected:
                                                       : static_cast<Form&>(F<frmPassChange>());
                 const auto* text = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
                 shown = text ? text->text() : QString();
-                tk::clickWaitCancel(Seam::window(f));
+                if (!tk::clickWaitCancel(Seam::window(f)))
+                    now += kFileWaitNetMs;   // over at once
                 cancelledAt = now;
             }
             return now;
