@@ -226,14 +226,19 @@ TEST_F(FileChooserTest, InAFolderLinkingIntoAHeldShareTheWindowLivesAndCancelEnd
         now += 100;
         if (now == 1200) {
             FileChooser* dlg = openChooser();
-            if (!dlg)
-                return now;
+            if (!dlg) {
+                ADD_FAILURE() << "no chooser open; the windows show:\n" << tk::windowsShown();
+                return now += kFileWaitNetMs;
+            }
             const auto* text = dlg->findChild<QLabel*>(QStringLiteral("fileWaitText"));
             shown = text ? text->text() : QString();
             typeInto(dlg->findChild<QLineEdit*>("fileChooserName"), "t2.QXS", true);
             if (auto* cancel = dlg->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
                 stripInDialog = true;
                 tk::clickButton(cancel);
+            } else {
+                ADD_FAILURE() << "no wait strip in the chooser; the windows show:\n" << tk::windowsShown();
+                now += kFileWaitNetMs;   // over at once
             }
             endedAt = now;
         }

@@ -98,21 +98,19 @@ void endThreads()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-pid_t forkQuietly()
+pid_t forkQuietly(std::chrono::milliseconds most)
 {
-    // A job given up on a share that does not answer may keep its thread past these bounds:
-    // it waits in the kernel, holding nothing of this program's.
-    QThreadPool::globalInstance()->waitForDone(10'000);
-    rt::FileThreadsParked parked(std::chrono::seconds(10));
+    QThreadPool::globalInstance()->waitForDone(int(most.count()));
+    rt::FileThreadsParked parked(most);
     if (!parked.parked()) {
-        ADD_FAILURE() << "not forked: a thread of the file executor was still at work after 10 s";
+        ADD_FAILURE() << "not forked: a thread of the file executor was still at work after " << most.count() << " ms";
         errno = EAGAIN;
         return -1;
     }
     // Qt's pool tells its threads are done before they have ended: they free what they held
     // after that. The screen's thread and the executor's, waiting, are all that may remain.
     int others = threadsCounted();
-    for (int i = 0; i < 10'000 && others > 1 + parked.threads(); ++i) {
+    for (qint64 i = 0; i < most.count() && others > 1 + parked.threads(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         others = threadsCounted();
     }
