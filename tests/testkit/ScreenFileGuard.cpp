@@ -289,7 +289,10 @@ void runtimeCall(const char* call, const QString& path)
 {
     if (!watching())
         return;
-    const std::string full = QFile::encodeName(path).toStdString();
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return;
+    const std::string full = absolute(AT_FDCWD, name.constData());
     if (kernelsOwn(full))
         return;
     t_busy = true;
