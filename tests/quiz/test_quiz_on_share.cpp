@@ -44,22 +44,23 @@ protected:
     }
 
     // The wait clock stands still until an operation waits on the share and the window's timer
-    // has fired twice since, then moves on 100 ms a round; at 1.2 s what the wait shows on
-    // `form` is noted and its Cancel clicked.
-    void cancelOnceHeld(Form& form)
+    // has fired twice since, then moves on 100 ms a round; at 1.2 s what the wait's strip shows
+    // (on whichever window shows it: the front one, as the window system says) is noted and its
+    // Cancel clicked.
+    void cancelOnceHeld()
     {
         now = 0;
         cancelledAt = -1;
         ticks = 0;
-        setFileWaitClock([this, &form] {
+        setFileWaitClock([this] {
             const bool going = share.heldCount() > 0 && ticks >= 2;
             if (!going && ++rounds < 1200)
                 return now;
             now += 100;
             if (now == 1200) {
-                const auto* text = Seam::window(form)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
-                shown = text ? text->text() : QString();
-                tk::clickWaitCancel(Seam::window(form));
+                shown = tk::waitStripShown().text;
+                if (!tk::clickWaitCancel())
+                    now += kFileWaitNetMs;   // over at once
                 cancelledAt = now;
             }
             return now;
@@ -96,7 +97,7 @@ TEST_F(QuizOnShareTest, BeginTestWaitsForTheShareWithTheWindowLiveAndCancelBegin
 {
     quiz().Show();
     const int asked = share.callsFrom();
-    cancelOnceHeld(quiz());
+    cancelOnceHeld();
     share.hold(tk::share::All);
     tk::msgBox().answer(vbOK, "The results of this test cannot be saved in\r" + share.path() + "\r\r" + kWaitEnded);
     tk::click(quiz().Command8);
@@ -145,7 +146,7 @@ TEST_F(QuizOnShareTest, AResultWhoseWaitWasEndedIsWrittenOnceByRetryWhenTheShare
         const int asked = share.callsFrom();
 
         const QString place = c.atResults ? results() : share.path();
-        cancelOnceHeld(quiz());
+        cancelOnceHeld();
         share.hold(c.held);
         tk::msgBox().answer(vbRetry, "The result of this test could not be saved in\r" + place + "\r\r" + kWaitEnded +
                                          "\r\rIt is kept until it is saved",
@@ -178,7 +179,7 @@ TEST_F(QuizOnShareTest, ViewTestScoresWaitsForTheShareWithTheWindowLiveAndCancel
     RORozoModule.ResultFileCount = 0;
     const int asked = share.callsFrom();
     frmTestResultReader& reader = F<frmTestResultReader>();
-    cancelOnceHeld(reader);
+    cancelOnceHeld();
     share.hold(tk::share::Listing | tk::share::Read);
     tk::msgBox().answer(vbOK, "The test results of this exercise cannot be read in\r" + share.path() + "\r\r" + kWaitEnded);
     EXPECT_THROW(reader.Load(), RuntimeError);   // it unloads itself in its load

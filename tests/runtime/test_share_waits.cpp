@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace rt;
@@ -100,6 +101,8 @@ TEST_F(ShareWaitTest, TheWindowLivesWhileAReadWaitsOnAHeldShareAndCancelEndsItAt
     other.Show();
     frmShareWait& f = F<frmShareWait>();
     f.Show();
+    // The wait shows in the active window, which the window system names.
+    tk::makeActive(f);
     other.Timer1.setEnabled(true);
     f.Timer1.setEnabled(true);
 
@@ -116,7 +119,8 @@ TEST_F(ShareWaitTest, TheWindowLivesWhileAReadWaitsOnAHeldShareAndCancelEndsItAt
         if (now == 1200) {
             shown = waitText(Seam::window(f));
             ticksInWait = f.ticks;
-            tk::clickWaitCancel(Seam::window(f));
+            if (!tk::clickWaitCancel(Seam::window(f)))
+                now += kFileWaitNetMs;   // over at once
             endedAt = now;
         }
         return now;
@@ -288,22 +292,14 @@ TEST_F(ShareWaitTest, ALinkIntoAHeldShareLeavesTheLocalPicturesShownAfterCancel)
     frmShareWait& f = F<frmShareWait>();
     f.Show();
 
-    qint64 now = 0;
-    QString shown;
-    setFileWaitClock([&] {
-        if (held.heldCount() == 0)
-            return now;
-        now += 100;
-        if (now == 1200) {
-            shown = waitText(Seam::window(f));
-            EXPECT_TRUE(tk::clickWaitCancel(Seam::window(f)));
-        }
-        return now;
-    });
     FileAction action;
     const int decodes = bitmapDecodes();
-    readPicturesAhead(pictures);
-    EXPECT_EQ(shown, QStringLiteral("Waiting for the folder ") + held.path(QStringLiteral("pics")));
+    {
+        const tk::UserEndsWaits user([&held] { return held.heldCount() > 0; });
+        readPicturesAhead(pictures);
+        EXPECT_EQ(user.ended(), 1);
+        EXPECT_EQ(user.shownText(), QStringLiteral("Waiting for the folder ") + held.path(QStringLiteral("pics")));
+    }
     EXPECT_EQ(bitmapDecodes() - decodes, 5);
     for (size_t i = 1; i < pictures.size(); ++i)
         EXPECT_FALSE(LoadPicture(pictures[i].first, pictures[i].second).isNull()) << i;
@@ -344,25 +340,16 @@ TEST_F(ShareWaitTest, AClipsPartPastItsHeadIsWaitedForWithTheStripAndCancel)
     f.Show();
 
     held.hold(share::Read, {"long.wav"});
-    qint64 now = 0;
-    QString shown;
-    setFileWaitClock([&] {
-        if (held.heldCount() == 0 || !shown.isEmpty())
-            return now;
-        now += 500;
-        if (auto* cancel = Seam::window(f)->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
-            shown = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"))->text();
-            cancel->click();
-        }
-        return now;
-    });
+    std::optional<tk::UserEndsWaits> user;
+    user.emplace([&held] { return held.heldCount() > 0; }, tk::UserEndsWaits::By::Cancel, 500);
     const int asked = held.callsFrom();
     {
         FileAction action;
         ASSERT_TRUE(source.seek(8 * ClipSource::kPartBytes + 5));
         char byte = 0;
         EXPECT_EQ(source.read(&byte, 1), -1);
-        EXPECT_EQ(shown, QStringLiteral("Waiting for the folder ") + held.path());
+        EXPECT_EQ(user->ended(), 1);
+        EXPECT_EQ(user->shownText(), QStringLiteral("Waiting for the folder ") + held.path());
         EXPECT_TRUE(action.cancelled());
         // The share the action gave up on answers at once.
         const int waits = held.heldTotal();
@@ -370,8 +357,9 @@ TEST_F(ShareWaitTest, AClipsPartPastItsHeadIsWaitedForWithTheStripAndCancel)
         EXPECT_EQ(held.heldTotal(), waits);
     }
     EXPECT_EQ(held.callsFrom(), asked);
+    EXPECT_EQ(user->ended(), 1);
     held.release();
-    setFileWaitClock({});
+    user.reset();
     char byte = 0;
     ASSERT_TRUE(source.seek(8 * ClipSource::kPartBytes + 5));
     EXPECT_EQ(source.read(&byte, 1), 1);
@@ -401,7 +389,8 @@ TEST_F(ShareWaitTest, TheStripTakesRoomOfItsOwnAndCoversNoControl)
             if (auto* frame = window->findChild<QFrame*>(QStringLiteral("fileWait")))
                 strip = frame->geometry();
             during = window->size();
-            tk::clickWaitCancel(window);
+            if (!tk::clickWaitCancel(window))
+                now += kFileWaitNetMs;   // over at once
         }
         return now;
     });
@@ -437,7 +426,8 @@ TEST_F(ShareWaitTest, AWaitForALockSaysAnotherProgramHoldsIt)
         now += 100;
         if (now == 1200) {
             shown = waitText(Seam::window(f));
-            tk::clickWaitCancel(Seam::window(f));
+            if (!tk::clickWaitCancel(Seam::window(f)))
+                now += kFileWaitNetMs;   // over at once
         }
         return now;
     });

@@ -1613,7 +1613,7 @@ protected:
 
     // The wait clock stands still until an operation waits on the share and the window's timer
     // has fired twice since (a minute of rounds at most), then moves on 100 ms a round; at 1.2 s
-    // what the wait shows is noted and its Cancel clicked.
+    // what the wait's strip shows is noted and its Cancel clicked.
     void cancelOnceHeld(const int& ticks)
     {
         setFileWaitClock([this, &ticks] {
@@ -1622,11 +1622,10 @@ protected:
                 return now;
             now += 100;
             if (now == 1200) {
-                Form& f = F<frmPassEnter>().Visible() ? static_cast<Form&>(F<frmPassEnter>())
-                                                      : static_cast<Form&>(F<frmPassChange>());
-                const auto* text = Seam::window(f)->findChild<QLabel*>(QStringLiteral("fileWaitText"));
-                shown = text ? text->text() : QString();
-                tk::clickWaitCancel(Seam::window(f));
+                // On whichever window shows it: the front one, as the window system says.
+                shown = tk::waitStripShown().text;
+                if (!tk::clickWaitCancel())
+                    now += kFileWaitNetMs;   // over at once
                 cancelledAt = now;
             }
             return now;

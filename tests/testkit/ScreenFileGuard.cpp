@@ -5,70 +5,188 @@
 #include "runtime/ScreenFileGuard.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <unordered_map>
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <pthread.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-void tkFileCall(const char* call, int dirFd, const char* path);
+// Set on the screen's thread while the guard is armed: the file calls of testkit/FileCalls.cpp
+// tell the guard only there.
+extern "C" {
+__thread int tk_guardedThread = 0;
+}
+
+void tkFileCall(const char* call, int dirFd, const char* path, void* caller);
+void tkFdCall(const char* call, int fd, void* caller);
 
 namespace tk {
 namespace {
 
 std::atomic<bool> g_armed{false};
-pthread_t g_screenThread;
 std::atomic<int> g_calls{0};
 bool g_report = false;
 int g_reportFd = -1;
-// Under here lie the tests' own files (as given, and with its links followed).
-std::string g_scratch;
-std::string g_scratchReal;
-// The program's own tree and the sources it reads, which a checkout under the temporary folder
-// puts there too: Qt looks for its plugins beside the program, and that is no test's file.
-std::vector<std::string> g_notScratch;
 
 thread_local bool t_busy = false;   // inside the guard
 std::string g_test;
 std::set<std::string> g_seen;   // paths counted in g_test (each once), or backtraces in report mode
 
-bool under(const std::string& path, const std::string& root)
+// Whose code a frame of a call's stack is.
+enum class Owner {
+    Program,   // the test program (which holds the product) or a module of the build
+    Through,   // the C and C++ libraries, the loader and the sanitizers: their caller decides
+    QtCore,    // Qt's file classes pass the call on to their caller; the rest of Qt is Qt's own
+    QtGui,
+    Other,     // fontconfig, CUPS, glib, X11, ICU, Qt's plugins ...: their own reads
+};
+
+constexpr int kMaxFrames = 64;
+
+const void* g_programBase = nullptr;
+// By each object's load address; only the screen's thread asks (tkFileCall, tkFdCall).
+std::unordered_map<const void*, Owner> g_owners;
+// By frame: whether the Qt function it lies in is one of Qt's file classes (or reads a file the
+// caller named, as an image's reader does).
+std::unordered_map<const void*, bool> g_fileEntries;
+
+bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes)
 {
-    return !root.empty() && path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-           path[root.size()] == '/';
+    for (const std::string_view prefix : prefixes)
+        if (text.substr(0, prefix.size()) == prefix)
+            return true;
+    return false;
 }
 
-// `path` made absolute against the folder `dirFd` stands for (or the working folder).
-std::string absolute(int dirFd, const char* path)
+Owner ownerOfObject(const Dl_info& info)
 {
-    if (path[0] == '/')
-        return path;
-    char folder[4096];
-    if (dirFd == AT_FDCWD) {
-        if (!::getcwd(folder, sizeof folder))
-            return path;
-    } else {
-        const std::string link = "/proc/self/fd/" + std::to_string(dirFd);
-        const long n = ::syscall(SYS_readlink, link.c_str(), folder, sizeof folder - 1);
-        if (n <= 0)
-            return path;
-        folder[n] = '\0';
+    if (info.dli_fbase == g_programBase)
+        return Owner::Program;
+    std::string_view name = info.dli_fname ? info.dli_fname : "";
+    if (const size_t slash = name.rfind('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    if (startsWithAny(name, {"corvandel", "libcorvandel"}))
+        return Owner::Program;
+    if (startsWithAny(name, {"libc.so", "libc-", "ld-linux", "ld64.so", "libm.so", "libstdc++", "libgcc_s",
+                             "libasan", "libubsan", "liblsan", "libtsan", "libpthread", "libdl.so", "librt.so",
+                             "linux-vdso"}))
+        return Owner::Through;
+    if (startsWithAny(name, {"libQt6Core.so"}))
+        return Owner::QtCore;
+    if (startsWithAny(name, {"libQt6Gui.so"}))
+        return Owner::QtGui;
+    return Owner::Other;
+}
+
+// A return address stands just past its call: the frame's function is the one before it.
+const void* inCall(void* frame) { return static_cast<const char*>(frame) - 1; }
+
+Owner ownerOf(void* frame)
+{
+    Dl_info info{};
+    if (::dladdr(inCall(frame), &info) == 0)
+        return Owner::Other;
+    const auto known = g_owners.find(info.dli_fbase);
+    if (known != g_owners.end())
+        return known->second;
+    const Owner owner = ownerOfObject(info);
+    g_owners.emplace(info.dli_fbase, owner);
+    return owner;
+}
+
+std::string functionOf(void* frame)
+{
+    Dl_info info{};
+    if (::dladdr(inCall(frame), &info) == 0 || !info.dli_sname)
+        return std::string();
+    int status = 0;
+    char* name = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    std::string text = name ? name : info.dli_sname;
+    std::free(name);
+    return text;
+}
+
+// Whether the Qt function that `frame` (the first of a stretch of Qt's, called from outside
+// it) lies in works on a file its caller names: then its caller made the call.
+bool fileEntry(void* frame, Owner qt)
+{
+    const auto known = g_fileEntries.find(frame);
+    if (known != g_fileEntries.end())
+        return known->second;
+    const std::string name = functionOf(frame);
+    const bool file =
+        qt == Owner::QtCore
+            ? startsWithAny(name, {"QFile", "QDir", "QIODevice", "QSaveFile", "QTemporaryFile", "QTemporaryDir",
+                                   "QLockFile", "QStorageInfo", "QTextStream", "QDataStream", "QSettings",
+                                   "QFSFileEngine", "QAbstractFileEngine"})
+            : startsWithAny(name, {"QImageReader", "QImageWriter", "QImage::load", "QImage::save",
+                                   "QImage::QImage(QString", "QPixmap::load", "QPixmap::save",
+                                   "QPixmap::QPixmap(QString", "QPicture::load", "QPicture::save", "QMovie"});
+    g_fileEntries.emplace(frame, file);
+    return file;
+}
+
+// Whether the program's own code made the call whose caller is `caller`: the first frame, from
+// the call outwards, that is neither the C library's (and its like) nor one of Qt's file classes
+// is the program's. The frames from there on go into `frames`.
+bool programsCall(void* caller, void** frames, int* count)
+{
+    *count = 0;
+    const Owner first = ownerOf(caller);
+    if (first == Owner::Other)
+        return false;
+    void* all[kMaxFrames];
+    const int n = ::backtrace(all, kMaxFrames);
+    int i = 0;
+    while (i < n && all[i] != caller)
+        ++i;
+    if (i == n) {
+        // No stack past the caller: it decides alone.
+        frames[0] = caller;
+        *count = 1;
+        return first == Owner::Program;
     }
-    return std::string(folder) + '/' + path;
+    for (int k = i; k < n; ++k)
+        frames[(*count)++] = all[k];
+    while (i < n) {
+        const Owner owner = ownerOf(all[i]);
+        switch (owner) {
+        case Owner::Program:
+            return true;
+        case Owner::Other:
+            return false;
+        case Owner::Through:
+            ++i;
+            break;
+        case Owner::QtCore:
+        case Owner::QtGui: {
+            // Qt's stretch is entered at its last frame, from its caller.
+            int entry = i;
+            while (entry + 1 < n && ownerOf(all[entry + 1]) == owner)
+                ++entry;
+            if (!fileEntry(all[entry], owner))
+                return false;
+            i = entry + 1;
+            break;
+        }
+        }
+    }
+    return false;
 }
 
 std::string currentTest()
@@ -77,44 +195,33 @@ std::string currentTest()
     return info ? std::string(info->test_suite_name()) + '.' + info->name() : std::string("(no test)");
 }
 
-// The frames of the call, demangled, this guard's own left out.
-std::string backtraceText()
+std::string framesText(void* const* frames, int n)
 {
-    void* frames[48];
-    const int n = ::backtrace(frames, 48);
-    char** symbols = ::backtrace_symbols(frames, n);
     std::string text;
-    for (int i = 0; symbols && i < n; ++i) {
-        std::string line = symbols[i];
-        const size_t open = line.find('(');
-        const size_t plus = line.find('+', open == std::string::npos ? 0 : open);
-        if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
-            const std::string mangled = line.substr(open + 1, plus - open - 1);
-            int status = 0;
-            if (char* name = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status)) {
-                line = name;
-                std::free(name);
-            } else {
-                line = mangled;
-            }
+    for (int i = 0; i < n; ++i) {
+        Dl_info info{};
+        std::string line = functionOf(frames[i]);
+        if (line.empty()) {
+            char address[32];
+            std::snprintf(address, sizeof address, "%p", frames[i]);
+            line = address;
         }
-        if (line.find("tkFileCall") != std::string::npos || line.find("tk::(anonymous") != std::string::npos ||
-            line.find("rt::detail::screenFileCall") != std::string::npos)
-            continue;
+        if (::dladdr(inCall(frames[i]), &info) != 0 && info.dli_fname && info.dli_fbase != g_programBase) {
+            const char* object = std::strrchr(info.dli_fname, '/');
+            line += std::string("  (") + (object ? object + 1 : info.dli_fname) + ')';
+        }
         text += "    " + line + '\n';
     }
-    std::free(symbols);
     return text;
 }
 
-void count(const char* call, const std::string& path)
+void count(const char* call, const std::string& path, const std::string& frames)
 {
     const std::string test = currentTest();
     if (test != g_test) {
         g_test = test;
         g_seen.clear();
     }
-    const std::string frames = backtraceText();
     if (g_report) {
         if (!g_seen.insert(frames).second)
             return;
@@ -131,26 +238,67 @@ void count(const char* call, const std::string& path)
                   << "while the file answers. Run it on the job layer (runtime/FileAccess.h).\n" << frames;
 }
 
-void check(const char* call, int dirFd, const char* path)
+// The file the descriptor stands for, as the system names it.
+std::string pathOfFd(int fd)
 {
-    if (!path || !*path || !rt::onScreensThread() || rt::dispatchDepth() == 0)
-        return;
-    const std::string full = absolute(dirFd, path);
-    if (!under(full, g_scratch) && !under(full, g_scratchReal))
-        return;
-    for (const std::string& tree : g_notScratch)
-        if (full == tree || under(full, tree))
-            return;
-    count(call, full);
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const long n = ::syscall(SYS_readlink, link.c_str(), target, sizeof target);
+    return n > 0 ? std::string(target, size_t(n)) : link;
+}
+
+// `path` made absolute against the folder `dirFd` stands for (or the working folder).
+std::string absolute(int dirFd, const char* path)
+{
+    if (path[0] == '/')
+        return path;
+    std::string folder;
+    if (dirFd == AT_FDCWD) {
+        char cwd[4096];
+        if (::syscall(SYS_getcwd, cwd, sizeof cwd) <= 0)
+            return path;
+        folder = cwd;
+    } else {
+        folder = pathOfFd(dirFd);
+    }
+    return folder + '/' + path;
+}
+
+// The kernel's own files (/proc, /sys, /dev) answer from memory, never from a share: not those
+// of /proc that stand for a file the program has open (/proc/self/fd/3 opens that file again).
+dev_t g_procDevice = 0, g_sysDevice = 0;
+
+bool kernelsOwn(const std::string& path)
+{
+    if (path.compare(0, 5, "/sys/") == 0 || path.compare(0, 5, "/dev/") == 0)
+        return true;
+    if (path.compare(0, 6, "/proc/") != 0)
+        return false;
+    const size_t process = path.find('/', 6);
+    return process == std::string::npos || path.compare(process, 4, "/fd/") != 0;
+}
+
+// Whether the guard looks at a call on the screen's thread now: inside the program's code (a
+// handler, a form's load, a timer), not the kit's own work.
+bool watching()
+{
+    return g_armed.load(std::memory_order_relaxed) && !t_busy && !detail::t_kitsOwnFiles && rt::dispatchDepth() > 0;
 }
 
 void runtimeCall(const char* call, const QString& path)
 {
-    if (t_busy || detail::t_kitsOwnFiles || !g_armed.load(std::memory_order_relaxed))
+    if (!watching())
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return;
+    const std::string full = absolute(AT_FDCWD, name.constData());
+    if (kernelsOwn(full))
         return;
     t_busy = true;
-    const QByteArray p = QFile::encodeName(path);
-    check(call, AT_FDCWD, p.constData());
+    void* frames[kMaxFrames];
+    const int n = ::backtrace(frames, kMaxFrames);
+    count(call, full, framesText(frames + 1, n - 1));
     t_busy = false;
 }
 
@@ -158,17 +306,17 @@ void runtimeCall(const char* call, const QString& path)
 
 void armScreenFileGuard()
 {
-    g_screenThread = ::pthread_self();
-    const QString temp = QDir::tempPath();
-    g_scratch = QFile::encodeName(QDir::cleanPath(temp)).toStdString();
-    g_scratchReal = QFile::encodeName(QDir(temp).canonicalPath()).toStdString();
-    g_notScratch.clear();
-    QDir programTree(QCoreApplication::applicationDirPath());
-    programTree.cdUp();   // the build tree: tests/ and its programs' neighbours
-    for (const QString& tree : {programTree.path(), QStringLiteral(CORVANDEL_SOURCE_DIR)}) {
-        g_notScratch.push_back(QFile::encodeName(QDir::cleanPath(tree)).toStdString());
-        g_notScratch.push_back(QFile::encodeName(QDir(tree).canonicalPath()).toStdString());
-    }
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void*>(&armScreenFileGuard), &info) != 0)
+        g_programBase = info.dli_fbase;
+    struct stat st {};
+    if (::syscall(SYS_stat, "/proc/self", &st) == 0)
+        g_procDevice = st.st_dev;
+    if (::syscall(SYS_stat, "/sys", &st) == 0)
+        g_sysDevice = st.st_dev;
+    // The unwinder loads its library at its first use: before the guard looks.
+    void* frames[4];
+    (void)::backtrace(frames, 4);
     const QByteArray mode = qgetenv("CORVANDEL_SCREEN_FILE_GUARD");
     if (mode.startsWith("report:")) {
         g_report = true;
@@ -176,19 +324,40 @@ void armScreenFileGuard()
     }
     rt::setScreenFileGuard(runtimeCall);
     g_armed = true;
+    tk_guardedThread = 1;
 }
 
 int screenFileCalls() { return g_calls; }
 
 }  // namespace tk
 
-void tkFileCall(const char* call, int dirFd, const char* path)
+void tkFileCall(const char* call, int dirFd, const char* path, void* caller)
 {
     using namespace tk;
-    if (!g_armed.load(std::memory_order_relaxed) || t_busy || tk::detail::t_kitsOwnFiles ||
-        !::pthread_equal(::pthread_self(), g_screenThread))
+    if (!path || !*path || !watching())
         return;
     t_busy = true;
-    check(call, dirFd, path);
+    void* frames[kMaxFrames];
+    int n = 0;
+    if (const std::string full = absolute(dirFd, path); !kernelsOwn(full) && programsCall(caller, frames, &n))
+        count(call, full, framesText(frames, n));
+    t_busy = false;
+}
+
+void tkFdCall(const char* call, int fd, void* caller)
+{
+    using namespace tk;
+    if (fd < 0 || !watching())
+        return;
+    // Pipes, sockets and devices are no files that a share holds.
+    struct stat st {};
+    if (::syscall(SYS_fstat, fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) ||
+        (st.st_dev != 0 && (st.st_dev == g_procDevice || st.st_dev == g_sysDevice)))
+        return;
+    t_busy = true;
+    void* frames[kMaxFrames];
+    int n = 0;
+    if (programsCall(caller, frames, &n))
+        count(call, pathOfFd(fd), framesText(frames, n));
     t_busy = false;
 }

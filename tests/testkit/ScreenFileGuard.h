@@ -1,11 +1,15 @@
 #pragma once
 // The screen's thread never touches a file while program code runs: the test programs fail the
 // test whose program code does. Told by the runtime's own primitives (runtime/ScreenFileGuard.h)
-// and by the C library's calls that reach a file by name (testkit/FileCalls.cpp), it counts a
-// call made on the screen's thread inside the runtime's dispatch (a handler, a form's load, a
-// timer) on a path under the tests' scratch folder (the temporary folder, where every test and
-// FUSE share makes its files). Fixtures that a test body sets up outside any handler, and the
-// system's own files (fonts, Qt's plugins, /proc), do not count.
+// and by the C library's calls that reach a file, by its name or on a descriptor of a file or
+// folder (testkit/FileCalls.cpp), it counts a call made on the screen's thread inside the
+// runtime's dispatch (a handler, a form's load, a timer), wherever the file lies, when the
+// program's code made it: the first frame of the call's stack, from the call outwards, that is
+// neither the C and C++ libraries' (or the loader's, or a sanitizer's) nor one of Qt's file
+// classes (QFile, QDir, QFileInfo, QSaveFile, ..., and an image's reader given a file name) lies
+// in the test program or a module of the build. What fontconfig, CUPS, glib, Qt's plugins or
+// the rest of Qt read for themselves is theirs, and fixtures that a test body sets up outside
+// any handler do not count.
 //
 // CORVANDEL_SCREEN_FILE_GUARD=report:<file> lists every call, with its test and a backtrace,
 // in <file> instead of failing the test (to find where they come from).

@@ -52,11 +52,14 @@ struct SlowMedia::Library : rt::MediaModule {
     std::set<QString> held;   // files whose reads wait
     bool ending = false;
     int readsHeld = 0;
+    int waitingNow = 0;   // answers and reads waiting for the clock or the test
+    std::function<bool()> alsoWhile;
 
     qint64 look()
     {
         std::lock_guard lock(mutex);
-        now += kStepMs;
+        if (waitingNow > 0 || (alsoWhile && alsoWhile()))
+            now += kStepMs;
         changed.notify_all();
         return now;
     }
@@ -71,8 +74,10 @@ struct SlowMedia::Library : rt::MediaModule {
         if (!held.count(name) || ending)
             return;
         ++readsHeld;
+        ++waitingNow;
         changed.notify_all();
         changed.wait(lock, [&] { return !held.count(name) || ending; });
+        --waitingNow;
     }
 
     std::optional<qint64> probeDevice(const QString& path, std::unique_ptr<rt::ClipDevice>, rt::ProbeStop& stop) override
@@ -96,7 +101,9 @@ struct SlowMedia::Library : rt::MediaModule {
             }))
             return std::nullopt;
         std::unique_lock lock(mutex);
+        ++waitingNow;
         changed.wait(lock, [&] { return stopped || (answer.afterMs >= 0 && now - asked >= answer.afterMs); });
+        --waitingNow;
         const bool answered = !stopped;
         lock.unlock();
         stop.clear();
@@ -126,6 +133,12 @@ void SlowMedia::answer(const QString& fileName, qint64 lengthMs, qint64 afterMs)
 }
 
 void SlowMedia::neverAnswer(const QString& fileName) { answer(fileName, 0, -1); }
+
+void SlowMedia::moveAlsoWhile(std::function<bool()> waiting)
+{
+    std::lock_guard lock(library_->mutex);
+    library_->alsoWhile = std::move(waiting);
+}
 
 void SlowMedia::holdReads(const QString& fileName)
 {

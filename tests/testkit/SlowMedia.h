@@ -2,14 +2,17 @@
 // A stand-in for the media module whose library takes its time: what it says of a file comes
 // only once the clock the program measures its waits for files by (rt::setFileWaitClock) has
 // moved on as far as the test asks. That clock moves on kStepMs each time the waiting program
-// looks at it (after each round of its wait), so a wait of minutes takes a few rounds and no test
-// waits on the wall clock. The reads of a clip's file that the test holds wait until it lets
-// them go on.
+// looks at it (after each round of its wait) while the library keeps an answer or a read waiting,
+// so a wait of minutes takes a few rounds and no test waits on the wall clock; it stands still
+// otherwise, so that a wait for anything else (a file the save writes, however slowly the
+// machine runs) never passes the safety net. The reads of a clip's file that the test holds wait
+// until it lets them go on.
 #include "runtime/MediaModule.h"
 
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace tk {
@@ -30,6 +33,8 @@ public:
     void answer(const QString& fileName, qint64 lengthMs, qint64 afterMs);
     // The library never says what the file named `fileName` is.
     void neverAnswer(const QString& fileName);
+    // The clock moves on also while `waiting` says so (a test share holds a call).
+    void moveAlsoWhile(std::function<bool()> waiting);
 
     // The reads of the clip files named `fileName` wait until releaseReads(fileName), or
     // until this goes: as on a shared folder that stalls.

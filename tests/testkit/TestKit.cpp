@@ -28,9 +28,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QKeyEvent>
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <dirent.h>
@@ -94,16 +98,28 @@ void endThreads()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-pid_t forkQuietly()
+pid_t forkQuietly(std::chrono::milliseconds most)
 {
-    // A job given up on a share that does not answer may keep its thread past these bounds:
-    // it waits in the kernel, holding nothing of this program's.
-    QThreadPool::globalInstance()->waitForDone(10'000);
-    rt::FileThreadsParked parked(std::chrono::seconds(10));
+    QThreadPool::globalInstance()->waitForDone(int(most.count()));
+    rt::FileThreadsParked parked(most);
+    if (!parked.parked()) {
+        ADD_FAILURE() << "not forked: a thread of the file executor was still at work after " << most.count() << " ms";
+        errno = EAGAIN;
+        return -1;
+    }
     // Qt's pool tells its threads are done before they have ended: they free what they held
     // after that. The screen's thread and the executor's, waiting, are all that may remain.
-    for (int i = 0; i < 10'000 && threadsCounted() > 1 + parked.threads(); ++i)
+    int others = threadsCounted();
+    for (qint64 i = 0; i < most.count() && others > 1 + parked.threads(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        others = threadsCounted();
+    }
+    if (others > 1 + parked.threads()) {
+        ADD_FAILURE() << "not forked: " << others - 1 - parked.threads()
+                      << " thread(s) besides the screen's and the file executor's still run";
+        errno = EAGAIN;
+        return -1;
+    }
     const pid_t pid = ::fork();
     if (pid == 0)
         parked.forget();   // the copy has lanes of its own
@@ -715,13 +731,153 @@ void clickButton(QAbstractButton* button)
     QApplication::sendEvent(button, &release);
 }
 
+namespace {
+
+// The strip shown on `window`, if any.
+WaitStripShown stripOn(QWidget* window)
+{
+    WaitStripShown strip;
+    auto* cancel = window ? window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel")) : nullptr;
+    if (!cancel || !cancel->isVisible())
+        return strip;
+    strip.window = window;
+    strip.cancel = cancel;
+    if (const auto* text = window->findChild<QLabel*>(QStringLiteral("fileWaitText")))
+        strip.text = text->text();
+    return strip;
+}
+
+} // namespace
+
+WaitStripShown waitStripShown()
+{
+    // The active window's first: a wait inside another's shows there.
+    if (const WaitStripShown strip = stripOn(QApplication::activeWindow()); strip.window)
+        return strip;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            if (const WaitStripShown strip = stripOn(window); strip.window)
+                return strip;
+    return {};
+}
+
+std::string windowsShown()
+{
+    std::string text;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        text += "  \"" + window->windowTitle().toStdString() + "\" (" + window->metaObject()->className() + ' ' +
+                window->objectName().toStdString() + ')';
+        if (window == QApplication::activeWindow())
+            text += ", active";
+        if (const WaitStripShown strip = stripOn(window); strip.window)
+            text += ", strip: \"" + strip.text.toStdString() + '"';
+        text += '\n';
+    }
+    return text.empty() ? std::string("  no window\n") : text;
+}
+
 bool clickWaitCancel(QWidget* window)
 {
-    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"));
-    if (!cancel)
+    const WaitStripShown strip = stripOn(window);
+    if (!strip.cancel) {
+        ADD_FAILURE() << "no wait strip shows on \"" << (window ? window->windowTitle().toStdString() : "")
+                      << "\"; the windows show:\n" << windowsShown();
         return false;
-    clickButton(cancel);
+    }
+    clickButton(strip.cancel);
     return true;
 }
+
+bool clickWaitCancel()
+{
+    const WaitStripShown strip = waitStripShown();
+    if (!strip.cancel) {
+        ADD_FAILURE() << "no wait strip shows; the windows show:\n" << windowsShown();
+        return false;
+    }
+    clickButton(strip.cancel);
+    return true;
+}
+
+bool pressEscapeInWait()
+{
+    const WaitStripShown strip = waitStripShown();
+    if (!strip.window) {
+        ADD_FAILURE() << "no wait strip shows; the windows show:\n" << windowsShown();
+        return false;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(strip.window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(strip.window, &release);
+    return true;
+}
+
+void makeActive(rt::Form& f)
+{
+    QWidget* window = rt::Seam::window(f);
+    ASSERT_NE(window, nullptr) << f.Name().toStdString() << " has no window";
+    window->activateWindow();
+    // The window system's word that it is active comes as an event.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window) << "the windows show:\n" << windowsShown();
+}
+
+struct UserEndsWaits::State {
+    std::function<bool()> waiting;
+    By by = By::Cancel;
+    qint64 step = 100;
+    qint64 now = 0;
+    std::optional<qint64> since;   // the clock when the wait now going on first waited for real
+    int ended = 0;
+    QString text;
+    QPointer<QWidget> on;
+
+    qint64 look()
+    {
+        if (!waiting())
+            return now;
+        if (!since)
+            since = now;
+        now += step;
+        if (const WaitStripShown strip = waitStripShown(); strip.window) {
+            ++ended;
+            text = strip.text;
+            on = strip.window;
+            since.reset();
+            if (by == By::Cancel)
+                clickButton(strip.cancel);
+            else
+                (void)pressEscapeInWait();
+            return now;
+        }
+        // The strip shows once the wait passed kFileWaitShownMs by this clock; the look after
+        // that finds it.
+        if (now - *since > rt::kFileWaitShownMs + 2 * step) {
+            ADD_FAILURE() << "a wait went " << now - *since << " ms by the wait clock without a strip; the windows "
+                          << "show:\n" << windowsShown();
+            since.reset();
+            now += rt::kFileWaitNetMs;
+        }
+        return now;
+    }
+};
+
+UserEndsWaits::UserEndsWaits(std::function<bool()> waiting, By by, qint64 stepMs) : state_(std::make_shared<State>())
+{
+    state_->waiting = std::move(waiting);
+    state_->by = by;
+    state_->step = stepMs;
+    rt::setFileWaitClock([state = state_] { return state->look(); });
+}
+
+UserEndsWaits::~UserEndsWaits() { rt::setFileWaitClock({}); }
+
+int UserEndsWaits::ended() const { return state_->ended; }
+QString UserEndsWaits::shownText() const { return state_->text; }
+QWidget* UserEndsWaits::shownOn() const { return state_->on; }
+qint64 UserEndsWaits::now() const { return state_->now; }
 
 } // namespace tk

@@ -11,6 +11,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
 class QAbstractButton;
 class QWidget;
 
@@ -27,8 +32,10 @@ void reset();
 // fork(), once no other thread of this program runs: the executor's threads wait for work and
 // Qt's pool has ended its threads. A forked copy then meets no lock that a thread left taken
 // (the allocator's under the sanitizers, which no fork handler of theirs takes), and may run
-// the program's code. The tests' other programs are started so.
-pid_t forkQuietly();
+// the program's code. The tests' other programs are started so. When the threads do not get
+// there within `most` (a job still at work, a thread that does not end), it fails the test and
+// forks nothing: -1.
+pid_t forkQuietly(std::chrono::milliseconds most = std::chrono::seconds(10));
 // Ends Qt's pool's threads and the executor's, and waits until the system counts no other
 // thread: at the end of a test program.
 void endThreads();
@@ -46,9 +53,6 @@ void click(rt::Control& c, int button = rt::vbLeftButton);
 void dblClick(rt::Control& c);
 // A press and release of the mouse at the middle of a button of Qt's own (a dialog's).
 void clickButton(QAbstractButton* button);
-// Clicks the wait strip's Cancel on `window` (a form's window or a dialog), as the mouse does;
-// false when no strip shows there.
-bool clickWaitCancel(QWidget* window);
 // A click at a point of a form (twips, client area).
 void clickAt(rt::Form& f, double x, double y, int button = rt::vbLeftButton);
 void mouseDown(rt::Control& c, int button = rt::vbLeftButton, int shift = 0);
@@ -91,6 +95,56 @@ void typeCharacter(rt::Form& f, const QString& text);
 // sequence make it: the dead key's press, then the input method's character, given to the
 // focused widget only when that widget takes input methods (as a real desktop would).
 void compose(rt::Form& f, const QString& text);
+
+// ---- Waits for files -------------------------------------------------------------------
+// A wait for a file past a second shows a strip at the foot of the front window (which the
+// window system decides), naming what it waits for, with a Cancel.
+struct WaitStripShown {
+    QWidget* window = nullptr;   // none when no window shows a strip
+    QString text;
+    QAbstractButton* cancel = nullptr;
+};
+// The strip showing now, on whichever window shows it.
+WaitStripShown waitStripShown();
+// What the windows on screen show now, for a failure's message: each window's title, the
+// active one marked, and the text of a strip on it.
+std::string windowsShown();
+// Clicks the Cancel of the strip on `window` (a form's window or a dialog), or of the strip
+// wherever it shows, as the mouse does. When no strip shows there, fails the test at once,
+// saying what the windows show, and returns false.
+[[nodiscard]] bool clickWaitCancel(QWidget* window);
+[[nodiscard]] bool clickWaitCancel();
+// Escape pressed in the window the strip shows on; fails as clickWaitCancel does.
+[[nodiscard]] bool pressEscapeInWait();
+// Makes the form's window the active one, as the window system does for a window just shown or
+// clicked, and fails the test when it does not become so: a wait shows in it.
+void makeActive(rt::Form& f);
+
+// While it lives, the wait clock (rt::setFileWaitClock) stands still until `waiting` says the
+// program waits for real (a test share holds its call), then moves on `stepMs` each time the
+// program looks at it. Once a strip shows, on whichever window, the user ends that wait at the
+// next look: by its Cancel, or by Escape in its window. A wait that has gone past the time its
+// strip shows without one fails the test at once, saying what the windows show, and is ended by
+// the safety net. No real time counts.
+class UserEndsWaits {
+public:
+    enum class By { Cancel, Escape };
+    explicit UserEndsWaits(std::function<bool()> waiting, By by = By::Cancel, qint64 stepMs = 100);
+    ~UserEndsWaits();
+    UserEndsWaits(const UserEndsWaits&) = delete;
+    UserEndsWaits& operator=(const UserEndsWaits&) = delete;
+    // The waits ended so, and what the last one's strip said and where it showed.
+    int ended() const;
+    QString shownText() const;
+    QWidget* shownOn() const;
+    // The wait clock now.
+    qint64 now() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
 
 // ---- Time ----------------------------------------------------------------------------
 // Moves the virtual clock on, firing due timers in time order (ties in the order they

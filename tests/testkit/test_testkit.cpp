@@ -4,11 +4,20 @@
 
 #include "activities/matching/frmSoundMatchOut.h"
 #include "runtime/Errors.h"
+#include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/TeacherPasswords.h"
 
 #include <QTemporaryDir>
+
+#include <gtest/gtest-spi.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <string>
 
 using namespace rt;
 
@@ -216,6 +225,88 @@ TEST(CaptureTest, APictureShowsSomethingOnlyWithMoreThanOneColour)
     EXPECT_FALSE(tk::showsSomething(QImage()));
     EXPECT_FALSE(tk::showsSomething(plain));
     EXPECT_TRUE(tk::showsSomething(marked));
+}
+
+// ---- Helpers that fail at once ---------------------------------------------------------------
+
+// The messages of the failures that `body` gives.
+std::vector<std::string> failuresOf(const std::function<void()>& body)
+{
+    testing::TestPartResultArray results;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        body();
+    }
+    std::vector<std::string> failures;
+    for (int i = 0; i < results.size(); ++i)
+        failures.emplace_back(results.GetTestPartResult(i).message());
+    return failures;
+}
+
+// A job on the file executor that holds its thread until the test lets it go.
+struct HeldJob {
+    std::promise<void> letGo;
+    std::shared_future<void> gone = letGo.get_future().share();
+    std::shared_ptr<std::atomic<bool>> started = std::make_shared<std::atomic<bool>>(false);
+    std::function<void()> job()
+    {
+        return [gone = gone, started = started] {
+            *started = true;
+            gone.wait();
+        };
+    }
+};
+
+using WaitHelperTest = tk::ScreenTest;
+
+// A wait that shows no strip (no window is there to show it): the user's helper says so once
+// the wait is past the time a strip shows, naming what the windows show, and the wait ends
+// then instead of running to the end of its net; the Cancel and Escape helpers fail at once.
+TEST_F(WaitHelperTest, HelpersThatFindNoStripFailAtOnceSayingWhatShows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    HeldJob held;
+    rt::FileWait how = rt::FileWait::Done;
+    qint64 endedAt = 0;
+    const std::vector<std::string> failures = failuresOf([&] {
+        const tk::UserEndsWaits user([started = held.started] { return started->load(); });
+        how = rt::waitOnFiles(dir.filePath(QStringLiteral("a.wav")), held.job());
+        endedAt = user.now();
+        EXPECT_EQ(user.ended(), 0);
+    });
+    held.letGo.set_value();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("without a strip; the windows show:\n  no window"), std::string::npos) << failures[0];
+    EXPECT_EQ(how, rt::FileWait::OutOfReach);
+    EXPECT_LE(endedAt, rt::kFileWaitShownMs + 300 + rt::kFileWaitNetMs);
+
+    for (const auto& helper : std::vector<std::function<bool()>>{[] { return tk::clickWaitCancel(); },
+                                                                 [] { return tk::pressEscapeInWait(); }}) {
+        bool found = true;
+        const std::vector<std::string> missed = failuresOf([&] { found = helper(); });
+        EXPECT_FALSE(found);
+        ASSERT_EQ(missed.size(), 1u);
+        EXPECT_NE(missed[0].find("no wait strip shows; the windows show:"), std::string::npos) << missed[0];
+    }
+}
+
+// A fork while a job of the file executor is at work would copy what that thread holds into
+// the new process: the helper fails the test and forks nothing.
+TEST(ForkTest, AForkWhileAFileJobIsAtWorkFailsTheTestAndForksNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    HeldJob held;
+    rt::startOnFiles(dir.filePath(QStringLiteral("a.wav")), held.job());
+    pid_t pid = 0;
+    const std::vector<std::string> failures = failuresOf([&] { pid = tk::forkQuietly(std::chrono::milliseconds(0)); });
+    held.letGo.set_value();
+    EXPECT_EQ(pid, -1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("not forked: a thread of the file executor was still at work"), std::string::npos)
+        << failures[0];
 }
 
 } // namespace

@@ -224,13 +224,15 @@ TEST_F(ClockTest, TheSoundScreensMeasureTheirClipsOnceAndKeepTheLength)
 }
 
 // Sixteen clips on a share that stops answering, their length not known yet: the game waits
-// for the share once (the media library's clock passes the safety net in a few rounds), starts
-// with the time it could measure, and names the clips it could not measure with the folder.
+// for the share once (the media library's clock moves on while the share holds a call and passes
+// the safety net in a few rounds), starts with the time it could measure, and names the clips it
+// could not measure with the folder.
 TEST_F(ClockTest, SixteenClipsOnAStalledShareAreWaitedForOnceThenNamed)
 {
     tk::FuseShare share;
     tk::SlowMedia slow;
     slow.install();
+    slow.moveAlsoWhile([&share] { return share.heldCount() > 0; });
     tk::soundMatch(tk::numbered("word %1", 16));
     QStringList names;
     for (int i = 0; i < 16; ++i) {

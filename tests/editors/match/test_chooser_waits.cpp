@@ -52,34 +52,14 @@ void doubleClickFolder(DirListBox& list, const QString& name)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
-// While it lives, a wait on the share ends by the user's hand once it shows (past a second of
-// the wait clock): through the strip's Cancel, or Escape in the window that waits.
-class EndedByTheUser {
-public:
-    EndedByTheUser(const tk::FuseShare& share, Form& window, bool escape)
-    {
-        setFileWaitClock([this, &share, &window, escape] {
-            if (share.heldCount() == 0)
-                return now_;
-            now_ += 100;
-            if (now_ % 1500 == 0) {
-                ++ended_;
-                if (escape) {
-                    tk::pressKey(window, vbKeyEscape);
-                } else {
-                    tk::clickWaitCancel(Seam::window(window));
-                }
-            }
-            return now_;
-        });
-    }
-    ~EndedByTheUser() { setFileWaitClock({}); }
-    int ended() const { return ended_; }
-
-private:
-    qint64 now_ = 0;
-    int ended_ = 0;
-};
+// While it lives, a wait on the share ends by the user's hand once its strip shows (past a
+// second of the wait clock, which moves only while the share holds a call): through the strip's
+// Cancel, or Escape in the window that shows it.
+tk::UserEndsWaits endedByTheUser(const tk::FuseShare& share, bool escape)
+{
+    return tk::UserEndsWaits([&share] { return share.heldCount() > 0; },
+                             escape ? tk::UserEndsWaits::By::Escape : tk::UserEndsWaits::By::Cancel);
+}
 
 class ChooserWaitTest : public tk::ScreenTest {
 protected:
@@ -171,7 +151,7 @@ TEST_F(ChooserWaitTest, EndingTheWaitForAHeldFolderIsNoError)
         folders.setPath(held.path("media"));
         held.hold(share::Stat | share::Listing, {"sub"});
         {
-            EndedByTheUser user(held, chooser, escape);
+            const tk::UserEndsWaits user = endedByTheUser(held, escape);
             doubleClickFolder(folders, "sub");
             EXPECT_EQ(user.ended(), 1);
         }
@@ -200,7 +180,7 @@ TEST_F(ChooserWaitTest, EndingTheWaitForAClipsCheckSaysNothingAndKeepsTheChooser
 
     held.hold(share::Stat, {"owl.wav"});
     {
-        EndedByTheUser user(held, d, false);
+        const tk::UserEndsWaits user = endedByTheUser(held, false);
         tk::click(d.Command1);
         EXPECT_EQ(user.ended(), 1);
     }

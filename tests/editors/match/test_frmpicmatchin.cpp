@@ -142,28 +142,15 @@ TEST_F(PicMatchEditorTest, AnOpenWhosePicturesAreHeldKeepsTheWindowUpAndEscapeEn
     fillRows({"red", "green"});
     saveAs(share.path("fruit.QXP"));
     share.hold(tk::share::Read, {"p0.bmp", "p1.bmp"});
-    qint64 now = 0;
-    bool upWithStrip = false, escaped = false;
-    setFileWaitClock([&] {
-        if (escaped || share.heldCount() == 0)
-            return now;
-        now += 500;
-        QWidget* window = Seam::window(editor());
-        if (window && window->isVisible() && window->findChild<QWidget*>(QStringLiteral("fileWait"))) {
-            upWithStrip = true;
-            escaped = true;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(window, &press);
-        }
-        return now;
-    });
     tk::msgBox().answer(vbOK, "These picture files attached to this exercise could not be opened:\r\rp0.bmp\rp1.bmp\r\r"
                               "The wait for the folder " + share.path("fruit_pics") + "/ was cancelled.");
-    openFile(share.path("fruit.QXP"));
-    setFileWaitClock({});
+    {
+        const tk::UserEndsWaits user([&share] { return share.heldCount() > 0; }, tk::UserEndsWaits::By::Escape, 500);
+        openFile(share.path("fruit.QXP"));
+        EXPECT_EQ(user.ended(), 1);
+        EXPECT_EQ(user.shownOn(), Seam::window(editor())) << "the windows show:\n" << tk::windowsShown();
+    }
     share.release();
-    EXPECT_TRUE(upWithStrip);
-    EXPECT_TRUE(escaped);
     EXPECT_TRUE(editor().Visible());
     EXPECT_EQ(editor().Text1(0).Text(), "red");
 }

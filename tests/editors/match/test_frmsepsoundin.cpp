@@ -33,6 +33,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <unistd.h>
 
@@ -635,28 +636,6 @@ TEST_F(SoundMatchEditorTest, SixClipsOnAShareThatStopsAnsweringAreWaitedForOnce)
     EXPECT_EQ(filesUnder(path("birds_sounds")), QStringList({"wren.wav"}));
 }
 
-// The wait clock stands still until the share holds an operation, then runs on half a second a
-// round; once the wait shows its strip, its Cancel is clicked, once.
-void cancelOnceShown(const tk::FuseShare& share)
-{
-    struct Clock {
-        qint64 now = 0;
-        bool clicked = false;
-    };
-    const auto clock = std::make_shared<Clock>();
-    rt::setFileWaitClock([clock, &share] {
-        if (clock->clicked || share.heldCount() == 0)
-            return clock->now;
-        clock->now += 500;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* cancel = window->findChild<QPushButton*>(QStringLiteral("fileWaitCancel"))) {
-                clock->clicked = true;
-                cancel->click();
-            }
-        return clock->now;
-    });
-}
-
 // An exercise whose clips folder is a link into a share that stops answering, saved as another
 // exercise on the local disk, its clips copied: the save waits once, on the share's folder (not
 // the one saved into), names the six linked clips as not copied, and writes the exercise with
@@ -683,8 +662,11 @@ TEST_F(SoundMatchEditorTest, ClipsLinkedIntoAStalledShareAreNamedNotCopiedAndThe
         setClip(6, makeClip("clips", "wren.wav", "WREN"));
         tk::typeText(editor().Text1(6), "wren");
 
+        // The wait clock stands still until the share holds an operation, then runs on half a
+        // second a look; once the wait shows its strip, its Cancel is clicked.
+        std::optional<tk::UserEndsWaits> user;
         if (cancel)
-            cancelOnceShown(share);
+            user.emplace([&share] { return share.heldCount() > 0; }, tk::UserEndsWaits::By::Cancel, 500);
         else
             shortNet();
         share.hold(tk::share::All);
@@ -704,7 +686,11 @@ TEST_F(SoundMatchEditorTest, ClipsLinkedIntoAStalledShareAreNamedNotCopiedAndThe
         // One look waited on the share: every later one knew it out of reach.
         EXPECT_EQ(share.heldTotal(), share.heldCount());
         EXPECT_LE(share.heldTotal(), 2);
+        if (user) {
+            EXPECT_EQ(user->ended(), 1);
+        }
         share.release();
+        user.reset();
         rt::setFileWaitClock({});
         EXPECT_EQ(RORozoModule.ExerciseFileName, out + ".QXS");
         EXPECT_EQ(SoundMatchFile::read(path("out/" + out + ".QXS")).soundNames.size(), 7);
