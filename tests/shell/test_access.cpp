@@ -1565,7 +1565,7 @@ TEST_F(AccessTest, TheStripKeepsTheFileNameWholeOnALongPath)
             tip = label->toolTip();
             room = label->contentsRect().width();
             needed = label->fontMetrics().horizontalAdvance(drawn);
-            tk::clickWaitCancel(window);
+            EXPECT_TRUE(tk::clickWaitCancel(window)) << tk::windowsShown();
             std::lock_guard lock(gate->mutex);
             gate->open = true;
             gate->changed.notify_all();

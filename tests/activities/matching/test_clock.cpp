@@ -270,6 +270,7 @@ TEST_F(ClockTest, BoxesWhoseClipsLieOnAShareGivenUpWaitOnceAndSayOnce)
         tk::FuseShare share;
         tk::SlowMedia slow;
         slow.install();
+        slow.moveAlsoWhile([&share] { return share.heldCount() > 0; });
         tk::soundMatch(tk::numbered("word %1", 16));
         QStringList names;
         for (int i = 0; i < 16; ++i) {

@@ -727,7 +727,7 @@ TEST_F(PicMatchOpenTest, AnOpenShowsItsLocalPicturesAndNamesOnlyThoseLinkedIntoA
         if (QWidget* strip = window ? window->findChild<QWidget*>(QStringLiteral("fileWait")) : nullptr) {
             for (QLabel* label : strip->findChildren<QLabel*>())
                 waitedFor += label->text();
-            tk::clickWaitCancel(window);
+            EXPECT_TRUE(tk::clickWaitCancel(window)) << tk::windowsShown();
         }
         return now;
     });
