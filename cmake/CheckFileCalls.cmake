@@ -29,26 +29,6 @@ set(FILE_MODULE
   src/runtime/TextFile.h
 )
 
-# Files that still make calls of their own while their move to the module is under way: each
-# is checked as soon as it leaves this list. TEMPORARY: these files are being moved onto the
-# module in work of their own; empty the list once that work is in.
-set(NOT_YET_CHECKED
-  src/editors/ExerciseSaving.cpp
-  src/editors/FileCommands.cpp
-  src/editors/match/MediaChooser.cpp
-  src/editors/match/frmPSPicIn.cpp
-  src/editors/match/frmPSSoundIn.cpp
-  src/editors/match/frmPicInput.cpp
-  src/editors/match/frmPicSoundIn.cpp
-  src/editors/match/frmSoundInput.cpp
-  src/editors/text/frmMChPicIn.cpp
-  src/editors/text/frmMChSoundIn.cpp
-  src/runtime/Media.cpp
-  src/runtime/Picture.cpp
-  src/shell/ClipLength.cpp
-  src/shell/ExerciseMedia.cpp
-)
-
 # The folders read, relative to ROOT.
 if(NOT DEFINED FOLDERS)
   set(FOLDERS src apps)
@@ -119,7 +99,7 @@ list(SORT sources)
 set(refused "")
 foreach(source IN LISTS sources)
   file(RELATIVE_PATH relative ${ROOT} ${source})
-  if(relative IN_LIST FILE_MODULE OR relative IN_LIST NOT_YET_CHECKED)
+  if(relative IN_LIST FILE_MODULE)
     continue()
   endif()
   file(READ ${source} text)

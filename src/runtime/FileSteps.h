@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <optional>
+
 namespace rt {
 
 // ---- Looks ---------------------------------------------------------------------------------
@@ -24,6 +26,18 @@ struct PathLook {
     enum Kind { Folder, File, Other } kind = Other;   // File: a regular file
 };
 PathLook lookAfterLinks(const QString& path);
+
+// What tells one content of a regular file from another without reading it: the file itself
+// (its device and inode), its size, and when it was last written and last changed.
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the regular file at `path`, its links followed; none for anything else or a file
+// that is not there. `denied`, when given, tells whether the look was refused (EACCES): a folder
+// on the way that this account may not enter is no missing file.
+std::optional<FileStamp> stampAfterLinks(const QString& path, bool* denied = nullptr);
 
 // Whether this account may search the folder at `path`, and write the file at `path`, as the
 // system's check of its real ids answers.

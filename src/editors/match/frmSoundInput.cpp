@@ -8,7 +8,7 @@
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
 
-#include <QFileInfo>
+#include "runtime/PathText.h"
 
 using namespace rt;
 
@@ -136,7 +136,7 @@ void frmSoundInput::Command1_Click()
     if (!chosenPath_.isEmpty()) {
         // The name is always the last part of the path it names.
         newPath = chosenPath_;
-        newName = QFileInfo(chosenPath_).fileName();
+        newName = rt::pathtext::fileName(chosenPath_);
         m.MediaDrive = Drive1.Drive();
         m.MediaFolder = Dir1.Path();
         m.MediaFileName = File1.FileName();
