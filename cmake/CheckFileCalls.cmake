@@ -49,6 +49,7 @@ set(FORBIDDEN
   "Qt's QTemporaryDir|@QTemporaryDir~|a folder made through the file module"
   "Qt's QLockFile|@QLockFile~|rt::LockFile or rt::LockBeside (runtime/FileAccess.h, runtime/FileLocks.h)"
   "Qt's QFileSystemWatcher|@QFileSystemWatcher~|a look through the file module when it is needed"
+  "Qt's QStandardPaths|@QStandardPaths::(writableLocation|standardLocations|locate|locateAll|findExecutable)~|rt::standardFolder or rt::executableOnPath (runtime/FileSteps.h)"
   "std::filesystem|std::filesystem|rt::pathtext (runtime/PathText.h) for path text, the file module for the files"
   "<filesystem>|#[ \t]*include[ \t]*<filesystem>|rt::pathtext (runtime/PathText.h) and the file module"
   "a system header of file calls|#[ \t]*include[ \t]*<(fcntl|dirent|pwd|grp|mntent|sys/stat|sys/statvfs|sys/vfs|sys/acl|acl/libacl|sys/xattr|sys/file|ftw|fts|glob)\\.h>|the file module (runtime/FileAccess.h, runtime/TextFile.h)"
@@ -87,7 +88,7 @@ list(LENGTH patterns patternCount)
 math(EXPR lastPattern "${patternCount} - 1")
 # The words any of them holds, without groups (the regular expressions of CMake take few): a
 # file or line without one is passed over at once.
-set(anyPattern "QFile|QDir|QSaveFile|QStorageInfo|QTemporary|QLockFile|QFileSystemWatcher|filesystem|include[ \t]*<|open|creat|stat|access|dir|rename|link|realpath|chmod|chown|truncate|utime|futimens|flock|xattr|getpw|getgr|acl_|mkstemp|mkostemp|ftw|glob")
+set(anyPattern "QFile|QDir|QStandardPaths|QSaveFile|QStorageInfo|QTemporary|QLockFile|QFileSystemWatcher|filesystem|include[ \t]*<|open|creat|stat|access|dir|rename|link|realpath|chmod|chown|truncate|utime|futimens|flock|xattr|getpw|getgr|acl_|mkstemp|mkostemp|ftw|glob")
 
 set(sources "")
 foreach(folder IN LISTS FOLDERS)

@@ -74,6 +74,10 @@ bool mayWrite(const QString& path)
     return ::access(pathtext::encode(path).constData(), W_OK) == 0;
 }
 
+QString standardFolder(QStandardPaths::StandardLocation where) { return QStandardPaths::writableLocation(where); }
+
+QString executableOnPath(const QString& name) { return QStandardPaths::findExecutable(name); }
+
 bool volumeReady(const QString& root)
 {
     guardFileCall("statvfs", root);

@@ -3,6 +3,7 @@
 // what a path leads to, a file put in place or removed, a write where an open file stands.
 // Each is a blocking call: run it on the job layer (FileAccess.h), never on the screen's thread.
 #include <QByteArray>
+#include <QStandardPaths>
 #include <QString>
 
 #include <sys/types.h>
@@ -43,6 +44,12 @@ std::optional<FileStamp> stampAfterLinks(const QString& path, bool* denied = nul
 // system's check of its real ids answers.
 bool maySearch(const QString& path);
 bool mayWrite(const QString& path);
+
+// The folder of `where` that this account writes to, as the desktop's settings name it (the
+// documents folder is read from the user's user-dirs.dirs); empty when none is known.
+QString standardFolder(QStandardPaths::StandardLocation where);
+// The program `name` as the folders of PATH hold it, by its whole path; empty when none does.
+QString executableOnPath(const QString& name);
 
 // Whether `root` is a folder whose file system answers a question about itself: a drive that
 // is there to be listed.
