@@ -3,11 +3,10 @@
 #include "editors/FileCommands.h"
 #include "editors/match/frmPicSoundIn.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
-
-#include "runtime/PathText.h"
 
 using namespace rt;
 

@@ -3,12 +3,11 @@
 #include "editors/FileCommands.h"
 #include "editors/match/frmPicSoundIn.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
-
-#include "runtime/PathText.h"
 
 using namespace rt;
 

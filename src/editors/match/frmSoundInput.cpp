@@ -4,11 +4,10 @@
 #include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
-
-#include "runtime/PathText.h"
 
 using namespace rt;
 

@@ -4,12 +4,11 @@
 #include "editors/text/frmMultiInput.h"
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
-
-#include "runtime/PathText.h"
 
 using namespace rt;
 
