@@ -29,26 +29,6 @@ set(FILE_MODULE
   src/runtime/TextFile.h
 )
 
-# Files that still make calls of their own while their move to the module is under way: each
-# is checked as soon as it leaves this list. TEMPORARY: these files are being moved onto the
-# module in work of their own; empty the list once that work is in.
-set(NOT_YET_CHECKED
-  src/editors/ExerciseSaving.cpp
-  src/editors/FileCommands.cpp
-  src/editors/match/MediaChooser.cpp
-  src/editors/match/frmPSPicIn.cpp
-  src/editors/match/frmPSSoundIn.cpp
-  src/editors/match/frmPicInput.cpp
-  src/editors/match/frmPicSoundIn.cpp
-  src/editors/match/frmSoundInput.cpp
-  src/editors/text/frmMChPicIn.cpp
-  src/editors/text/frmMChSoundIn.cpp
-  src/runtime/Media.cpp
-  src/runtime/Picture.cpp
-  src/shell/ClipLength.cpp
-  src/shell/ExerciseMedia.cpp
-)
-
 # The folders read, relative to ROOT.
 if(NOT DEFINED FOLDERS)
   set(FOLDERS src apps)
@@ -69,6 +49,7 @@ set(FORBIDDEN
   "Qt's QTemporaryDir|@QTemporaryDir~|a folder made through the file module"
   "Qt's QLockFile|@QLockFile~|rt::LockFile or rt::LockBeside (runtime/FileAccess.h, runtime/FileLocks.h)"
   "Qt's QFileSystemWatcher|@QFileSystemWatcher~|a look through the file module when it is needed"
+  "Qt's QStandardPaths|@QStandardPaths::(writableLocation|standardLocations|locate|locateAll|findExecutable)~|rt::standardFolder or rt::executableOnPath (runtime/FileSteps.h)"
   "std::filesystem|std::filesystem|rt::pathtext (runtime/PathText.h) for path text, the file module for the files"
   "<filesystem>|#[ \t]*include[ \t]*<filesystem>|rt::pathtext (runtime/PathText.h) and the file module"
   "a system header of file calls|#[ \t]*include[ \t]*<(fcntl|dirent|pwd|grp|mntent|sys/stat|sys/statvfs|sys/vfs|sys/acl|acl/libacl|sys/xattr|sys/file|ftw|fts|glob)\\.h>|the file module (runtime/FileAccess.h, runtime/TextFile.h)"
@@ -107,7 +88,7 @@ list(LENGTH patterns patternCount)
 math(EXPR lastPattern "${patternCount} - 1")
 # The words any of them holds, without groups (the regular expressions of CMake take few): a
 # file or line without one is passed over at once.
-set(anyPattern "QFile|QDir|QSaveFile|QStorageInfo|QTemporary|QLockFile|QFileSystemWatcher|filesystem|include[ \t]*<|open|creat|stat|access|dir|rename|link|realpath|chmod|chown|truncate|utime|futimens|flock|xattr|getpw|getgr|acl_|mkstemp|mkostemp|ftw|glob")
+set(anyPattern "QFile|QDir|QStandardPaths|QSaveFile|QStorageInfo|QTemporary|QLockFile|QFileSystemWatcher|filesystem|include[ \t]*<|open|creat|stat|access|dir|rename|link|realpath|chmod|chown|truncate|utime|futimens|flock|xattr|getpw|getgr|acl_|mkstemp|mkostemp|ftw|glob")
 
 set(sources "")
 foreach(folder IN LISTS FOLDERS)
@@ -119,7 +100,7 @@ list(SORT sources)
 set(refused "")
 foreach(source IN LISTS sources)
   file(RELATIVE_PATH relative ${ROOT} ${source})
-  if(relative IN_LIST FILE_MODULE OR relative IN_LIST NOT_YET_CHECKED)
+  if(relative IN_LIST FILE_MODULE)
     continue()
   endif()
   file(READ ${source} text)

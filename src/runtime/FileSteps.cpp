@@ -48,6 +48,20 @@ PathLook lookAfterLinks(const QString& path)
     return look;
 }
 
+std::optional<FileStamp> stampAfterLinks(const QString& path, bool* denied)
+{
+    guardFileCall("stat", path);
+    struct stat st {};
+    if (::stat(pathtext::encode(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (denied)
+            *denied = errno == EACCES;
+        return std::nullopt;
+    }
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 bool maySearch(const QString& path)
 {
     guardFileCall("access", path);
@@ -59,6 +73,10 @@ bool mayWrite(const QString& path)
     guardFileCall("access", path);
     return ::access(pathtext::encode(path).constData(), W_OK) == 0;
 }
+
+QString standardFolder(QStandardPaths::StandardLocation where) { return QStandardPaths::writableLocation(where); }
+
+QString executableOnPath(const QString& name) { return QStandardPaths::findExecutable(name); }
 
 bool volumeReady(const QString& root)
 {

@@ -3,9 +3,12 @@
 // what a path leads to, a file put in place or removed, a write where an open file stands.
 // Each is a blocking call: run it on the job layer (FileAccess.h), never on the screen's thread.
 #include <QByteArray>
+#include <QStandardPaths>
 #include <QString>
 
 #include <sys/types.h>
+
+#include <optional>
 
 namespace rt {
 
@@ -25,10 +28,28 @@ struct PathLook {
 };
 PathLook lookAfterLinks(const QString& path);
 
+// What tells one content of a regular file from another without reading it: the file itself
+// (its device and inode), its size, and when it was last written and last changed.
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the regular file at `path`, its links followed; none for anything else or a file
+// that is not there. `denied`, when given, tells whether the look was refused (EACCES): a folder
+// on the way that this account may not enter is no missing file.
+std::optional<FileStamp> stampAfterLinks(const QString& path, bool* denied = nullptr);
+
 // Whether this account may search the folder at `path`, and write the file at `path`, as the
 // system's check of its real ids answers.
 bool maySearch(const QString& path);
 bool mayWrite(const QString& path);
+
+// The folder of `where` that this account writes to, as the desktop's settings name it (the
+// documents folder is read from the user's user-dirs.dirs); empty when none is known.
+QString standardFolder(QStandardPaths::StandardLocation where);
+// The program `name` as the folders of PATH hold it, by its whole path; empty when none does.
+QString executableOnPath(const QString& name);
 
 // Whether `root` is a folder whose file system answers a question about itself: a drive that
 // is there to be listed.

@@ -5,7 +5,6 @@
 #include "runtime/PathText.h"
 #include "runtime/TextFile.h"
 
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <optional>
@@ -231,12 +230,12 @@ bool desktopEntryStarts(const QString& entryPath, const QString& program)
     // GIO takes an entry only when it finds the first word of its Exec line, the quotes undone
     // but "%%" as written: a program whose name holds a '%' it looks for under another name.
     // Through env it finds env, and undoes "%%" in env's arguments when it starts it.
-    if (read.name.isEmpty() || (read.throughEnv && QStandardPaths::findExecutable(QStringLiteral("env")).isEmpty()) ||
+    if (read.name.isEmpty() || (read.throughEnv && executableOnPath(QStringLiteral("env")).isEmpty()) ||
         (!read.throughEnv && read.asWritten.contains(u'%')))
         return false;
     QString named = read.name;
     if (!named.contains(u'/'))
-        named = QStandardPaths::findExecutable(named);
+        named = executableOnPath(named);
     else if (!pathtext::isAbsolute(named))
         return false;
     const QString target = named.isEmpty() ? QString() : canonicalPath(named);

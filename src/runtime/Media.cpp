@@ -6,14 +6,14 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/FileExecutor.h"
+#include "runtime/FileSteps.h"
 #include "runtime/Installed.h"
 #include "runtime/Jobs.h"
 #include "runtime/MediaModule.h"
+#include "runtime/PathText.h"
 #include "runtime/TextFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -53,7 +53,7 @@ const Module& module()
                                    ? moduleFolder()
                                    : folderHolding(QLatin1String(kModule), program, installedModuleFolder(program));
         const QString path = folder + u'/' + QLatin1String(kModule);
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        void* handle = dlopen(pathtext::encode(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             loaded.failure = QString::fromLocal8Bit(dlerror());
             return;
@@ -70,6 +70,9 @@ const Module& module()
     return loaded;
 }
 
+// `path` made absolute and clean, by its text; empty for none.
+QString absoluteOf(const QString& path) { return path.isEmpty() ? QString() : pathtext::absolute(path); }
+
 // What the library of `module` says of the clip at `path` (an absolute path): its length in
 // milliseconds, 0 when it does not load or has none; nothing when it gave no answer within the
 // safety net. Asked on a thread of the job layer while this one waits as for a job.
@@ -84,7 +87,7 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
     // Whether it is a file is the share's answer; what the library makes of it is not: a library
     // that takes too long over a clip leaves the folder it lies in within reach.
     const auto isFile = std::make_shared<std::atomic<bool>>(false);
-    if (!runOnFiles(path, [isFile, path] { *isFile = QFileInfo(path).isFile(); }))
+    if (!runOnFiles(path, [isFile, path] { *isFile = lookAfterLinks(path).kind == PathLook::File; }))
         return std::nullopt;
     if (!*isFile)
         return 0;
@@ -118,7 +121,7 @@ public:
             return;
         // The file is opened while the windows draw; one that does not come within the safety
         // net does not play, and what goes on opening it is dropped when it ends.
-        const QString absolute = QFileInfo(path).absoluteFilePath();
+        const QString absolute = absoluteOf(path);
         const auto file = std::make_shared<std::unique_ptr<ClipDevice>>();
         if (!runOnFiles(absolute, [file, open = open_, absolute] { *file = open(absolute); }))
             throw RuntimeError(err::DeviceUnavailable, QStringLiteral("Device unavailable"));
@@ -164,7 +167,7 @@ public:
     {
         // Whether it is a file at all is asked with the library, off the screen's thread: it
         // may lie on a shared folder that stalls.
-        const std::optional<qint64> length = askLibrary(module_, QFileInfo(path).absoluteFilePath());
+        const std::optional<qint64> length = askLibrary(module_, absoluteOf(path));
         if (!length)
             return ClipCheck::NotChecked;
         return *length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay;
@@ -179,7 +182,7 @@ public:
         std::vector<std::shared_ptr<Asked>> asked;
         std::vector<FileLook> looks;
         for (const QString& path : paths) {
-            const QString absolute = QFileInfo(path).absoluteFilePath();
+            const QString absolute = absoluteOf(path);
             const auto one = std::make_shared<Asked>();
             asked.push_back(one);
             looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});
@@ -206,7 +209,7 @@ public:
         std::vector<std::shared_ptr<Asked>> asked;
         std::vector<FileLook> looks;
         for (const QString& path : paths) {
-            const QString absolute = QFileInfo(path).absoluteFilePath();
+            const QString absolute = absoluteOf(path);
             const auto one = std::make_shared<Asked>();
             asked.push_back(one);
             looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});

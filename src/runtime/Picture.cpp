@@ -8,13 +8,13 @@
 #include "runtime/Errors.h"
 #include "runtime/FileAccess.h"
 #include "runtime/FileExecutor.h"
+#include "runtime/FileSteps.h"
 #include "runtime/Form.h"
 #include "runtime/Jobs.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPaintEngine>
@@ -23,8 +23,6 @@
 #include <QWidget>
 #include <QtMath>
 
-#include <sys/stat.h>
-#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -43,27 +41,8 @@ namespace rt {
 
 namespace {
 
-// What tells one content of a file from another without reading it.
-struct FileStamp {
-    quint64 device = 0, inode = 0;
-    qint64 size = 0, modifiedNs = 0, changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
 // The stamp of a regular file; none for anything else or a file that is not there.
-std::optional<FileStamp> stampOf(const QString& path, bool* denied = nullptr)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        // A folder on the way that this account may not enter is no missing file.
-        if (denied)
-            *denied = errno == EACCES;
-        return std::nullopt;
-    }
-    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-}
+std::optional<FileStamp> stampOf(const QString& path, bool* denied = nullptr) { return stampAfterLinks(path, denied); }
 
 // The file a bitmap read smaller than its file came from.
 struct BitmapFile {
@@ -264,8 +243,7 @@ constexpr qint64 kLargestFile = 64 * 1024 * 1024;
 // file) only when it is a regular file.
 QByteArray readRegularFile(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (lookAfterLinks(path).kind != PathLook::File)
         notFound();
     try {
         return readFileBytes(path, kLargestFile);

@@ -33,7 +33,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
 #include <QXmlStreamWriter>
@@ -591,7 +590,7 @@ private:
     SettingsFile file(const QString& app) const
     {
         const QString folder =
-            folder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : folder_;
+            folder_.isEmpty() ? standardFolder(QStandardPaths::GenericConfigLocation) : folder_;
         return SettingsFile(folder + QStringLiteral("/Corvandel/") + app + QStringLiteral(".conf"));
     }
     QString folder_;
@@ -649,7 +648,7 @@ QString playerLink(const QString& data, const QString& program)
 
 void runDetached(const QString& tool, const QString& folder)
 {
-    const QString exe = QStandardPaths::findExecutable(tool);
+    const QString exe = executableOnPath(tool);
     if (exe.isEmpty())
         return;
     QProcess p;
@@ -892,7 +891,7 @@ public:
     // folder as named, not made; what then looks at a file there meets the same share.
     QString programFolder() override
     {
-        QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QString path = standardFolder(QStandardPaths::AppDataLocation);
         if (path.isEmpty())
             path = QCoreApplication::applicationDirPath();
         path = pathtext::clean(path);
@@ -904,9 +903,9 @@ public:
         // Where the desktop keeps the documents folder is read from the user's settings of the
         // desktop (user-dirs.dirs), which may lie on a share too.
         const auto named = std::make_shared<QString>();
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString config = standardFolder(QStandardPaths::GenericConfigLocation);
         const bool known = onFiles(withTrailingSeparator(config), [named] {
-            *named = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            *named = standardFolder(QStandardPaths::DocumentsLocation);
         });
         const QString home = pathtext::clean(pathtext::home());
         // (A job given up may still write `named`: it is read only once the job has ended.)

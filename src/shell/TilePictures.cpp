@@ -2,6 +2,7 @@
 
 #include "shell/PackedTiles.h"
 
+#include "runtime/FileAccess.h"
 #include "runtime/Form.h"
 
 #include <QImage>
@@ -54,10 +55,11 @@ std::vector<QPixmap> load(const QStringList& paths)
             toDecode.push_back(k);
     }
 
-    // Any picture not packed is decoded on the pool's threads while the windows draw.
+    // Any picture not packed is decoded from its resource's bytes on the pool's threads while
+    // the windows draw.
     // QImage (unlike QPixmap) may be made on any thread.
     rt::runWhileDrawing(toDecode.size(), [&] {
-        return [&](size_t j) { images[size_t(toDecode[j])] = QImage(paths[toDecode[j]]); };
+        return [&](size_t j) { images[size_t(toDecode[j])] = QImage::fromData(rt::resourceBytes(paths[toDecode[j]])); };
     });
 
     std::vector<QPixmap> pictures;

@@ -27,7 +27,8 @@ set(expected
   "src/shell/Calls.cpp:10: a call of the C library's file functions"
   "src/shell/Calls.cpp:13: std::filesystem"
   "src/shell/Calls.cpp:13: Qt's QDir"
-  "apps/main.cpp:5: a call of the C library's file functions")
+  "apps/main.cpp:5: a call of the C library's file functions"
+  "apps/main.cpp:9: Qt's QStandardPaths")
 foreach(line IN LISTS expected)
   string(FIND "${output}" "${line} (use " at)
   if(at LESS 0)

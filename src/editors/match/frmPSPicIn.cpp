@@ -3,11 +3,10 @@
 #include "editors/FileCommands.h"
 #include "editors/match/frmPicSoundIn.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
-
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -61,13 +60,13 @@ void frmPSPicIn::Command1_Click()
                 throw RuntimeError(err::FileNotFound);
             picture = LoadPictureFile(file, editor ? editor->Image1(row_) : Image1);
         } catch (const RuntimeError&) {
-            MsgBox(QFileInfo(pending_).fileName() + " could not be opened as a picture. Please choose another.",
+            MsgBox(rt::pathtext::fileName(pending_) + " could not be opened as a picture. Please choose another.",
                    vbOKOnly + vbExclamation, Caption());
             return;
         }
         m.PSPicturePaths[row_] = pending_;
         // The name is always the last part of the path it names.
-        m.PSPictureNames[row_] = QFileInfo(pending_).fileName();
+        m.PSPictureNames[row_] = rt::pathtext::fileName(pending_);
         if (editor)
             editor->Image1(row_).setPicture(picture);
     }

@@ -3,12 +3,11 @@
 #include "editors/FileCommands.h"
 #include "editors/match/frmPicSoundIn.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
-
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -81,7 +80,7 @@ void frmPSSoundIn::Command1_Click()
         (!keepableChoice(pending_, Caption()) || !playableChoice(pending_, Caption())))
         return;
     // The name is always the last part of the path it names.
-    const QString name = pending_.isEmpty() ? QString() : QFileInfo(pending_).fileName();
+    const QString name = pending_.isEmpty() ? QString() : rt::pathtext::fileName(pending_);
     if (!name.isEmpty()) {
         m.PSSoundDrive = Drive1.Drive();
         m.PSSoundFolder = Dir1.Path();

@@ -4,12 +4,10 @@
 #include "editors/match/frmPicMatchIn.h"
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -108,7 +106,7 @@ void frmPicInput::Command1_Click()
                 throw RuntimeError(err::FileNotFound);
             picture = LoadPictureFile(file, e->Image1(editRow()));
         } catch (const RuntimeError&) {
-            MsgBox(QFileInfo(chosenPath_).fileName() + " could not be opened as a picture. Please choose another.",
+            MsgBox(rt::pathtext::fileName(chosenPath_) + " could not be opened as a picture. Please choose another.",
                    vbOKOnly + vbExclamation, "Picture input");
             return;
         }
@@ -116,7 +114,7 @@ void frmPicInput::Command1_Click()
         e->Image1(row).setPicture(picture);
         m.PicturePaths[row] = chosenPath_;
         // The name is always the last part of the path it names.
-        m.PictureNames[row] = QFileInfo(chosenPath_).fileName();
+        m.PictureNames[row] = rt::pathtext::fileName(chosenPath_);
         e->Image1(row).setTag(kUsed);
         m.MediaDrive = Drive1.Drive();
         m.MediaFolder = Dir1.Path();

@@ -20,8 +20,6 @@
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 using namespace rt;
 

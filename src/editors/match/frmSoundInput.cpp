@@ -4,11 +4,10 @@
 #include "formats/ExerciseTypes.h"
 #include "runtime/Services.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
-
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -136,7 +135,7 @@ void frmSoundInput::Command1_Click()
     if (!chosenPath_.isEmpty()) {
         // The name is always the last part of the path it names.
         newPath = chosenPath_;
-        newName = QFileInfo(chosenPath_).fileName();
+        newName = rt::pathtext::fileName(chosenPath_);
         m.MediaDrive = Drive1.Drive();
         m.MediaFolder = Dir1.Path();
         m.MediaFileName = File1.FileName();

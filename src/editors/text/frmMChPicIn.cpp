@@ -4,11 +4,10 @@
 #include "editors/text/frmMultiInput.h"
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/RORozoModule.h"
-
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -79,13 +78,13 @@ void frmMChPicIn::Command1_Click()
                 throw RuntimeError(err::FileNotFound);
             picture = LoadPictureFile(file, e ? e->Image1 : Image1);
         } catch (const RuntimeError&) {
-            MsgBox(QFileInfo(chosenPath_).fileName() + " could not be opened as a picture. Please choose another.",
+            MsgBox(rt::pathtext::fileName(chosenPath_) + " could not be opened as a picture. Please choose another.",
                    vbOKOnly + vbExclamation, "Picture input");
             return;
         }
         const int q = frmMultiInput::question();
         // The name is always the last part of the path it names.
-        m.QuestionPictureNames[q] = QFileInfo(chosenPath_).fileName();
+        m.QuestionPictureNames[q] = rt::pathtext::fileName(chosenPath_);
         m.QuestionPicturePaths[q] = chosenPath_;
         if (e)
             e->Image1.setPicture(picture);

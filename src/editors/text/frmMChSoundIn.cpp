@@ -4,12 +4,11 @@
 #include "editors/text/frmMultiInput.h"
 #include "formats/ExerciseTypes.h"
 #include "runtime/Errors.h"
+#include "runtime/PathText.h"
 #include "runtime/Services.h"
 #include "shell/ExerciseMedia.h"
 #include "shell/NameBox.h"
 #include "shell/RORozoModule.h"
-
-#include <QFileInfo>
 
 using namespace rt;
 
@@ -85,7 +84,7 @@ void frmMChSoundIn::Command1_Click()
         (!keepableChoice(chosenPath_, Caption()) || !playableChoice(chosenPath_, Caption())))
         return;
     // The name is always the last part of the path it names.
-    const QString name = chosenPath_.isEmpty() ? QString() : QFileInfo(chosenPath_).fileName();
+    const QString name = chosenPath_.isEmpty() ? QString() : rt::pathtext::fileName(chosenPath_);
     if (!chosenPath_.isEmpty()) {
         m.MediaDrive = Drive1.Drive();
         m.MediaFolder = Dir1.Path();

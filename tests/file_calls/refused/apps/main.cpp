@@ -6,5 +6,5 @@ int main()
     std::free(real);
     /* a block comment: QFileInfo
        ::unlink(...) */
-    return 0;
+    return QStandardPaths::findExecutable("env").isEmpty() ? 1 : 0;
 }

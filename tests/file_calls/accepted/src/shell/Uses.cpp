@@ -1,4 +1,5 @@
 #include "runtime/FileAccess.h"
+#include "runtime/FileSteps.h"
 
 // Resources come through the module (rt::resourceBytes), never a QFile or ::open( of our own.
 struct Engine {
@@ -14,3 +15,6 @@ QByteArray strings(const Engine& engine)
         return {};
     return rt::resourceBytes(":/strings/en.txt");
 }
+
+// The standard folders are named through the module too; their names are only text.
+QString settingsFolder() { return rt::standardFolder(QStandardPaths::GenericConfigLocation); }
