@@ -306,7 +306,8 @@ TEST_F(MachinePasswordFileTest, AChangeToAFileWhoseGroupCannotBeKeptIsWrittenWhe
 namespace {
 
 // The README's shell blocks of the school set-up (those that make folders under /srv), as one
-// script run in `root` in place of /, with the group number `teachers` stands for.
+// script run in `root` in place of / (the machine's settings file too, never the real one),
+// with the group number `teachers` stands for.
 QString readmeSchoolSetUp(const QString& root, gid_t teachers)
 {
     QFile readme(QStringLiteral(CORVANDEL_SOURCE_DIR "/README.md"));
@@ -329,6 +330,7 @@ QString readmeSchoolSetUp(const QString& root, gid_t teachers)
     const QString group = QString::number(teachers);
     return script.join('\n')
         .replace("/srv/", root + "/srv/")
+        .replace("/etc/xdg/", root + "/etc/xdg/")
         .replace("root:teachers", "root:" + group)
         .replace("-g teachers ", "-g " + group + " ")
         .replace("g:teachers:", "g:" + group + ":");
