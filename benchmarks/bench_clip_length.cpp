@@ -4,8 +4,8 @@
 #include "runtime/Form.h"
 #include "runtime/MediaModule.h"
 #include "runtime/Services.h"
+#include "Wav.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -33,17 +33,7 @@ QByteArray oneSecondWav(int pitch)
         const auto sample = qint16(8000 * std::sin(2 * M_PI * pitch * double(i) / rate));
         pcm.append(char(sample & 0xFF)).append(char((sample >> 8) & 0xFF));
     }
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + pcm.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(pcm.size());
-    out.writeRawData(pcm.constData(), int(pcm.size()));
-    return wav;
+    return bench::monoWav(pcm, rate);
 }
 
 void SixteenOneSecondClips(benchmark::State& state)

@@ -22,10 +22,10 @@
 #include "shell/RORozoModule.h"
 #include "testkit/Doubles.h"
 #include "testkit/FuseShare.h"
+#include "Wav.h"
 
 #include <QCoreApplication>
 #include <QAction>
-#include <QDataStream>
 #include <QThread>
 #include <QDir>
 #include <QFile>
@@ -130,21 +130,7 @@ void CheckSixteenClipsOnASlowShare(benchmark::State& state)
 BENCHMARK(CheckSixteenClipsOnASlowShare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A tenth of a second of silence, 16-bit mono PCM at 8000 Hz: a clip the media library plays.
-QByteArray shortWav()
-{
-    const QByteArray pcm(1600, '\0');
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + pcm.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(pcm.size());
-    out.writeRawData(pcm.constData(), int(pcm.size()));
-    return wav;
-}
+QByteArray shortWav() { return bench::monoWav(QByteArray(1600, '\0'), 8000); }
 
 // The seconds the Sound Match editor's Open takes of an exercise of `clips` clips lying beside it
 // on a share slowed to `slowMs` an operation: the file read, its media folder's leftovers looked

@@ -18,6 +18,7 @@ set(FILE_MODULE
   src/runtime/FileWalk.cpp
   src/runtime/FolderListing.cpp
   src/runtime/FolderListing.h
+  src/runtime/FolderStream.h
   src/runtime/FolderHandle.cpp
   src/runtime/FolderHandle.h
   src/runtime/PathAfterLinks.cpp

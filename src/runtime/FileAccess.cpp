@@ -1,6 +1,7 @@
 #include "FileAccess.h"
 #include "FileExecutor.h"
 #include "FileLocks.h"
+#include "FolderStream.h"
 
 #include "AfterHandler.h"
 #include "ApartJobs.h"
@@ -69,6 +70,17 @@ qint64 waitClockNow()
 }
 
 } // namespace
+
+DIR* openFolderStream(const QByteArray& folder, int flags)
+{
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    if (dirFd < 0)
+        return nullptr;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir)
+        ::close(dirFd);
+    return dir;
+}
 
 // ---- Shares --------------------------------------------------------------------------------
 
@@ -1122,14 +1134,10 @@ void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 share
     const qsizetype slash = name.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
     const QByteArray prefix = name.mid(slash + 1) + '.';
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
+    DIR* dir = openFolderStream(folder);
+    if (!dir)
         return;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
-    }
+    const int dirFd = ::dirfd(dir);
     const QByteArray ownName = own.mid(slash + 1);
     int looked = 0;
     while (const dirent* entry = ::readdir(dir)) {

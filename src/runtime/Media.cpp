@@ -100,6 +100,36 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
     return asked->length;
 }
 
+// The library's answers for each clip side by side, each on the threads of its clip's share;
+// none for a clip whose answer was given up or not had.
+std::vector<std::optional<qint64>> askLibraryAtEach(const std::shared_ptr<MediaModule>& module, const QStringList& paths)
+{
+    struct Asked {
+        ProbeStop stop;
+        std::optional<qint64> length;
+    };
+    std::vector<std::shared_ptr<Asked>> asked;
+    std::vector<FileLook> looks;
+    for (const QString& path : paths) {
+        const QString absolute = absoluteOf(path);
+        const auto one = std::make_shared<Asked>();
+        asked.push_back(one);
+        looks.push_back({absolute, [one, module, absolute] { one->length = module->probe(absolute, one->stop); }});
+    }
+    // A library slow to answer leaves the shares within reach: only a Cancel gives them up.
+    const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(looks));
+    std::vector<std::optional<qint64>> lengths;
+    for (size_t i = 0; i < asked.size(); ++i) {
+        if (waits[i] != FileWait::Done || !asked[i]->length) {
+            asked[i]->stop.request();
+            lengths.push_back(std::nullopt);
+        } else {
+            lengths.push_back(asked[i]->length);
+        }
+    }
+    return lengths;
+}
+
 // A clip of the module, given files that are there, opened on the job layer.
 class FoundClip : public MediaClip {
 public:
@@ -174,55 +204,19 @@ public:
     }
     std::vector<ClipCheck> checkEach(const QStringList& paths) override
     {
-        // The library's answers side by side, each on the threads of its clip's share.
-        struct Asked {
-            ProbeStop stop;
-            std::optional<qint64> length;
-        };
-        std::vector<std::shared_ptr<Asked>> asked;
-        std::vector<FileLook> looks;
-        for (const QString& path : paths) {
-            const QString absolute = absoluteOf(path);
-            const auto one = std::make_shared<Asked>();
-            asked.push_back(one);
-            looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});
-        }
-        // A library slow to answer leaves the shares within reach: only a Cancel gives them up.
-        const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(looks));
         std::vector<ClipCheck> checks;
-        for (size_t i = 0; i < asked.size(); ++i) {
-            if (waits[i] != FileWait::Done || !asked[i]->length) {
-                asked[i]->stop.request();
-                checks.push_back(ClipCheck::NotChecked);
-            } else {
-                checks.push_back(*asked[i]->length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay);
-            }
-        }
+        for (const std::optional<qint64>& length : askLibraryAtEach(module_, paths))
+            checks.push_back(!length ? ClipCheck::NotChecked : *length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay);
         return checks;
     }
     std::vector<std::optional<double>> lengthsOf(const QStringList& paths) override
     {
-        struct Asked {
-            ProbeStop stop;
-            std::optional<qint64> length;
-        };
-        std::vector<std::shared_ptr<Asked>> asked;
-        std::vector<FileLook> looks;
-        for (const QString& path : paths) {
-            const QString absolute = absoluteOf(path);
-            const auto one = std::make_shared<Asked>();
-            asked.push_back(one);
-            looks.push_back({absolute, [one, module = module_, absolute] { one->length = module->probe(absolute, one->stop); }});
-        }
-        const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(looks));
         std::vector<std::optional<double>> lengths;
-        for (size_t i = 0; i < asked.size(); ++i) {
-            if (waits[i] != FileWait::Done || !asked[i]->length) {
-                asked[i]->stop.request();
+        for (const std::optional<qint64>& length : askLibraryAtEach(module_, paths)) {
+            if (length)
+                lengths.push_back(std::max<qint64>(0, *length) / 1000.0);
+            else
                 lengths.push_back(std::nullopt);
-            } else {
-                lengths.push_back(std::max<qint64>(0, *asked[i]->length) / 1000.0);
-            }
         }
         return lengths;
     }

@@ -4,6 +4,7 @@
 #include "runtime/ApartJobs.h"
 #include "runtime/FileAccess.h"
 #include "runtime/FileWaits.h"
+#include "runtime/FolderStream.h"
 #include "runtime/Jobs.h"
 #include "runtime/ServicesImpl.h"
 #include "runtime/ScreenFileGuard.h"
@@ -386,14 +387,9 @@ template <typename Ours>
 void removeStaleTemporariesIn(const QByteArray& folder, Ours ours, bool marked)
 {
     guardFileCall("list", QFile::decodeName(folder));
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
+    DIR* dir = openFolderStream(folder);
+    if (!dir)
         return;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
-    }
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (ours(name))
@@ -991,14 +987,9 @@ bool removeFolderLeftBySave(const QString& folder)
         return false;
     guardFileCall("list", folder);
     // The folder itself, never a link to one.
-    const int dirFd = ::open(f.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dirFd < 0)
+    DIR* dir = openFolderStream(f, O_NOFOLLOW);
+    if (!dir)
         return false;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return false;
-    }
     int ours = 0;
     bool other = false;
     while (const dirent* entry = ::readdir(dir)) {
@@ -1027,14 +1018,9 @@ void removeFoldersLeftBySaves(const QString& folder,
     if (f.isEmpty())
         return;
     guardFileCall("list", folder);
-    const int dirFd = ::open(f.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
+    DIR* dir = openFolderStream(f);
+    if (!dir)
         return;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
-    }
     // The names first, and which are folders of their own: a link is never looked through, so
     // that one into another share is not waited on from here.
     QSet<QString> names;

@@ -387,6 +387,23 @@ double freeBelow(const Label& label, double bottom)
     return std::max(bottom, std::floor(lowest / kTwipsPerPixel) * kTwipsPerPixel);
 }
 
+namespace {
+
+// The height the label's text takes at 8 points in its design font, wrapped at the label's width
+// within `room`, its border counted.
+double heightAtReadable(Label& label, const Font& design, const QString& text, double room)
+{
+    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
+    Font readable = design;
+    readable.Size = kReadableSize;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const double width = label.Width() - border;
+    return wrappedWithin(readable, shown, width, {width, room}).height() + border;
+}
+
+} // namespace
+
 double fitRising(Label& label, const QString& text, double top, double bottom, double highest)
 {
     const Font design = label.Font();
@@ -398,14 +415,8 @@ double fitRising(Label& label, const QString& text, double top, double bottom, d
     const double lowest = freeBelow(label, bottom);
     if (lowest <= bottom)
         return size;
-    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
-    Font readable = design;
-    readable.Size = kReadableSize;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    const double width = label.Width() - border;
     const double first = std::min(highest, top);
-    const double need = wrappedWithin(readable, shown, width, {width, lowest - first}).height() + border;
+    const double need = heightAtReadable(label, design, text, lowest - first);
     const double reach = std::ceil((first + need - bottom) / kTwipsPerPixel) * kTwipsPerPixel;
     label.setFont(design);
     return riseInBand(label, text, top, std::clamp(bottom + reach, bottom, lowest), highest);
@@ -545,13 +556,7 @@ double fitInstructionsWithRoomBelow(Label& label, const QString& text, double to
     const double size = fitInstructions(label, text, top, bottom, highest);
     if (size >= kReadableSize || design.Size < kReadableSize || lowest <= bottom)
         return size;
-    const double border = label.BorderStyle() ? 4 * kTwipsPerPixel : 0;
-    Font readable = design;
-    readable.Size = kReadableSize;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    const double width = label.Width() - border;
-    const double need = wrappedWithin(readable, shown, width, {width, lowest - highest}).height() + border;
+    const double need = heightAtReadable(label, design, text, lowest - highest);
     // Whole pixels, so that what moves down below it stays on the pixel grid.
     const double reach = std::ceil((std::min(highest, top) + need - bottom) / kTwipsPerPixel) * kTwipsPerPixel;
     label.setFont(design);

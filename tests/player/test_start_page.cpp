@@ -438,32 +438,12 @@ TEST_F(PlayerStartTest, TheStartPageDrawsWhileTheDataFolderStallsAndCancelSkipsT
     ASSERT_TRUE(F<frmRORozoStart>().Visible());
     share.hold(tk::share::All);
     const int asked = share.callsFrom();
-    int ticks = 0, rounds = 0;
-    QTimer timer;
-    timer.callOnTimeout([&] { ++ticks; });
-    timer.start(10);
-    qint64 now = 0;
-    QString shown;
-    // The wait's clock stands still until the share holds an answer and the timer has fired
-    // twice since, then moves on 100 ms a round; at 1.2 s the strip is read and cancelled.
-    setFileWaitClock([&] {
-        if (QThread::currentThread() != QCoreApplication::instance()->thread())
-            return now;   // a wait of another thread
-        if ((share.heldCount() == 0 || ticks < 2) && ++rounds < 1200)
-            return now;
-        now += 100;
-        if (now == 1200) {
-            QWidget* window = Seam::window(F<frmRORozoStart>());
-            const auto* text = window ? window->findChild<QLabel*>(QStringLiteral("fileWaitText")) : nullptr;
-            shown = text ? text->text() : QString("(no strip)");
-            EXPECT_TRUE(window && tk::clickWaitCancel(window));
-        }
-        return now;
-    });
+    // The screen draws while the share holds its answer; at 1.2 s the strip is read and cancelled.
+    tk::DrawsThroughWait wait([&] { return share.heldCount() > 0; }, [] { return Seam::window(F<frmRORozoStart>()); });
     tk::advance(250);   // the page's timer registers the file types
-    setFileWaitClock({});
-    EXPECT_GE(ticks, 2);
-    EXPECT_EQ(shown.toStdString(), ("Waiting for the folder " + QDir::toNativeSeparators(share.path())).toStdString());
+    wait.stop();
+    EXPECT_GE(wait.ticks(), 2);
+    EXPECT_EQ(wait.shown().toStdString(), ("Waiting for the folder " + QDir::toNativeSeparators(share.path())).toStdString());
     EXPECT_TRUE(F<frmRORozoStart>().Visible());
     EXPECT_FALSE(tk::ended());
     EXPECT_TRUE(tk::msgBox().history.empty());

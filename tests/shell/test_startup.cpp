@@ -380,35 +380,15 @@ protected:
 TEST_F(DataOnShareTest, TheAccessScreenDrawsWhileTheDataFolderStallsAndCancelLetsNobodyIn)
 {
     const int asked = share.callsFrom();
-    int ticks = 0, rounds = 0;
-    QTimer timer;
-    timer.callOnTimeout([&] { ++ticks; });
-    timer.start(10);
-    qint64 now = 0;
-    QString shown;
-    // The wait's clock stands still until the share holds an answer and the timer has fired
-    // twice since, then moves on 100 ms a round; at 1.2 s the strip is read and cancelled.
-    setFileWaitClock([&] {
-        if (QThread::currentThread() != QCoreApplication::instance()->thread())
-            return now;   // a wait of another thread
-        if ((share.heldCount() == 0 || ticks < 2) && ++rounds < 1200)
-            return now;
-        now += 100;
-        if (now == 1200) {
-            QWidget* window = Seam::window(F<frmPassEnter>());
-            const auto* text = window ? window->findChild<QLabel*>(QStringLiteral("fileWaitText")) : nullptr;
-            shown = text ? text->text() : QString("(no strip)");
-            EXPECT_TRUE(window && tk::clickWaitCancel(window));
-        }
-        return now;
-    });
+    // The screen draws while the share holds its answer; at 1.2 s the strip is read and cancelled.
+    tk::DrawsThroughWait wait([&] { return share.heldCount() > 0; }, [] { return Seam::window(F<frmPassEnter>()); });
     tk::msgBox().answer(vbOK, "could not be reached");
     startUp();
-    setFileWaitClock({});
-    EXPECT_GE(ticks, 2);
+    wait.stop();
+    EXPECT_GE(wait.ticks(), 2);
     // A folder on the share: the program's own, as far as the share answered.
-    EXPECT_TRUE(shown.startsWith("Waiting for the folder " + QDir::toNativeSeparators(share.path())))
-        << shown.toStdString();
+    EXPECT_TRUE(wait.shown().startsWith("Waiting for the folder " + QDir::toNativeSeparators(share.path())))
+        << wait.shown().toStdString();
     EXPECT_TRUE(F<frmPassEnter>().Visible());
     ASSERT_EQ(tk::msgBox().history.size(), 1u);
     EXPECT_TRUE(tk::msgBox().history[0].prompt.contains("Nobody is let in until it can be read."));

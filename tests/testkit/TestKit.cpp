@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QThreadPool>
 #include <QMenu>
 #include <QMouseEvent>
@@ -874,6 +876,49 @@ UserEndsWaits::UserEndsWaits(std::function<bool()> waiting, By by, qint64 stepMs
 }
 
 UserEndsWaits::~UserEndsWaits() { rt::setFileWaitClock({}); }
+
+struct DrawsThroughWait::State {
+    std::function<bool()> holding;
+    std::function<QWidget*()> window;
+    QTimer timer;
+    int ticks = 0;
+    int rounds = 0;
+    qint64 now = 0;
+    QString shown;
+
+    qint64 look()
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return now;   // a wait of another thread
+        if ((!holding() || ticks < 2) && ++rounds < 1200)
+            return now;
+        now += 100;
+        if (now == 1200) {
+            QWidget* on = window();
+            const auto* text = on ? on->findChild<QLabel*>(QStringLiteral("fileWaitText")) : nullptr;
+            shown = text ? text->text() : QString("(no strip)");
+            EXPECT_TRUE(on && clickWaitCancel(on));
+        }
+        return now;
+    }
+};
+
+DrawsThroughWait::DrawsThroughWait(std::function<bool()> holding, std::function<QWidget*()> window)
+    : state_(std::make_shared<State>())
+{
+    state_->holding = std::move(holding);
+    state_->window = std::move(window);
+    state_->timer.callOnTimeout([state = state_.get()] { ++state->ticks; });
+    state_->timer.start(10);
+    rt::setFileWaitClock([state = state_] { return state->look(); });
+}
+
+DrawsThroughWait::~DrawsThroughWait() { stop(); }
+
+void DrawsThroughWait::stop() { rt::setFileWaitClock({}); }
+
+int DrawsThroughWait::ticks() const { return state_->ticks; }
+QString DrawsThroughWait::shown() const { return state_->shown; }
 
 int UserEndsWaits::ended() const { return state_->ended; }
 QString UserEndsWaits::shownText() const { return state_->text; }

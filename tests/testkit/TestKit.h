@@ -146,6 +146,29 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// A screen that draws while it waits for a share: while it lives, a timer of the screen's
+// thread fires every 10 ms, and the wait clock of the screen's thread stands still until
+// `holding` says the share holds an answer and the timer has fired twice, then moves on 100 ms
+// a round (after 1200 rounds standing it moves on regardless). At 1.2 s it reads the strip on
+// the window `window` gives and clicks its Cancel. Waits of other threads see the clock stand.
+class DrawsThroughWait {
+public:
+    DrawsThroughWait(std::function<bool()> holding, std::function<QWidget*()> window);
+    ~DrawsThroughWait();
+    DrawsThroughWait(const DrawsThroughWait&) = delete;
+    DrawsThroughWait& operator=(const DrawsThroughWait&) = delete;
+    // Takes the clock away (the timer goes on firing until the end).
+    void stop();
+    // How often the timer fired, and what the strip said at 1.2 s ("(no strip)" when none showed).
+    int ticks() const;
+    QString shown() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
 // ---- Time ----------------------------------------------------------------------------
 // Moves the virtual clock on, firing due timers in time order (ties in the order they
 // were armed).

@@ -41,6 +41,17 @@ protected:
         tk::click(f.Label2(i));
         tk::click(f.Label1(squareOf(f, i)));
     }
+    // Sixteen clips of the game, on the share; their names, in order.
+    static QStringList clipsOn(const tk::FuseShare& share)
+    {
+        QStringList names;
+        for (int i = 0; i < 16; ++i) {
+            names << QStringLiteral("clip%1.wav").arg(i);
+            tk::putFileBytes(share.folder(names.back()), "RIFF");
+            RORozoModule.SoundPaths[i] = share.path(names.back());
+        }
+        return names;
+    }
 };
 
 TEST_F(ClockTest, TheTextLoadLettersTheSquaresByRowsAndNumbersThePromptsDownTheLeftColumnFirst)
@@ -234,12 +245,7 @@ TEST_F(ClockTest, SixteenClipsOnAStalledShareAreWaitedForOnceThenNamed)
     slow.install();
     slow.moveAlsoWhile([&share] { return share.heldCount() > 0; });
     tk::soundMatch(tk::numbered("word %1", 16));
-    QStringList names;
-    for (int i = 0; i < 16; ++i) {
-        names << QStringLiteral("clip%1.wav").arg(i);
-        tk::putFileBytes(share.folder(names.back()), "RIFF");
-        RORozoModule.SoundPaths[i] = share.path(names.back());
-    }
+    const QStringList names = clipsOn(share);
     RORozoModule.SoundSeconds = 0;
     share.hold(tk::share::All);
     tk::msgBox().answer(vbOK, "These clips could not be measured, so the time allowed leaves them out:\r\r" +
@@ -272,12 +278,7 @@ TEST_F(ClockTest, BoxesWhoseClipsLieOnAShareGivenUpWaitOnceAndSayOnce)
         slow.install();
         slow.moveAlsoWhile([&share] { return share.heldCount() > 0; });
         tk::soundMatch(tk::numbered("word %1", 16));
-        QStringList names;
-        for (int i = 0; i < 16; ++i) {
-            names << QStringLiteral("clip%1.wav").arg(i);
-            tk::putFileBytes(share.folder(names.back()), "RIFF");
-            RORozoModule.SoundPaths[i] = share.path(names.back());
-        }
+        const QStringList names = clipsOn(share);
         RORozoModule.SoundSeconds = c.seconds;
         share.hold(tk::share::All);
         if (c.seconds == 0)
