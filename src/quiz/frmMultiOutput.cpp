@@ -562,6 +562,9 @@ void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
 {
     const auto& m = RORozoModule;
     const int q = std::clamp(question, 0, MultiChoiceFile::kMaxQuestions);
+    // One action for the question's clips and picture: a share that does not answer is waited
+    // for once, and what could not be read is named once while the quiz is up.
+    MediaAction action(*this);
     setUpSound(MediaPlayer1, Label11, Label13, m.QuizSoundName, m.QuizSoundPath);
     const bool questionSound =
         setUpSound(MediaPlayer2, Label12, Label3, m.QuestionSoundNames[q], m.QuestionSoundPaths[q]);
@@ -570,12 +573,13 @@ void frmMultiOutput::showMedia(int question, bool text2FollowsSound)
         showHowTo(Text2, Label15(1), Line1);
     }
 
-    // A picture that cannot be loaded is left out.
+    // A picture that cannot be loaded is left out, and named once while the quiz is up.
     Picture picture;
     if (!m.QuestionPictureNames[q].isEmpty())
         picture = ExerciseMedia::mediaPicture(m.QuestionPicturePaths[q]);
     Image1.setPicture(picture);
     Image1.setVisible(!picture.isNull());
+    action.say();
 }
 
 void frmMultiOutput::fitBanner()

@@ -5,6 +5,7 @@
 #include "quiz/QuizRun.h"
 #include "quiz/ResultsFolder.h"
 #include "runtime/Form.h"
+#include "shell/ExerciseMedia.h"
 
 class frmMultiOutput : public rt::Form {
     RT_FORM(frmMultiOutput)
@@ -102,4 +103,6 @@ private:
     double answerWidth_ = 5055;
     // The room between the answer rows: the design's, or less where taller rows need it.
     double answerGap_ = 105;
+    // The shares this quiz gave up on, and the media it has named: each named once while it is up.
+    ScreenMedia media_{*this};
 };

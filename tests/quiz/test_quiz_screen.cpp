@@ -326,11 +326,16 @@ TEST_F(QuizScreenTest, SoundsAndPicturesShowForTheQuestionsThatHaveThemAndABroke
     EXPECT_TRUE(quiz().Image1.Visible());
     EXPECT_FALSE(quiz().MediaPlayer1.playing());
 
+    // The broken picture is named once while the quiz is up, however often its question shows.
+    tk::msgBox().answer(vbOK, "broken.png cannot be shown: it is not a picture that can be shown.");
     tk::click(quiz().Command4);
     EXPECT_FALSE(quiz().MediaPlayer2.Visible());
     EXPECT_EQ(quiz().Text2.Width(), 6015);
     EXPECT_FALSE(quiz().Image1.Visible());
     EXPECT_TRUE(quiz().Image1.Picture().isNull());
+    tk::click(quiz().Command3);
+    tk::click(quiz().Command4);
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
 }
 
 TEST_F(QuizScreenTest, AMetafileQuestionPictureFillsItsBoxAndADamagedOneIsLeftOut)
@@ -344,6 +349,7 @@ TEST_F(QuizScreenTest, AMetafileQuestionPictureFillsItsBoxAndADamagedOneIsLeftOu
     quiz().Show();
     ASSERT_TRUE(quiz().Image1.Visible());
     EXPECT_TRUE(tk::showsRedRectangle(quiz(), quiz().Image1));
+    tk::msgBox().answer(vbOK, "broken.wmf cannot be shown: it is not a picture that can be shown.");
     tk::click(quiz().Command4);
     EXPECT_FALSE(quiz().Image1.Visible());
 }
