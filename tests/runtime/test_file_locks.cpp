@@ -200,10 +200,11 @@ TEST_F(FileLockTest, AWaitForALockNeverLetGoEndsAtTheNetNamingTheFile)
     const int held = holdLock(path);
     rt::Form& f = tk::standIn("frmLockNet").form();
     f.Show();
-    // Each try waits until the wait is over: only the net can end it.
-    std::atomic<bool> waitEnded{false};
-    rt::setLockPatience(0, [&] {
-        while (!waitEnded)
+    // Each try waits until the wait is over: only the net can end it. The tries given up go on
+    // on the executor after the test, so what they look at is their own.
+    const auto waitEnded = std::make_shared<std::atomic<bool>>(false);
+    rt::setLockPatience(0, [waitEnded] {
+        while (!*waitEnded)
             std::this_thread::yield();
     });
     qint64 now = 0;
@@ -218,7 +219,7 @@ TEST_F(FileLockTest, AWaitForALockNeverLetGoEndsAtTheNetNamingTheFile)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     EXPECT_THROW(rt::lockWhole(fd, rt::LockKind::Exclusive), rt::FileLocked);
-    waitEnded = true;
+    *waitEnded = true;
     // The net ended it, counted from the wait's first round: in the round it passed.
     EXPECT_GE(now, 1'000 + rt::kFileWaitNetMs);
     EXPECT_LT(now, 10'000 + rt::kFileWaitNetMs);
