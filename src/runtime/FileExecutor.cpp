@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +18,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -69,10 +67,10 @@ struct Lanes {
     std::mutex mutex;
     std::map<QString, Lane> lanes;
     int threads = 0;
-    std::condition_variable parked;   // a thread came to wait for work (FileThreadsParked)
-    bool ending = false;              // threads leave once they find no work (endFileThreads)
+    std::condition_variable left;   // a thread left its lane
+    bool ending = false;            // threads leave once they find no work (endFileThreads)
     std::map<std::thread::id, std::thread> running;
-    // Threads that left their lane, joined by the next that starts one (or parks them all):
+    // Threads that left their lane, joined by the next that starts one (or by endFileThreads):
     // what a thread does after its last job is over before anyone counts on it.
     std::vector<std::thread> ended;
 
@@ -84,16 +82,10 @@ struct Lanes {
     }
 };
 
-Lanes* g_lanes = new Lanes;
-
-// A process forked from this one has none of the executor's threads: it starts with lanes of
-// its own (the parent's, whose lock a thread may have held, are left as they were).
-const int g_lanesForkWatch = pthread_atfork(nullptr, nullptr, [] { g_lanes = new Lanes; });
-
 Lanes& lanes()
 {
-    (void)g_lanesForkWatch;
-    return *g_lanes;
+    static Lanes* const all = new Lanes;
+    return *all;
 }
 
 // Whether this thread is one of the executor's.
@@ -108,7 +100,6 @@ void laneLoop(QString name)
     for (;;) {
         if (lane.queue.empty()) {
             ++lane.idle;
-            all.parked.notify_all();
             lane.more.wait_for(lock, std::chrono::milliseconds(kIdleMs),
                                [&] { return !lane.queue.empty() || all.ending; });
             --lane.idle;
@@ -120,7 +111,7 @@ void laneLoop(QString name)
                     all.ended.push_back(std::move(self->second));
                     all.running.erase(self);
                 }
-                all.parked.notify_all();
+                all.left.notify_all();
                 return;
             }
         }
@@ -200,32 +191,13 @@ bool endFileThreads(std::chrono::milliseconds most)
     all.ending = true;
     for (auto& lane : all.lanes)
         lane.second.more.notify_all();
-    const bool ended = all.parked.wait_for(lock, most, [&] { return all.threads == 0; });
+    const bool ended = all.left.wait_for(lock, most, [&] { return all.threads == 0; });
     all.joinEnded();
+    // Work from now on starts threads that wait for more as usual; threads still at work keep
+    // leaving once they find none.
+    if (ended)
+        all.ending = false;
     return ended;
-}
-
-FileThreadsParked::FileThreadsParked(std::chrono::milliseconds most)
-{
-    Lanes& all = lanes();
-    std::unique_lock lock(all.mutex);
-    // A thread that waits for work counts in its lane's idle ones; one just started, or ending
-    // a job, does not yet. One whose wait for work runs out meanwhile waits for the lock; one
-    // that left before is joined.
-    parked_ = all.parked.wait_for(lock, most, [&] {
-        return std::all_of(all.lanes.begin(), all.lanes.end(),
-                           [](const auto& lane) { return lane.second.idle == lane.second.threads; });
-    });
-    all.joinEnded();
-    threads_ = all.threads;
-    lock.release();
-    held_ = &all;
-}
-
-FileThreadsParked::~FileThreadsParked()
-{
-    if (held_)
-        static_cast<Lanes*>(held_)->mutex.unlock();
 }
 
 // ---- Mounts --------------------------------------------------------------------------------

@@ -93,33 +93,11 @@ QString shareOfOpenFile(int fd);
 // touches.
 void startOnShare(const QString& share, std::function<void()> job);
 
-// The executor's threads leave once they find no work, from now on, and are joined: before a
-// test program ends, so that its leak check finds no thread but its own. False when some were
-// still at work after `most`.
+// The executor's threads leave once they find no work, and are joined: before a test program
+// ends, so that its leak check finds no thread but its own, or before a test counts what the
+// program holds open. Work started later has threads of its own again. False when some were
+// still at work after `most` (those leave once their work is done).
 bool endFileThreads(std::chrono::milliseconds most);
-
-// While one stands, every thread of the executor waits for work, holding nothing, and none
-// takes any: a process may then be forked whose copy of the program meets no lock a thread
-// left taken (the allocator's among them, which a thread freeing what its last job held may
-// hold). It waits at most `most` for the threads to get there (a job on a share that does not
-// answer keeps its thread, which holds nothing while it waits); `parked()` says whether they
-// did. In the forked process, which has lanes of its own, call forget() before it goes.
-class FileThreadsParked {
-public:
-    explicit FileThreadsParked(std::chrono::milliseconds most);
-    ~FileThreadsParked();
-    FileThreadsParked(const FileThreadsParked&) = delete;
-    FileThreadsParked& operator=(const FileThreadsParked&) = delete;
-    bool parked() const { return parked_; }
-    // The executor's threads there are while it stands.
-    int threads() const { return threads_; }
-    void forget() { held_ = nullptr; }
-
-private:
-    void* held_ = nullptr;
-    bool parked_ = false;
-    int threads_ = 0;
-};
 
 namespace detail {
 

@@ -12,7 +12,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -21,16 +20,9 @@
 #include <optional>
 #include <utility>
 
-#include <pthread.h>
-
 namespace rt {
 
 namespace {
-
-// A process forked from this one has none of its threads: the pools' threads it believes it has
-// would never take a job. There a job runs on the thread that asks for it.
-std::atomic<bool> g_forkedChild{false};
-const int g_forkWatch = pthread_atfork(nullptr, nullptr, [] { g_forkedChild = true; });
 
 bool onPoolThread(QThreadPool* pool) { return !pool || pool->contains(QThread::currentThread()); }
 
@@ -128,10 +120,6 @@ void Jobs::add(std::function<void()> job)
         state_->jobs.push_back({std::move(job), false});
         ++state_->left;
     }
-    if (g_forkedChild) {
-        (void)g_forkWatch;
-        return;   // run by its waiter
-    }
     if (QThreadPool* pool = QThreadPool::globalInstance()) {
         pool->start([state = state_, i] {
             std::unique_lock lock(state->mutex);
@@ -160,11 +148,11 @@ void Jobs::wait()
         detail::waitInRounds(
             [&](int waitMs) {
                 std::unique_lock lock(s.mutex);
-                if (!g_forkedChild && s.changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return s.left == 0; }))
+                if (s.changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return s.left == 0; }))
                     return true;
                 // None running and one not started (no thread could start it, or every one is
                 // busy elsewhere): this thread runs it itself, so the wait always ends.
-                if (s.running == 0 || g_forkedChild)
+                if (s.running == 0)
                     if (const auto i = s.takeUnstarted())
                         s.run(*i, lock);
                 return s.left == 0;
@@ -213,11 +201,6 @@ constexpr int kWorkThreads = 32;
 
 bool runApartWaiting(std::function<void()> job, const std::function<bool()>& round)
 {
-    if (g_forkedChild) {
-        (void)g_forkWatch;
-        job();
-        return true;
-    }
     struct State {
         std::mutex mutex;
         std::condition_variable changed;
@@ -300,11 +283,6 @@ void startApart(std::function<void()> job)
 
 void startInBackground(std::function<void()> job)
 {
-    // A forked process has no thread of the pool to take it: it is done now.
-    if (g_forkedChild) {
-        job();
-        return;
-    }
     if (QThreadPool* pool = QThreadPool::globalInstance())
         pool->start(std::move(job));
 }

@@ -48,8 +48,7 @@ bool runApart(std::function<void()> job, const std::function<bool()>& giveUp);
 
 // Starts `job` on the pool with nothing waiting for it: work of the processor done ahead of
 // its need (never a look at a file: startOnFiles), which is done when needed if no thread
-// took it. In a process forked from this one, which has no thread of the pool, it runs here
-// and now: it must not need a lock its caller holds.
+// took it.
 void startInBackground(std::function<void()> job);
 
 // Starts `job`, which may wait for long, on the executor's lane of such jobs (runApart's),

@@ -59,11 +59,11 @@ QString stripText(QWidget* window)
     return text ? text->text() : QString();
 }
 
-// The descriptors the program has open now, once the executor's threads hold nothing.
+// The descriptors the program has open now, once the executor's threads have ended: what a
+// job held is let go before its thread takes the next.
 int openDescriptors()
 {
-    const FileThreadsParked parked(std::chrono::seconds(60));
-    EXPECT_TRUE(parked.parked());
+    EXPECT_TRUE(endFileThreads(std::chrono::seconds(60)));
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
 }
 

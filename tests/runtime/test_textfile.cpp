@@ -3,6 +3,7 @@
 #include "runtime/SettingsFile.h"
 #include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
+#include "testkit/OtherProgram.h"
 #include "testkit/TestKit.h"
 
 #include <QDir>
@@ -641,22 +642,9 @@ TEST_F(TextFileTest, ATemporaryThatAKilledSaveLeftCarriesTheMarkAndALaterSaveRem
     for (const int length : {5, 240, 255}) {
         SCOPED_TRACE(length);
         const QString name = QString(length - 4, u'n') + ".QXL";
-        const pid_t child = tk::forkQuietly();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit none{0, 0}, small{4096, 4096};
-            ::setrlimit(RLIMIT_CORE, &none);
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            try {
-                writeFileAtomically(path(name), QByteArray(65536, 'x'));
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        // Another program's save, ended by the system's limit of a file's size half-way.
+        tk::OtherProgram other({"file-size-limit=4096", "save", path(name), QString(65536, u'x')});
+        EXPECT_EQ(other.ended(), 128 + SIGXFSZ);
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         ASSERT_EQ(left.size(), 1);
         const QRegularExpressionMatch m = marked.match(left[0]);
@@ -685,25 +673,24 @@ bool carriesTheMark(const QString& path)
     return ::getxattr(QFile::encodeName(path).constData(), "user.corvandel.temporary", nullptr, 0) >= 0;
 }
 
-// Runs `save` in a child process that is killed at `step`.
-void killedAt(SaveStep step, const std::function<void()>& save)
+// A step of a save as the other program names it.
+QString stepName(SaveStep step)
 {
-    const pid_t child = tk::forkQuietly();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setSaveStepWatch([step](SaveStep reached) {
-            if (reached == step)
-                ::raise(SIGKILL);
-        });
-        try {
-            save();
-        } catch (...) {
-        }
-        ::_exit(0);
+    switch (step) {
+    case SaveStep::Made: return "made";
+    case SaveStep::Unmarked: return "unmarked";
+    case SaveStep::Renaming: return "renaming";
+    case SaveStep::Placed: return "placed";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "never reached step " << int(step);
+    return QString();
+}
+
+// Runs `action` (the other program's seams and action, testkit/OtherProgramMain.cpp) in another
+// program that is killed at `step`.
+void killedAt(SaveStep step, const QStringList& action)
+{
+    tk::OtherProgram other(QStringList{"at-step=kill:" + stepName(step)} + action);
+    EXPECT_EQ(other.ended(), 128 + SIGKILL) << "never reached step " << int(step);
 }
 
 // Killed at any step, a save or a settings change leaves its old file or its new one whole, never
@@ -717,7 +704,7 @@ TEST_F(TextFileTest, WhatAKilledSaveOrChangeLeavesTheNextOneInTheFolderRemoves)
     for (const auto& s : steps) {
         SCOPED_TRACE(int(s.step));
         writeBytes(path("a.QXL"), "old");
-        killedAt(s.step, [&] { writeFileAtomically(path("a.QXL"), "new"); });
+        killedAt(s.step, {"save", path("a.QXL"), "new"});
         EXPECT_FALSE(leftoversIn(dir.path()).isEmpty());
         EXPECT_EQ(readBytes(path("a.QXL")), s.placed ? "new" : "old");
         EXPECT_FALSE(carriesTheMark(path("a.QXL")));
@@ -728,7 +715,7 @@ TEST_F(TextFileTest, WhatAKilledSaveOrChangeLeavesTheNextOneInTheFolderRemoves)
         const QString settingsFolder = path("settings");
         SettingsFile settings(settingsFolder + "/Corvandel.conf");
         settings.setValue("Run", "First", "1");
-        killedAt(s.step, [&] { settings.setValue("Run", "Second", "2"); });
+        killedAt(s.step, {"set", settings.path(), "Run", "Second", "2"});
         EXPECT_EQ(settings.value("Run", "Second"), s.placed ? std::optional<QString>("2") : std::nullopt);
         settings.setValue("Run", "Third", "3");
         EXPECT_EQ(leftoversIn(settingsFolder), QStringList());
@@ -743,39 +730,17 @@ TEST_F(TextFileTest, ASaveGoingOnElsewhereKeepsItsTemporaryThroughTheCleaningOfO
 {
     for (const SaveStep step : {SaveStep::Made, SaveStep::Unmarked, SaveStep::Renaming}) {
         SCOPED_TRACE(int(step));
-        int reached[2], goOn[2];
-        ASSERT_EQ(::pipe(reached), 0);
-        ASSERT_EQ(::pipe(goOn), 0);
-        const pid_t child = tk::forkQuietly();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            setSaveStepWatch([&](SaveStep at) {
-                char c = 's';
-                if (at == step && (::write(reached[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1))
-                    ::_exit(2);
-            });
-            try {
-                writeFileAtomically(path("a.QXL"), "theirs");
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        char c = 0;
-        ASSERT_EQ(::read(reached[0], &c, 1), 1);   // the other save stands at its step
+        tk::OtherProgram other({"at-step=hold:" + stepName(step), "save", path("a.QXL"), "theirs"});
+        ASSERT_EQ(other.receive(), 's');   // the other save stands at its step
         const QStringList during = leftoversIn(dir.path());
         EXPECT_FALSE(during.isEmpty());
         writeTextFile(path("b.QXL"), {"mine"});
         removeStaleTemporaries(dir.path());
         EXPECT_EQ(leftoversIn(dir.path()), during);
-        ASSERT_EQ(::write(goOn[1], &c, 1), 1);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        other.send('g');
+        EXPECT_EQ(other.ended(), 0);
         EXPECT_EQ(readBytes(path("a.QXL")), "theirs");
         EXPECT_EQ(leftoversIn(dir.path()), QStringList());
-        for (int fd : {reached[0], reached[1], goOn[0], goOn[1]})
-            ::close(fd);
     }
 }
 
@@ -785,7 +750,7 @@ TEST_F(TextFileTest, ASaveGoingOnElsewhereKeepsItsTemporaryThroughTheCleaningOfO
 TEST_F(TextFileTest, WhereLocksTellNothingAKilledSavesFilesGoOnceTheyAreTwoMinutesOld)
 {
     setLockFailure(ENOLCK);
-    killedAt(SaveStep::Unmarked, [&] { writeFileAtomically(path("a.QXL"), "new"); });
+    killedAt(SaveStep::Unmarked, {"no-locks", "save", path("a.QXL"), "new"});
     const QStringList left = leftoversIn(dir.path());
     ASSERT_EQ(left.size(), 2);
     writeTextFile(path("b.QXL"), {"x"});

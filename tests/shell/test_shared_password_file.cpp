@@ -4,6 +4,7 @@
 #include "runtime/FileAccess.h"
 #include "runtime/TextFile.h"
 #include "shell/TeacherPasswords.h"
+#include "testkit/OtherProgram.h"
 #include "testkit/TestKit.h"
 
 #include <QDir>
@@ -19,45 +20,28 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 
 namespace {
 
 using Slots = TeacherPasswords::Slots;
 
-// A writer in a process of its own changes `slot` of the file to `password`, where the file
+// A writer in a program of its own changes `slot` of the file to `password`, where the file
 // stands (its folder takes no new file), in pieces of 64 bytes as a slow share takes them, and
-// is killed before piece `killAt`. Returns its wait status.
-int runWriter(const QString& file, int slot, const QString& password, int killAt)
+// is killed before piece `killAt`; with `noLocks`, on a share without locks. How it ended
+// (tk::OtherProgram::ended).
+int runWriter(const QString& file, int slot, const QString& password, int killAt, bool noLocks = false)
 {
-    const pid_t pid = tk::forkQuietly();
-    if (pid == 0) {
-        rt::setWriteFailure(0, EACCES);
-        int pieces = 0;
-        TeacherPasswords::setInPlacePieces(64, [&] {
-            if (++pieces == killAt)
-                ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        Slots held{};
-        TeacherPasswords writer(held, file);
-        try {
-            writer.read();
-            writer.store(slot, password);
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = -1;
-    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    QStringList seams{"folder-takes-no-file", "pieces=64", QStringLiteral("at-piece=kill:%1").arg(killAt)};
+    if (noLocks)
+        seams << "no-locks";
+    tk::OtherProgram writer(seams + QStringList{"change", file, QString::number(slot), password});
+    return writer.ended();
 }
 
 Slots readSlots(const QString& file)
@@ -88,62 +72,6 @@ QByteArray plainFile()
         texts << QStringLiteral("plain%1").arg(i);
     return olderFile(texts);
 }
-
-// Another program: `body` runs in a process of its own, which exits with what it returns (1
-// for an exception).
-pid_t program(const std::function<int()>& body)
-{
-    const pid_t pid = tk::forkQuietly();
-    if (pid == 0) {
-        int code = 1;
-        try {
-            code = body();
-        } catch (...) {
-        }
-        ::_exit(code);
-    }
-    return pid;
-}
-
-// How a program ended: its exit code, or 128 and the signal that ended it.
-int ended(pid_t pid)
-{
-    int status = -1;
-    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Letters from one program to another, in order; each end closed by the program that does not
-// use it, so that a reader learns when the writer has gone.
-struct Pipe {
-    Pipe() { EXPECT_EQ(::pipe(fds), 0); }
-    ~Pipe()
-    {
-        closeEnd(0);
-        closeEnd(1);
-    }
-    void send(char c)
-    {
-        EXPECT_EQ(::write(fds[1], &c, 1), 1);
-    }
-    // The next letter; 0 once the writer has gone.
-    char receive()
-    {
-        char c = 0;
-        ssize_t n;
-        while ((n = ::read(fds[0], &c, 1)) < 0 && errno == EINTR) {
-        }
-        return n == 1 ? c : 0;
-    }
-    void closeEnd(int end)
-    {
-        if (fds[end] >= 0)
-            ::close(fds[end]);
-        fds[end] = -1;
-    }
-    int fds[2] = {-1, -1};
-};
 
 // The slot of `typed` as the screens find it: the file read as it stands, then each slot tried.
 int slotOf(const QString& file, const QString& typed)
@@ -260,26 +188,19 @@ TEST_F(SharedPasswordFileTest, ThreeProgramsChangingTheirOwnSlotsAtOnceKeepEvery
 
     // Changes `from` to `from` + 2 of each program, through `paths`, all three at once.
     const auto changeAtOnce = [&](const QStringList& paths, int from) {
-        Pipe start;   // closed to start them all
-        std::vector<pid_t> programs;
+        tk::Line start;   // its end closed to start them all
+        std::vector<std::unique_ptr<tk::OtherProgram>> programs;
         for (int p = 0; p < 3; ++p) {
-            programs.push_back(program([&, p] {
-                start.closeEnd(1);
-                start.receive();
-                for (int k = from; k < from + 3; ++k) {
-                    TeacherPasswords::Slots held{};
-                    TeacherPasswords passwords(held, paths[p]);
-                    passwords.load();
-                    if (passwords.find(passwordBefore(p, k)) != slotOfChange(p, k))
-                        return 10 + k;   // a change was lost
-                    passwords.store(slotOfChange(p, k), passwordOf(p, k));
-                }
-                return 0;
-            }));
+            QStringList args{"wait-for-start", "change-from", paths[p]};
+            for (int k = from; k < from + 3; ++k)
+                args << QString::number(slotOfChange(p, k)) << passwordBefore(p, k) << passwordOf(p, k);
+            programs.push_back(std::make_unique<tk::OtherProgram>(args, start.end(0)));
         }
-        start.closeEnd(1);
-        for (const pid_t pid : programs)
-            EXPECT_EQ(ended(pid), 0);
+        for (const auto& program : programs)
+            EXPECT_EQ(program->receive(), 'r');   // ready
+        start.close();
+        for (const auto& program : programs)
+            EXPECT_EQ(program->ended(), 0);   // 10 + i: its change i found a change before it lost
     };
     changeAtOnce({file, file, file}, 0);
     TeacherPasswords::Slots before{};
@@ -312,59 +233,19 @@ TEST_F(SharedPasswordFileTest, AChangeWaitsForAnotherProgramsChangeAndKeepsIt)
     TeacherPasswords(made, file).createIfMissing();
     ASSERT_TRUE(QFile::link(file, link));
 
-    Pipe fromB, toB;
-    const pid_t b = program([&] {
-        fromB.closeEnd(0);
-        toB.closeEnd(1);
-        TeacherPasswords::Slots held{};
-        TeacherPasswords passwords(held, link);
-        passwords.load();
-        const int slot = passwords.find("rubyfox5");
-        fromB.send('r');   // read, its old password matched
-        toB.receive();
-        bool told = false;
-        TeacherPasswords::setLockPatience(0, [&] {
-            if (!told)
-                fromB.send('w');   // waiting for the lock
-            told = true;
-            toB.receive();
-        });
-        passwords.store(slot, "B5");
-        return 0;
-    });
-    fromB.closeEnd(1);
-    toB.closeEnd(0);
-    ASSERT_EQ(fromB.receive(), 'r');
-
-    Pipe fromA, toA;
-    const pid_t a = program([&] {
-        fromA.closeEnd(0);
-        toA.closeEnd(1);
-        TeacherPasswords::Slots held{};
-        TeacherPasswords passwords(held, file);
-        passwords.load();
-        const int slot = passwords.find("rubyfox3");
-        bool told = false;
-        TeacherPasswords::setInPlacePieces(64, [&] {
-            if (!told) {
-                fromA.send('h');   // holding the file, its writing begun
-                toA.receive();
-            }
-            told = true;
-            return true;
-        });
-        passwords.store(slot, "A3");
-        return 0;
-    });
-    fromA.closeEnd(1);
-    toA.closeEnd(0);
-    ASSERT_EQ(fromA.receive(), 'h');
-    toB.send('g');
-    EXPECT_EQ(fromB.receive(), 'w');   // B waits for A
-    toA.send('g');
-    EXPECT_EQ(ended(a), 0);
-    toB.send('g');
-    EXPECT_EQ(ended(b), 0);
+    // B reads the file through the link and matches its old password; once let go, it tells
+    // when it waits for the lock.
+    tk::OtherProgram b({"tell-read", "at-lock-pause=tell", "change-from", link, "5", "rubyfox5", "B5"});
+    ASSERT_EQ(b.receive(), 'r');   // read, its old password matched
+    // A stops once it holds the file and has begun its writing.
+    tk::OtherProgram a({"pieces=64", "at-piece=hold", "change-from", file, "3", "rubyfox3", "A3"});
+    ASSERT_EQ(a.receive(), 'h');   // holding the file, its writing begun
+    b.send('g');
+    EXPECT_EQ(b.receive(), 'w');   // B waits for A
+    a.send('g');
+    EXPECT_EQ(a.ended(), 0);
+    b.send('g');
+    EXPECT_EQ(b.ended(), 0);
 
     EXPECT_EQ(slotOf(file, "A3"), 3);
     EXPECT_EQ(slotOf(file, "B5"), 5);
@@ -405,8 +286,7 @@ TEST_F(SharedPasswordFileTest, AChangeKilledBeforeAnyPieceLeavesTheOldPasswordsO
             const int slot = killAt % TeacherPasswords::SlotCount;
             const QString password = QStringLiteral("new%1").arg(killAt);
             const int status = runWriter(file, slot, password, killAt);
-            ASSERT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == 0 : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-                << status;
+            ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << status;
             Slots after{};
             ASSERT_NO_THROW(after = readSlots(file));
             if (after != before) {
@@ -422,7 +302,7 @@ TEST_F(SharedPasswordFileTest, AChangeKilledBeforeAnyPieceLeavesTheOldPasswordsO
             }
             for (int i = 0; i < TeacherPasswords::SlotCount; ++i)
                 EXPECT_FALSE(after[i] == "wrong" || TeacherPasswords::matchesHash(after[i], "wrong")) << i;
-            if (WIFEXITED(status)) {
+            if (status == 0) {
                 EXPECT_NE(after, before);
                 break;   // the writer got through: every piece before has had its kill
             }
@@ -445,63 +325,17 @@ TEST_F(SharedPasswordFileTest, TwoChangesAtOnceOnAShareWithoutLocksNeverTearTheF
     Slots made{};
     TeacherPasswords(made, file).createIfMissing();
     constexpr int kRounds = 12;
-    rt::setLockFailure(ENOLCK);   // in both programs
-
-    Pipe toA, toB;
-    const auto writer = [&](int me, Pipe& out, Pipe& in) {
-        return program([&, me] {
-            out.closeEnd(0);
-            in.closeEnd(1);
-            bool alone = false;   // the other has ended
-            const auto step = [&] {
-                if (alone)
-                    return;
-                out.send('s');
-                alone = in.receive() == 0;
-            };
-            TeacherPasswords::setInPlacePieces(64, [&] {
-                step();
-                return true;
-            });
-            TeacherPasswords::setLockPatience(100000, step);
-            const int slot = me == 0 ? 2 : 7;
-            QString current = QStringLiteral("rubyfox%1").arg(slot);
-            for (int round = 0; round < kRounds; ++round) {
-                Slots held{};
-                TeacherPasswords passwords(held, file);
-                try {
-                    passwords.load();
-                } catch (const TeacherPasswords::DamagedFile&) {
-                    return 20;   // read as damaged
-                }
-                if (passwords.find(current) != slot)
-                    return 30 + round;   // reported made, yet not in force
-                const QString next = QStringLiteral("w%1r%2").arg(me).arg(round);
-                try {
-                    passwords.store(slot, next);
-                    current = next;
-                } catch (const TeacherPasswords::NotKept&) {
-                    Slots now{};
-                    TeacherPasswords again(now, file);
-                    again.load();
-                    if (again.find(next) != -1)
-                        return 60 + round;   // reported not made, yet in force
-                } catch (const TeacherPasswords::DamagedFile&) {
-                    return 21;
-                }
-            }
-            return 0;
-        });
-    };
-    const pid_t a = writer(0, toB, toA);
-    const pid_t b = writer(1, toA, toB);
-    for (Pipe* p : {&toA, &toB}) {
-        p->closeEnd(0);
-        p->closeEnd(1);
-    }
-    EXPECT_EQ(ended(a), 0);
-    EXPECT_EQ(ended(b), 0);
-    rt::setLockFailure(0);
+    // Each writes to the other and reads from it: toA carries the other's letters to A.
+    tk::Line toA, toB;
+    const QStringList seams{"no-locks", "pieces=64", "at-piece=step", "lock-tries=100000", "at-lock-pause=step"};
+    tk::OtherProgram a(seams + QStringList{"rounds", file, "2", "w0r", QString::number(kRounds)}, toA.end(0), toB.end(1));
+    tk::OtherProgram b(seams + QStringList{"rounds", file, "7", "w1r", QString::number(kRounds)}, toB.end(0), toA.end(1));
+    toA.close();
+    toB.close();
+    // 20 or 21: the file read as damaged; 30 + round: a change reported made was not in force;
+    // 60 + round: one reported not made was.
+    EXPECT_EQ(a.ended(), 0);
+    EXPECT_EQ(b.ended(), 0);
     EXPECT_EQ(slotOf(file, QStringLiteral("w0r%1").arg(kRounds - 1)), 2);
     EXPECT_EQ(slotOf(file, QStringLiteral("w1r%1").arg(kRounds - 1)), 7);
     EXPECT_FALSE(QFileInfo::exists(file + ".lock"));
@@ -519,7 +353,8 @@ TEST_F(SharedPasswordFileTest, ALockFileLeftByAProgramThatDiedIsTakenAwayAndNoOt
         bool takenAway;
     } cases[] = {
         {"a change killed in its writing",
-         [](const QString& file, const QString&) { EXPECT_TRUE(WIFSIGNALED(runWriter(file, 3, "killed", 4))); }, true},
+         [](const QString& file, const QString&) { EXPECT_EQ(runWriter(file, 3, "killed", 4, true), 128 + SIGKILL); },
+         true},
         {"a running program's, six minutes old",
          [](const QString&, const QString& lock) {
              putBytes(lock, lockNaming(::getpid()));
@@ -592,23 +427,9 @@ TEST_F(SharedPasswordFileTest, WhatKilledChangesLeftBesideTheLockIsRemovedByTheN
     putBytes(lock, lockNaming(::getpid()));   // a running program's change holds the lock
 
     // A change killed while it waits for that lock.
-    const pid_t child = tk::forkQuietly();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TeacherPasswords::setLockPatience(5, [] { ::kill(::getpid(), SIGKILL); });
-        Slots held{};
-        TeacherPasswords writer(held, file);
-        try {
-            writer.read();
-            writer.store(3, "killed");
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = -1;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    tk::OtherProgram waiter({"no-locks", "lock-tries=5", "at-lock-pause=kill", "change", file, "3", "killed"});
+    ASSERT_EQ(waiter.ended(), 128 + SIGKILL);
+    const pid_t child = waiter.pid();
     const QStringList killed = QDir(dir.path()).entryList({"Zrc.dat.lock.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(killed.size(), 1);
     EXPECT_TRUE(QRegularExpression("^Zrc\\.dat\\.lock\\.[0-9a-f]{32}$").match(killed[0]).hasMatch()) << killed[0].toStdString();

@@ -100,34 +100,6 @@ void endThreads()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-pid_t forkQuietly(std::chrono::milliseconds most)
-{
-    QThreadPool::globalInstance()->waitForDone(int(most.count()));
-    rt::FileThreadsParked parked(most);
-    if (!parked.parked()) {
-        ADD_FAILURE() << "not forked: a thread of the file executor was still at work after " << most.count() << " ms";
-        errno = EAGAIN;
-        return -1;
-    }
-    // Qt's pool tells its threads are done before they have ended: they free what they held
-    // after that. The screen's thread and the executor's, waiting, are all that may remain.
-    int others = threadsCounted();
-    for (qint64 i = 0; i < most.count() && others > 1 + parked.threads(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        others = threadsCounted();
-    }
-    if (others > 1 + parked.threads()) {
-        ADD_FAILURE() << "not forked: " << others - 1 - parked.threads()
-                      << " thread(s) besides the screen's and the file executor's still run";
-        errno = EAGAIN;
-        return -1;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        parked.forget();   // the copy has lanes of its own
-    return pid;
-}
-
 void reset()
 {
     g_modalAnswers.clear();

@@ -29,13 +29,6 @@ void installTestServices();
 // Stand-ins stay (they end with their scope or, for tk::standIn, with the test).
 void reset();
 
-// fork(), once no other thread of this program runs: the executor's threads wait for work and
-// Qt's pool has ended its threads. A forked copy then meets no lock that a thread left taken
-// (the allocator's under the sanitizers, which no fork handler of theirs takes), and may run
-// the program's code. The tests' other programs are started so. When the threads do not get
-// there within `most` (a job still at work, a thread that does not end), it fails the test and
-// forks nothing: -1.
-pid_t forkQuietly(std::chrono::milliseconds most = std::chrono::seconds(10));
 // Ends Qt's pool's threads and the executor's, and waits until the system counts no other
 // thread: at the end of a test program.
 void endThreads();

@@ -292,21 +292,4 @@ TEST_F(WaitHelperTest, HelpersThatFindNoStripFailAtOnceSayingWhatShows)
     }
 }
 
-// A fork while a job of the file executor is at work would copy what that thread holds into
-// the new process: the helper fails the test and forks nothing.
-TEST(ForkTest, AForkWhileAFileJobIsAtWorkFailsTheTestAndForksNothing)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    HeldJob held;
-    rt::startOnFiles(dir.filePath(QStringLiteral("a.wav")), held.job());
-    pid_t pid = 0;
-    const std::vector<std::string> failures = failuresOf([&] { pid = tk::forkQuietly(std::chrono::milliseconds(0)); });
-    held.letGo.set_value();
-    EXPECT_EQ(pid, -1);
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("not forked: a thread of the file executor was still at work"), std::string::npos)
-        << failures[0];
-}
-
 } // namespace
