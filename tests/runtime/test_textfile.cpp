@@ -23,10 +23,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/acl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rt;

@@ -1,6 +1,7 @@
 // The test kit itself: scoped stand-ins, the reset of every seam, the exercise builders
 // and the capture check.
 #include "testkit/TestKit.h"
+#include "testkit/OtherProgram.h"
 
 #include "activities/matching/frmSoundMatchOut.h"
 #include "runtime/Errors.h"
@@ -290,6 +291,30 @@ TEST_F(WaitHelperTest, HelpersThatFindNoStripFailAtOnceSayingWhatShows)
         ASSERT_EQ(missed.size(), 1u);
         EXPECT_NE(missed[0].find("no wait strip shows; the windows show:"), std::string::npos) << missed[0];
     }
+}
+
+// The other program tells how it ended: one stopped at a point reads the end of its input and
+// goes without going on (its save not made), and a command line it does not know ends it at
+// once, saying so.
+TEST(OtherProgramTest, TheOtherProgramTellsHowItEndedAndGoesWhenItsInputEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("a.QXL");
+    writeFileAtomically(file, "old");
+    {
+        tk::OtherProgram held({"at-step=hold:made", "save", file, "new"});
+        EXPECT_EQ(held.receive(), 's');
+        held.endInput();
+        EXPECT_EQ(held.ended(), 2);
+        EXPECT_EQ(held.receive(), 0);   // its output ended with it
+    }
+    EXPECT_EQ(readFileBytes(file), "old");
+    tk::OtherProgram unknown({"no-such-seam", "save", file, "new"});
+    EXPECT_EQ(unknown.ended(), 64);
+    tk::OtherProgram saved({"save", file, "new"});
+    EXPECT_EQ(saved.ended(), 0);
+    EXPECT_EQ(readFileBytes(file), "new");
 }
 
 } // namespace
