@@ -211,10 +211,12 @@ FileThreadsParked::FileThreadsParked(std::chrono::milliseconds most)
     std::unique_lock lock(all.mutex);
     // A thread that waits for work counts in its lane's idle ones; one just started, or ending
     // a job, does not yet. One whose wait for work runs out meanwhile waits for the lock; one
-    // that left before is joined.
+    // that left before is joined. A job queued is work to come, also while the idle thread told
+    // of it has not woken yet (and a job's next step is queued before that job ends).
     parked_ = all.parked.wait_for(lock, most, [&] {
-        return std::all_of(all.lanes.begin(), all.lanes.end(),
-                           [](const auto& lane) { return lane.second.idle == lane.second.threads; });
+        return std::all_of(all.lanes.begin(), all.lanes.end(), [](const auto& lane) {
+            return lane.second.idle == lane.second.threads && lane.second.queue.empty();
+        });
     });
     all.joinEnded();
     threads_ = all.threads;

@@ -98,8 +98,9 @@ void startOnShare(const QString& share, std::function<void()> job);
 // still at work after `most`.
 bool endFileThreads(std::chrono::milliseconds most);
 
-// While one stands, every thread of the executor waits for work, holding nothing, and none
-// takes any: a process may then be forked whose copy of the program meets no lock a thread
+// While one stands, every thread of the executor waits for work, holding nothing, no job waits
+// for a thread, and none takes any (so a test may wait with one for work it left to the
+// executor, a share answering): a process may then be forked whose copy of the program meets no lock a thread
 // left taken (the allocator's among them, which a thread freeing what its last job held may
 // hold). It waits at most `most` for the threads to get there (a job on a share that does not
 // answer keeps its thread, which holds nothing while it waits); `parked()` says whether they

@@ -100,6 +100,13 @@ void endThreads()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+bool fileWorkDone()
+{
+    const bool done = rt::FileThreadsParked(std::chrono::minutes(1)).parked();
+    EXPECT_TRUE(done) << "the file executor still had work after a minute";
+    return done;
+}
+
 pid_t forkQuietly(std::chrono::milliseconds most)
 {
     QThreadPool::globalInstance()->waitForDone(int(most.count()));
