@@ -184,8 +184,12 @@ bool FileCommands::writeTo(const QString& path, const QString& fileName, bool po
         undo.keep();
     } catch (const NotReached& e) {
         // The exercise's own folder is named for its share, whichever of its folders was waited
-        // on; a folder that leads to another share (its media folder a link) is named itself.
-        reportFileError(rt::onOneShare(e.path(), folder) ? NotReached(path, e.why()) : e, fileName, path, true);
+        // on; a folder that leads to another share (its media folder a link into it) by the
+        // folder on that share where the wait stopped, as the wait's strip named it.
+        reportFileError(rt::onOneShare(e.path(), folder)
+                            ? NotReached(path, e.why())
+                            : NotReached(rt::folderNamedByWait(e.path()), e.why()),
+                        fileName, path, true);
         return false;
     } catch (const RuntimeError& e) {
         reportFileError(e, fileName, path, true);

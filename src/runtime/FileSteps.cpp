@@ -76,7 +76,12 @@ bool mayWrite(const QString& path)
 
 QString standardFolder(QStandardPaths::StandardLocation where) { return QStandardPaths::writableLocation(where); }
 
-QString executableOnPath(const QString& name) { return QStandardPaths::findExecutable(name); }
+QString executableOnPath(const QString& name)
+{
+    // A look at each folder of PATH, any of which may lie on a share.
+    guardFileCall("findExecutable", name);
+    return QStandardPaths::findExecutable(name);
+}
 
 bool volumeReady(const QString& root)
 {

@@ -78,6 +78,13 @@ namespace rt {
 // regular file.
 QString pathAfterLinks(const QString& path, FileWait* why = nullptr, bool* regular = nullptr);
 
+// The folder a wait for `path` names, as its strip does, with a trailing '/': the folder `path`
+// lists (a trailing '/') or lies in, its links followed as far as the shares answer, so that a
+// local link into a share that stalls gives the folder on that share where the walk stopped (the
+// share itself where its own root gives no answer). Walked as pathAfterLinks walks, within the
+// FileAction on this thread: a share the action gave up on stops the walk there at once.
+QString folderNamedByWait(const QString& path);
+
 } // namespace rt
 
 namespace rt {

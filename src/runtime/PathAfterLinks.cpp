@@ -32,4 +32,11 @@ QString pathAfterLinks(const QString& path, FileWait* why, bool* regular)
     return folder ? withTrailingSeparator(at.path) : at.path;
 }
 
+QString folderNamedByWait(const QString& path)
+{
+    FileWait wait = FileWait::Done;
+    const ResolvedPath at = detail::walkOnFiles(path, [] {}, &wait);
+    return withTrailingSeparator(at.path == at.share ? at.share : at.folder);
+}
+
 } // namespace rt

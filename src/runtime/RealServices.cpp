@@ -646,6 +646,9 @@ QString playerLink(const QString& data, const QString& program)
     return pointLinkAt(link, program) ? link : QString();
 }
 
+// Starts the desktop's `tool` on `folder`, when PATH holds it, and waits for nothing. On the
+// calling thread, which is no screen's thread: each folder of PATH is looked at, and one may lie
+// on a share.
 void runDetached(const QString& tool, const QString& folder)
 {
     const QString exe = executableOnPath(tool);
@@ -760,10 +763,17 @@ public:
             registerHere(program, exts, data);
             return;
         }
-        // The data folder may lie on a share that stalls: the files are written, and the
-        // desktop's tools started, on the executor's threads of its share while the window
-        // draws. A wait that ends first leaves the program to go on without the registration.
-        runOnFiles(withTrailingSeparator(data), [program, exts, data] { registerHere(program, exts, data); });
+        // Housekeeping nobody waits for: the files are written, and the desktop's tools looked
+        // for and started, on the executor's lane of the data folder's share, and the screen goes
+        // on at once. A share that stalls keeps only a thread of that lane (the program's end
+        // does not wait for it), and the registration is done once the share answers, or never.
+        startOnFiles(withTrailingSeparator(data), [program, exts, data] {
+            try {
+                registerHere(program, exts, data);
+            } catch (const std::exception&) {
+                // Failures are silent: the exercises open as they did before.
+            }
+        });
     }
 
 private:

@@ -207,7 +207,8 @@ public:
     // Registers `program` as the opener of files with these extensions (no dot, e.g. "QXL"),
     // for the user; a program installed with its own desktop entry and file types where the
     // desktop reads them registers nothing and takes away a per-user copy that would hide them.
-    // Results are ignored by callers; failures are silent.
+    // Results are ignored by callers; failures are silent. Called on the screen's thread, it
+    // returns at once: the work is left to the file executor, which nobody waits for.
     virtual void registerFileTypes(const QString& program, const QStringList& extensions) = 0;
 };
 

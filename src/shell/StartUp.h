@@ -20,7 +20,8 @@ void storeLastFolder(const QString& exerciseFolder);
 
 // The player's path beside the running program, and the extensions registered for it.
 QString playerPath();
-// Registers the player as the opener of the fourteen extensions; failures are ignored.
+// Registers the player as the opener of the fourteen extensions, in the background: the screen
+// neither waits nor shows a wait for it, and failures are ignored.
 void registerFileTypes();
 
 } // namespace startup

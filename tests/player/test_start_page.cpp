@@ -9,6 +9,7 @@
 #include "runtime/FileAccess.h"
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
+#include "runtime/ServicesImpl.h"
 #include "runtime/SettingsFile.h"
 #include "shell/RORozoModule.h"
 #include "shell/StringTable.h"
@@ -421,36 +422,72 @@ TEST_F(PlayerStartTest, CloseWithTheSettingsLockHeldStoresTheFolderOrSaysItWasNo
 
 // ---- The data folder on a share that stalls -----------------------------------------------
 
-// The account's data folder (XDG_DATA_HOME) lies on the test share, holding every answer: the
-// file types are registered there by the real registration once the page shows. The page draws
-// (a timer fires) meanwhile, past a second its strip names the share, and Cancel leaves the
-// player going without the registration.
-TEST_F(PlayerStartTest, TheStartPageDrawsWhileTheDataFolderStallsAndCancelSkipsTheRegistration)
+// The file types are registered by the real registration once the page shows, as housekeeping
+// nobody waits for: where the account's data folder (XDG_DATA_HOME) lies on a share that holds
+// every answer, or a folder of PATH where the desktop's tools are looked for does, the page goes
+// on at once, with no wait to show or cancel and the screen's thread asking nothing of the share,
+// and Exit ends the player while the registration still waits there. Once the share answers, the
+// registration goes on and writes its files.
+TEST_F(PlayerStartTest, TheRegistrationWaitsForAStalledShareAsideAndHoldsUpNeitherThePageNorTheEnd)
 {
     // The font configuration reads the data folder once for the whole process: before it moves.
     (void)QFontMetrics(QFont("Arial")).horizontalAdvance("x");
-    tk::FuseShare share;
-    const QByteArray before = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(share.path()));
-    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", before); });
-    services().registration = makeRealRegistration();
-    startWith("");
-    ASSERT_TRUE(F<frmRORozoStart>().Visible());
-    share.hold(tk::share::All);
-    const int asked = share.callsFrom();
-    // The screen draws while the share holds its answer; at 1.2 s the strip is read and cancelled.
-    tk::DrawsThroughWait wait([&] { return share.heldCount() > 0; }, [] { return Seam::window(F<frmRORozoStart>()); });
-    tk::advance(250);   // the page's timer registers the file types
-    wait.stop();
-    EXPECT_GE(wait.ticks(), 2);
-    EXPECT_EQ(wait.shown().toStdString(), ("Waiting for the folder " + QDir::toNativeSeparators(share.path())).toStdString());
-    EXPECT_TRUE(F<frmRORozoStart>().Visible());
-    EXPECT_FALSE(tk::ended());
-    EXPECT_TRUE(tk::msgBox().history.empty());
-    EXPECT_EQ(share.callsFrom(), asked);   // the screen's thread asked nothing of the share
-    // Nothing was written on the share while it stalled.
-    QDirIterator written(share.folder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    EXPECT_FALSE(written.hasNext());
+    const struct {
+        const char* what;
+        bool dataOnShare;   // else a folder of PATH lies on the share
+        bool exit;
+    } cases[] = {
+        {"the data folder on the share", true, false},
+        {"a folder of PATH on the share", false, false},
+        {"the data folder on the share, the player ended meanwhile", true, true},
+    };
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME"), pathBefore = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", dataBefore);
+        qputenv("PATH", pathBefore);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::reset();
+        tk::FuseShare share;
+        QTemporaryDir local;
+        ASSERT_TRUE(local.isValid());
+        ASSERT_TRUE(QDir(share.folder()).mkpath("bin"));
+        const QString data = c.dataOnShare ? share.path() : local.path();
+        // PATH holds no desktop tool: one found would be started on the data folder.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qputenv("PATH", QFile::encodeName(c.dataOnShare ? local.path() : share.path("bin")));
+        services().registration = makeRealRegistration();
+        startWith("");
+        frmRORozoStart& page = F<frmRORozoStart>();
+        ASSERT_TRUE(page.Visible());
+        share.hold(tk::share::All);
+        const int asked = share.callsFrom();
+        tk::UserEndsWaits user([&] { return share.heldCount() > 0; });
+        tk::advance(250);   // the page's timer registers the file types
+        EXPECT_TRUE(share.waitHeld());   // the registration waits on the share, on the executor
+        tk::advance(60000);
+        EXPECT_EQ(user.ended(), 0);   // no strip showed
+        EXPECT_TRUE(tk::msgBox().history.empty());
+        EXPECT_EQ(share.callsFrom(), asked);   // the screen's thread asked nothing of the share
+        if (c.exit) {
+            tk::click(page.Command1);
+            EXPECT_TRUE(tk::ended());
+        } else {
+            EXPECT_TRUE(F<frmRORozoStart>().Visible());
+            EXPECT_FALSE(tk::ended());
+        }
+        // Nothing was written on the share while it stalled.
+        QDirIterator written(share.folder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        EXPECT_FALSE(written.hasNext());
+
+        share.release();
+        ASSERT_TRUE(tk::fileWorkDone());
+        const QString folder = c.dataOnShare ? share.folder() : local.path();
+        EXPECT_TRUE(QFileInfo(folder + "/applications/" + kDesktopFile).isFile());
+        EXPECT_TRUE(QFileInfo(folder + "/mime/packages/" + kMimePackageFile).isFile());
+    }
+    tk::reset();
 }
 
 // ---- Single games ------------------------------------------------------------------------

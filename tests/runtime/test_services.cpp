@@ -81,6 +81,14 @@ struct UserData {
     EnvOverride path{"PATH", emptyPath.path().toUtf8()};
 };
 
+// Registers `program` through the real service, as a start page does on the screen's thread,
+// and waits for the work it leaves to the file executor.
+void registerNow(const QString& program, const QStringList& extensions)
+{
+    rt::makeRealRegistration()->registerFileTypes(program, extensions);
+    tk::fileWorkDone();
+}
+
 // What a MIME package declares of each type; `error` tells when it does not parse.
 struct DeclaredType {
     QString comment, icon;
@@ -207,9 +215,8 @@ TEST(Services, RegistrationWritesMimePackageAndDesktopEntry)
     ASSERT_TRUE(user.data.isValid() && user.emptyPath.isValid());
     const QTemporaryDir& data = user.data;
 
-    auto reg = rt::makeRealRegistration();
-    reg->registerFileTypes("/tmp/old place/CorvandelPlay", {"QXL", "QXP"});
-    reg->registerFileTypes("/opt/my apps/CorvandelPlay", {"QXL", "QTX", "_XL"});
+    registerNow("/tmp/old place/CorvandelPlay", {"QXL", "QXP"});
+    registerNow("/opt/my apps/CorvandelPlay", {"QXL", "QTX", "_XL"});
 
     // The package parses and declares one type per extension with both cases of glob.
     QString error;
@@ -257,7 +264,7 @@ TEST(Services, RegistrationRemovesOnlyItsOwnOldLeftoversOfAKilledStart)
     for (const QString& f : old + kept.mid(1) + QStringList{packages + mime + ".Dir123"})
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), times, 0), 0) << f.toStdString();
 
-    rt::makeRealRegistration()->registerFileTypes("/opt/CorvandelPlay", {"QXL"});
+    registerNow("/opt/CorvandelPlay", {"QXL"});
     for (const QString& f : old)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : kept)
@@ -274,7 +281,7 @@ TEST(Services, TheInstalledFileTypesAreThoseRegisteredForTheUserWithIcons)
     UserData user;
     ASSERT_TRUE(user.data.isValid() && user.emptyPath.isValid());
     const QTemporaryDir& data = user.data;
-    rt::makeRealRegistration()->registerFileTypes("/opt/CorvandelPlay", registeredExtensions());
+    registerNow("/opt/CorvandelPlay", registeredExtensions());
 
     const QString desktop = QStringLiteral(CORVANDEL_SOURCE_DIR "/resources/desktop/");
     QString error;
@@ -353,7 +360,7 @@ TEST(Services, TheUsersEntryNamesThePlayerInAnyFolder)
                                   "/opt/a\"b$c\\d%e`f/CorvandelPlay", "/opt/it's (1);#~*?&|<>/CorvandelPlay",
                                   "/opt/line\nbreak\tand\rreturn/CorvandelPlay"}) {
         SCOPED_TRACE(program.toStdString());
-        rt::makeRealRegistration()->registerFileTypes(program, {"QXL"});
+        registerNow(program, {"QXL"});
         const QString entry = readAll(user.data.path() + "/applications/" + rt::kDesktopFile);
         EXPECT_EQ(entry.count(u'\n'), 7) << entry.toStdString();   // one line each
         const QString named = rt::desktopEntryProgram(entry.toUtf8());
@@ -505,9 +512,9 @@ TEST(Services, AnInstalledPlayerLeavesItsInstalledEntryToServeOnlyWhenItOpensThe
         const QString userEntry = c.dataHome + "/applications/" + rt::kDesktopFile;
         const QString userPackage = c.dataHome + "/mime/packages/" + rt::kMimePackageFile;
         if (c.dataHome != share)   // the copies an earlier start from a build folder wrote
-            rt::makeRealRegistration()->registerFileTypes(root.path() + "/build/apps/CorvandelPlay", {"QXL", "QTX"});
+            registerNow(root.path() + "/build/apps/CorvandelPlay", {"QXL", "QTX"});
         EnvOverride searched("PATH", c.path.isEmpty() ? emptyPath.path().toUtf8() : c.path);
-        rt::makeRealRegistration()->registerFileTypes(c.program, {"QXL", "QTX"});
+        registerNow(c.program, {"QXL", "QTX"});
         if (c.registered) {
             const QString link = c.dataHome + "/corvandel/CorvandelPlay";
             const bool throughLink = c.program.contains(u'%');
@@ -554,15 +561,15 @@ TEST(Services, AnInstalledPlayerTakesAwayOnlyTheUsersCopiesItWrote)
                                   "</mime-info>\n";
     putFile(userEntry, own);
     putFile(userPackage, ownPackage);
-    rt::makeRealRegistration()->registerFileTypes(program, {"QXL", "QTX"});
+    registerNow(program, {"QXL", "QTX"});
     EXPECT_EQ(readAll(userEntry).toUtf8(), own);
     EXPECT_EQ(readAll(userPackage).toUtf8(), ownPackage);
 
     // The registration's own go, each on its own.
     for (const bool entryIsOwn : {true, false}) {
-        rt::makeRealRegistration()->registerFileTypes(root.path() + "/build/CorvandelPlay", {"QXL", "QTX"});
+        registerNow(root.path() + "/build/CorvandelPlay", {"QXL", "QTX"});
         putFile(entryIsOwn ? userEntry : userPackage, entryIsOwn ? own : ownPackage);
-        rt::makeRealRegistration()->registerFileTypes(program, {"QXL", "QTX"});
+        registerNow(program, {"QXL", "QTX"});
         EXPECT_EQ(QFileInfo::exists(userEntry), entryIsOwn);
         EXPECT_EQ(QFileInfo::exists(userPackage), !entryIsOwn);
     }

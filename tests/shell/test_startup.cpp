@@ -5,6 +5,7 @@
 #include "runtime/FileAccess.h"
 #include "runtime/Seam.h"
 #include "runtime/Services.h"
+#include "runtime/ServicesImpl.h"
 #include "runtime/SettingsFile.h"
 #include "runtime/TextFile.h"
 #include "shell/RORozoModule.h"
@@ -20,6 +21,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -398,6 +400,40 @@ TEST_F(DataOnShareTest, TheAccessScreenDrawsWhileTheDataFolderStallsAndCancelLet
     // No default passwords were made: nothing but folders stands on the share.
     QDirIterator it(share.folder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+}
+
+// The file types are registered by the real registration as the access screen shows, with the
+// data folder on the held share: it waits there aside, so the one wait the teacher meets, and
+// cancels, is the passwords file's. Once the share answers, the registration writes its files.
+TEST_F(DataOnShareTest, TheTeacherCancelsOnlyThePasswordsWaitWhileTheRegistrationWaitsAside)
+{
+    // PATH holds no desktop tool: one found would be started on the share.
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(emptyPath.isValid());
+    const QByteArray pathBefore = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    const auto restore = qScopeGuard([&] { qputenv("PATH", pathBefore); });
+    services().registration = makeRealRegistration();
+    const int asked = share.callsFrom();
+    tk::UserEndsWaits teacher([&] { return share.heldCount() > 0; });
+    tk::msgBox().answer(vbOK, "could not be reached");
+    startUp();
+    tk::advance(250);   // the start page's timer registers the file types
+    tk::advance(60000);
+    EXPECT_EQ(teacher.ended(), 1);
+    EXPECT_TRUE(teacher.shownText().startsWith("Waiting for the folder " + QDir::toNativeSeparators(share.path())))
+        << teacher.shownText().toStdString();
+    EXPECT_TRUE(F<frmPassEnter>().Visible());
+    EXPECT_EQ(tk::msgBox().history.size(), 1u);
+    EXPECT_FALSE(tk::ended());
+    EXPECT_EQ(share.callsFrom(), asked);
+    QDirIterator held(share.folder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    EXPECT_FALSE(held.hasNext());
+
+    share.release();
+    ASSERT_TRUE(tk::fileWorkDone());
+    EXPECT_TRUE(QFileInfo(share.folder("applications/") + kDesktopFile).isFile());
+    EXPECT_TRUE(QFileInfo(share.folder("mime/packages/") + kMimePackageFile).isFile());
 }
 
 } // namespace

@@ -100,6 +100,14 @@ void endThreads()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+bool fileWorkDone()
+{
+    // The executor's threads leave once no work is left, queued or running, and are joined.
+    const bool done = rt::endFileThreads(std::chrono::minutes(1));
+    EXPECT_TRUE(done) << "the file executor still had work after a minute";
+    return done;
+}
+
 void reset()
 {
     g_modalAnswers.clear();

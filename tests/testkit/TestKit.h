@@ -32,6 +32,10 @@ void reset();
 // Ends Qt's pool's threads and the executor's, and waits until the system counts no other
 // thread: at the end of a test program.
 void endThreads();
+// Waits until the file executor has no work left, neither running nor queued: what a screen
+// left to it without waiting (the file types' registration) is over. False, failing the test,
+// when work is still there after a safety net of a minute (a share that never answers).
+bool fileWorkDone();
 
 class ScreenTest : public ::testing::Test {
 protected:

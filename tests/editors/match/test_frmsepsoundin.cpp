@@ -700,17 +700,20 @@ TEST_F(SoundMatchEditorTest, ClipsLinkedIntoAStalledShareAreNamedNotCopiedAndThe
 
 // A Save As into a share that stops answering, reached through a link: a save folder that is a
 // link into the share is blamed by its own name, as the exercise's folder; a local save folder
-// whose media folder is a link into the share names that media folder, not the folder saved into.
-TEST_F(SoundMatchEditorTest, ASaveThroughALinkIntoAStalledShareNamesTheFolderThatLeadsThere)
+// whose media folder is a link into the share names the folder on the share where the wait
+// stopped, as the wait's strip did, not the local link nor the folder saved into. Alike when the
+// safety net ends the wait and when the teacher's Cancel does.
+TEST_F(SoundMatchEditorTest, ASaveThroughALinkIntoAStalledShareNamesTheFolderTheWaitStoppedAt)
 {
     const struct {
         const char* what;
         const char* linked;   // the link into the share
         const char* saved;    // the exercise saved
-        const char* named;    // the folder the message names
+        bool cancel;          // the teacher ends the wait (else the safety net does)
     } cases[] = {
-        {"the save folder a link", "linked", "linked/birds.QXS", "linked/"},
-        {"its media folder a link", "local/birds_sounds", "local/birds.QXS", "local/birds_sounds/"},
+        {"the save folder a link", "linked", "linked/birds.QXS", false},
+        {"its media folder a link", "local/birds_sounds", "local/birds.QXS", false},
+        {"its media folder a link, the wait cancelled", "lesson/birds_sounds", "lesson/birds.QXS", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -719,22 +722,38 @@ TEST_F(SoundMatchEditorTest, ASaveThroughALinkIntoAStalledShareNamesTheFolderTha
         shown();
         rows({"robin", "wren"});
         QDir(share.folder()).mkpath("class");
-        QDir(dir.path()).mkpath("local");
+        const bool mediaLinked = QString(c.linked).endsWith("_sounds");
+        if (mediaLinked)
+            QDir(dir.path()).mkpath(QFileInfo(c.saved).path());
         ASSERT_TRUE(QFile::link(share.path("class"), path(c.linked)));
+        // The exercise's folder as chosen, or the folder on the share the media folder leads to.
+        const QString named = mediaLinked ? share.path("class") : path("linked");
 
-        shortNet();
+        std::optional<tk::UserEndsWaits> teacher;
+        if (c.cancel)
+            teacher.emplace([&share] { return share.heldCount() > 0; });
+        else
+            shortNet();
         share.hold(tk::share::All);
         TimerWhileHeld timer(share);
         const int screensCalls = share.callsFrom();
         tk::msgBox().answer(vbOK, frmSepSoundIn::kDelayNotice);
-        tk::msgBox().answer(vbOK, "birds.QXS could not be saved.\r\rThe folder " + path(c.named) +
-                                      " gave no answer for too long. Please try again once it can be reached.");
+        tk::msgBox().answer(vbOK, "birds.QXS could not be saved.\r\r" +
+                                      (c.cancel ? "The wait for the folder " + named + "/ was cancelled."
+                                                : "The folder " + named +
+                                                      "/ gave no answer for too long. Please try again once it can "
+                                                      "be reached."));
         tk::fileDialog().answer(path(c.saved));
         tk::clickMenu(editor().mnuSaveAsItem);
         EXPECT_GT(timer.fired, 0);
         EXPECT_EQ(share.callsFrom(), screensCalls);
         EXPECT_EQ(tk::msgBox().history.back().title, std::optional<QString>("Cannot save exercise."));
         EXPECT_EQ(RORozoModule.ExerciseFileName, "");
+        if (teacher) {
+            EXPECT_EQ(teacher->ended(), 1);
+            EXPECT_EQ(teacher->shownText().toStdString(), ("Waiting for the folder " + named).toStdString());
+        }
+        teacher.reset();
         share.release();
         rt::setFileWaitClock({});
     }
