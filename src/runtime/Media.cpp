@@ -116,14 +116,17 @@ std::vector<std::optional<qint64>> askLibraryAtEach(const std::shared_ptr<MediaM
     // First each clip's file, as any look at a file waits for it (a share that gives no answer
     // is named, and out of reach for the rest of the action): opened, its size taken and its
     // head read in the look its walk ended in, the looks at one folder's clips sharing the walk
-    // to it. A file that is not there, or no regular file, or one that cannot be read, is no
-    // clip.
+    // to it. A file that is not there (its walk did not get there), or no regular file, or one
+    // that cannot be read, is no clip.
     std::vector<FileLook> opens;
     for (const QString& path : paths) {
         const auto one = std::make_shared<Asked>();
         one->path = absoluteOf(path);
         asked.push_back(one);
         opens.push_back({one->path, [one] {
+                             // A walk that did not get there found nothing an open would.
+                             if (detail::walkedFd(one->path) < 0)
+                                 return;
                              try {
                                  one->file = ClipSource::openFile(one->path);
                              } catch (...) {

@@ -20,6 +20,7 @@
 //   overdue                  how many held operations went on unreleased, after 30 s
 //   waitfor N MS             waits until N operations wait now, at most MS: 1, or 0 if not
 //   calls TID                how many operations thread TID asked for
+//   count MASK NAME          how many operations in MASK were asked on a file or folder NAME
 //   quit                     releases everything, unmounts (lazily) and ends
 // The end of CONTROL_FD (the test ended, however), SIGTERM, SIGINT or SIGHUP, and a test that is
 // being killed while it waits on the share are taken as quit.
@@ -97,6 +98,7 @@ struct Share {
     bool noLocks = false;
     bool quitting = false;
     std::map<pid_t, std::uint64_t> calls;
+    std::map<std::pair<std::uint32_t, std::string>, std::uint64_t> byName;   // (operation, name)
 
     std::string mountpoint;
     fuse_session* session = nullptr;
@@ -158,6 +160,8 @@ void gate(fuse_req_t req, share::Op op, std::initializer_list<std::string_view> 
     const fuse_ctx* ctx = fuse_req_ctx(req);
     std::unique_lock lock(g.mutex);
     ++g.calls[ctx ? ctx->pid : 0];
+    for (std::string_view name : names)
+        ++g.byName[{std::uint32_t(op), std::string(name)}];
     if (g_trace) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                               g_traceStart);
@@ -702,6 +706,15 @@ std::string command(const std::string& line)
         in >> thread;
         auto it = g.calls.find(thread);
         return std::to_string(it == g.calls.end() ? 0 : it->second);
+    } else if (word == "count") {
+        std::uint32_t ops = 0;
+        std::string name;
+        in >> ops >> name;
+        std::uint64_t count = 0;
+        for (const auto& [key, n] : g.byName)
+            if ((key.first & ops) && key.second == name)
+                count += n;
+        return std::to_string(count);
     } else {
         return "error unknown command: " + line;
     }
