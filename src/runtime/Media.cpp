@@ -374,10 +374,6 @@ std::vector<int> regularFiles(const QStringList& paths)
     return out;
 }
 
-} // namespace
-
-namespace {
-
 // What of `paths` the media service is asked about: the files, and where each stands in `paths`;
 // where a look at a file ended before its answer, its place in `unreached`. A service that
 // looks at the files itself is given every path but "", with nothing looked at before.
