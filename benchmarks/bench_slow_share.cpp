@@ -9,7 +9,7 @@
 // file dialog lists it, its names first and then every size and date, at 0.1 s and 0.5 s an
 // operation. Last, the Sound Match editor's Open of an exercise of 16 clips on the share, slowed
 // to 0.1 s and 0.5 s an operation, with the real media library checking each clip, beside the
-// Open of 2.
+// Open of 2: within 10 s at 0.5 s an operation.
 #include "editors/match/frmSepSoundIn.h"
 #include "editors/match/frmSoundInput.h"
 #include "formats/SoundMatchFile.h"
@@ -173,10 +173,21 @@ double openSoundMatchOnASlowShare(int clips, int slowMs)
     return opened ? took : -1.0;
 }
 
+// The most round trips the Open of 16 clips may take on the critical path: 10 s at 0.5 s an
+// operation.
+constexpr int kMostOpenRoundTrips = 20;
+
 // That Open of 2 clips and of 16 at `state.range(0)` ms an operation, the seconds and round
-// trips of each as counters: the clips are looked at and checked side by side, so 16 cost what 2
-// cost, within a round trip or two. (Most of the round trips are the media library's own reads
-// as it makes out a clip, which go on side by side for every clip.)
+// trips of each as counters. The round trips follow one another so:
+//   - the exercise read (its walk, open and read: 7 on this share), side by side with the
+//     leftovers sweep of its folder and of its media folder (the media folder's walk, open and
+//     listing: 7 too);
+//   - the clips' checks, side by side: the walk to the media folder, shared by the clips, and
+//     each clip's own name (4), its open and its head read in the look its walk ended in (4);
+//     then the media library makes out each clip from the head held in memory, with no round
+//     trip. The files' closes are left to the share's threads, waited for by nobody.
+// So 16 clips cost what 2 cost, within a round trip or two, and at 0.5 s an operation the Open
+// takes at most kMostOpenRoundTrips round trips, 10 s.
 void OpenSoundMatchEditorOnASlowShare(benchmark::State& state)
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
@@ -191,12 +202,18 @@ void OpenSoundMatchEditorOnASlowShare(benchmark::State& state)
         const double sixteen = openSoundMatchOnASlowShare(kClips, slowMs);
         state.counters["two_s"] = two;
         state.counters["sixteen_s"] = sixteen;
+        state.counters["two_round_trips"] = two * 1000 / slowMs;
         state.counters["round_trips"] = sixteen * 1000 / slowMs;
         if (two < 0 || sixteen < 0)
             state.SkipWithError("the exercise did not open with every clip playable");
         else if (sixteen > two + 2.0 * slowMs / 1000)
             state.SkipWithError(("16 clips took " + std::to_string(sixteen) + " s to open, 2 clips " +
                                  std::to_string(two) + " s: more than two round trips apart")
+                                    .c_str());
+        else if (slowMs >= kSlowMs && sixteen > kMostOpenRoundTrips * slowMs / 1000.0)
+            state.SkipWithError(("16 clips took " + std::to_string(sixteen) + " s to open at " +
+                                 std::to_string(slowMs) + " ms an operation: more than " +
+                                 std::to_string(kMostOpenRoundTrips) + " round trips")
                                     .c_str());
     }
     media = std::move(doubles);

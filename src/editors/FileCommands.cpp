@@ -354,15 +354,13 @@ void FileCommands::openExercise()
         return;
     const QString fileName = dialog.FileTitle();
     const QString folder = path.left(path.size() - fileName.size());
-    // What killed saves left beside the exercise and in its media folder goes when it is opened,
-    // both folders looked at side by side.
-    {
-        const QString media = mediaFolderOf(folder, fileName);
-        std::vector<rt::FileLook> looks;
-        looks.push_back({withTrailingSeparator(folder), [folder] { rt::removeStaleTemporaries(folder); }});
-        looks.push_back({withTrailingSeparator(media), [media] { rt::removeStaleTemporaries(media); }});
-        rt::ignoreFailure([&] { rt::waitOnEach(std::move(looks)); });
-    }
+    // What killed saves left beside the exercise and in its media folder goes when it is opened:
+    // both folders are looked at side by side with the file's read, which does not depend on
+    // them.
+    const QString media = mediaFolderOf(folder, fileName);
+    std::vector<rt::FileLook> sweeps;
+    sweeps.push_back({withTrailingSeparator(folder), [folder] { rt::removeStaleTemporaries(folder); }});
+    sweeps.push_back({withTrailingSeparator(media), [media] { rt::removeStaleTemporaries(media); }});
 
     // The whole file is read and checked before anything changes, so a file that fails
     // half-way leaves the editor, its content and its file name as they were. It is read on
@@ -370,8 +368,8 @@ void FileCommands::openExercise()
     std::function<void()> commit;
     g_windowsLines.clear();
     try {
-        const rt::FileReadAhead ahead(path);
-        commit = readFile(path, mediaFolderOf(folder, fileName));
+        const rt::FileReadAhead ahead(path, std::move(sweeps));
+        commit = readFile(path, media);
     } catch (const RuntimeError& e) {
         // A folder, a pipe, a device, a damaged or huge file, or one that may not be read.
         if (openfailure::isRefusal(e))

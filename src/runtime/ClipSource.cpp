@@ -24,10 +24,12 @@ namespace rt {
 struct ClipSource::State {
     ~State()
     {
-        // Closing a file on a share may wait for the share: the screen's thread, where the
-        // player lets go of a clip, leaves it to the executor's threads of that share.
-        if (file && onScreensThread())
-            startOnShare(share, [closing = std::shared_ptr<RegularFile>(std::move(file))]() mutable { closing.reset(); });
+        // Closing a file on a share may wait for the share: whoever lets go of a clip (the
+        // player on the screen's thread, a check of the clip on the share's own) leaves it to
+        // the executor's threads of that share, and goes on.
+        if (file)
+            detail::runOnLane(share, [closing = std::shared_ptr<RegularFile>(std::move(file))]() mutable { closing.reset(); },
+                              kThreadsPerShare, false);
     }
 
     std::unique_ptr<RegularFile> file;
@@ -174,6 +176,8 @@ ClipSource::~ClipSource()
 }
 
 qint64 ClipSource::size() const { return state_->size; }
+
+int ClipSource::fd() const { return state_->file->fd(); }
 
 void ClipSource::interrupt()
 {

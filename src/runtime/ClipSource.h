@@ -40,6 +40,9 @@ public:
 
     // The most bytes of the file this device has held at once (its memory for the clip).
     qint64 mostHeld() const;
+    // The open file's descriptor, for looks at it that walk nothing (FileLook::fd): it stays
+    // open while this device lives.
+    int fd() const;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

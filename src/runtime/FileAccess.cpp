@@ -761,17 +761,19 @@ RegularFile::RegularFile(const QString& path, Access access)
             throw RuntimeError(err::PathNotFound);
         throw RuntimeError(fileErrorFromErrno(e));
     }
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) {
+    // What the open just learnt of the file, as the system holds it: a share is not asked again
+    // (its open refreshed what it tells where it keeps anything).
+    struct statx st;
+    if (::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
         const int e = errno;
         ::close(fd_);
         throw RuntimeError(fileErrorFromErrno(e));
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.stx_mode)) {
         ::close(fd_);
         throw RefusedFile(RefusedFile::NotRegular);
     }
-    size_ = st.st_size;
+    size_ = qint64(st.stx_size);
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 

@@ -177,6 +177,16 @@ void startOnShare(const QString& share, std::function<void()> job)
     detail::runOnLane(share, std::move(job));
 }
 
+void closeOnItsShare(std::unique_ptr<RegularFile> file)
+{
+    if (!file)
+        return;
+    const QString share = shareOfOpenFile(file->fd());
+    // Within the lane's bound: nothing waits for it, so it takes no thread a waiting job needs.
+    detail::runOnLane(share, [closing = std::shared_ptr<RegularFile>(std::move(file))]() mutable { closing.reset(); },
+                      kThreadsPerShare, false);
+}
+
 int fileThreadsOf(const QString& share)
 {
     std::lock_guard lock(lanes().mutex);

@@ -93,6 +93,10 @@ QString shareOfOpenFile(int fd);
 // touches.
 void startOnShare(const QString& share, std::function<void()> job);
 
+// Closes `file` on the executor's threads of the share it lies on, with nothing waiting for
+// it: a close may wait for the share (a flush), and what read the file is done with it.
+void closeOnItsShare(std::unique_ptr<RegularFile> file);
+
 // The executor's threads leave once they find no work, and are joined: before a test program
 // ends, so that its leak check finds no thread but its own, or before a test counts what the
 // program holds open. Work started later has threads of its own again. False when some were

@@ -9,12 +9,14 @@
 // name, so that nothing new appears there. A SaveUndo closed on the screen's thread removes what
 // the save made on the job layer too; one whose share gives no answer goes on alone once it does.
 #include "runtime/FileAccess.h"
+#include "runtime/FileExecutor.h"
 #include "runtime/TextFile.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace rt {
 
@@ -40,10 +42,15 @@ private:
 // the screen's thread. While this lives, readFileBytes(path, maxBytes) on this thread gives what
 // was read (or throws what the read met) instead of reading the file again; a read of more than
 // `maxBytes` reads the file itself. When the wait did not end with the read done,
-// readFileBytes(path) throws NotReached.
+// readFileBytes(path) throws NotReached. The file is closed on its share's threads, not waited
+// for.
 class FileReadAhead {
 public:
     explicit FileReadAhead(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
+    // The same, with `beside` (looks at other files that the read does not depend on) run side
+    // by side with the read and waited for with it, as waitOnEach does; what one throws is
+    // dropped.
+    FileReadAhead(const QString& path, std::vector<FileLook> beside, qint64 maxBytes = kMaxTextFileBytes);
     ~FileReadAhead();
     FileReadAhead(const FileReadAhead&) = delete;
     FileReadAhead& operator=(const FileReadAhead&) = delete;

@@ -101,31 +101,70 @@ std::optional<qint64> askLibrary(const std::shared_ptr<MediaModule>& module, con
 }
 
 // The library's answers for each clip side by side, each on the threads of its clip's share;
-// none for a clip whose answer was given up or not had.
+// none for a clip whose answer was given up or not had; 0 for one that is no regular file or
+// cannot be read.
 std::vector<std::optional<qint64>> askLibraryAtEach(const std::shared_ptr<MediaModule>& module, const QStringList& paths)
 {
+    // What the probe of a clip touches is its own: it runs on when the wait is given up.
     struct Asked {
+        QString path;
+        std::unique_ptr<ClipSource> file;
         ProbeStop stop;
         std::optional<qint64> length;
     };
     std::vector<std::shared_ptr<Asked>> asked;
-    std::vector<FileLook> looks;
+    // First each clip's file, as any look at a file waits for it (a share that gives no answer
+    // is named, and out of reach for the rest of the action): opened, its size taken and its
+    // head read in the look its walk ended in, the looks at one folder's clips sharing the walk
+    // to it. A file that is not there (its walk did not get there), or no regular file, or one
+    // that cannot be read, is no clip.
+    std::vector<FileLook> opens;
     for (const QString& path : paths) {
-        const QString absolute = absoluteOf(path);
         const auto one = std::make_shared<Asked>();
+        one->path = absoluteOf(path);
         asked.push_back(one);
-        looks.push_back({absolute, [one, module, absolute] { one->length = module->probe(absolute, one->stop); }});
+        opens.push_back({one->path, [one] {
+                             // A walk that did not get there found nothing an open would.
+                             if (detail::walkedFd(one->path) < 0)
+                                 return;
+                             try {
+                                 one->file = ClipSource::openFile(one->path);
+                             } catch (...) {
+                                 one->file.reset();
+                             }
+                         }});
     }
-    // A library slow to answer leaves the shares within reach: only a Cancel gives them up.
-    const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(looks));
-    std::vector<std::optional<qint64>> lengths;
+    const std::vector<FileWait> opened = waitOnEach(std::move(opens));
+    // Then what the library makes of each open file, read from the head in memory and, past
+    // it, from the open file: no walk again. A library slow to answer leaves the shares within
+    // reach: only a Cancel gives them up.
+    std::vector<std::optional<qint64>> lengths(asked.size());
+    std::vector<FileLook> probes;
+    std::vector<size_t> probed;
     for (size_t i = 0; i < asked.size(); ++i) {
-        if (waits[i] != FileWait::Done || !asked[i]->length) {
-            asked[i]->stop.request();
-            lengths.push_back(std::nullopt);
-        } else {
-            lengths.push_back(asked[i]->length);
+        if (opened[i] != FileWait::Done)
+            continue;
+        if (!asked[i]->file) {
+            lengths[i] = 0;
+            continue;
         }
+        const int fd = asked[i]->file->fd();
+        probed.push_back(i);
+        probes.push_back({asked[i]->path,
+                          [one = asked[i], module] {
+                              one->length = module->probeDevice(one->path, std::move(one->file), one->stop);
+                          },
+                          fd});
+    }
+    if (probes.empty())
+        return lengths;
+    const std::vector<FileWait> waits = waitOnWorkAtEach(std::move(probes));
+    for (size_t k = 0; k < probed.size(); ++k) {
+        const std::shared_ptr<Asked>& one = asked[probed[k]];
+        if (waits[k] != FileWait::Done || !one->length)
+            one->stop.request();
+        else
+            lengths[probed[k]] = one->length;
     }
     return lengths;
 }
@@ -209,6 +248,7 @@ public:
             checks.push_back(!length ? ClipCheck::NotChecked : *length > 0 ? ClipCheck::Plays : ClipCheck::DoesNotPlay);
         return checks;
     }
+    bool looksAtFiles() override { return true; }
     std::vector<std::optional<double>> lengthsOf(const QStringList& paths) override
     {
         std::vector<std::optional<double>> lengths;
@@ -267,6 +307,11 @@ public:
     {
         MediaService* media = loaded();
         return media ? media->lengthsOf(paths) : std::vector<std::optional<double>>(size_t(paths.size()), 0.0);
+    }
+    bool looksAtFiles() override
+    {
+        MediaService* media = loaded();
+        return media && media->looksAtFiles();
     }
 
 private:
@@ -329,49 +374,68 @@ std::vector<int> regularFiles(const QStringList& paths)
     return out;
 }
 
+// What of `paths` the media service is asked about: the files, and where each stands in `paths`;
+// where a look at a file ended before its answer, its place in `unreached`. A service that
+// looks at the files itself is given every path but "", with nothing looked at before.
+struct ClipsToAsk {
+    QStringList files;
+    std::vector<size_t> fileAt;
+    std::vector<size_t> unreached;
+};
+
+ClipsToAsk clipsToAsk(MediaService& media, const QStringList& paths)
+{
+    ClipsToAsk ask;
+    if (media.looksAtFiles()) {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (!paths[i].isEmpty()) {
+                ask.files << paths[i];
+                ask.fileAt.push_back(size_t(i));
+            }
+        }
+        return ask;
+    }
+    const std::vector<int> regular = regularFiles(paths);
+    for (size_t i = 0; i < regular.size(); ++i) {
+        if (regular[i] < 0) {
+            ask.unreached.push_back(i);
+        } else if (regular[i] > 0) {
+            ask.files << paths[qsizetype(i)];
+            ask.fileAt.push_back(i);
+        }
+    }
+    return ask;
+}
+
 } // namespace
 
 std::vector<std::optional<double>> ClipLengths(const QStringList& paths)
 {
-    const std::vector<int> regular = regularFiles(paths);
+    MediaService& media = *services().media;
+    const ClipsToAsk ask = clipsToAsk(media, paths);
     std::vector<std::optional<double>> lengths(size_t(paths.size()), 0.0);
-    QStringList files;
-    std::vector<size_t> fileAt;
-    for (size_t i = 0; i < regular.size(); ++i) {
-        if (regular[i] < 0) {
-            lengths[i] = std::nullopt;
-        } else if (regular[i] > 0) {
-            files << paths[qsizetype(i)];
-            fileAt.push_back(i);
-        }
-    }
-    if (files.isEmpty())
+    for (size_t i : ask.unreached)
+        lengths[i] = std::nullopt;
+    if (ask.files.isEmpty())
         return lengths;
-    const std::vector<std::optional<double>> answered = services().media->lengthsOf(files);
-    for (size_t k = 0; k < fileAt.size() && k < answered.size(); ++k)
-        lengths[fileAt[k]] = answered[k];
+    const std::vector<std::optional<double>> answered = media.lengthsOf(ask.files);
+    for (size_t k = 0; k < ask.fileAt.size() && k < answered.size(); ++k)
+        lengths[ask.fileAt[k]] = answered[k];
     return lengths;
 }
 
 std::vector<ClipCheck> CheckClips(const QStringList& paths)
 {
-    const std::vector<int> regular = regularFiles(paths);
+    MediaService& media = *services().media;
+    const ClipsToAsk ask = clipsToAsk(media, paths);
     std::vector<ClipCheck> checks(size_t(paths.size()), ClipCheck::DoesNotPlay);
-    QStringList files;
-    std::vector<size_t> fileAt;
-    for (size_t i = 0; i < regular.size(); ++i) {
-        if (regular[i] < 0) {
-            checks[i] = ClipCheck::NotChecked;
-        } else if (regular[i] > 0) {
-            files << paths[qsizetype(i)];
-            fileAt.push_back(i);
-        }
-    }
-    if (files.isEmpty())
+    for (size_t i : ask.unreached)
+        checks[i] = ClipCheck::NotChecked;
+    if (ask.files.isEmpty())
         return checks;
-    const std::vector<ClipCheck> answered = services().media->checkEach(files);
-    for (size_t k = 0; k < fileAt.size() && k < answered.size(); ++k)
-        checks[fileAt[k]] = answered[k];
+    const std::vector<ClipCheck> answered = media.checkEach(ask.files);
+    for (size_t k = 0; k < ask.fileAt.size() && k < answered.size(); ++k)
+        checks[ask.fileAt[k]] = answered[k];
     return checks;
 }
 

@@ -154,6 +154,11 @@ public:
     // side where the library allows it: 0 for one that does not play, none for one whose answer
     // did not come (its share gave none, the wait was ended, or the library's net passed).
     virtual std::vector<std::optional<double>> lengthsOf(const QStringList& paths);
+    // Whether checkEach and lengthsOf take any path, looking at each file themselves as
+    // CheckClips does (waitOnEach): a file that is not there, or no regular file, does not
+    // play, and one whose share gave no answer is not checked. CheckClips and ClipLengths then
+    // look at no file before them.
+    virtual bool looksAtFiles() { return false; }
 };
 
 // ---- Settings, registration, system --------------------------------------------------

@@ -854,20 +854,34 @@ struct FileReadAhead::Read {
     std::exception_ptr failure;
 };
 
-FileReadAhead::FileReadAhead(const QString& path, qint64 maxBytes)
+FileReadAhead::FileReadAhead(const QString& path, qint64 maxBytes) : FileReadAhead(path, {}, maxBytes) {}
+
+FileReadAhead::FileReadAhead(const QString& path, std::vector<FileLook> beside, qint64 maxBytes)
 {
     // Owned by the job, which may run on alone.
     const auto read = std::make_shared<Read>();
     read->path = path;
     read->maxBytes = maxBytes;
-    outcome_ = waitOnFiles(path, [read] {
-        try {
-            const RegularFile file(read->path);
-            read->bytes = readCapped(file.fd(), read->maxBytes);
-        } catch (...) {
-            read->failure = std::current_exception();
-        }
-    });
+    std::vector<FileLook> looks;
+    looks.push_back({path, [read] {
+                         try {
+                             auto file = std::make_unique<RegularFile>(read->path);
+                             read->bytes = readCapped(file->fd(), read->maxBytes);
+                             closeOnItsShare(std::move(file));
+                         } catch (...) {
+                             read->failure = std::current_exception();
+                         }
+                     }});
+    for (FileLook& look : beside) {
+        look.job = [job = std::move(look.job)] {
+            try {
+                job();
+            } catch (...) {
+            }
+        };
+        looks.push_back(std::move(look));
+    }
+    outcome_ = waitOnEach(std::move(looks)).front();
     read_ = std::make_shared<Read>();
     read_->path = path;
     read_->maxBytes = maxBytes;
@@ -974,8 +988,13 @@ void removeStaleTemporaries(const QString& folder)
     QByteArray f = nativePath(folder);
     while (f.size() > 1 && f.endsWith('/'))
         f.chop(1);
-    if (!f.isEmpty())
-        removeStaleTemporariesIn(f);
+    if (f.isEmpty())
+        return;
+    // A look's own folder, which its walk reached, is listed where the walk got: the share is
+    // asked for none of the names on the way again.
+    if (const int walked = detail::walkedFd(folder); walked >= 0)
+        f = "/proc/self/fd/" + QByteArray::number(walked);
+    removeStaleTemporariesIn(f);
 }
 
 bool removeFolderLeftBySave(const QString& folder)

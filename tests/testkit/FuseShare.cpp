@@ -234,6 +234,11 @@ int FuseShare::overdue() const { return std::stoi(ask("overdue")); }
 
 int FuseShare::callsFrom(pid_t thread) const { return std::stoi(ask("calls " + std::to_string(thread))); }
 
+int FuseShare::operationsOn(std::uint32_t ops, const QString& name) const
+{
+    return std::stoi(ask("count " + std::to_string(ops) + ' ' + name.toStdString()));
+}
+
 ReleasedWhenHeld::ReleasedWhenHeld(FuseShare& share, int count)
 {
     timer_.callOnTimeout([this, &share, count] {

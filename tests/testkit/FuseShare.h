@@ -26,6 +26,9 @@
 //   on from there: ReleasedWhenHeld below, or a QTimer of the test's own that reads heldCount().
 //   The screen's thread handles its events while it waits only with a window shown: show one.
 //   waitHeld() blocks the calling thread: call it only where the program runs on another one.
+// - With CORVANDEL_SHARE_TRACE naming a file in its environment, the share's program writes each
+//   operation there as it comes (when, which thread, what, on which names): where the round
+//   trips of a look on a slow share go.
 // - callsFrom(thread) counts the operations a thread asked for (a Linux thread id, gettid()):
 //   callsFrom() on the screen's thread after a click tells whether it touched the share itself.
 // - Locks are kept per open file, as a share that passes locks on keeps them; noLocks() makes
@@ -87,6 +90,9 @@ public:
     bool waitHeld(int count = 1) const;
     // How many operations the thread `thread` asked of the share (the calling one by default).
     int callsFrom(pid_t thread = ::gettid()) const;
+    // How many operations in `ops` the share was asked, since it was mounted, on a file or
+    // folder named `name` (a last name with no blank).
+    int operationsOn(std::uint32_t ops, const QString& name) const;
     // How many held operations went on unreleased after 30 seconds, the share's safety net
     // against a test that hangs (its end fails the test when any did).
     int overdue() const;

@@ -20,9 +20,14 @@
 //   overdue                  how many held operations went on unreleased, after 30 s
 //   waitfor N MS             waits until N operations wait now, at most MS: 1, or 0 if not
 //   calls TID                how many operations thread TID asked for
+//   count MASK NAME          how many operations in MASK were asked on a file or folder NAME
 //   quit                     releases everything, unmounts (lazily) and ends
 // The end of CONTROL_FD (the test ended, however), SIGTERM, SIGINT or SIGHUP, and a test that is
 // being killed while it waits on the share are taken as quit.
+//
+// With CORVANDEL_SHARE_TRACE naming a file, every operation is written there as it comes, one
+// line each: the milliseconds since the mount, the thread that asked, the operation and its
+// names. It shows which looks of a program follow one another on a slow share.
 #define FUSE_USE_VERSION 312
 #include <fuse_lowlevel.h>
 
@@ -47,6 +52,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -92,6 +98,7 @@ struct Share {
     bool noLocks = false;
     bool quitting = false;
     std::map<pid_t, std::uint64_t> calls;
+    std::map<std::pair<std::uint32_t, std::string>, std::uint64_t> byName;   // (operation, name)
 
     std::string mountpoint;
     fuse_session* session = nullptr;
@@ -131,12 +138,39 @@ bool matches(const Rule& rule, share::Op op, std::initializer_list<std::string_v
     return false;
 }
 
+// The trace of operations (CORVANDEL_SHARE_TRACE), and when it started.
+std::FILE* g_trace = nullptr;
+const auto g_traceStart = std::chrono::steady_clock::now();
+
+const char* opName(share::Op op)
+{
+    static const char* const names[] = {"lookup",  "getattr",  "setattr",     "open",    "read",    "write",
+                                        "create",  "rename",   "unlink",      "rmdir",   "mkdir",   "opendir",
+                                        "readdir", "setxattr", "getxattr",    "rmxattr", "fsync",   "flush",
+                                        "release", "lock",     "statfs",      "symlink"};
+    for (unsigned bit = 0; bit < sizeof names / sizeof names[0]; ++bit)
+        if (op == (1u << bit))
+            return names[bit];
+    return "?";
+}
+
 // Every operation passes here first: counted, held while a rule holds it, slowed.
 void gate(fuse_req_t req, share::Op op, std::initializer_list<std::string_view> names)
 {
     const fuse_ctx* ctx = fuse_req_ctx(req);
     std::unique_lock lock(g.mutex);
     ++g.calls[ctx ? ctx->pid : 0];
+    for (std::string_view name : names)
+        ++g.byName[{std::uint32_t(op), std::string(name)}];
+    if (g_trace) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              g_traceStart);
+        std::string line = std::to_string(ms.count()) + ' ' + std::to_string(ctx ? ctx->pid : 0) + ' ' + opName(op);
+        for (std::string_view name : names)
+            line.append(" ").append(name);
+        std::fprintf(g_trace, "%s\n", line.c_str());
+        std::fflush(g_trace);
+    }
     bool hold = false;
     for (const Rule& rule : g.rules)
         hold = hold || matches(rule, op, names);
@@ -672,6 +706,15 @@ std::string command(const std::string& line)
         in >> thread;
         auto it = g.calls.find(thread);
         return std::to_string(it == g.calls.end() ? 0 : it->second);
+    } else if (word == "count") {
+        std::uint32_t ops = 0;
+        std::string name;
+        in >> ops >> name;
+        std::uint64_t count = 0;
+        for (const auto& [key, n] : g.byName)
+            if ((key.first & ops) && key.second == name)
+                count += n;
+        return std::to_string(count);
     } else {
         return "error unknown command: " + line;
     }
@@ -753,6 +796,8 @@ int main(int argc, char** argv)
     }
     g.mountpoint = argv[2];
     g.control = std::atoi(argv[3]);
+    if (const char* trace = std::getenv("CORVANDEL_SHARE_TRACE"); trace && *trace)
+        g_trace = std::fopen(trace, "a");
     // Modes are given as the program under test asks, its own umask already applied.
     ::umask(0);
 

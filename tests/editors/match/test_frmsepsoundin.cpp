@@ -894,6 +894,44 @@ TEST_F(SoundMatchOpenTest, AnOpenLooksAtItsSixteenClipsSideBySide)
     EXPECT_EQ(editor().Label2(15).Caption(), "s15.wav");
 }
 
+// An Open from a share reads the exercise while it sweeps the exercise's folders of what killed
+// saves left (the reads of both wait on the share at once), checks the clips with the media
+// module, and waits for no file's close: the closes still wait on the share once the exercise
+// is open, every clip checked.
+TEST_F(SoundMatchOpenTest, AnOpenReadsItsFileWhileItSweepsItsFoldersAndWaitsForNoClose)
+{
+    tk::FuseShare share;
+    QDir(share.folder()).mkpath("birds_sounds");
+    SoundMatchExercise ex;
+    for (int i = 0; i < 3; ++i) {
+        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+        ex.texts << QStringLiteral("bird %1").arg(i);
+        tk::putFileBytes(share.folder("birds_sounds/" + ex.soundNames.last()), "RIFF");
+    }
+    SoundMatchFile::write(share.folder("birds.QXS"), ex);
+    tk::SlowMedia slow;
+    slow.install();
+    shown();
+
+    share.hold(tk::share::Readdir, {"birds_sounds"});
+    share.hold(tk::share::Read, {"birds.QXS"});
+    {
+        tk::ReleasedWhenHeld released(share, 2);
+        openFile(share.path("birds.QXS"));
+        EXPECT_EQ(released.fired(), 1);
+    }
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(RORozoModule.itemCount(), 3);
+
+    share.hold(tk::share::Flush);
+    openFile(share.path("birds.QXS"));
+    EXPECT_TRUE(tk::msgBox().history.empty());
+    EXPECT_EQ(slow.probes(), 6);
+    EXPECT_EQ(editor().Label2(2).Caption(), "s2.wav");
+    EXPECT_GE(share.heldCount(), 1);
+    share.release();
+}
+
 // A media library slow to make out a clip is no share that gave no answer: an Open whose library
 // answers late on one clip and never on another names neither, blames no folder, and opens whole.
 TEST_F(SoundMatchOpenTest, AnOpenWhoseLibraryIsSlowNamesNoFolder)
