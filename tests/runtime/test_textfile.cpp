@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -977,8 +978,9 @@ TEST_F(TextFileTest, AWrittenFileCountsOnlyAsARegularFileInsideItsFolder)
 
 // Once a save has walked to its folder on a share, it asks the share for none of the folder's
 // names again: the look at the file, the temporary, the rename, the flush and the sweep of
-// leftovers all work from the folder it reached. A lookup of "lessons" or "unit" after the walk
-// would wait on the hold, and be counted.
+// leftovers all work from the folder it reached. From the walk on, a lookup of "lessons" or
+// "unit" waits on the hold; the watcher lets the first one go on, and tells whether it was the
+// save's or the test's own look once the save is over.
 TEST_F(TextFileTest, ASaveOnAShareAsksForNoneOfItsFoldersNamesAfterItsWalk)
 {
     tk::FuseShare share;
@@ -986,18 +988,32 @@ TEST_F(TextFileTest, ASaveOnAShareAsksForNoneOfItsFoldersNamesAfterItsWalk)
     writeBytes(share.folder(QStringLiteral("lessons/unit/old.QXL")), "old\r\n");
     for (const char* name : {"old.QXL", "new.QXL"}) {
         SCOPED_TRACE(name);
-        setSaveStepWatch([&share](SaveStep step) {
-            if (step == SaveStep::Walked)
-                share.hold(tk::share::Lookup, {QStringLiteral("lessons"), QStringLiteral("unit")});
+        std::atomic<bool> saved{false};
+        bool heldTheSave = false;
+        std::thread watcher;
+        setSaveStepWatch([&](SaveStep step) {
+            if (step != SaveStep::Walked)
+                return;
+            share.hold(tk::share::Lookup, {QStringLiteral("lessons"), QStringLiteral("unit")});
+            watcher = std::thread([&] {
+                if (share.waitHeld()) {
+                    heldTheSave = !saved;
+                    share.release();
+                }
+            });
         });
         const QString target = share.path(QStringLiteral("lessons/unit/") + QLatin1String(name));
         int error = -1;
         std::thread save([&] { error = errorOf([&] { writeTextFile(target, {"new"}); }); });
         save.join();
         setSaveStepWatch({});
+        saved = true;
+        // Held while the watcher still waits (the save asked nothing): it ends the watcher.
+        EXPECT_TRUE(QFileInfo::exists(share.path(QStringLiteral("lessons/unit"))));
+        ASSERT_TRUE(watcher.joinable());
+        watcher.join();
         EXPECT_EQ(error, 0);
-        EXPECT_EQ(share.heldTotal(), 0);
-        share.release();
+        EXPECT_FALSE(heldTheSave);
         EXPECT_EQ(readBytes(share.folder(QStringLiteral("lessons/unit/") + QLatin1String(name))), "new\r\n");
     }
     EXPECT_EQ(QDir(share.folder(QStringLiteral("lessons/unit"))).entryList(QDir::Files | QDir::Hidden),
