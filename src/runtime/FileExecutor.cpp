@@ -365,6 +365,9 @@ struct Resolving {
     bool followLast = false;
     int error = 0;   // why a name was not reached
     bool followedLast = false;   // a link at the last name was followed
+    // A walk on the calling thread that no one watches (HeldFolder): what it reached is noted
+    // once, at its end, and the share only when asked for.
+    bool quiet = false;
     // What the look's job waits for itself now (a lock another program holds), under `mutex`.
     std::optional<std::pair<WaitFor, QString>> waitingOn;
     // Started by a job of the executor that waits for it: it may take a thread beyond its
@@ -385,13 +388,16 @@ struct Resolving {
 
     void note(bool finished)
     {
+        if (quiet && !finished)
+            return;
         const QString here = fd >= 0 ? pathOfOpenFile(fd) : QStringLiteral("/");
         QString path = here;
         for (const QString& name : names)
             path += (path.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
         std::lock_guard lock(mutex);
         found.path = QDir::cleanPath(path);
-        found.share = fd >= 0 ? shareOfOpenFile(fd) : QStringLiteral("/");
+        if (!quiet)
+            found.share = fd >= 0 ? shareOfOpenFile(fd) : QStringLiteral("/");
         found.folder = folderNamed(found.path, isFolder);
         done = finished;
     }
@@ -415,6 +421,7 @@ struct Resolving {
                 done = true;
                 return std::nullopt;
             }
+            // The walk's start, a mount point: opened by its path, the one path nothing walked.
             fd = ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) {
                 note(true);
@@ -533,6 +540,7 @@ HeldFolder::HeldFolder(const QString& path, bool followLast)
     // A path that ends in '/' names the folder itself: walked into.
     r->stopAtLast = !r->isFolder;
     r->followLast = followLast;
+    r->quiet = true;
     r->walk(nullptr);
     path_ = r->known().path;
     if (r->loop) {
