@@ -71,14 +71,14 @@ qint64 waitClockNow()
 
 } // namespace
 
-DIR* openFolderStream(const QByteArray& folder, int flags)
+DIR* openFolderStream(int dirFd, const char* name, int flags)
 {
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
-    if (dirFd < 0)
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    if (fd < 0)
         return nullptr;
-    DIR* dir = ::fdopendir(dirFd);
+    DIR* dir = ::fdopendir(fd);
     if (!dir)
-        ::close(dirFd);
+        ::close(fd);
     return dir;
 }
 
@@ -749,15 +749,26 @@ RegularFile::RegularFile(const QString& path, Access access)
     fd_ = failure != 0 ? (errno = failure, -1) : -1;
     if (failure == 0 && walked >= 0)
         fd_ = ::open(("/proc/self/fd/" + QByteArray::number(walked)).constData(), flags);
-    if (failure == 0 && (walked < 0 || (fd_ < 0 && errno == ENOENT)))
-        fd_ = ::open(p.constData(), flags);
+    // Elsewhere the path is walked here, and the file opened from the folder reached.
+    std::optional<detail::HeldFolder> held;
+    if (failure == 0 && (walked < 0 || (fd_ < 0 && errno == ENOENT))) {
+        held.emplace(path, true);
+        if (!held->reached())
+            errno = held->error();
+        else
+            fd_ = ::openat(held->fd(), held->name().isEmpty() ? "." : held->name().constData(), flags | O_NOFOLLOW);
+    }
     if (fd_ < 0) {
         const int e = errno;
         // A missing folder on the way is told apart from a missing file.
-        const qsizetype slash = p.lastIndexOf('/');
-        const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : p.left(slash);
-        struct stat st;
-        if (e == ENOENT && !(::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode)))
+        bool folderThere = held && held->reached();
+        if (!held) {
+            const qsizetype slash = p.lastIndexOf('/');
+            const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : p.left(slash);
+            struct stat st;
+            folderThere = detail::HeldFolder(QFile::decodeName(folder), true).look(st) && S_ISDIR(st.st_mode);
+        }
+        if (e == ENOENT && !folderThere)
             throw RuntimeError(err::PathNotFound);
         throw RuntimeError(fileErrorFromErrno(e));
     }
@@ -985,7 +996,11 @@ Locked lockWhole(int fd, LockKind kind, bool wait)
 LockFile::LockFile(const QString& path, bool wait)
 {
     guardFileCall("lock", path);
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // Made or opened from its folder's handle, a link at its name followed by the walk.
+    const detail::HeldFolder folder(path, true);
+    fd_ = folder.reached() && !folder.name().isEmpty()
+              ? ::openat(folder.fd(), folder.name().constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666)
+              : -1;
     struct stat st;
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd_);
@@ -1064,9 +1079,9 @@ struct FoundLock {
     struct stat st {};
 };
 
-std::optional<FoundLock> readLock(const QByteArray& name)
+std::optional<FoundLock> readLock(int dirFd, const QByteArray& name)
 {
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     FoundLock found;
@@ -1098,20 +1113,20 @@ QByteArray freshToken()
     return raw.toHex();
 }
 
-// Takes away the lock file `name` found as `stale`: first renamed to a name of this program's
-// own, so that only that very file goes; a lock another program took meanwhile (a program
-// that took the stale one away first) is put back.
-void takeAway(const QByteArray& name, const FoundLock& stale, const QByteArray& token)
+// Takes away the lock file `name` of the folder `dirFd` found as `stale`: first renamed to a
+// name of this program's own, so that only that very file goes; a lock another program took
+// meanwhile (a program that took the stale one away first) is put back.
+void takeAway(int dirFd, const QByteArray& name, const FoundLock& stale, const QByteArray& token)
 {
     const QByteArray aside = name + ".stale-" + token;
-    if (::rename(name.constData(), aside.constData()) != 0)
+    if (::renameat(dirFd, name.constData(), dirFd, aside.constData()) != 0)
         return;
-    const std::optional<FoundLock> moved = readLock(aside);
+    const std::optional<FoundLock> moved = readLock(dirFd, aside);
     const bool same = moved && moved->content && moved->st.st_ino == stale.st.st_ino &&
                       moved->content->token == stale.content->token;
     if (!same)
-        (void)::link(aside.constData(), name.constData());
-    ::unlink(aside.constData());
+        (void)::linkat(dirFd, aside.constData(), dirFd, name.constData(), 0);
+    ::unlinkat(dirFd, aside.constData(), 0);
 }
 
 // The token of a lock file's own name: 32 lower-case hexadecimal digits.
@@ -1125,22 +1140,20 @@ bool isToken(const QByteArray& text)
 // there ends after them.
 constexpr int kLeftLocksLooked = 100'000;
 
-// Removes what changes killed while they made or took away the lock file `name` left beside it:
+// Removes what changes killed while they made or took away the lock file `name` of the folder
+// `folderFd` left beside it:
 // a lock file under a name of its own ("<name>.<token>", made and written before it is linked to
 // the lock's name, and kept while its change waits) and a lock taken aside to be taken away
 // ("<name>.stale-<token>", gone again at once): one whose holder is gone as a lock's is, or that
 // names none (killed before it was written) and is older than the bound. The times are the share's own (`shareNow`); `own` is this change's file.
 // Nothing of another form is looked at, nor anything but a regular file.
-void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 shareNow)
+void removeLeftLocks(int folderFd, const QByteArray& name, const QByteArray& ownName, qint64 shareNow)
 {
-    const qsizetype slash = name.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
-    const QByteArray prefix = name.mid(slash + 1) + '.';
-    DIR* dir = openFolderStream(folder);
+    const QByteArray prefix = name + '.';
+    DIR* dir = openFolderStream(folderFd);
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir);
-    const QByteArray ownName = own.mid(slash + 1);
     int looked = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (++looked > kLeftLocksLooked)
@@ -1152,8 +1165,7 @@ void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 share
         const bool aside = rest.startsWith("stale-") && isToken(rest.mid(6));
         if (!aside && !isToken(rest))
             continue;
-        const QByteArray whole = folder + '/' + entryName;
-        const std::optional<FoundLock> found = readLock(whole);
+        const std::optional<FoundLock> found = readLock(dirFd, entryName);
         if (!found || !S_ISREG(found->st.st_mode))
             continue;
         // Put aside, a lock stays as it was: one of a holder that is gone (a live one's is put
@@ -1173,32 +1185,51 @@ void removeLeftLocks(const QByteArray& name, const QByteArray& own, qint64 share
 LockBeside::LockBeside(const QString& path, bool wait)
 {
     guardFileCall("lock", path);
-    // The lock lies beside the file the path leads to, as far as the walk got.
-    const QByteArray target = QFile::encodeName(detail::walkHere(path).path);
-    const QByteArray name = target + ".lock";
+    // The lock lies beside the file the path leads to: in the folder its walk reached, held
+    // from there on, so that every name of the lock is made, read and removed from that handle.
+    const detail::HeldFolder folder(path, true);
+    if (!folder.reached() || folder.name().isEmpty())
+        throw RuntimeError(fileErrorFromErrno(folder.reached() ? EISDIR : folder.error()));
+    dirFd_ = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    if (dirFd_ < 0)
+        throw RuntimeError(fileErrorFromErrno(errno));
+    const int dirFd = dirFd_;
+    const QByteArray name = folder.name() + ".lock";
+    const QString lockPath = folder.path() + QStringLiteral(".lock");   // for what is shown
+    name_ = name;
     token_ = freshToken();
     const QByteArray mine = name + '.' + token_;
     // Written whole under a name of its own, then linked to the lock's name: a reader of the
     // lock never meets it half-written.
-    const int fd = ::open(mine.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw RuntimeError(fileErrorFromErrno(errno));
+    const int fd = ::openat(dirFd, mine.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        ::close(dirFd_);
+        dirFd_ = -1;
+        throw RuntimeError(fileErrorFromErrno(e));
+    }
     const QByteArray bytes = lockBytes(token_);
     const bool written = ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size() && ::fsync(fd) == 0;
     const int writeError = errno;
     const auto done = [&] {
         ::close(fd);
-        ::unlink(mine.constData());
+        ::unlinkat(dirFd, mine.constData(), 0);
+    };
+    // What this lock holds goes with a failure: the folder's handle with the rest.
+    const auto failed = [&] {
+        done();
+        ::close(dirFd_);
+        dirFd_ = -1;
     };
     if (!written) {
-        done();
+        failed();
         throw RuntimeError(fileErrorFromErrno(writeError));
     }
     bool tookAway = false;   // the last try took away a lock whose holder is gone
     // One try: true when the lock is this program's.
     const auto tryOnce = [&]() -> bool {
         tookAway = false;
-        if (::link(mine.constData(), name.constData()) == 0)
+        if (::linkat(dirFd, mine.constData(), dirFd, name.constData(), 0) == 0)
             return true;
         const int e = errno;
         struct stat st;
@@ -1207,12 +1238,12 @@ LockBeside::LockBeside(const QString& path, bool wait)
             return true;
         if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
             // A file system without links: the lock made exclusively, then written.
-            const int made = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            const int made = ::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (made >= 0) {
                 const bool ok = ::write(made, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(made) == 0;
                 ::close(made);
                 if (!ok) {
-                    ::unlink(name.constData());
+                    ::unlinkat(dirFd, name.constData(), 0);
                     throw RuntimeError(fileErrorFromErrno(errno ? errno : EIO));
                 }
                 return true;
@@ -1223,12 +1254,12 @@ LockBeside::LockBeside(const QString& path, bool wait)
             throw RuntimeError(fileErrorFromErrno(e));
         }
         // Held: by a program that died?
-        const std::optional<FoundLock> found = readLock(name);
+        const std::optional<FoundLock> found = readLock(dirFd, name);
         if (!found)
             return false;   // gone meanwhile: the next try takes it
         (void)::futimens(fd, nullptr);   // the share's time now
         if (::fstat(fd, &st) == 0 && holderGone(*found, qint64(st.st_mtime))) {
-            takeAway(name, *found, token_);
+            takeAway(dirFd, name, *found, token_);
             tookAway = true;
             return false;
         }
@@ -1243,7 +1274,7 @@ LockBeside::LockBeside(const QString& path, bool wait)
         if (!held) {
             // Tried again, a bounded count of tries; a wait that shows itself names the lock
             // that another program holds, not the folder it lies in.
-            noteWaitingFor(std::make_pair(WaitFor::Lock, QFile::decodeName(name)));
+            noteWaitingFor(std::make_pair(WaitFor::Lock, lockPath));
             const auto back = qScopeGuard([] { noteWaitingFor(std::nullopt); });
             const auto retry = [&] {
                 const int tries = patienceTries(kLockTries);
@@ -1264,21 +1295,21 @@ LockBeside::LockBeside(const QString& path, bool wait)
         // Held: what killed changes left beside it goes, by the share's clock.
         struct stat st;
         if (::futimens(fd, nullptr) == 0 && ::fstat(fd, &st) == 0)
-            removeLeftLocks(name, mine, qint64(st.st_mtime));
+            removeLeftLocks(dirFd, name, mine, qint64(st.st_mtime));
     } catch (...) {
-        done();
+        failed();
         throw;
     }
     done();
-    lock_ = QFile::decodeName(name);
+    lock_ = lockPath;
 }
 
 LockBeside::~LockBeside()
 {
-    const QByteArray name = QFile::encodeName(lock_);
-    const std::optional<FoundLock> found = readLock(name);
+    const std::optional<FoundLock> found = readLock(dirFd_, name_);
     if (found && found->content && found->content->token == token_)
-        ::unlink(name.constData());
+        ::unlinkat(dirFd_, name_.constData(), 0);
+    ::close(dirFd_);
 }
 
 namespace detail {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -340,6 +341,15 @@ struct Resolving {
     std::map<QString, FileWait> outOfReach;
     std::optional<FileWait> stoppedBy;
     bool loop = false;   // more links than kMostLinks
+    // A walk to the folder of the last name (HeldFolder): it stops before that name, or, with
+    // `followLast`, once that name is no link.
+    bool stopAtLast = false;
+    bool followLast = false;
+    int error = 0;   // why a name was not reached
+    bool followedLast = false;   // a link at the last name was followed
+    // A walk on the calling thread that no one watches (HeldFolder): what it reached is noted
+    // once, at its end, and the share only when asked for.
+    bool quiet = false;
     // What the look's job waits for itself now (a lock another program holds), under `mutex`.
     std::optional<std::pair<WaitFor, QString>> waitingOn;
     // Started by a job of the executor that waits for it: it may take a thread beyond its
@@ -360,13 +370,16 @@ struct Resolving {
 
     void note(bool finished)
     {
+        if (quiet && !finished)
+            return;
         const QString here = fd >= 0 ? pathOfOpenFile(fd) : QStringLiteral("/");
         QString path = here;
         for (const QString& name : names)
             path += (path.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
         std::lock_guard lock(mutex);
         found.path = QDir::cleanPath(path);
-        found.share = fd >= 0 ? shareOfOpenFile(fd) : QStringLiteral("/");
+        if (!quiet)
+            found.share = fd >= 0 ? shareOfOpenFile(fd) : QStringLiteral("/");
         found.folder = folderNamed(found.path, isFolder);
         done = finished;
     }
@@ -390,6 +403,7 @@ struct Resolving {
                 done = true;
                 return std::nullopt;
             }
+            // The walk's start, a mount point: opened by its path, the one path nothing walked.
             fd = ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) {
                 note(true);
@@ -408,9 +422,15 @@ struct Resolving {
             const QString name = names.takeFirst();
             if (name == QLatin1String(".") || name.isEmpty())
                 continue;
+            const bool last = stopAtLast && names.isEmpty() && name != QLatin1String("..");
+            if (last && !followLast) {
+                names.prepend(name);
+                break;
+            }
             const QByteArray encoded = QFile::encodeName(name);
             const int next = ::openat(fd, encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
             if (next < 0) {
+                error = errno;
                 names.prepend(name);   // not there (or not to be reached): kept as written
                 break;
             }
@@ -423,6 +443,7 @@ struct Resolving {
                     loop = true;
                     break;
                 }
+                followedLast = followedLast || last;
                 const QString to = QFile::decodeName(QByteArray(target, n));
                 names = to.split(QLatin1Char('/'), Qt::SkipEmptyParts) + names;
                 if (to.startsWith(QLatin1Char('/'))) {
@@ -434,6 +455,11 @@ struct Resolving {
                 }
                 note(false);
                 continue;
+            }
+            if (last) {
+                ::close(next);   // the last name, no link: looked at from its folder
+                names.prepend(name);
+                break;
             }
             ::close(fd);
             fd = next;
@@ -484,6 +510,55 @@ Walked walkHere(const QString& path)
     r->walk(nullptr);
     const ResolvedPath at = r->known();
     return Walked{at.path, at.share, r->fd >= 0 && r->names.isEmpty() && !r->loop, r->loop};
+}
+
+HeldFolder::HeldFolder(const QString& path, bool followLast)
+{
+    if (path.isEmpty()) {   // names nothing, as for the kernel
+        error_ = ENOENT;
+        return;
+    }
+    const auto r = startResolving(path);
+    // A path that ends in '/' names the folder itself: walked into.
+    r->stopAtLast = !r->isFolder;
+    r->followLast = followLast;
+    r->quiet = true;
+    r->walk(nullptr);
+    path_ = r->known().path;
+    if (r->loop) {
+        error_ = ELOOP;
+    } else if (r->fd < 0 || r->names.size() > (r->stopAtLast ? 1 : 0)) {
+        error_ = r->error != 0 ? r->error : ENOENT;
+    } else {
+        fd_ = r->fd;
+        r->fd = -1;
+        followedLink_ = r->followedLast;
+        if (!r->names.isEmpty())
+            name_ = QFile::encodeName(r->names.first());
+    }
+}
+
+HeldFolder::~HeldFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+HeldFolder::HeldFolder(HeldFolder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), error_(other.error_),
+      followedLink_(other.followedLink_), path_(std::move(other.path_))
+{
+}
+
+bool HeldFolder::look(struct ::stat& st) const
+{
+    if (fd_ < 0) {
+        errno = error_;
+        return false;
+    }
+    if (name_.isEmpty())
+        return ::fstatat(fd_, "", &st, AT_EMPTY_PATH) == 0;
+    return ::fstatat(fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace detail

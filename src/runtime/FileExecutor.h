@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -168,6 +170,45 @@ struct Walked {
     bool loop = false;   // more than kMostLinks links: the walk stopped there
 };
 Walked walkHere(const QString& path);
+// The folder that holds `path`'s last name, reached by the same walk and then held open
+// (O_PATH), so that the name is looked at, opened, made, renamed or removed from that handle
+// and the share is asked for none of the folder's names again. With `followLast`, a link at
+// the last name is followed too, by the walk, to the name it finally leads to (which need not
+// exist); without, the last name is not looked at. A path that ends in '/', or leads to a
+// folder itself (a link to ".."), holds that folder, with no name.
+class HeldFolder {
+public:
+    HeldFolder(const QString& path, bool followLast);
+    ~HeldFolder();
+    HeldFolder(HeldFolder&& other) noexcept;
+    HeldFolder& operator=(HeldFolder&&) = delete;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    // The folder's handle; -1 when the walk did not reach it (error() says why).
+    int fd() const { return fd_; }
+    bool reached() const { return fd_ >= 0; }
+    // The last name, as it stands in the folder; empty when the path leads to the folder.
+    const QByteArray& name() const { return name_; }
+    // Why the folder was not reached: ENOENT (a name on the way missing), ENOTDIR, EACCES,
+    // ELOOP (more than kMostLinks links) ...
+    int error() const { return error_; }
+    // Where the walk led, as a path, for messages.
+    const QString& path() const { return path_; }
+    // A link at the last name was followed (`followLast`).
+    bool followedLink() const { return followedLink_; }
+    // What stands at the name (a link's own facts: after `followLast` a link is left there only
+    // when it could not be read), or the folder itself when there is no name. False with errno
+    // set when nothing can be looked at.
+    bool look(struct ::stat& st) const;
+
+private:
+    int fd_ = -1;
+    QByteArray name_;
+    int error_ = 0;
+    bool followedLink_ = false;
+    QString path_;
+};
 // The walk of `path` on the executor (launchLook), the calling thread waiting as waitOnFiles
 // does, within the FileAction on this thread; then `job` runs, as a look's job, on the lane of
 // the share the walk reached. What the walk reached (or where it stopped), and how the wait

@@ -40,6 +40,8 @@ public:
 private:
     QString lock_;
     QByteArray token_;
+    int dirFd_ = -1;      // the folder the lock file lies in, held from its walk
+    QByteArray name_;     // the lock file's name there
 };
 
 // Who beside a file's owner and group may use the open file `fd`, from its mode and its access

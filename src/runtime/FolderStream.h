@@ -6,9 +6,9 @@
 
 namespace rt {
 
-// Opens the folder at the native path `folder` to be read with readdir, adding `flags` to the
-// open's own (O_NOFOLLOW takes the folder itself, never a link to one); none when it cannot be
-// opened. The caller closes it with closedir.
-DIR* openFolderStream(const QByteArray& folder, int flags = 0);
+// Opens the folder `name` of the open folder `dirFd` (the folder itself by default) to be read
+// with readdir, adding `flags` to the open's own (O_NOFOLLOW takes the folder itself, never a
+// link to one); none when it cannot be opened. The caller closes it with closedir.
+DIR* openFolderStream(int dirFd, const char* name = ".", int flags = 0);
 
 } // namespace rt

@@ -43,6 +43,7 @@ void makeDir(const QString& path, mode_t mode);
 // Test seam: the steps of a replacement (writeFileAtomically, copyFile, checkFolderWritable),
 // where `watch` is called; a test may end the program there as a kill would. None: nothing.
 enum class SaveStep {
+    Walked,     // its folder walked and held; nothing looked at in it yet
     Made,       // the temporary is there, locked and marked, nothing written yet
     Unmarked,   // written; its placing file made and its own mark taken away, not yet flushed
     Renaming,   // flushed and closed, about to take the file's name

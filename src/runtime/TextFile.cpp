@@ -47,12 +47,21 @@ namespace rt {
 
 namespace {
 
+using detail::HeldFolder;
+
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+// What `path` leads to, walked once and looked at from the folder reached: as stat(2) sees it
+// with `followLast`, else as lstat(2) does. False with errno set when nothing can be looked at.
+bool lookAt(const QString& path, bool followLast, struct stat& st)
+{
+    return HeldFolder(path, followLast).look(st);
+}
 
 bool isDirectory(const QByteArray& path)
 {
     struct stat st;
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return lookAt(QFile::decodeName(path), true, st) && S_ISDIR(st.st_mode);
 }
 
 QByteArray parentOf(const QByteArray& path)
@@ -80,25 +89,19 @@ QByteArray parentOf(const QByteArray& path)
 // folder. Throws the error of a link that cannot be read.
 QByteArray linkStep(const QByteArray& path)
 {
+    const HeldFolder at(QFile::decodeName(path), false);
+    if (!at.reached())
+        fail(at.error(), path);
+    if (at.name().isEmpty())
+        throw RuntimeError(fileErrorFromErrno(EINVAL));   // a folder, no link
     QByteArray to(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(path.constData(), to.data(), size_t(to.size()));
+    const ssize_t n = ::readlinkat(at.fd(), at.name().constData(), to.data(), size_t(to.size()));
     if (n < 0)
         fail(errno, path);
     if (n >= to.size())
         throw RuntimeError(fileErrorFromErrno(ENAMETOOLONG));
     to.truncate(n);
     return to.startsWith('/') ? to : parentOf(path) + '/' + to;
-}
-
-// Where `path` leads, every link on the way followed by the one walk of the file module, also
-// when nothing is there (a link into a share that is not mounted). Throws 75 when the links go
-// round in a loop.
-QByteArray followLinks(const QByteArray& path)
-{
-    const detail::Walked walked = detail::walkHere(QFile::decodeName(path));
-    if (walked.loop)
-        throw RuntimeError(fileErrorFromErrno(ELOOP));
-    return QFile::encodeName(walked.path);
 }
 
 // What a link at `path` says it leads to, as a message shows it to the user: each link's own
@@ -109,7 +112,7 @@ QByteArray linkTextChain(QByteArray path)
 {
     for (int hops = 0; hops <= detail::kMostLinks; ++hops) {
         struct stat st;
-        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (!lookAt(QFile::decodeName(path), false, st) || !S_ISLNK(st.st_mode))
             return path;
         path = linkStep(path);
     }
@@ -257,12 +260,13 @@ Mark markOf(int fd, bool* keepsMarks = nullptr)
     return QByteArrayView(value, n) == kLockedFirst ? Mark::LockedFirst : Mark::Unlocked;
 }
 
-// Makes the new regular file `path` in `folder` for writing, as open with O_CREAT | O_EXCL
-// does, holding its lock and carrying the mark (`marked`, false on a file system that keeps no
-// extended attributes) before its name appears: it is made without a name, locked, marked and
-// then linked in where the file system can; elsewhere it is locked and marked as soon as it is
-// made. -1 with errno when it cannot be made (EEXIST: the name is taken).
-int makeMarkedFile(const QByteArray& folder, const QByteArray& path, bool& marked)
+// Makes the new regular file `name` in the open folder `dirFd` for writing, as open with
+// O_CREAT | O_EXCL does, holding its lock and carrying the mark (`marked`, false on a file
+// system that keeps no extended attributes) before its name appears: it is made without a
+// name, locked, marked and then linked in where the file system can; elsewhere it is locked
+// and marked as soon as it is made. -1 with errno when it cannot be made (EEXIST: the name is
+// taken).
+int makeMarkedFile(int dirFd, const QByteArray& name, bool& marked)
 {
     const auto lockAndMark = [&marked](int fd) {
         QByteArray value = kLockedFirst;
@@ -273,11 +277,11 @@ int makeMarkedFile(const QByteArray& folder, const QByteArray& path, bool& marke
         }
         marked = ::fsetxattr(fd, kTemporaryMark, value.constData(), size_t(value.size()), 0) == 0;
     };
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0) {
         lockAndMark(fd);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, self.constData(), dirFd, name.constData(), AT_SYMLINK_FOLLOW) == 0)
             return fd;
         const int e = errno;
         ::close(fd);
@@ -289,7 +293,7 @@ int makeMarkedFile(const QByteArray& folder, const QByteArray& path, bool& marke
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         return -1;
     }
-    fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0)
         lockAndMark(fd);
     return fd;
@@ -383,11 +387,11 @@ bool isSaveFileTemporaryOf(const QByteArray& name, const QByteArray& file)
     return true;
 }
 
+// Sweeps the open folder `dirFd`: listed from that handle, what is stale removed from it.
 template <typename Ours>
-void removeStaleTemporariesIn(const QByteArray& folder, Ours ours, bool marked)
+void removeStaleTemporariesIn(int dirFd, Ours ours, bool marked)
 {
-    guardFileCall("list", QFile::decodeName(folder));
-    DIR* dir = openFolderStream(folder);
+    DIR* dir = openFolderStream(dirFd);
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir)) {
@@ -398,45 +402,62 @@ void removeStaleTemporariesIn(const QByteArray& folder, Ours ours, bool marked)
     ::closedir(dir);
 }
 
-void removeStaleTemporariesIn(const QByteArray& folder) { removeStaleTemporariesIn(folder, isTemporaryName, true); }
+void removeStaleTemporariesIn(int dirFd) { removeStaleTemporariesIn(dirFd, isTemporaryName, true); }
+
+// The walk of `path` (HeldFolder) of a primitive that the guard is told of first.
+HeldFolder walkGuarded(const char* call, const QString& path, bool followLast)
+{
+    guardFileCall(call, path);
+    return HeldFolder(path, followLast);
+}
 
 // A file written beside its target and renamed over it by commit(); dropped otherwise.
 class AtomicFile {
 public:
-    AtomicFile(const QString& target, AtLink atLink)
+    // The target's folder is walked once (a link at the target followed by that walk, or
+    // replaced) and held: everything after works from its handle, so that a folder swapped
+    // for a link meanwhile never takes the file elsewhere.
+    AtomicFile(const QString& target, AtLink atLink) : folder_(walkGuarded("open", target, atLink == AtLink::Follow))
     {
-        guardFileCall("open", target);
         target_ = nativePath(target);
+        if (!folder_.reached()) {
+            const int e = folder_.error();
+            if (e == ENOENT || e == ENOTDIR)
+                throw RuntimeError(err::PathNotFound);
+            fail(e, target_);
+        }
+        reachStep(SaveStep::Walked);
+        const int dirFd = folder_.fd();
+        name_ = folder_.name();
         struct stat st;
-        const bool isLink = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-        if (isLink && atLink == AtLink::Follow) {
+        const bool isLink = !name_.isEmpty() && ::fstatat(dirFd, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(st.st_mode);
+        if (folder_.followedLink()) {
             // The file is written where the link leads, also when nothing is there yet: the
             // link itself is never replaced.
-            target_ = followLinks(target_);
+            target_ = nativePath(folder_.path());
         }
         // A link that is replaced says nothing about the new file: its target is not looked at.
         struct stat old;
-        const bool replaces = !(isLink && atLink == AtLink::Replace) && ::stat(target_.constData(), &old) == 0;
+        const bool replaces = !(isLink && atLink == AtLink::Replace) && folder_.look(old);
         if (replaces) {
-            if (S_ISDIR(old.st_mode))
+            if (S_ISDIR(old.st_mode) || name_.isEmpty())
                 throw RuntimeError(err::PathFileAccessError);
-            if (::access(target_.constData(), W_OK) != 0) {
+            if (::faccessat(dirFd, name_.constData(), W_OK, AT_EACCESS) != 0) {
                 const int e = errno;
                 if (e == EACCES && old.st_uid != ::geteuid())
                     throw FileOfAnotherAccount(QFile::decodeName(target_), accountName(old.st_uid));
-                fail(e, target_);
+                failHere(e);
             }
         }
-        const QByteArray folder = parentOf(target_);
-        QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
-        removeStaleTemporariesIn(folder);
+        removeStaleTemporariesIn(dirFd);
         // Locked and marked from its start: a later cleaning tells it from a teacher's file, and
         // leaves it alone while this save goes on.
         for (int attempt = 0; attempt < 100; ++attempt) {
             const quint32 number = QRandomGenerator::global()->generate();
-            temp_ = folder + '/' + temporaryName(base, number, kTemporaryMarker);
-            placing_ = folder + '/' + temporaryName(base, number, kPlacingMarker);
-            fd_ = makeMarkedFile(folder, temp_, marked_);
+            temp_ = temporaryName(name_, number, kTemporaryMarker);
+            placing_ = temporaryName(name_, number, kPlacingMarker);
+            fd_ = makeMarkedFile(dirFd, temp_, marked_);
             if (fd_ >= 0 || errno != EEXIST)
                 break;
         }
@@ -445,7 +466,7 @@ public:
             temp_.clear();
             if (e == ENOENT || e == ENOTDIR)
                 throw RuntimeError(err::PathNotFound);
-            fail(e, target_);
+            failHere(e);
         }
         if (replaces) {
             try {
@@ -453,7 +474,7 @@ public:
             } catch (...) {
                 ::close(fd_);
                 fd_ = -1;
-                ::unlink(temp_.constData());
+                ::unlinkat(dirFd, temp_.constData(), 0);
                 throw;
             }
         }
@@ -472,7 +493,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
         if (!temp_.isEmpty())
-            ::unlink(temp_.constData());
+            ::unlinkat(folder_.fd(), temp_.constData(), 0);
         dropPlacing();
     }
 
@@ -510,22 +531,24 @@ public:
         fd_ = -1;
         if (::close(fd) != 0)
             throw RuntimeError(fileErrorFromErrno(errno));
+        const int dirFd = folder_.fd();
         struct stat st;
-        const bool isNew = ::lstat(target_.constData(), &st) != 0 && errno == ENOENT;
+        const bool isNew = ::fstatat(dirFd, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
         if (mayPlace && !mayPlace())
             return false;   // the temporary goes with this
         reachStep(SaveStep::Renaming);
-        if (::rename(temp_.constData(), target_.constData()) != 0)
-            fail(errno, target_);
+        if (::renameat(dirFd, temp_.constData(), dirFd, name_.constData()) != 0)
+            failHere(errno);
         temp_.clear();
         reachStep(SaveStep::Placed);
         dropPlacing();
         if (isNew)
-            SaveUndo::note(target_, false);
-        const int dirFd = ::open(parentOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
+            SaveUndo::note(target_, dirFd, name_, false);
+        // The held handle opens no file: the folder is opened from it to be flushed.
+        const int flushed = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (flushed >= 0) {
+            ::fsync(flushed);
+            ::close(flushed);
         }
         return true;
     }
@@ -567,7 +590,7 @@ private:
     void makePlacing()
     {
         bool marked = false;
-        placingFd_ = makeMarkedFile(parentOf(placing_), placing_, marked);
+        placingFd_ = makeMarkedFile(folder_.fd(), placing_, marked);
         if (placingFd_ >= 0 && !marked)
             dropPlacing();
     }
@@ -576,9 +599,19 @@ private:
     {
         if (placingFd_ < 0)
             return;
-        ::unlink(placing_.constData());
+        ::unlinkat(folder_.fd(), placing_.constData(), 0);
         ::close(placingFd_);
         placingFd_ = -1;
+    }
+
+    // Throws the error of errno `e` met in the held folder: a missing name there gives 53,
+    // the folder itself removed meanwhile 76.
+    [[noreturn]] void failHere(int e) const
+    {
+        struct stat st;
+        if (e == ENOENT && ::fstat(folder_.fd(), &st) == 0 && st.st_nlink == 0)
+            throw RuntimeError(err::PathNotFound);
+        throw RuntimeError(fileErrorFromErrno(e));
     }
 
     // Gives the temporary what decides who may use the file it replaces, `old`: its group, its
@@ -598,10 +631,20 @@ private:
                 throw RuntimeError(fileErrorFromErrno(e));
         }
         // A file system without access control lists gives the list of the mode, which is set
-        // as the mode.
-        acl_t acl = ::acl_get_file(target_.constData(), ACL_TYPE_ACCESS);
-        if (!acl && errno != ENOTSUP)
-            throw RuntimeError(fileErrorFromErrno(errno));
+        // as the mode. Read from the file `old` is, opened (O_PATH) from the held folder.
+        const int at = ::openat(folder_.fd(), name_.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat opened;
+        if (at < 0 || ::fstat(at, &opened) != 0 || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino) {
+            const int e = at < 0 ? errno : ENOENT;   // replaced meanwhile: what was looked at is gone
+            if (at >= 0)
+                ::close(at);
+            throw RuntimeError(fileErrorFromErrno(e));
+        }
+        acl_t acl = ::acl_get_file(("/proc/self/fd/" + QByteArray::number(at)).constData(), ACL_TYPE_ACCESS);
+        const int aclError = errno;
+        ::close(at);
+        if (!acl && aclError != ENOTSUP)
+            throw RuntimeError(fileErrorFromErrno(aclError));
         if (acl) {
             const int set = ::acl_set_fd(fd_, acl);
             const int e = errno;
@@ -628,8 +671,10 @@ private:
         }
     }
 
-    QByteArray target_;
-    QByteArray temp_;
+    HeldFolder folder_;
+    QByteArray target_;    // the path, for messages and the save's undo
+    QByteArray name_;      // the target's name in folder_
+    QByteArray temp_;      // the temporary's and the placing file's names in folder_
     QByteArray placing_;
     int fd_ = -1;
     int placingFd_ = -1;
@@ -983,32 +1028,31 @@ void writeFileAtomically(const QString& path, const QByteArray& data, AtLink atL
 
 void setSaveStepWatch(std::function<void(SaveStep)> watch) { saveStepWatch() = std::move(watch); }
 
-void removeStaleTemporaries(const QString& folder)
+namespace {
+
+// The folder at `folder`, its trailing separators gone; empty for none.
+QString folderPath(const QString& folder)
 {
-    QByteArray f = nativePath(folder);
-    while (f.size() > 1 && f.endsWith('/'))
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(u'/'))
         f.chop(1);
-    if (f.isEmpty())
-        return;
-    // A look's own folder, which its walk reached, is listed where the walk got: the share is
-    // asked for none of the names on the way again.
-    if (const int walked = detail::walkedFd(folder); walked >= 0)
-        f = "/proc/self/fd/" + QByteArray::number(walked);
-    removeStaleTemporariesIn(f);
+    return f;
 }
 
-bool removeFolderLeftBySave(const QString& folder)
+// The folder `name` of the open folder `parentFd` (its path `folder`), never a link to one,
+// when it holds nothing but temporaries this program left: they go, then the folder, from the
+// parent's handle while it is still the folder that was listed.
+bool removeFolderLeftBySaveAt(int parentFd, const QByteArray& name)
 {
-    QByteArray f = nativePath(folder);
-    while (f.size() > 1 && f.endsWith('/'))
-        f.chop(1);
-    if (f.isEmpty())
-        return false;
-    guardFileCall("list", folder);
     // The folder itself, never a link to one.
-    DIR* dir = openFolderStream(f, O_NOFOLLOW);
+    DIR* dir = openFolderStream(parentFd, name.constData(), O_NOFOLLOW);
     if (!dir)
         return false;
+    struct stat listed;
+    if (::fstat(::dirfd(dir), &listed) != 0) {
+        ::closedir(dir);
+        return false;
+    }
     int ours = 0;
     bool other = false;
     while (const dirent* entry = ::readdir(dir)) {
@@ -1020,24 +1064,59 @@ bool removeFolderLeftBySave(const QString& folder)
         else
             other = true;
     }
-    ::closedir(dir);
-    if (other || ours == 0)
+    if (other || ours == 0) {
+        ::closedir(dir);
         return false;
-    removeStaleTemporariesIn(f);
+    }
+    removeStaleTemporariesIn(::dirfd(dir));
+    ::closedir(dir);
     // Only once nothing is left: a temporary a running save holds keeps it.
-    return ::rmdir(f.constData()) == 0;
+    struct stat now;
+    if (::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != listed.st_dev ||
+        now.st_ino != listed.st_ino)
+        return false;
+    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+void removeStaleTemporaries(const QString& folder)
+{
+    const QString f = folderPath(folder);
+    if (f.isEmpty())
+        return;
+    // A look's own folder, which its walk reached, is listed where the walk got: the share is
+    // asked for none of the names on the way again.
+    if (const int walked = detail::walkedFd(folder); walked >= 0) {
+        guardFileCall("list", f);
+        removeStaleTemporariesIn(walked);
+        return;
+    }
+    const HeldFolder held = walkGuarded("list", f + u'/', true);
+    if (held.reached() && held.name().isEmpty())
+        removeStaleTemporariesIn(held.fd());
+}
+
+bool removeFolderLeftBySave(const QString& folder)
+{
+    const QString f = folderPath(folder);
+    if (f.isEmpty())
+        return false;
+    // The folder's own name is not followed: a link there is left alone.
+    const HeldFolder parent = walkGuarded("list", folder, false);
+    return parent.reached() && !parent.name().isEmpty() && removeFolderLeftBySaveAt(parent.fd(), parent.name());
 }
 
 void removeFoldersLeftBySaves(const QString& folder,
                               const std::function<bool(const QString& name, const QSet<QString>& names)>& left)
 {
-    QByteArray f = nativePath(folder);
-    while (f.size() > 1 && f.endsWith('/'))
-        f.chop(1);
+    const QString f = folderPath(folder);
     if (f.isEmpty())
         return;
-    guardFileCall("list", folder);
-    DIR* dir = openFolderStream(f);
+    const HeldFolder held = walkGuarded("list", f + u'/', true);
+    if (!held.reached() || !held.name().isEmpty())
+        return;
+    DIR* dir = openFolderStream(held.fd());
     if (!dir)
         return;
     // The names first, and which are folders of their own: a link is never looked through, so
@@ -1061,20 +1140,28 @@ void removeFoldersLeftBySaves(const QString& folder,
     for (const QString& name : folders) {
         if (!left(name, names))
             continue;
-        const QString path = QFile::decodeName(f) + u'/' + name;
-        if (!removeFolderLeftBySave(path))
-            removeStaleTemporaries(path);
+        // Each from the handle of the folder listed, as the folder it was listed as.
+        const QByteArray encoded = nativePath(name);
+        guardFileCall("list", f + u'/' + name);
+        if (removeFolderLeftBySaveAt(held.fd(), encoded))
+            continue;
+        if (DIR* sub = openFolderStream(held.fd(), encoded.constData(), O_NOFOLLOW)) {
+            removeStaleTemporariesIn(::dirfd(sub));
+            ::closedir(sub);
+        }
     }
 }
 
 void removeStaleSaveFileTemporaries(const QString& folder, const QString& fileName)
 {
-    QByteArray f = nativePath(folder);
-    while (f.size() > 1 && f.endsWith('/'))
-        f.chop(1);
+    const QString f = folderPath(folder);
     const QByteArray file = nativePath(fileName);
-    if (!f.isEmpty() && !file.isEmpty())
-        removeStaleTemporariesIn(f, [&file](const QByteArray& name) { return isSaveFileTemporaryOf(name, file); }, false);
+    if (f.isEmpty() || file.isEmpty())
+        return;
+    const HeldFolder held = walkGuarded("list", f + u'/', true);
+    if (held.reached() && held.name().isEmpty())
+        removeStaleTemporariesIn(held.fd(), [&file](const QByteArray& name) { return isSaveFileTemporaryOf(name, file); },
+                                 false);
 }
 
 void checkFolderWritable(const QString& folder, qint64 bytes)
@@ -1125,7 +1212,7 @@ bool sameFile(const QString& a, const QString& b)
 {
     guardFileCall("sameFile", a);
     struct stat sa, sb;
-    if (::stat(nativePath(a).constData(), &sa) != 0 || ::stat(nativePath(b).constData(), &sb) != 0)
+    if (!lookAt(a, true, sa) || !lookAt(b, true, sb))
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -1275,22 +1362,48 @@ void setCopyWatch(std::function<void(const QString& source, bool ended)> watch)
     copyWatch() = std::move(watch);
 }
 
-void makeDir(const QString& path)
+namespace {
+
+// The folder to be made at `path`: its parent walked once and held, the new name made from
+// that handle. Throws 76 when the parent is not reached.
+HeldFolder parentToMakeIn(const QString& path)
 {
     guardFileCall("mkdir", path);
-    const QByteArray p = nativePath(path);
-    if (::mkdir(p.constData(), 0777) != 0) {
-        if (errno == ENOENT)
+    HeldFolder parent(folderPath(path), false);
+    if (!parent.reached()) {
+        const int e = parent.error();
+        if (e == ENOENT || e == ENOTDIR)
             throw RuntimeError(err::PathNotFound);
-        fail(errno, p);
+        throw RuntimeError(fileErrorFromErrno(e));
     }
-    SaveUndo::note(p, true);
+    if (parent.name().isEmpty())
+        throw RuntimeError(fileErrorFromErrno(EEXIST));   // the folder itself: it stands there
+    return parent;
+}
+
+// Throws the error of a folder that could not be made (errno `e`): 76 when its parent is gone.
+[[noreturn]] void failMaking(int e)
+{
+    if (e == ENOENT)
+        throw RuntimeError(err::PathNotFound);
+    throw RuntimeError(fileErrorFromErrno(e));
+}
+
+} // namespace
+
+void makeDir(const QString& path)
+{
+    const HeldFolder parent = parentToMakeIn(path);
+    if (::mkdirat(parent.fd(), parent.name().constData(), 0777) != 0)
+        failMaking(errno);
+    SaveUndo::note(nativePath(folderPath(path)), parent.fd(), parent.name(), true);
 }
 
 void makeDir(const QString& path, mode_t mode)
 {
-    guardFileCall("mkdir", path);
-    const QByteArray p = nativePath(path);
+    const HeldFolder parent = parentToMakeIn(path);
+    const int dirFd = parent.fd();
+    const char* name = parent.name().constData();
     int made = -1;
     int error = 0;
     // The umask belongs to the whole program: it is set aside only on a thread with a file
@@ -1298,43 +1411,41 @@ void makeDir(const QString& path, mode_t mode)
     std::thread([&] {
         if (::unshare(CLONE_FS) == 0) {
             ::umask(0);
-            made = ::mkdir(p.constData(), mode & 07777);
+            made = ::mkdirat(dirFd, name, mode & 07777);
             error = errno;
             return;
         }
         // Where the context cannot be had, the mode follows the making; a change of mode by an
         // account outside the folder's group may then lose the set-group bit.
-        made = ::mkdir(p.constData(), mode & 07777);
+        made = ::mkdirat(dirFd, name, mode & 07777);
         error = errno;
         struct stat st;
-        if (made == 0 && ::stat(p.constData(), &st) == 0)
-            (void)::chmod(p.constData(), (mode & 07777) | (st.st_mode & S_ISGID));
+        if (made == 0 && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            (void)::fchmodat(dirFd, name, (mode & 07777) | (st.st_mode & S_ISGID), AT_SYMLINK_NOFOLLOW);
     }).join();
-    if (made != 0) {
-        if (error == ENOENT)
-            throw RuntimeError(err::PathNotFound);
-        fail(error, p);
-    }
-    SaveUndo::note(p, true);
+    if (made != 0)
+        failMaking(error);
+    SaveUndo::note(nativePath(folderPath(path)), dirFd, parent.name(), true);
 }
 
 SaveUndo::SaveUndo() : outer_(t_saveUndo) { t_saveUndo = this; }
 
 namespace {
 
-// Removes what a save made, the newest first.
+// Removes what a save made, the newest first, each from its folder's handle.
 void removeMade(const std::vector<SaveUndo::Made>& made)
 {
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        const HeldFolder parent(QFile::decodeName(it->path), false);
         struct stat st;
         // Only what this save made and left as it made it: a file or folder put in its place
         // since, or a link, is someone else's.
-        if (::lstat(it->path.constData(), &st) != 0 || st.st_dev != it->device || st.st_ino != it->inode)
+        if (parent.name().isEmpty() || !parent.look(st) || st.st_dev != it->device || st.st_ino != it->inode)
             continue;
         if (it->folder && S_ISDIR(st.st_mode))
-            ::rmdir(it->path.constData());
+            ::unlinkat(parent.fd(), parent.name().constData(), AT_REMOVEDIR);
         else if (!it->folder && S_ISREG(st.st_mode))
-            ::unlink(it->path.constData());
+            ::unlinkat(parent.fd(), parent.name().constData(), 0);
     }
 }
 
@@ -1385,10 +1496,10 @@ void SaveUndo::noteMade(const std::vector<Made>& made)
         t_saveUndo->made_.insert(t_saveUndo->made_.end(), made.begin(), made.end());
 }
 
-void SaveUndo::note(const QByteArray& path, bool folder)
+void SaveUndo::note(const QByteArray& path, int dirFd, const QByteArray& name, bool folder)
 {
     struct stat st;
-    if (!t_saveUndo || ::lstat(path.constData(), &st) != 0)
+    if (!t_saveUndo || ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     t_saveUndo->made_.push_back(Made{path, folder, quint64(st.st_dev), quint64(st.st_ino)});
 }
@@ -1397,7 +1508,7 @@ bool fileExists(const QString& path)
 {
     guardFileCall("fileExists", path);
     struct stat st;
-    return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !path.isEmpty() && lookAt(path, true, st) && !S_ISDIR(st.st_mode);
 }
 
 bool isRegularFile(const QString& path)
@@ -1411,7 +1522,7 @@ bool isRegularFile(const QString& path)
             return S_ISREG(st.stx_mode);
     }
     struct stat st;
-    return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.isEmpty() && lookAt(path, true, st) && S_ISREG(st.st_mode);
 }
 
 bool dirExists(const QString& path)
@@ -1424,7 +1535,7 @@ bool entryAbsent(const QString& path)
 {
     guardFileCall("entryAbsent", path);
     struct stat st;
-    if (path.isEmpty() || ::lstat(nativePath(path).constData(), &st) == 0)
+    if (path.isEmpty() || lookAt(path, false, st))
         return false;
     // A folder on the way that may not be searched could hold it.
     return errno == ENOENT || errno == ENOTDIR;
@@ -1435,7 +1546,7 @@ QString whereLinkLeads(const QString& path)
     guardFileCall("whereLinkLeads", path);
     const QByteArray p = nativePath(path);
     struct stat st;
-    if (path.isEmpty() || ::lstat(p.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+    if (path.isEmpty() || !lookAt(path, false, st) || !S_ISLNK(st.st_mode))
         return QString();
     try {
         try {
@@ -1452,13 +1563,15 @@ bool entryExists(const QString& path)
 {
     guardFileCall("entryExists", path);
     struct stat st;
-    return !path.isEmpty() && ::lstat(nativePath(path).constData(), &st) == 0;
+    return !path.isEmpty() && lookAt(path, false, st);
 }
 
 bool removeEmptyDir(const QString& path)
 {
     guardFileCall("rmdir", path);
-    return ::rmdir(nativePath(path).constData()) == 0;
+    const HeldFolder parent(folderPath(path), false);
+    return parent.reached() && !parent.name().isEmpty() &&
+           ::unlinkat(parent.fd(), parent.name().constData(), AT_REMOVEDIR) == 0;
 }
 
 namespace {
@@ -1468,25 +1581,25 @@ QString regularIn(const QString& folder, const QString& name)
     guardFileCall("isRegularFileInItsFolder", joinPath(folder, name));
     if (!isBareFileName(name) || folder.isEmpty())
         return QString();
-    QByteArray dir = nativePath(folder);
-    while (dir.size() > 1 && dir.endsWith('/'))
-        dir.chop(1);
-    struct stat st;
-    if (::stat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return QString();
     const QString path = joinPath(folder, name);
-    const QByteArray p = nativePath(path);
-    if (::lstat(p.constData(), &st) != 0)
+    // The folder walked once: the name looked at from its handle.
+    const HeldFolder held(withTrailingSeparator(folder), true);
+    struct stat st;
+    if (!held.reached() || !held.look(st) || !S_ISDIR(st.st_mode))
+        return QString();
+    const QByteArray n = nativePath(name);
+    if (::fstatat(held.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return QString();
     if (S_ISREG(st.st_mode))
         return path;
-    if (!S_ISLNK(st.st_mode) || ::stat(p.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!S_ISLNK(st.st_mode))
         return QString();
-    // A link counts only when it leads to a file of the folder itself.
-    const detail::Walked realDir = detail::walkHere(QFile::decodeName(dir));
-    const detail::Walked realFile = detail::walkHere(path);
-    if (!realDir.whole || !realFile.whole ||
-        parentOf(QFile::encodeName(realFile.path)) != QFile::encodeName(realDir.path))
+    // A link counts only when it leads to a file of the folder itself: followed by the walk,
+    // it ends at a regular file whose folder is the one held.
+    const HeldFolder real(path, true);
+    struct stat realDir, file;
+    if (!real.reached() || real.name().isEmpty() || ::fstat(real.fd(), &realDir) != 0 || !held.look(st) ||
+        realDir.st_dev != st.st_dev || realDir.st_ino != st.st_ino || !real.look(file) || !S_ISREG(file.st_mode))
         return QString();
     return path;
 }
@@ -1506,7 +1619,7 @@ QDateTime fileDate(const QString& path)
     guardFileCall("fileDate", path);
     const QByteArray p = nativePath(path);
     struct stat st;
-    if (::stat(p.constData(), &st) != 0)
+    if (!lookAt(path, true, st))
         fail(errno, p);
     const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return QDateTime::fromMSecsSinceEpoch(ms);

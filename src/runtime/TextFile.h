@@ -142,8 +142,9 @@ public:
         bool folder;
         quint64 device, inode;
     };
-    // Notes what a write made; nothing when no SaveUndo is open.
-    static void note(const QByteArray& path, bool folder);
+    // Notes what a write made at `path`, the entry `name` of the open folder `dirFd`; nothing
+    // when no SaveUndo is open.
+    static void note(const QByteArray& path, int dirFd, const QByteArray& name, bool folder);
     // What this one noted, handed over to be noted on another thread (noteMade); it then
     // removes nothing itself.
     std::vector<Made> takeMade();

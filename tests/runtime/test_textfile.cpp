@@ -3,6 +3,7 @@
 #include "runtime/SettingsFile.h"
 #include "runtime/SharedFiles.h"
 #include "runtime/TextFile.h"
+#include "testkit/FuseShare.h"
 #include "testkit/OtherProgram.h"
 #include "testkit/TestKit.h"
 
@@ -10,11 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <thread>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -934,4 +937,89 @@ TEST_F(TextFileTest, AWrittenFileCountsOnlyAsARegularFileInsideItsFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(isRegularFileInItsFolder(c.path), c.found) << c.path.toStdString();
+}
+
+// Once a save has walked to its folder on a share, it asks the share for none of the folder's
+// names again: the look at the file, the temporary, the rename, the flush and the sweep of
+// leftovers all work from the folder it reached. From the walk on, a lookup of "lessons" or
+// "unit" waits on the hold; the watcher lets the first one go on, and tells whether it was the
+// save's or the test's own look once the save is over.
+TEST_F(TextFileTest, ASaveOnAShareAsksForNoneOfItsFoldersNamesAfterItsWalk)
+{
+    tk::FuseShare share;
+    ASSERT_TRUE(QDir().mkpath(share.folder(QStringLiteral("lessons/unit"))));
+    writeBytes(share.folder(QStringLiteral("lessons/unit/old.QXL")), "old\r\n");
+    for (const char* name : {"old.QXL", "new.QXL"}) {
+        SCOPED_TRACE(name);
+        std::atomic<bool> saved{false};
+        bool heldTheSave = false;
+        std::thread watcher;
+        setSaveStepWatch([&](SaveStep step) {
+            if (step != SaveStep::Walked)
+                return;
+            share.hold(tk::share::Lookup, {QStringLiteral("lessons"), QStringLiteral("unit")});
+            watcher = std::thread([&] {
+                if (share.waitHeld()) {
+                    heldTheSave = !saved;
+                    share.release();
+                }
+            });
+        });
+        const QString target = share.path(QStringLiteral("lessons/unit/") + QLatin1String(name));
+        int error = -1;
+        std::thread save([&] { error = errorOf([&] { writeTextFile(target, {"new"}); }); });
+        save.join();
+        setSaveStepWatch({});
+        saved = true;
+        // Held while the watcher still waits (the save asked nothing): it ends the watcher.
+        EXPECT_TRUE(QFileInfo::exists(share.path(QStringLiteral("lessons/unit"))));
+        ASSERT_TRUE(watcher.joinable());
+        watcher.join();
+        EXPECT_EQ(error, 0);
+        EXPECT_FALSE(heldTheSave);
+        EXPECT_EQ(readBytes(share.folder(QStringLiteral("lessons/unit/") + QLatin1String(name))), "new\r\n");
+    }
+    EXPECT_EQ(QDir(share.folder(QStringLiteral("lessons/unit"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"new.QXL", "old.QXL"}));
+    EXPECT_EQ(share.overdue(), 0);
+}
+
+// A folder swapped for a link to another one between the save's walk and its rename never
+// takes the save there: the file lands in the folder that was walked, also when the teacher's
+// link to the exercise led there, and nothing is written where the new link leads.
+TEST_F(TextFileTest, AFolderSwappedForALinkAfterTheWalkNeverRedirectsTheSave)
+{
+    struct Case {
+        const char* saved;    // the path the save is given
+        const char* landed;   // where the file is found after the swap
+    };
+    const Case cases[] = {
+        {"unit/ex.QXL", "walked/ex.QXL"},
+        {"unit/old.QXL", "walked/old.QXL"},
+        {"linked.QXL", "walked/ex.QXL"},   // the teacher's link to unit/ex.QXL, followed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const auto at = [&root](const QString& name) { return root.filePath(name); };
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("unit")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("elsewhere")));
+        writeBytes(at(QStringLiteral("unit/old.QXL")), "old\r\n");
+        ASSERT_EQ(::symlink("unit/ex.QXL", QFile::encodeName(at(QStringLiteral("linked.QXL"))).constData()), 0);
+        setSaveStepWatch([&](SaveStep step) {
+            if (step != SaveStep::Walked)
+                return;
+            ASSERT_EQ(::rename(QFile::encodeName(at(QStringLiteral("unit"))).constData(),
+                               QFile::encodeName(at(QStringLiteral("walked"))).constData()),
+                      0);
+            ASSERT_EQ(::symlink("elsewhere", QFile::encodeName(at(QStringLiteral("unit"))).constData()), 0);
+        });
+        EXPECT_EQ(errorOf([&] { writeTextFile(at(QLatin1String(c.saved)), {"new"}); }), 0);
+        setSaveStepWatch({});
+        EXPECT_EQ(readBytes(at(QLatin1String(c.landed))), "new\r\n");
+        EXPECT_EQ(QDir(at(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_TRUE(QFileInfo(at(QStringLiteral("linked.QXL"))).isSymLink());
+    }
 }
