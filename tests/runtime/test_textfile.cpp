@@ -682,6 +682,7 @@ QString stepName(SaveStep step)
     case SaveStep::Unmarked: return "unmarked";
     case SaveStep::Renaming: return "renaming";
     case SaveStep::Placed: return "placed";
+    case SaveStep::Walked: return "walked";
     }
     return QString();
 }

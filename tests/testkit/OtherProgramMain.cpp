@@ -137,7 +137,8 @@ std::optional<rt::SaveStep> stepNamed(const QString& name)
     static const std::map<QString, rt::SaveStep> steps{{QStringLiteral("made"), rt::SaveStep::Made},
                                                        {QStringLiteral("unmarked"), rt::SaveStep::Unmarked},
                                                        {QStringLiteral("renaming"), rt::SaveStep::Renaming},
-                                                       {QStringLiteral("placed"), rt::SaveStep::Placed}};
+                                                       {QStringLiteral("placed"), rt::SaveStep::Placed},
+                                                       {QStringLiteral("walked"), rt::SaveStep::Walked}};
     const auto it = steps.find(name);
     return it == steps.end() ? std::nullopt : std::optional(it->second);
 }
