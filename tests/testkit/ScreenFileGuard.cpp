@@ -231,6 +231,12 @@ void count(const char* call, const std::string& path, const std::string& frames)
             return;
         return;
     }
+    // The folders a walk opens on its way to a path already counted are that same look.
+    const auto after = g_seen.lower_bound(path + '/');
+    if (after != g_seen.end() && after->compare(0, path.size() + 1, path + '/') == 0)
+        return;
+    if (path == "/" && !g_seen.empty())
+        return;
     if (!g_seen.insert(path).second)
         return;
     ++g_calls;
@@ -261,6 +267,8 @@ std::string absolute(int dirFd, const char* path)
     } else {
         folder = pathOfFd(dirFd);
     }
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
     return folder + '/' + path;
 }
 
