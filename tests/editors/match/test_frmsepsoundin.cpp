@@ -31,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -821,6 +822,20 @@ protected:
         ex.languageOffset = 300;
         SoundMatchFile::write(path(file), ex);
     }
+
+    // birds.QXS on `share`, of `clips` rows, each clip in birds_sounds holding `bytes(i)`.
+    static SoundMatchExercise birdsOnShare(tk::FuseShare& share, int clips, const std::function<QByteArray(int)>& bytes)
+    {
+        QDir(share.folder()).mkpath("birds_sounds");
+        SoundMatchExercise ex;
+        for (int i = 0; i < clips; ++i) {
+            ex.soundNames << QStringLiteral("s%1.wav").arg(i);
+            ex.texts << QStringLiteral("bird %1").arg(i);
+            tk::putFileBytes(share.folder("birds_sounds/" + ex.soundNames.last()), bytes(i));
+        }
+        SoundMatchFile::write(share.folder("birds.QXS"), ex);
+        return ex;
+    }
 };
 
 TEST_F(SoundMatchOpenTest, ALongAnswerShowsItsStartInABoxWithoutTheFocus)
@@ -876,14 +891,7 @@ TEST_F(SoundMatchOpenTest, ASixteenRowFileOpensWholeAndReSavingCopiesNothingAndW
 TEST_F(SoundMatchOpenTest, AnOpenLooksAtItsSixteenClipsSideBySide)
 {
     tk::FuseShare share;
-    QDir(share.folder()).mkpath("birds_sounds");
-    SoundMatchExercise ex;
-    for (int i = 0; i < 16; ++i) {
-        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
-        ex.texts << QStringLiteral("text %1").arg(i);
-        tk::putFileBytes(share.folder("birds_sounds/" + ex.soundNames.last()), QByteArray::number(i));
-    }
-    SoundMatchFile::write(share.folder("birds.QXS"), ex);
+    const SoundMatchExercise ex = birdsOnShare(share, 16, [](int i) { return QByteArray::number(i); });
     shown();
     share.hold(tk::share::Stat, ex.soundNames);
     tk::ReleasedWhenHeld released(share, 16);
@@ -901,14 +909,7 @@ TEST_F(SoundMatchOpenTest, AnOpenLooksAtItsSixteenClipsSideBySide)
 TEST_F(SoundMatchOpenTest, AnOpenReadsItsFileWhileItSweepsItsFoldersAndWaitsForNoClose)
 {
     tk::FuseShare share;
-    QDir(share.folder()).mkpath("birds_sounds");
-    SoundMatchExercise ex;
-    for (int i = 0; i < 3; ++i) {
-        ex.soundNames << QStringLiteral("s%1.wav").arg(i);
-        ex.texts << QStringLiteral("bird %1").arg(i);
-        tk::putFileBytes(share.folder("birds_sounds/" + ex.soundNames.last()), "RIFF");
-    }
-    SoundMatchFile::write(share.folder("birds.QXS"), ex);
+    birdsOnShare(share, 3, [](int) { return QByteArray("RIFF"); });
     tk::SlowMedia slow;
     slow.install();
     shown();
